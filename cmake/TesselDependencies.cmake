@@ -1,0 +1,38 @@
+# Outside libraries, all from Debian's packages (scripts/install-deps installs them).
+
+# SQLCipher through POCO: Debian's PocoDataSQLite is built against the plain libsqlite3, where
+# "PRAGMA key" is silently ignored. Point POCO's SQLite3 dependency at SQLCipher before POCO is
+# found, so every target of ours links libsqlcipher directly and its symbols win over libsqlite3's.
+# common/StoreGuard checks at run time that the cipher is really there.
+find_path(SQLCIPHER_INCLUDE_DIR sqlite3.h PATHS /usr/include/sqlcipher NO_DEFAULT_PATH REQUIRED)
+find_library(SQLCIPHER_LIBRARY NAMES sqlcipher REQUIRED)
+set(SQLite3_INCLUDE_DIR ${SQLCIPHER_INCLUDE_DIR} CACHE PATH "SQLCipher headers" FORCE)
+set(SQLite3_LIBRARY ${SQLCIPHER_LIBRARY} CACHE FILEPATH "SQLCipher library" FORCE)
+find_package(SQLite3 REQUIRED)
+
+find_package(OpenSSL 3 REQUIRED)
+find_package(Poco REQUIRED COMPONENTS Foundation Net NetSSL Crypto Data DataSQLite JSON Util XML)
+# Paho's CMake package needs OpenSSL found first.
+find_package(eclipse-paho-mqtt-c REQUIRED)
+find_package(fmt REQUIRED)
+find_package(Threads REQUIRED)
+
+find_path(MIMETIC_INCLUDE_DIR mimetic/mimetic.h REQUIRED)
+find_library(MIMETIC_LIBRARY NAMES mimetic REQUIRED)
+add_library(mimetic::mimetic UNKNOWN IMPORTED)
+set_target_properties(mimetic::mimetic PROPERTIES
+  IMPORTED_LOCATION ${MIMETIC_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${MIMETIC_INCLUDE_DIR})
+
+find_path(ETPAN_INCLUDE_DIR libetpan/libetpan.h REQUIRED)
+find_library(ETPAN_LIBRARY NAMES etpan REQUIRED)
+add_library(etpan::etpan UNKNOWN IMPORTED)
+set_target_properties(etpan::etpan PROPERTIES
+  IMPORTED_LOCATION ${ETPAN_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${ETPAN_INCLUDE_DIR})
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)
+
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Qml Quick QuickControls2 Multimedia Svg Xml
+  LinguistTools Test)
