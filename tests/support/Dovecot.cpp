@@ -1,0 +1,236 @@
+#include "tests/support/Dovecot.h"
+
+#include <algorithm>
+#include <fstream>
+#include <pwd.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace TestSupport {
+
+namespace {
+
+constexpr int StartAttempts = 5;
+
+std::string programPath(const char* name)
+{
+    for (const char* dir : {"/usr/sbin/", "/usr/bin/"}) {
+        const std::string path = std::string(dir) + name;
+        if (::access(path.c_str(), X_OK) == 0)
+            return path;
+    }
+    throw std::runtime_error(std::string(name) + " is not installed (scripts/install-deps installs dovecot-imapd)");
+}
+
+struct NobodyIds {
+    uid_t uid;
+    gid_t gid;
+};
+
+NobodyIds nobody()
+{
+    const passwd* entry = ::getpwnam("nobody");
+    if (!entry)
+        throw std::runtime_error("no user \"nobody\" on this machine");
+    return {entry->pw_uid, entry->pw_gid};
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+// Runs a program to its end; returns its exit status and fills `output` with stdout+stderr.
+int runProgram(const std::vector<std::string>& argv, const std::string& input, const std::filesystem::path& scratch,
+               std::string& output)
+{
+    const std::filesystem::path in = scratch.string() + ".in";
+    const std::filesystem::path out = scratch.string() + ".out";
+    writeFile(in, input);
+    std::filesystem::remove(out);
+    std::vector<std::string> args = argv;
+    std::vector<char*> raw;
+    for (std::string& arg : args)
+        raw.push_back(arg.data());
+    raw.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        if (!std::freopen(in.c_str(), "r", stdin) || !std::freopen(out.c_str(), "w", stdout))
+            ::_exit(126);
+        ::dup2(STDOUT_FILENO, STDERR_FILENO);
+        ::execv(raw[0], raw.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    output = readTextFile(out);
+    std::filesystem::remove(in);
+    std::filesystem::remove(out);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+} // namespace
+
+Dovecot::Dovecot()
+{
+    // dovecot's unprivileged processes walk down to these files: the folder must be searchable
+    // by all (/tmp is), and the user's home belongs to the mail user.
+    std::filesystem::permissions(m_Dir.path(), std::filesystem::perms(0755));
+    m_Certificates = std::make_unique<Certificates>(m_Dir / "certs");
+    const NobodyIds ids = nobody();
+    for (const char* sub : {"home", "home/alice", "base", "state"})
+        std::filesystem::create_directories(m_Dir / sub);
+    if (::chown((m_Dir / "home/alice").c_str(), ids.uid, ids.gid) != 0)
+        throw std::runtime_error("cannot hand the mail folder to nobody");
+    writeFile(m_Dir / "passwd",
+              user() + ":{PLAIN}" + password() + ":" + std::to_string(ids.uid) + ":" + std::to_string(ids.gid)
+                  + "::" + (m_Dir / "home/alice").string() + "::\n");
+
+    std::string lastFailure;
+    for (int attempt = 0; attempt < StartAttempts; ++attempt) {
+        m_ImapPort = freeLoopbackPort();
+        do
+            m_ImapsPort = freeLoopbackPort();
+        while (m_ImapsPort == m_ImapPort);
+        writeConfig();
+        std::filesystem::remove(m_Dir / "dovecot.log");
+        m_Process = std::make_unique<ServerProcess>(
+            std::vector<std::string>{programPath("dovecot"), "-F", "-c", (m_Dir / "dovecot.conf").string()},
+            m_Dir / "dovecot.out", std::chrono::milliseconds(0));
+        m_Process->start();
+        if (m_Process->waitForPort(m_ImapPort) && m_Process->waitForPort(m_ImapsPort))
+            return;
+        m_Process->stop();
+        lastFailure = startFailure("dovecot did not start on ports " + std::to_string(m_ImapPort) + "/"
+                                       + std::to_string(m_ImapsPort),
+                                   {m_Dir / "dovecot.out", m_Dir / "dovecot.log"});
+        // Only a port taken by someone else in the meantime is worth another try.
+        if (lastFailure.find("Address already in use") == std::string::npos)
+            break;
+    }
+    m_Process.reset();
+    throw std::runtime_error(lastFailure);
+}
+
+Dovecot::~Dovecot() = default;
+
+void Dovecot::writeConfig()
+{
+    const std::string dir = m_Dir.str();
+    const std::string config = R"(# Made by the test fixture; nothing is read from the system configuration.
+instance_name = tessel-)" + std::to_string(::getpid()) + "-" + std::to_string(m_ImapPort) + R"(
+base_dir = )" + dir + R"(/base
+state_dir = )" + dir + R"(/state
+log_path = )" + dir + R"(/dovecot.log
+protocols = imap
+listen = 127.0.0.1
+ssl = yes
+ssl_cert = <)" + m_Certificates->serverCertFile() + R"(
+ssl_key = <)" + m_Certificates->serverKeyFile() + R"(
+auth_mechanisms = plain login
+mail_location = maildir:~/Maildir
+mail_uid = nobody
+mail_gid = nogroup
+first_valid_uid = 1
+last_valid_uid = 0
+shutdown_clients = yes
+# A refused login is answered at once.
+auth_failure_delay = 0
+
+passdb {
+  driver = passwd-file
+  args = scheme=PLAIN )" + dir + R"(/passwd
+}
+userdb {
+  driver = passwd-file
+  args = )" + dir + R"(/passwd
+}
+
+namespace inbox {
+  inbox = yes
+  separator = /
+  mailbox Trash {
+    auto = subscribe
+    special_use = \Trash
+  }
+  mailbox GREETINGS {
+    auto = subscribe
+  }
+}
+
+service imap-login {
+  inet_listener imap {
+    address = 127.0.0.1
+    port = )" + std::to_string(m_ImapPort) + R"(
+  }
+  inet_listener imaps {
+    address = 127.0.0.1
+    port = )" + std::to_string(m_ImapsPort) + R"(
+    ssl = yes
+  }
+}
+)";
+    writeFile(m_Dir / "dovecot.conf", config);
+}
+
+std::string Dovecot::doveadm(const std::vector<std::string>& args, const std::string& input)
+{
+    std::vector<std::string> argv{programPath("doveadm"), "-c", (m_Dir / "dovecot.conf").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::string output;
+    const int status = runProgram(argv, input, m_Dir / "doveadm", output);
+    if (status != 0) {
+        std::string command;
+        for (const auto& arg : args)
+            command += " " + arg;
+        throw std::runtime_error("doveadm" + command + " failed (" + std::to_string(status) + "): " + output
+                                 + "\n--- dovecot.log ---\n" + log());
+    }
+    return output;
+}
+
+unsigned long Dovecot::addMessage(const std::string& mailbox, const std::string& message, const std::string& flags)
+{
+    doveadm({"save", "-u", user(), "-m", mailbox}, message);
+    const std::vector<unsigned long> all = uids(mailbox);
+    if (all.empty())
+        throw std::runtime_error("doveadm save left " + mailbox + " empty");
+    const unsigned long uid = all.back();
+    if (!flags.empty())
+        doveadm({"flags", "add", "-u", user(), flags, "mailbox", mailbox, "uid", std::to_string(uid)});
+    return uid;
+}
+
+std::vector<unsigned long> Dovecot::uids(const std::string& mailbox)
+{
+    // Lines of "<mailbox guid> <uid>".
+    const std::string output = doveadm({"search", "-u", user(), "mailbox", mailbox, "all"});
+    std::vector<unsigned long> result;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find('\n', start);
+        if (end == std::string::npos)
+            end = output.size();
+        const std::string line = output.substr(start, end - start);
+        const size_t space = line.rfind(' ');
+        if (space != std::string::npos)
+            result.push_back(std::stoul(line.substr(space + 1)));
+        start = end + 1;
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+std::string Dovecot::log() const
+{
+    return readTextFile(m_Dir / "dovecot.out") + readTextFile(m_Dir / "dovecot.log");
+}
+
+} // namespace TestSupport

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "tests/support/Certificates.h"
+#include "tests/support/ServerProcess.h"
+#include "tests/support/TempDir.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+// A real dovecot IMAP server on loopback, in its own temp folder with its own configuration (no
+// system config, own base and state folders, log in the folder), started by the constructor; the
+// destructor kills it and its children by process group (dovecot's own shutdown takes a second).
+//
+// - IMAP on imapPort() (STARTTLS offered, LOGIN allowed before it as on any loopback connection)
+//   and IMAPS on imapsPort(), both on 127.0.0.1 with a certificate for localhost/127.0.0.1 from
+//   certificates().caFile();
+// - one user, user()/password(), with the mailboxes INBOX, Trash (\Trash) and GREETINGS.
+//
+// A server that does not come up throws std::runtime_error carrying dovecot's log, which fails
+// the test (never skips it). Runs as root (mail is owned by "nobody") as CI does.
+class Dovecot {
+public:
+    Dovecot();
+    ~Dovecot();
+
+    std::string host() const { return "127.0.0.1"; }
+    unsigned short imapPort() const { return m_ImapPort; }
+    unsigned short imapsPort() const { return m_ImapsPort; }
+    std::string user() const { return "alice"; }
+    std::string password() const { return "s3cret-Pa55"; }
+    const Certificates& certificates() const { return *m_Certificates; }
+    std::string caFile() const { return m_Certificates->caFile(); }
+
+    // Delivers a raw RFC 822 message (CRLF or LF line ends) into `mailbox` of the user and returns
+    // its UID there. Throws with doveadm's output when that fails.
+    unsigned long addMessage(const std::string& mailbox, const std::string& message,
+                             const std::string& flags = "");
+
+    // The UIDs of the messages in `mailbox`, ascending, as the server has them now.
+    std::vector<unsigned long> uids(const std::string& mailbox);
+
+    // dovecot's own log so far.
+    std::string log() const;
+
+private:
+    std::string doveadm(const std::vector<std::string>& args, const std::string& input = "");
+    void writeConfig();
+
+    TempDir m_Dir{"tessel-dovecot"};
+    std::unique_ptr<Certificates> m_Certificates;
+    std::unique_ptr<ServerProcess> m_Process;
+    unsigned short m_ImapPort = 0;
+    unsigned short m_ImapsPort = 0;
+};
+
+} // namespace TestSupport

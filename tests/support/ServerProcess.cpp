@@ -1,0 +1,188 @@
+#include "tests/support/ServerProcess.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <netinet/in.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace TestSupport {
+
+namespace {
+
+bool connectsTo(unsigned short port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+ServerProcess::ServerProcess(std::vector<std::string> argv, std::filesystem::path outputFile,
+                             std::chrono::milliseconds gracePeriod)
+    : m_Argv(std::move(argv))
+    , m_OutputFile(std::move(outputFile))
+    , m_GracePeriod(gracePeriod)
+{
+}
+
+ServerProcess::~ServerProcess()
+{
+    stop();
+}
+
+void ServerProcess::start()
+{
+    if (m_Pid > 0)
+        throw std::logic_error("server process already started");
+    // Everything the child needs is made before fork: only async-signal-safe calls after it.
+    std::vector<char*> args;
+    for (std::string& arg : m_Argv)
+        args.push_back(arg.data());
+    args.push_back(nullptr);
+    const int out = ::open(m_OutputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (out < 0)
+        throw std::runtime_error("cannot open " + m_OutputFile.string() + ": " + std::strerror(errno));
+    const pid_t parent = ::getpid();
+
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(out);
+        throw std::runtime_error(std::string("fork failed: ") + std::strerror(errno));
+    }
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(127);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+        const int devNull = ::open("/dev/null", O_RDONLY);
+        if (devNull >= 0)
+            ::dup2(devNull, STDIN_FILENO);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::execv(args[0], args.data());
+        const char message[] = "exec failed\n";
+        (void)!::write(STDERR_FILENO, message, sizeof message - 1);
+        ::_exit(127);
+    }
+    ::close(out);
+    ::setpgid(pid, pid);
+    m_Pid = pid;
+}
+
+bool ServerProcess::waitForPort(unsigned short port, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!running())
+            return false;
+        if (connectsTo(port))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+bool ServerProcess::running()
+{
+    if (m_Pid <= 0)
+        return false;
+    int status = 0;
+    if (::waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
+        m_Pid = -1;
+        return false;
+    }
+    return true;
+}
+
+void ServerProcess::stop()
+{
+    if (!running())
+        return;
+    if (m_GracePeriod.count() > 0) {
+        ::kill(m_Pid, SIGTERM);
+        const auto deadline = std::chrono::steady_clock::now() + m_GracePeriod;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
+                m_Pid = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    kill();
+}
+
+void ServerProcess::kill()
+{
+    if (m_Pid <= 0)
+        return;
+    ::kill(-m_Pid, SIGKILL);
+    ::kill(m_Pid, SIGKILL);
+    int status = 0;
+    ::waitpid(m_Pid, &status, 0);
+    m_Pid = -1;
+}
+
+std::string ServerProcess::output() const
+{
+    return readTextFile(m_OutputFile);
+}
+
+unsigned short freeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        throw std::runtime_error("socket failed");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        throw std::runtime_error(std::string("no free loopback port: ") + std::strerror(errno));
+    }
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+std::string readTextFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string startFailure(const std::string& what, const std::vector<std::filesystem::path>& logs)
+{
+    std::string message = what;
+    for (const auto& log : logs)
+        message += "\n--- " + log.string() + " ---\n" + readTextFile(log);
+    return message;
+}
+
+} // namespace TestSupport
