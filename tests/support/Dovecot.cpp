@@ -1,7 +1,9 @@
 #include "tests/support/Dovecot.h"
 
+#include "tests/support/TextFile.h"
+
 #include <algorithm>
-#include <fstream>
+#include <fcntl.h>
 #include <pwd.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -11,8 +13,6 @@
 namespace TestSupport {
 
 namespace {
-
-constexpr int StartAttempts = 5;
 
 std::string programPath(const char* name)
 {
@@ -37,37 +37,33 @@ NobodyIds nobody()
     return {entry->pw_uid, entry->pw_gid};
 }
 
-void writeFile(const std::filesystem::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out)
-        throw std::runtime_error("cannot write " + path.string());
-}
-
 // Runs a program to its end; returns its exit status and fills `output` with stdout+stderr.
 int runProgram(const std::vector<std::string>& argv, const std::string& input, const std::filesystem::path& scratch,
                std::string& output)
 {
     const std::filesystem::path in = scratch.string() + ".in";
     const std::filesystem::path out = scratch.string() + ".out";
-    writeFile(in, input);
+    writeTextFile(in, input);
     std::filesystem::remove(out);
     std::vector<std::string> args = argv;
     std::vector<char*> raw;
     for (std::string& arg : args)
         raw.push_back(arg.data());
     raw.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
+    const int inFd = ::open(in.c_str(), O_RDONLY | O_CLOEXEC);
+    const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const pid_t pid = (inFd < 0 || outFd < 0) ? -1 : ::fork();
     if (pid == 0) {
-        if (!std::freopen(in.c_str(), "r", stdin) || !std::freopen(out.c_str(), "w", stdout))
-            ::_exit(126);
-        ::dup2(STDOUT_FILENO, STDERR_FILENO);
+        ::dup2(inFd, STDIN_FILENO);
+        ::dup2(outFd, STDOUT_FILENO);
+        ::dup2(outFd, STDERR_FILENO);
         ::execv(raw[0], raw.data());
         ::_exit(127);
     }
+    ::close(inFd);
+    ::close(outFd);
+    if (pid < 0)
+        throw std::runtime_error("cannot run " + argv[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
     output = readTextFile(out);
@@ -89,34 +85,20 @@ Dovecot::Dovecot()
         std::filesystem::create_directories(m_Dir / sub);
     if (::chown((m_Dir / "home/alice").c_str(), ids.uid, ids.gid) != 0)
         throw std::runtime_error("cannot hand the mail folder to nobody");
-    writeFile(m_Dir / "passwd",
+    writeTextFile(m_Dir / "passwd",
               user() + ":{PLAIN}" + password() + ":" + std::to_string(ids.uid) + ":" + std::to_string(ids.gid)
                   + "::" + (m_Dir / "home/alice").string() + "::\n");
 
-    std::string lastFailure;
-    for (int attempt = 0; attempt < StartAttempts; ++attempt) {
-        m_ImapPort = freeLoopbackPort();
-        do
-            m_ImapsPort = freeLoopbackPort();
-        while (m_ImapsPort == m_ImapPort);
+    m_Process = startOnFreePorts("dovecot", 2, [this](const std::vector<unsigned short>& ports) {
+        m_ImapPort = ports[0];
+        m_ImapsPort = ports[1];
         writeConfig();
-        std::filesystem::remove(m_Dir / "dovecot.log");
-        m_Process = std::make_unique<ServerProcess>(
-            std::vector<std::string>{programPath("dovecot"), "-F", "-c", (m_Dir / "dovecot.conf").string()},
-            m_Dir / "dovecot.out", std::chrono::milliseconds(0));
-        m_Process->start();
-        if (m_Process->waitForPort(m_ImapPort) && m_Process->waitForPort(m_ImapsPort))
-            return;
-        m_Process->stop();
-        lastFailure = startFailure("dovecot did not start on ports " + std::to_string(m_ImapPort) + "/"
-                                       + std::to_string(m_ImapsPort),
-                                   {m_Dir / "dovecot.out", m_Dir / "dovecot.log"});
-        // Only a port taken by someone else in the meantime is worth another try.
-        if (lastFailure.find("Address already in use") == std::string::npos)
-            break;
-    }
-    m_Process.reset();
-    throw std::runtime_error(lastFailure);
+        // Killed with its children at once: dovecot's own shutdown waits a second for them.
+        return ServerLaunch{{programPath("dovecot"), "-F", "-c", (m_Dir / "dovecot.conf").string()},
+                            m_Dir / "dovecot.out",
+                            {m_Dir / "dovecot.log"},
+                            std::chrono::milliseconds(0)};
+    });
 }
 
 Dovecot::~Dovecot() = default;
@@ -177,7 +159,7 @@ service imap-login {
   }
 }
 )";
-    writeFile(m_Dir / "dovecot.conf", config);
+    writeTextFile(m_Dir / "dovecot.conf", config);
 }
 
 std::string Dovecot::doveadm(const std::vector<std::string>& args, const std::string& input)

@@ -1,13 +1,14 @@
 #include "tests/support/ServerProcess.h"
 
+#include "tests/support/TextFile.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
+#include <algorithm>
 #include <netinet/in.h>
-#include <sstream>
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -169,20 +170,43 @@ unsigned short freeLoopbackPort()
     return ntohs(address.sin_port);
 }
 
-std::string readTextFile(const std::filesystem::path& path)
+std::unique_ptr<ServerProcess> startOnFreePorts(
+    const std::string& name, size_t portCount,
+    const std::function<ServerLaunch(const std::vector<unsigned short>& ports)>& prepare)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+    constexpr int Attempts = 5;
+    std::string failure;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        std::vector<unsigned short> ports;
+        while (ports.size() < portCount) {
+            const unsigned short port = freeLoopbackPort();
+            if (std::find(ports.begin(), ports.end(), port) == ports.end())
+                ports.push_back(port);
+        }
+        ServerLaunch launch = prepare(ports);
+        std::vector<std::filesystem::path> logs{launch.outputFile};
+        logs.insert(logs.end(), launch.logs.begin(), launch.logs.end());
+        for (const auto& log : logs)
+            std::filesystem::remove(log);
 
-std::string startFailure(const std::string& what, const std::vector<std::filesystem::path>& logs)
-{
-    std::string message = what;
-    for (const auto& log : logs)
-        message += "\n--- " + log.string() + " ---\n" + readTextFile(log);
-    return message;
+        auto process = std::make_unique<ServerProcess>(launch.argv, launch.outputFile, launch.gracePeriod);
+        process->start();
+        bool listening = true;
+        for (unsigned short port : ports)
+            listening = listening && process->waitForPort(port);
+        if (listening)
+            return process;
+        process->kill();
+
+        failure = name + " did not start on 127.0.0.1 port";
+        for (unsigned short port : ports)
+            failure += " " + std::to_string(port);
+        for (const auto& log : logs)
+            failure += "\n--- " + log.string() + " ---\n" + readTextFile(log);
+        if (failure.find("Address already in use") == std::string::npos)
+            break;
+    }
+    throw std::runtime_error(failure);
 }
 
 } // namespace TestSupport

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -41,13 +43,23 @@ private:
 };
 
 // A port on 127.0.0.1 that was free a moment ago (the system's pick for port 0). Another process
-// can take it before the server binds it: fixtures of separate programs retry on that collision.
+// can take it before the server binds it: startOnFreePorts() retries on that collision.
 unsigned short freeLoopbackPort();
 
-// The text of a file, or "" when it can't be read (for logs in failure messages).
-std::string readTextFile(const std::filesystem::path& path);
+// How to run a server whose configuration has been written for the ports it was given.
+struct ServerLaunch {
+    std::vector<std::string> argv;             // argv[0] with its full path
+    std::filesystem::path outputFile;          // the server's stdout and stderr
+    std::vector<std::filesystem::path> logs;   // shown, with outputFile, when it fails to start
+    std::chrono::milliseconds gracePeriod = std::chrono::seconds(5);
+};
 
-// A failure message for a server that did not start: what happened, then every log given.
-std::string startFailure(const std::string& what, const std::vector<std::filesystem::path>& logs);
+// Picks `portCount` distinct free loopback ports, lets `prepare` write the configuration for them,
+// starts the server and waits until every port accepts connections. When the server could not
+// bind a port that someone took in the meantime, it tries again with new ports; any other failure
+// throws std::runtime_error with the server's output and logs, so the test fails with them.
+std::unique_ptr<ServerProcess> startOnFreePorts(
+    const std::string& name, size_t portCount,
+    const std::function<ServerLaunch(const std::vector<unsigned short>& ports)>& prepare);
 
 } // namespace TestSupport

@@ -1,0 +1,91 @@
+#include "tests/support/Mosquitto.h"
+
+#include "tests/support/TextFile.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <stdexcept>
+#include <unistd.h>
+
+namespace TestSupport {
+
+namespace {
+
+constexpr const char* Program = "/usr/sbin/mosquitto";
+
+std::string base64(const unsigned char* data, int length)
+{
+    std::string text(4 * ((length + 2) / 3) + 1, '\0');
+    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), data, length);
+    text.resize(static_cast<size_t>(written));
+    return text;
+}
+
+// One line of mosquitto's password file: "user:$7$<iterations>$<salt>$<hash>", the hash being
+// PBKDF2-HMAC-SHA512 of the password (what mosquitto_passwd writes).
+std::string passwordLine(const std::string& user, const std::string& password)
+{
+    constexpr int Iterations = 101;
+    unsigned char salt[12];
+    unsigned char hash[64];
+    if (RAND_bytes(salt, sizeof salt) != 1
+        || PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, sizeof salt, Iterations,
+                             EVP_sha512(), sizeof hash, hash)
+            != 1)
+        throw std::runtime_error("cannot hash the broker password");
+    return user + ":$7$" + std::to_string(Iterations) + "$" + base64(salt, sizeof salt) + "$"
+        + base64(hash, sizeof hash) + "\n";
+}
+
+} // namespace
+
+Mosquitto::Mosquitto()
+{
+    if (::access(Program, X_OK) != 0)
+        throw std::runtime_error("mosquitto is not installed (scripts/install-deps installs it)");
+    m_Certificates = std::make_unique<Certificates>(m_Dir / "certs");
+    writeTextFile(m_Dir / "passwd", passwordLine(user(), password()));
+
+    m_Process = startOnFreePorts("mosquitto", 1, [this](const std::vector<unsigned short>& ports) {
+        m_Port = ports[0];
+        writeConfig();
+        return ServerLaunch{{Program, "-c", (m_Dir / "mosquitto.conf").string()},
+                            m_Dir / "mosquitto.out",
+                            {m_Dir / "mosquitto.log"}};
+    });
+}
+
+Mosquitto::~Mosquitto() = default;
+
+std::string Mosquitto::url() const
+{
+    return "ssl://" + host() + ":" + std::to_string(m_Port);
+}
+
+void Mosquitto::writeConfig()
+{
+    const std::string dir = m_Dir.str();
+    writeTextFile(m_Dir / "mosquitto.conf", R"(# Made by the test fixture.
+# Stay root: the files are in the fixture's own folder.
+user root
+persistence false
+log_dest file )" + dir + R"(/mosquitto.log
+log_type all
+connection_messages true
+allow_anonymous false
+password_file )" + dir + R"(/passwd
+
+listener )" + std::to_string(m_Port) + R"( 127.0.0.1
+cafile )" + m_Certificates->caFile() + R"(
+certfile )" + m_Certificates->serverCertFile() + R"(
+keyfile )" + m_Certificates->serverKeyFile() + R"(
+)");
+}
+
+std::string Mosquitto::log() const
+{
+    return readTextFile(m_Dir / "mosquitto.out") + readTextFile(m_Dir / "mosquitto.log");
+}
+
+} // namespace TestSupport
