@@ -1,23 +1,62 @@
+#include "outside/kdtoolbox/UiWatchdog.h"
+#include "outside/ulm/DefaultQLoggingFilter.h"
+#include "outside/ulm/HxProvider.h"
+#include "outside/ulm/Setting/Settings.h"
+#include "outside/ulm/Tundra/TundraProvider.h"
+#include "outside/ulm/Utils/GPUSettings.h"
+#include "ui/pc/Platform/PlatformServices.h"
 #include "ui/pc/Platform/TerminationSignals.h"
+#include "ui/pc/Startup/StartOptions.h"
+#include "ui/pc/TesselApplication.h"
 
-#include <QApplication>
-#include <QQmlEngine>
-#include <QQuickView>
-#include <QUrl>
+#include <QJsonArray>
+#include <QLoggingCategory>
+#include <QMetaType>
+#include <QStringList>
+
+#include <memory>
 
 int main(int argc, char* argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tessel"));
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        Platform::services().selectSceneGraphBackend();
+    qSetMessagePattern(QStringLiteral("%{function}:%{line}: %{message}"));
+    Startup::removeLoggingEnvironment();
+    QLoggingCategory::setFilterRules(QString::fromLatin1(Ulm::DefaultQLoggingFilter));
 
-    Platform::TerminationSignals terminationSignals;
+    Ulm::HxProvider hxProvider;
+    Tundra::TundraProvider tundraProvider;
 
-    QQuickView view;
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setSource(QUrl(QStringLiteral("qrc:/qml/Placeholder.qml")));
-    if (view.status() != QQuickView::Ready)
-        return 1;
-    view.show();
-    return app.exec();
+    qRegisterMetaType<QString>("QString");
+    qRegisterMetaType<QJsonArray>("QJsonArray");
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+
+    Ulm::Setting::Settings::setRunMode(Ulm::Setting::Settings::Normal);
+    Ulm::Setting::Settings::setIs2dRendererEnabled(!Startup::hasOption(arguments, QStringLiteral("--opengl")));
+    Ulm::Setting::Settings::setOnTheFlyBrandingEnabled(!Startup::hasOption(arguments, QStringLiteral("--no-fly")));
+
+    auto* application = new TesselApplication(argc, argv);
+
+    int exitCode = 0;
+    if (application->isRunning()) {
+        application->sendMessage(Startup::messageForRunningInstance(arguments), 5000);
+    } else {
+        Ulm::Utils::GPUSettings::initialize();
+        auto watchdog = std::make_unique<UiWatchdog>();
+        watchdog->start();
+        // SIGTERM, SIGINT and SIGHUP end the event loop as a quit from the menu does.
+        Platform::TerminationSignals terminationSignals;
+        if (application->initialize())
+            exitCode = application->exec();
+        else
+            exitCode = application->relaunchSucceeded() ? 0 : 1;
+        watchdog->stop();
+    }
+
+    delete application;
+    return exitCode;
 }

@@ -1,0 +1,90 @@
+#include "outside/ulm/Setting/Settings.h"
+
+#include "outside/ulm/Setting/ApplicationSettings.h"
+
+#include <QHash>
+
+namespace Ulm {
+namespace Setting {
+namespace {
+
+struct State {
+    QHash<int, QString> paths;
+    Settings::RunMode runMode = Settings::Normal;
+    bool renderer2d = true;
+    bool onTheFlyBranding = true;
+    bool desktopUCaaS = false;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+} // namespace
+
+void Settings::setPath(int kind, const QString& path)
+{
+    state().paths.insert(kind, path);
+}
+
+QString Settings::path(int kind)
+{
+    return state().paths.value(kind);
+}
+
+void Settings::setRunMode(RunMode mode)
+{
+    state().runMode = mode;
+}
+
+Settings::RunMode Settings::runMode()
+{
+    return state().runMode;
+}
+
+void Settings::setIs2dRendererEnabled(bool enabled)
+{
+    state().renderer2d = enabled;
+}
+
+bool Settings::is2dRendererEnabled()
+{
+    return state().renderer2d;
+}
+
+void Settings::setOnTheFlyBrandingEnabled(bool enabled)
+{
+    state().onTheFlyBranding = enabled;
+}
+
+bool Settings::isOnTheFlyBrandingEnabled()
+{
+    return state().onTheFlyBranding;
+}
+
+bool Settings::isDesktopUCaaSMode()
+{
+    return state().desktopUCaaS;
+}
+
+void Settings::setDesktopUCaaSMode(bool on)
+{
+    state().desktopUCaaS = on;
+}
+
+ApplicationSettings& Settings::applicationSettings()
+{
+    static ApplicationSettings settings;
+    return settings;
+}
+
+void Settings::reset()
+{
+    state() = State();
+    applicationSettings().clear();
+}
+
+} // namespace Setting
+} // namespace Ulm

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+namespace Ulm {
+namespace Setting {
+
+class ApplicationSettings;
+
+// The core's process-wide settings: where its setting files live, how it runs, and the switches
+// the program sets at start. All state is in memory; tests read back what the program set.
+class Settings {
+public:
+    enum RunMode { Normal = 0, Background = 1 };
+
+    // Setting kinds handed to setPath: 1 and 2 live in the writable data folder, 3 next to the
+    // program.
+    static void setPath(int kind, const QString& path);
+    static QString path(int kind);
+
+    static void setRunMode(RunMode mode);
+    static RunMode runMode();
+
+    static void setIs2dRendererEnabled(bool enabled);
+    static bool is2dRendererEnabled();
+
+    static void setOnTheFlyBrandingEnabled(bool enabled);
+    static bool isOnTheFlyBrandingEnabled();
+
+    // The desktop UCaaS edition; off unless a test or the demo turns it on.
+    static bool isDesktopUCaaSMode();
+    static void setDesktopUCaaSMode(bool on);
+
+    // Settings of the application kind (numeric keys with defaults).
+    static ApplicationSettings& applicationSettings();
+
+    // Back to the state of a fresh process (for tests).
+    static void reset();
+};
+
+} // namespace Setting
+} // namespace Ulm

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace Ulm {
+namespace Utils {
+
+// Where the core keeps its files. The writable data folder is "korvel/tessel" under the user's
+// data folder (XDG_DATA_HOME); a test can point it elsewhere.
+class Path {
+public:
+    static QString writableDataPath();
+    static QString tempPath();
+
+    // An empty path returns to the default.
+    static void setWritableDataPath(const QString& path);
+};
+
+} // namespace Utils
+} // namespace Ulm

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace Ulm {
+namespace Utils {
+
+// System data and the elevated second start. Linux has no elevated second start of a desktop
+// program: by default the process is not elevated, the user is no administrator, and a start
+// attempt is reported as unavailable and fails. The answers can be set by a test, or, for a whole
+// process, through the environment: TESSEL_SIM_ELEVATED=1, TESSEL_SIM_USER_ADMIN=1 and
+// TESSEL_SIM_ELEVATED_START=ok|fail.
+class SystemInfo {
+public:
+    static void logSystemData();
+    static QString getOSVersion();
+
+    static bool isRunningElevatedMode();
+    static bool isUserAdmin();
+    static bool startElevatedMode(const QString& program, const QString& arguments);
+
+    // Control surface.
+    static void setRunningElevatedMode(bool elevated);
+    static void setUserAdmin(bool admin);
+    static void setElevatedStartResult(bool succeeds);
+    static int elevatedStartCount();
+    static QString lastElevatedStartProgram();
+    static QString lastElevatedStartArguments();
+    static void reset();
+};
+
+} // namespace Utils
+} // namespace Ulm

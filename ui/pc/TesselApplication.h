@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/pc/Application.h"
+
+#include <QPointer>
+
+class QQuickView;
+
+// The carrier's application class: it owns the program's windows.
+class TesselApplication : public Application {
+    Q_OBJECT
+public:
+    TesselApplication(int& argc, char** argv);
+    ~TesselApplication() override;
+
+    bool createInitialWindow() override;
+    void ensureLoginWindow() override;
+
+    // The first window while nobody is signed in.
+    QWindow* initialWindow() const;
+
+public slots:
+    void applicationActivated() override;
+
+private:
+    QPointer<QQuickView> m_InitialWindow;
+};

@@ -1,0 +1,10 @@
+#include "ui/pc/Utils/ImageProviderHelper.h"
+
+namespace Utils {
+
+ImageProviderHelper::ImageProviderHelper(QObject* parent)
+    : QObject(parent)
+{
+}
+
+} // namespace Utils

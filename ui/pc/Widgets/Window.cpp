@@ -1,0 +1,140 @@
+#include "ui/pc/Widgets/Window.h"
+
+#include "outside/ulm/Checks.h"
+#include "outside/ulm/Setting/ApplicationSettings.h"
+#include "outside/ulm/Setting/Settings.h"
+#include "ui/pc/Application.h"
+#include "ui/pc/Providers/MenuActionProviderWin.h"
+#include "ui/pc/Utils/KeyboardShortcuts.h"
+#include "ui/pc/Utils/WindowManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QShortcut>
+#include <QTimer>
+
+#include <utility>
+#include <vector>
+
+namespace Widgets {
+namespace {
+
+constexpr int kAlwaysOnTopSetting = 90;
+
+const std::vector<std::pair<Providers::MenuActionId::Value, Utils::KeyboardShortcuts::Shortcut>>& applicationShortcuts()
+{
+    static const std::vector<std::pair<Providers::MenuActionId::Value, Utils::KeyboardShortcuts::Shortcut>> table = {
+        {Providers::MenuActionId::ActionQuit, Utils::KeyboardShortcuts::sQuit},
+        {Providers::MenuActionId::ActionSignOut, Utils::KeyboardShortcuts::sSignOut},
+        {Providers::MenuActionId::ActionHelp, Utils::KeyboardShortcuts::sHelp},
+    };
+    return table;
+}
+
+} // namespace
+
+Window::Window(QWidget* parent, bool alwaysOnTop, bool registerWindow)
+    : Utils::WidgetHelpInterface(nullptr, Qt::WindowFlags())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    if (alwaysOnTop
+        || Ulm::Setting::Settings::applicationSettings().value(kAlwaysOnTopSetting, false).toBool())
+        setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+
+    setWindowIcon(QApplication::windowIcon());
+    setTitle(QStringLiteral("Give Me a Name"));
+
+    const QRect available = Utils::WindowManager::getMainScreenAvailableGeometry();
+    if (available.isValid())
+        setMaximumSize(available.size());
+
+    if (auto* application = qobject_cast<Application*>(QCoreApplication::instance())) {
+        Providers::MenuActionProvider* provider = application->menuActionProvider();
+        for (const auto& [actionId, shortcutId] : applicationShortcuts()) {
+            auto* shortcut = new QShortcut(Utils::KeyboardShortcuts::getShortcut(shortcutId), this, nullptr,
+                                           nullptr, Qt::WindowShortcut);
+            QPointer<QAction> action = provider ? provider->getAction(actionId) : nullptr;
+            if (!action) {
+                Ulm::checkFailed(false, "QObject::connect( (shortcut), (&QShortcut::activated), (action), "
+                                        "(&QAction::triggered) ): null receiver");
+                continue;
+            }
+            connect(shortcut, &QShortcut::activated, action, [action] {
+                if (action)
+                    emit action->triggered(action->isChecked());
+            });
+        }
+        if (registerWindow)
+            application->windowManager().registerWindow(this);
+    }
+
+    auto* closeShortcut = new QShortcut(Utils::KeyboardShortcuts::getShortcut(Utils::KeyboardShortcuts::sCloseWindow),
+                                        this, nullptr, nullptr, Qt::WindowShortcut);
+    ULM_CONNECT(closeShortcut, &QShortcut::activated, this, &QWidget::close);
+
+    Utils::WindowManager::positionWidgetToCenter(this);
+}
+
+bool Window::handleClose()
+{
+    return true;
+}
+
+void Window::setTitle(const QString& title)
+{
+    setWindowTitle(title);
+    setWindowIconText(title);
+}
+
+void Window::showAndActivate()
+{
+    QTimer::singleShot(0, this, [this] {
+        show();
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+    });
+}
+
+void Window::setCanMinimize(bool canMinimize)
+{
+    setWindowFlag(Qt::CustomizeWindowHint, true);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, canMinimize);
+}
+
+void Window::setCanMaximize(bool canMaximize)
+{
+    setWindowFlag(Qt::CustomizeWindowHint, true);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, canMaximize);
+}
+
+void Window::setResizable(bool resizable)
+{
+    if (resizable) {
+        setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::MSWindowsFixedSizeDialogHint);
+        setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    } else {
+        setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
+        setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    }
+    update();
+}
+
+void Window::closeEvent(QCloseEvent* event)
+{
+    if (handleClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void Window::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+}
+
+} // namespace Widgets
