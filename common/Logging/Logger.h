@@ -1,0 +1,238 @@
+#pragma once
+
+#include "common/Logging/LoggingAgent.h"
+#include "outside/KorvelCommon/Ct/MailCoreUtilities.h"
+
+#include <Poco/Exception.h>
+#include <Poco/PriorityNotificationQueue.h>
+#include <Poco/Thread.h>
+
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Korvel::Shared::Logging {
+
+// The logger of one library. It writes nothing itself: every line that passes the level filter goes
+// to the host's ILogging listener on the library's thread "LoggingAgent". Lines written through
+// logOrDefer before the host has a listener are kept and replayed, in order and with their own times,
+// when it registers.
+//
+// Each library instantiates it with its own Library description:
+//   using LogLevel = <the library's LogLevel enumeration: Verbose 0 ... Fatal 5>;
+//   static constexpr char ModuleName[];    // sender of every line; key of the mail layer's hooks
+//   static constexpr char VersionText[];   // build version text, e.g. "v2.0.7-3-g646b1f7] "
+//   static std::string logLevelText(LogLevel);
+//   static constexpr bool HasMqttHook;     // when true, also:
+//   static void installMqttHook();         //   called once when the logger is created
+//   static void mqttLevelChanged(LogLevel);//   called at every level change
+// The logger lives in hidden code of each library, so two libraries in one process never share one.
+template <class Library>
+class Logger {
+public:
+    using LogLevel = typename Library::LogLevel;
+    using Listener = Events::ILogging<Library>;
+    using Args = Events::LoggingEventArgs<Library>;
+
+    // Priority of a log line in the agent's queue.
+    static constexpr int CommandPriority = 1;
+
+    // Created on first use, never destroyed.
+    static Logger& getInstance()
+    {
+        static Logger* const instance = create();
+        return *instance;
+    }
+
+    virtual ~Logger() = default;
+
+    Logger(const Logger&) = delete;
+    Logger& operator=(const Logger&) = delete;
+
+    static std::string versionTag() { return std::string("[") + Library::VersionText; }
+
+    // Queues the line for the listener when one is registered and the level passes; returns at once.
+    void log(LogLevel level, const std::string& text, uint64_t timeSecs = 0, bool withVersion = false)
+    {
+        if (!hasListener() || !isLevelEnabled(level))
+            return;
+        if (timeSecs == 0)
+            timeSecs = nowSecs();
+        Args args(timeSecs, level, withVersion ? versionTag() + text : text);
+        mQueue.enqueueNotification(new LoggingCommand<Library>(args), CommandPriority);
+    }
+
+    void verbose(const std::string& text) { log(LogLevel::Verbose, text); }
+    void debug(const std::string& text) { log(LogLevel::Debug, text); }
+    void info(const std::string& text) { log(LogLevel::Info, text); }
+    void warn(const std::string& text) { log(LogLevel::Warn, text); }
+    void error(const std::string& text) { log(LogLevel::Error, text); }
+    void fatal(const std::string& text) { log(LogLevel::Fatal, text); }
+    void infoWithVersion(const std::string& text) { log(LogLevel::Info, text, 0, true); }
+
+    bool isLevelEnabled(LogLevel level) const
+    {
+        const int value = static_cast<int>(level);
+        return value <= static_cast<int>(LogLevel::Fatal) && value >= static_cast<int>(mLevel.load());
+    }
+
+    // False while the logger does not exist yet: lets callers skip building costly texts.
+    static bool isLevelEnabledStatic(LogLevel level)
+    {
+        const Logger* logger = sInstance.load();
+        return logger && logger->isLevelEnabled(level);
+    }
+
+    LogLevel getLogLevel() const { return mLevel.load(); }
+
+    // At Verbose the mail layer's log hook is registered; at any other level it is removed.
+    void setLogLevel(LogLevel level)
+    {
+        mLevel.store(level);
+        if (level == LogLevel::Verbose) {
+            Ct::MailCoreUtilities::RegisterLogMethod(
+                Library::ModuleName, [](const char* text) { getInstance().verbose(text ? text : ""); });
+        } else {
+            Ct::MailCoreUtilities::UnregisterLogMethod(Library::ModuleName);
+        }
+        if constexpr (Library::HasMqttHook)
+            Library::mqttLevelChanged(level);
+    }
+
+    bool hasListener() const { return mAgent.hasListener(); }
+
+    // Registers the listener (a second one while one is registered changes nothing) and starts the
+    // logging thread when it is not running.
+    void start(Listener* listener)
+    {
+        std::lock_guard<std::mutex> lock(mThreadMutex);
+        mAgent.setStop(false);
+        mAgent.addListener(listener);
+        if (!mThread) {
+            mThread = std::make_unique<Poco::Thread>("LoggingAgent");
+            mThread->start(mAgent);
+        }
+    }
+
+    // Unregisters the listener and ends the logging thread, waiting for it, so that a following start
+    // never finds two threads taking lines from the one queue. Lines still queued stay for the next
+    // listener. A listener that is not the registered one changes nothing.
+    void stop(Listener* listener)
+    {
+        std::lock_guard<std::mutex> lock(mThreadMutex);
+        if (!mAgent.removeListener(listener))
+            return;
+        mAgent.setStop(true);
+        mQueue.wakeUpAll();
+        if (!mThread)
+            return;
+        if (Poco::Thread::current() == mThread.get()) {
+            // Stopped by the listener from inside a delivery: the thread ends by itself after it.
+            mThread.reset();
+            return;
+        }
+        // A wake-up reaches only a thread that is already waiting; repeat it until the thread is gone.
+        while (!mThread->tryJoin(20))
+            mQueue.wakeUpAll();
+        mThread.reset();
+    }
+
+    // Logs now when a listener is registered and nothing is waiting for replay; otherwise keeps the
+    // line, unfiltered, for the next registration.
+    static void logOrDefer(LogLevel level, const std::string& text, bool withVersion = false)
+    {
+        Logger& logger = getInstance();
+        std::lock_guard<std::mutex> lock(logger.mPendingMutex);
+        if (logger.hasListener() && logger.mPending.empty())
+            logger.log(level, text, nowSecs(), withVersion);
+        else
+            logger.mPending.push_back(Pending{level, text, nowSecs(), withVersion});
+    }
+
+    // Replays the kept lines, oldest first, through log (the current level applies), then empties
+    // the list.
+    void replayPending()
+    {
+        std::lock_guard<std::mutex> lock(mPendingMutex);
+        for (const Pending& line : mPending)
+            log(line.level, line.text, line.timeSecs, line.withVersion);
+        mPending.clear();
+    }
+
+    // The logging operations of a library's client; prefix is the client's class name and "::".
+    void registerLoggingEvents(Listener* listener, const std::string& prefix)
+    {
+        logOrDefer(LogLevel::Info, prefix + "registerLoggingEvents:", true);
+        try {
+            start(listener);
+            replayPending();
+        } catch (const Poco::Exception& e) {
+            fail(prefix, "registerLoggingEvents", e);
+        }
+    }
+
+    void unregisterLoggingEvents(Listener* listener, const std::string& prefix)
+    {
+        infoWithVersion(prefix + "unregisterLoggingEvents:");
+        try {
+            stop(listener);
+        } catch (const Poco::Exception& e) {
+            fail(prefix, "unregisterLoggingEvents", e);
+        }
+    }
+
+    void setLoggingLevel(LogLevel level, const std::string& prefix)
+    {
+        infoWithVersion(prefix + "setLoggingLevel: loggingLevel = " + Library::logLevelText(level));
+        setLogLevel(level);
+    }
+
+    LogLevel getLoggingLevel() const { return getLogLevel(); }
+
+private:
+    struct Pending {
+        LogLevel level;
+        std::string text;
+        uint64_t timeSecs;
+        bool withVersion;
+    };
+
+    Logger() = default;
+
+    static Logger* create()
+    {
+        auto* logger = new Logger();
+        sInstance.store(logger);
+        Ct::MailCoreUtilities::RegisterErrorMethod(
+            Library::ModuleName, [](const char* text) { getInstance().error(text ? text : ""); });
+        if constexpr (Library::HasMqttHook)
+            Library::installMqttHook();
+        return logger;
+    }
+
+    static uint64_t nowSecs() { return static_cast<uint64_t>(std::time(nullptr)); }
+
+    [[noreturn]] void fail(const std::string& prefix, const std::string& operation, const Poco::Exception& e)
+    {
+        const std::string what = "Exception while " + operation + ": " + e.displayText();
+        error(prefix + operation + ": " + what);
+        throw std::logic_error(what);
+    }
+
+    static inline std::atomic<Logger*> sInstance{nullptr};
+
+    Poco::PriorityNotificationQueue mQueue;
+    LoggingAgent<Library> mAgent{&mQueue};
+    std::atomic<LogLevel> mLevel{LogLevel::Info};
+    std::mutex mThreadMutex;
+    std::unique_ptr<Poco::Thread> mThread;
+    std::mutex mPendingMutex;
+    std::vector<Pending> mPending;
+};
+
+} // namespace Korvel::Shared::Logging

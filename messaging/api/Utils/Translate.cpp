@@ -1,0 +1,98 @@
+#include "messaging/api/Utils/Translate.h"
+
+namespace KorvelMessaging::Utils {
+namespace {
+
+// Entry v of the table; a number that is no value of its enumeration has the empty text.
+template <class Enum>
+std::string entry(const std::vector<std::string>& table, Enum value)
+{
+    const auto index = static_cast<int32_t>(value);
+    if (index < 0 || static_cast<size_t>(index) >= table.size())
+        return std::string();
+    return table[static_cast<size_t>(index)];
+}
+
+} // namespace
+
+const std::vector<std::string> Translate::ClientStateString{"Unknown", "Ok", "DbEncryptionError"};
+const std::vector<std::string> Translate::ClientTypeString{"Real", "Test"};
+const std::vector<std::string> Translate::ConfigKeyString{"CertAuthLocation", "AttachmentDirectory", "DbDirectory",
+                                                          "LogLevel", "CryptoKey"};
+const std::vector<std::string> Translate::DeviceKeyString{"DeviceName", "CreateTime",    "DeviceId",
+                                                          "ClientId",   "MessagingFlag", "VoiceFlag"};
+const std::vector<std::string> Translate::EndpointEventTypeString{"Started", "Stopped"};
+const std::vector<std::string> Translate::LogLevelString{"Verbose", "Debug", "Info", "Warn", "Error", "Fatal"};
+const std::vector<std::string> Translate::MessageDeliveryStatusString{"Unknown", "Sent", "Delivered", "Read",
+                                                                      "Failed"};
+const std::vector<std::string> Translate::MessageManagementTypeString{"Add", "Update", "Delete", "Progress"};
+const std::vector<std::string> Translate::MessageSourceString{"MSA", "NIM"};
+const std::vector<std::string> Translate::MessagingConnectionCodeString{"Ok", "ConnectError", "MissingLoginOrToken",
+                                                                        "NotSubscriber", "LoginFailed"};
+const std::vector<std::string> Translate::MessagingConnectionInterfaceString{"IMAP", "HTTP", "MQTT"};
+const std::vector<std::string> Translate::MessagingConnectionStateString{
+    "Disconnected",  "Connecting",   "Connected",       "Synching",  "Synched",
+    "Disconnecting", "ConnectError", "DisconnectError", "NotActive"};
+const std::vector<std::string> Translate::MessagingConnectionTypeString{"MSA", "NIM"};
+const std::vector<std::string> Translate::OrderByTypeString{"Descending", "Ascending"};
+const std::vector<std::string> Translate::ProvisioningCodeString{"NotSet", "Ok", "Error", "UpgradeRequired"};
+const std::vector<std::string> Translate::ProvisioningStateString{
+    "Unprovisioned", "StateRequestingPin", "StateSentPin",  "StateGettingLoginToken", "StateGotLoginToken",
+    "StateChecking", "Provisioning",       "Provisioned",   "Unprovisioning",         "ProvisionError",
+    "UnprovisionError"};
+const std::vector<std::string> Translate::SendMessageStateString{"Unknown", "Sending", "Sent", "Failed"};
+const std::vector<std::string> Translate::TimestampTypeString{"Initial", "Update"};
+
+Translate::Translate() = default;
+Translate::~Translate() = default;
+
+std::string Translate::ClientStateToString(Enums::ClientState value) { return entry(ClientStateString, value); }
+std::string Translate::ClientTypeToString(Enums::ClientType value) { return entry(ClientTypeString, value); }
+std::string Translate::ConfigKeyToString(Enums::ConfigKey value) { return entry(ConfigKeyString, value); }
+std::string Translate::DeviceKeyToString(Enums::DeviceKey value) { return entry(DeviceKeyString, value); }
+std::string Translate::EndpointEventTypeToString(Enums::EndpointEventType value)
+{
+    return entry(EndpointEventTypeString, value);
+}
+std::string Translate::LogLevelToString(Enums::LogLevel value) { return entry(LogLevelString, value); }
+std::string Translate::MessageDeliveryStatusToString(Enums::MessageDeliveryStatus value)
+{
+    return entry(MessageDeliveryStatusString, value);
+}
+std::string Translate::MessageManagementTypeToString(Enums::MessageManagementType value)
+{
+    return entry(MessageManagementTypeString, value);
+}
+std::string Translate::MessageSourceToString(Enums::MessageSource value) { return entry(MessageSourceString, value); }
+std::string Translate::MessagingConnectionCodeToString(Enums::MessagingConnectionCode value)
+{
+    return entry(MessagingConnectionCodeString, value);
+}
+std::string Translate::MessagingConnectionInterfaceToString(Enums::MessagingConnectionInterface value)
+{
+    return entry(MessagingConnectionInterfaceString, value);
+}
+std::string Translate::MessagingConnectionStateToString(Enums::MessagingConnectionState value)
+{
+    return entry(MessagingConnectionStateString, value);
+}
+std::string Translate::MessagingConnectionTypeToString(Enums::MessagingConnectionType value)
+{
+    return entry(MessagingConnectionTypeString, value);
+}
+std::string Translate::OrderByTypeToString(Enums::OrderByType value) { return entry(OrderByTypeString, value); }
+std::string Translate::ProvisioningCodeToString(Enums::ProvisioningCode value)
+{
+    return entry(ProvisioningCodeString, value);
+}
+std::string Translate::ProvisioningStateToString(Enums::ProvisioningState value)
+{
+    return entry(ProvisioningStateString, value);
+}
+std::string Translate::SendMessageStateToString(Enums::SendMessageState value)
+{
+    return entry(SendMessageStateString, value);
+}
+std::string Translate::TimestampTypeToString(Enums::TimestampType value) { return entry(TimestampTypeString, value); }
+
+} // namespace KorvelMessaging::Utils

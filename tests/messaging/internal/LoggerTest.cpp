@@ -1,0 +1,311 @@
+#include "messaging/api/Utils/Logger.h"
+#include "outside/KorvelCommon/Ct/MailCoreUtilities.h"
+#include "tests/messaging/internal/LogRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <ctime>
+#include <stdexcept>
+#include <thread>
+
+using KorvelMessaging::Enums::LogLevel;
+using KorvelMessaging::Utils::Logger;
+using MessagingTest::LogRecorder;
+
+namespace {
+
+const std::string Client = "KrMessagingClient::";
+const std::string Tag = "[v2.0.7-3-g646b1f7] ";
+
+// Every test leaves the process-wide logger as it found it: no listener, level Info.
+class LoggerTest : public ::testing::Test {
+protected:
+    Logger& logger = Logger::getInstance();
+    LogRecorder recorder;
+
+    // Under ctest every test runs in a process of its own; run by hand they share the logger, so each
+    // starts by draining what earlier tests left queued or kept.
+    void SetUp() override
+    {
+        LogRecorder drain;
+        logger.registerLoggingEvents(&drain, Client);
+        flushTo(drain);
+        logger.setLogLevel(LogLevel::Fatal);
+        logger.unregisterLoggingEvents(&drain, Client);
+        logger.setLogLevel(LogLevel::Info);
+    }
+    void TearDown() override
+    {
+        logger.unregisterLoggingEvents(&recorder, Client);
+        logger.setLogLevel(LogLevel::Info);
+    }
+
+    // Lines are delivered in queue order, so once a Fatal marker arrives every earlier line has.
+    void flush() { flushTo(recorder); }
+    void flushTo(LogRecorder& listener)
+    {
+        const std::string marker = "flush #" + std::to_string(++flushes);
+        logger.fatal(marker);
+        ASSERT_TRUE(listener.waitFor(marker));
+    }
+    int flushes = 0;
+};
+
+std::vector<std::string> withoutMarkers(std::vector<std::string> texts)
+{
+    std::vector<std::string> result;
+    for (auto& text : texts)
+        if (text.rfind("flush #", 0) != 0)
+            result.push_back(text);
+    return result;
+}
+
+} // namespace
+
+TEST_F(LoggerTest, ReplaysDeferredLinesInOrderWithTheirOwnTimesOnTheLoggingThread)
+{
+    logger.setLogLevel(LogLevel::Debug);
+    const uint64_t before = static_cast<uint64_t>(std::time(nullptr));
+    Logger::logOrDefer(LogLevel::Info, "KrMessagingClient::ctor: first");
+    Logger::logOrDefer(LogLevel::Debug, "DbManager::init: second");
+    Logger::logOrDefer(LogLevel::Warn, "TransportManager::init: third", true);
+    // Let the clock move on, so a replay that stamped lines anew would show.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    const uint64_t registered = static_cast<uint64_t>(std::time(nullptr));
+
+    logger.registerLoggingEvents(&recorder, Client);
+    ASSERT_TRUE(recorder.waitFor(Tag + Client + "registerLoggingEvents:"));
+
+    const auto lines = recorder.lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].text, "KrMessagingClient::ctor: first");
+    EXPECT_EQ(lines[0].level, LogLevel::Info);
+    EXPECT_EQ(lines[1].text, "DbManager::init: second");
+    EXPECT_EQ(lines[1].level, LogLevel::Debug);
+    EXPECT_EQ(lines[2].text, Tag + "TransportManager::init: third");
+    EXPECT_EQ(lines[3].text, Tag + "KrMessagingClient::registerLoggingEvents:");
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_GE(lines[i].timeSecs, before);
+        EXPECT_LT(lines[i].timeSecs, registered) << lines[i].text;
+    }
+    EXPECT_GE(lines[3].timeSecs, registered);
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.sender, "Messaging");
+        EXPECT_EQ(line.threadName, "LoggingAgent");
+    }
+}
+
+TEST_F(LoggerTest, AppliesTheLevelFilterWhenReplayingNotWhenDeferring)
+{
+    logger.setLogLevel(LogLevel::Debug);
+    Logger::logOrDefer(LogLevel::Debug, "kept while at Debug");
+    Logger::logOrDefer(LogLevel::Warn, "a warning");
+    logger.setLogLevel(LogLevel::Warn);
+
+    logger.registerLoggingEvents(&recorder, Client);
+    flush();
+    // The registration line itself is Info, below Warn.
+    EXPECT_EQ(withoutMarkers(recorder.texts()), std::vector<std::string>{"a warning"});
+}
+
+TEST_F(LoggerTest, PassesOnlyLinesAtOrAboveTheLevel)
+{
+    logger.registerLoggingEvents(&recorder, Client);
+    flush();
+
+    struct Case {
+        LogLevel loggerLevel;
+        LogLevel lineLevel;
+        bool passes;
+    };
+    const Case cases[] = {
+        {LogLevel::Info, LogLevel::Debug, false},   {LogLevel::Info, LogLevel::Info, true},
+        {LogLevel::Info, LogLevel::Warn, true},     {LogLevel::Fatal, LogLevel::Error, false},
+        {LogLevel::Fatal, LogLevel::Fatal, true},   {LogLevel::Verbose, LogLevel::Verbose, true},
+        {LogLevel::Warn, static_cast<LogLevel>(6), false},
+    };
+    for (const Case& c : cases) {
+        logger.setLogLevel(c.loggerLevel);
+        EXPECT_EQ(logger.isLevelEnabled(c.lineLevel), c.passes);
+        EXPECT_EQ(Logger::isLevelEnabledStatic(c.lineLevel), c.passes);
+        logger.log(c.lineLevel, "line");
+        flush();
+        const auto texts = withoutMarkers(recorder.texts());
+        const bool arrived = !texts.empty() && texts.back() == "line";
+        EXPECT_EQ(arrived, c.passes) << "logger at " << static_cast<int>(c.loggerLevel) << ", line at "
+                                     << static_cast<int>(c.lineLevel);
+        logger.setLogLevel(LogLevel::Info);
+        logger.info("reset");
+        flush();
+    }
+}
+
+TEST_F(LoggerTest, SetLoggingLevelLogsAtTheOldLevelAndGetLoggingLevelReadsTheNew)
+{
+    logger.registerLoggingEvents(&recorder, Client);
+    logger.setLoggingLevel(LogLevel::Warn, Client);
+    logger.setLoggingLevel(LogLevel::Debug, Client);
+    flush();
+    const auto texts = withoutMarkers(recorder.texts());
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], Tag + Client + "setLoggingLevel: loggingLevel = Warn");
+    EXPECT_EQ(logger.getLoggingLevel(), LogLevel::Debug);
+}
+
+TEST_F(LoggerTest, KeepsTheFirstListenerAndIgnoresAnUnknownOneOnUnregister)
+{
+    LogRecorder second;
+    Logger::logOrDefer(LogLevel::Info, "early");
+    logger.registerLoggingEvents(&recorder, Client);
+    logger.registerLoggingEvents(&second, Client);
+    logger.unregisterLoggingEvents(&second, Client);
+    logger.info("still the first");
+    flush();
+
+    EXPECT_TRUE(second.lines().empty());
+    const auto texts = withoutMarkers(recorder.texts());
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ(texts[0], "early");
+    EXPECT_EQ(texts[1], Tag + Client + "registerLoggingEvents:");
+    EXPECT_EQ(texts.back(), "still the first");
+    EXPECT_TRUE(logger.hasListener());
+}
+
+TEST_F(LoggerTest, AfterUnregisteringLogDropsAndLogOrDeferKeepsForTheNextListener)
+{
+    logger.registerLoggingEvents(&recorder, Client);
+    flush();
+    logger.unregisterLoggingEvents(&recorder, Client);
+    EXPECT_FALSE(logger.hasListener());
+    logger.warn("dropped");
+    Logger::logOrDefer(LogLevel::Warn, "kept");
+
+    LogRecorder next;
+    logger.registerLoggingEvents(&next, Client);
+    flushTo(next);
+    const auto texts = withoutMarkers(next.texts());
+    logger.unregisterLoggingEvents(&next, Client);
+
+    // Lines still queued when the first listener left come first; then the kept line.
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "kept");
+    EXPECT_EQ(texts.back(), Tag + Client + "registerLoggingEvents:");
+    for (const auto& text : texts)
+        EXPECT_NE(text, "dropped");
+    for (const auto& text : recorder.texts())
+        EXPECT_NE(text, "dropped");
+}
+
+TEST_F(LoggerTest, AThrowingListenerStillGetsTheNextLine)
+{
+    recorder.onLine = [](const std::string& text) {
+        if (text == "throw")
+            throw std::runtime_error("listener failed");
+    };
+    logger.registerLoggingEvents(&recorder, Client);
+    logger.info("throw");
+    logger.info("next");
+    flush();
+    const auto texts = withoutMarkers(recorder.texts());
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "throw");
+    EXPECT_EQ(texts.back(), "next");
+}
+
+TEST_F(LoggerTest, DeliversLinesByteForByte)
+{
+    const std::string text = std::string("Imap::fetch: body = line one\r\nline two\n\x01\x7f\xff end") + '\0' + "tail";
+    logger.registerLoggingEvents(&recorder, Client);
+    logger.warn(text);
+    flush();
+    EXPECT_EQ(withoutMarkers(recorder.texts()).back(), text);
+}
+
+TEST_F(LoggerTest, MailLayerHooksLogFromTheirOwnThreads)
+{
+    logger.registerLoggingEvents(&recorder, Client);
+    EXPECT_TRUE(Ct::MailCoreUtilities::HasErrorMethod("Messaging"));
+    EXPECT_FALSE(Ct::MailCoreUtilities::HasLogMethod("Messaging"));
+
+    EXPECT_TRUE(Ct::MailCoreUtilities::EmitErrorFromForeignThread("Messaging", "imap: connection refused"));
+    logger.setLogLevel(LogLevel::Verbose);
+    EXPECT_TRUE(Ct::MailCoreUtilities::HasLogMethod("Messaging"));
+    EXPECT_TRUE(Ct::MailCoreUtilities::EmitLogFromForeignThread("Messaging", "imap: a OK LOGIN done"));
+    logger.setLogLevel(LogLevel::Debug);
+    EXPECT_FALSE(Ct::MailCoreUtilities::HasLogMethod("Messaging"));
+    flush();
+
+    const auto lines = recorder.lines();
+    auto find = [&](const std::string& text) {
+        for (const auto& line : lines)
+            if (line.text == text)
+                return &line;
+        return static_cast<const LogRecorder::Line*>(nullptr);
+    };
+    const auto* error = find("imap: connection refused");
+    const auto* log = find("imap: a OK LOGIN done");
+    ASSERT_TRUE(error && log);
+    EXPECT_EQ(error->level, LogLevel::Error);
+    EXPECT_EQ(log->level, LogLevel::Verbose);
+    EXPECT_EQ(log->threadName, "LoggingAgent");
+}
+
+// Registering again at once after unregistering must not leave two threads taking lines from the
+// one queue: the lines of one writer arrive in the order written, none twice.
+TEST_F(LoggerTest, KeepsOneDeliveryThreadAcrossQuickReRegistrations)
+{
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        for (int i = 0; writing.load(); ++i)
+            Logger::logOrDefer(LogLevel::Info, std::to_string(i));
+    });
+    for (int round = 0; round < 50; ++round) {
+        logger.registerLoggingEvents(&recorder, Client);
+        logger.unregisterLoggingEvents(&recorder, Client);
+    }
+    writing.store(false);
+    writer.join();
+    logger.registerLoggingEvents(&recorder, Client);
+    flush();
+
+    long last = -1;
+    size_t numbers = 0;
+    for (const auto& text : recorder.texts()) {
+        if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])))
+            continue;
+        const long value = std::stol(text);
+        ASSERT_GT(value, last) << "line " << value << " after " << last;
+        last = value;
+        ++numbers;
+    }
+    EXPECT_GT(numbers, 0u);
+}
+
+// Lines deferred on other threads while the host registers are neither lost nor repeated.
+TEST_F(LoggerTest, LosesNoDeferredLineWhileTheHostRegisters)
+{
+    constexpr int Writers = 4;
+    constexpr int PerWriter = 2000;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < Writers; ++w)
+        writers.emplace_back([w] {
+            for (int i = 0; i < PerWriter; ++i)
+                Logger::logOrDefer(LogLevel::Info, "w" + std::to_string(w) + ":" + std::to_string(i));
+        });
+    logger.registerLoggingEvents(&recorder, Client);
+    for (auto& writer : writers)
+        writer.join();
+    flush();
+
+    std::vector<int> next(Writers, 0);
+    for (const auto& text : recorder.texts()) {
+        if (text.size() < 2 || text[0] != 'w')
+            continue;
+        const int w = text[1] - '0';
+        ASSERT_EQ(std::stoi(text.substr(3)), next[w]) << "writer " << w;
+        ++next[w];
+    }
+    for (int w = 0; w < Writers; ++w)
+        EXPECT_EQ(next[w], PerWriter);
+}
