@@ -74,6 +74,11 @@ int MailCoreUtilities::RegisteredModuleCount(const std::string& module)
     return it == registry().moduleCounts.end() ? 0 : it->second;
 }
 
+std::string MailCoreUtilities::CurrentModule()
+{
+    return tlsModule;
+}
+
 void MailCoreUtilities::RegisterErrorMethod(const std::string& module, TextMethod method)
 {
     std::lock_guard<std::mutex> lock(registry().mutex);

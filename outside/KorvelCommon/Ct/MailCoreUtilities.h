@@ -18,6 +18,8 @@ public:
     static void RegisterModule(const std::string& module);
     static void UnregisterModule();
     static int RegisteredModuleCount(const std::string& module);
+    // The module the calling thread registered under (empty when none).
+    static std::string CurrentModule();
 
     static void RegisterErrorMethod(const std::string& module, TextMethod method);
     static void UnregisterErrorMethod(const std::string& module);

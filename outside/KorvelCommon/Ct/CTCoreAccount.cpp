@@ -1,0 +1,392 @@
+#include "outside/KorvelCommon/Ct/CTCoreAccount.h"
+
+#include "outside/KorvelCommon/Ct/ImapFraming.h"
+#include "outside/KorvelCommon/Ct/ImapWire.h"
+#include "outside/KorvelCommon/Ct/MailCoreUtilities.h"
+#include "outside/KorvelCommon/Ct/ProgressThrottle.h"
+#include "outside/KorvelCommon/Ct/TlsPeerVerifier.h"
+#include "outside/KorvelCommon/Etpan/SessionExtension.h"
+
+#include <libetpan/libetpan.h>
+
+#include <sys/socket.h>
+
+#include <cstdlib>
+
+namespace KorvelCommon::Ct {
+namespace {
+
+mailstorage_driver& storageDriver()
+{
+    static char name[] = "imap";
+    static mailstorage_driver driver = {name, nullptr, nullptr, nullptr};
+    return driver;
+}
+
+mailimap* imapOf(mailsession* session)
+{
+    if (session == nullptr || session->sess_data == nullptr)
+        return nullptr;
+    return static_cast<imap_session_state_data*>(session->sess_data)->imap_session;
+}
+
+std::string serverText(mailimap* imap)
+{
+    return imap != nullptr && imap->imap_response != nullptr ? std::string(imap->imap_response) : std::string();
+}
+
+bool connected(int r)
+{
+    return r == MAILIMAP_NO_ERROR || r == MAILIMAP_NO_ERROR_AUTHENTICATED || r == MAILIMAP_NO_ERROR_NON_AUTHENTICATED;
+}
+
+} // namespace
+
+CTCoreAccount::CTCoreAccount(const std::string& mailboxName, const std::string& caLocation)
+    : m_MailboxName(mailboxName)
+{
+    m_Settings.caLocation = caLocation;
+}
+
+CTCoreAccount::CTCoreAccount(const std::string& host, int port, const std::string& caLocation, int connectionKind,
+                             int authKind, const std::string& user, const std::string& password)
+    : m_MailboxName("INBOX")
+{
+    remember(host, port, caLocation, connectionKind, authKind, user, password);
+}
+
+CTCoreAccount::~CTCoreAccount()
+{
+    disconnect();
+}
+
+void CTCoreAccount::remember(const std::string& server, int port, const std::string& caLocation,
+                             int connectionKind, int authKind, const std::string& user, const std::string& password)
+{
+    m_Settings = Settings{server, port, caLocation, connectionKind, authKind, user, password};
+}
+
+void CTCoreAccount::begin(const char* operation, const std::string& server, int port, const std::string& caLocation,
+                          int connectionKind, int authKind, const std::string& user, const std::string& password)
+{
+    disconnect();
+    remember(server, port, caLocation, connectionKind, authKind, user, password);
+    m_LastError = MailCoreError();
+    m_LastSSLError.clear();
+    // Never the password.
+    log(std::string("CTCoreAccount::") + operation + ": server = " + server + ", port = " + std::to_string(port)
+        + ", connectionKind = " + std::to_string(connectionKind) + ", authKind = " + std::to_string(authKind)
+        + ", user = " + user + ", mailbox = " + m_MailboxName);
+}
+
+void CTCoreAccount::log(const std::string& text) const
+{
+    MailCoreUtilities::EmitLog(MailCoreUtilities::CurrentModule(), text);
+}
+
+void CTCoreAccount::fail(int code, const std::string& detail)
+{
+    m_LastError = MailCoreUtilities::MailCoreCreateErrorFromIMAPCode(code);
+    if (!detail.empty())
+        m_LastError.text += ": " + detail;
+    MailCoreUtilities::EmitError(MailCoreUtilities::CurrentModule(),
+                                 "CTCoreAccount: [" + std::to_string(m_LastError.code) + "] " + m_LastError.text);
+}
+
+bool CTCoreAccount::openSession(mailimap* imap)
+{
+    const Settings& s = m_Settings;
+    mailimap_set_timeout(imap, m_TimeoutSeconds);
+    if (s.port <= 0 || s.port > 65535) {
+        fail(MAIL_ERROR_CONNECT, "invalid port " + std::to_string(s.port));
+        return false;
+    }
+    const auto port = static_cast<uint16_t>(s.port);
+    int r = MAILIMAP_ERROR_CONNECTION_REFUSED;
+    if (s.connectionKind == Tls) {
+        r = mailimap_ssl_connect(imap, s.host.c_str(), port);
+    } else if (s.connectionKind == StartTls) {
+        r = mailimap_socket_connect(imap, s.host.c_str(), port);
+        if (connected(r)) {
+            r = mailimap_socket_starttls(imap);
+            if (r != MAILIMAP_NO_ERROR) {
+                m_LastSSLError = "STARTTLS failed";
+                fail(MAIL_ERROR_SSL, "STARTTLS failed " + serverText(imap));
+                return false;
+            }
+        }
+    } else {
+        fail(MAIL_ERROR_CONNECT, "unsupported connection kind " + std::to_string(s.connectionKind)
+                                     + " (only STARTTLS 1 and TLS 3 are offered)");
+        return false;
+    }
+    if (!connected(r)) {
+        if (r == MAILIMAP_ERROR_SSL)
+            m_LastSSLError = "TLS handshake failed";
+        fail(r == MAILIMAP_ERROR_SSL ? MAIL_ERROR_SSL : MAIL_ERROR_CONNECT,
+             "cannot connect to " + s.host + ":" + std::to_string(s.port));
+        return false;
+    }
+    if (imap->imap_stream != nullptr)
+        m_SocketFd = mailstream_low_get_fd(mailstream_get_low(imap->imap_stream));
+
+    const std::string refusal = TlsPeerVerifier(s.caLocation).verify(imap->imap_stream, s.host);
+    if (!refusal.empty()) {
+        m_LastSSLError = refusal;
+        fail(MAIL_ERROR_SSL, "the server " + s.host + " is not trusted");
+        // Drop the connection without a word more: nothing goes to an untrusted peer.
+        mailstream_close(imap->imap_stream);
+        imap->imap_stream = nullptr;
+        imap->imap_state = MAILIMAP_STATE_DISCONNECTED;
+        m_SocketFd = -1;
+        return false;
+    }
+    log("CTCoreAccount: server certificate verified for " + s.host);
+
+    r = mailimap_login(imap, s.user.c_str(), s.password.c_str());
+    if (r != MAILIMAP_NO_ERROR) {
+        fail(r == MAILIMAP_ERROR_STREAM ? MAIL_ERROR_STREAM : MAIL_ERROR_LOGIN, serverText(imap));
+        return false;
+    }
+    log("CTCoreAccount: logged in as " + s.user);
+    return true;
+}
+
+bool CTCoreAccount::connectToServer(const std::string& server, int port, const std::string& caLocation,
+                                    int connectionKind, int authKind, const std::string& user,
+                                    const std::string& password)
+{
+    begin("connectToServer", server, port, caLocation, connectionKind, authKind, user, password);
+
+    m_Imap = mailimap_new(0, nullptr);
+    if (m_Imap == nullptr) {
+        fail(MAIL_ERROR_MEMORY, "");
+        return false;
+    }
+    if (!openSession(m_Imap)) {
+        disconnect();
+        return false;
+    }
+    const int r = mailimap_select(m_Imap, m_MailboxName.c_str());
+    if (r != MAILIMAP_NO_ERROR) {
+        fail(r == MAILIMAP_ERROR_STREAM ? MAIL_ERROR_STREAM : MAIL_ERROR_FOLDER_NOT_FOUND,
+             m_MailboxName + " " + serverText(m_Imap));
+        disconnect();
+        return false;
+    }
+    return true;
+}
+
+int CTCoreAccount::connectStorage(mailstorage* storage)
+{
+    auto* self = static_cast<CTCoreAccount*>(storage->sto_data);
+    mailsession* session = mailsession_new(imap_session_driver);
+    if (session == nullptr)
+        return MAIL_ERROR_MEMORY;
+    if (!self->openSession(imapOf(session))) {
+        mailimap* imap = imapOf(session);
+        if (imap != nullptr && imap->imap_stream != nullptr && self->m_LastError.code == MAIL_ERROR_SSL) {
+            mailstream_close(imap->imap_stream);
+            imap->imap_stream = nullptr;
+        }
+        mailsession_free(session);
+        self->m_SocketFd = -1;
+        return self->m_LastError.code != 0 ? self->m_LastError.code : MAIL_ERROR_CONNECT;
+    }
+    storage->sto_session = session;
+    return MAIL_NO_ERROR;
+}
+
+int CTCoreAccount::folderSession(mailstorage* storage, char* pathname, mailsession** result)
+{
+    // One connection for the storage and its folder: the folder selects its mailbox on it.
+    const int r = mailsession_select_folder(storage->sto_session, pathname);
+    if (r != MAIL_NO_ERROR)
+        return r;
+    *result = storage->sto_session;
+    return MAIL_NO_ERROR;
+}
+
+bool CTCoreAccount::initToServer(const std::string& server, int port, const std::string& caLocation,
+                                 int connectionKind, int authKind, const std::string& user,
+                                 const std::string& password)
+{
+    begin("initToServer", server, port, caLocation, connectionKind, authKind, user, password);
+
+    mailstorage_driver& driver = storageDriver();
+    driver.sto_connect = &CTCoreAccount::connectStorage;
+    driver.sto_get_folder_session = &CTCoreAccount::folderSession;
+    m_Storage = mailstorage_new(nullptr);
+    if (m_Storage == nullptr) {
+        fail(MAIL_ERROR_MEMORY, "");
+        return false;
+    }
+    m_Storage->sto_data = this;
+    m_Storage->sto_driver = &driver;
+    folderStruct = mailfolder_new(m_Storage, m_MailboxName.c_str(), nullptr);
+    if (folderStruct == nullptr) {
+        fail(MAIL_ERROR_MEMORY, "");
+        disconnect();
+        return false;
+    }
+    const int r = mailfolder_connect(folderStruct);
+    if (r != MAIL_NO_ERROR) {
+        if (m_LastError.code == 0) // the folder could not be selected
+            fail(r, m_MailboxName + " " + serverText(m_Storage->sto_session != nullptr
+                                                       ? imapOf(m_Storage->sto_session) : nullptr));
+        disconnect();
+        return false;
+    }
+    return true;
+}
+
+void CTCoreAccount::disconnect()
+{
+    if (folderStruct != nullptr) {
+        mailfolder_free(folderStruct);
+        folderStruct = nullptr;
+    }
+    if (m_Storage != nullptr) {
+        mailstorage_free(m_Storage); // logs out and frees the session
+        m_Storage = nullptr;
+    }
+    if (m_Imap != nullptr) {
+        if (m_Imap->imap_stream != nullptr)
+            mailimap_logout(m_Imap);
+        mailimap_free(m_Imap);
+        m_Imap = nullptr;
+    }
+    m_SocketFd = -1;
+    m_IdleTag.clear();
+}
+
+bool CTCoreAccount::isConnected() const
+{
+    const mailimap* imap = activeSession();
+    return imap != nullptr && imap->imap_stream != nullptr;
+}
+
+bool CTCoreAccount::reconnectServer()
+{
+    const Settings s = m_Settings;
+    return connectToServer(s.host, s.port, s.caLocation, s.connectionKind, s.authKind, s.user, s.password);
+}
+
+void CTCoreAccount::cancel()
+{
+    const int fd = m_SocketFd.load();
+    if (fd >= 0)
+        ::shutdown(fd, SHUT_RDWR);
+}
+
+mailimap* CTCoreAccount::activeSession() const
+{
+    if (m_Imap != nullptr)
+        return m_Imap;
+    if (m_Storage != nullptr)
+        return imapOf(m_Storage->sto_session);
+    return nullptr;
+}
+
+std::uint64_t CTCoreAccount::getMaxLastUid() const
+{
+    const mailimap* imap = activeSession();
+    if (imap == nullptr || imap->imap_selection_info == nullptr || imap->imap_selection_info->sel_uidnext == 0)
+        return 0;
+    return imap->imap_selection_info->sel_uidnext - 1;
+}
+
+void CTCoreAccount::freeFetchResult(char* buffer)
+{
+    std::free(buffer);
+}
+
+bool CTCoreAccount::sendCustomCommand(const std::string& command, std::string& response, std::string& errorText,
+                                      const std::string& contextId, int minProgressDelta,
+                                      int minProgressIntervalMillis, ImapProgressCallback progress)
+{
+    char* buffer = nullptr;
+    size_t length = 0;
+    const int r = progress != nullptr
+        ? mailimap_executeSimpleCmdProgress(activeSession(), command.c_str(), &buffer, &length, contextId.c_str(),
+                                            minProgressDelta, minProgressIntervalMillis, progress)
+        : mailimap_executeSimpleCmd(activeSession(), command.c_str(), &buffer, &length);
+    if (buffer != nullptr) {
+        (r == 0 ? response : errorText).assign(buffer, length);
+        freeFetchResult(buffer);
+    }
+    return r == 0;
+}
+
+bool CTCoreAccount::sendAppendCommand(const std::string& message, std::string& response, std::string& errorText,
+                                      const std::string& contextId, int minProgressDelta,
+                                      int minProgressIntervalMillis, ImapProgressCallback progress)
+{
+    mailimap* imap = activeSession();
+    if (imap == nullptr || imap->imap_stream == nullptr) {
+        errorText = "Not connected";
+        return false;
+    }
+    ProgressThrottle throttle(progress, contextId, minProgressDelta, minProgressIntervalMillis);
+    mailimap_set_progress_callback(imap, &ProgressThrottle::onBytes, nullptr, &throttle);
+    const int r = mailimap_append(imap, m_MailboxName.c_str(), nullptr, nullptr, message.data(), message.size());
+    mailimap_set_progress_callback(imap, nullptr, nullptr, nullptr);
+    // libetpan leaves the last line it read, the tagged completion, in its stream buffer.
+    const std::string last(ImapFraming::withoutLineEnd(
+        std::string_view(imap->imap_stream_buffer->str, imap->imap_stream_buffer->len)));
+    if (r != MAILIMAP_NO_ERROR && r != MAILIMAP_ERROR_APPEND && r != MAILIMAP_ERROR_PROTOCOL) {
+        errorText = "APPEND failed: connection error";
+        return false;
+    }
+    response = last;
+    return true;
+}
+
+bool CTCoreAccount::idleCommand(const std::string& command)
+{
+    mailimap* imap = activeSession();
+    if (imap == nullptr || imap->imap_stream == nullptr)
+        return false;
+    ImapWire wire(imap);
+    m_IdleTag = wire.nextTag();
+    if (!wire.writeLine(m_IdleTag + " " + command))
+        return false;
+    for (;;) {
+        std::string response;
+        if (!wire.readResponse(response, nullptr))
+            return false;
+        if (response.rfind("+", 0) == 0)
+            return true;
+        if (response.rfind(m_IdleTag + " ", 0) == 0) { // refused
+            m_IdleTag.clear();
+            return false;
+        }
+    }
+}
+
+std::string CTCoreAccount::read()
+{
+    mailimap* imap = activeSession();
+    if (imap == nullptr || imap->imap_stream == nullptr)
+        return {};
+    ImapWire wire(imap);
+    std::string response;
+    if (!wire.readResponse(response, nullptr))
+        return {};
+    return response;
+}
+
+bool CTCoreAccount::idleAbort()
+{
+    mailimap* imap = activeSession();
+    if (imap == nullptr || imap->imap_stream == nullptr || m_IdleTag.empty())
+        return false;
+    ImapWire wire(imap);
+    std::string responses;
+    std::string tagged;
+    const bool ok = wire.writeLine("DONE") && wire.readUntilTagged(m_IdleTag, responses, &tagged, nullptr);
+    m_IdleTag.clear();
+    return ok && tagged.find(" OK") != std::string::npos;
+}
+
+} // namespace KorvelCommon::Ct

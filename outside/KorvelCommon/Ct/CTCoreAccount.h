@@ -1,0 +1,133 @@
+#pragma once
+
+#include "outside/KorvelCommon/Ct/MailCoreError.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+typedef struct mailimap mailimap;
+struct mailfolder;
+struct mailstorage;
+struct mailsession;
+
+extern "C" typedef void (*ImapProgressCallback)(const char* contextId, int percent);
+
+namespace KorvelCommon::Ct {
+
+// One IMAP account on one TLS connection (libetpan underneath). The server's certificate is checked
+// against the configured certificate authority, chain and host name, before the login secret is
+// sent; a server that fails the check is refused.
+//
+// Connection kinds (libetpan's numbering): 1 = plain connection upgraded by STARTTLS, 3 = TLS from
+// the first byte. Any other kind is refused: we never log in over a clear connection.
+// Authentication kinds: every kind logs in with LOGIN (user name and password); the voicemail
+// library passes 7, the messaging library 0.
+//
+// An account is used by one thread at a time; only cancel() may be called from another thread.
+class CTCoreAccount {
+public:
+    enum ConnectionKind { StartTls = 1, Tls = 3 };
+
+    // The voicemail form: the mailbox the session works in, and the certificate authority
+    // (a CA certificate file or the PEM data; empty: the system's authorities).
+    CTCoreAccount(const std::string& mailboxName, const std::string& caLocation);
+    // The messaging form: everything up front, the mailbox is INBOX; reconnectServer connects.
+    CTCoreAccount(const std::string& host, int port, const std::string& caLocation, int connectionKind,
+                  int authKind, const std::string& user, const std::string& password);
+    virtual ~CTCoreAccount();
+
+    CTCoreAccount(const CTCoreAccount&) = delete;
+    CTCoreAccount& operator=(const CTCoreAccount&) = delete;
+
+    // Connects, checks the server's certificate, logs in and selects the mailbox; commands then
+    // travel over getSession(). False with getLastError()/getLastSSLError() filled on any failure.
+    bool connectToServer(const std::string& server, int port, const std::string& caLocation, int connectionKind,
+                         int authKind, const std::string& user, const std::string& password);
+    // The same through libetpan's storage and folder: afterwards folderStruct is the connected
+    // folder of the mailbox (mailfolder_connect on it again does nothing more).
+    bool initToServer(const std::string& server, int port, const std::string& caLocation, int connectionKind,
+                      int authKind, const std::string& user, const std::string& password);
+    // Logs out and releases the session, folder and storage.
+    void disconnect();
+    bool isConnected() const;
+    // The messaging form's connect: drops any session and connects with the constructor's values.
+    bool reconnectServer();
+    // Abandons a running operation from another thread: the connection is shut down under it.
+    void cancel();
+
+    MailCoreError getLastError() const { return m_LastError; }
+    std::string getLastSSLError() const { return m_LastSSLError; }
+
+    // The mailbox's highest UID as the last select saw it (UIDNEXT - 1), 0 when unknown.
+    std::uint64_t getMaxLastUid() const;
+    // Change marks of a carrier extension this server does not offer: always 0 here.
+    std::uint32_t getMaxPrimaryXMCRvalue() const { return 0; }
+    std::uint32_t getMaxSecondaryXMCRvalue() const { return 0; }
+
+    // One raw command (no tag, no line end). True when the exchange completed: response then holds
+    // the whole answer with the tagged line last. errorText gets why it did not.
+    bool sendCustomCommand(const std::string& command, std::string& response, std::string& errorText,
+                           const std::string& contextId, int minProgressDelta, int minProgressIntervalMillis,
+                           ImapProgressCallback progress);
+    // APPENDs a MIME message to the mailbox; response gets the tagged completion line.
+    bool sendAppendCommand(const std::string& message, std::string& response, std::string& errorText,
+                           const std::string& contextId, int minProgressDelta, int minProgressIntervalMillis,
+                           ImapProgressCallback progress);
+    // IDLE: sends the command and waits for the server's go-ahead.
+    bool idleCommand(const std::string& command);
+    // Blocks for the server's next response (whole, with its literals); empty when the connection ended.
+    std::string read();
+    // Ends IDLE; true when the server confirmed.
+    bool idleAbort();
+
+    // Network time-out of the session in seconds (default 60).
+    void setTimeout(int seconds) { m_TimeoutSeconds = seconds; }
+    const std::string& getMailboxName() const { return m_MailboxName; }
+
+    // The folder of the mailbox after initToServer, else null.
+    mailfolder* folderStruct = nullptr;
+
+protected:
+    // The connected session of connectToServer, null when none.
+    mailimap* getSession() const { return m_Imap; }
+    // Releases a buffer that the session extension handed out.
+    void freeFetchResult(char* buffer);
+
+private:
+    struct Settings {
+        std::string host;
+        int port = 0;
+        std::string caLocation;
+        int connectionKind = 0;
+        int authKind = 0;
+        std::string user;
+        std::string password;
+    };
+
+    void remember(const std::string& server, int port, const std::string& caLocation, int connectionKind,
+                  int authKind, const std::string& user, const std::string& password);
+    // Drops any session and takes the values of a new connect.
+    void begin(const char* operation, const std::string& server, int port, const std::string& caLocation,
+               int connectionKind, int authKind, const std::string& user, const std::string& password);
+    // Connects imap, checks the peer and logs in.
+    bool openSession(mailimap* imap);
+    void fail(int code, const std::string& detail);
+    void log(const std::string& text) const;
+    mailimap* activeSession() const;
+
+    static int connectStorage(mailstorage* storage);
+    static int folderSession(mailstorage* storage, char* pathname, struct mailsession** result);
+
+    std::string m_MailboxName;
+    Settings m_Settings;
+    int m_TimeoutSeconds = 60;
+    mailimap* m_Imap = nullptr;
+    mailstorage* m_Storage = nullptr;
+    std::string m_IdleTag;
+    std::atomic<int> m_SocketFd{-1};
+    MailCoreError m_LastError;
+    std::string m_LastSSLError;
+};
+
+} // namespace KorvelCommon::Ct

@@ -1,0 +1,124 @@
+#include "outside/KorvelCommon/Ct/ImapWire.h"
+
+#include "outside/KorvelCommon/Ct/ImapFraming.h"
+#include "outside/KorvelCommon/Ct/ProgressThrottle.h"
+
+#include <libetpan/libetpan.h>
+
+#include <cstdio>
+
+namespace KorvelCommon::Ct {
+namespace {
+constexpr std::size_t kChunk = 16384;
+}
+
+ImapWire::ImapWire(mailimap* session) : m_Session(session) {}
+
+std::string ImapWire::nextTag()
+{
+    // The same form libetpan gives its own tags, which it compares on every response.
+    char tag[16];
+    ++m_Session->imap_tag;
+    std::snprintf(tag, sizeof tag, mailimap_is_163_workaround_enabled(m_Session) ? "C%i" : "%i",
+                  m_Session->imap_tag);
+    return tag;
+}
+
+bool ImapWire::writeLine(const std::string& text)
+{
+    if (text.find_first_of("\r\n") != std::string::npos) {
+        m_Error = "Command holds a line break";
+        return false;
+    }
+    const std::string line = text + "\r\n";
+    if (mailstream_write(m_Session->imap_stream, line.data(), line.size()) != static_cast<ssize_t>(line.size())
+        || mailstream_flush(m_Session->imap_stream) != 0) {
+        m_Error = "Connection lost while sending";
+        return false;
+    }
+    return true;
+}
+
+bool ImapWire::writeData(const char* data, std::size_t size, ProgressThrottle* progress)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const std::size_t n = std::min(kChunk, size - done);
+        if (mailstream_write(m_Session->imap_stream, data + done, n) != static_cast<ssize_t>(n)) {
+            m_Error = "Connection lost while sending";
+            return false;
+        }
+        done += n;
+        if (progress != nullptr)
+            progress->report(static_cast<int>(done * 100 / size));
+    }
+    if (mailstream_flush(m_Session->imap_stream) != 0) {
+        m_Error = "Connection lost while sending";
+        return false;
+    }
+    return true;
+}
+
+bool ImapWire::readLiteral(std::size_t size, std::string& out, ProgressThrottle* progress)
+{
+    std::size_t done = 0;
+    char buffer[kChunk];
+    while (done < size) {
+        const ssize_t n = mailstream_read(m_Session->imap_stream, buffer, std::min(kChunk, size - done));
+        if (n <= 0) {
+            m_Error = "Connection closed by the server in the middle of a literal";
+            return false;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+        done += static_cast<std::size_t>(n);
+        if (progress != nullptr)
+            progress->report(static_cast<int>(done * 100 / size));
+    }
+    return true;
+}
+
+bool ImapWire::readResponse(std::string& out, ProgressThrottle* progress)
+{
+    MMAPString* line = mmap_string_new("");
+    bool ok = true;
+    for (;;) {
+        mmap_string_truncate(line, 0);
+        if (mailstream_read_line(m_Session->imap_stream, line) == nullptr || line->len == 0
+            || line->str[line->len - 1] != '\n') {
+            m_Error = "Connection closed by the server";
+            ok = false;
+            break;
+        }
+        out.append(line->str, line->len);
+        const auto literal = ImapFraming::literalSizeAtLineEnd(std::string_view(line->str, line->len));
+        if (!literal)
+            break;
+        if (!readLiteral(*literal, out, progress)) {
+            ok = false;
+            break;
+        }
+    }
+    mmap_string_free(line);
+    return ok;
+}
+
+bool ImapWire::readUntilTagged(const std::string& tag, std::string& out, std::string* taggedLine,
+                               ProgressThrottle* progress)
+{
+    const std::string prefix = tag + " ";
+    for (;;) {
+        const std::size_t start = out.size();
+        if (!readResponse(out, progress))
+            return false;
+        if (out.compare(start, prefix.size(), prefix) == 0) {
+            const std::string_view last = ImapFraming::withoutLineEnd(std::string_view(out).substr(start));
+            if (taggedLine != nullptr)
+                taggedLine->assign(last);
+            // Where libetpan leaves the last line it read; callers may look there.
+            mmap_string_assign(m_Session->imap_stream_buffer, std::string(out, start).c_str());
+            return true;
+        }
+    }
+}
+
+} // namespace KorvelCommon::Ct

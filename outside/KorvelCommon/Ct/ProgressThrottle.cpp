@@ -1,0 +1,31 @@
+#include "outside/KorvelCommon/Ct/ProgressThrottle.h"
+
+namespace KorvelCommon::Ct {
+
+ProgressThrottle::ProgressThrottle(ImapProgressCallback callback, std::string contextId, int minDelta,
+                                   int minIntervalMillis)
+    : m_Callback(callback), m_ContextId(std::move(contextId)), m_MinDelta(minDelta),
+      m_MinInterval(minIntervalMillis), m_LastTime(std::chrono::steady_clock::now())
+{
+}
+
+void ProgressThrottle::report(int percent)
+{
+    if (m_Callback == nullptr || percent - m_LastPercent < m_MinDelta)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_LastTime < m_MinInterval)
+        return;
+    m_LastPercent = percent;
+    m_LastTime = now;
+    m_Callback(m_ContextId.c_str(), percent);
+}
+
+void ProgressThrottle::onBytes(std::size_t current, std::size_t maximum, void* self)
+{
+    if (maximum == 0 || self == nullptr)
+        return;
+    static_cast<ProgressThrottle*>(self)->report(static_cast<int>(current * 100 / maximum));
+}
+
+} // namespace KorvelCommon::Ct
