@@ -1,0 +1,337 @@
+// The common library's IMAP account against a real dovecot: TLS and STARTTLS, the certificate and
+// host-name checks made before any secret leaves, login failures, folder sessions and the raw
+// command and append extensions.
+#include "outside/KorvelCommon/Ct/CTCoreAccount.h"
+#include "outside/KorvelCommon/Ct/MailCoreUtilities.h"
+#include "outside/KorvelCommon/Etpan/SessionExtension.h"
+#include "tests/support/Dovecot.h"
+#include "tests/support/ServerProcess.h"
+
+#include <Poco/Net/Context.h>
+#include <Poco/Net/SecureServerSocket.h>
+#include <Poco/Net/SecureStreamSocket.h>
+#include <Poco/Net/SSLManager.h>
+#include <gtest/gtest.h>
+#include <libetpan/libetpan.h>
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+using TestSupport::Dovecot;
+
+namespace {
+
+constexpr int kStartTls = 1;
+constexpr int kTls = 3;
+constexpr int kVoicemailAuth = 7;
+
+// Gives the tests the session that the account keeps for its subclasses.
+class Account : public Ct::CTCoreAccount {
+public:
+    using Ct::CTCoreAccount::CTCoreAccount;
+    mailimap* session() const { return getSession(); }
+
+    std::string raw(const std::string& command)
+    {
+        std::string response, error;
+        EXPECT_TRUE(sendCustomCommand(command, response, error, "", 0, 0, nullptr)) << error;
+        return response;
+    }
+};
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Everything the mail layer logs for one module while the object lives.
+class LogCapture {
+public:
+    explicit LogCapture(const std::string& module) : m_Module(module)
+    {
+        Ct::MailCoreUtilities::RegisterModule(module);
+        auto add = [this](const char* text) {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Text += text;
+            m_Text += '\n';
+        };
+        Ct::MailCoreUtilities::RegisterLogMethod(module, add);
+        Ct::MailCoreUtilities::RegisterErrorMethod(module, add);
+    }
+    ~LogCapture()
+    {
+        Ct::MailCoreUtilities::UnregisterLogMethod(m_Module);
+        Ct::MailCoreUtilities::UnregisterErrorMethod(m_Module);
+        Ct::MailCoreUtilities::UnregisterModule();
+    }
+    std::string text()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Text;
+    }
+
+private:
+    std::string m_Module;
+    std::mutex m_Mutex;
+    std::string m_Text;
+};
+
+// A TLS server that presents a given certificate, greets like IMAP and records what it is sent.
+class TlsGreeter {
+public:
+    TlsGreeter(const std::string& certFile, const std::string& keyFile)
+        : m_Context(new Poco::Net::Context(Poco::Net::Context::TLS_SERVER_USE, keyFile, certFile, "",
+                                           Poco::Net::Context::VERIFY_NONE)),
+          m_Server(Poco::Net::SocketAddress("127.0.0.1", 0), 64, m_Context)
+    {
+        m_Thread = std::thread([this] {
+            try {
+                Poco::Net::SecureStreamSocket client = m_Server.acceptConnection();
+                client.sendBytes("* OK ready\r\n", 12);
+                char buffer[1024];
+                client.setReceiveTimeout(Poco::Timespan(5, 0));
+                for (int n; (n = client.receiveBytes(buffer, sizeof buffer)) > 0;) {
+                    std::lock_guard<std::mutex> lock(m_Mutex);
+                    m_Received.append(buffer, static_cast<std::size_t>(n));
+                }
+            } catch (...) {
+            }
+        });
+    }
+    ~TlsGreeter()
+    {
+        m_Server.close();
+        m_Thread.join();
+    }
+    int port() const { return m_Server.address().port(); }
+    std::string received()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Received;
+    }
+
+private:
+    Poco::Net::Context::Ptr m_Context;
+    Poco::Net::SecureServerSocket m_Server;
+    std::thread m_Thread;
+    std::mutex m_Mutex;
+    std::string m_Received;
+};
+
+class CTCoreAccountTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_Server = new Dovecot(); }
+    static void TearDownTestSuite()
+    {
+        delete s_Server;
+        s_Server = nullptr;
+    }
+    static Dovecot& server() { return *s_Server; }
+    static int port(int kind) { return kind == kTls ? server().imapsPort() : server().imapPort(); }
+
+    static Dovecot* s_Server;
+};
+Dovecot* CTCoreAccountTest::s_Server = nullptr;
+
+const char* kMessage = "From: a@example.com\r\nSubject: hello\r\n\r\nbody line\r\n)\r\n{5}\r\nend\r\n";
+
+} // namespace
+
+TEST_F(CTCoreAccountTest, ConnectsOverTlsAndStartTlsWithTheCaAsFileOrData)
+{
+    const std::string pem = readFile(server().caFile());
+    for (int kind : {kTls, kStartTls}) {
+        for (const std::string& ca : {server().caFile(), pem}) {
+            SCOPED_TRACE(std::to_string(kind) + (ca == pem ? " PEM data" : " file"));
+            Account account("INBOX", ca);
+            ASSERT_TRUE(account.connectToServer(server().host(), port(kind), ca, kind, kVoicemailAuth,
+                                                server().user(), server().password()))
+                << account.getLastError().text << " / " << account.getLastSSLError();
+            EXPECT_TRUE(account.isConnected());
+            EXPECT_NE(account.session(), nullptr);
+            EXPECT_EQ(account.getLastError().code, 0);
+            EXPECT_EQ(account.getLastSSLError(), "");
+            EXPECT_NE(account.raw("NOOP").find(" OK "), std::string::npos);
+            account.disconnect();
+            EXPECT_FALSE(account.isConnected());
+            EXPECT_EQ(account.session(), nullptr);
+        }
+    }
+}
+
+TEST_F(CTCoreAccountTest, RefusesAServerSignedByAnotherCaBeforeTheSecretIsSent)
+{
+    const std::size_t logBefore = server().log().size();
+    for (int kind : {kTls, kStartTls}) {
+        SCOPED_TRACE(kind);
+        LogCapture log("CoreAccountTest");
+        Account account("INBOX", server().certificates().otherCaFile());
+        EXPECT_FALSE(account.connectToServer(server().host(), port(kind), server().certificates().otherCaFile(),
+                                             kind, kVoicemailAuth, server().user(), server().password()));
+        EXPECT_EQ(account.getLastError().code, MAIL_ERROR_SSL);
+        EXPECT_NE(account.getLastSSLError().find("certificate verify failed"), std::string::npos)
+            << account.getLastSSLError();
+        EXPECT_FALSE(account.isConnected());
+        EXPECT_EQ(log.text().find(server().password()), std::string::npos);
+    }
+    // dovecot saw no login at all.
+    const std::string serverLog = server().log().substr(logBefore);
+    EXPECT_EQ(serverLog.find("Login: user=<"), std::string::npos) << serverLog;
+}
+
+TEST_F(CTCoreAccountTest, RefusesACertificateForAnotherHost)
+{
+    const auto& certs = server().certificates();
+    TlsGreeter greeter(certs.wrongHostCertFile(), certs.wrongHostKeyFile());
+    Account account("INBOX", certs.caFile());
+    EXPECT_FALSE(account.connectToServer("127.0.0.1", greeter.port(), certs.caFile(), kTls, kVoicemailAuth,
+                                         "bob", "never-sent-secret"));
+    EXPECT_EQ(account.getLastError().code, MAIL_ERROR_SSL);
+    EXPECT_NE(account.getLastSSLError().find("mismatch"), std::string::npos) << account.getLastSSLError();
+    EXPECT_EQ(greeter.received().find("never-sent-secret"), std::string::npos);
+    EXPECT_EQ(greeter.received().find("LOGIN"), std::string::npos);
+}
+
+TEST_F(CTCoreAccountTest, ReportsAWrongPasswordAndAMissingMailboxAndNeverLogsTheSecret)
+{
+    LogCapture log("CoreAccountTest");
+    Account wrong("INBOX", server().caFile());
+    EXPECT_FALSE(wrong.connectToServer(server().host(), server().imapsPort(), server().caFile(), kTls,
+                                       kVoicemailAuth, server().user(), "not-the-password"));
+    EXPECT_EQ(wrong.getLastError().code, MAIL_ERROR_LOGIN);
+    EXPECT_EQ(wrong.getLastSSLError(), "");
+    EXPECT_FALSE(wrong.isConnected());
+
+    // The name of mailbox type 0 (an empty quoted name) is no mailbox: refused cleanly.
+    for (const std::string& mailbox : {std::string("\"\""), std::string("Unknown")}) {
+        Account none(mailbox, server().caFile());
+        EXPECT_FALSE(none.connectToServer(server().host(), server().imapsPort(), server().caFile(), kTls,
+                                          kVoicemailAuth, server().user(), server().password()));
+        EXPECT_EQ(none.getLastError().code, MAIL_ERROR_FOLDER_NOT_FOUND) << none.getLastError().text;
+        Account noneFolder(mailbox, server().caFile());
+        EXPECT_FALSE(noneFolder.initToServer(server().host(), server().imapsPort(), server().caFile(), kTls,
+                                             kVoicemailAuth, server().user(), server().password()));
+        EXPECT_EQ(noneFolder.folderStruct, nullptr);
+    }
+
+    Account plain("INBOX", server().caFile());
+    EXPECT_FALSE(plain.connectToServer(server().host(), server().imapPort(), server().caFile(), 0, kVoicemailAuth,
+                                       server().user(), server().password()));
+    EXPECT_EQ(plain.getLastError().code, MAIL_ERROR_CONNECT);
+
+    Account refused("INBOX", server().caFile());
+    EXPECT_FALSE(refused.connectToServer(server().host(), TestSupport::freeLoopbackPort(), server().caFile(), kTls,
+                                         kVoicemailAuth, server().user(), server().password()));
+    EXPECT_EQ(refused.getLastError().code, MAIL_ERROR_CONNECT);
+
+    const std::string logged = log.text();
+    EXPECT_NE(logged.find("CTCoreAccount::connectToServer: server = 127.0.0.1"), std::string::npos);
+    EXPECT_EQ(logged.find(server().password()), std::string::npos);
+    EXPECT_EQ(logged.find("not-the-password"), std::string::npos);
+}
+
+TEST_F(CTCoreAccountTest, FolderSessionAppendsWithProgressAndRawCommandsStayInStep)
+{
+    Account account("GREETINGS", server().caFile());
+    ASSERT_TRUE(account.initToServer(server().host(), server().imapPort(), server().caFile(), kStartTls,
+                                     kVoicemailAuth, server().user(), server().password()))
+        << account.getLastError().text << " / " << account.getLastSSLError();
+    ASSERT_NE(account.folderStruct, nullptr);
+    EXPECT_EQ(mailfolder_connect(account.folderStruct), MAIL_NO_ERROR); // already open: nothing more
+    EXPECT_EQ(account.session(), nullptr);                                 // no direct session in this form
+
+    static std::vector<int> percents;
+    percents.clear();
+    std::string big(300000, 'x');
+    const std::string message = std::string(kMessage) + big + "\r\n";
+    clist* flagList = clist_new();
+    clist_insert_after(flagList, clist_end(flagList), strdup("$CNS-Greeting-On"));
+    mail_flags* flags = mail_flags_new(0, flagList);
+    const int r = mailfolder_append_message_flags_progress(
+        account.folderStruct, message.data(), message.size(), flags, "ctx", 1, 0,
+        [](const char* contextId, int percent) {
+            EXPECT_STREQ(contextId, "ctx");
+            percents.push_back(percent);
+        });
+    mail_flags_free(flags);
+    ASSERT_EQ(r, MAIL_NO_ERROR);
+    EXPECT_FALSE(percents.empty());
+    for (std::size_t i = 1; i < percents.size(); ++i)
+        EXPECT_GE(percents[i] - percents[i - 1], 1);
+
+    // The folder's IMAP connection, as the voicemail account finds it.
+    mailimap* imap = static_cast<imap_session_state_data*>(account.folderStruct->fld_session->sess_data)->imap_session;
+    const std::string completion(imap->imap_stream_buffer->str, imap->imap_stream_buffer->len);
+    EXPECT_NE(completion.find("OK [APPENDUID "), std::string::npos) << completion;
+
+    // Raw commands on that connection, before and after libetpan's own, keep the tags in step.
+    char* buffer = nullptr;
+    size_t length = 0;
+    ASSERT_EQ(mailimap_executeSimpleCmd(imap, "UID SEARCH ALL", &buffer, &length), 0);
+    const std::string search(buffer, length);
+    free(buffer);
+    EXPECT_EQ(search.rfind("* SEARCH ", 0), 0u) << search;
+    const std::string uid = search.substr(9, search.find_first_of(" \r", 9) - 9);
+    EXPECT_EQ(mailimap_noop(imap), MAILIMAP_NO_ERROR);
+
+    static std::vector<int> fetchPercents;
+    fetchPercents.clear();
+    ASSERT_EQ(mailimap_executeSimpleCmdProgress(imap, ("UID FETCH " + uid + " (FLAGS BODY.PEEK[])").c_str(),
+                                                &buffer, &length, "f", 10, 0,
+                                                [](const char*, int percent) { fetchPercents.push_back(percent); }),
+              0);
+    const std::string fetched(buffer, length);
+    free(buffer);
+    EXPECT_NE(fetched.find("$CNS-Greeting-On"), std::string::npos);
+    EXPECT_NE(fetched.find("{" + std::to_string(message.size()) + "}\r\n" + message), std::string::npos);
+    EXPECT_NE(fetched.find(" OK "), std::string::npos);
+    EXPECT_FALSE(fetchPercents.empty());
+    for (std::size_t i = 1; i < fetchPercents.size(); ++i)
+        EXPECT_GE(fetchPercents[i] - fetchPercents[i - 1], 10);
+    EXPECT_EQ(mailimap_noop(imap), MAILIMAP_NO_ERROR);
+
+    // A command that holds a line break is refused without sending anything.
+    ASSERT_NE(mailimap_executeSimpleCmd(imap, "NOOP\r\nA1 LOGOUT", &buffer, &length), 0);
+    free(buffer);
+    EXPECT_EQ(mailimap_noop(imap), MAILIMAP_NO_ERROR);
+    account.disconnect();
+    EXPECT_EQ(account.folderStruct, nullptr);
+}
+
+TEST_F(CTCoreAccountTest, MessagingFormConnectsAppendsIdlesAndCancels)
+{
+    Account account(server().host(), server().imapsPort(), server().caFile(), kTls, 0, server().user(),
+                    server().password());
+    EXPECT_FALSE(account.isConnected());
+    ASSERT_TRUE(account.reconnectServer()) << account.getLastError().text;
+    std::string response, error;
+    ASSERT_TRUE(account.sendAppendCommand(kMessage, response, error, "", 0, 0, nullptr)) << error;
+    EXPECT_NE(response.find("OK [APPENDUID"), std::string::npos) << response;
+    ASSERT_TRUE(account.reconnectServer());
+    EXPECT_GE(account.getMaxLastUid(), 1u);
+
+    ASSERT_TRUE(account.idleCommand("IDLE"));
+    server().addMessage("INBOX", "Subject: pushed\r\n\r\nx\r\n");
+    std::string pushed;
+    for (int i = 0; i < 5 && pushed.find("EXISTS") == std::string::npos; ++i)
+        pushed = account.read();
+    EXPECT_NE(pushed.find("EXISTS"), std::string::npos) << pushed;
+    EXPECT_TRUE(account.idleAbort());
+
+    // cancel() from another thread ends a read that would block for good.
+    ASSERT_TRUE(account.idleCommand("IDLE"));
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        account.cancel();
+    });
+    EXPECT_EQ(account.read(), "");
+    canceller.join();
+    account.disconnect();
+}
