@@ -1,5 +1,6 @@
 #include "voicemail/api/VisualVoicemailUtils.h"
 #include "tests/support/TempDir.h"
+#include "tests/voicemail/VoicemailLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 
 using U = KorvelVisualVoicemail::VisualVoicemailUtils;
+using Lines = std::vector<std::string>;
 namespace fs = std::filesystem;
 
 namespace {
@@ -143,4 +145,62 @@ TEST_F(VoicemailFiles, StoredContentReadsBackByteForByte)
     EXPECT_TRUE(U::ReadFileContent(dir.str(), "missing").empty());
     EXPECT_FALSE(U::StoreAttachmentContent(content, path("a.amr"), "below-a-file"));
     EXPECT_FALSE(U::StoreAttachmentContent(content, path("no/such/dir"), "x"));
+}
+
+TEST_F(VoicemailFiles, EachOperationLogsItsArgumentsAndResult)
+{
+    VoiceTest::VoicemailLogCapture log;
+    writeFile(dir / "src", "abc");
+    const std::string d = dir.str();
+
+    U::CopyFile(d, "src", d, "dst");
+    EXPECT_EQ(log.take(), (Lines{"VisualVoicemailUtils::CopyFile: srcDirectory = " + d + ", srcFile = src, dstDirectory = " +
+                                     d + ", dstFile = dst",
+                                 "VisualVoicemailUtils::CopyFile: ret = 1"}));
+    U::FileSize(path("dst"));
+    EXPECT_EQ(log.take(), (Lines{"VisualVoicemailUtils::FileSize: location = " + path("dst"),
+                                 "VisualVoicemailUtils::FileSize: ret = 3"}));
+    U::GetFullPath(d, "f");
+    EXPECT_EQ(log.take(), (Lines{"VisualVoicemailUtils::GetFullPath: directory = " + d + ", file = f",
+                                 "VisualVoicemailUtils::GetFullPath: ret = " + path("f")}));
+    U::DeleteFile(path("dst"));
+    U::ExistsPath("");
+    U::IsDirectory(d);
+    U::IsFile(d);
+    EXPECT_EQ(log.take(), (Lines{"VisualVoicemailUtils::DeleteFile: location = " + path("dst"),
+                                 "VisualVoicemailUtils::DeleteFile: ret = 1",
+                                 "VisualVoicemailUtils::ExistsPath: location = ",
+                                 "VisualVoicemailUtils::ExistsPath: ret = 0",
+                                 "VisualVoicemailUtils::IsDirectory: location = " + d,
+                                 "VisualVoicemailUtils::IsDirectory: ret = 1",
+                                 "VisualVoicemailUtils::IsFile: location = " + d,
+                                 "VisualVoicemailUtils::IsFile: ret = 0"}));
+}
+
+TEST_F(VoicemailFiles, AFileSystemFailureIsLoggedAsAnErrorAndGivesTheFailureValue)
+{
+    VoiceTest::VoicemailLogCapture log;
+    writeFile(dir / "file", "x");
+    EXPECT_FALSE(U::ExistsDirectory(path("file") + "/sub", true));
+    const Lines lines = log.take();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "VisualVoicemailUtils::ExistsDirectory: directory = " + path("file") + "/sub");
+    EXPECT_EQ(lines[1].rfind("VisualVoicemailUtils::ExistsDirectory: error caught = ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], "VisualVoicemailUtils::ExistsDirectory: ret = 0");
+
+    EXPECT_FALSE(U::StoreAttachmentContent({1}, path("file"), "x"));
+    const Lines stored = log.take();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].rfind("VisualVoicemailUtils::StoreAttachmentContent: error storing attachment file [" +
+                                  path("file") + "/x] = ",
+                              0),
+              0u)
+        << stored[0];
+}
+
+TEST_F(VoicemailFiles, FileLinesAreDebugLines)
+{
+    VoiceTest::VoicemailLogCapture log(KorvelVisualVoicemail::Enums::LogLevel::Info);
+    U::FileSize(dir.str());
+    EXPECT_TRUE(log.take().empty());
 }

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "voicemail/api/Logger.h"
+
 #include <string>
 
-// Temporary: the library's logger is not there yet; these lines go nowhere until it is.
+// Short forms of the library logger's calls.
 namespace KorvelVisualVoicemail::Log {
 
-inline void debug(const std::string&) {}
-inline void error(const std::string&) {}
+inline void verbose(const std::string& text) { Utils::Logger::getInstance().verbose(text); }
+inline void debug(const std::string& text) { Utils::Logger::getInstance().debug(text); }
+inline void info(const std::string& text) { Utils::Logger::getInstance().info(text); }
+inline void warn(const std::string& text) { Utils::Logger::getInstance().warn(text); }
+inline void error(const std::string& text) { Utils::Logger::getInstance().error(text); }
+inline void fatal(const std::string& text) { Utils::Logger::getInstance().fatal(text); }
 
 } // namespace KorvelVisualVoicemail::Log

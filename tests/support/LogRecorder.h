@@ -1,0 +1,81 @@
+#pragma once
+
+#include "common/Events/ILogging.h"
+
+#include <Poco/Thread.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+// A host's logging listener for one library (Library is the library's description, e.g.
+// KorvelVisualVoicemail::Library): keeps every line it receives and lets a test wait for one.
+template <class Library>
+class LogRecorder : public Korvel::Shared::Events::ILogging<Library> {
+public:
+    using Args = Korvel::Shared::Events::LoggingEventArgs<Library>;
+    using LogLevel = typename Library::LogLevel;
+
+    struct Line {
+        std::string sender;
+        std::uint64_t timeSecs;
+        LogLevel level;
+        std::string text;
+        std::string threadName;
+    };
+
+    void handleLoggingEvent(const void* sender, Args& args) override
+    {
+        Poco::Thread* thread = Poco::Thread::current();
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mLines.push_back(Line{sender ? static_cast<const char*>(sender) : "", args.getTimeSecs(), args.getLevel(),
+                                  args.getText(), thread ? thread->getName() : std::string()});
+        }
+        mChanged.notify_all();
+    }
+
+    // Waits (at most 10 s) until a line with exactly this text has arrived.
+    bool waitFor(const std::string& text)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, std::chrono::seconds(10), [&] {
+            for (const Line& line : mLines)
+                if (line.text == text)
+                    return true;
+            return false;
+        });
+    }
+
+    std::vector<Line> lines() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mLines;
+    }
+
+    std::vector<std::string> texts() const
+    {
+        std::vector<std::string> result;
+        for (const Line& line : lines())
+            result.push_back(line.text);
+        return result;
+    }
+
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mLines.clear();
+    }
+
+private:
+    mutable std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::vector<Line> mLines;
+};
+
+} // namespace TestSupport
