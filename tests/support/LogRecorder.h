@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ public:
                                   args.getText(), thread ? thread->getName() : std::string()});
         }
         mChanged.notify_all();
+        if (onLine)
+            onLine(args.getText());
     }
 
     // Waits (at most 10 s) until a line with exactly this text has arrived.
@@ -65,6 +68,9 @@ public:
             result.push_back(line.text);
         return result;
     }
+
+    // Called on the logging thread after each line is kept.
+    std::function<void(const std::string&)> onLine;
 
     void clear()
     {
