@@ -177,6 +177,8 @@ void MessageWindow::translateTexts()
 
 void MessageWindow::emitMessageAccepted()
 {
+    // Accepted from code: the close that follows is no rejection.
+    m_Answered = true;
     emit messageAccepted(false);
     close();
 }

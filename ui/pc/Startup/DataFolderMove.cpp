@@ -28,7 +28,8 @@ bool DataFolderMove::copyRecursively(const QString& source, const QString& desti
     return true;
 }
 
-DataFolderMove::Result DataFolderMove::run(const QString& oldFolder, const QString& newFolder)
+DataFolderMove::Result DataFolderMove::run(const QString& oldFolder, const QString& newFolder,
+                                           const RenameFunction& rename)
 {
     if (QFileInfo::exists(newFolder) || oldFolder.isEmpty() || !QFileInfo(oldFolder).isDir())
         return Result::NothingToDo;
@@ -39,7 +40,8 @@ DataFolderMove::Result DataFolderMove::run(const QString& oldFolder, const QStri
     const QFileInfo newInfo(newFolder);
     QDir().mkpath(newInfo.absolutePath());
 
-    if (QDir().rename(oldFolder, newFolder)) {
+    const bool renamed = rename ? rename(oldFolder, newFolder) : QDir().rename(oldFolder, newFolder);
+    if (renamed) {
         qCInfo(appUi).noquote() << "Moved data folder" << oldFolder << "to" << newFolder;
         return Result::Renamed;
     }

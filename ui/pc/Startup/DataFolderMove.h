@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace Startup {
 
 // Moves the data folder of an older version to where this version keeps its data.
@@ -15,7 +17,10 @@ class DataFolderMove {
 public:
     enum class Result { NothingToDo, Renamed, Copied, Failed };
 
-    static Result run(const QString& oldFolder, const QString& newFolder);
+    // Renames a folder; false when it cannot (the default is QDir::rename).
+    using RenameFunction = std::function<bool(const QString& from, const QString& to)>;
+
+    static Result run(const QString& oldFolder, const QString& newFolder, const RenameFunction& rename = {});
 
     // Copies a folder with everything in it (hidden entries too), or a file. Stops at the first
     // failure and returns false.

@@ -1,0 +1,34 @@
+#include "outside/kdtoolbox/UiWatchdog.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(UiWatchdog, NoticesABlockedGuiThread)
+{
+    std::unique_ptr<QCoreApplication> ownApplication;
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "outside_tests";
+        static char* argv[] = {name, nullptr};
+        ownApplication = std::make_unique<QCoreApplication>(argc, argv);
+    }
+
+    UiWatchdog watchdog;
+    watchdog.start(50);
+    EXPECT_TRUE(watchdog.isRunning());
+    QCoreApplication::processEvents();
+    QThread::msleep(400); // the GUI thread does not answer
+    QCoreApplication::processEvents();
+    EXPECT_GE(watchdog.blockedCount(), 1);
+    watchdog.stop();
+    EXPECT_FALSE(watchdog.isRunning());
+}
+
+} // namespace
