@@ -29,8 +29,7 @@ std::string multipartVoicemail(std::size_t audioBytes)
            "Content-Type: audio/amr\r\n"
            "Content-Transfer-Encoding: binary\r\n"
            "\r\n" +
-           audio +
-           "\r\n------=_Part_1_1234--\r\n";
+        audio + "\r\n------=_Part_1_1234--\r\n";
 }
 
 } // namespace
@@ -67,9 +66,9 @@ TEST(ToPrintable, CutSkipsBinaryAudioAndResumesAtTheNextPartBoundary)
 TEST(ToPrintable, AfterTheLimitEveryFurtherBinaryRunIsSkippedToo)
 {
     const std::string binary(600, '\x02');
-    const std::string text = "A" + binary + "\r\n------=_Part_2\r\nheaders\r\n" + std::string(3, '\x03') +
-                             "tail\r\n------=_Part_2--";
-    EXPECT_EQ(U::ToPrintable(text, true), "A" + std::string(499, '.') + Skipping +
-                                              "\\r\\n------=_Part_2\\r\\nheaders\\r\\n" + Skipping +
-                                              "\\r\\n------=_Part_2--");
+    const std::string text =
+        "A" + binary + "\r\n------=_Part_2\r\nheaders\r\n" + std::string(3, '\x03') + "tail\r\n------=_Part_2--";
+    EXPECT_EQ(U::ToPrintable(text, true),
+              "A" + std::string(499, '.') + Skipping + "\\r\\n------=_Part_2\\r\\nheaders\\r\\n" + Skipping +
+                  "\\r\\n------=_Part_2--");
 }

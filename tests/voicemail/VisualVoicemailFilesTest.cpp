@@ -154,27 +154,28 @@ TEST_F(VoicemailFiles, EachOperationLogsItsArgumentsAndResult)
     const std::string d = dir.str();
 
     U::CopyFile(d, "src", d, "dst");
-    EXPECT_EQ(log.take(), (Lines{"VisualVoicemailUtils::CopyFile: srcDirectory = " + d + ", srcFile = src, dstDirectory = " +
-                                     d + ", dstFile = dst",
-                                 "VisualVoicemailUtils::CopyFile: ret = 1"}));
+    EXPECT_EQ(log.take(),
+              (Lines{"VisualVoicemailUtils::CopyFile: srcDirectory = " + d + ", srcFile = src, dstDirectory = " + d +
+                         ", dstFile = dst",
+                     "VisualVoicemailUtils::CopyFile: ret = 1"}));
     U::FileSize(path("dst"));
-    EXPECT_EQ(log.take(), (Lines{"VisualVoicemailUtils::FileSize: location = " + path("dst"),
-                                 "VisualVoicemailUtils::FileSize: ret = 3"}));
+    EXPECT_EQ(log.take(),
+              (Lines{"VisualVoicemailUtils::FileSize: location = " + path("dst"),
+                     "VisualVoicemailUtils::FileSize: ret = 3"}));
     U::GetFullPath(d, "f");
-    EXPECT_EQ(log.take(), (Lines{"VisualVoicemailUtils::GetFullPath: directory = " + d + ", file = f",
-                                 "VisualVoicemailUtils::GetFullPath: ret = " + path("f")}));
+    EXPECT_EQ(log.take(),
+              (Lines{"VisualVoicemailUtils::GetFullPath: directory = " + d + ", file = f",
+                     "VisualVoicemailUtils::GetFullPath: ret = " + path("f")}));
     U::DeleteFile(path("dst"));
     U::ExistsPath("");
     U::IsDirectory(d);
     U::IsFile(d);
-    EXPECT_EQ(log.take(), (Lines{"VisualVoicemailUtils::DeleteFile: location = " + path("dst"),
-                                 "VisualVoicemailUtils::DeleteFile: ret = 1",
-                                 "VisualVoicemailUtils::ExistsPath: location = ",
-                                 "VisualVoicemailUtils::ExistsPath: ret = 0",
-                                 "VisualVoicemailUtils::IsDirectory: location = " + d,
-                                 "VisualVoicemailUtils::IsDirectory: ret = 1",
-                                 "VisualVoicemailUtils::IsFile: location = " + d,
-                                 "VisualVoicemailUtils::IsFile: ret = 0"}));
+    EXPECT_EQ(log.take(),
+              (Lines{"VisualVoicemailUtils::DeleteFile: location = " + path("dst"),
+                     "VisualVoicemailUtils::DeleteFile: ret = 1",
+                     "VisualVoicemailUtils::ExistsPath: location = ", "VisualVoicemailUtils::ExistsPath: ret = 0",
+                     "VisualVoicemailUtils::IsDirectory: location = " + d, "VisualVoicemailUtils::IsDirectory: ret = 1",
+                     "VisualVoicemailUtils::IsFile: location = " + d, "VisualVoicemailUtils::IsFile: ret = 0"}));
 }
 
 TEST_F(VoicemailFiles, AFileSystemFailureIsLoggedAsAnErrorAndGivesTheFailureValue)

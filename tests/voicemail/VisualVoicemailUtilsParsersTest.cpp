@@ -99,7 +99,8 @@ TEST(VoicemailUtilsParsers, RefusedWordsThrowWithTheTextInBrackets)
             U::EnvironmentTypeFromString(text);
             ADD_FAILURE() << text;
         } catch (const std::invalid_argument& e) {
-            EXPECT_EQ(std::string(e.what()), "environmentType specified cannot be parsed to a valid type: [" + text + "]");
+            EXPECT_EQ(std::string(e.what()),
+                      "environmentType specified cannot be parsed to a valid type: [" + text + "]");
         }
     }
     try {
@@ -152,8 +153,10 @@ TEST(VoicemailUtilsParsers, GreetingVocabulary)
 
 TEST(VoicemailUtilsParsers, QuotaItemsMapToTheirOwnKindOfKeyOnly)
 {
-    EXPECT_EQ(U::ServerQuotaItemToServerConfigKey(ServerQuotaItem::storageTotal), ServerConfigKey::MaxInboxStorageTotalKb);
-    EXPECT_EQ(U::ServerQuotaItemToServerConfigKey(ServerQuotaItem::voiceTotal), ServerConfigKey::MaxInboxMessageTotalNum);
+    EXPECT_EQ(U::ServerQuotaItemToServerConfigKey(ServerQuotaItem::storageTotal),
+              ServerConfigKey::MaxInboxStorageTotalKb);
+    EXPECT_EQ(U::ServerQuotaItemToServerConfigKey(ServerQuotaItem::voiceTotal),
+              ServerConfigKey::MaxInboxMessageTotalNum);
     EXPECT_EQ(U::ServerQuotaItemToServerConfigKey(ServerQuotaItem::greetingTotal),
               ServerConfigKey::MaxGreetingsMessageTotalNum);
     EXPECT_EQ(U::ServerQuotaItemToServerUsageKey(ServerQuotaItem::storageOccupied), ServerUsageKey::InboxStorageUsedKb);
@@ -181,8 +184,8 @@ TEST(VoicemailUtilsParsers, DeviceTypeRecords)
     EXPECT_EQ(ios.getName(), "PrimaryIOS");
     EXPECT_TRUE(ios.isServiceEnabled());
     EXPECT_EQ(ios.getActiveGreetingFlag(), ServerFlag::GreetingActiveApple);
-    EXPECT_EQ(ios.getServerQuotaKeyMap(), (Data::MessageDeviceTypeData::ServerQuotaKeyMap{
-                                              {ServerQuotaKey::Storage, ServerQuotaKey::Voice}}));
+    EXPECT_EQ(ios.getServerQuotaKeyMap(),
+              (Data::MessageDeviceTypeData::ServerQuotaKeyMap{{ServerQuotaKey::Storage, ServerQuotaKey::Voice}}));
     EXPECT_FALSE(U::GetMessageDeviceTypeData(MessageDeviceType::RequestedDisabled).isServiceEnabled());
     EXPECT_TRUE(U::GetMessageDeviceTypeData(MessageDeviceType::PrimaryDeskphone).isServiceEnabled());
     const auto unknown = U::GetMessageDeviceTypeData(static_cast<MessageDeviceType>(3));

@@ -147,12 +147,13 @@ TEST(VoicemailUtilsText, LogRenderers)
     EXPECT_EQ(U::ToString(std::list<std::string>{"a", "b"}, ", "), "a, b");
     EXPECT_EQ(U::ToString(std::set<std::string>{"b", "a"}, "|"), "a|b");
     EXPECT_EQ(U::ToString(std::map<ServerUsageKey, std::uint32_t>{{ServerUsageKey::InboxMessageUsedNum, 4},
-                                                                   {ServerUsageKey::InboxStorageUsedKb, 12}},
+                                                                  {ServerUsageKey::InboxStorageUsedKb, 12}},
                           ","),
               "[InboxStorageUsedKb=12,InboxMessageUsedNum=4]");
-    EXPECT_EQ(U::ToString(std::map<GreetingKey, std::string>{{GreetingKey::DataFile, "f"}, {GreetingKey::ContentType, "t"}},
-                          ", "),
-              "[ContentType=t, DataFile=f]");
+    EXPECT_EQ(
+        U::ToString(std::map<GreetingKey, std::string>{{GreetingKey::DataFile, "f"}, {GreetingKey::ContentType, "t"}},
+                    ", "),
+        "[ContentType=t, DataFile=f]");
     EXPECT_EQ(U::ToString(std::map<ServerQuotaItem, std::string>{{ServerQuotaItem::voiceTotal, "100"}}, ","),
               "[voiceTotal=100]");
     EXPECT_EQ(U::ToString(std::map<ServerConfigKey, std::string>{}, ","), "[]");
@@ -167,7 +168,8 @@ TEST(VoicemailUtilsText, LogRenderers)
     deleted.attachment = Data::KrAttachmentInternal("a1");
     EXPECT_EQ(U::ToString(std::vector<Db::DbChange>{added, deleted}, " "),
               "[{voicemailAdded=0,voicemailUpdated=0,voicemailDeleted=0,greetingAdded=1,greetingUpdated=0,"
-              "greetingDeleted=0,greeting=" + added.greeting.toString() +
+              "greetingDeleted=0,greeting=" +
+                  added.greeting.toString() +
                   ",attachmentAdded=0,attachmentUpdated=0,attachmentDeleted=0}"
                   "{ voicemailAdded=0,voicemailUpdated=0,voicemailDeleted=0,greetingAdded=0,greetingUpdated=0,"
                   "greetingDeleted=0,attachmentAdded=0,attachmentUpdated=0,attachmentDeleted=1,attachment=" +

@@ -22,8 +22,9 @@ protected:
 TEST_F(VoicemailRecords, GreetingTextShowsEveryFieldAndTimesInUtc)
 {
     KrGreeting greeting("g1", Enums::GreetingType::Custom, 86400, 12, "a1");
-    EXPECT_EQ(greeting.toString(), "[id=g1][type=Custom][initialTimeSecs=86400,1970-01-02 00:00:00][updateTimeSecs=0]"
-                                   "[durationSecs=12][activeFlag=0][attachmentId=a1]");
+    EXPECT_EQ(greeting.toString(),
+              "[id=g1][type=Custom][initialTimeSecs=86400,1970-01-02 00:00:00][updateTimeSecs=0]"
+              "[durationSecs=12][activeFlag=0][attachmentId=a1]");
     std::ostringstream out;
     out << greeting;
     EXPECT_EQ(out.str(), greeting.toString());
@@ -37,10 +38,9 @@ TEST_F(VoicemailRecords, GreetingTextShowsEveryFieldAndTimesInUtc)
 
 TEST_F(VoicemailRecords, VoicemailIsUnseenUnlessToldOtherwise)
 {
-    for (const KrVoicemail& voicemail :
-         {KrVoicemail(), KrVoicemail("v1"),
-          KrVoicemail("v1", "from", "to", 5, 3, Enums::VoicemailPriority::High, Enums::VoicemailSensitivity::Private,
-                      "a1")}) {
+    for (const KrVoicemail& voicemail : {KrVoicemail(), KrVoicemail("v1"),
+                                         KrVoicemail("v1", "from", "to", 5, 3, Enums::VoicemailPriority::High,
+                                                     Enums::VoicemailSensitivity::Private, "a1")}) {
         EXPECT_TRUE(voicemail.isUnseenFlag());
         EXPECT_NE(voicemail.toString().find("[unseenFlag=1]"), std::string::npos);
     }
@@ -78,7 +78,8 @@ TEST_F(VoicemailRecords, InternalVoicemailRowAddsItsUidsAndDropsThemOnConversion
     EXPECT_FALSE(exported.isUnseenFlag());
     EXPECT_EQ(exported.getTranscriptionText(), "t");
     EXPECT_EQ(exported.toString().find("uid="), std::string::npos);
-    EXPECT_EQ(row.toString(), exported.toString().substr(0, exported.toString().size() - 1) + "][uid=7][originalUid=5]");
+    EXPECT_EQ(row.toString(),
+              exported.toString().substr(0, exported.toString().size() - 1) + "][uid=7][originalUid=5]");
     std::ostringstream out;
     out << row;
     EXPECT_EQ(out.str(), row.toString());
@@ -99,7 +100,8 @@ TEST_F(VoicemailRecords, AttachmentRowNeedsEveryTextAndAByte)
     row.setFilename("f");
     row.setContentId("v1");
     row.setUid(9);
-    EXPECT_EQ(row.toKrAttachment().toString(), "[id=a1][path=/dir][filename=f][contentType=audio/amr][size=1][contentId=v1]");
+    EXPECT_EQ(row.toKrAttachment().toString(),
+              "[id=a1][path=/dir][filename=f][contentType=audio/amr][size=1][contentId=v1]");
     EXPECT_EQ(row.toString(), "[id=a1][path=/dir][filename=f][contentType=audio/amr][size=1][contentId=v1][uid=9]");
     EXPECT_FALSE(KrAttachmentInternal().hasId());
     EXPECT_TRUE(row.hasId());
@@ -117,14 +119,10 @@ TEST_F(VoicemailRecords, GreetingRowValidity)
         bool valid;
     };
     const Case cases[] = {
-        {Enums::GreetingType::PhoneNumber, 0, "g", 1, 1, true},
-        {Enums::GreetingType::Custom, 0, "g", 1, 1, false},
-        {Enums::GreetingType::Name, 0, "g", 1, 1, false},
-        {Enums::GreetingType::Custom, 3, "g", 1, 1, true},
-        {Enums::GreetingType::Unknown, 3, "g", 1, 1, false},
-        {Enums::GreetingType::Custom, 3, "", 1, 1, false},
-        {Enums::GreetingType::Custom, 3, "g", 0, 1, false},
-        {Enums::GreetingType::Custom, 3, "g", 1, 0, false},
+        {Enums::GreetingType::PhoneNumber, 0, "g", 1, 1, true}, {Enums::GreetingType::Custom, 0, "g", 1, 1, false},
+        {Enums::GreetingType::Name, 0, "g", 1, 1, false},       {Enums::GreetingType::Custom, 3, "g", 1, 1, true},
+        {Enums::GreetingType::Unknown, 3, "g", 1, 1, false},    {Enums::GreetingType::Custom, 3, "", 1, 1, false},
+        {Enums::GreetingType::Custom, 3, "g", 0, 1, false},     {Enums::GreetingType::Custom, 3, "g", 1, 0, false},
     };
     for (const Case& c : cases) {
         KrGreetingInternal row(c.id);
@@ -147,8 +145,9 @@ TEST_F(VoicemailRecords, GreetingRowConvertsEveryPublicField)
     row.setAttachmentId("a2");
     row.setUid(3);
     const KrGreeting greeting = row.toKrGreeting();
-    EXPECT_EQ(greeting.toString(), "[id=g2][type=Name][initialTimeSecs=10,1970-01-01 00:00:10]"
-                                   "[updateTimeSecs=20,1970-01-01 00:00:20][durationSecs=4][activeFlag=1]"
-                                   "[attachmentId=a2]");
+    EXPECT_EQ(greeting.toString(),
+              "[id=g2][type=Name][initialTimeSecs=10,1970-01-01 00:00:10]"
+              "[updateTimeSecs=20,1970-01-01 00:00:20][durationSecs=4][activeFlag=1]"
+              "[attachmentId=a2]");
     EXPECT_EQ(row.toString(), greeting.toString().substr(0, greeting.toString().size() - 1) + "][uid=3]");
 }

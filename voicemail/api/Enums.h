@@ -13,7 +13,14 @@ enum class ClientType : std::int32_t { Real, Test };
 enum class ClientState : std::int32_t { Unknown, Ok, DbEncryptionError };
 
 // Keys of the configuration map handed to the factory.
-enum class ConfigKey : std::int32_t { EnvironmentType, CertAuthLocation, AttachmentDirectory, DbDirectory, LogLevel, CryptoKey };
+enum class ConfigKey : std::int32_t {
+    EnvironmentType,
+    CertAuthLocation,
+    AttachmentDirectory,
+    DbDirectory,
+    LogLevel,
+    CryptoKey
+};
 
 // Which carrier environment the client talks to.
 enum class EnvironmentType : std::int32_t { Production, Test };
@@ -31,13 +38,23 @@ enum class MessagePayloadType : std::int32_t { Unknown, Status, Synch };
 enum class OrderByType : std::int32_t { Descending, Ascending };
 
 enum class ProvisioningState : std::int32_t {
-    Unknown, Provisioned, ServiceDisabled, SubscriberUnknown, SubscriberBlocked, SubscriberNew, Error
+    Unknown,
+    Provisioned,
+    ServiceDisabled,
+    SubscriberUnknown,
+    SubscriberBlocked,
+    SubscriberNew,
+    Error
 };
 
 // Keys of the server configuration map.
 enum class ServerConfigKey : std::int32_t {
-    GreetingTypesAllowed, MaxGreetingRecordCustomSecs, MaxGreetingRecordNameSecs,
-    MaxInboxStorageTotalKb, MaxInboxMessageTotalNum, MaxGreetingsMessageTotalNum
+    GreetingTypesAllowed,
+    MaxGreetingRecordCustomSecs,
+    MaxGreetingRecordNameSecs,
+    MaxInboxStorageTotalKb,
+    MaxInboxMessageTotalNum,
+    MaxGreetingsMessageTotalNum
 };
 
 // The server operation a server connection event reports on.

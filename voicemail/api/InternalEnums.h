@@ -8,7 +8,15 @@
 namespace KorvelVisualVoicemail::Enums {
 
 // What an IMAP FETCH asks for.
-enum class FetchType : std::int32_t { Flags, FlagsHeaders, CertainHeaders, Body, FlagsHeadersBody, PartHeaders, PartBody };
+enum class FetchType : std::int32_t {
+    Flags,
+    FlagsHeaders,
+    CertainHeaders,
+    Body,
+    FlagsHeadersBody,
+    PartHeaders,
+    PartBody
+};
 
 // A flag of a server message.
 enum class ServerFlag : std::int32_t { Seen, Deleted, GreetingActive, GreetingActiveApple };
@@ -21,7 +29,12 @@ enum class ServerQuotaKey : std::int32_t { Unknown, Storage, Voice, Greeting };
 
 // One number of the server's quota answer.
 enum class ServerQuotaItem : std::int32_t {
-    storageOccupied, storageTotal, voiceOccupied, voiceTotal, greetingOccupied, greetingTotal
+    storageOccupied,
+    storageTotal,
+    voiceOccupied,
+    voiceTotal,
+    greetingOccupied,
+    greetingTotal
 };
 
 // The server's kind of greeting.
@@ -54,6 +67,16 @@ enum class SyncEventType : std::int32_t { Unknown, GreetingsUpdate, MailboxUpdat
 enum class SyncMessageType : std::int32_t { Unknown, Voice, Fax };
 
 // Result of the store's encryption check.
-enum class DbEncryptionState : std::int32_t { Unknown, OkNow, OkNone, OkStartNo, OkStartYes, Ok, Error, ErrorNoKey, ErrorInvalidKey };
+enum class DbEncryptionState : std::int32_t {
+    Unknown,
+    OkNow,
+    OkNone,
+    OkStartNo,
+    OkStartYes,
+    Ok,
+    Error,
+    ErrorNoKey,
+    ErrorInvalidKey
+};
 
 } // namespace KorvelVisualVoicemail::Enums

@@ -19,7 +19,7 @@ KrAttachment::~KrAttachment() = default;
 std::string KrAttachment::toString() const
 {
     return "[id=" + mId + "][path=" + mPath + "][filename=" + mFilename + "][contentType=" + mContentType +
-           "][size=" + std::to_string(mSize) + "][contentId=" + mContentId + "]";
+        "][size=" + std::to_string(mSize) + "][contentId=" + mContentId + "]";
 }
 
 std::ostream& operator<<(std::ostream& out, const KrAttachment& attachment)

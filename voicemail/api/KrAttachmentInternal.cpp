@@ -5,7 +5,7 @@
 namespace KorvelVisualVoicemail::Data {
 
 KrAttachmentInternal::KrAttachmentInternal() = default;
-KrAttachmentInternal::KrAttachmentInternal(const std::string& id) : mId(id) {}
+KrAttachmentInternal::KrAttachmentInternal(const std::string& id) : mId(id) { }
 KrAttachmentInternal::KrAttachmentInternal(const KrAttachmentInternal&) = default;
 KrAttachmentInternal& KrAttachmentInternal::operator=(const KrAttachmentInternal&) = default;
 KrAttachmentInternal::~KrAttachmentInternal() = default;

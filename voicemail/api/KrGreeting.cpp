@@ -7,7 +7,7 @@ namespace KorvelVisualVoicemail::Data {
 
 KrGreeting::KrGreeting() = default;
 
-KrGreeting::KrGreeting(const std::string& id) : mId(id) {}
+KrGreeting::KrGreeting(const std::string& id) : mId(id) { }
 
 KrGreeting::KrGreeting(const std::string& id, Enums::GreetingType type, std::uint64_t initialTimeSecs,
                        std::int32_t durationSecs, const std::string& attachmentId)
@@ -22,9 +22,9 @@ KrGreeting::~KrGreeting() = default;
 std::string KrGreeting::toString() const
 {
     return "[id=" + mId + "][type=" + Utils::Translate::GreetingTypeToString(mType) +
-           "][initialTimeSecs=" + RecordText::time(mInitialTimeSecs) +
-           "][updateTimeSecs=" + RecordText::time(mUpdateTimeSecs) + "][durationSecs=" + std::to_string(mDurationSecs) +
-           "][activeFlag=" + RecordText::flag(mActiveFlag) + "][attachmentId=" + mAttachmentId + "]";
+        "][initialTimeSecs=" + RecordText::time(mInitialTimeSecs) +
+        "][updateTimeSecs=" + RecordText::time(mUpdateTimeSecs) + "][durationSecs=" + std::to_string(mDurationSecs) +
+        "][activeFlag=" + RecordText::flag(mActiveFlag) + "][attachmentId=" + mAttachmentId + "]";
 }
 
 std::ostream& operator<<(std::ostream& out, const KrGreeting& greeting)

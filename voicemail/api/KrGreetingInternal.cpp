@@ -5,7 +5,7 @@
 namespace KorvelVisualVoicemail::Data {
 
 KrGreetingInternal::KrGreetingInternal() = default;
-KrGreetingInternal::KrGreetingInternal(const std::string& id) : mId(id) {}
+KrGreetingInternal::KrGreetingInternal(const std::string& id) : mId(id) { }
 KrGreetingInternal::KrGreetingInternal(const KrGreetingInternal&) = default;
 KrGreetingInternal& KrGreetingInternal::operator=(const KrGreetingInternal&) = default;
 KrGreetingInternal::~KrGreetingInternal() = default;
@@ -13,7 +13,7 @@ KrGreetingInternal::~KrGreetingInternal() = default;
 bool KrGreetingInternal::isValid() const
 {
     return (mUid > 0 || mType == Enums::GreetingType::PhoneNumber) && !mId.empty() &&
-           mType != Enums::GreetingType::Unknown && mInitialTimeSecs != 0 && mUpdateTimeSecs != 0;
+        mType != Enums::GreetingType::Unknown && mInitialTimeSecs != 0 && mUpdateTimeSecs != 0;
 }
 
 KrGreeting KrGreetingInternal::toKrGreeting() const

@@ -7,7 +7,7 @@ namespace KorvelVisualVoicemail::Data {
 
 KrVoicemail::KrVoicemail() = default;
 
-KrVoicemail::KrVoicemail(const std::string& id) : mId(id) {}
+KrVoicemail::KrVoicemail(const std::string& id) : mId(id) { }
 
 KrVoicemail::KrVoicemail(const std::string& id, const std::string& fromEndpoint, const std::string& toEndpoint,
                          std::uint64_t initialTimeSecs, std::int32_t durationSecs, Enums::VoicemailPriority priority,
@@ -31,14 +31,14 @@ std::string KrVoicemail::toString() const
 {
     using Utils::Translate;
     return "[id=" + mId + "][fromEndpoint=" + mFromEndpoint + "][toEndpoint=" + mToEndpoint +
-           "][initialTimeSecs=" + RecordText::time(mInitialTimeSecs) +
-           "][updateTimeSecs=" + RecordText::time(mUpdateTimeSecs) + "][durationSecs=" + std::to_string(mDurationSecs) +
-           "][priority=" + Translate::VoicemailPriorityToString(mPriority) +
-           "][sensitivity=" + Translate::VoicemailSensitivityToString(mSensitivity) +
-           "][unseenFlag=" + RecordText::flag(mUnseenFlag) + "][attachmentId=" + mAttachmentId +
-           "][transcriptionState=" + Translate::TranscriptionStateToString(mTranscriptionState) +
-           "][transcriptionResult=" + Translate::TranscriptionResultToString(mTranscriptionResult) +
-           "][transcriptionText=" + mTranscriptionText + "]";
+        "][initialTimeSecs=" + RecordText::time(mInitialTimeSecs) +
+        "][updateTimeSecs=" + RecordText::time(mUpdateTimeSecs) + "][durationSecs=" + std::to_string(mDurationSecs) +
+        "][priority=" + Translate::VoicemailPriorityToString(mPriority) +
+        "][sensitivity=" + Translate::VoicemailSensitivityToString(mSensitivity) +
+        "][unseenFlag=" + RecordText::flag(mUnseenFlag) + "][attachmentId=" + mAttachmentId +
+        "][transcriptionState=" + Translate::TranscriptionStateToString(mTranscriptionState) +
+        "][transcriptionResult=" + Translate::TranscriptionResultToString(mTranscriptionResult) +
+        "][transcriptionText=" + mTranscriptionText + "]";
 }
 
 std::ostream& operator<<(std::ostream& out, const KrVoicemail& voicemail)

@@ -5,7 +5,7 @@
 namespace KorvelVisualVoicemail::Data {
 
 KrVoicemailInternal::KrVoicemailInternal() = default;
-KrVoicemailInternal::KrVoicemailInternal(const std::string& id) : mId(id) {}
+KrVoicemailInternal::KrVoicemailInternal(const std::string& id) : mId(id) { }
 KrVoicemailInternal::KrVoicemailInternal(const KrVoicemailInternal&) = default;
 KrVoicemailInternal& KrVoicemailInternal::operator=(const KrVoicemailInternal&) = default;
 KrVoicemailInternal::~KrVoicemailInternal() = default;
@@ -24,8 +24,8 @@ KrVoicemail KrVoicemailInternal::toKrVoicemail() const
 
 std::string KrVoicemailInternal::toString() const
 {
-    return RecordText::extend(toKrVoicemail().toString(), "][uid=" + std::to_string(mUid) +
-                                                              "][originalUid=" + std::to_string(mOriginalUid));
+    return RecordText::extend(toKrVoicemail().toString(),
+                              "][uid=" + std::to_string(mUid) + "][originalUid=" + std::to_string(mOriginalUid));
 }
 
 std::ostream& operator<<(std::ostream& out, const KrVoicemailInternal& voicemail)

@@ -9,7 +9,10 @@ using Enums::ServerQuotaKey;
 // The record name of the iOS type is "PrimaryIOS", while its enumerator's text is "PrimaryIos".
 const std::vector<MessageDeviceTypeData> MessageDeviceTypeData::Table = {
     MessageDeviceTypeData(),
-    {MessageDeviceType::PrimaryIos, "PrimaryIOS", true, ServerFlag::GreetingActiveApple,
+    {MessageDeviceType::PrimaryIos,
+     "PrimaryIOS",
+     true,
+     ServerFlag::GreetingActiveApple,
      {{ServerQuotaKey::Storage, ServerQuotaKey::Voice}}},
     {MessageDeviceType::PrimaryAndroidBasic, "PrimaryAndroidBasic", true, ServerFlag::GreetingActive, {}},
     {MessageDeviceType::PrimaryAndroidPremium, "PrimaryAndroidPremium", true, ServerFlag::GreetingActive, {}},

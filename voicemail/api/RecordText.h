@@ -12,7 +12,10 @@ namespace RecordText {
 // in UTC as "YYYY-MM-DD hh:mm:ss". So 86400 gives "86400,1970-01-02 00:00:00" and 0 gives "0".
 std::string time(std::uint64_t secs);
 
-inline const char* flag(bool value) { return value ? "1" : "0"; }
+inline const char* flag(bool value)
+{
+    return value ? "1" : "0";
+}
 
 // A record's text with more "[name=value]" pairs put before its closing "]": a text ending
 // "...][x=1]" and the pairs "][uid=7" give "...][x=1][uid=7]".

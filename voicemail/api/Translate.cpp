@@ -18,48 +18,159 @@ std::string entry(const std::vector<std::string>& table, E value)
 
 const std::vector<std::string> Translate::ClientStateString = {"Unknown", "Ok", "DbEncryptionError"};
 const std::vector<std::string> Translate::ClientTypeString = {"Real", "Test"};
-const std::vector<std::string> Translate::ConfigKeyString = {"EnvironmentType", "CertAuthLocation", "AttachmentDirectory", "DbDirectory", "LogLevel", "CryptoKey"};
+const std::vector<std::string> Translate::ConfigKeyString = {
+    "EnvironmentType", "CertAuthLocation", "AttachmentDirectory", "DbDirectory", "LogLevel", "CryptoKey"};
 const std::vector<std::string> Translate::EnvironmentTypeString = {"Production", "Test"};
-const std::vector<std::string> Translate::GreetingKeyString = {"ContentType", "DataPath", "DataFile", "ContentDuration"};
+const std::vector<std::string> Translate::GreetingKeyString = {"ContentType", "DataPath", "DataFile",
+                                                               "ContentDuration"};
 const std::vector<std::string> Translate::GreetingTypeString = {"Unknown", "PhoneNumber", "Name", "Custom"};
 const std::vector<std::string> Translate::LogLevelString = {"Verbose", "Debug", "Info", "Warn", "Error", "Fatal"};
 const std::vector<std::string> Translate::MessagePayloadTypeString = {"Unknown", "Status", "Synch"};
 const std::vector<std::string> Translate::OrderByTypeString = {"Descending", "Ascending"};
-const std::vector<std::string> Translate::ProvisioningStateString = {"Unknown", "Provisioned", "ServiceDisabled", "SubscriberUnknown", "SubscriberBlocked", "SubscriberNew", "Error"};
-const std::vector<std::string> Translate::ServerConfigKeyString = {"GreetingTypesAllowed", "MaxGreetingRecordCustomSecs", "MaxGreetingRecordNameSecs", "MaxInboxStorageTotalKb", "MaxInboxMessageTotalNum", "MaxGreetingsMessageTotalNum"};
-const std::vector<std::string> Translate::ServerTaskString = {"Unknown", "GetServerMessageVoicemails", "GetServerMessageGreetings", "GetVoicemailServerConfig", "GetVoicemailServerUsage", "UpdateVoicemailSeen", "UpdateGreetingActive", "NewGreetingActive", "DeleteVoicemail", "DeleteGreeting", "SyncServerMessages", "SyncServerMessageVoicemails", "SyncServerMessageGreetings", "GetServerMessageVoicemailsSince", "GetServerMessageGreetingsSince"};
-const std::vector<std::string> Translate::ServerUsageKeyString = {"InboxStorageUsedKb", "InboxMessageUsedNum", "GreetingsMessageUsedNum"};
+const std::vector<std::string> Translate::ProvisioningStateString = {
+    "Unknown", "Provisioned", "ServiceDisabled", "SubscriberUnknown", "SubscriberBlocked", "SubscriberNew", "Error"};
+const std::vector<std::string> Translate::ServerConfigKeyString = {
+    "GreetingTypesAllowed",   "MaxGreetingRecordCustomSecs", "MaxGreetingRecordNameSecs",
+    "MaxInboxStorageTotalKb", "MaxInboxMessageTotalNum",     "MaxGreetingsMessageTotalNum"};
+const std::vector<std::string> Translate::ServerTaskString = {"Unknown",
+                                                              "GetServerMessageVoicemails",
+                                                              "GetServerMessageGreetings",
+                                                              "GetVoicemailServerConfig",
+                                                              "GetVoicemailServerUsage",
+                                                              "UpdateVoicemailSeen",
+                                                              "UpdateGreetingActive",
+                                                              "NewGreetingActive",
+                                                              "DeleteVoicemail",
+                                                              "DeleteGreeting",
+                                                              "SyncServerMessages",
+                                                              "SyncServerMessageVoicemails",
+                                                              "SyncServerMessageGreetings",
+                                                              "GetServerMessageVoicemailsSince",
+                                                              "GetServerMessageGreetingsSince"};
+const std::vector<std::string> Translate::ServerUsageKeyString = {"InboxStorageUsedKb", "InboxMessageUsedNum",
+                                                                  "GreetingsMessageUsedNum"};
 const std::vector<std::string> Translate::StatusQueryKeyString = {"Fqdn", "FqdnSite1", "FqdnSite2", "MessagePayload"};
 const std::vector<std::string> Translate::SynchTypeString = {"Voicemails", "Greetings", "All"};
 const std::vector<std::string> Translate::TimestampTypeString = {"Initial", "Update"};
-const std::vector<std::string> Translate::TranscriptionResultString = {"Unknown", "Successful", "Partial", "ErrorIntranscriptable", "ErrorSystem"};
+const std::vector<std::string> Translate::TranscriptionResultString = {"Unknown", "Successful", "Partial",
+                                                                       "ErrorIntranscriptable", "ErrorSystem"};
 const std::vector<std::string> Translate::TranscriptionStateString = {"Unknown", "InProcess", "Ready"};
-const std::vector<std::string> Translate::VoicemailMessageManagementTypeString = {"Add", "Update", "Delete", "Progress"};
+const std::vector<std::string> Translate::VoicemailMessageManagementTypeString = {"Add", "Update", "Delete",
+                                                                                  "Progress"};
 const std::vector<std::string> Translate::VoicemailPriorityString = {"Unknown", "Normal", "High"};
-const std::vector<std::string> Translate::VoicemailSensitivityString = {"Unknown", "Private", "Confidential", "Personal"};
-const std::vector<std::string> Translate::VoicemailServerConnectionEventTypeString = {"Unknown", "SynchBegin", "SyncEnd", "Error"};
+const std::vector<std::string> Translate::VoicemailSensitivityString = {"Unknown", "Private", "Confidential",
+                                                                        "Personal"};
+const std::vector<std::string> Translate::VoicemailServerConnectionEventTypeString = {"Unknown", "SynchBegin",
+                                                                                      "SyncEnd", "Error"};
 
-std::string Translate::ClientStateToString(Enums::ClientState value) { return entry(ClientStateString, value); }
-std::string Translate::ClientTypeToString(Enums::ClientType value) { return entry(ClientTypeString, value); }
-std::string Translate::ConfigKeyToString(Enums::ConfigKey value) { return entry(ConfigKeyString, value); }
-std::string Translate::EnvironmentTypeToString(Enums::EnvironmentType value) { return entry(EnvironmentTypeString, value); }
-std::string Translate::GreetingKeyToString(Enums::GreetingKey value) { return entry(GreetingKeyString, value); }
-std::string Translate::GreetingTypeToString(Enums::GreetingType value) { return entry(GreetingTypeString, value); }
-std::string Translate::LogLevelToString(Enums::LogLevel value) { return entry(LogLevelString, value); }
-std::string Translate::MessagePayloadTypeToString(Enums::MessagePayloadType value) { return entry(MessagePayloadTypeString, value); }
-std::string Translate::OrderByTypeToString(Enums::OrderByType value) { return entry(OrderByTypeString, value); }
-std::string Translate::ProvisioningStateToString(Enums::ProvisioningState value) { return entry(ProvisioningStateString, value); }
-std::string Translate::ServerConfigKeyToString(Enums::ServerConfigKey value) { return entry(ServerConfigKeyString, value); }
-std::string Translate::ServerTaskToString(Enums::ServerTask value) { return entry(ServerTaskString, value); }
-std::string Translate::ServerUsageKeyToString(Enums::ServerUsageKey value) { return entry(ServerUsageKeyString, value); }
-std::string Translate::StatusQueryKeyToString(Enums::StatusQueryKey value) { return entry(StatusQueryKeyString, value); }
-std::string Translate::SynchTypeToString(Enums::SynchType value) { return entry(SynchTypeString, value); }
-std::string Translate::TimestampTypeToString(Enums::TimestampType value) { return entry(TimestampTypeString, value); }
-std::string Translate::TranscriptionResultToString(Enums::TranscriptionResult value) { return entry(TranscriptionResultString, value); }
-std::string Translate::TranscriptionStateToString(Enums::TranscriptionState value) { return entry(TranscriptionStateString, value); }
-std::string Translate::VoicemailMessageManagementTypeToString(Enums::VoicemailMessageManagementType value) { return entry(VoicemailMessageManagementTypeString, value); }
-std::string Translate::VoicemailPriorityToString(Enums::VoicemailPriority value) { return entry(VoicemailPriorityString, value); }
-std::string Translate::VoicemailSensitivityToString(Enums::VoicemailSensitivity value) { return entry(VoicemailSensitivityString, value); }
-std::string Translate::VoicemailServerConnectionEventTypeToString(Enums::VoicemailServerConnectionEventType value) { return entry(VoicemailServerConnectionEventTypeString, value); }
+std::string Translate::ClientStateToString(Enums::ClientState value)
+{
+    return entry(ClientStateString, value);
+}
+
+std::string Translate::ClientTypeToString(Enums::ClientType value)
+{
+    return entry(ClientTypeString, value);
+}
+
+std::string Translate::ConfigKeyToString(Enums::ConfigKey value)
+{
+    return entry(ConfigKeyString, value);
+}
+
+std::string Translate::EnvironmentTypeToString(Enums::EnvironmentType value)
+{
+    return entry(EnvironmentTypeString, value);
+}
+
+std::string Translate::GreetingKeyToString(Enums::GreetingKey value)
+{
+    return entry(GreetingKeyString, value);
+}
+
+std::string Translate::GreetingTypeToString(Enums::GreetingType value)
+{
+    return entry(GreetingTypeString, value);
+}
+
+std::string Translate::LogLevelToString(Enums::LogLevel value)
+{
+    return entry(LogLevelString, value);
+}
+
+std::string Translate::MessagePayloadTypeToString(Enums::MessagePayloadType value)
+{
+    return entry(MessagePayloadTypeString, value);
+}
+
+std::string Translate::OrderByTypeToString(Enums::OrderByType value)
+{
+    return entry(OrderByTypeString, value);
+}
+
+std::string Translate::ProvisioningStateToString(Enums::ProvisioningState value)
+{
+    return entry(ProvisioningStateString, value);
+}
+
+std::string Translate::ServerConfigKeyToString(Enums::ServerConfigKey value)
+{
+    return entry(ServerConfigKeyString, value);
+}
+
+std::string Translate::ServerTaskToString(Enums::ServerTask value)
+{
+    return entry(ServerTaskString, value);
+}
+
+std::string Translate::ServerUsageKeyToString(Enums::ServerUsageKey value)
+{
+    return entry(ServerUsageKeyString, value);
+}
+
+std::string Translate::StatusQueryKeyToString(Enums::StatusQueryKey value)
+{
+    return entry(StatusQueryKeyString, value);
+}
+
+std::string Translate::SynchTypeToString(Enums::SynchType value)
+{
+    return entry(SynchTypeString, value);
+}
+
+std::string Translate::TimestampTypeToString(Enums::TimestampType value)
+{
+    return entry(TimestampTypeString, value);
+}
+
+std::string Translate::TranscriptionResultToString(Enums::TranscriptionResult value)
+{
+    return entry(TranscriptionResultString, value);
+}
+
+std::string Translate::TranscriptionStateToString(Enums::TranscriptionState value)
+{
+    return entry(TranscriptionStateString, value);
+}
+
+std::string Translate::VoicemailMessageManagementTypeToString(Enums::VoicemailMessageManagementType value)
+{
+    return entry(VoicemailMessageManagementTypeString, value);
+}
+
+std::string Translate::VoicemailPriorityToString(Enums::VoicemailPriority value)
+{
+    return entry(VoicemailPriorityString, value);
+}
+
+std::string Translate::VoicemailSensitivityToString(Enums::VoicemailSensitivity value)
+{
+    return entry(VoicemailSensitivityString, value);
+}
+
+std::string Translate::VoicemailServerConnectionEventTypeToString(Enums::VoicemailServerConnectionEventType value)
+{
+    return entry(VoicemailServerConnectionEventTypeString, value);
+}
 
 } // namespace KorvelVisualVoicemail::Utils

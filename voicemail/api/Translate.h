@@ -12,7 +12,7 @@ namespace KorvelVisualVoicemail::Utils {
 // table is the text of the enumerator numbered i. The class is never instantiated.
 class KORVEL_VVM_API Translate {
 public:
-    Translate(const Translate&) {}
+    Translate(const Translate&) { }
     Translate& operator=(const Translate&) { return *this; }
     static std::string ClientStateToString(Enums::ClientState value);
     static std::string ClientTypeToString(Enums::ClientType value);

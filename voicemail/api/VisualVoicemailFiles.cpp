@@ -140,8 +140,7 @@ std::string VisualVoicemailUtils::GetFullPath(const std::string& directory, cons
         [](const std::string& path) { return path; });
 }
 
-VisualVoicemailUtils::Bytes VisualVoicemailUtils::ReadFileContent(const std::string& directory,
-                                                                  const std::string& file)
+VisualVoicemailUtils::Bytes VisualVoicemailUtils::ReadFileContent(const std::string& directory, const std::string& file)
 {
     const std::string path = joined(directory, file);
     if (!Poco::File(path).exists())

@@ -67,7 +67,10 @@ std::string lower(std::string text)
     return text;
 }
 
-bool isPrintable(unsigned char c) { return c >= 0x20 && c < 0x7f; }
+bool isPrintable(unsigned char c)
+{
+    return c >= 0x20 && c < 0x7f;
+}
 
 template <typename Container, typename Render>
 std::string join(const Container& values, const std::string& separator, Render render)
@@ -87,11 +90,15 @@ std::string join(const Container& values, const std::string& separator, Render r
 template <typename Map, typename KeyName, typename ValueText>
 std::string mapText(const Map& map, const std::string& separator, KeyName keyName, ValueText valueText)
 {
-    return "[" + join(map, separator, [&](const auto& entry) { return keyName(entry.first) + "=" + valueText(entry.second); }) +
-           "]";
+    return "[" +
+        join(map, separator, [&](const auto& entry) { return keyName(entry.first) + "=" + valueText(entry.second); }) +
+        "]";
 }
 
-const std::string& asIs(const std::string& text) { return text; }
+const std::string& asIs(const std::string& text)
+{
+    return text;
+}
 
 template <typename Rows>
 std::vector<std::uint32_t> sortedUids(const Rows& rows)
@@ -257,8 +264,8 @@ EnvironmentType VisualVoicemailUtils::EnvironmentTypeFromString(const std::strin
 
 LogLevel VisualVoicemailUtils::LogLevelFromString(const std::string& text)
 {
-    for (auto level : {LogLevel::Verbose, LogLevel::Debug, LogLevel::Info, LogLevel::Warn, LogLevel::Error,
-                       LogLevel::Fatal}) {
+    for (auto level :
+         {LogLevel::Verbose, LogLevel::Debug, LogLevel::Info, LogLevel::Warn, LogLevel::Error, LogLevel::Fatal}) {
         if (EqualsIgnoreCase(text, Utils::Translate::LogLevelToString(level)))
             return level;
     }
@@ -268,7 +275,8 @@ LogLevel VisualVoicemailUtils::LogLevelFromString(const std::string& text)
 GreetingType VisualVoicemailUtils::GreetingTypeFromString(const std::string& text)
 {
     return parseWord<GreetingType>(
-        text, {{"PhoneNumber", GreetingType::PhoneNumber}, {"Name", GreetingType::Name}, {"Custom", GreetingType::Custom}},
+        text,
+        {{"PhoneNumber", GreetingType::PhoneNumber}, {"Name", GreetingType::Name}, {"Custom", GreetingType::Custom}},
         GreetingType::Unknown);
 }
 
@@ -313,8 +321,8 @@ TranscriptionState VisualVoicemailUtils::TranscriptionStateFromString(const std:
 
 VoicemailPriority VisualVoicemailUtils::VoicemailPriorityFromString(const std::string& text)
 {
-    return parseWord<VoicemailPriority>(text, {{"Normal", VoicemailPriority::Normal}, {"High", VoicemailPriority::High}},
-                                        VoicemailPriority::Unknown);
+    return parseWord<VoicemailPriority>(
+        text, {{"Normal", VoicemailPriority::Normal}, {"High", VoicemailPriority::High}}, VoicemailPriority::Unknown);
 }
 
 VoicemailSensitivity VisualVoicemailUtils::VoicemailSensitivityFromString(const std::string& text)
@@ -452,7 +460,8 @@ ServerGreetingType VisualVoicemailUtils::ParseServerGreetingType(const std::stri
 ServerGreetingType VisualVoicemailUtils::ParseAllowedGreetingType(const std::string& text)
 {
     return parseWord<ServerGreetingType>(
-        text, {{"personal", ServerGreetingType::NormalGreeting}, {"voiceSignature", ServerGreetingType::VoiceSignature}},
+        text,
+        {{"personal", ServerGreetingType::NormalGreeting}, {"voiceSignature", ServerGreetingType::VoiceSignature}},
         ServerGreetingType::Unknown);
 }
 
@@ -495,10 +504,11 @@ std::string VisualVoicemailUtils::GreetingTypeToText(GreetingType greetingType)
 
 ServerQuotaKey VisualVoicemailUtils::ParseServerQuotaKey(const std::string& text)
 {
-    return parseWord<ServerQuotaKey>(
-        text,
-        {{"STORAGE", ServerQuotaKey::Storage}, {"voice", ServerQuotaKey::Voice}, {"x-voice-greeting", ServerQuotaKey::Greeting}},
-        ServerQuotaKey::Unknown);
+    return parseWord<ServerQuotaKey>(text,
+                                     {{"STORAGE", ServerQuotaKey::Storage},
+                                      {"voice", ServerQuotaKey::Voice},
+                                      {"x-voice-greeting", ServerQuotaKey::Greeting}},
+                                     ServerQuotaKey::Unknown);
 }
 
 std::string VisualVoicemailUtils::ServerQuotaKeyToString(ServerQuotaKey value)
@@ -508,8 +518,8 @@ std::string VisualVoicemailUtils::ServerQuotaKeyToString(ServerQuotaKey value)
 
 std::string VisualVoicemailUtils::ServerQuotaItemToString(ServerQuotaItem value)
 {
-    return nameOf({"storageOccupied", "storageTotal", "voiceOccupied", "voiceTotal", "greetingOccupied", "greetingTotal"},
-                  value);
+    return nameOf(
+        {"storageOccupied", "storageTotal", "voiceOccupied", "voiceTotal", "greetingOccupied", "greetingTotal"}, value);
 }
 
 ServerConfigKey VisualVoicemailUtils::ServerQuotaItemToServerConfigKey(ServerQuotaItem item)
@@ -565,8 +575,9 @@ std::string VisualVoicemailUtils::MailboxTypeToMailboxName(MailboxType value)
 
 std::string VisualVoicemailUtils::DbEncryptionStateToString(DbEncryptionState value)
 {
-    return nameOf({"Unknown", "OkNow", "OkNone", "OkStartNo", "OkStartYes", "Ok", "Error", "ErrorNoKey", "ErrorInvalidKey"},
-                  value);
+    return nameOf(
+        {"Unknown", "OkNow", "OkNone", "OkStartNo", "OkStartYes", "Ok", "Error", "ErrorNoKey", "ErrorInvalidKey"},
+        value);
 }
 
 // ---- Record ids ----
@@ -602,7 +613,7 @@ std::string VisualVoicemailUtils::GenerateId(const std::string& prefix, std::uin
     if (timestamp == 0)
         timestamp = static_cast<std::uint64_t>(std::time(nullptr));
     return prefix + "_" + std::to_string(timestamp) + "_" +
-           Korvel::Shared::SharedRandom::draw(std::min<std::size_t>(length, 32), alphabet);
+        Korvel::Shared::SharedRandom::draw(std::min<std::size_t>(length, 32), alphabet);
 }
 
 void VisualVoicemailUtils::SeedRandom()
@@ -667,9 +678,9 @@ std::string VisualVoicemailUtils::GetAttachmentFileName(const std::string& conte
     const std::string mediaType = GetMediaType(contentType);
     const std::string subtype = mediaType.size() > Audio.size() ? mediaType.substr(Audio.size()) : std::string();
     const bool safe = !subtype.empty() && subtype.size() <= MaxSubtype && subtype.find("..") == std::string::npos &&
-                      std::all_of(subtype.begin(), subtype.end(), [](char c) {
-                          return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-';
-                      });
+        std::all_of(subtype.begin(), subtype.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-';
+        });
     return safe ? "_Audio." + subtype : "_Audio.data";
 }
 
@@ -797,18 +808,18 @@ std::string VisualVoicemailUtils::ToString(const std::vector<Db::DbChange>& chan
             text += separator;
         first = false;
         text += std::string("voicemailAdded=") + Data::RecordText::flag(change.voicemailAdded) +
-                ",voicemailUpdated=" + Data::RecordText::flag(change.voicemailUpdated) +
-                ",voicemailDeleted=" + Data::RecordText::flag(change.voicemailDeleted);
+            ",voicemailUpdated=" + Data::RecordText::flag(change.voicemailUpdated) +
+            ",voicemailDeleted=" + Data::RecordText::flag(change.voicemailDeleted);
         if (change.voicemail.hasId())
             text += ",voicemail=" + change.voicemail.toString();
         text += std::string(",greetingAdded=") + Data::RecordText::flag(change.greetingAdded) +
-                ",greetingUpdated=" + Data::RecordText::flag(change.greetingUpdated) +
-                ",greetingDeleted=" + Data::RecordText::flag(change.greetingDeleted);
+            ",greetingUpdated=" + Data::RecordText::flag(change.greetingUpdated) +
+            ",greetingDeleted=" + Data::RecordText::flag(change.greetingDeleted);
         if (change.greeting.hasId())
             text += ",greeting=" + change.greeting.toString();
         text += std::string(",attachmentAdded=") + Data::RecordText::flag(change.attachmentAdded) +
-                ",attachmentUpdated=" + Data::RecordText::flag(change.attachmentUpdated) +
-                ",attachmentDeleted=" + Data::RecordText::flag(change.attachmentDeleted);
+            ",attachmentUpdated=" + Data::RecordText::flag(change.attachmentUpdated) +
+            ",attachmentDeleted=" + Data::RecordText::flag(change.attachmentDeleted);
         if (change.attachment.hasId())
             text += ",attachment=" + change.attachment.toString();
         text += "}";
@@ -871,8 +882,8 @@ std::vector<std::uint32_t> VisualVoicemailUtils::GetGreetingUids(const std::vect
     return sortedUids(greetings);
 }
 
-std::vector<std::uint32_t> VisualVoicemailUtils::GetVoicemailUids(
-    const std::vector<Data::KrVoicemailInternal>& voicemails)
+std::vector<std::uint32_t>
+VisualVoicemailUtils::GetVoicemailUids(const std::vector<Data::KrVoicemailInternal>& voicemails)
 {
     return sortedUids(voicemails);
 }

@@ -183,14 +183,11 @@ public:
     static std::string ToString(const std::vector<Db::DbChange>& changes, const std::string& separator);
     static std::string ToString(const std::vector<Enums::ServerFlag>& flags, const std::string& separator);
     static std::string ToString(const std::map<Enums::GreetingKey, std::string>& map, const std::string& separator);
-    static std::string ToString(const std::map<Enums::ServerConfigKey, std::string>& map,
-                                const std::string& separator);
-    static std::string ToString(const std::map<Enums::ServerQuotaItem, std::string>& map,
-                                const std::string& separator);
+    static std::string ToString(const std::map<Enums::ServerConfigKey, std::string>& map, const std::string& separator);
+    static std::string ToString(const std::map<Enums::ServerQuotaItem, std::string>& map, const std::string& separator);
     static std::string ToString(const std::map<Enums::ServerUsageKey, std::uint32_t>& map,
                                 const std::string& separator);
-    static std::string ToString(const std::map<Enums::StatusQueryKey, std::string>& map,
-                                const std::string& separator);
+    static std::string ToString(const std::map<Enums::StatusQueryKey, std::string>& map, const std::string& separator);
     // "[key=value<sep>key=value]" in key order.
     static std::string MapToString(const std::map<std::string, std::string>& map, const std::string& separator);
     // The rows' IMAP uids, sorted ascending.
