@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -99,10 +101,12 @@ TEST(ProgramProcess, ElevationOptionsEndTheStartWithTheirExitCode)
 }
 
 // A start that ends right after the application object is built (an elevation option for a user
-// who is no administrator), to look at what the construction did to the data folder.
-std::string constructOnly(const fs::path& home)
+// who is no administrator), to look at what the construction did.
+std::string constructOnly(const fs::path& home, const std::map<std::string, std::string>& env = {})
 {
     TesselProcess process(home);
+    for (const auto& [name, value] : env)
+        process.setEnv(name, value);
     process.start({"--enable-s4baddin"});
     const std::optional<int> code = process.waitForExit();
     EXPECT_EQ(code, std::optional<int>(0)) << process.output();
@@ -147,6 +151,22 @@ TEST(ProgramProcess, StartLeavesTheOldFolderWhenTheNewOneExists)
     EXPECT_FALSE(fs::exists(newFolder / "old.txt"));
     EXPECT_FALSE(fs::exists(newFolder / "LogConfig.xml"));
     EXPECT_NE(output.find("Tessel App Version: 3.2.2"), std::string::npos) << output;
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProgramProcess, OutsideLoggingConfigurationIsIgnored)
+{
+    TestSupport::TempDir home("tessel-logging");
+    const std::string output = constructOnly(home.path(), {{"QT_LOGGING_RULES", "app.*=false"},
+                                                           {"QT_MESSAGE_PATTERN", "OUTSIDE %{message}"}});
+    // The program's own pattern, "%{function}:%{line}: %{message}", and its own filter rules.
+    EXPECT_TRUE(std::regex_search(output, std::regex("\\nApplication::Application:[0-9]+: Tessel App Version: 3\\.2\\.2\\n")))
+        << output;
+    EXPECT_TRUE(std::regex_search(output, std::regex("QT_LOGGING_RULES is set to: \\n"))) << output;
+    EXPECT_EQ(output.find("OUTSIDE"), std::string::npos) << output;
 }
 
 } // namespace

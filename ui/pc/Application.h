@@ -7,7 +7,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <QUrl>
 #include <QWindow>
 
 #include <memory>
@@ -91,6 +90,4 @@ private:
     Startup::ElevationOptions m_Elevation;
     std::unique_ptr<Platform::NamedMutex> m_NamedMutex;
     QString m_DataFolder;
-    QUrl m_MeetingUrl;
-    QString m_CallUri;
 };

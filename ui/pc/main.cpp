@@ -21,8 +21,10 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         Platform::services().selectSceneGraphBackend();
-    qSetMessagePattern(QStringLiteral("%{function}:%{line}: %{message}"));
+    // The variables go first: Qt keeps a message pattern taken from the environment over the
+    // program's own.
     Startup::removeLoggingEnvironment();
+    qSetMessagePattern(QStringLiteral("%{function}:%{line}: %{message}"));
     QLoggingCategory::setFilterRules(QString::fromLatin1(Ulm::DefaultQLoggingFilter));
 
     Ulm::HxProvider hxProvider;
