@@ -10,6 +10,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -63,6 +64,25 @@ TEST(ProgramProcess, KilledInstanceDoesNotBlockTheNextStart)
     EXPECT_TRUE(next.waitForOutput(kReady)) << next.output();
     EXPECT_TRUE(next.running());
     EXPECT_EQ(next.terminate(), std::optional<int>(0));
+}
+
+TEST(ProgramProcess, TwoStartsAtOnceLeaveOneInstance)
+{
+    TestSupport::TempDir home("tessel-race");
+    TesselProcess a(home.path(), "a.log");
+    TesselProcess b(home.path(), "b.log");
+    a.start();
+    b.start();
+    // Exactly one of the two hands over and ends with 0; the other runs.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (a.running() && b.running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    TesselProcess& ended = a.running() ? b : a;
+    TesselProcess& running = a.running() ? a : b;
+    EXPECT_EQ(ended.waitForExit(), std::optional<int>(0)) << ended.output();
+    ASSERT_TRUE(running.waitForOutput(kReady)) << running.output();
+    EXPECT_TRUE(running.waitForOutput("AppRegistry::onMessageReceived: activate!")) << running.output();
+    EXPECT_EQ(running.terminate(), std::optional<int>(0));
 }
 
 struct ElevationCase {
