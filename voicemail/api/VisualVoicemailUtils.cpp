@@ -1,6 +1,7 @@
 #include "voicemail/api/VisualVoicemailUtils.h"
 
 #include "common/SharedRandom.h"
+#include "common/TextUtils.h"
 #include "voicemail/api/RecordText.h"
 #include "voicemail/api/Translate.h"
 
@@ -28,12 +29,12 @@
 namespace KorvelVisualVoicemail {
 
 using namespace Enums;
+using Korvel::Shared::TextUtils;
 
 namespace {
 
-const std::string PemBegin = "-----BEGIN CERTIFICATE-----";
-const std::string PemEnd = "-----END CERTIFICATE-----";
-const std::string PartBoundary = "\r\n------=_Part_";
+const std::string& PemBegin = TextUtils::PemBeginLine;
+const std::string& PemEnd = TextUtils::PemEndLine;
 const std::string MimeBoundaryAlphabet = "1234567890";
 
 template <typename E>
@@ -58,18 +59,6 @@ std::string nameOf(std::initializer_list<const char*> names, E value, const char
     if (index < 0 || index >= static_cast<std::int64_t>(names.size()))
         return otherwise;
     return *(names.begin() + index);
-}
-
-std::string lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool isPrintable(unsigned char c)
-{
-    return c >= 0x20 && c < 0x7f;
 }
 
 template <typename Container, typename Render>
@@ -135,92 +124,33 @@ std::vector<std::string> caPieces(const std::string& pemText)
 
 bool VisualVoicemailUtils::EqualsIgnoreCase(std::string left, std::string right)
 {
-    return lower(std::move(left)) == lower(std::move(right));
+    return TextUtils::EqualsIgnoreCase(std::move(left), std::move(right));
 }
 
 bool VisualVoicemailUtils::StartsWithIgnoreCase(const std::string& text, const std::string& prefix)
 {
-    return text.size() >= prefix.size() && lower(text.substr(0, prefix.size())) == lower(prefix);
+    return TextUtils::StartsWithIgnoreCase(text, prefix);
 }
 
 std::string VisualVoicemailUtils::EscapeLineBreaks(const std::string& text)
 {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        if (c == '\n')
-            escaped += "\\n";
-        else if (c == '\r')
-            escaped += "\\r";
-        else
-            escaped += c;
-    }
-    return escaped;
+    return TextUtils::EscapeLineBreaks(text);
 }
 
 std::string VisualVoicemailUtils::NormalizeLineEndings(const std::string& text)
 {
-    std::string normal;
-    normal.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        normal += text[i];
-    }
-    return normal;
+    return TextUtils::NormalizeLineEndings(text);
 }
 
 std::string VisualVoicemailUtils::GetTextBetween(const std::string& text, const std::string& open,
                                                  const std::string& close, int n)
 {
-    if (n < 1 || open.empty())
-        return {};
-    std::size_t start = 0;
-    for (int i = 0; i < n; ++i) {
-        const std::size_t found = text.find(open, start);
-        if (found == std::string::npos)
-            return {};
-        start = found + open.size();
-    }
-    const std::size_t end = text.find(close, start);
-    if (end == std::string::npos)
-        return {};
-    return text.substr(start, end - start);
+    return TextUtils::GetTextBetween(text, open, close, n);
 }
 
 std::string VisualVoicemailUtils::ToPrintable(const std::string& text, bool cut)
 {
-    static const std::string Skipping = ">>>>>>> SKIPPING <<<<<<<";
-    static constexpr std::size_t SkipFrom = 500;
-    std::string printable;
-    printable.reserve(text.size());
-    std::size_t others = 0;
-    bool skipping = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (skipping) {
-            if (c == '\r' && text.compare(i, PartBoundary.size(), PartBoundary) == 0) {
-                skipping = false;
-            } else {
-                if (c != '\r' && c != '\n' && !isPrintable(c))
-                    ++others;
-                continue;
-            }
-        }
-        if (c == '\n') {
-            printable += "\\n";
-        } else if (c == '\r') {
-            printable += "\\r";
-        } else if (isPrintable(c)) {
-            printable += static_cast<char>(c);
-        } else if (cut && ++others >= SkipFrom) {
-            printable += Skipping;
-            skipping = true;
-        } else {
-            printable += '.';
-        }
-    }
-    return printable;
+    return TextUtils::ToPrintable(text, cut);
 }
 
 int VisualVoicemailUtils::StringToInt(const std::string& text, int defaultValue)
@@ -626,27 +556,7 @@ void VisualVoicemailUtils::SeedRandom()
 std::vector<std::string> VisualVoicemailUtils::Split(const std::string& text, const std::string& delimiter,
                                                      std::size_t maxParts)
 {
-    std::vector<std::string> pieces;
-    if (delimiter.empty()) {
-        if (!text.empty())
-            pieces.push_back(text);
-        return pieces;
-    }
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = text.find(delimiter, start);
-        if (maxParts >= 1 && pieces.size() + 1 == maxParts)
-            end = std::string::npos;
-        std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!piece.empty())
-            pieces.push_back(std::move(piece));
-        if (end == std::string::npos)
-            break;
-        start = end + delimiter.size();
-        if (start >= text.size())
-            break;
-    }
-    return pieces;
+    return TextUtils::Split(text, delimiter, maxParts);
 }
 
 std::vector<std::string> VisualVoicemailUtils::SplitKeepEmpty(const std::string& text, char character)
@@ -726,7 +636,7 @@ std::string VisualVoicemailUtils::FormatTimestamp(std::uint64_t seconds, const s
 
 bool VisualVoicemailUtils::IsCaData(const std::string& text)
 {
-    return text.compare(0, PemBegin.size(), PemBegin) == 0;
+    return TextUtils::IsCaData(text);
 }
 
 std::string VisualVoicemailUtils::FormatCaData(const std::string& pemText)
@@ -874,7 +784,7 @@ std::string VisualVoicemailUtils::ToString(const std::map<StatusQueryKey, std::s
 std::string VisualVoicemailUtils::MapToString(const std::map<std::string, std::string>& map,
                                               const std::string& separator)
 {
-    return mapText(map, separator, asIs, asIs);
+    return TextUtils::MapToString(map, separator);
 }
 
 std::vector<std::uint32_t> VisualVoicemailUtils::GetGreetingUids(const std::vector<Data::KrGreetingInternal>& greetings)
