@@ -11,16 +11,20 @@
 #include "outside/ulm/Utils/Path.h"
 #include "outside/ulm/Utils/SystemInfo.h"
 #include "ui/pc/Platform/PlatformServices.h"
+#include "ui/pc/Providers/BrandedImageProvider.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
 #include "ui/pc/Startup/DataFolderMove.h"
 #include "ui/pc/Startup/SettingsMigration.h"
 #include "ui/pc/Utils/ImageProviderHelper.h"
+#include "ui/pc/Utils/SharedQmlEngineHelper.h"
 #include "ui/pc/Utils/StringHelper.h"
+#include "ui/pc/libqml/utils/Style.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QQmlEngine>
 #include <QSessionManager>
 #include <QStandardPaths>
 
@@ -121,16 +125,25 @@ void Application::migrateApplicationSettings()
 
 void Application::initOnTheFlyBranding()
 {
-    // The shared QML engine, the style singleton and the "branded_imgs" image provider join the
-    // branding here: the style takes the parsed colours and the cached logo.
+    // One QML engine for every window, the colour style, and the parsed branding colours and
+    // cached logo flowing into the style; then the recoloured icons on the shared engine.
+    new Utils::SharedQmlEngineHelper(this);
+    auto* style = new QML::Style(false, this);
     auto* parser = new Ulm::Utils::OnTheFlyBrandingParser(this);
+    ULM_CONNECT(parser, &Ulm::Utils::OnTheFlyBrandingParser::colorsParsed, style,
+                &QML::Style::setOnTheFlyBrandingColors, Qt::DirectConnection);
     if (Ulm::Setting::Settings::isDesktopUCaaSMode()) {
         auto* cacheHelper = new Ulm::Utils::OnTheFlyBrandingCacheHelper(this);
         ULM_CONNECT(parser, &Ulm::Utils::OnTheFlyBrandingParser::imagesSourceParsed, cacheHelper,
                     &Ulm::Utils::OnTheFlyBrandingCacheHelper::saveImagesToCache, Qt::DirectConnection);
+        ULM_CONNECT(cacheHelper, &Ulm::Utils::OnTheFlyBrandingCacheHelper::cachedImageChanged, style,
+                    &QML::Style::logoSourceChanged, Qt::DirectConnection);
         ULM_CONNECT(cacheHelper, &Ulm::Utils::OnTheFlyBrandingCacheHelper::imageDownloadingFinished, parser,
                     &Ulm::Utils::OnTheFlyBrandingParser::imageDownloadingFinished, Qt::DirectConnection);
     }
+    if (QQmlEngine* engine = Utils::SharedQmlEngineHelper::getSharedQmlEngine())
+        engine->addImageProvider(QString::fromLatin1(Providers::BrandedImageProvider::kProviderId),
+                                 Providers::BrandedImageProvider::instance());
 }
 
 void Application::createMenuProviderAndActions()

@@ -14,6 +14,7 @@ struct State {
     bool renderer2d = true;
     bool onTheFlyBranding = true;
     bool desktopUCaaS = false;
+    bool ucaasVariant = false;
 };
 
 State& state()
@@ -72,6 +73,16 @@ bool Settings::isDesktopUCaaSMode()
 void Settings::setDesktopUCaaSMode(bool on)
 {
     state().desktopUCaaS = on;
+}
+
+bool Settings::isUCaaSVariant()
+{
+    return state().ucaasVariant;
+}
+
+void Settings::setUCaaSVariant(bool on)
+{
+    state().ucaasVariant = on;
 }
 
 ApplicationSettings& Settings::applicationSettings()

@@ -30,6 +30,9 @@ public:
     // The desktop UCaaS edition; off unless a test or the demo turns it on.
     static bool isDesktopUCaaSMode();
     static void setDesktopUCaaSMode(bool on);
+    // The UCaaS variant of the product, whose brand colours differ; off unless set.
+    static bool isUCaaSVariant();
+    static void setUCaaSVariant(bool on);
 
     // Settings of the application kind (numeric keys with defaults).
     static ApplicationSettings& applicationSettings();

@@ -109,6 +109,20 @@ QString SystemInfo::lastElevatedStartArguments()
     return state().lastArguments;
 }
 
+bool SystemInfo::isMacOs()
+{
+#ifdef Q_OS_MACOS
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool SystemInfo::isOSWindowsTen()
+{
+    return false;
+}
+
 void SystemInfo::reset()
 {
     state() = State();

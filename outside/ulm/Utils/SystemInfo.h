@@ -14,6 +14,9 @@ class SystemInfo {
 public:
     static void logSystemData();
     static QString getOSVersion();
+    static bool isMacOs();
+    // Always false here: the Windows 10 look does not apply on Linux.
+    static bool isOSWindowsTen();
 
     static bool isRunningElevatedMode();
     static bool isUserAdmin();

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace Ulm {
+namespace Contacts {
+
+// The part of the core's contact interface that the user interface reads. Contacts are owned by
+// the core's contact store; the program only observes them.
+class IContact : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString name READ getDisplayName NOTIFY changed)
+    Q_PROPERTY(QString jid READ getJid NOTIFY changed)
+
+public:
+    // Field kinds of a contact's phone numbers, as the core numbers them.
+    enum FieldKind { WorkPhone = 27, MobilePhone = 28, HomePhone = 29, Extension = 30, Pager = 31,
+                     ConferencePhone = 58 };
+    Q_ENUM(FieldKind)
+
+    using QObject::QObject;
+
+    virtual QString getId() const = 0;
+    virtual QString getJid() const = 0;
+    // False for a placeholder contact that the core made for an unknown address.
+    virtual bool isValid() const = 0;
+    virtual bool isOwnContact() const = 0;
+    // The four name texts, in the order the program tries them for a short sender name.
+    virtual QString getFirstName() const = 0;
+    virtual QString getNickName() const = 0;
+    virtual QString getLastName() const = 0;
+    virtual QString getDisplayName() const = 0;
+    // The field kind of the number the next call goes to, 0 when none.
+    virtual int getCurrentCallNumberKind() const = 0;
+    // The label of one of the contact's numbers ("Work", "Mobile" ...), empty when unknown.
+    virtual QString getLabelForNumber(const QString& number) const = 0;
+
+signals:
+    void changed();
+};
+
+} // namespace Contacts
+} // namespace Ulm

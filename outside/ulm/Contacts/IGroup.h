@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace Ulm {
+namespace Contacts {
+
+// A contact group of the core. Ids from 16777203 (0xFFFFF3) up are the core's built-in groups.
+class IGroup : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum BuiltInGroup { MyContactsGroupId = 16777203, FavoritesGroupId = 16777204,
+                        PendingGroupId = 16777205, JoinedGroupId = 16777206 };
+
+    explicit IGroup(int id, const QString& name = QString(), QObject* parent = nullptr);
+
+    int getId() const { return m_Id; }
+    QString getName() const { return m_Name; }
+
+public slots:
+    void setName(const QString& name);
+
+signals:
+    void nameChanged();
+
+private:
+    int m_Id;
+    QString m_Name;
+};
+
+} // namespace Contacts
+} // namespace Ulm

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace Ulm {
+namespace Utils {
+
+// Stand-in of the core's phone-number helper: a plain normaliser without numbering-plan knowledge.
+class PhoneNumberParser
+{
+public:
+    // Drops the visual separators people type (spaces, dashes, dots, slashes, parentheses) and a
+    // "tel:" scheme; keeps a leading "+", digits, "*", "#", "," and letters (vanity numbers).
+    static QString normalizePhoneNumber(const QString& number);
+    // True when the normalised text is a dialable number: an optional "+" followed by at least
+    // one digit, "*" or "#", and nothing else.
+    static bool isValidPhoneNumber(const QString& number);
+    // The number as a window header shows it: the trimmed text.
+    static QString getFormattedNumberForHeader(const QString& number);
+};
+
+} // namespace Utils
+} // namespace Ulm

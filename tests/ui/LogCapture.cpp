@@ -1,0 +1,57 @@
+#include "tests/ui/LogCapture.h"
+
+#include <QList>
+#include <QPair>
+
+namespace UiTest {
+
+namespace {
+QList<QPair<QtMsgType, QString>> captured;
+QtMessageHandler previous = nullptr;
+
+void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    captured.append({type, message});
+    if (previous && type != QtDebugMsg && type != QtInfoMsg)
+        previous(type, context, message);
+}
+} // namespace
+
+LogCapture::LogCapture()
+{
+    captured.clear();
+    previous = qInstallMessageHandler(handler);
+}
+
+LogCapture::~LogCapture()
+{
+    qInstallMessageHandler(previous);
+    previous = nullptr;
+}
+
+QStringList LogCapture::lines(QtMsgType type) const
+{
+    QStringList result;
+    for (const auto& line : captured) {
+        if (line.first == type)
+            result << line.second;
+    }
+    return result;
+}
+
+bool LogCapture::contains(QtMsgType type, const QString& text) const
+{
+    return count(type, text) > 0;
+}
+
+int LogCapture::count(QtMsgType type, const QString& text) const
+{
+    return lines(type).count(text);
+}
+
+void LogCapture::clear()
+{
+    captured.clear();
+}
+
+} // namespace UiTest
