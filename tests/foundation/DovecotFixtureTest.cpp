@@ -117,12 +117,15 @@ TEST(DovecotFixture, CertificateCheckRefusesWrongCaAndWrongHost)
     }
 }
 
-TEST(DovecotFixture, RefusesWrongPassword)
+TEST(DovecotFixture, RefusesWrongPasswordsThenAcceptsTheRightOne)
 {
     Dovecot server;
-    ImapSession session;
-    ASSERT_EQ(connectChecked(session, server, Transport::Imaps, server.caFile(), server.host()), "");
-    EXPECT_NE(mailimap_login(session.imap.get(), server.user().c_str(), "not-the-password"), MAILIMAP_NO_ERROR);
+    for (const std::string& password : {std::string("not-the-password"), std::string("again-wrong"), server.password()}) {
+        ImapSession session;
+        ASSERT_EQ(connectChecked(session, server, Transport::Imaps, server.caFile(), server.host()), "");
+        const int result = mailimap_login(session.imap.get(), server.user().c_str(), password.c_str());
+        EXPECT_EQ(result == MAILIMAP_NO_ERROR, password == server.password());
+    }
 }
 
 TEST(DovecotFixture, AddedMessageIsSeenByTheClient)

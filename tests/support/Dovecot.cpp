@@ -123,8 +123,14 @@ mail_gid = nogroup
 first_valid_uid = 1
 last_valid_uid = 0
 shutdown_clients = yes
-# A refused login is answered at once.
+# A refused login is answered within half a second (dovecot's check interval), and failed logins
+# don't slow down the next ones: the auth process can't reach anvil, which switches the penalty off.
 auth_failure_delay = 0
+service anvil {
+  unix_listener anvil-auth-penalty {
+    mode = 0
+  }
+}
 
 passdb {
   driver = passwd-file

@@ -1,0 +1,482 @@
+#include "tests/support/ScriptedImapServer.h"
+
+#include <gtest/gtest.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <strings.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace TestSupport {
+
+namespace {
+
+constexpr const char* TagPlaceholder = "<tag>";
+constexpr int PollSliceMs = 20;
+
+std::string replaceTag(std::string text, const std::string& tag)
+{
+    for (size_t at = text.find(TagPlaceholder); at != std::string::npos; at = text.find(TagPlaceholder, at + tag.size()))
+        text.replace(at, std::strlen(TagPlaceholder), tag);
+    return text;
+}
+
+// Whether a client line matches an expected one; a leading "<tag> " matches any tag, which is
+// then returned in `tag`.
+bool lineMatches(const std::string& expected, const std::string& actual, std::string& tag)
+{
+    const std::string prefix = std::string(TagPlaceholder) + " ";
+    if (expected.compare(0, prefix.size(), prefix) != 0)
+        return expected == actual;
+    const size_t space = actual.find(' ');
+    if (space == 0 || space == std::string::npos || actual.substr(space + 1) != expected.substr(prefix.size()))
+        return false;
+    tag = actual.substr(0, space);
+    return true;
+}
+
+} // namespace
+
+struct ScriptedImapServer::Step {
+    enum Kind { SendLine, SendRaw, ExpectLine, ExpectBytes, StartTls, Close, AcceptNext } kind;
+    std::string text;
+};
+
+// One accepted connection, plain or TLS.
+class ScriptedImapServer::Connection {
+public:
+    explicit Connection(int fd)
+        : m_Fd(fd)
+    {
+    }
+    ~Connection() { close(); }
+
+    bool open() const { return m_Fd >= 0 && !m_PeerClosed; }
+
+    bool startTls(SSL_CTX* context, std::string& error)
+    {
+        m_Ssl = SSL_new(context);
+        SSL_set_fd(m_Ssl, m_Fd);
+        timeval timeout{5, 0};
+        ::setsockopt(m_Fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        const int result = SSL_accept(m_Ssl);
+        timeout = {0, 0};
+        ::setsockopt(m_Fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        if (result == 1)
+            return true;
+        char text[256] = "the client closed the connection";
+        if (const unsigned long code = ERR_get_error())
+            ERR_error_string_n(code, text, sizeof text);
+        ERR_clear_error();
+        error = text;
+        return false;
+    }
+
+    bool write(const std::string& bytes)
+    {
+        size_t done = 0;
+        while (done < bytes.size() && m_Fd >= 0) {
+            const ssize_t n = m_Ssl ? SSL_write(m_Ssl, bytes.data() + done, static_cast<int>(bytes.size() - done))
+                                    : ::send(m_Fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            done += static_cast<size_t>(n);
+        }
+        return done == bytes.size();
+    }
+
+    // Reads what is there within `waitMs`: >0 bytes read, 0 nothing yet, -1 connection ended.
+    ssize_t read(std::string& into, int waitMs)
+    {
+        if (!open())
+            return -1;
+        if (!m_Ssl || SSL_pending(m_Ssl) == 0) {
+            pollfd fd{m_Fd, POLLIN, 0};
+            const int ready = ::poll(&fd, 1, waitMs);
+            if (ready == 0 || (ready < 0 && errno == EINTR))
+                return 0;
+        }
+        char buffer[4096];
+        ssize_t n;
+        if (m_Ssl) {
+            n = SSL_read(m_Ssl, buffer, sizeof buffer);
+            if (n <= 0) {
+                const int error = SSL_get_error(m_Ssl, static_cast<int>(n));
+                ERR_clear_error();
+                if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE)
+                    return 0;
+            }
+        } else {
+            n = ::recv(m_Fd, buffer, sizeof buffer, 0);
+        }
+        if (n <= 0) {
+            m_PeerClosed = true;
+            return -1;
+        }
+        into.append(buffer, static_cast<size_t>(n));
+        return n;
+    }
+
+    // Cuts the connection without a TLS goodbye, as a dropped line would.
+    void close()
+    {
+        if (m_Ssl) {
+            SSL_free(m_Ssl);
+            m_Ssl = nullptr;
+        }
+        if (m_Fd >= 0) {
+            ::shutdown(m_Fd, SHUT_RDWR);
+            ::close(m_Fd);
+            m_Fd = -1;
+        }
+    }
+
+private:
+    int m_Fd;
+    SSL* m_Ssl = nullptr;
+    bool m_PeerClosed = false;
+};
+
+ScriptedImapServer::ScriptedImapServer(Security security)
+    : m_Certificates(std::make_unique<Certificates>(m_Dir / "certs"))
+    , m_Security(security)
+{
+    SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+    if (!context || SSL_CTX_use_certificate_chain_file(context, m_Certificates->serverCertFile().c_str()) != 1
+        || SSL_CTX_use_PrivateKey_file(context, m_Certificates->serverKeyFile().c_str(), SSL_FILETYPE_PEM) != 1)
+        throw std::runtime_error("scripted IMAP server: cannot load its certificate");
+    m_TlsContext.reset(context, [](void* c) { SSL_CTX_free(static_cast<SSL_CTX*>(c)); });
+
+    m_ListenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (m_ListenFd < 0 || ::bind(m_ListenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::listen(m_ListenFd, 8) != 0
+        || ::getsockname(m_ListenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        const std::string error = std::strerror(errno);
+        if (m_ListenFd >= 0)
+            ::close(m_ListenFd);
+        throw std::runtime_error("scripted IMAP server: cannot listen on 127.0.0.1: " + error);
+    }
+    m_Port = ntohs(address.sin_port);
+    m_Thread = std::thread([this] { run(); });
+}
+
+ScriptedImapServer::~ScriptedImapServer()
+{
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Stop = true;
+    }
+    m_Changed.notify_all();
+    m_Thread.join();
+    ::close(m_ListenFd);
+}
+
+ScriptedImapServer& ScriptedImapServer::addStep(int kind, const std::string& text)
+{
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Steps.push_back({static_cast<Step::Kind>(kind), text});
+    }
+    m_Changed.notify_all();
+    return *this;
+}
+
+ScriptedImapServer& ScriptedImapServer::sendLine(const std::string& line)
+{
+    return addStep(Step::SendLine, line + "\r\n");
+}
+
+ScriptedImapServer& ScriptedImapServer::send(const std::string& bytes)
+{
+    return addStep(Step::SendRaw, bytes);
+}
+
+ScriptedImapServer& ScriptedImapServer::expectLine(const std::string& line)
+{
+    return addStep(Step::ExpectLine, line);
+}
+
+ScriptedImapServer& ScriptedImapServer::expectBytes(const std::string& bytes)
+{
+    return addStep(Step::ExpectBytes, bytes);
+}
+
+ScriptedImapServer& ScriptedImapServer::startTls()
+{
+    return addStep(Step::StartTls, "");
+}
+
+ScriptedImapServer& ScriptedImapServer::closeConnection()
+{
+    return addStep(Step::Close, "");
+}
+
+ScriptedImapServer& ScriptedImapServer::acceptNext()
+{
+    return addStep(Step::AcceptNext, "");
+}
+
+bool ScriptedImapServer::waitUntilPlayed(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_Mutex);
+    m_Changed.wait_for(lock, timeout, [this] { return m_Failed || m_Played == m_Steps.size(); });
+    return !m_Failed && m_Played == m_Steps.size();
+}
+
+std::string ScriptedImapServer::received() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Received;
+}
+
+std::vector<std::string> ScriptedImapServer::receivedLines() const
+{
+    const std::string all = received();
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < all.size()) {
+        const size_t end = all.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(all.substr(start));
+            break;
+        }
+        lines.push_back(all.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+int ScriptedImapServer::connections() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Connections;
+}
+
+int ScriptedImapServer::tlsHandshakeFailures() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_TlsFailures;
+}
+
+void ScriptedImapServer::fail(const std::string& message)
+{
+    ADD_FAILURE() << "scripted IMAP server on port " << m_Port << ": " << message;
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Failed = true;
+    }
+    m_Changed.notify_all();
+}
+
+std::unique_ptr<ScriptedImapServer::Connection> ScriptedImapServer::accept()
+{
+    for (;;) {
+        {
+            std::lock_guard lock(m_Mutex);
+            if (m_Stop)
+                return nullptr;
+        }
+        pollfd listening{m_ListenFd, POLLIN, 0};
+        if (::poll(&listening, 1, PollSliceMs) <= 0)
+            continue;
+        const int fd = ::accept4(m_ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        auto connection = std::make_unique<Connection>(fd);
+        {
+            std::lock_guard lock(m_Mutex);
+            ++m_Connections;
+            m_Pending.clear();
+        }
+        // A client that refuses the certificate ends the handshake: that is counted, not a fault
+        // of the script, and the server waits for the next connection.
+        std::string error;
+        if (m_Security == Security::ImplicitTls
+            && !connection->startTls(static_cast<SSL_CTX*>(m_TlsContext.get()), error)) {
+            std::lock_guard lock(m_Mutex);
+            ++m_TlsFailures;
+            continue;
+        }
+        return connection;
+    }
+}
+
+bool ScriptedImapServer::receive(Connection& connection, int waitMs)
+{
+    std::string bytes;
+    const ssize_t n = connection.read(bytes, waitMs);
+    if (n > 0) {
+        std::lock_guard lock(m_Mutex);
+        m_Received += bytes;
+        m_Pending += bytes;
+    }
+    return n >= 0;
+}
+
+bool ScriptedImapServer::readUntil(Connection& connection, const std::function<bool(const std::string&)>& enough,
+                                   const std::string& waitingFor)
+{
+    const auto deadline = std::chrono::steady_clock::now() + m_StepTimeout;
+    for (;;) {
+        {
+            std::lock_guard lock(m_Mutex);
+            if (enough(m_Pending))
+                return true;
+            if (m_Stop)
+                return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            fail("timed out waiting for " + waitingFor + "; unread: \"" + pendingCopy() + "\"");
+            return false;
+        }
+        if (!receive(connection, PollSliceMs)) {
+            fail("the connection ended while waiting for " + waitingFor + "; unread: \"" + pendingCopy() + "\"");
+            return false;
+        }
+    }
+}
+
+std::string ScriptedImapServer::pendingCopy() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Pending;
+}
+
+bool ScriptedImapServer::play(Connection& connection, const Step& step)
+{
+    switch (step.kind) {
+    case Step::SendLine:
+    case Step::SendRaw: {
+        std::string bytes = step.text;
+        if (step.kind == Step::SendLine) {
+            std::lock_guard lock(m_Mutex);
+            bytes = replaceTag(bytes, m_Tag);
+        }
+        if (!connection.write(bytes)) {
+            fail("could not send \"" + bytes + "\"");
+            return false;
+        }
+        return true;
+    }
+    case Step::ExpectLine: {
+        if (!readUntil(connection, [](const std::string& pending) { return pending.find("\r\n") != std::string::npos; },
+                       "the line \"" + step.text + "\""))
+            return false;
+        std::unique_lock lock(m_Mutex);
+        const size_t end = m_Pending.find("\r\n");
+        const std::string line = m_Pending.substr(0, end);
+        m_Pending.erase(0, end + 2);
+        std::string tag = m_Tag;
+        if (!lineMatches(step.text, line, tag)) {
+            lock.unlock();
+            fail("expected the line\n  \"" + step.text + "\"\nbut received\n  \"" + line + "\"");
+            return false;
+        }
+        m_Tag = tag;
+        return true;
+    }
+    case Step::ExpectBytes: {
+        const size_t size = step.text.size();
+        if (!readUntil(connection, [size](const std::string& pending) { return pending.size() >= size; },
+                       std::to_string(size) + " bytes \"" + step.text + "\""))
+            return false;
+        std::unique_lock lock(m_Mutex);
+        const std::string bytes = m_Pending.substr(0, size);
+        m_Pending.erase(0, size);
+        lock.unlock();
+        if (bytes != step.text) {
+            fail("expected the bytes\n  \"" + step.text + "\"\nbut received\n  \"" + bytes + "\"");
+            return false;
+        }
+        return true;
+    }
+    case Step::StartTls: {
+        std::string error;
+        if (!connection.startTls(static_cast<SSL_CTX*>(m_TlsContext.get()), error)) {
+            // Counted, not a test failure (the client may refuse the certificate); the script stops.
+            std::lock_guard lock(m_Mutex);
+            ++m_TlsFailures;
+            m_Failed = true;
+            return false;
+        }
+        return true;
+    }
+    case Step::Close:
+        connection.close();
+        return true;
+    case Step::AcceptNext:
+        break;
+    }
+    return true;
+}
+
+void ScriptedImapServer::answerLogout(Connection& connection)
+{
+    std::unique_lock lock(m_Mutex);
+    if (m_Played < m_Steps.size())
+        return;
+    const size_t end = m_Pending.find("\r\n");
+    if (end == std::string::npos)
+        return;
+    const std::string line = m_Pending.substr(0, end);
+    const size_t space = line.find(' ');
+    if (space == std::string::npos || space == 0 || ::strcasecmp(line.c_str() + space + 1, "LOGOUT") != 0)
+        return;
+    m_Pending.erase(0, end + 2);
+    lock.unlock();
+    connection.write("* BYE scripted server logging out\r\n" + line.substr(0, space) + " OK LOGOUT completed\r\n");
+    connection.close();
+}
+
+void ScriptedImapServer::run()
+{
+    std::unique_ptr<Connection> connection = accept();
+    while (connection) {
+        // The next step, recording what the client sends while there is none.
+        Step step;
+        for (;;) {
+            {
+                std::lock_guard lock(m_Mutex);
+                if (m_Stop)
+                    return;
+                if (!m_Failed && m_Played < m_Steps.size()) {
+                    step = m_Steps[m_Played];
+                    break;
+                }
+            }
+            if (!connection->open() || !receive(*connection, PollSliceMs)) {
+                std::unique_lock lock(m_Mutex);
+                m_Changed.wait_for(lock, std::chrono::milliseconds(PollSliceMs));
+            } else {
+                answerLogout(*connection);
+            }
+        }
+        if (step.kind == Step::AcceptNext) {
+            connection.reset();
+            connection = accept();
+        } else if (!play(*connection, step)) {
+            connection->close();
+            m_Changed.notify_all();
+            continue; // the script stops here
+        }
+        {
+            std::lock_guard lock(m_Mutex);
+            ++m_Played;
+        }
+        m_Changed.notify_all();
+    }
+}
+
+} // namespace TestSupport

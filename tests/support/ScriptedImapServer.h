@@ -1,0 +1,110 @@
+#pragma once
+
+#include "tests/support/Certificates.h"
+#include "tests/support/TempDir.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace TestSupport {
+
+// An IMAP server that plays a script the test writes, for exact replies no real server gives
+// (a carrier's extensions, broken answers, a connection cut mid-answer) and for checking the
+// exact command text a client puts on the wire. It listens on 127.0.0.1 (a port of the system's
+// choosing) in plain TCP or implicit TLS, and plays the script on its own thread:
+//
+//     ScriptedImapServer server;
+//     server.sendLine("* OK [CAPABILITY IMAP4rev1 STARTTLS] ready")
+//         .expectLine("<tag> STARTTLS").sendLine("<tag> OK begin TLS").startTls()
+//         .expectLine("<tag> LOGIN alice secret").sendLine("<tag> OK done")
+//         .expectLine("<tag> SELECT INBOX").send("* 3 EXISTS\r\n* FLAGS (\\Se").closeConnection();
+//
+// "<tag>" at the start of an expected line matches any tag the client sends and is remembered;
+// "<tag>" in a line sent afterwards is replaced by it. A client line that differs from the script
+// fails the test (expected and received side by side) and ends the connection. When the script has
+// run out the server keeps the connection, recording whatever else arrives, except that it answers
+// a LOGOUT (BYE, OK) and closes, so a client ends cleanly without scripting it. Steps may be added
+// at any time and are played in order. Every byte received is kept for received().
+class ScriptedImapServer {
+public:
+    enum class Security { Plain, ImplicitTls };
+
+    explicit ScriptedImapServer(Security security = Security::Plain);
+    ~ScriptedImapServer();
+    ScriptedImapServer(const ScriptedImapServer&) = delete;
+    ScriptedImapServer& operator=(const ScriptedImapServer&) = delete;
+
+    std::string host() const { return "127.0.0.1"; }
+    unsigned short port() const { return m_Port; }
+    const Certificates& certificates() const { return *m_Certificates; }
+    std::string caFile() const { return m_Certificates->caFile(); }
+
+    // Script steps; each returns the server for chaining.
+    ScriptedImapServer& sendLine(const std::string& line);      // line + CRLF, "<tag>" replaced
+    ScriptedImapServer& send(const std::string& bytes);         // exactly these bytes
+    ScriptedImapServer& expectLine(const std::string& line);    // one client line, without its CRLF
+    ScriptedImapServer& expectBytes(const std::string& bytes);  // exactly these bytes (a literal's data)
+    ScriptedImapServer& startTls();                             // TLS handshake on this connection
+    ScriptedImapServer& closeConnection();                      // cut the connection now
+    ScriptedImapServer& acceptNext();                           // close this one, wait for the next
+
+    // Time a step waits for the client before the test fails; 10 s unless set.
+    void setStepTimeout(std::chrono::milliseconds timeout) { m_StepTimeout = timeout; }
+
+    // Waits until every step so far has been played; false on time-out or after a mismatch.
+    bool waitUntilPlayed(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Everything received from clients so far, over all connections, as sent.
+    std::string received() const;
+    // received() split at CRLF (an unfinished last line included).
+    std::vector<std::string> receivedLines() const;
+    // How many connections were accepted so far.
+    int connections() const;
+    // How many TLS handshakes failed (a client refusing the certificate ends it). Such a failure
+    // is not a fault of the script: with implicit TLS the server waits for the next connection;
+    // at a startTls() step the script stops.
+    int tlsHandshakeFailures() const;
+
+private:
+    struct Step;
+    class Connection;
+
+    ScriptedImapServer& addStep(int kind, const std::string& text);
+    void run();
+    std::unique_ptr<Connection> accept();
+    bool play(Connection& connection, const Step& step);
+    bool receive(Connection& connection, int waitMs);
+    void answerLogout(Connection& connection);
+    bool readUntil(Connection& connection, const std::function<bool(const std::string&)>& enough,
+                   const std::string& waitingFor);
+    std::string pendingCopy() const;
+    void fail(const std::string& message);
+
+    TempDir m_Dir{"tessel-scripted-imap"};
+    std::unique_ptr<Certificates> m_Certificates;
+    Security m_Security;
+    std::shared_ptr<void> m_TlsContext;
+    int m_ListenFd = -1;
+    unsigned short m_Port = 0;
+    std::chrono::milliseconds m_StepTimeout{10000};
+
+    mutable std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    std::vector<Step> m_Steps;
+    size_t m_Played = 0;
+    bool m_Failed = false;
+    bool m_Stop = false;
+    int m_Connections = 0;
+    int m_TlsFailures = 0;
+    std::string m_Received; // every byte
+    std::string m_Pending;  // received but not yet consumed by a step
+    std::string m_Tag;
+    std::thread m_Thread;
+};
+
+} // namespace TestSupport
