@@ -1,0 +1,135 @@
+#include "voicemail/api/MimeUtils.h"
+
+#include "voicemail/api/VisualVoicemailUtils.h"
+#include "voicemail/api/VoicemailLog.h"
+
+#include <mimetic/mimetic.h>
+
+namespace KorvelVisualVoicemail {
+namespace {
+
+const std::string LineEnd = "\r\n";
+const std::string PartBoundaryStart = "\r\n------=_Part_";
+
+std::string between(const std::string& text, const std::string& open, const std::string& close)
+{
+    const std::size_t start = text.find(open);
+    if (start == std::string::npos)
+        return {};
+    const std::size_t from = start + open.size();
+    const std::size_t end = text.find(close, from);
+    if (end == std::string::npos)
+        return {};
+    return text.substr(from, end - from);
+}
+
+} // namespace
+
+const std::string MimeUtils::KeyUid = "__KEYUID__";
+const std::string MimeUtils::KeyFlags = "__KEYFLAGS__";
+const std::string MimeUtils::KeySize = "__KEYSIZE__";
+
+std::map<std::string, std::string> MimeUtils::GetMessageStatusHeaders(const std::string& response)
+{
+    std::map<std::string, std::string> result;
+    const std::size_t star = response.find('*');
+    if (star == std::string::npos)
+        return result;
+    const std::size_t end = response.find(LineEnd, star + 1);
+    if (end == std::string::npos)
+        return result;
+    const std::string line = response.substr(star + 1, end - star - 1);
+    if (line.find_first_not_of(' ') == std::string::npos)
+        return result;
+    const std::string uid = between(line, "(UID ", " ");
+    const std::string flags = between(line, "FLAGS (", ")");
+    result[KeyUid] = uid;
+    result[KeyFlags] = flags;
+    result[KeySize] = between(line, "{", "}");
+    VvmLog::debug("MimeUtils::GetMessageStatusHeaders: uidStr = " + uid);
+    VvmLog::debug("MimeUtils::GetMessageStatusHeaders: flagsStr = " + flags);
+    return result;
+}
+
+std::map<std::string, std::string> MimeUtils::GetHeaders(const std::string& text, const std::vector<std::string>& names)
+{
+    std::map<std::string, std::string> result;
+    for (const std::string& line : VisualVoicemailUtils::Split(text, LineEnd, 0)) {
+        for (const std::string& name : names) {
+            if (line.size() >= name.size() + 2 && line.compare(0, name.size(), name) == 0
+                && line.compare(name.size(), 2, ": ") == 0)
+                result[name] = line.substr(name.size() + 2);
+        }
+    }
+    return result;
+}
+
+Data::KrMimePart MimeUtils::GetMimePart(const mimetic::MimeEntity& entity, const std::vector<std::string>& names)
+{
+    Data::KrMimePart part;
+    const mimetic::Header& header = entity.header();
+    for (const std::string& name : names) {
+        if (header.hasField(name) && !header.field(name).value().empty())
+            part.setHeader(name, header.field(name).value());
+    }
+    part.setContentType(header.hasField("Content-Type") ? header.field("Content-Type").value() : std::string());
+    part.setContentEncoding(header.hasField("Content-Transfer-Encoding")
+                                ? header.field("Content-Transfer-Encoding").value()
+                                : std::string());
+    std::string body = entity.body();
+    const std::size_t cut = body.find(PartBoundaryStart);
+    if (cut != std::string::npos)
+        body.erase(cut);
+    part.setBody(body);
+    VvmLog::debug("MimeUtils::GetMimePart: mime part = " + part.toString());
+    return part;
+}
+
+std::vector<Data::KrMimePart> MimeUtils::GetAttachmentList(const std::string& response,
+                                                           const std::vector<std::string>& names)
+{
+    std::vector<Data::KrMimePart> parts;
+    const std::size_t first = response.find(LineEnd);
+    if (first == std::string::npos)
+        return parts;
+    const std::string message = response.substr(first + LineEnd.size());
+    VvmLog::debug("MimeUtils::GetAttachmentList: attachmentData = " + VisualVoicemailUtils::ToPrintable(message, true));
+
+    mimetic::MimeEntity entity;
+    entity.load(message.begin(), message.end());
+    for (const mimetic::MimeEntity* part : entity.body().parts()) {
+        VvmLog::debug("MimeUtils::GetAttachmentList: processing part");
+        if (!part->header().hasField("Content-Type"))
+            continue;
+        const std::string type = part->header().field("Content-Type").value();
+        VvmLog::debug("MimeUtils::GetAttachmentList: has content type = " + type);
+        if (type.find("multipart/mixed") != std::string::npos) {
+            for (const mimetic::MimeEntity* sub : part->body().parts())
+                parts.push_back(GetMimePart(*sub, names));
+        } else {
+            parts.push_back(GetMimePart(*part, names));
+        }
+    }
+    return parts;
+}
+
+Data::KrMimePart MimeUtils::GetMimePart(const std::string& partData, const std::map<std::string, std::string>& headers)
+{
+    Data::KrMimePart part;
+    const std::size_t first = partData.find(LineEnd);
+    if (first != std::string::npos) {
+        for (const auto& [name, value] : headers) {
+            if (name == "Content-Type")
+                part.setContentType(value);
+            else if (name == "Content-Transfer-Encoding")
+                part.setContentEncoding(value);
+        }
+        const std::string body = partData.substr(first + LineEnd.size());
+        VvmLog::debug("MimeUtils::GetMimePart: partData = " + VisualVoicemailUtils::ToPrintable(body, true));
+        part.setBody(body);
+    }
+    VvmLog::debug("MimeUtils::GetMimePart: mime part = " + part.toString());
+    return part;
+}
+
+} // namespace KorvelVisualVoicemail

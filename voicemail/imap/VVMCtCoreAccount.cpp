@@ -1,0 +1,409 @@
+#include "voicemail/imap/VVMCtCoreAccount.h"
+
+#include "outside/KorvelCommon/Etpan/SessionExtension.h"
+#include "voicemail/api/VisualVoicemailUtils.h"
+#include "voicemail/api/VoicemailLog.h"
+#include "voicemail/imap/ImapArguments.h"
+#include "voicemail/imap/ImapResponse.h"
+
+#include <libetpan/libetpan.h>
+#include <strings.h>
+
+#include <stdexcept>
+
+namespace KorvelVisualVoicemail::Ct {
+namespace {
+
+using Utils = VisualVoicemailUtils;
+using Imap::ImapArguments::astring;
+using Imap::ImapArguments::fill;
+
+const std::string ImapErrorPrefix = "IMAP Error: ";
+const std::string InternalErrorPrefix = "Internal Error: ";
+
+std::string flag01(bool value)
+{
+    return value ? "1" : "0";
+}
+
+std::string uidList(const std::vector<std::uint32_t>& uids)
+{
+    return Utils::ToString(uids, ",");
+}
+
+mailimap* imapOfSession(mailsession* session)
+{
+    if (session == nullptr || session->sess_driver == nullptr)
+        return nullptr;
+    if (strcasecmp(session->sess_driver->sess_name, "imap-cached") == 0) {
+        auto* cached = static_cast<imap_cached_session_state_data*>(session->sess_data);
+        session = cached != nullptr ? cached->imap_ancestor : nullptr;
+    }
+    if (session == nullptr || session->sess_data == nullptr)
+        return nullptr;
+    return static_cast<imap_session_state_data*>(session->sess_data)->imap_session;
+}
+
+} // namespace
+
+const std::string VVMCtCoreAccount::FetchTemplate = "UID FETCH __UIDS__ (__FETCH__)";
+const std::string VVMCtCoreAccount::SearchTemplate = "UID SEARCH UID __UID__:*";
+const std::string VVMCtCoreAccount::StoreTemplate = "UID STORE __ID__ __INDICATOR__FLAGS (__FLAGS__)";
+const std::string VVMCtCoreAccount::ExpungeCommand = "EXPUNGE";
+const std::string VVMCtCoreAccount::MetadataTemplate = "GETMETADATA __MAILBOX__ __ENTRY__";
+const std::string VVMCtCoreAccount::QuotaTemplate = "GETQUOTAROOT __MAILBOX__";
+
+VVMCtCoreAccount::VVMCtCoreAccount(Enums::MailboxType mailboxType, const std::string& caLocation,
+                                   bool useFolderSession)
+    : KorvelCommon::Ct::CTCoreAccount(Utils::MailboxTypeToMailboxName(mailboxType), caLocation),
+      useFolderSession(useFolderSession)
+{
+}
+
+VVMCtCoreAccount::~VVMCtCoreAccount() = default;
+
+void VVMCtCoreAccount::setMessageDeviceType(Enums::MessageDeviceType type)
+{
+    messageDeviceType = type;
+}
+
+mailimap* VVMCtCoreAccount::getFolderImapSession()
+{
+    if (folderStruct == nullptr)
+        return nullptr;
+    return imapOfSession(folderStruct->fld_session);
+}
+
+bool VVMCtCoreAccount::execeuteSimpleCustomCommand(const std::string& command, std::string& response,
+                                                   std::string& errorResponse, int minProgressDelta,
+                                                   int minProgressIntervalMillis, ImapProgressCallback progress,
+                                                   const std::string& contextId)
+{
+    VvmLog::debug("VVMCtCoreAccount::execeuteSimpleCustomCommand: command = " + command + ", minProgressDelta = "
+                  + std::to_string(minProgressDelta) + ", minProgressIntervalMillis = "
+                  + std::to_string(minProgressIntervalMillis) + ", contextId = " + contextId);
+    bool result = false;
+    mailimap* imap = useFolderSession ? getFolderImapSession() : getSession();
+    if (imap != nullptr) {
+        char* buffer = nullptr;
+        size_t length = 0;
+        const bool withProgress = minProgressDelta > 0 && minProgressIntervalMillis > 0 && progress != nullptr
+            && !contextId.empty();
+        const int r = withProgress
+            ? mailimap_executeSimpleCmdProgress(imap, command.c_str(), &buffer, &length, contextId.c_str(),
+                                                minProgressDelta, minProgressIntervalMillis, progress)
+            : mailimap_executeSimpleCmd(imap, command.c_str(), &buffer, &length);
+        result = r == 0;
+        if (buffer != nullptr && length != 0) {
+            (result ? response : errorResponse).assign(buffer, length);
+            freeFetchResult(buffer);
+        } else if (buffer != nullptr) {
+            freeFetchResult(buffer);
+        }
+    }
+    VvmLog::debug("VVMCtCoreAccount::execeuteSimpleCustomCommand: ret = " + flag01(result));
+    return result;
+}
+
+std::string VVMCtCoreAccount::sendChecked(const std::string& name, const std::string& command, bool printableStatus,
+                                          std::unique_ptr<Imap::ImapResponse>& answer, int minProgressDelta,
+                                          int minProgressIntervalMillis, ImapProgressCallback progress,
+                                          const std::string& contextId)
+{
+    std::string response;
+    std::string errorResponse;
+    const bool sent = execeuteSimpleCustomCommand(command, response, errorResponse, minProgressDelta,
+                                                  minProgressIntervalMillis, progress, contextId);
+    VvmLog::debug("VVMCtCoreAccount::" + name + ": sent = " + flag01(sent)
+                  + ", responseData = " + Utils::ToPrintable(response, true));
+    if (!sent)
+        return name + ": Could not execute IMAP command: "
+            + (name == "updateFlag" ? Utils::ToPrintable(errorResponse, true) : errorResponse);
+    if (response.empty())
+        return name + ": Got no response data";
+    answer = std::make_unique<Imap::ImapResponse>(response);
+    VvmLog::debug("VVMCtCoreAccount::" + name + ": responseArr size = " + std::to_string(answer->pieces().size()));
+    if (answer->empty())
+        return name + ": Got invalid response data";
+    const std::string& status = answer->statusLine();
+    VvmLog::debug("VVMCtCoreAccount::" + name + ": statusResponse = "
+                  + (printableStatus ? Utils::ToPrintable(status, true) : status));
+    const auto tokens = Utils::Split(status, " ", 0);
+    if (tokens.size() < 2)
+        return name + ": Got invalid status response: " + status;
+    if (!Utils::EqualsIgnoreCase(tokens[1], "OK"))
+        return name + ": Did not get ok result: " + status;
+    return {};
+}
+
+void VVMCtCoreAccount::raise(const std::string& prefix, const std::string& error)
+{
+    VvmLog::error("VVMCtCoreAccount::" + error);
+    throw std::logic_error(prefix + error);
+}
+
+std::vector<Data::ServerMessage> VVMCtCoreAccount::fetchUids(std::vector<std::uint32_t> uids,
+                                                             Enums::FetchType fetchType,
+                                                             std::vector<std::string> headers,
+                                                             Enums::MailboxType mailboxType, int minProgressDelta,
+                                                             int minProgressIntervalMillis,
+                                                             ImapProgressCallback progress,
+                                                             const std::string& contextId)
+{
+    VvmLog::debug("VVMCtCoreAccount::fetchUids: uids = " + uidList(uids) + ", headers = "
+                  + Utils::ToString(headers, ",") + ", mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType));
+    std::vector<Data::ServerMessage> result;
+    if (uids.empty() || mailboxType == Enums::MailboxType::None
+        || (fetchType == Enums::FetchType::CertainHeaders && headers.empty()))
+        raise(InternalErrorPrefix, "fetchUids: no uids specified, or fetch command invalid, or mailbox invalid");
+
+    std::string item = Utils::FetchTypeToFetchItem(fetchType);
+    if (fetchType == Enums::FetchType::CertainHeaders) {
+        std::vector<std::string> names;
+        try {
+            for (const std::string& header : headers)
+                names.push_back(astring(header));
+        } catch (const std::invalid_argument&) {
+            raise(InternalErrorPrefix, "fetchUids: no uids specified, or fetch command invalid, or mailbox invalid");
+        }
+        item = fill(item, {{Utils::FetchTypeToPlaceholder(fetchType), Utils::ToString(names, " ")}});
+    }
+    const std::string command = fill(FetchTemplate, {{"__UIDS__", uidList(uids)}, {"__FETCH__", item}});
+
+    const bool withBody = fetchType == Enums::FetchType::Body || fetchType == Enums::FetchType::FlagsHeadersBody;
+    const bool withProgress = withBody && uids.size() == 1 && minProgressDelta > 0 && minProgressIntervalMillis > 0
+        && progress != nullptr;
+    std::unique_ptr<Imap::ImapResponse> answer;
+    const std::string error = withProgress
+        ? sendChecked("fetchUids", command, true, answer, minProgressDelta, minProgressIntervalMillis, progress,
+                      contextId)
+        : sendChecked("fetchUids", command, true, answer);
+    if (!error.empty())
+        raise(ImapErrorPrefix, error);
+
+    // The messages are the FETCH responses that carry a body section; unsolicited FETCH news
+    // (flag changes made elsewhere) and mailbox news (EXISTS, EXPUNGE, ...) are no messages.
+    for (const std::string& piece : answer->untagged("FETCH")) {
+        if (piece.find("BODY[") == std::string::npos)
+            continue;
+        Data::ServerMessage message(mailboxType, messageDeviceType);
+        message.parse(piece, withBody);
+        VvmLog::debug("VVMCtCoreAccount::fetchUids: serverMessage = " + message.toString());
+        result.push_back(message);
+    }
+
+    if (fetchType == Enums::FetchType::FlagsHeaders && mailboxType == Enums::MailboxType::Inbox && !result.empty()) {
+        const auto parts = fetchUidPartHeaders(uids, Enums::MailboxType::Inbox);
+        for (Data::ServerMessage& message : result) {
+            for (const Data::ServerMessage& part : parts) {
+                if (part.getUid() != message.getUid())
+                    continue;
+                VvmLog::debug("VVMCtCoreAccount::fetchUids: partMessage = " + part.toString());
+                message.merge(part);
+                VvmLog::debug("VVMCtCoreAccount::fetchUids: serverMessage after merge = " + message.toString());
+            }
+        }
+    }
+    VvmLog::debug("VVMCtCoreAccount:fetchUids: ret size = " + std::to_string(result.size()));
+    return result;
+}
+
+Data::ServerMessage VVMCtCoreAccount::fetchUid(std::uint32_t uid, Enums::MailboxType mailboxType,
+                                               int minProgressDelta, int minProgressIntervalMillis,
+                                               ImapProgressCallback progress, const std::string& contextId)
+{
+    auto messages = fetchUids({uid}, Enums::FetchType::FlagsHeadersBody, {}, mailboxType, minProgressDelta,
+                              minProgressIntervalMillis, progress, contextId);
+    return messages.size() == 1 ? messages.front() : Data::ServerMessage();
+}
+
+std::vector<Data::ServerMessage> VVMCtCoreAccount::fetchUidsCertainHeaders(std::vector<std::uint32_t> uids,
+                                                                           std::vector<std::string> headers,
+                                                                           Enums::MailboxType mailboxType)
+{
+    return fetchUids(std::move(uids), Enums::FetchType::CertainHeaders, std::move(headers), mailboxType, 0, 0,
+                     nullptr, "");
+}
+
+std::vector<Data::ServerMessage> VVMCtCoreAccount::fetchUidsFlagsHeaders(std::vector<std::uint32_t> uids,
+                                                                         Enums::MailboxType mailboxType)
+{
+    return fetchUids(std::move(uids), Enums::FetchType::FlagsHeaders, {}, mailboxType, 0, 0, nullptr, "");
+}
+
+std::vector<Data::ServerMessage> VVMCtCoreAccount::fetchUidsFlagsHeadersBody(
+    std::vector<std::uint32_t> uids, Enums::MailboxType mailboxType, int minProgressDelta,
+    int minProgressIntervalMillis, ImapProgressCallback progress, const std::string& contextId)
+{
+    return fetchUids(std::move(uids), Enums::FetchType::FlagsHeadersBody, {}, mailboxType, minProgressDelta,
+                     minProgressIntervalMillis, progress, contextId);
+}
+
+std::vector<Data::ServerMessage> VVMCtCoreAccount::fetchUidPartHeaders(std::vector<std::uint32_t> uids,
+                                                                       Enums::MailboxType mailboxType)
+{
+    VvmLog::debug("VVMCtCoreAccount::fetchUidPartHeaders: uids = " + uidList(uids)
+                  + ", mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType));
+    if (uids.empty() || mailboxType == Enums::MailboxType::None)
+        raise(InternalErrorPrefix, "fetchUidPartHeaders: no uids specified, or mailbox invalid");
+
+    std::vector<Data::ServerMessage> result;
+    std::string error;
+    for (int part : {1, 2}) {
+        const std::string item = fill(Utils::FetchTypeToFetchItem(Enums::FetchType::PartHeaders),
+                                      {{"__PART__", std::to_string(part)}});
+        const std::string command = fill(FetchTemplate, {{"__UIDS__", uidList(uids)}, {"__FETCH__", item}});
+        std::unique_ptr<Imap::ImapResponse> answer;
+        const std::string partError = sendChecked("fetchUidPartHeaders", command, true, answer);
+        if (!partError.empty()) {
+            error = partError; // the other part number is still tried
+            continue;
+        }
+        int i = 0;
+        for (const std::string& piece : answer->untagged("FETCH")) {
+            if (piece.find("BODY[") == std::string::npos)
+                continue;
+            Data::ServerMessage message(mailboxType, messageDeviceType);
+            message.parse(piece);
+            VvmLog::debug("VVMCtCoreAccount::fetchUidPartHeaders: partMessage[" + std::to_string(i++)
+                          + "] = " + message.toString());
+            if (message.getHasTranscriptionHeaders()) {
+                const Data::ServerMessage body =
+                    fetchUidPartBody(message.getUid(), part, message.getContentTypeHeader(),
+                                     message.getTranscriptionContentTransferEncodingHeader(), mailboxType);
+                if (body.hasUid()) {
+                    message.merge(body);
+                    VvmLog::debug("VVMCtCoreAccount::fetchUidPartHeaders: bodyPartMsg after merge = "
+                                  + message.toString());
+                }
+            }
+            result.push_back(message);
+        }
+    }
+    if (!error.empty())
+        raise(ImapErrorPrefix, error);
+    VvmLog::debug("VVMCtCoreAccount:fetchUidPartHeaders: ret size = " + std::to_string(result.size()));
+    return result;
+}
+
+Data::ServerMessage VVMCtCoreAccount::fetchUidPartBody(std::uint32_t uid, int part, const std::string& contentType,
+                                                       const std::string& transferEncoding,
+                                                       Enums::MailboxType mailboxType)
+{
+    VvmLog::debug("VVMCtCoreAccount::fetchUidPartBody: uid = " + std::to_string(uid) + ", part = "
+                  + std::to_string(part) + ", contentType = " + contentType + ", transferEncoding = "
+                  + transferEncoding + ", mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType));
+    Data::ServerMessage result;
+    if (uid == 0 || mailboxType == Enums::MailboxType::None)
+        raise(InternalErrorPrefix, "fetchUidPartBody: no uid specified, or mailbox invalid");
+
+    const std::string item = fill(Utils::FetchTypeToFetchItem(Enums::FetchType::PartBody),
+                                  {{"__PART__", std::to_string(part)}});
+    const std::string command = fill(FetchTemplate, {{"__UIDS__", std::to_string(uid)}, {"__FETCH__", item}});
+    std::unique_ptr<Imap::ImapResponse> answer;
+    const std::string error = sendChecked("fetchUidPartBody", command, true, answer);
+    if (!error.empty())
+        raise(ImapErrorPrefix, error);
+
+    std::string body;
+    for (const std::string& piece : answer->untagged("FETCH")) {
+        if (piece.find("BODY[") != std::string::npos) {
+            body = piece;
+            break;
+        }
+    }
+    VvmLog::debug("VVMCtCoreAccount::fetchUidPartBody: partBody = " + Utils::ToPrintable(body, true));
+    result = Data::ServerMessage(mailboxType, messageDeviceType);
+    result.parsePartBody(body, true, contentType, transferEncoding);
+    VvmLog::debug("VVMCtCoreAccount:fetchUidPartBody: ret = " + result.toString());
+    return result;
+}
+
+std::vector<std::uint32_t> VVMCtCoreAccount::getUidsSince(std::uint32_t uid, Enums::MailboxType mailboxType)
+{
+    VvmLog::debug("VVMCtCoreAccount::getUidsSince: uid = " + std::to_string(uid)
+                  + ", mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType));
+    if (uid == 0 || mailboxType == Enums::MailboxType::None)
+        raise(InternalErrorPrefix, "getUidsSince: no uid specified, or mailbox invalid");
+
+    const std::string command = fill(SearchTemplate, {{"__UID__", std::to_string(uid)}});
+    std::unique_ptr<Imap::ImapResponse> answer;
+    const std::string error = sendChecked("getUidsSince", command, false, answer);
+    if (!error.empty())
+        raise(ImapErrorPrefix, error);
+
+    const auto searches = answer->untagged("SEARCH");
+    const std::string& response = searches.empty() ? answer->first() : searches.front();
+    VvmLog::debug("VVMCtCoreAccount::getUidsSince: response = " + response);
+    if (response.rfind("* SEARCH", 0) != 0)
+        raise(ImapErrorPrefix, "getUidsSince: Did not get search response: " + response);
+
+    const std::string rest = response.substr(8);
+    VvmLog::debug("VVMCtCoreAccount::getUidsSince: uidStr = " + rest);
+    const auto tokens = Utils::Split(rest, " ", 0);
+    std::vector<std::uint32_t> result;
+    if (tokens.size() == 1 && Utils::StringToUInt(tokens.front()) < uid) {
+        // UID n:* always names the highest UID, also when that lies below n.
+        VvmLog::warn("VVMCtCoreAccount::getUidsSince: server uid is less than local = " + tokens.front());
+    } else {
+        for (const std::string& token : tokens)
+            result.push_back(Utils::StringToUInt(token));
+    }
+    VvmLog::debug("VVMCtCoreAccount:getUidsSince: ret = " + uidList(result));
+    return result;
+}
+
+std::string VVMCtCoreAccount::checkUpdateFlagResponse(const std::string& response, bool setIndicator,
+                                                      const std::string& imapFlag)
+{
+    const bool found = response.find(imapFlag) != std::string::npos;
+    if (setIndicator && !found)
+        return "updateFlag: IMAP response doesn't show flag was set: " + response;
+    if (!setIndicator && found)
+        return "updateFlag: IMAP response doesn't show flag was cleared: " + response;
+    return {};
+}
+
+bool VVMCtCoreAccount::updateFlag(std::vector<std::uint32_t> uids, Enums::ServerFlag flag, bool setIndicator,
+                                  Enums::MailboxType mailboxType)
+{
+    VvmLog::debug("VVMCtCoreAccount::updateFlag: uids = " + uidList(uids) + ", flag = "
+                  + Utils::ServerFlagToString(flag) + ", setIndicator = " + flag01(setIndicator)
+                  + ", mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType));
+    if (uids.empty())
+        raise(InternalErrorPrefix, "updateFlag: Invalid uids specified");
+    const std::string imapFlag = Utils::ServerFlagToImapFlag(flag);
+    if (!Imap::ImapArguments::isFlag(imapFlag))
+        raise(InternalErrorPrefix, "updateFlag: Invalid flag specified");
+
+    const std::string command = fill(StoreTemplate, {{"__ID__", uidList(uids)},
+                                                     {"__INDICATOR__", setIndicator ? "+" : "-"},
+                                                     {"__FLAGS__", imapFlag}});
+    std::unique_ptr<Imap::ImapResponse> answer;
+    std::string error = sendChecked("updateFlag", command, false, answer);
+    if (error.empty()) {
+        // The server's FETCH answer decides; mailbox news around it does not.
+        const auto fetches = answer->untagged("FETCH");
+        const std::string& response = fetches.empty() ? answer->statusLine() : fetches.front();
+        VvmLog::debug("VVMCtCoreAccount:updateFlag: response = " + response);
+        error = checkUpdateFlagResponse(response, setIndicator, imapFlag);
+    }
+    if (!error.empty())
+        raise(ImapErrorPrefix, error);
+    VvmLog::debug("VVMCtCoreAccount:updateFlag: ret = 1");
+    return true;
+}
+
+bool VVMCtCoreAccount::expunge(Enums::MailboxType mailboxType)
+{
+    VvmLog::debug("VVMCtCoreAccount::expunge: mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType));
+    std::unique_ptr<Imap::ImapResponse> answer;
+    const std::string error = sendChecked("expunge", ExpungeCommand, false, answer);
+    if (!error.empty())
+        raise(ImapErrorPrefix, error);
+    VvmLog::debug("VVMCtCoreAccount::expunge: response = " + answer->first());
+    VvmLog::debug("VVMCtCoreAccount:expunge: ret = 1");
+    return true;
+}
+
+} // namespace KorvelVisualVoicemail::Ct

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "outside/KorvelCommon/Ct/CTCoreAccount.h"
+#include "voicemail/api/InternalEnums.h"
+#include "voicemail/imap/ServerMessage.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct mailimap mailimap;
+
+namespace KorvelVisualVoicemail::Imap {
+class ImapResponse;
+}
+
+namespace KorvelVisualVoicemail::Ct {
+
+using ImapProgressCallback = ::ImapProgressCallback;
+
+// The IMAP account of one voicemail task, bound to one mailbox for its whole life. Commands are
+// text templates sent raw over the base's session (or its folder session), every answer is judged
+// the same way, and every failure of a command method ends in a std::logic_error whose text starts
+// with "IMAP Error: " (or "Internal Error: " when the arguments were refused before sending).
+class VVMCtCoreAccount : public KorvelCommon::Ct::CTCoreAccount {
+public:
+    static const std::string FetchTemplate;   // "UID FETCH __UIDS__ (__FETCH__)"
+    static const std::string SearchTemplate;  // "UID SEARCH UID __UID__:*"
+    static const std::string StoreTemplate;   // "UID STORE __ID__ __INDICATOR__FLAGS (__FLAGS__)"
+    static const std::string ExpungeCommand;  // "EXPUNGE"
+    static const std::string MetadataTemplate; // "GETMETADATA __MAILBOX__ __ENTRY__"
+    static const std::string QuotaTemplate;   // "GETQUOTAROOT __MAILBOX__"
+
+    VVMCtCoreAccount(Enums::MailboxType mailboxType, const std::string& caLocation, bool useFolderSession);
+    ~VVMCtCoreAccount() override;
+
+    void setMessageDeviceType(Enums::MessageDeviceType messageDeviceType);
+    Enums::MessageDeviceType getMessageDeviceType() const { return messageDeviceType; }
+    bool getUseFolderSession() const { return useFolderSession; }
+
+    // Sends one raw command and hands back the server's whole answer; never throws.
+    bool execeuteSimpleCustomCommand(const std::string& command, std::string& response, std::string& errorResponse,
+                                     int minProgressDelta, int minProgressIntervalMillis,
+                                     ImapProgressCallback progress, const std::string& contextId);
+    // The IMAP connection of the base's folder session, or null.
+    mailimap* getFolderImapSession();
+
+    std::vector<Data::ServerMessage> fetchUids(std::vector<std::uint32_t> uids, Enums::FetchType fetchType,
+                                               std::vector<std::string> headers, Enums::MailboxType mailboxType,
+                                               int minProgressDelta, int minProgressIntervalMillis,
+                                               ImapProgressCallback progress, const std::string& contextId);
+    Data::ServerMessage fetchUid(std::uint32_t uid, Enums::MailboxType mailboxType, int minProgressDelta,
+                                 int minProgressIntervalMillis, ImapProgressCallback progress,
+                                 const std::string& contextId);
+    std::vector<Data::ServerMessage> fetchUidsCertainHeaders(std::vector<std::uint32_t> uids,
+                                                             std::vector<std::string> headers,
+                                                             Enums::MailboxType mailboxType);
+    std::vector<Data::ServerMessage> fetchUidsFlagsHeaders(std::vector<std::uint32_t> uids,
+                                                           Enums::MailboxType mailboxType);
+    std::vector<Data::ServerMessage> fetchUidsFlagsHeadersBody(std::vector<std::uint32_t> uids,
+                                                               Enums::MailboxType mailboxType, int minProgressDelta,
+                                                               int minProgressIntervalMillis,
+                                                               ImapProgressCallback progress,
+                                                               const std::string& contextId);
+    std::vector<Data::ServerMessage> fetchUidPartHeaders(std::vector<std::uint32_t> uids,
+                                                         Enums::MailboxType mailboxType);
+    Data::ServerMessage fetchUidPartBody(std::uint32_t uid, int part, const std::string& contentType,
+                                         const std::string& transferEncoding, Enums::MailboxType mailboxType);
+    std::vector<std::uint32_t> getUidsSince(std::uint32_t uid, Enums::MailboxType mailboxType);
+    bool updateFlag(std::vector<std::uint32_t> uids, Enums::ServerFlag flag, bool setIndicator,
+                    Enums::MailboxType mailboxType);
+    bool expunge(Enums::MailboxType mailboxType);
+
+    // Empty when the response line confirms the flag change, else the error text.
+    static std::string checkUpdateFlagResponse(const std::string& response, bool setIndicator,
+                                               const std::string& imapFlag);
+
+protected:
+    // Sends command without progress (or with it, when the values allow) and judges the answer; the
+    // error text is empty when the server said OK. answer gets the pieces of the response.
+    std::string sendChecked(const std::string& name, const std::string& command, bool printableStatus,
+                            std::unique_ptr<Imap::ImapResponse>& answer, int minProgressDelta = 0,
+                            int minProgressIntervalMillis = 0, ImapProgressCallback progress = nullptr,
+                            const std::string& contextId = std::string());
+    // Logs and throws the error of a command method.
+    [[noreturn]] static void raise(const std::string& prefix, const std::string& error);
+
+private:
+    bool useFolderSession;
+    Enums::MessageDeviceType messageDeviceType = Enums::MessageDeviceType::Unknown;
+};
+
+} // namespace KorvelVisualVoicemail::Ct
