@@ -46,8 +46,8 @@ std::map<std::string, std::string> MimeUtils::GetMessageStatusHeaders(const std:
     result[KeyUid] = uid;
     result[KeyFlags] = flags;
     result[KeySize] = between(line, "{", "}");
-    VvmLog::debug("MimeUtils::GetMessageStatusHeaders: uidStr = " + uid);
-    VvmLog::debug("MimeUtils::GetMessageStatusHeaders: flagsStr = " + flags);
+    Log::debug("MimeUtils::GetMessageStatusHeaders: uidStr = " + uid);
+    Log::debug("MimeUtils::GetMessageStatusHeaders: flagsStr = " + flags);
     return result;
 }
 
@@ -81,7 +81,7 @@ Data::KrMimePart MimeUtils::GetMimePart(const mimetic::MimeEntity& entity, const
     if (cut != std::string::npos)
         body.erase(cut);
     part.setBody(body);
-    VvmLog::debug("MimeUtils::GetMimePart: mime part = " + part.toString());
+    Log::debug("MimeUtils::GetMimePart: mime part = " + part.toString());
     return part;
 }
 
@@ -93,16 +93,16 @@ std::vector<Data::KrMimePart> MimeUtils::GetAttachmentList(const std::string& re
     if (first == std::string::npos)
         return parts;
     const std::string message = response.substr(first + LineEnd.size());
-    VvmLog::debug("MimeUtils::GetAttachmentList: attachmentData = " + VisualVoicemailUtils::ToPrintable(message, true));
+    Log::debug("MimeUtils::GetAttachmentList: attachmentData = " + VisualVoicemailUtils::ToPrintable(message, true));
 
     mimetic::MimeEntity entity;
     entity.load(message.begin(), message.end());
     for (const mimetic::MimeEntity* part : entity.body().parts()) {
-        VvmLog::debug("MimeUtils::GetAttachmentList: processing part");
+        Log::debug("MimeUtils::GetAttachmentList: processing part");
         if (!part->header().hasField("Content-Type"))
             continue;
         const std::string type = part->header().field("Content-Type").value();
-        VvmLog::debug("MimeUtils::GetAttachmentList: has content type = " + type);
+        Log::debug("MimeUtils::GetAttachmentList: has content type = " + type);
         if (type.find("multipart/mixed") != std::string::npos) {
             for (const mimetic::MimeEntity* sub : part->body().parts())
                 parts.push_back(GetMimePart(*sub, names));
@@ -125,10 +125,10 @@ Data::KrMimePart MimeUtils::GetMimePart(const std::string& partData, const std::
                 part.setContentEncoding(value);
         }
         const std::string body = partData.substr(first + LineEnd.size());
-        VvmLog::debug("MimeUtils::GetMimePart: partData = " + VisualVoicemailUtils::ToPrintable(body, true));
+        Log::debug("MimeUtils::GetMimePart: partData = " + VisualVoicemailUtils::ToPrintable(body, true));
         part.setBody(body);
     }
-    VvmLog::debug("MimeUtils::GetMimePart: mime part = " + part.toString());
+    Log::debug("MimeUtils::GetMimePart: mime part = " + part.toString());
     return part;
 }
 

@@ -131,7 +131,7 @@ std::string* ServerMessage::messageField(const std::string& name)
 void ServerMessage::parseStatusLine(const std::string& data, const char* logPrefix)
 {
     const auto status = MimeUtils::GetMessageStatusHeaders(data);
-    VvmLog::debug(std::string(logPrefix) + Utils::MapToString(status, ","));
+    Log::debug(std::string(logPrefix) + Utils::MapToString(status, ","));
     const auto flags = status.find(MimeUtils::KeyFlags);
     if (flags != status.end() && !flags->second.empty()) {
         const auto pieces = Utils::Split(flags->second, " ", 0);
@@ -147,7 +147,7 @@ void ServerMessage::parse(const std::string& data, bool withParts)
     const auto& names = mailboxType == Enums::MailboxType::Inbox ? VoicemailHeaders() : GreetingHeaders();
     parseStatusLine(data, "VVMServerMessage:parse: statusHeaders = ");
     const auto messageHeaders = MimeUtils::GetHeaders(statusLineAndHeaderSection(data), names);
-    VvmLog::debug("VVMServerMessage:parse: messageHeaders = " + Utils::MapToString(messageHeaders, ","));
+    Log::debug("VVMServerMessage:parse: messageHeaders = " + Utils::MapToString(messageHeaders, ","));
     setHeaders(messageHeaders);
     if (!withParts)
         return;
@@ -155,7 +155,7 @@ void ServerMessage::parse(const std::string& data, bool withParts)
     const auto parts = MimeUtils::GetAttachmentList(data, PartHeaders());
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const KrMimePart& part = parts[i];
-        VvmLog::debug("VVMServerMessage:parse: part[" + std::to_string(i) + "] = " + part.toString());
+        Log::debug("VVMServerMessage:parse: part[" + std::to_string(i) + "] = " + part.toString());
         const std::string type = part.getMimeType();
         if (type.rfind(AudioPrefix, 0) == 0) {
             containsAttachment = true;
@@ -194,7 +194,7 @@ void ServerMessage::parse(const std::string& data, bool withParts)
                     transcriptionXPartialTranscriptionHeader = value;
             }
             const std::string text = part.decodeBody();
-            VvmLog::debug("VVMServerMessage:parse: part[" + std::to_string(i) + "] transcriptionText = " + text);
+            Log::debug("VVMServerMessage:parse: part[" + std::to_string(i) + "] transcriptionText = " + text);
             transcriptionText = text;
         }
     }
@@ -204,7 +204,7 @@ void ServerMessage::parse(const std::string& data)
 {
     parseStatusLine(data, "VVMServerMessage:parse: statusHeaders = ");
     const auto partHeaders = MimeUtils::GetHeaders(data, PartHeaders());
-    VvmLog::debug("VVMServerMessage:parse: partHeaders = " + Utils::MapToString(partHeaders, ","));
+    Log::debug("VVMServerMessage:parse: partHeaders = " + Utils::MapToString(partHeaders, ","));
     setPartHeaders(partHeaders);
 }
 
@@ -217,7 +217,7 @@ void ServerMessage::parsePartBody(const std::string& data, bool isTranscription,
     if (!isTranscription)
         return;
     const std::string text = MimeUtils::GetMimePart(data, headers).decodeBody();
-    VvmLog::debug("ServerMessage::parsePartBody: transcriptionText = " + text);
+    Log::debug("ServerMessage::parsePartBody: transcriptionText = " + text);
     transcriptionText = text;
     hasTranscriptionHeaders = true;
 }
@@ -358,13 +358,13 @@ std::string ServerMessage::toData()
             out += buildAttachmentHeaderBlock();
         out += LineEnd;
         if (attContentTypeHeader.empty() || attContentTransferEncodingHeader.empty())
-            VvmLog::error("ServerMessage::toData: both attachment content type and transfer encoding not specified: "
+            Log::error("ServerMessage::toData: both attachment content type and transfer encoding not specified: "
                           "attContentTypeHeader = " + attContentTypeHeader
                           + ", attContentTransferEncodingHeader = " + attContentTransferEncodingHeader);
         else if (!Utils::StartsWithIgnoreCase(attContentTypeHeader, AudioPrefix))
-            VvmLog::error("ServerMessage::toData: unsupported content type for attachment = " + attContentTypeHeader);
+            Log::error("ServerMessage::toData: unsupported content type for attachment = " + attContentTypeHeader);
         else if (!Utils::EqualsIgnoreCase(attContentTransferEncodingHeader, "base64"))
-            VvmLog::error("ServerMessage::toData: unsupported encoding type for audio attachment = "
+            Log::error("ServerMessage::toData: unsupported encoding type for audio attachment = "
                           + attContentTransferEncodingHeader);
         else
             out += base64(attachmentData);
@@ -375,14 +375,14 @@ std::string ServerMessage::toData()
             out += buildTranscriptionHeaderBlock();
         out += LineEnd;
         if (!Utils::StartsWithIgnoreCase(transcriptionContentTypeHeader, TranscriptionPrefix))
-            VvmLog::error("ServerMessage::toData: unsupported content type for transcription = "
+            Log::error("ServerMessage::toData: unsupported content type for transcription = "
                           + transcriptionContentTypeHeader);
         else if (transcriptionContentTransferEncodingHeader.empty())
             out += transcriptionText;
         else if (Utils::EqualsIgnoreCase(transcriptionContentTransferEncodingHeader, "base64"))
             out += base64(transcriptionText);
         else
-            VvmLog::error("ServerMessage::toData: unsupported encoding type for transcription attachment = "
+            Log::error("ServerMessage::toData: unsupported encoding type for transcription attachment = "
                           + transcriptionContentTransferEncodingHeader);
     }
     out += LineEnd + "--" + boundary + "--" + LineEnd;

@@ -79,7 +79,7 @@ bool VVMCtCoreAccount::execeuteSimpleCustomCommand(const std::string& command, s
                                                    int minProgressIntervalMillis, ImapProgressCallback progress,
                                                    const std::string& contextId)
 {
-    VvmLog::debug("VVMCtCoreAccount::execeuteSimpleCustomCommand: command = " + command + ", minProgressDelta = "
+    Log::debug("VVMCtCoreAccount::execeuteSimpleCustomCommand: command = " + command + ", minProgressDelta = "
                   + std::to_string(minProgressDelta) + ", minProgressIntervalMillis = "
                   + std::to_string(minProgressIntervalMillis) + ", contextId = " + contextId);
     bool result = false;
@@ -101,7 +101,7 @@ bool VVMCtCoreAccount::execeuteSimpleCustomCommand(const std::string& command, s
             freeFetchResult(buffer);
         }
     }
-    VvmLog::debug("VVMCtCoreAccount::execeuteSimpleCustomCommand: ret = " + flag01(result));
+    Log::debug("VVMCtCoreAccount::execeuteSimpleCustomCommand: ret = " + flag01(result));
     return result;
 }
 
@@ -114,7 +114,7 @@ std::string VVMCtCoreAccount::sendChecked(const std::string& name, const std::st
     std::string errorResponse;
     const bool sent = execeuteSimpleCustomCommand(command, response, errorResponse, minProgressDelta,
                                                   minProgressIntervalMillis, progress, contextId);
-    VvmLog::debug("VVMCtCoreAccount::" + name + ": sent = " + flag01(sent)
+    Log::debug("VVMCtCoreAccount::" + name + ": sent = " + flag01(sent)
                   + ", responseData = " + Utils::ToPrintable(response, true));
     if (!sent)
         return name + ": Could not execute IMAP command: "
@@ -122,11 +122,11 @@ std::string VVMCtCoreAccount::sendChecked(const std::string& name, const std::st
     if (response.empty())
         return name + ": Got no response data";
     answer = std::make_unique<Imap::ImapResponse>(response);
-    VvmLog::debug("VVMCtCoreAccount::" + name + ": responseArr size = " + std::to_string(answer->pieces().size()));
+    Log::debug("VVMCtCoreAccount::" + name + ": responseArr size = " + std::to_string(answer->pieces().size()));
     if (answer->empty())
         return name + ": Got invalid response data";
     const std::string& status = answer->statusLine();
-    VvmLog::debug("VVMCtCoreAccount::" + name + ": statusResponse = "
+    Log::debug("VVMCtCoreAccount::" + name + ": statusResponse = "
                   + (printableStatus ? Utils::ToPrintable(status, true) : status));
     const auto tokens = Utils::Split(status, " ", 0);
     if (tokens.size() < 2)
@@ -138,7 +138,7 @@ std::string VVMCtCoreAccount::sendChecked(const std::string& name, const std::st
 
 void VVMCtCoreAccount::raise(const std::string& prefix, const std::string& error)
 {
-    VvmLog::error("VVMCtCoreAccount::" + error);
+    Log::error("VVMCtCoreAccount::" + error);
     throw std::logic_error(prefix + error);
 }
 
@@ -150,7 +150,7 @@ std::vector<Data::ServerMessage> VVMCtCoreAccount::fetchUids(std::vector<std::ui
                                                              ImapProgressCallback progress,
                                                              const std::string& contextId)
 {
-    VvmLog::debug("VVMCtCoreAccount::fetchUids: uids = " + uidList(uids) + ", headers = "
+    Log::debug("VVMCtCoreAccount::fetchUids: uids = " + uidList(uids) + ", headers = "
                   + Utils::ToString(headers, ",") + ", mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType));
     std::vector<Data::ServerMessage> result;
     if (uids.empty() || mailboxType == Enums::MailboxType::None
@@ -188,7 +188,7 @@ std::vector<Data::ServerMessage> VVMCtCoreAccount::fetchUids(std::vector<std::ui
             continue;
         Data::ServerMessage message(mailboxType, messageDeviceType);
         message.parse(piece, withBody);
-        VvmLog::debug("VVMCtCoreAccount::fetchUids: serverMessage = " + message.toString());
+        Log::debug("VVMCtCoreAccount::fetchUids: serverMessage = " + message.toString());
         result.push_back(message);
     }
 
@@ -198,13 +198,13 @@ std::vector<Data::ServerMessage> VVMCtCoreAccount::fetchUids(std::vector<std::ui
             for (const Data::ServerMessage& part : parts) {
                 if (part.getUid() != message.getUid())
                     continue;
-                VvmLog::debug("VVMCtCoreAccount::fetchUids: partMessage = " + part.toString());
+                Log::debug("VVMCtCoreAccount::fetchUids: partMessage = " + part.toString());
                 message.merge(part);
-                VvmLog::debug("VVMCtCoreAccount::fetchUids: serverMessage after merge = " + message.toString());
+                Log::debug("VVMCtCoreAccount::fetchUids: serverMessage after merge = " + message.toString());
             }
         }
     }
-    VvmLog::debug("VVMCtCoreAccount:fetchUids: ret size = " + std::to_string(result.size()));
+    Log::debug("VVMCtCoreAccount:fetchUids: ret size = " + std::to_string(result.size()));
     return result;
 }
 
@@ -242,7 +242,7 @@ std::vector<Data::ServerMessage> VVMCtCoreAccount::fetchUidsFlagsHeadersBody(
 std::vector<Data::ServerMessage> VVMCtCoreAccount::fetchUidPartHeaders(std::vector<std::uint32_t> uids,
                                                                        Enums::MailboxType mailboxType)
 {
-    VvmLog::debug("VVMCtCoreAccount::fetchUidPartHeaders: uids = " + uidList(uids)
+    Log::debug("VVMCtCoreAccount::fetchUidPartHeaders: uids = " + uidList(uids)
                   + ", mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType));
     if (uids.empty() || mailboxType == Enums::MailboxType::None)
         raise(InternalErrorPrefix, "fetchUidPartHeaders: no uids specified, or mailbox invalid");
@@ -265,7 +265,7 @@ std::vector<Data::ServerMessage> VVMCtCoreAccount::fetchUidPartHeaders(std::vect
                 continue;
             Data::ServerMessage message(mailboxType, messageDeviceType);
             message.parse(piece);
-            VvmLog::debug("VVMCtCoreAccount::fetchUidPartHeaders: partMessage[" + std::to_string(i++)
+            Log::debug("VVMCtCoreAccount::fetchUidPartHeaders: partMessage[" + std::to_string(i++)
                           + "] = " + message.toString());
             if (message.getHasTranscriptionHeaders()) {
                 const Data::ServerMessage body =
@@ -273,7 +273,7 @@ std::vector<Data::ServerMessage> VVMCtCoreAccount::fetchUidPartHeaders(std::vect
                                      message.getTranscriptionContentTransferEncodingHeader(), mailboxType);
                 if (body.hasUid()) {
                     message.merge(body);
-                    VvmLog::debug("VVMCtCoreAccount::fetchUidPartHeaders: bodyPartMsg after merge = "
+                    Log::debug("VVMCtCoreAccount::fetchUidPartHeaders: bodyPartMsg after merge = "
                                   + message.toString());
                 }
             }
@@ -282,7 +282,7 @@ std::vector<Data::ServerMessage> VVMCtCoreAccount::fetchUidPartHeaders(std::vect
     }
     if (!error.empty())
         raise(ImapErrorPrefix, error);
-    VvmLog::debug("VVMCtCoreAccount:fetchUidPartHeaders: ret size = " + std::to_string(result.size()));
+    Log::debug("VVMCtCoreAccount:fetchUidPartHeaders: ret size = " + std::to_string(result.size()));
     return result;
 }
 
@@ -290,7 +290,7 @@ Data::ServerMessage VVMCtCoreAccount::fetchUidPartBody(std::uint32_t uid, int pa
                                                        const std::string& transferEncoding,
                                                        Enums::MailboxType mailboxType)
 {
-    VvmLog::debug("VVMCtCoreAccount::fetchUidPartBody: uid = " + std::to_string(uid) + ", part = "
+    Log::debug("VVMCtCoreAccount::fetchUidPartBody: uid = " + std::to_string(uid) + ", part = "
                   + std::to_string(part) + ", contentType = " + contentType + ", transferEncoding = "
                   + transferEncoding + ", mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType));
     Data::ServerMessage result;
@@ -312,16 +312,16 @@ Data::ServerMessage VVMCtCoreAccount::fetchUidPartBody(std::uint32_t uid, int pa
             break;
         }
     }
-    VvmLog::debug("VVMCtCoreAccount::fetchUidPartBody: partBody = " + Utils::ToPrintable(body, true));
+    Log::debug("VVMCtCoreAccount::fetchUidPartBody: partBody = " + Utils::ToPrintable(body, true));
     result = Data::ServerMessage(mailboxType, messageDeviceType);
     result.parsePartBody(body, true, contentType, transferEncoding);
-    VvmLog::debug("VVMCtCoreAccount:fetchUidPartBody: ret = " + result.toString());
+    Log::debug("VVMCtCoreAccount:fetchUidPartBody: ret = " + result.toString());
     return result;
 }
 
 std::vector<std::uint32_t> VVMCtCoreAccount::getUidsSince(std::uint32_t uid, Enums::MailboxType mailboxType)
 {
-    VvmLog::debug("VVMCtCoreAccount::getUidsSince: uid = " + std::to_string(uid)
+    Log::debug("VVMCtCoreAccount::getUidsSince: uid = " + std::to_string(uid)
                   + ", mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType));
     if (uid == 0 || mailboxType == Enums::MailboxType::None)
         raise(InternalErrorPrefix, "getUidsSince: no uid specified, or mailbox invalid");
@@ -334,22 +334,22 @@ std::vector<std::uint32_t> VVMCtCoreAccount::getUidsSince(std::uint32_t uid, Enu
 
     const auto searches = answer->untagged("SEARCH");
     const std::string& response = searches.empty() ? answer->first() : searches.front();
-    VvmLog::debug("VVMCtCoreAccount::getUidsSince: response = " + response);
+    Log::debug("VVMCtCoreAccount::getUidsSince: response = " + response);
     if (response.rfind("* SEARCH", 0) != 0)
         raise(ImapErrorPrefix, "getUidsSince: Did not get search response: " + response);
 
     const std::string rest = response.substr(8);
-    VvmLog::debug("VVMCtCoreAccount::getUidsSince: uidStr = " + rest);
+    Log::debug("VVMCtCoreAccount::getUidsSince: uidStr = " + rest);
     const auto tokens = Utils::Split(rest, " ", 0);
     std::vector<std::uint32_t> result;
     if (tokens.size() == 1 && Utils::StringToUInt(tokens.front()) < uid) {
         // UID n:* always names the highest UID, also when that lies below n.
-        VvmLog::warn("VVMCtCoreAccount::getUidsSince: server uid is less than local = " + tokens.front());
+        Log::warn("VVMCtCoreAccount::getUidsSince: server uid is less than local = " + tokens.front());
     } else {
         for (const std::string& token : tokens)
             result.push_back(Utils::StringToUInt(token));
     }
-    VvmLog::debug("VVMCtCoreAccount:getUidsSince: ret = " + uidList(result));
+    Log::debug("VVMCtCoreAccount:getUidsSince: ret = " + uidList(result));
     return result;
 }
 
@@ -367,7 +367,7 @@ std::string VVMCtCoreAccount::checkUpdateFlagResponse(const std::string& respons
 bool VVMCtCoreAccount::updateFlag(std::vector<std::uint32_t> uids, Enums::ServerFlag flag, bool setIndicator,
                                   Enums::MailboxType mailboxType)
 {
-    VvmLog::debug("VVMCtCoreAccount::updateFlag: uids = " + uidList(uids) + ", flag = "
+    Log::debug("VVMCtCoreAccount::updateFlag: uids = " + uidList(uids) + ", flag = "
                   + Utils::ServerFlagToString(flag) + ", setIndicator = " + flag01(setIndicator)
                   + ", mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType));
     if (uids.empty())
@@ -385,24 +385,24 @@ bool VVMCtCoreAccount::updateFlag(std::vector<std::uint32_t> uids, Enums::Server
         // The server's FETCH answer decides; mailbox news around it does not.
         const auto fetches = answer->untagged("FETCH");
         const std::string& response = fetches.empty() ? answer->statusLine() : fetches.front();
-        VvmLog::debug("VVMCtCoreAccount:updateFlag: response = " + response);
+        Log::debug("VVMCtCoreAccount:updateFlag: response = " + response);
         error = checkUpdateFlagResponse(response, setIndicator, imapFlag);
     }
     if (!error.empty())
         raise(ImapErrorPrefix, error);
-    VvmLog::debug("VVMCtCoreAccount:updateFlag: ret = 1");
+    Log::debug("VVMCtCoreAccount:updateFlag: ret = 1");
     return true;
 }
 
 bool VVMCtCoreAccount::expunge(Enums::MailboxType mailboxType)
 {
-    VvmLog::debug("VVMCtCoreAccount::expunge: mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType));
+    Log::debug("VVMCtCoreAccount::expunge: mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType));
     std::unique_ptr<Imap::ImapResponse> answer;
     const std::string error = sendChecked("expunge", ExpungeCommand, false, answer);
     if (!error.empty())
         raise(ImapErrorPrefix, error);
-    VvmLog::debug("VVMCtCoreAccount::expunge: response = " + answer->first());
-    VvmLog::debug("VVMCtCoreAccount:expunge: ret = 1");
+    Log::debug("VVMCtCoreAccount::expunge: response = " + answer->first());
+    Log::debug("VVMCtCoreAccount:expunge: ret = 1");
     return true;
 }
 
