@@ -1,5 +1,6 @@
 #pragma once
 
+#include "voicemail/api/KorvelVisualVoicemailExport.h"
 #include <map>
 #include <string>
 
@@ -7,7 +8,7 @@ namespace KorvelVisualVoicemail::Data {
 
 // One body part of a fetched MIME message: its content type, transfer encoding, chosen headers and
 // its body still in its transfer encoding.
-class KrMimePart {
+class KORVEL_VVM_INTERNAL_API KrMimePart {
 public:
     KrMimePart() = default;
     KrMimePart(const KrMimePart&) = default;

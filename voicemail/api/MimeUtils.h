@@ -1,5 +1,6 @@
 #pragma once
 
+#include "voicemail/api/KorvelVisualVoicemailExport.h"
 #include "voicemail/api/KrMimePart.h"
 
 #include <map>
@@ -14,7 +15,7 @@ namespace KorvelVisualVoicemail {
 
 // Picks IMAP FETCH answers apart: the uid, flags and literal size of the FETCH line, chosen header
 // values, and the body parts of a multipart message (parsed with mimetic).
-class MimeUtils {
+class KORVEL_VVM_INTERNAL_API MimeUtils {
 public:
     MimeUtils() = delete;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "voicemail/api/KorvelVisualVoicemailExport.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,11 +16,11 @@ namespace ImapArguments {
 // An astring: the text itself when it is a plain atom, else a quoted string (an empty text gives
 // ""). Throws std::invalid_argument for a text that a quoted string cannot carry (a line break,
 // NUL or a byte above 127).
-std::string astring(const std::string& text);
+KORVEL_VVM_INTERNAL_API std::string astring(const std::string& text);
 
 // True for a system flag ("\Seen") or a keyword ("$CNS-Greeting-On"): an atom, optionally after
 // one backslash.
-bool isFlag(const std::string& text);
+KORVEL_VVM_INTERNAL_API bool isFlag(const std::string& text);
 
 // The template with the first occurrence of each placeholder replaced by its value, in order.
 std::string fill(std::string text, const std::vector<std::pair<std::string, std::string>>& values);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "voicemail/api/KorvelVisualVoicemailExport.h"
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@ namespace KorvelVisualVoicemail::Imap {
 // literal may hold any bytes, ")" and line ends included). Each piece is one response up to the
 // end of its last literal, or its line without the line end when it carries none; the last piece
 // is the tagged status line.
-class ImapResponse {
+class KORVEL_VVM_INTERNAL_API ImapResponse {
 public:
     explicit ImapResponse(const std::string& raw);
 

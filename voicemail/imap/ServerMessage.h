@@ -1,5 +1,6 @@
 #pragma once
 
+#include "voicemail/api/KorvelVisualVoicemailExport.h"
 #include "voicemail/api/InternalEnums.h"
 #include "voicemail/api/KrAttachmentInternal.h"
 #include "voicemail/api/KrGreetingInternal.h"
@@ -16,7 +17,7 @@ namespace KorvelVisualVoicemail::Data {
 // One message of a server mailbox as the IMAP engine reads or writes it: a voicemail in INBOX or a
 // greeting in GREETINGS. Known headers sit in fields, the audio part as bytes, the transcription
 // part as text; anything else a server message carries is dropped.
-class ServerMessage {
+class KORVEL_VVM_INTERNAL_API ServerMessage {
 public:
     using HeaderMap = std::map<std::string, std::string>;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "voicemail/api/KorvelVisualVoicemailExport.h"
 #include "outside/KorvelCommon/Ct/CTCoreAccount.h"
 #include "voicemail/api/InternalEnums.h"
 #include "voicemail/imap/ServerMessage.h"
@@ -23,7 +24,7 @@ using ImapProgressCallback = ::ImapProgressCallback;
 // text templates sent raw over the base's session (or its folder session), every answer is judged
 // the same way, and every failure of a command method ends in a std::logic_error whose text starts
 // with "IMAP Error: " (or "Internal Error: " when the arguments were refused before sending).
-class VVMCtCoreAccount : public KorvelCommon::Ct::CTCoreAccount {
+class KORVEL_VVM_INTERNAL_API VVMCtCoreAccount : public KorvelCommon::Ct::CTCoreAccount {
 public:
     static const std::string FetchTemplate;   // "UID FETCH __UIDS__ (__FETCH__)"
     static const std::string SearchTemplate;  // "UID SEARCH UID __UID__:*"

@@ -105,12 +105,14 @@ bool ImapWire::readResponse(std::string& out, ProgressThrottle* progress)
 bool ImapWire::readUntilTagged(const std::string& tag, std::string& out, std::string* taggedLine,
                                ProgressThrottle* progress)
 {
-    const std::string prefix = tag + " ";
     for (;;) {
         const std::size_t start = out.size();
         if (!readResponse(out, progress))
             return false;
-        if (out.compare(start, prefix.size(), prefix) == 0) {
+        // The completion line: the tag, then a blank or (from a broken server) the line end.
+        const std::size_t after = start + tag.size();
+        if (out.compare(start, tag.size(), tag) == 0 && after < out.size()
+            && (out[after] == ' ' || out[after] == '\r' || out[after] == '\n')) {
             const std::string_view last = ImapFraming::withoutLineEnd(std::string_view(out).substr(start));
             if (taggedLine != nullptr)
                 taggedLine->assign(last);
