@@ -5,7 +5,7 @@ namespace KorvelCommon::Ct {
 ProgressThrottle::ProgressThrottle(ImapProgressCallback callback, std::string contextId, int minDelta,
                                    int minIntervalMillis)
     : m_Callback(callback), m_ContextId(std::move(contextId)), m_MinDelta(minDelta),
-      m_MinInterval(minIntervalMillis), m_LastTime(std::chrono::steady_clock::now())
+      m_MinInterval(minIntervalMillis)
 {
 }
 
@@ -14,8 +14,10 @@ void ProgressThrottle::report(int percent)
     if (m_Callback == nullptr || percent - m_LastPercent < m_MinDelta)
         return;
     const auto now = std::chrono::steady_clock::now();
-    if (now - m_LastTime < m_MinInterval)
+    // The interval spaces the calls; the first call waits only for the step.
+    if (m_Reported && now - m_LastTime < m_MinInterval)
         return;
+    m_Reported = true;
     m_LastPercent = percent;
     m_LastTime = now;
     m_Callback(m_ContextId.c_str(), percent);

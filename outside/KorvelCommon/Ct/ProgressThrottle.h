@@ -8,7 +8,7 @@ extern "C" typedef void (*ImapProgressCallback)(const char* contextId, int perce
 namespace KorvelCommon::Ct {
 
 // Passes percentages on to a progress callback, no closer together than a minimum step and a
-// minimum interval (both must have passed since the last call).
+// minimum interval (both must have passed since the last call; the first call needs the step only).
 class ProgressThrottle {
 public:
     ProgressThrottle(ImapProgressCallback callback, std::string contextId, int minDelta, int minIntervalMillis);
@@ -23,6 +23,7 @@ private:
     int m_MinDelta;
     std::chrono::milliseconds m_MinInterval;
     int m_LastPercent = 0;
+    bool m_Reported = false;
     std::chrono::steady_clock::time_point m_LastTime;
 };
 
