@@ -14,6 +14,7 @@ public:
         sSignOut = 19,
         sHelp = 21,
         sQuit = 22,
+        sMute = 47,
     };
     Q_ENUM(Shortcut)
 

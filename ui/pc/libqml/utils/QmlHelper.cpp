@@ -9,6 +9,7 @@
 #include "outside/ulm/Utils/URLUtilities.h"
 #include "outside/ulm/Utils/UnicodeHelper.h"
 #include "ui/pc/Utils/Assertions.h"
+#include "ui/pc/Utils/KeyboardShortcuts.h"
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
 
 #include <QFile>
@@ -240,9 +241,9 @@ QString QmlHelper::getTooltip(int, QObject*)
 
 QString QmlHelper::getDecoratedMuteShortcutString()
 {
-    // The mute shortcut comes from the program's shortcut table, which this build does not have
-    // yet; without a shortcut the text is empty.
-    return QString();
+    const QString sequence =
+        Utils::KeyboardShortcuts::getShortcut(Utils::KeyboardShortcuts::sMute).toString(QKeySequence::NativeText);
+    return sequence.isEmpty() ? QString() : tr(" (%1)").arg(sequence);
 }
 
 QString QmlHelper::standardKeyToString(QKeySequence::StandardKey key)
