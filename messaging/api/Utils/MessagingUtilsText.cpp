@@ -1,0 +1,276 @@
+// Text, list and file helpers of MessagingUtils.
+#include "messaging/api/Utils/MessagingUtils.h"
+
+#include "messaging/api/Utils/Logger.h"
+#include "messaging/api/Utils/Translate.h"
+
+#include <Poco/File.h>
+#include <Poco/FileStream.h>
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+
+namespace KorvelMessaging {
+namespace {
+
+std::string toLower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string pathOf(const std::string& directory, const std::string& name)
+{
+    return directory + "/" + name;
+}
+
+// The start of the next MIME part, which ends a skip in EscapeForLog.
+const std::string NextPart = "\r\n------=_Part_";
+constexpr int EscapeLimit = 500;
+const std::string SkippingMark = ">>>>>>> SKIPPING <<<<<<<";
+
+} // namespace
+
+std::vector<std::string> MessagingUtils::Split(const std::string& text, const std::string& delimiter)
+{
+    std::vector<std::string> pieces;
+    if (delimiter.empty()) {
+        if (!text.empty())
+            pieces.push_back(text);
+        return pieces;
+    }
+    size_t position = 0;
+    while (position < text.size()) {
+        size_t found = text.find(delimiter, position);
+        if (found == std::string::npos)
+            found = text.size();
+        if (found > position)
+            pieces.push_back(text.substr(position, found - position));
+        position = found + delimiter.size();
+    }
+    return pieces;
+}
+
+std::string MessagingUtils::Join(const std::vector<std::string>& list, const std::string& separator)
+{
+    return JoinStreamed(list, separator);
+}
+
+std::string MessagingUtils::MapToString(const std::map<std::string, std::string>& map, const std::string& separator)
+{
+    std::vector<std::string> pairs;
+    for (const auto& [key, value] : map)
+        pairs.push_back(key + "=" + value);
+    return "[" + Join(pairs, separator) + "]";
+}
+
+std::string MessagingUtils::MapOfListsToString(const std::map<std::string, std::vector<std::string>>& map,
+                                               const std::string& separator)
+{
+    std::vector<std::string> pairs;
+    for (const auto& [key, values] : map)
+        pairs.push_back(key + "=" + Join(values, ","));
+    return "[" + Join(pairs, separator) + "]";
+}
+
+std::string MessagingUtils::MapListToString(const std::vector<std::map<std::string, std::string>>& maps,
+                                            const std::string& separator)
+{
+    std::string out = "{";
+    for (const auto& map : maps)
+        out += MapToString(map, separator);
+    return out + "}";
+}
+
+std::string MessagingUtils::DeviceListToString(const std::vector<std::map<Enums::DeviceKey, std::string>>& devices,
+                                               const std::string& separator)
+{
+    std::string out = "{";
+    for (const auto& device : devices) {
+        std::vector<std::string> pairs;
+        for (const auto& [key, value] : device)
+            pairs.push_back(Utils::Translate::DeviceKeyToString(key) + "=" + value);
+        out += "[" + Join(pairs, separator) + "]";
+    }
+    return out + "}";
+}
+
+std::string MessagingUtils::EscapeLineBreaks(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string MessagingUtils::EscapeForLog(const std::string& text, bool limit)
+{
+    std::string out;
+    bool skipping = false;
+    int others = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= ' ' && c <= '~') {
+            if (!skipping)
+                out += static_cast<char>(c);
+        } else if (c == '\n') {
+            if (!skipping)
+                out += "\\n";
+        } else if (c == '\r') {
+            if (text.compare(i, NextPart.size(), NextPart) == 0)
+                skipping = false;
+            if (!skipping)
+                out += "\\r";
+        } else if (!skipping) {
+            ++others;
+            if (limit && others >= EscapeLimit) {
+                out += SkippingMark;
+                skipping = true;
+            } else {
+                out += '.';
+            }
+        }
+    }
+    return out;
+}
+
+std::string MessagingUtils::GetFirstLine(const std::string& text)
+{
+    std::string line = text;
+    if (line.find('\n') != std::string::npos) {
+        const auto pieces = Split(line, "\n");
+        line = pieces.empty() ? std::string() : pieces.front();
+    }
+    if (line.find(';') != std::string::npos) {
+        const auto pieces = Split(line, ";");
+        line = pieces.empty() ? std::string() : pieces.front();
+    }
+    return line;
+}
+
+std::string MessagingUtils::GetTextBetween(const std::string& text, const std::string& startMarker,
+                                           const std::string& endMarker, int occurrence)
+{
+    size_t anchor = 0;
+    if (occurrence >= 1) {
+        size_t from = 0;
+        for (int hit = 1;; ++hit) {
+            anchor = text.find(startMarker, from);
+            if (anchor == std::string::npos)
+                return std::string();
+            if (hit == occurrence)
+                break;
+            from = anchor + 1;
+        }
+    }
+    const size_t start = anchor + startMarker.size();
+    if (start > text.size())
+        return std::string();
+    const size_t end = text.find(endMarker, start);
+    if (end == std::string::npos)
+        return std::string();
+    return text.substr(start, end - start);
+}
+
+std::string MessagingUtils::StripPrefixAndSuffix(const std::string& text, const std::string& prefix,
+                                                 const std::string& suffix)
+{
+    std::string result = text;
+    if (!prefix.empty() && result.compare(0, prefix.size(), prefix) == 0)
+        result.erase(0, prefix.size());
+    if (!suffix.empty()) {
+        const size_t found = result.find(suffix);
+        if (found != std::string::npos && found + suffix.size() == result.size())
+            result.erase(found);
+    }
+    return result;
+}
+
+std::string MessagingUtils::GetPartBeforeUnderscore(const std::string& text)
+{
+    const auto pieces = Split(text, "_");
+    return pieces.size() == 3 ? pieces[0] : std::string();
+}
+
+std::string MessagingUtils::GetPartAfterUnderscore(const std::string& text)
+{
+    const auto pieces = Split(text, "_");
+    return pieces.size() == 3 ? pieces[1] : std::string();
+}
+
+std::vector<std::string> MessagingUtils::SortUnique(const std::vector<std::string>& list)
+{
+    std::vector<std::string> result = list;
+    std::sort(result.begin(), result.end());
+    result.erase(std::unique(result.begin(), result.end()), result.end());
+    return result;
+}
+
+std::string MessagingUtils::RemoveFromList(const std::string& value, const std::string& list)
+{
+    std::vector<std::string> kept;
+    for (const std::string& piece : Split(list, ";"))
+        if (piece != value)
+            kept.push_back(piece);
+    return Join(kept, ";");
+}
+
+bool MessagingUtils::EqualsIgnoreCase(std::string a, std::string b)
+{
+    return toLower(std::move(a)) == toLower(std::move(b));
+}
+
+bool MessagingUtils::StartsWithIgnoreCase(const std::string& text, const std::string& prefix)
+{
+    const std::string lower = toLower(text);
+    const std::string lowerPrefix = toLower(prefix);
+    return lower.compare(0, lowerPrefix.size(), lowerPrefix) == 0;
+}
+
+bool MessagingUtils::CopyFileToDirectory(const std::string& sourceDirectory, const std::string& sourceName,
+                                         const std::string& targetDirectory, const std::string& targetName)
+{
+    Poco::File source(pathOf(sourceDirectory, sourceName));
+    if (!source.exists())
+        return false;
+    source.copyTo(pathOf(targetDirectory, targetName));
+    return true;
+}
+
+std::vector<uint8_t> MessagingUtils::ReadFileContent(const std::string& directory, const std::string& name)
+{
+    const std::string path = pathOf(directory, name);
+    if (!Poco::File(path).exists())
+        return {};
+    Poco::FileInputStream in(path, std::ios::in | std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool MessagingUtils::StoreAttachmentContent(const std::vector<uint8_t>& content, const std::string& directory,
+                                            const std::string& name)
+{
+    const std::string path = pathOf(directory, name);
+    try {
+        Poco::FileOutputStream out(path, std::ios::out | std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+        out.close();
+        if (!out)
+            throw Poco::WriteFileException(path);
+        return true;
+    } catch (const Poco::Exception& e) {
+        Utils::Logger::getInstance().error("MessagingUtils::StoreAttachmentContent: error storing attachment file ["
+                                           + path + "] = " + e.message());
+        return false;
+    }
+}
+
+} // namespace KorvelMessaging
