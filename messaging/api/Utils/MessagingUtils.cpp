@@ -1,36 +1,22 @@
 #include "messaging/api/Utils/MessagingUtils.h"
 
 #include "messaging/api/Utils/Logger.h"
+#include "common/SharedRandom.h"
 
 #include <Poco/DigestEngine.h>
 #include <Poco/MD5Engine.h>
-#include <Poco/Random.h>
 #include <Poco/Timestamp.h>
 #include <mimetic/codec/base64.h>
 #include <mimetic/codec/code.h>
 
 #include <algorithm>
 #include <iterator>
-#include <mutex>
 #include <stdexcept>
 
 namespace KorvelMessaging {
 namespace {
 
 using Utils::Logger;
-
-// The one generator of the process. Poco's Random is not safe for concurrent draws, so every use
-// takes the lock.
-struct SharedRandom {
-    std::mutex mutex;
-    Poco::Random random{256};
-};
-
-SharedRandom& sharedRandom()
-{
-    static SharedRandom* const shared = new SharedRandom; // seeded from the clock by Poco
-    return *shared;
-}
 
 bool isAllDigits(const std::string& text)
 {
@@ -109,23 +95,13 @@ std::string MessagingUtils::GenerateTimedId(const std::string& prefix, int64_t t
 
 std::string MessagingUtils::GenerateRandomCharacters(const std::string& alphabet, size_t length)
 {
-    length = std::min(length, MaxRandomLength);
-    std::string result;
-    if (alphabet.empty())
-        return result;
-    result.reserve(length);
-    SharedRandom& shared = sharedRandom();
-    std::lock_guard<std::mutex> lock(shared.mutex);
-    for (size_t i = 0; i < length; ++i)
-        result += alphabet[shared.random.next() % alphabet.size()];
-    return result;
+    // The one generator of the process, shared with the file salts; safe from any thread.
+    return Korvel::Shared::SharedRandom::draw(std::min(length, MaxRandomLength), alphabet);
 }
 
 void MessagingUtils::SeedRandom()
 {
-    SharedRandom& shared = sharedRandom();
-    std::lock_guard<std::mutex> lock(shared.mutex);
-    shared.random.seed();
+    Korvel::Shared::SharedRandom::seed();
 }
 
 // --- phone numbers and groups --------------------------------------------------------------------

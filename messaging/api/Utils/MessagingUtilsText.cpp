@@ -3,54 +3,27 @@
 
 #include "messaging/api/Utils/Logger.h"
 #include "messaging/api/Utils/Translate.h"
+#include "common/TextUtils.h"
 
 #include <Poco/File.h>
 #include <Poco/FileStream.h>
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 
 namespace KorvelMessaging {
 namespace {
-
-std::string toLower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 std::string pathOf(const std::string& directory, const std::string& name)
 {
     return directory + "/" + name;
 }
 
-// The start of the next MIME part, which ends a skip in EscapeForLog.
-const std::string NextPart = "\r\n------=_Part_";
-constexpr int EscapeLimit = 500;
-const std::string SkippingMark = ">>>>>>> SKIPPING <<<<<<<";
-
 } // namespace
 
 std::vector<std::string> MessagingUtils::Split(const std::string& text, const std::string& delimiter)
 {
-    std::vector<std::string> pieces;
-    if (delimiter.empty()) {
-        if (!text.empty())
-            pieces.push_back(text);
-        return pieces;
-    }
-    size_t position = 0;
-    while (position < text.size()) {
-        size_t found = text.find(delimiter, position);
-        if (found == std::string::npos)
-            found = text.size();
-        if (found > position)
-            pieces.push_back(text.substr(position, found - position));
-        position = found + delimiter.size();
-    }
-    return pieces;
+    return Korvel::Shared::TextUtils::Split(text, delimiter);
 }
 
 std::string MessagingUtils::Join(const std::vector<std::string>& list, const std::string& separator)
@@ -60,10 +33,7 @@ std::string MessagingUtils::Join(const std::vector<std::string>& list, const std
 
 std::string MessagingUtils::MapToString(const std::map<std::string, std::string>& map, const std::string& separator)
 {
-    std::vector<std::string> pairs;
-    for (const auto& [key, value] : map)
-        pairs.push_back(key + "=" + value);
-    return "[" + Join(pairs, separator) + "]";
+    return Korvel::Shared::TextUtils::MapToString(map, separator);
 }
 
 std::string MessagingUtils::MapOfListsToString(const std::map<std::string, std::vector<std::string>>& map,
@@ -99,48 +69,12 @@ std::string MessagingUtils::DeviceListToString(const std::vector<std::map<Enums:
 
 std::string MessagingUtils::EscapeLineBreaks(const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else
-            out += c;
-    }
-    return out;
+    return Korvel::Shared::TextUtils::EscapeLineBreaks(text);
 }
 
 std::string MessagingUtils::EscapeForLog(const std::string& text, bool limit)
 {
-    std::string out;
-    bool skipping = false;
-    int others = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= ' ' && c <= '~') {
-            if (!skipping)
-                out += static_cast<char>(c);
-        } else if (c == '\n') {
-            if (!skipping)
-                out += "\\n";
-        } else if (c == '\r') {
-            if (text.compare(i, NextPart.size(), NextPart) == 0)
-                skipping = false;
-            if (!skipping)
-                out += "\\r";
-        } else if (!skipping) {
-            ++others;
-            if (limit && others >= EscapeLimit) {
-                out += SkippingMark;
-                skipping = true;
-            } else {
-                out += '.';
-            }
-        }
-    }
-    return out;
+    return Korvel::Shared::TextUtils::ToPrintable(text, limit);
 }
 
 std::string MessagingUtils::GetFirstLine(const std::string& text)
@@ -226,14 +160,12 @@ std::string MessagingUtils::RemoveFromList(const std::string& value, const std::
 
 bool MessagingUtils::EqualsIgnoreCase(std::string a, std::string b)
 {
-    return toLower(std::move(a)) == toLower(std::move(b));
+    return Korvel::Shared::TextUtils::EqualsIgnoreCase(std::move(a), std::move(b));
 }
 
 bool MessagingUtils::StartsWithIgnoreCase(const std::string& text, const std::string& prefix)
 {
-    const std::string lower = toLower(text);
-    const std::string lowerPrefix = toLower(prefix);
-    return lower.compare(0, lowerPrefix.size(), lowerPrefix) == 0;
+    return Korvel::Shared::TextUtils::StartsWithIgnoreCase(text, prefix);
 }
 
 bool MessagingUtils::CopyFileToDirectory(const std::string& sourceDirectory, const std::string& sourceName,

@@ -2,11 +2,11 @@
 #include "messaging/api/Utils/MqttLogHook.h"
 #include "tests/messaging/internal/LogRecorder.h"
 #include "tests/support/Mosquitto.h"
+#include "tests/support/PahoClient.h"
 
 #include <MQTTAsync.h>
 #include <gtest/gtest.h>
 
-#include <future>
 
 using KorvelMessaging::Enums::LogLevel;
 using KorvelMessaging::Utils::Logger;
@@ -22,40 +22,11 @@ std::string line(int level, const std::string& text)
     return MqttLogHook::formatLine(level, text.data(), text.size());
 }
 
-// Connects a real Paho client over TLS and disconnects it; returns Paho's result of the connect.
-int connectOnce(const TestSupport::Mosquitto& broker, const std::string& password)
+// Connects a real Paho client over TLS; the empty text when connected.
+std::string connectOnce(const TestSupport::Mosquitto& broker)
 {
-    MQTTAsync client = nullptr;
-    MQTTAsync_create(&client, broker.url().c_str(), "tessel-trace-test", MQTTCLIENT_PERSISTENCE_NONE, nullptr);
-    const std::string caFile = broker.caFile();
-    const std::string user = broker.user();
-    MQTTAsync_SSLOptions ssl = MQTTAsync_SSLOptions_initializer;
-    ssl.trustStore = caFile.c_str();
-    ssl.enableServerCertAuth = 1;
-    ssl.verify = 1;
-    MQTTAsync_connectOptions options = MQTTAsync_connectOptions_initializer;
-    options.cleansession = 1;
-    options.username = user.c_str();
-    options.password = password.c_str();
-    options.ssl = &ssl;
-    options.connectTimeout = 5;
-    options.MQTTVersion = MQTTVERSION_3_1_1;
-    std::promise<int> result;
-    options.context = &result;
-    options.onSuccess = [](void* context, MQTTAsync_successData*) {
-        static_cast<std::promise<int>*>(context)->set_value(0);
-    };
-    options.onFailure = [](void* context, MQTTAsync_failureData* failure) {
-        static_cast<std::promise<int>*>(context)->set_value(failure && failure->code ? failure->code : -1);
-    };
-    auto answer = result.get_future();
-    int rc = MQTTAsync_connect(client, &options);
-    if (rc == MQTTASYNC_SUCCESS)
-        rc = answer.wait_for(std::chrono::seconds(15)) == std::future_status::ready ? answer.get() : -99;
-    MQTTAsync_disconnectOptions disconnect = MQTTAsync_disconnectOptions_initializer;
-    MQTTAsync_disconnect(client, &disconnect);
-    MQTTAsync_destroy(&client);
-    return rc;
+    TestSupport::PahoClient client(broker.url());
+    return client.connect(broker.user(), broker.password(), broker.caFile());
 }
 
 } // namespace
@@ -141,14 +112,14 @@ TEST(MqttLogHookTest, TracesARealConnectionToTheBroker)
     LogRecorder recorder;
     logger.registerLoggingEvents(&recorder, Client);
 
-    ASSERT_EQ(connectOnce(broker, broker.password()), 0);
+    ASSERT_EQ(connectOnce(broker), "") << broker.log();
     logger.fatal("quiet connect done");
     ASSERT_TRUE(recorder.waitFor("quiet connect done"));
     for (const auto& line : recorder.lines())
         EXPECT_NE(line.level, LogLevel::Verbose) << line.text;
 
     logger.setLogLevel(LogLevel::Verbose);
-    ASSERT_EQ(connectOnce(broker, broker.password()), 0);
+    ASSERT_EQ(connectOnce(broker), "") << broker.log();
     logger.setLogLevel(LogLevel::Info);
     logger.fatal("traced connect done");
     ASSERT_TRUE(recorder.waitFor("traced connect done"));
