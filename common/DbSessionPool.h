@@ -1,0 +1,33 @@
+#pragma once
+
+#include <Poco/Data/Session.h>
+#include <Poco/Data/SessionPool.h>
+
+#include <string>
+
+namespace Korvel::Shared {
+
+// The pool of SQLite sessions of a library's store (1 to 10 sessions, closed after 120 s idle).
+// Every session it opens is keyed with the store's key before any statement runs, and is checked
+// to really run on SQLCipher.
+class DbSessionPool : public Poco::Data::SessionPool {
+public:
+    DbSessionPool(const std::string& connector, const std::string& connectionString, const std::string& key);
+    ~DbSessionPool() override;
+
+    // Hands key to SQLCipher on the session's connection (an empty key leaves it plain), then fails
+    // closed with StoreNotEncryptedError unless SQLCipher is the SQLite behind the session.
+    // Must be the first thing done with a new session.
+    static void applyKey(Poco::Data::Session& session, const std::string& key);
+
+    // The session's SQLite connection handle written as a pointer, for log lines.
+    static std::string handleText(const Poco::Data::Session& session);
+
+protected:
+    void customizeSession(Poco::Data::Session& session) override;
+
+private:
+    std::string mKey;
+};
+
+} // namespace Korvel::Shared

@@ -1,0 +1,448 @@
+#include "messaging/db/DbManager.h"
+
+#include "messaging/db/DbLog.h"
+#include "messaging/db/DbStatements.h"
+#include "messaging/db/DbSupport.h"
+
+#include <Poco/Data/RecordSet.h>
+#include <Poco/Data/SQLite/Connector.h>
+#include <Poco/Exception.h>
+#include <Poco/File.h>
+#include <Poco/Path.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Poco::Data::Keywords;
+using KorvelMessaging::Db::DbLog::Level;
+using KorvelMessaging::Db::DbSupport::initLog;
+using KorvelMessaging::Db::DbSupport::rollbackQuietly;
+
+namespace KorvelMessaging::Db {
+
+namespace {
+
+constexpr const char* Connector = "SQLite";
+constexpr std::size_t SeparateSessionLoginTimeoutSecs = 60;
+constexpr std::size_t ConnectionTimeoutSecs = 5;
+
+std::string quoteIdentifier(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (char c : name) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + "\"";
+}
+
+// Column test: true when the table has the column.
+bool hasColumn(Poco::Data::Session& session, const std::string& table, const std::string& column)
+{
+    try {
+        session << "SELECT " + column + " FROM " + table + " LIMIT 1", now;
+        return true;
+    } catch (const Poco::Exception&) {
+        return false;
+    }
+}
+
+bool hasTable(Poco::Data::Session& session, const std::string& table)
+{
+    int count = 0;
+    std::string name = table;
+    session << "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=?", use(name), into(count), now;
+    return count > 0;
+}
+
+std::vector<std::string> columnsOf(Poco::Data::Session& session, const std::string& table)
+{
+    Poco::Data::Statement statement = (session << "PRAGMA table_info(" + quoteIdentifier(table) + ")", now);
+    Poco::Data::RecordSet rows(statement);
+    std::vector<std::string> names;
+    for (std::size_t row = 0; row < rows.rowCount(); ++row)
+        names.push_back(rows.value("name", row).convert<std::string>());
+    return names;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// Runs work in one transaction: all of it or nothing stays. Returns the failure's text, empty on
+// success.
+std::string inTransaction(Poco::Data::Session& session, const std::function<void()>& work)
+{
+    try {
+        session.begin();
+        work();
+        session.commit();
+        return {};
+    } catch (const Poco::Exception& e) {
+        rollbackQuietly(session);
+        return e.displayText();
+    }
+}
+
+// One step that brings an older table to the current format.
+struct Upgrade {
+    const char* words;
+    std::function<bool(Poco::Data::Session&)> needed;
+    std::vector<std::string> statements;
+};
+
+std::vector<Upgrade> upgrades()
+{
+    return {
+        {"converting KrMail, HasAttachments to Attachments",
+         [](Poco::Data::Session& s) { return !hasColumn(s, "KrMail", "Attachments"); },
+         {"ALTER TABLE KrMail RENAME TO KrMail_Orig", Sql::M1,
+          "INSERT INTO KrMail(Mid, MessageId, XMessageId, DeletePending, Body, Participants, MailFrom, MailTo, "
+          "Subject, InitialTimeSecs, UpdateTimeSecs, SendState, DeliveryStatus, Read, Uid, PrimaryXmcr, SecondaryXmcr) "
+          "SELECT Mid, MessageId, XMessageId, DeletePending, Body, Participants, MailFrom, MailTo, Subject, "
+          "InitialTimeSecs, UpdateTimeSecs, SendState, DeliveryStatus, Read, Uid, PrimaryXmcr, SecondaryXmcr "
+          "FROM KrMail_Orig",
+          "UPDATE KrMail SET Attachments=''", "DROP TABLE KrMail_Orig"}},
+        {"clearing KrMail, XMessageId null values",
+         [](Poco::Data::Session& s) {
+             try {
+                 std::string value;
+                 s << "SELECT XMessageId FROM KrMail WHERE XMessageId LIKE '%-null' LIMIT 1", into(value), now;
+                 return !value.empty();
+             } catch (const Poco::Exception&) {
+                 return false;
+             }
+         },
+         {"UPDATE KrMail SET XMessageId='' WHERE XMessageId LIKE '%-null'"}},
+        {"extending KrMail, MessageSource",
+         [](Poco::Data::Session& s) { return !hasColumn(s, "KrMail", "MessageSource"); },
+         {"ALTER TABLE KrMail RENAME TO KrMail_Orig", Sql::M1,
+          "INSERT INTO KrMail(Mid, MessageId, XMessageId, DeletePending, Body, Participants, MailFrom, MailTo, "
+          "Subject, InitialTimeSecs, UpdateTimeSecs, SendState, DeliveryStatus, Attachments, Read, Uid, PrimaryXmcr, "
+          "SecondaryXmcr) SELECT Mid, MessageId, XMessageId, DeletePending, Body, Participants, MailFrom, MailTo, "
+          "Subject, InitialTimeSecs, UpdateTimeSecs, SendState, DeliveryStatus, Attachments, Read, Uid, PrimaryXmcr, "
+          "SecondaryXmcr FROM KrMail_Orig",
+          "UPDATE KrMail SET MessageSource='9'", "DROP TABLE KrMail_Orig"}},
+        {"extending KrAttach, ThumbnailContentType/ThumbnailPath/ThumbnailFilename/ThumbnailSize",
+         [](Poco::Data::Session& s) { return !hasColumn(s, "KrAttach", "ThumbnailContentType"); },
+         {"ALTER TABLE KrAttach RENAME TO KrAttach_Orig", Sql::A1,
+          "INSERT INTO KrAttach(Aid, MessageId, ContentId, ContentLocation, ContentType, Path, Filename, Size, Uid) "
+          "SELECT Aid, MessageId, ContentId, ContentLocation, ContentType, Path, Filename, Size, Uid FROM KrAttach_Orig",
+          "UPDATE KrAttach SET ThumbnailContentType='', ThumbnailPath='', ThumbnailFilename='', ThumbnailSize=0",
+          "DROP TABLE KrAttach_Orig"}},
+        {"extending QroConfig, MsgStorageType/MsgStorageNimTimeMillis/MsgStorageNimId/MsgStorageNimDeviceId/"
+         "MsgStorageNimDevicePassword/MsgStorageNimDevicePasswordExpiresTimeMillis/MsgStorageNimLastEventTimeMillis/"
+         "MsgStorageNimApiBaseUri/MsgStorageNimMqttBaseUri/MsgStorageNimSyncBaseUri/MsgStorageNimLastConfigTimeMillis",
+         [](Poco::Data::Session& s) { return !hasColumn(s, "QroConfig", "MsgStorageType"); },
+         {"ALTER TABLE QroConfig RENAME TO QroConfig_Orig", Sql::Q1,
+          "INSERT INTO QroConfig(Mdn, LoginToken) SELECT Mdn, LoginToken FROM QroConfig_Orig",
+          "UPDATE QroConfig SET MsgStorageType='MSA', MsgStorageNimTimeMillis=-1, MsgStorageNimId='', "
+          "MsgStorageNimDeviceId='', MsgStorageNimDevicePassword='', MsgStorageNimDevicePasswordExpiresTimeMillis=-1, "
+          "MsgStorageNimLastEventTimeMillis=-1, MsgStorageNimApiBaseUri='', MsgStorageNimMqttBaseUri='', "
+          "MsgStorageNimSyncBaseUri='', MsgStorageNimLastConfigTimeMillis=-1",
+          "DROP TABLE QroConfig_Orig"}},
+        {"extending KrAttach, DownloadUrl",
+         [](Poco::Data::Session& s) { return !hasColumn(s, "KrAttach", "DownloadUrl"); },
+         {"ALTER TABLE KrAttach RENAME TO KrAttach_Orig", Sql::A1,
+          "INSERT INTO KrAttach(Aid, MessageId, ContentId, ContentLocation, ContentType, Path, Filename, Size, "
+          "ThumbnailContentType, ThumbnailPath, ThumbnailFilename, ThumbnailSize, Uid) SELECT Aid, MessageId, "
+          "ContentId, ContentLocation, ContentType, Path, Filename, Size, ThumbnailContentType, ThumbnailPath, "
+          "ThumbnailFilename, ThumbnailSize, Uid FROM KrAttach_Orig",
+          "UPDATE KrAttach SET DownloadUrl=''", "DROP TABLE KrAttach_Orig"}},
+        {"extending KrConv, GroupId",
+         [](Poco::Data::Session& s) { return !hasColumn(s, "KrConv", "GroupId"); },
+         {"ALTER TABLE KrConv RENAME TO KrConv_Orig", Sql::C1,
+          "INSERT INTO KrConv(Cid, Participants, UpdateTimeSecs, UnreadCount, LastMessage, LastSubject, "
+          "LastAttachment) SELECT Cid, Participants, UpdateTimeSecs, UnreadCount, LastMessage, LastSubject, "
+          "LastAttachment FROM KrConv_Orig",
+          "UPDATE KrConv SET GroupId=''", "DROP TABLE KrConv_Orig"}},
+    };
+}
+
+// A table whose upgrade was cut short by an earlier version (rows left in "<table>_Orig").
+struct InterruptedUpgrade {
+    const char* table;
+    const char* key; // primary key column; empty for the single-row QroConfig
+    // Values the upgrades give to columns that the old table lacks, as SQL literals.
+    std::vector<std::pair<const char*, const char*>> defaults;
+};
+
+const std::vector<InterruptedUpgrade>& interruptedUpgrades()
+{
+    static const std::vector<InterruptedUpgrade> list{
+        {"QroConfig", "",
+         {{"MsgStorageType", "'MSA'"}, {"MsgStorageNimTimeMillis", "-1"}, {"MsgStorageNimId", "''"},
+          {"MsgStorageNimDeviceId", "''"}, {"MsgStorageNimDevicePassword", "''"},
+          {"MsgStorageNimDevicePasswordExpiresTimeMillis", "-1"}, {"MsgStorageNimLastEventTimeMillis", "-1"},
+          {"MsgStorageNimApiBaseUri", "''"}, {"MsgStorageNimMqttBaseUri", "''"}, {"MsgStorageNimSyncBaseUri", "''"},
+          {"MsgStorageNimLastConfigTimeMillis", "-1"}}},
+        {"KrMail", "Mid", {{"Attachments", "''"}, {"MessageSource", "'9'"}}},
+        {"KrAttach", "Aid",
+         {{"ThumbnailContentType", "''"}, {"ThumbnailPath", "''"}, {"ThumbnailFilename", "''"},
+          {"ThumbnailSize", "0"}, {"DownloadUrl", "''"}}},
+        {"KrConv", "Cid", {{"GroupId", "''"}}},
+    };
+    return list;
+}
+
+} // namespace
+
+DbManager* DbManager::sInstance = nullptr;
+
+DbManager* DbManager::getInstance()
+{
+    if (!sInstance)
+        sInstance = new DbManager();
+    return sInstance;
+}
+
+void DbManager::deleteInstance()
+{
+    if (!sInstance)
+        return;
+    DbLog::info("DbManager::deleteInstance:");
+    delete sInstance;
+    sInstance = nullptr;
+}
+
+DbManager::DbManager()
+{
+    Poco::Data::SQLite::Connector::registerConnector();
+}
+
+DbManager::~DbManager()
+{
+    DbLog::info("DbManager::dtor:");
+    if (mPool) {
+        mPool->shutdown();
+        mPool.reset();
+    }
+    Poco::Data::SQLite::Connector::unregisterConnector();
+}
+
+bool DbManager::hasCryptoKey() const
+{
+    return !mCryptoKey.empty();
+}
+
+DbEncryptResult DbManager::getDbEncryptResult() const
+{
+    return mDbEncryptResult;
+}
+
+std::string DbManager::getDbPath() const
+{
+    return mDbDirectory.empty() ? std::string(DbFileName) : mDbDirectory + "//" + DbFileName;
+}
+
+std::string DbManager::getDbFilePath(const std::string& suffix) const
+{
+    return Poco::Path(mDbDirectory).append(Poco::Path(DbFileName + suffix)).toString();
+}
+
+bool DbManager::existsDb(const std::string& suffix) const
+{
+    try {
+        Poco::File file(getDbFilePath(suffix));
+        return file.exists() && !file.isDirectory();
+    } catch (const Poco::Exception& e) {
+        DbLog::error("DbManager::existsDb: Exception while checking if db exists: " + std::string(e.what()));
+        return false;
+    }
+}
+
+Poco::Data::Session DbManager::getDbSession()
+{
+    auto counters = [this] {
+        return "capacity = " + std::to_string(mPool->capacity()) + ", avail = " + std::to_string(mPool->available())
+            + ", allocated = " + std::to_string(mPool->allocated()) + ", used = " + std::to_string(mPool->used())
+            + ", idle = " + std::to_string(mPool->idle()) + ", dead = " + std::to_string(mPool->dead());
+    };
+    DbLog::deferred(Level::Debug, "DbManager::getDbSession: before: " + counters());
+    Poco::Data::Session session = mPool->get();
+    DbLog::deferred(Level::Debug,
+                    "DbManager::getDbSession: after: [" + DbSessionPool::handleText(session) + "] " + counters());
+    return session;
+}
+
+Poco::Data::Session DbManager::openSeparateSession() const
+{
+    Poco::Data::Session session(Connector, getDbPath(), SeparateSessionLoginTimeoutSecs);
+    session.setConnectionTimeout(ConnectionTimeoutSecs);
+    return session;
+}
+
+bool DbManager::init(const std::string& directory, const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mDbDirectory = directory;
+    mCryptoKey = key;
+    if (mPool)
+        mPool->shutdown();
+    mPool = std::make_unique<DbSessionPool>(Connector, getDbPath(), key);
+    mPool->setProperty("connectionTimeout", ConnectionTimeoutSecs);
+
+    mDbEncryptResult = verifyEncryptDb(key);
+    const std::string stateText = "DbManager::init: dbEncryptionState = " + DbEncryptResultToString(mDbEncryptResult);
+    if (!isDbEncryptSuccess(mDbEncryptResult)) {
+        initLog(Level::Error, stateText);
+        return false;
+    }
+    initLog(Level::Info, stateText);
+    if (key.empty())
+        initLog(Level::Warn, "DbManager::init: no CryptoKey: the store and the attachment files are not encrypted");
+    restrictDbFileToOwner();
+
+    Poco::Data::Session session = getDbSession();
+    finishInterruptedUpgradesImpl(session);
+    createTablesImpl(session);
+    upgradeTablesImpl(session);
+    if (!key.empty())
+        encryptAttachFilesImpl(session);
+    return true;
+}
+
+// The store holds credentials: whether or not it is encrypted, only its owner may read it. SQLite
+// gives its journal files the mode of the database file.
+void DbManager::restrictDbFileToOwner() const
+{
+    const std::string path = getDbFilePath("");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0 || ::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
+        initLog(Level::Warn, "DbManager::init: cannot make the db owner-only: " + path);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+void DbManager::createTablesImpl(Poco::Data::Session& session)
+{
+    try {
+        session << Sql::Q1, now;
+        int count = 0;
+        session << Sql::Q2, into(count), now;
+        if (count == 0) {
+            int key = Sql::ConfigKey;
+            std::string empty, msa = "MSA";
+            Poco::Int64 none = -1;
+            session << Sql::Q3, use(key), use(empty), use(empty), use(msa), use(none), use(empty), use(empty),
+                use(empty), use(none), use(none), use(empty), use(empty), use(empty), use(none), now;
+        }
+    } catch (const Poco::Exception& e) {
+        initLog(Level::Error, "DbManager::init: Exception caught initializing QroConfig table: " + e.displayText());
+    }
+    try {
+        session << Sql::I1, now;
+        int count = 0;
+        session << Sql::I2, into(count), now;
+        if (count == 0) {
+            int key = Sql::ConfigKey;
+            std::string maxLastUid = "0";
+            Poco::Int64 zero = 0;
+            session << Sql::I3, use(key), use(maxLastUid), use(zero), use(zero), now;
+        }
+    } catch (const Poco::Exception& e) {
+        initLog(Level::Error, "DbManager::init: Exception caught initializing ImapConfig table: " + e.displayText());
+    }
+    const std::pair<const char*, const char*> tables[] = {{Sql::M1, "KrMail"}, {Sql::C1, "KrConv"}, {Sql::A1, "KrAttach"}};
+    for (const auto& [statement, table] : tables) {
+        try {
+            session << statement, now;
+        } catch (const Poco::Exception& e) {
+            initLog(Level::Error,
+                    std::string("DbManager::init: Exception caught initializing ") + table + " table: " + e.displayText());
+        }
+    }
+}
+
+// Each upgrade runs in one transaction: when a statement fails, the table stays as it was (and the
+// upgrade is tried again at the next start) instead of leaving its rows behind in "<table>_Orig".
+void DbManager::upgradeTablesImpl(Poco::Data::Session& session)
+{
+    for (const Upgrade& upgrade : upgrades()) {
+        if (!upgrade.needed(session)) {
+            initLog(Level::Info, std::string("DbManager::init: NOT ") + upgrade.words);
+            continue;
+        }
+        initLog(Level::Info, std::string("DbManager::init: ") + upgrade.words);
+        const std::string failure = inTransaction(session, [&] {
+            for (const std::string& statement : upgrade.statements)
+                session << statement, now;
+        });
+        if (!failure.empty())
+            initLog(Level::Error, std::string("DbManager::init: Exception caught ") + upgrade.words + ": " + failure);
+    }
+}
+
+// Earlier versions ran an upgrade statement by statement: a failure after the rename left the rows
+// in "<table>_Orig" beside a new table. Bring those rows back before anything else touches the
+// tables: restore the old table when no new one exists, else copy the rows that the new table does
+// not have yet (with the values the upgrade gives to new columns) and drop the leftover.
+void DbManager::finishInterruptedUpgradesImpl(Poco::Data::Session& session)
+{
+    for (const InterruptedUpgrade& upgrade : interruptedUpgrades()) {
+        const std::string table = upgrade.table;
+        const std::string orig = table + "_Orig";
+        try {
+            if (!hasTable(session, orig))
+                continue;
+        } catch (const Poco::Exception& e) {
+            initLog(Level::Error, "DbManager::init: Exception caught looking for " + orig + ": " + e.displayText());
+            continue;
+        }
+        initLog(Level::Info, "DbManager::init: finishing interrupted upgrade of " + table);
+        const std::string failure = inTransaction(session, [&] {
+            if (!hasTable(session, table)) {
+                session << "ALTER TABLE " + orig + " RENAME TO " + table, now;
+                return;
+            }
+            const std::vector<std::string> newColumns = columnsOf(session, table);
+            const std::vector<std::string> oldColumns = columnsOf(session, orig);
+            std::string targets, values;
+            auto add = [&](const std::string& column, const std::string& value) {
+                targets += (targets.empty() ? "" : ", ") + quoteIdentifier(column);
+                values += (values.empty() ? "" : ", ") + value;
+            };
+            for (const std::string& column : newColumns)
+                if (contains(oldColumns, column) && (*upgrade.key || column != "Key"))
+                    add(column, quoteIdentifier(column));
+            for (const auto& [column, value] : upgrade.defaults) {
+                if (contains(oldColumns, column) || !contains(newColumns, column))
+                    continue;
+                // Rows that also lacked Attachments came from the oldest format, which never
+                // received a message source.
+                if (table == "KrMail" && std::string(column) == "MessageSource" && !contains(oldColumns, "Attachments"))
+                    continue;
+                add(column, value);
+            }
+            if (*upgrade.key) {
+                const std::string key = quoteIdentifier(upgrade.key);
+                session << "INSERT INTO " + table + " (" + targets + ") SELECT " + values + " FROM " + orig + " WHERE "
+                        + key + " NOT IN (SELECT " + key + " FROM " + table + ")",
+                    now;
+            } else {
+                // The account row: take the old one unless the new row already holds an account.
+                int key = Sql::ConfigKey;
+                int held = 0;
+                session << "SELECT COUNT(*) FROM QroConfig WHERE Key = ? AND (IFNULL(Mdn, '') <> '' OR "
+                           "IFNULL(LoginToken, '') <> '')",
+                    use(key), into(held), now;
+                if (held == 0) {
+                    session << "DELETE FROM QroConfig WHERE Key = ?", use(key), now;
+                    session << "INSERT INTO QroConfig (Key, " + targets + ") SELECT ?, " + values + " FROM " + orig
+                            + " LIMIT 1",
+                        use(key), now;
+                }
+            }
+            session << "DROP TABLE " + orig, now;
+        });
+        if (!failure.empty())
+            initLog(Level::Error, "DbManager::init: Exception caught finishing upgrade of " + table + ": " + failure);
+    }
+}
+
+} // namespace KorvelMessaging::Db

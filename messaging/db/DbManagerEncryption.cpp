@@ -1,0 +1,292 @@
+#include "messaging/db/DbManager.h"
+
+#include "common/CryptoUtils.h"
+#include "common/FilePaths.h"
+#include "messaging/db/DbLog.h"
+#include "messaging/db/DbStatements.h"
+#include "messaging/db/DbSupport.h"
+
+#include <Poco/Exception.h>
+#include <Poco/File.h>
+#include <Poco/FileStream.h>
+#include <Poco/Path.h>
+
+#include <iterator>
+
+using namespace Poco::Data::Keywords;
+using Korvel::Shared::CryptoUtils;
+using Korvel::Shared::joinPath;
+using KorvelMessaging::Db::DbLog::Level;
+using KorvelMessaging::Db::DbSupport::initLog;
+using KorvelMessaging::Db::DbSupport::rollbackQuietly;
+
+namespace KorvelMessaging::Db {
+
+namespace {
+
+bool isEmptyFile(const std::string& path)
+{
+    try {
+        return Poco::File(path).getSize() == 0;
+    } catch (const Poco::Exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+DbEncryptResult DbManager::verifyEncryptDb(const std::string& key)
+{
+    const bool keySpecified = !key.empty();
+    initLog(Level::Info, std::string("DbManager::verifyEncryptDb: keySpecified = ") + DbLog::flag(keySpecified));
+    bool dbExists = existsDb("");
+    initLog(Level::Info, std::string("DbManager::verifyEncryptDb: dbExists = ") + DbLog::flag(dbExists));
+    // A file of no bytes (a first start that ended before anything was written) holds no store:
+    // SQLite and SQLCipher both start a new database in it.
+    if (dbExists && isEmptyFile(getDbFilePath(""))) {
+        initLog(Level::Info, "DbManager::verifyEncryptDb: db is empty, treating it as missing");
+        dbExists = false;
+    }
+    if (!dbExists)
+        return keySpecified ? DbEncryptResult::OkStartYes : DbEncryptResult::OkStartNo;
+
+    const bool isEncrypted = getTables("").empty();
+    initLog(Level::Info, std::string("DbManager::verifyEncryptDb: isEncrypted = ") + DbLog::flag(isEncrypted));
+    if (!isEncrypted) {
+        if (!keySpecified)
+            return DbEncryptResult::OkNone;
+        const bool nowEncrypted = encryptDb(key);
+        initLog(Level::Info, std::string("DbManager::verifyEncryptDb: nowEncrypted = ") + DbLog::flag(nowEncrypted));
+        return nowEncrypted ? DbEncryptResult::OkNow : DbEncryptResult::Error;
+    }
+    if (!keySpecified)
+        return DbEncryptResult::ErrorNoKey;
+    const bool dbKeyVerified = !getTables(key).empty();
+    initLog(Level::Info, std::string("DbManager::verifyEncryptDb: dbKeyVerified = ") + DbLog::flag(dbKeyVerified));
+    return dbKeyVerified ? DbEncryptResult::Ok : DbEncryptResult::ErrorInvalidKey;
+}
+
+std::vector<std::string> DbManager::getTables(const std::string& key)
+{
+    std::vector<std::string> names;
+    Poco::Data::Session session = openSeparateSession();
+    DbSessionPool::applyKey(session, key);
+    try {
+        session << "SELECT name FROM sqlite_master WHERE type='table'", into(names), now;
+    } catch (const Poco::Exception& e) {
+        names.clear();
+        if (key.empty())
+            initLog(Level::Info, "DbManager::getTables: exception when listing tables with no key, meaning the db is encrypted");
+        else
+            initLog(Level::Error,
+                    "DbManager::getTables: exception when listing tables with key, meaning the key is incorrect: "
+                        + e.displayText());
+    }
+    session.close();
+    return names;
+}
+
+bool DbManager::encryptDb(const std::string& key)
+{
+    const std::string encPath = getDbFilePath(CryptoUtils::GetEncryptedFileExtension());
+    const bool dbEncExists = existsDb(CryptoUtils::GetEncryptedFileExtension());
+    initLog(Level::Info, std::string("DbManager::encryptDb: dbEncExists = ") + DbLog::flag(dbEncExists));
+    bool removed = true;
+    if (dbEncExists) {
+        try {
+            Poco::File(encPath).remove();
+        } catch (const Poco::Exception& e) {
+            initLog(Level::Error, std::string("DbManager::encryptDb: Exception while removing old encrypted db: ") + e.what());
+            removed = false;
+        }
+    }
+    initLog(Level::Info, std::string("DbManager::encryptDb: dbEncExistsRemoved = ") + DbLog::flag(removed));
+    if (!removed)
+        return false;
+
+    bool exported = false;
+    {
+        Poco::Data::Session session = openSeparateSession();
+        DbSessionPool::applyKey(session, "");
+        try {
+            // File name and key are bound values: SQLCipher evaluates the KEY expression at run time.
+            std::string attachName = getDbPath() + CryptoUtils::GetEncryptedFileExtension();
+            std::string attachKey = key;
+            session << "ATTACH DATABASE ? AS encrypted KEY ?", use(attachName), use(attachKey), now;
+            session << "SELECT sqlcipher_export('encrypted')", now;
+            session << "DETACH DATABASE encrypted", now;
+            exported = true;
+        } catch (const Poco::Exception& e) {
+            initLog(Level::Error, std::string("DbManager::encryptDb: Exception while encrypting db: ") + e.what() + ": "
+                                      + e.message());
+        }
+        session.close();
+    }
+
+    bool moved = false;
+    if (exported) {
+        try {
+            Poco::File(encPath).renameTo(getDbFilePath(""));
+            moved = true;
+        } catch (const Poco::Exception& e) {
+            initLog(Level::Error, std::string("DbManager::encryptDb: Exception while moving encrypted db: ") + e.what());
+        }
+    }
+    if (!moved) {
+        // A partial copy is of no use; the plain file stays as it was.
+        try {
+            Poco::File partial(encPath);
+            if (partial.exists())
+                partial.remove();
+        } catch (const Poco::Exception&) {
+        }
+    }
+    return moved;
+}
+
+std::vector<DbManager::AttachFiles> DbManager::getAllAttachFilesImpl(Poco::Data::Session& session)
+{
+    std::vector<std::string> paths, filenames, thumbnailPaths, thumbnailFilenames;
+    session << Sql::A11Files, into(paths), into(filenames), into(thumbnailPaths), into(thumbnailFilenames), now;
+    std::vector<AttachFiles> rows(paths.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = AttachFiles{paths[i], filenames[i], thumbnailPaths[i], thumbnailFilenames[i]};
+    return rows;
+}
+
+// With a key every attachment file lives only as its ".enc" copy. A plain file still on disk is
+// one whose conversion has not finished (the store was just encrypted, or an earlier start was
+// interrupted or failed on it): encrypt it, and delete it only once the copy reads back the same.
+// A file that fails is logged and left as it is; the others go on.
+void DbManager::encryptAttachFilesImpl(Poco::Data::Session& session)
+{
+    std::vector<AttachFiles> rows;
+    try {
+        rows = getAllAttachFilesImpl(session);
+    } catch (const Poco::Exception& e) {
+        initLog(Level::Error, "DbManager::init: Exception caught reading attachments: " + e.displayText());
+        return;
+    }
+    for (const AttachFiles& row : rows) {
+        if (!row.filename.empty())
+            encryptAttachFile("attachment", row.path, row.filename);
+        if (!row.thumbnailFilename.empty())
+            encryptAttachFile("thumbnail", row.thumbnailPath, row.thumbnailFilename);
+    }
+}
+
+void DbManager::encryptAttachFile(const char* kind, const std::string& path, const std::string& filename)
+{
+    const std::string kindText = kind;
+    std::string plain;
+    try {
+        plain = joinPath(path, filename);
+        if (!Poco::File(plain).exists())
+            return;
+        const bool alreadyCopied = Poco::File(plain + CryptoUtils::GetEncryptedFileExtension()).exists()
+            && encryptedCopyMatches(path, filename);
+        if (!alreadyCopied) {
+            const bool encryptedFile = CryptoUtils::EncryptFileSave(path, filename, mCryptoKey, "", "");
+            initLog(Level::Info, "DbManager::init: " + kindText + ": path = " + path + ", filename = " + filename
+                                     + ", encryptedFile = " + DbLog::flag(encryptedFile));
+            if (!encryptedFile)
+                return;
+            if (!encryptedCopyMatches(path, filename)) {
+                initLog(Level::Error, "DbManager::init: encrypted " + kindText + " does not read back, keeping ["
+                                          + plain + "]");
+                return;
+            }
+        }
+        Poco::File(plain).remove();
+        initLog(Level::Info, "DbManager::init: Deleted unencrypted " + kindText + " [" + plain + "]");
+    } catch (const std::exception& e) {
+        const auto* poco = dynamic_cast<const Poco::Exception*>(&e);
+        initLog(Level::Error, "DbManager::init: Exception while encrypting " + kindText + " [" + plain
+                                  + "]: " + (poco ? poco->displayText() : std::string(e.what())));
+    }
+}
+
+bool DbManager::encryptedCopyMatches(const std::string& path, const std::string& filename)
+{
+    std::vector<unsigned char> decrypted;
+    try {
+        decrypted = CryptoUtils::DecryptFile(path, filename, mCryptoKey);
+    } catch (const std::logic_error&) {
+        return false;
+    }
+    Poco::FileInputStream input(joinPath(path, filename), std::ios::in | std::ios::binary);
+    std::vector<unsigned char> original((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+    return input.good() || input.eof() ? original == decrypted : false;
+}
+
+void DbManager::removeAttachFiles(const std::vector<AttachFiles>& attachments)
+{
+    const std::string suffix = hasCryptoKey() ? CryptoUtils::GetEncryptedFileExtension() : "";
+    auto removeIfPresent = [&suffix](const std::string& directory, const std::string& name) {
+        if (name.empty())
+            return;
+        Poco::File file(joinPath(directory, name) + suffix);
+        if (file.exists())
+            file.remove();
+    };
+    for (const AttachFiles& row : attachments) {
+        removeIfPresent(row.path, row.filename);
+        removeIfPresent(row.thumbnailPath, row.thumbnailFilename);
+    }
+}
+
+bool DbManager::resetDb(bool deleteAttachFiles)
+{
+    DbLog::info(std::string("DbManager::resetDb: deleteAttachFiles = ") + DbLog::flag(deleteAttachFiles));
+    std::lock_guard<std::mutex> lock(mMutex);
+    Poco::Data::Session session = getDbSession();
+    bool ret = false;
+    try {
+        std::vector<AttachFiles> attachments;
+        if (deleteAttachFiles)
+            attachments = getAllAttachFilesImpl(session);
+        session.begin();
+        std::string all = Sql::AllRows;
+        session << Sql::A5, use(all), now;
+        session << Sql::C5, use(all), now;
+        session << Sql::M9, use(all), now;
+        int key = Sql::ConfigKey;
+        std::string maxLastUid = "0", empty, msa = "MSA";
+        Poco::Int64 zero = 0, none = -1;
+        session << Sql::I5, use(maxLastUid), use(zero), use(zero), use(key), now;
+        session << Sql::Q20, use(empty), use(empty), use(msa), use(none), use(empty), use(empty), use(empty), use(none),
+            use(none), use(empty), use(empty), use(empty), use(none), use(key), now;
+        session.commit();
+        removeAttachFiles(attachments);
+        ret = true;
+    } catch (const Poco::Exception& e) {
+        rollbackQuietly(session);
+        DbLog::error("DbManager::resetDb: Exception caught: " + e.displayText());
+    }
+    DbLog::info(std::string("DbManager::resetDb: ret = ") + DbLog::flag(ret));
+    return ret;
+}
+
+bool DbManager::resetDbAuth()
+{
+    DbLog::info("DbManager::resetDbAuth:");
+    std::lock_guard<std::mutex> lock(mMutex);
+    Poco::Data::Session session = getDbSession();
+    bool ret = false;
+    try {
+        session.begin();
+        int key = Sql::ConfigKey;
+        std::string empty, msa = "MSA";
+        Poco::Int64 none = -1;
+        session << Sql::Q21, use(msa), use(none), use(empty), use(empty), use(empty), use(none), use(none), use(key), now;
+        session.commit();
+        ret = true;
+    } catch (const Poco::Exception& e) {
+        rollbackQuietly(session);
+        DbLog::error("DbManager::resetDbAuth: Exception caught: " + e.displayText());
+    }
+    DbLog::info(std::string("DbManager::resetDbAuth: ret = ") + DbLog::flag(ret));
+    return ret;
+}
+
+} // namespace KorvelMessaging::Db

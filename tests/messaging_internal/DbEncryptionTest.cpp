@@ -1,0 +1,260 @@
+#include "common/CryptoUtils.h"
+#include "tests/messaging_internal/StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using Korvel::Shared::CryptoUtils;
+using KorvelMessaging::Db::DbEncryptResult;
+using namespace StoreTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> AllTables{"ImapConfig", "KrAttach", "KrConv", "KrMail", "QroConfig"};
+
+std::string sqlcipherRead(const std::string& path, const std::string& key, const std::string& query)
+{
+    return runTool("sqlcipher '" + path + "' \"PRAGMA key = '" + key + "';\" '" + query + "'");
+}
+
+class DbEncryption : public StoreFixture {
+protected:
+    // A plain store of the current format with one message and one attachment row whose content and
+    // thumbnail files exist as plain files in the attachment folder.
+    void makePlainStoreWithAttachment()
+    {
+        ASSERT_TRUE(reopen(""));
+        ASSERT_TRUE(db()->updateQroConfigMdnLoginToken("5551234567", "token-1"));
+        KorvelMessaging::Db::DbManager::deleteInstance();
+        fs::create_directory(attachDir());
+        writeFile(attachPath("A_1_Image.jpg"), "jpeg bytes");
+        writeFile(attachPath("A_1_Thumbnail.png"), "png bytes");
+        exec(dbFile(), {"INSERT INTO KrMail (Mid, Body) VALUES ('M_1', 'hello')",
+                        "INSERT INTO KrAttach (Aid, MessageId, Path, Filename, ThumbnailPath, ThumbnailFilename) VALUES "
+                        "('A_1', 'K_1', '" + attachDir() + "', 'A_1_Image.jpg', '" + attachDir() + "', 'A_1_Thumbnail.png')"});
+    }
+
+    std::string attachDir() const { return (dir / "attachments").string(); }
+    std::string attachPath(const std::string& name) const { return attachDir() + "/" + name; }
+    std::string decrypted(const std::string& name, const std::string& key) const
+    {
+        const auto bytes = CryptoUtils::DecryptFile(attachDir(), name, key);
+        return std::string(bytes.begin(), bytes.end());
+    }
+};
+
+TEST_F(DbEncryption, NewStoreWithoutKeyIsPlainOwnerOnlyAndWarns)
+{
+    LogCapture log;
+    bool ok = false;
+    EXPECT_EQ(openStore("", &ok), DbEncryptResult::OkStartNo);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(startsWithPlainHeader(dbFile()));
+    EXPECT_EQ(fileMode(dbFile()), 0600u);
+    EXPECT_EQ(tableNames(dbFile()), AllTables);
+    EXPECT_TRUE(log.contains("DbManager::init: no CryptoKey"));
+    EXPECT_TRUE(log.contains("DbManager::init: dbEncryptionState = OkStartNo"));
+
+    EXPECT_EQ(openStore(""), DbEncryptResult::OkNone);
+}
+
+TEST_F(DbEncryption, NewStoreWithKeyIsEncryptedOnDisk)
+{
+    const std::string key = "it's \"quoted\"";
+    bool ok = false;
+    EXPECT_EQ(openStore(key, &ok), DbEncryptResult::OkStartYes);
+    EXPECT_TRUE(ok);
+    ASSERT_TRUE(db()->updateQroConfigMdnLoginToken("5551234567", "token-1"));
+    KorvelMessaging::Db::DbManager::deleteInstance();
+
+    EXPECT_FALSE(startsWithPlainHeader(dbFile()));
+    EXPECT_NE(runTool("sqlite3 '" + dbFile() + "' 'SELECT Mdn FROM QroConfig;'").find("not a database"), std::string::npos);
+    // The key reaches SQLCipher as the passphrase itself: the independent tool opens the file with it.
+    EXPECT_EQ(runTool("sqlcipher '" + dbFile() + "' \"PRAGMA key = 'it''s \"\\\"\"quoted\"\\\"\"';\" 'SELECT Mdn FROM QroConfig;'"),
+              "5551234567\n");
+    EXPECT_EQ(tableNames(dbFile(), key), AllTables);
+
+    EXPECT_EQ(openStore(key), DbEncryptResult::Ok);
+    EXPECT_EQ(db()->getQroConfig().getLoginToken(), "token-1");
+}
+
+TEST_F(DbEncryption, KeyErrorsLeaveTheFileUntouched)
+{
+    ASSERT_EQ(openStore("right"), DbEncryptResult::OkStartYes);
+    KorvelMessaging::Db::DbManager::deleteInstance();
+    const std::string before = readFile(dbFile());
+
+    struct Case {
+        std::string key;
+        DbEncryptResult expected;
+    };
+    for (const Case& c : {Case{"wrong", DbEncryptResult::ErrorInvalidKey}, Case{"", DbEncryptResult::ErrorNoKey}}) {
+        SCOPED_TRACE(c.key);
+        bool ok = true;
+        EXPECT_EQ(openStore(c.key, &ok), c.expected);
+        EXPECT_FALSE(ok);
+        KorvelMessaging::Db::DbManager::deleteInstance();
+        EXPECT_EQ(readFile(dbFile()), before);
+    }
+    EXPECT_EQ(openStore("right"), DbEncryptResult::Ok);
+}
+
+TEST_F(DbEncryption, PlainStoreMeetingAKeyIsConvertedWithItsAttachments)
+{
+    makePlainStoreWithAttachment();
+    ASSERT_TRUE(startsWithPlainHeader(dbFile()));
+    bool ok = false;
+    EXPECT_EQ(openStore("k3y", &ok), DbEncryptResult::OkNow);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(db()->getQroConfig().getMdn(), "5551234567");
+    KorvelMessaging::Db::DbManager::deleteInstance();
+
+    EXPECT_FALSE(startsWithPlainHeader(dbFile()));
+    EXPECT_FALSE(fs::exists(dbFile() + ".enc"));
+    EXPECT_EQ(sqlcipherRead(dbFile(), "k3y", "SELECT Body FROM KrMail;"), "hello\n");
+    EXPECT_NE(runTool("sqlite3 '" + dbFile() + "' 'SELECT Body FROM KrMail;'").find("not a database"), std::string::npos);
+
+    EXPECT_FALSE(fs::exists(attachPath("A_1_Image.jpg")));
+    EXPECT_FALSE(fs::exists(attachPath("A_1_Thumbnail.png")));
+    EXPECT_EQ(decrypted("A_1_Image.jpg", "k3y"), "jpeg bytes");
+    EXPECT_EQ(decrypted("A_1_Thumbnail.png", "k3y"), "png bytes");
+    EXPECT_EQ(openStore("k3y"), DbEncryptResult::Ok);
+}
+
+TEST_F(DbEncryption, LeftoverCopyFromAnInterruptedConversionIsReplaced)
+{
+    makePlainStoreWithAttachment();
+    // A crash between export and move leaves a complete encrypted copy (here of other content)
+    // beside the plain file; a crash during the export leaves a broken one.
+    for (const std::string& leftover : {std::string("garbage that is no database"), std::string()}) {
+        if (leftover.empty()) {
+            fs::copy_file(dbFile(), (dir / "other.db").string());
+            exec((dir / "other.db").string(), {"UPDATE KrMail SET Body = 'stale'"});
+            exec((dir / "other.db").string(),
+                 {"ATTACH DATABASE '" + dbFile() + ".enc' AS encrypted KEY 'k3y'", "SELECT sqlcipher_export('encrypted')",
+                  "DETACH DATABASE encrypted"});
+        } else {
+            writeFile(dbFile() + ".enc", leftover);
+        }
+        ASSERT_TRUE(fs::exists(dbFile() + ".enc"));
+        EXPECT_EQ(openStore("k3y"), DbEncryptResult::OkNow);
+        KorvelMessaging::Db::DbManager::deleteInstance();
+        EXPECT_FALSE(fs::exists(dbFile() + ".enc"));
+        EXPECT_EQ(sqlcipherRead(dbFile(), "k3y", "SELECT Body FROM KrMail;"), "hello\n");
+        if (!leftover.empty()) {
+            // Back to a plain store for the second round.
+            exec(dbFile(), {"ATTACH DATABASE '" + (dir / "plain.db").string() + "' AS plain KEY ''",
+                            "SELECT sqlcipher_export('plain')", "DETACH DATABASE plain"},
+                 "k3y");
+            fs::rename(dir / "plain.db", dbFile());
+        }
+    }
+}
+
+TEST_F(DbEncryption, ZeroLengthStoreCountsAsMissing)
+{
+    for (const std::string& key : {std::string(), std::string("k")}) {
+        SCOPED_TRACE(key);
+        fs::remove(dbFile());
+        writeFile(dbFile(), "");
+        bool ok = false;
+        EXPECT_EQ(openStore(key, &ok), key.empty() ? DbEncryptResult::OkStartNo : DbEncryptResult::OkStartYes);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(db()->getQroConfig().getMsgStorageType(), "MSA");
+        KorvelMessaging::Db::DbManager::deleteInstance();
+        EXPECT_EQ(startsWithPlainHeader(dbFile()), key.empty());
+    }
+}
+
+TEST_F(DbEncryption, DamagedStoreGivesAnErrorStateAndChangesNothing)
+{
+    makePlainStoreWithAttachment();
+    const std::string plain = readFile(dbFile());
+    ASSERT_GT(plain.size(), 4096u);
+
+    // Not a database at all: it reads like a file encrypted with another key.
+    writeFile(dbFile(), std::string(4096, 'x'));
+    EXPECT_EQ(openStore(""), DbEncryptResult::ErrorNoKey);
+    EXPECT_EQ(openStore("k3y"), DbEncryptResult::ErrorInvalidKey);
+
+    // A plain store cut short: its first page still lists the tables, but it cannot be exported.
+    writeFile(dbFile(), plain.substr(0, 4096) + std::string(plain.size() - 4096, '\0'));
+    const std::string damaged = readFile(dbFile());
+    bool ok = true;
+    EXPECT_EQ(openStore("k3y", &ok), DbEncryptResult::Error);
+    EXPECT_FALSE(ok);
+    KorvelMessaging::Db::DbManager::deleteInstance();
+    EXPECT_EQ(readFile(dbFile()), damaged);
+    EXPECT_FALSE(fs::exists(dbFile() + ".enc"));
+    EXPECT_EQ(readFile(attachPath("A_1_Image.jpg")), "jpeg bytes");
+
+    // An encrypted store cut inside its first page.
+    fs::remove(dbFile());
+    ASSERT_EQ(openStore("k3y"), DbEncryptResult::OkStartYes);
+    KorvelMessaging::Db::DbManager::deleteInstance();
+    writeFile(dbFile(), readFile(dbFile()).substr(0, 700));
+    EXPECT_EQ(openStore("k3y"), DbEncryptResult::ErrorInvalidKey);
+    EXPECT_EQ(readFile(dbFile()).size(), 700u);
+}
+
+TEST_F(DbEncryption, AttachmentConversionGoesOnPastFailuresAndResumesAtTheNextStart)
+{
+    makePlainStoreWithAttachment();
+    writeFile(attachPath("A_2_Image.jpg"), "second");
+    writeFile(attachPath("A_3_Image.jpg"), "third");
+    exec(dbFile(), {"INSERT INTO KrAttach (Aid, Path, Filename) VALUES ('A_2', '" + attachDir() + "', 'A_2_Image.jpg')",
+                    "INSERT INTO KrAttach (Aid, Path, Filename) VALUES ('A_3', '" + attachDir() + "', 'A_3_Image.jpg')",
+                    "INSERT INTO KrAttach (Aid, Path, Filename) VALUES ('A_4', '" + attachDir() + "', 'gone.jpg')"});
+    // The encrypted copy of A_2 cannot be written (a folder stands in its place).
+    fs::create_directory(attachPath("A_2_Image.jpg.enc"));
+
+    bool ok = false;
+    EXPECT_EQ(openStore("k3y", &ok), DbEncryptResult::OkNow);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(readFile(attachPath("A_2_Image.jpg")), "second") << "kept while its copy failed";
+    EXPECT_FALSE(fs::exists(attachPath("A_3_Image.jpg")));
+    EXPECT_EQ(decrypted("A_3_Image.jpg", "k3y"), "third");
+
+    // The next start finishes it; so it does for a plain file whose earlier copy was cut short.
+    fs::remove(attachPath("A_2_Image.jpg.enc"));
+    writeFile(attachPath("A_3_Image.jpg"), "third");
+    writeFile(attachPath("A_3_Image.jpg.enc"), readFile(attachPath("A_3_Image.jpg.enc")).substr(0, 20));
+    EXPECT_EQ(openStore("k3y"), DbEncryptResult::Ok);
+    EXPECT_FALSE(fs::exists(attachPath("A_2_Image.jpg")));
+    EXPECT_EQ(decrypted("A_2_Image.jpg", "k3y"), "second");
+    EXPECT_FALSE(fs::exists(attachPath("A_3_Image.jpg")));
+    EXPECT_EQ(decrypted("A_3_Image.jpg", "k3y"), "third");
+    EXPECT_EQ(decrypted("A_1_Image.jpg", "k3y"), "jpeg bytes");
+}
+
+TEST_F(DbEncryption, ResetDbEmptiesTheStoreAndOptionallyItsFiles)
+{
+    makePlainStoreWithAttachment();
+    for (bool deleteFiles : {false, true}) {
+        SCOPED_TRACE(deleteFiles);
+        ASSERT_EQ(openStore("k3y"), deleteFiles ? DbEncryptResult::Ok : DbEncryptResult::OkNow);
+        ASSERT_TRUE(db()->updateQroConfigStorage("NIM", 5, "https://sync"));
+        KorvelMessaging::Imap::ImapConfig marks;
+        marks.setMaxLastUid(9);
+        ASSERT_TRUE(db()->updateImapConfig(marks));
+        ASSERT_TRUE(db()->resetDb(deleteFiles));
+        const auto config = db()->getQroConfig();
+        KorvelMessaging::Qro::QroConfig initial;
+        initial.setMsgStorageType("MSA");
+        EXPECT_EQ(config.toString(), initial.toString());
+        EXPECT_EQ(config.getLoginToken(), "");
+        EXPECT_EQ(db()->getImapConfig().getMaxLastUid(), 0u);
+        KorvelMessaging::Db::DbManager::deleteInstance();
+        EXPECT_EQ(sqlcipherRead(dbFile(), "k3y", "SELECT (SELECT COUNT(*) FROM KrMail) + (SELECT COUNT(*) FROM KrAttach);"), "0\n");
+        EXPECT_EQ(fs::exists(attachPath("A_1_Image.jpg.enc")), !deleteFiles);
+        EXPECT_EQ(fs::exists(attachPath("A_1_Thumbnail.png.enc")), !deleteFiles);
+        if (!deleteFiles)
+            exec(dbFile(), {"INSERT INTO KrAttach (Aid, Path, Filename, ThumbnailPath, ThumbnailFilename) VALUES "
+                            "('A_1', '" + attachDir() + "', 'A_1_Image.jpg', '" + attachDir() + "', 'A_1_Thumbnail.png')"},
+                 "k3y");
+    }
+}
+
+} // namespace
