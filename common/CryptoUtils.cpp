@@ -1,6 +1,7 @@
 #include "common/CryptoUtils.h"
 
 #include "common/FilePaths.h"
+#include "common/SharedRandom.h"
 #include "common/StoreLog.h"
 
 #include <Poco/Crypto/Cipher.h>
@@ -12,8 +13,6 @@
 #include <Poco/FileStream.h>
 #include <Poco/Path.h>
 #include <Poco/StreamCopier.h>
-
-#include <openssl/rand.h>
 
 #include <iterator>
 #include <memory>
@@ -30,22 +29,10 @@ constexpr const char* CipherName = "aes-256-cbc";
 constexpr int Iterations = 2000;
 constexpr std::streamsize BufferSize = 8192;
 
-// A fresh salt of letters and digits from the system's cryptographic random source.
+// A fresh salt of letters and digits from the library's shared random generator.
 std::string generateSalt()
 {
-    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    constexpr unsigned alphabetSize = sizeof alphabet - 1; // 62
-    constexpr unsigned limit = 256 - 256 % alphabetSize;   // draw again above this: no bias
-    std::string salt;
-    while (salt.size() < CryptoUtils::SaltLength) {
-        unsigned char bytes[32];
-        if (RAND_bytes(bytes, sizeof bytes) != 1)
-            throw std::runtime_error("no random bytes for a salt");
-        for (unsigned char b : bytes)
-            if (b < limit && salt.size() < CryptoUtils::SaltLength)
-                salt += alphabet[b % alphabetSize];
-    }
-    return salt;
+    return SharedRandom::draw(CryptoUtils::SaltLength, SharedRandom::IdAlphabet);
 }
 
 std::unique_ptr<Poco::Crypto::Cipher> makeCipher(const std::string& passphrase, const std::string& salt)

@@ -1,5 +1,6 @@
 #include "common/StoreGuard.h"
 #include "tests/support/Environment.h"
+#include "tests/support/RunTool.h"
 #include "tests/support/TempDir.h"
 
 #include <Poco/Data/SQLite/Connector.h>
@@ -7,23 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
-#include <memory>
 
 using namespace Poco::Data::Keywords;
 
 namespace {
 
-std::string runTool(const std::string& command)
-{
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen((command + " 2>&1").c_str(), "r"), ::pclose);
-    char buffer[512];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()))
-        output += buffer;
-    return output;
-}
+using TestSupport::runTool;
 
 class StoreGuard : public ::testing::Test {
 protected:

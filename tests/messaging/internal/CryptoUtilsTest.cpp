@@ -1,5 +1,5 @@
 #include "common/CryptoUtils.h"
-#include "tests/messaging_internal/StoreTestSupport.h"
+#include "tests/messaging/internal/StoreTestSupport.h"
 #include "tests/support/TempDir.h"
 
 #include <openssl/evp.h>
@@ -10,8 +10,8 @@
 #include <stdexcept>
 
 using Korvel::Shared::CryptoUtils;
-using StoreTest::readFile;
-using StoreTest::writeFile;
+using StoreTest::readTextFile;
+using StoreTest::writeTextFile;
 
 namespace {
 
@@ -88,13 +88,13 @@ TEST_F(CryptoUtilsTest, LibraryFilesMatchTheReferenceFormatInBothDirections)
         const std::string content = binaryContent(size);
 
         ASSERT_TRUE(CryptoUtils::EncryptContentToFile(content, dir.str(), "lib.bin", passphrase));
-        const std::string written = readFile(path("lib.bin.enc"));
+        const std::string written = readTextFile(path("lib.bin.enc"));
         EXPECT_EQ(written.size(), 16 + 16 * (size / 16 + 1));
         for (char c : written.substr(0, 16))
             EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << "salt character " << int(c);
         EXPECT_EQ(referenceDecrypt(written, passphrase), content);
 
-        writeFile(path("ref.bin.enc"), referenceEncrypt(content, passphrase, "AbCdEfGh12345678"));
+        writeTextFile(path("ref.bin.enc"), referenceEncrypt(content, passphrase, "AbCdEfGh12345678"));
         EXPECT_EQ(asString(CryptoUtils::DecryptFile(dir.str(), "ref.bin", passphrase)), content);
     }
 }
@@ -102,24 +102,24 @@ TEST_F(CryptoUtilsTest, LibraryFilesMatchTheReferenceFormatInBothDirections)
 TEST_F(CryptoUtilsTest, EncryptFileSaveWritesBesideTheSourceOrToTheGivenTarget)
 {
     const std::string content = binaryContent(5000);
-    writeFile(path("photo.jpg"), content);
+    writeTextFile(path("photo.jpg"), content);
     std::filesystem::create_directory(dir / "store");
 
     ASSERT_TRUE(CryptoUtils::EncryptFileSave(dir.str(), "photo.jpg", "k", "", "ignored"));
-    EXPECT_EQ(referenceDecrypt(readFile(path("photo.jpg.enc")), "k"), content);
+    EXPECT_EQ(referenceDecrypt(readTextFile(path("photo.jpg.enc")), "k"), content);
     ASSERT_TRUE(CryptoUtils::EncryptFileSave(dir.str(), "photo.jpg", "k", (dir / "store").string(), "A_1_Image.jpg"));
     EXPECT_EQ(asString(CryptoUtils::DecryptFile((dir / "store").string(), "A_1_Image.jpg", "k")), content);
-    EXPECT_EQ(readFile(path("photo.jpg")), content) << "the source stays";
+    EXPECT_EQ(readTextFile(path("photo.jpg")), content) << "the source stays";
 
     // The same bytes through both writers read back alike; every file has its own salt.
     ASSERT_TRUE(CryptoUtils::EncryptContentToFile(content, dir.str(), "again.jpg", "k"));
     EXPECT_EQ(CryptoUtils::DecryptFile(dir.str(), "again.jpg", "k"), CryptoUtils::DecryptFile(dir.str(), "photo.jpg", "k"));
-    EXPECT_NE(readFile(path("again.jpg.enc")), readFile(path("photo.jpg.enc")));
+    EXPECT_NE(readTextFile(path("again.jpg.enc")), readTextFile(path("photo.jpg.enc")));
 }
 
 TEST_F(CryptoUtilsTest, MissingFilesAreReportedByResult)
 {
-    writeFile(path("plain-only.txt"), "x");
+    writeTextFile(path("plain-only.txt"), "x");
     EXPECT_TRUE(CryptoUtils::DecryptFile(dir.str(), "plain-only.txt", "k").empty());
     EXPECT_FALSE(CryptoUtils::EncryptFileSave(dir.str(), "missing.txt", "k", "", ""));
     EXPECT_FALSE(std::filesystem::exists(dir / "missing.txt.enc"));
@@ -143,10 +143,10 @@ TEST_F(CryptoUtilsTest, WrongPassphraseOrDamagedFileThrowsAndNeverGivesThePlaint
     }
     EXPECT_GT(thrown, 0);
 
-    writeFile(path("short.enc"), "0123456789");
+    writeTextFile(path("short.enc"), "0123456789");
     EXPECT_THROW(CryptoUtils::DecryptFile(dir.str(), "short", "right"), std::logic_error);
-    const std::string whole = readFile(path("m0.enc"));
-    writeFile(path("cut.enc"), whole.substr(0, whole.size() - 5));
+    const std::string whole = readTextFile(path("m0.enc"));
+    writeTextFile(path("cut.enc"), whole.substr(0, whole.size() - 5));
     EXPECT_THROW(CryptoUtils::DecryptFile(dir.str(), "cut", "right"), std::logic_error);
 }
 

@@ -1,4 +1,4 @@
-#include "tests/messaging_internal/StoreTestSupport.h"
+#include "tests/messaging/internal/StoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -144,10 +144,12 @@ TEST_F(DbMigration, EveryOlderFormatIsUpgradedWithItsRows)
             const std::string path = (dir / "krm.db").string();
             buildOldStore(dir.str(), c.oldStore);
 
-            LogCapture log;
-            ASSERT_TRUE(open(dir.str(), key));
-            EXPECT_TRUE(log.contains(c.logLine));
-            EXPECT_FALSE(log.contains("Exception"));
+            {
+                LogCapture log;
+                ASSERT_TRUE(open(dir.str(), key));
+                EXPECT_TRUE(log.contains(c.logLine));
+                EXPECT_FALSE(log.contains("Exception"));
+            }
             EXPECT_EQ(query(path, key, c.check), c.expected);
             EXPECT_EQ(columnNames(path, key, "KrMail"), CurrentKrMail);
             EXPECT_EQ(query(path, key, "SELECT name FROM sqlite_master WHERE name LIKE \"%_Orig\";"), "");

@@ -1,46 +1,20 @@
-#include "tests/messaging_internal/StoreTestSupport.h"
+#include "tests/messaging/internal/StoreTestSupport.h"
 
 #include "common/DbSessionPool.h"
+#include "messaging/api/Utils/Logger.h"
 
 #include <Poco/Data/SQLite/Connector.h>
 
-#include <cstdio>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <sys/stat.h>
 
 using namespace Poco::Data::Keywords;
+using KorvelMessaging::Utils::Logger;
 
 namespace StoreTest {
 
-std::string runTool(const std::string& command)
-{
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen((command + " 2>&1").c_str(), "r"), ::pclose);
-    char buffer[512];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()))
-        output += buffer;
-    return output;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-void writeFile(const std::string& path, const std::string& content)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << content;
-}
-
 bool startsWithPlainHeader(const std::string& path)
 {
-    return readFile(path).compare(0, 16, std::string("SQLite format 3\0", 16)) == 0;
+    return readTextFile(path).compare(0, 16, std::string("SQLite format 3\0", 16)) == 0;
 }
 
 unsigned fileMode(const std::string& path)
@@ -72,36 +46,35 @@ std::vector<std::string> tableNames(const std::string& path, const std::string& 
     return names;
 }
 
-namespace {
-std::mutex gLogMutex;
-std::vector<std::string> gLogLines;
-} // namespace
-
 LogCapture::LogCapture()
 {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    gLogLines.clear();
-    mPrevious = Korvel::Shared::StoreLog::setSink(&LogCapture::sink);
+    Logger& logger = Logger::getInstance();
+    mLevel = logger.getLogLevel();
+    logger.replayPending(); // with no listener yet: drops what earlier steps kept
+    logger.setLogLevel(KorvelMessaging::Enums::LogLevel::Debug);
+    logger.start(&mRecorder);
 }
 
 LogCapture::~LogCapture()
 {
-    Korvel::Shared::StoreLog::setSink(mPrevious);
+    Logger& logger = Logger::getInstance();
+    logger.stop(&mRecorder);
+    logger.setLogLevel(mLevel);
 }
 
-void LogCapture::sink(Korvel::Shared::StoreLog::Level, const std::string& text, bool)
+std::vector<std::string> LogCapture::lines()
 {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    gLogLines.push_back(text);
+    const std::string marker = "LogCapture: marker " + std::to_string(++mMarkers);
+    Logger::getInstance().fatal(marker);
+    EXPECT_TRUE(mRecorder.waitFor(marker));
+    std::vector<std::string> texts;
+    for (const std::string& text : mRecorder.texts())
+        if (text.rfind("LogCapture: marker ", 0) != 0)
+            texts.push_back(text);
+    return texts;
 }
 
-std::vector<std::string> LogCapture::lines() const
-{
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    return gLogLines;
-}
-
-bool LogCapture::contains(const std::string& text) const
+bool LogCapture::contains(const std::string& text)
 {
     for (const std::string& line : lines())
         if (line.find(text) != std::string::npos)

@@ -1,5 +1,5 @@
 #include "common/CryptoUtils.h"
-#include "tests/messaging_internal/StoreTestSupport.h"
+#include "tests/messaging/internal/StoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,8 @@ protected:
         ASSERT_TRUE(db()->updateQroConfigMdnLoginToken("5551234567", "token-1"));
         KorvelMessaging::Db::DbManager::deleteInstance();
         fs::create_directory(attachDir());
-        writeFile(attachPath("A_1_Image.jpg"), "jpeg bytes");
-        writeFile(attachPath("A_1_Thumbnail.png"), "png bytes");
+        writeTextFile(attachPath("A_1_Image.jpg"), "jpeg bytes");
+        writeTextFile(attachPath("A_1_Thumbnail.png"), "png bytes");
         exec(dbFile(), {"INSERT INTO KrMail (Mid, Body) VALUES ('M_1', 'hello')",
                         "INSERT INTO KrAttach (Aid, MessageId, Path, Filename, ThumbnailPath, ThumbnailFilename) VALUES "
                         "('A_1', 'K_1', '" + attachDir() + "', 'A_1_Image.jpg', '" + attachDir() + "', 'A_1_Thumbnail.png')"});
@@ -84,7 +84,7 @@ TEST_F(DbEncryption, KeyErrorsLeaveTheFileUntouched)
 {
     ASSERT_EQ(openStore("right"), DbEncryptResult::OkStartYes);
     KorvelMessaging::Db::DbManager::deleteInstance();
-    const std::string before = readFile(dbFile());
+    const std::string before = readTextFile(dbFile());
 
     struct Case {
         std::string key;
@@ -96,7 +96,7 @@ TEST_F(DbEncryption, KeyErrorsLeaveTheFileUntouched)
         EXPECT_EQ(openStore(c.key, &ok), c.expected);
         EXPECT_FALSE(ok);
         KorvelMessaging::Db::DbManager::deleteInstance();
-        EXPECT_EQ(readFile(dbFile()), before);
+        EXPECT_EQ(readTextFile(dbFile()), before);
     }
     EXPECT_EQ(openStore("right"), DbEncryptResult::Ok);
 }
@@ -136,7 +136,7 @@ TEST_F(DbEncryption, LeftoverCopyFromAnInterruptedConversionIsReplaced)
                  {"ATTACH DATABASE '" + dbFile() + ".enc' AS encrypted KEY 'k3y'", "SELECT sqlcipher_export('encrypted')",
                   "DETACH DATABASE encrypted"});
         } else {
-            writeFile(dbFile() + ".enc", leftover);
+            writeTextFile(dbFile() + ".enc", leftover);
         }
         ASSERT_TRUE(fs::exists(dbFile() + ".enc"));
         EXPECT_EQ(openStore("k3y"), DbEncryptResult::OkNow);
@@ -158,7 +158,7 @@ TEST_F(DbEncryption, ZeroLengthStoreCountsAsMissing)
     for (const std::string& key : {std::string(), std::string("k")}) {
         SCOPED_TRACE(key);
         fs::remove(dbFile());
-        writeFile(dbFile(), "");
+        writeTextFile(dbFile(), "");
         bool ok = false;
         EXPECT_EQ(openStore(key, &ok), key.empty() ? DbEncryptResult::OkStartNo : DbEncryptResult::OkStartYes);
         EXPECT_TRUE(ok);
@@ -171,39 +171,39 @@ TEST_F(DbEncryption, ZeroLengthStoreCountsAsMissing)
 TEST_F(DbEncryption, DamagedStoreGivesAnErrorStateAndChangesNothing)
 {
     makePlainStoreWithAttachment();
-    const std::string plain = readFile(dbFile());
+    const std::string plain = readTextFile(dbFile());
     ASSERT_GT(plain.size(), 4096u);
 
     // Not a database at all: it reads like a file encrypted with another key.
-    writeFile(dbFile(), std::string(4096, 'x'));
+    writeTextFile(dbFile(), std::string(4096, 'x'));
     EXPECT_EQ(openStore(""), DbEncryptResult::ErrorNoKey);
     EXPECT_EQ(openStore("k3y"), DbEncryptResult::ErrorInvalidKey);
 
     // A plain store cut short: its first page still lists the tables, but it cannot be exported.
-    writeFile(dbFile(), plain.substr(0, 4096) + std::string(plain.size() - 4096, '\0'));
-    const std::string damaged = readFile(dbFile());
+    writeTextFile(dbFile(), plain.substr(0, 4096) + std::string(plain.size() - 4096, '\0'));
+    const std::string damaged = readTextFile(dbFile());
     bool ok = true;
     EXPECT_EQ(openStore("k3y", &ok), DbEncryptResult::Error);
     EXPECT_FALSE(ok);
     KorvelMessaging::Db::DbManager::deleteInstance();
-    EXPECT_EQ(readFile(dbFile()), damaged);
+    EXPECT_EQ(readTextFile(dbFile()), damaged);
     EXPECT_FALSE(fs::exists(dbFile() + ".enc"));
-    EXPECT_EQ(readFile(attachPath("A_1_Image.jpg")), "jpeg bytes");
+    EXPECT_EQ(readTextFile(attachPath("A_1_Image.jpg")), "jpeg bytes");
 
     // An encrypted store cut inside its first page.
     fs::remove(dbFile());
     ASSERT_EQ(openStore("k3y"), DbEncryptResult::OkStartYes);
     KorvelMessaging::Db::DbManager::deleteInstance();
-    writeFile(dbFile(), readFile(dbFile()).substr(0, 700));
+    writeTextFile(dbFile(), readTextFile(dbFile()).substr(0, 700));
     EXPECT_EQ(openStore("k3y"), DbEncryptResult::ErrorInvalidKey);
-    EXPECT_EQ(readFile(dbFile()).size(), 700u);
+    EXPECT_EQ(readTextFile(dbFile()).size(), 700u);
 }
 
 TEST_F(DbEncryption, AttachmentConversionGoesOnPastFailuresAndResumesAtTheNextStart)
 {
     makePlainStoreWithAttachment();
-    writeFile(attachPath("A_2_Image.jpg"), "second");
-    writeFile(attachPath("A_3_Image.jpg"), "third");
+    writeTextFile(attachPath("A_2_Image.jpg"), "second");
+    writeTextFile(attachPath("A_3_Image.jpg"), "third");
     exec(dbFile(), {"INSERT INTO KrAttach (Aid, Path, Filename) VALUES ('A_2', '" + attachDir() + "', 'A_2_Image.jpg')",
                     "INSERT INTO KrAttach (Aid, Path, Filename) VALUES ('A_3', '" + attachDir() + "', 'A_3_Image.jpg')",
                     "INSERT INTO KrAttach (Aid, Path, Filename) VALUES ('A_4', '" + attachDir() + "', 'gone.jpg')"});
@@ -213,14 +213,14 @@ TEST_F(DbEncryption, AttachmentConversionGoesOnPastFailuresAndResumesAtTheNextSt
     bool ok = false;
     EXPECT_EQ(openStore("k3y", &ok), DbEncryptResult::OkNow);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(readFile(attachPath("A_2_Image.jpg")), "second") << "kept while its copy failed";
+    EXPECT_EQ(readTextFile(attachPath("A_2_Image.jpg")), "second") << "kept while its copy failed";
     EXPECT_FALSE(fs::exists(attachPath("A_3_Image.jpg")));
     EXPECT_EQ(decrypted("A_3_Image.jpg", "k3y"), "third");
 
     // The next start finishes it; so it does for a plain file whose earlier copy was cut short.
     fs::remove(attachPath("A_2_Image.jpg.enc"));
-    writeFile(attachPath("A_3_Image.jpg"), "third");
-    writeFile(attachPath("A_3_Image.jpg.enc"), readFile(attachPath("A_3_Image.jpg.enc")).substr(0, 20));
+    writeTextFile(attachPath("A_3_Image.jpg"), "third");
+    writeTextFile(attachPath("A_3_Image.jpg.enc"), readTextFile(attachPath("A_3_Image.jpg.enc")).substr(0, 20));
     EXPECT_EQ(openStore("k3y"), DbEncryptResult::Ok);
     EXPECT_FALSE(fs::exists(attachPath("A_2_Image.jpg")));
     EXPECT_EQ(decrypted("A_2_Image.jpg", "k3y"), "second");

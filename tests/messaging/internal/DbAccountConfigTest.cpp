@@ -1,4 +1,4 @@
-#include "tests/messaging_internal/StoreTestSupport.h"
+#include "tests/messaging/internal/StoreTestSupport.h"
 
 #include <gtest/gtest.h>
 

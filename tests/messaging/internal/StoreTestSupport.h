@@ -1,8 +1,10 @@
 #pragma once
 
-#include "common/StoreLog.h"
 #include "messaging/db/DbManager.h"
+#include "tests/messaging/internal/LogRecorder.h"
+#include "tests/support/RunTool.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextFile.h"
 
 #include <Poco/Data/Session.h>
 
@@ -22,11 +24,10 @@ inline void PrintTo(DbEncryptResult result, std::ostream* out)
 
 namespace StoreTest {
 
-// Output (stdout and stderr) of a shell command.
-std::string runTool(const std::string& command);
+using TestSupport::readTextFile;
+using TestSupport::runTool;
+using TestSupport::writeTextFile;
 
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& content);
 bool startsWithPlainHeader(const std::string& path);
 // The permission bits of a file (for example 0600).
 unsigned fileMode(const std::string& path);
@@ -36,17 +37,20 @@ Poco::Data::Session openSession(const std::string& path, const std::string& key 
 void exec(const std::string& path, const std::vector<std::string>& statements, const std::string& key = "");
 std::vector<std::string> tableNames(const std::string& path, const std::string& key = "");
 
-// Every line the store logs while the object lives.
+// Every line the library logs (from Debug up) while the object lives, received as the host's
+// logging listener. Lines kept from before are dropped first.
 class LogCapture {
 public:
     LogCapture();
     ~LogCapture();
-    std::vector<std::string> lines() const;
-    bool contains(const std::string& text) const;
+    // Waits until everything logged so far has arrived.
+    std::vector<std::string> lines();
+    bool contains(const std::string& text);
 
 private:
-    Korvel::Shared::StoreLog::Sink mPrevious = nullptr;
-    static void sink(Korvel::Shared::StoreLog::Level level, const std::string& text, bool deferred);
+    MessagingTest::LogRecorder mRecorder;
+    KorvelMessaging::Enums::LogLevel mLevel;
+    int mMarkers = 0;
 };
 
 // A temp folder holding the store; the manager is deleted at the end of each test.
