@@ -1,5 +1,7 @@
 #include "messaging/db/DbEncryptResult.h"
 
+#include "messaging/api/Utils/MessagingUtils.h"
+
 namespace KorvelMessaging::Db {
 
 bool isDbEncryptSuccess(DbEncryptResult result)
@@ -9,10 +11,7 @@ bool isDbEncryptSuccess(DbEncryptResult result)
 
 std::string DbEncryptResultToString(DbEncryptResult result)
 {
-    static const char* const texts[] = {"Unknown", "OkNow", "OkNone", "OkStartNo", "OkStartYes",
-                                        "Ok", "Error", "ErrorNoKey", "ErrorInvalidKey"};
-    const int index = static_cast<int>(result);
-    return index >= 0 && index < static_cast<int>(sizeof texts / sizeof *texts) ? texts[index] : "Unknown";
+    return MessagingUtils::DbEncryptResultToString(static_cast<int>(result));
 }
 
 } // namespace KorvelMessaging::Db
