@@ -184,7 +184,20 @@ TEST_F(VoicemailDovecotTest, SearchesFlagsAndExpungesTheRealMailbox)
 TEST_F(VoicemailDovecotTest, UploadsAGreetingOnTheFolderSessionAndReadsItBack)
 {
     auto account = connected(MailboxType::Greetings, true);
-    ASSERT_NE(account->getFolderImapSession(), nullptr);
+    mailimap* folderImap = account->getFolderImapSession();
+    ASSERT_NE(folderImap, nullptr);
+
+    // A cached session (driver name in any case) leads to its ancestor's connection.
+    mailsession* real = account->folderStruct->fld_session;
+    mailsession_driver cachedDriver = *real->sess_driver;
+    char cachedName[] = "IMAP-CACHED";
+    cachedDriver.sess_name = cachedName;
+    imap_cached_session_state_data cachedData{};
+    cachedData.imap_ancestor = real;
+    mailsession cached{&cachedData, &cachedDriver};
+    account->folderStruct->fld_session = &cached;
+    EXPECT_EQ(account->getFolderImapSession(), folderImap);
+    account->folderStruct->fld_session = real;
 
     ServerMessage greeting(MailboxType::Greetings, Enums::MessageDeviceType::PrimaryAndroidBasic);
     greeting.setHeaders({{"X-CNS-Greeting-Type", "voice-signature"}, {"Subject", "append voice signature"},

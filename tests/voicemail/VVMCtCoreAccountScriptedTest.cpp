@@ -2,7 +2,9 @@
 // every answer is judged, and answers no real server gives on demand (NO/BAD, a one-token status
 // line, mailbox news in the middle of a FETCH, literals holding ")" and line ends, a connection cut
 // in the middle of a literal).
+#include "outside/KorvelCommon/Ct/MailCoreUtilities.h"
 #include "tests/support/ScriptedImapServer.h"
+#include "tests/voicemail/VoicemailLogCapture.h"
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +32,10 @@ std::string literal(const std::string& data)
 // A connected account whose server plays what each test adds to the script.
 class ScriptedAccountTest : public ::testing::Test {
 protected:
-    void connect(MailboxType mailbox = MailboxType::Inbox)
+    void connect(MailboxType mailbox = MailboxType::Inbox, const std::string& password = "secret")
     {
         server.sendLine("* OK [CAPABILITY IMAP4rev1 AUTH=PLAIN] ready")
-            .expectLine("<tag> LOGIN alice secret")
+            .expectLine("<tag> LOGIN alice " + password)
             .sendLine("<tag> OK logged in")
             .expectLine("<tag> SELECT " + std::string(mailbox == MailboxType::Inbox ? "INBOX" : "GREETINGS"))
             .sendLine("* 2 EXISTS")
@@ -41,7 +43,7 @@ protected:
         account = std::make_unique<VVMCtCoreAccount>(mailbox, server.caFile(), false);
         account->setTimeout(5);
         ASSERT_TRUE(account->connectToServer(server.host(), server.port(), server.caFile(), kTls, kAuth, "alice",
-                                             "secret"))
+                                             password))
             << account->getLastError().text << " / " << account->getLastSSLError();
     }
 
@@ -300,4 +302,34 @@ TEST_F(ScriptedAccountTest, AConnectionCutInTheMiddleOfALiteralIsAFailure)
     EXPECT_EQ(failure([&] { account->fetchUid(12, MailboxType::Inbox, 0, 0, nullptr, ""); }),
               "IMAP Error: fetchUids: Could not execute IMAP command: "
               "Connection closed by the server in the middle of a literal");
+}
+
+TEST_F(ScriptedAccountTest, LogsWhatItDoesButNeverTheLoginSecretEvenAtVerbose)
+{
+    VoiceTest::VoicemailLogCapture log(VoiceTest::VoicemailLogCapture::LogLevel::Verbose);
+    // A task thread works under the library's module name, so the mail layer's lines reach its log.
+    Ct::MailCoreUtilities::RegisterModule("VisualVoicemail");
+    connect(MailboxType::Inbox, "Pa55-w0rd-sekret");
+    server.expectLine("<tag> UID SEARCH UID 100:*").sendLine("* SEARCH 97").sendLine("<tag> OK done");
+    EXPECT_TRUE(account->getUidsSince(100, MailboxType::Inbox).empty());
+    server.expectLine("<tag> EXPUNGE").sendLine("<tag> NO not now");
+    EXPECT_NE(failure([&] { account->expunge(MailboxType::Inbox); }), "");
+    server.expectLine("<tag> LOGOUT").sendLine("<tag> OK bye");
+    account.reset();
+    Ct::MailCoreUtilities::UnregisterModule();
+
+    const auto texts = log.texts();
+    const auto has = [&texts](const std::string& prefix) {
+        for (const std::string& text : texts)
+            if (text.rfind(prefix, 0) == 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has("CTCoreAccount::connectToServer: server = 127.0.0.1, port = "));
+    EXPECT_TRUE(has("VVMCtCoreAccount::execeuteSimpleCustomCommand: command = UID SEARCH UID 100:*, "
+                    "minProgressDelta = 0, minProgressIntervalMillis = 0, contextId = "));
+    EXPECT_TRUE(has("VVMCtCoreAccount::getUidsSince: server uid is less than local = 97"));
+    EXPECT_TRUE(has("VVMCtCoreAccount::expunge: Did not get ok result: "));
+    for (const std::string& text : texts)
+        EXPECT_EQ(text.find("Pa55-w0rd-sekret"), std::string::npos) << text;
 }
