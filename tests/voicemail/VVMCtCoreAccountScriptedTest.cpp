@@ -302,6 +302,7 @@ TEST_F(ScriptedAccountTest, AConnectionCutInTheMiddleOfALiteralIsAFailure)
     EXPECT_EQ(failure([&] { account->fetchUid(12, MailboxType::Inbox, 0, 0, nullptr, ""); }),
               "IMAP Error: fetchUids: Could not execute IMAP command: "
               "Connection closed by the server in the middle of a literal");
+    account.reset(); // the server is gone: no goodbye to script
 }
 
 TEST_F(ScriptedAccountTest, LogsWhatItDoesButNeverTheLoginSecretEvenAtVerbose)
