@@ -6,7 +6,9 @@
 #include <openssl/evp.h>
 
 #include <ctime>
+#include <cctype>
 #include <fstream>
+#include <random>
 #include <regex>
 #include <set>
 #include <stdexcept>
@@ -389,4 +391,69 @@ TEST(MessagingUtilsTest, CloudStoreTypeNames)
     EXPECT_EQ(MessagingUtils::NimMessageSourceToString(Enums::NimMessageSource::MSG_GATEWAY_RECEIVER),
               "MSG_GATEWAY_RECEIVER");
     EXPECT_EQ(MessagingUtils::NimSystemMessageTypeToString(Enums::NimSystemMessageType::MigrateToNim), "MigrateToNim");
+}
+
+// Whatever a server or a stored row hands them, the parsers and converters answer with their
+// documented default or error.
+TEST(MessagingUtilsTest, GarbageGivesDefaultsNeverACrash)
+{
+    std::vector<std::string> inputs = {"", std::string(1, '\0'), "\xff\xfe\xfd", ";;;;", "+1", "1", "+",
+                                       "_", "__", "[[[", "]]]", std::string(5000, '\x80'), "\r\n------=_Part_"};
+    std::minstd_rand generator(20261217);
+    for (int i = 0; i < 200; ++i) {
+        std::string text(generator() % 64, '\0');
+        for (char& c : text)
+            c = static_cast<char>(generator() % 256);
+        inputs.push_back(text);
+    }
+    for (const std::string& text : inputs) {
+        SCOPED_TRACE(MessagingUtils::EscapeForLog(text.substr(0, 40), true));
+        try {
+            MessagingUtils::LogLevelFromString(text);
+            const std::string lower = [&] {
+                std::string l = text;
+                for (char& c : l)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                return l;
+            }();
+            EXPECT_TRUE(lower == "verbose" || lower == "debug" || lower == "info" || lower == "warn"
+                        || lower == "error" || lower == "fatal");
+        } catch (const std::invalid_argument&) {
+        }
+        const int eventType = static_cast<int>(MessagingUtils::NimEventTypeFromString(text));
+        EXPECT_TRUE(eventType >= 0 && eventType <= 13);
+        const int messageType = static_cast<int>(MessagingUtils::NimMessageTypeFromString(text));
+        EXPECT_TRUE(messageType >= 0 && messageType <= 10);
+        const int attachmentType = static_cast<int>(MessagingUtils::NimAttachmentTypeFromString(text));
+        EXPECT_TRUE(attachmentType >= 0 && attachmentType <= 4);
+        const auto source = MessagingUtils::NimMessageSourceFromString(text, Enums::NimMessageSource::OTHER_NIM);
+        EXPECT_TRUE(static_cast<int>(source) <= 8 || source == Enums::NimMessageSource::OTHER_NIM);
+        MessagingUtils::IsMigrateToNimSystemMessage(text);
+        const int storage = MessagingUtils::MessageStorageTypeFromString(text);
+        EXPECT_TRUE(storage >= 0 && storage <= 2);
+        MessagingUtils::GetProvisioningCode(text);
+
+        const std::string stripped = MessagingUtils::StripCountryCode(text);
+        EXPECT_LE(stripped.size(), text.size());
+        if (MessagingUtils::IsValidMdn(text))
+            EXPECT_EQ(MessagingUtils::AddCountryCode(stripped).size(), 12u);
+        MessagingUtils::IsPhoneNumber(text);
+        MessagingUtils::IsSameMdn(text, text);
+        MessagingUtils::NormalizeRecipientList(text);
+        const std::string groupId = MessagingUtils::GetGroupIdForRecipientList(text);
+        EXPECT_TRUE(groupId.empty() || groupId.size() == 32u);
+
+        for (const std::string& piece : MessagingUtils::Split(text, ";"))
+            EXPECT_FALSE(piece.empty());
+        MessagingUtils::GetFirstLine(text);
+        MessagingUtils::GetTextBetween(text, "[", "]", static_cast<int>(text.size() % 4) - 1);
+        MessagingUtils::StripPrefixAndSuffix(text, "<", ">");
+        MessagingUtils::GetPartBeforeUnderscore(text);
+        MessagingUtils::GetPartAfterUnderscore(text);
+        MessagingUtils::RemoveFromList(text, text + ";x");
+        MessagingUtils::Base64Decode(text);
+        EXPECT_EQ(MessagingUtils::Base64Decode(MessagingUtils::Base64Encode(text)), text);
+        for (char c : MessagingUtils::EscapeForLog(text, true))
+            EXPECT_TRUE(c >= ' ' && c <= '~');
+    }
 }
