@@ -1,6 +1,5 @@
 // The mosquitto fixture, proved with Paho (the MQTT library the product uses) over TLS.
 #include "tests/support/Mosquitto.h"
-
 #include "tests/support/PahoClient.h"
 
 #include <gtest/gtest.h>

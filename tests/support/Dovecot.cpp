@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -24,17 +25,22 @@ std::string programPath(const char* name)
     throw std::runtime_error(std::string(name) + " is not installed (scripts/install-deps installs dovecot-imapd)");
 }
 
-struct NobodyIds {
+struct MailUser {
+    std::string name;
+    std::string group;
     uid_t uid;
     gid_t gid;
 };
 
-NobodyIds nobody()
+// Under root (as in CI) mail belongs to "nobody"; under anyone else, dovecot runs every process,
+// mail included, as that user.
+MailUser mailUser()
 {
-    const passwd* entry = ::getpwnam("nobody");
+    const passwd* entry = ::geteuid() == 0 ? ::getpwnam("nobody") : ::getpwuid(::geteuid());
     if (!entry)
-        throw std::runtime_error("no user \"nobody\" on this machine");
-    return {entry->pw_uid, entry->pw_gid};
+        throw std::runtime_error("no user to own the test mail (\"nobody\" under root)");
+    const group* primary = ::getgrgid(entry->pw_gid);
+    return {entry->pw_name, primary ? primary->gr_name : std::to_string(entry->pw_gid), entry->pw_uid, entry->pw_gid};
 }
 
 // Runs a program to its end; returns its exit status and fills `output` with stdout+stderr.
@@ -80,19 +86,18 @@ Dovecot::Dovecot()
     // by all (/tmp is), and the user's home belongs to the mail user.
     std::filesystem::permissions(m_Dir.path(), std::filesystem::perms(0755));
     m_Certificates = std::make_unique<Certificates>(m_Dir / "certs");
-    const NobodyIds ids = nobody();
+    const MailUser owner = mailUser();
     for (const char* sub : {"home", "home/alice", "base", "state"})
         std::filesystem::create_directories(m_Dir / sub);
-    if (::chown((m_Dir / "home/alice").c_str(), ids.uid, ids.gid) != 0)
-        throw std::runtime_error("cannot hand the mail folder to nobody");
-    writeTextFile(m_Dir / "passwd",
-              user() + ":{PLAIN}" + password() + ":" + std::to_string(ids.uid) + ":" + std::to_string(ids.gid)
-                  + "::" + (m_Dir / "home/alice").string() + "::\n");
+    if (::chown((m_Dir / "home/alice").c_str(), owner.uid, owner.gid) != 0)
+        throw std::runtime_error("cannot hand the mail folder to " + owner.name);
+    writeTextFile(m_Dir / "passwd", user() + ":{PLAIN}" + password() + ":" + std::to_string(owner.uid) + ":"
+                                        + std::to_string(owner.gid) + "::" + (m_Dir / "home/alice").string() + "::\n");
 
-    m_Process = startOnFreePorts("dovecot", 2, [this](const std::vector<unsigned short>& ports) {
+    m_Process = startOnFreePorts("dovecot", 2, [this, &owner](const std::vector<unsigned short>& ports) {
         m_ImapPort = ports[0];
         m_ImapsPort = ports[1];
-        writeConfig();
+        writeConfig(owner.name, owner.group);
         // Killed with its children at once: dovecot's own shutdown waits a second for them.
         return ServerLaunch{{programPath("dovecot"), "-F", "-c", (m_Dir / "dovecot.conf").string()},
                             m_Dir / "dovecot.out",
@@ -103,9 +108,21 @@ Dovecot::Dovecot()
 
 Dovecot::~Dovecot() = default;
 
-void Dovecot::writeConfig()
+void Dovecot::writeConfig(const std::string& mailUser, const std::string& mailGroup)
 {
     const std::string dir = m_Dir.str();
+    // Not root: every service runs as this user, and nothing is chrooted.
+    const std::string unprivileged = ::geteuid() == 0 ? "" : R"(
+default_login_user = )" + mailUser + R"(
+default_internal_user = )" + mailUser + R"(
+default_internal_group = )" + mailGroup + R"(
+service anvil {
+  chroot =
+}
+service imap-login {
+  chroot =
+}
+)";
     const std::string config = R"(# Made by the test fixture; nothing is read from the system configuration.
 instance_name = tessel-)" + std::to_string(::getpid()) + "-" + std::to_string(m_ImapPort) + R"(
 base_dir = )" + dir + R"(/base
@@ -118,11 +135,11 @@ ssl_cert = <)" + m_Certificates->serverCertFile() + R"(
 ssl_key = <)" + m_Certificates->serverKeyFile() + R"(
 auth_mechanisms = plain login
 mail_location = maildir:~/Maildir
-mail_uid = nobody
-mail_gid = nogroup
+mail_uid = )" + mailUser + R"(
 first_valid_uid = 1
 last_valid_uid = 0
 shutdown_clients = yes
+)" + unprivileged + R"(
 # A refused login is answered within half a second (dovecot's check interval), and failed logins
 # don't slow down the next ones: the auth process can't reach anvil, which switches the penalty off.
 auth_failure_delay = 0

@@ -20,7 +20,8 @@ namespace TestSupport {
 // - one user, user()/password(), with the mailboxes INBOX, Trash (\Trash) and GREETINGS.
 //
 // A server that does not come up throws std::runtime_error carrying dovecot's log, which fails
-// the test (never skips it). Runs as root (mail is owned by "nobody") as CI does.
+// the test (never skips it). Runs as root, as CI does (mail is then owned by "nobody"), or as any
+// other user (every dovecot process runs as that user).
 class Dovecot {
 public:
     Dovecot();
@@ -47,7 +48,7 @@ public:
 
 private:
     std::string doveadm(const std::vector<std::string>& args, const std::string& input = "");
-    void writeConfig();
+    void writeConfig(const std::string& mailUser, const std::string& mailGroup);
 
     TempDir m_Dir{"tessel-dovecot"};
     std::unique_ptr<Certificates> m_Certificates;
