@@ -122,7 +122,6 @@ TEST(ScriptedImapServer, CutsTheConnectionMidAnswerAndTakesTheNext)
         .expectLine("<tag> SELECT INBOX")
         .send("* 3 EXISTS\r\n* FLAGS (\\Se")
         .closeConnection()
-        .acceptNext()
         .sendLine("* PREAUTH [CAPABILITY IMAP4rev1] again")
         .expectLine("<tag> NOOP")
         .sendLine("<tag> OK still here");
@@ -136,6 +135,22 @@ TEST(ScriptedImapServer, CutsTheConnectionMidAnswerAndTakesTheNext)
     EXPECT_EQ(mailimap_noop(second.get()), MAILIMAP_NO_ERROR);
     EXPECT_TRUE(server.waitUntilPlayed());
     EXPECT_EQ(server.connections(), 2);
+}
+
+TEST(ScriptedImapServer, ClientGoingAwayStopsTheScriptWithoutFailingTheTest)
+{
+    ScriptedImapServer server;
+    server.sendLine("* PREAUTH scripted").expectLine("<tag> NOOP").sendLine("<tag> OK");
+    {
+        Session imap = newSession();
+        ASSERT_TRUE(greeted(mailimap_socket_connect(imap.get(), server.host().c_str(), server.port())));
+        mailstream_close(imap->imap_stream); // gone without a word
+        imap->imap_stream = nullptr;
+    }
+    EXPECT_FALSE(server.waitUntilPlayed());
+    EXPECT_NE(server.problem().find("closed the connection while the script waited for the line \"<tag> NOOP\""),
+              std::string::npos)
+        << server.problem();
 }
 
 TEST(ScriptedImapServer, ClientRefusingTheCertificateIsCountedNotFailed)

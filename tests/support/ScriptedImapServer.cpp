@@ -46,7 +46,7 @@ bool lineMatches(const std::string& expected, const std::string& actual, std::st
 } // namespace
 
 struct ScriptedImapServer::Step {
-    enum Kind { SendLine, SendRaw, ExpectLine, ExpectBytes, StartTls, Close, AcceptNext } kind;
+    enum Kind { SendLine, SendRaw, ExpectLine, ExpectBytes, StartTls, Close } kind;
     std::string text;
 };
 
@@ -223,11 +223,6 @@ ScriptedImapServer& ScriptedImapServer::closeConnection()
     return addStep(Step::Close, "");
 }
 
-ScriptedImapServer& ScriptedImapServer::acceptNext()
-{
-    return addStep(Step::AcceptNext, "");
-}
-
 bool ScriptedImapServer::waitUntilPlayed(std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(m_Mutex);
@@ -273,44 +268,50 @@ int ScriptedImapServer::tlsHandshakeFailures() const
 void ScriptedImapServer::fail(const std::string& message)
 {
     ADD_FAILURE() << "scripted IMAP server on port " << m_Port << ": " << message;
+    stopScript(message);
+}
+
+void ScriptedImapServer::stopScript(const std::string& reason)
+{
     {
         std::lock_guard lock(m_Mutex);
+        if (!m_Failed)
+            m_Problem = reason;
         m_Failed = true;
     }
     m_Changed.notify_all();
 }
 
-std::unique_ptr<ScriptedImapServer::Connection> ScriptedImapServer::accept()
+std::string ScriptedImapServer::problem() const
 {
-    for (;;) {
-        {
-            std::lock_guard lock(m_Mutex);
-            if (m_Stop)
-                return nullptr;
-        }
-        pollfd listening{m_ListenFd, POLLIN, 0};
-        if (::poll(&listening, 1, PollSliceMs) <= 0)
-            continue;
-        const int fd = ::accept4(m_ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
-        auto connection = std::make_unique<Connection>(fd);
-        {
-            std::lock_guard lock(m_Mutex);
-            ++m_Connections;
-            m_Pending.clear();
-        }
-        // A client that refuses the certificate ends the handshake: that is counted, not a fault
-        // of the script, and the server waits for the next connection.
-        std::string error;
-        if (m_Security == Security::ImplicitTls
-            && !connection->startTls(static_cast<SSL_CTX*>(m_TlsContext.get()), error)) {
-            std::lock_guard lock(m_Mutex);
-            ++m_TlsFailures;
-            continue;
-        }
-        return connection;
+    std::lock_guard lock(m_Mutex);
+    return m_Problem;
+}
+
+std::unique_ptr<ScriptedImapServer::Connection> ScriptedImapServer::accept(int waitMs)
+{
+    pollfd listening{m_ListenFd, POLLIN, 0};
+    if (::poll(&listening, 1, waitMs) <= 0)
+        return nullptr;
+    const int fd = ::accept4(m_ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    auto connection = std::make_unique<Connection>(fd);
+    {
+        std::lock_guard lock(m_Mutex);
+        ++m_Connections;
+        m_Pending.clear();
     }
+    // A client that refuses the certificate ends the handshake: that is counted, not a fault
+    // of the script, and the server waits for the next connection.
+    std::string error;
+    if (m_Security == Security::ImplicitTls
+        && !connection->startTls(static_cast<SSL_CTX*>(m_TlsContext.get()), error)) {
+        std::lock_guard lock(m_Mutex);
+        ++m_TlsFailures;
+        return nullptr;
+    }
+    return connection;
 }
 
 bool ScriptedImapServer::receive(Connection& connection, int waitMs)
@@ -342,7 +343,9 @@ bool ScriptedImapServer::readUntil(Connection& connection, const std::function<b
             return false;
         }
         if (!receive(connection, PollSliceMs)) {
-            fail("the connection ended while waiting for " + waitingFor + "; unread: \"" + pendingCopy() + "\"");
+            // Whether a client's goodbye comes before or after the test ends is a matter of timing,
+            // so it stops the script without failing the test.
+            stopScript("the client closed the connection while the script waited for " + waitingFor);
             return false;
         }
     }
@@ -365,7 +368,7 @@ bool ScriptedImapServer::play(Connection& connection, const Step& step)
             bytes = replaceTag(bytes, m_Tag);
         }
         if (!connection.write(bytes)) {
-            fail("could not send \"" + bytes + "\"");
+            stopScript("the client closed the connection before \"" + bytes + "\" could be sent");
             return false;
         }
         return true;
@@ -406,18 +409,17 @@ bool ScriptedImapServer::play(Connection& connection, const Step& step)
         std::string error;
         if (!connection.startTls(static_cast<SSL_CTX*>(m_TlsContext.get()), error)) {
             // Counted, not a test failure (the client may refuse the certificate); the script stops.
-            std::lock_guard lock(m_Mutex);
-            ++m_TlsFailures;
-            m_Failed = true;
+            {
+                std::lock_guard lock(m_Mutex);
+                ++m_TlsFailures;
+            }
+            stopScript("STARTTLS handshake failed: " + error);
             return false;
         }
         return true;
     }
     case Step::Close:
-        connection.close();
-        return true;
-    case Step::AcceptNext:
-        break;
+        break; // run() handles it
     }
     return true;
 }
@@ -442,9 +444,12 @@ void ScriptedImapServer::answerLogout(Connection& connection)
 
 void ScriptedImapServer::run()
 {
-    std::unique_ptr<Connection> connection = accept();
-    while (connection) {
-        // The next step, recording what the client sends while there is none.
+    // The connection the script plays on; none at first, and none after closeConnection() until
+    // the client opens the next one.
+    std::unique_ptr<Connection> connection;
+    for (;;) {
+        // The next step; while there is none, take a connection that comes in and record what
+        // the client sends.
         Step step;
         for (;;) {
             {
@@ -456,20 +461,31 @@ void ScriptedImapServer::run()
                     break;
                 }
             }
-            if (!connection->open() || !receive(*connection, PollSliceMs)) {
+            if (!connection) {
+                connection = accept(PollSliceMs);
+            } else if (connection->open() && receive(*connection, PollSliceMs)) {
+                answerLogout(*connection);
+            } else {
                 std::unique_lock lock(m_Mutex);
                 m_Changed.wait_for(lock, std::chrono::milliseconds(PollSliceMs));
-            } else {
-                answerLogout(*connection);
             }
         }
-        if (step.kind == Step::AcceptNext) {
+
+        if (step.kind == Step::Close) {
             connection.reset();
-            connection = accept();
-        } else if (!play(*connection, step)) {
-            connection->close();
-            m_Changed.notify_all();
-            continue; // the script stops here
+        } else {
+            while (!connection) {
+                {
+                    std::lock_guard lock(m_Mutex);
+                    if (m_Stop)
+                        return;
+                }
+                connection = accept(PollSliceMs);
+            }
+            if (!play(*connection, step)) {
+                connection.reset();
+                continue; // the script stops here
+            }
         }
         {
             std::lock_guard lock(m_Mutex);

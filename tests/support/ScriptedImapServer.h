@@ -27,7 +27,8 @@ namespace TestSupport {
 //
 // "<tag>" at the start of an expected line matches any tag the client sends and is remembered;
 // "<tag>" in a line sent afterwards is replaced by it. A client line that differs from the script
-// fails the test (expected and received side by side) and ends the connection. When the script has
+// fails the test (expected and received side by side) and ends the connection; steps left unplayed
+// when the server is destroyed are not a failure (waitUntilPlayed() checks them). When the script has
 // run out the server keeps the connection, recording whatever else arrives, except that it answers
 // a LOGOUT (BYE, OK) and closes, so a client ends cleanly without scripting it. Steps may be added
 // at any time and are played in order. Every byte received is kept for received().
@@ -51,14 +52,21 @@ public:
     ScriptedImapServer& expectLine(const std::string& line);    // one client line, without its CRLF
     ScriptedImapServer& expectBytes(const std::string& bytes);  // exactly these bytes (a literal's data)
     ScriptedImapServer& startTls();                             // TLS handshake on this connection
-    ScriptedImapServer& closeConnection();                      // cut the connection now
-    ScriptedImapServer& acceptNext();                           // close this one, wait for the next
+    // Cuts the connection now (no TLS goodbye, as a dropped line would); the steps after it are
+    // played on the next connection the client opens.
+    ScriptedImapServer& closeConnection();
 
     // Time a step waits for the client before the test fails; 10 s unless set.
     void setStepTimeout(std::chrono::milliseconds timeout) { m_StepTimeout = timeout; }
 
-    // Waits until every step so far has been played; false on time-out or after a mismatch.
+    // Waits until every step so far has been played; false on time-out or once the script has
+    // stopped early (see problem()).
     bool waitUntilPlayed(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Why the script stopped early, "" while it runs. A client line or literal that differs from
+    // the script, or a step that waits longer than the step time-out, also fails the test; a
+    // client that closes the connection while the script waits for it, or a failed STARTTLS
+    // handshake, only stops the script (the client's own result tells the test what happened).
+    std::string problem() const;
     // Everything received from clients so far, over all connections, as sent.
     std::string received() const;
     // received() split at CRLF (an unfinished last line included).
@@ -76,7 +84,7 @@ private:
 
     ScriptedImapServer& addStep(int kind, const std::string& text);
     void run();
-    std::unique_ptr<Connection> accept();
+    std::unique_ptr<Connection> accept(int waitMs);
     bool play(Connection& connection, const Step& step);
     bool receive(Connection& connection, int waitMs);
     void answerLogout(Connection& connection);
@@ -84,6 +92,7 @@ private:
                    const std::string& waitingFor);
     std::string pendingCopy() const;
     void fail(const std::string& message);
+    void stopScript(const std::string& reason);
 
     TempDir m_Dir{"tessel-scripted-imap"};
     std::unique_ptr<Certificates> m_Certificates;
@@ -97,7 +106,8 @@ private:
     std::condition_variable m_Changed;
     std::vector<Step> m_Steps;
     size_t m_Played = 0;
-    bool m_Failed = false;
+    bool m_Failed = false; // the script stopped early
+    std::string m_Problem;
     bool m_Stop = false;
     int m_Connections = 0;
     int m_TlsFailures = 0;
