@@ -1,5 +1,6 @@
 #include "messaging/db/DbManager.h"
 
+#include "common/FilePaths.h"
 #include "messaging/db/DbLog.h"
 #include "messaging/db/DbStatements.h"
 #include "messaging/db/DbSupport.h"
@@ -11,10 +12,7 @@
 #include <Poco/Path.h>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Poco::Data::Keywords;
 using KorvelMessaging::Db::DbLog::Level;
@@ -304,6 +302,8 @@ bool DbManager::init(const std::string& directory, const std::string& key)
     upgradeTablesImpl(session);
     if (!key.empty())
         encryptAttachFilesImpl(session);
+    else
+        restrictAttachFilesImpl(session);
     return true;
 }
 
@@ -312,11 +312,8 @@ bool DbManager::init(const std::string& directory, const std::string& key)
 void DbManager::restrictDbFileToOwner() const
 {
     const std::string path = getDbFilePath("");
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0 || ::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
+    if (!Korvel::Shared::restrictToOwner(path, true))
         initLog(Level::Warn, "DbManager::init: cannot make the db owner-only: " + path);
-    if (fd >= 0)
-        ::close(fd);
 }
 
 void DbManager::createTablesImpl(Poco::Data::Session& session)

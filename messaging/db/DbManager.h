@@ -8,6 +8,7 @@
 #include <Poco/Data/Session.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -87,6 +88,10 @@ private:
     void encryptAttachFilesImpl(Poco::Data::Session& session);
     void encryptAttachFile(const char* kind, const std::string& path, const std::string& filename);
     bool encryptedCopyMatches(const std::string& path, const std::string& filename);
+    void restrictAttachFilesImpl(Poco::Data::Session& session);
+    void forEachAttachFileImpl(Poco::Data::Session& session,
+                               const std::function<void(const char* kind, const std::string& path,
+                                                        const std::string& filename)>& visit);
 
     std::vector<AttachFiles> getAllAttachFilesImpl(Poco::Data::Session& session);
     void removeAttachFiles(const std::vector<AttachFiles>& attachments);

@@ -154,11 +154,9 @@ std::vector<DbManager::AttachFiles> DbManager::getAllAttachFilesImpl(Poco::Data:
     return rows;
 }
 
-// With a key every attachment file lives only as its ".enc" copy. A plain file still on disk is
-// one whose conversion has not finished (the store was just encrypted, or an earlier start was
-// interrupted or failed on it): encrypt it, and delete it only once the copy reads back the same.
-// A file that fails is logged and left as it is; the others go on.
-void DbManager::encryptAttachFilesImpl(Poco::Data::Session& session)
+void DbManager::forEachAttachFileImpl(Poco::Data::Session& session,
+                                      const std::function<void(const char* kind, const std::string& path,
+                                                               const std::string& filename)>& visit)
 {
     std::vector<AttachFiles> rows;
     try {
@@ -169,10 +167,31 @@ void DbManager::encryptAttachFilesImpl(Poco::Data::Session& session)
     }
     for (const AttachFiles& row : rows) {
         if (!row.filename.empty())
-            encryptAttachFile("attachment", row.path, row.filename);
+            visit("attachment", row.path, row.filename);
         if (!row.thumbnailFilename.empty())
-            encryptAttachFile("thumbnail", row.thumbnailPath, row.thumbnailFilename);
+            visit("thumbnail", row.thumbnailPath, row.thumbnailFilename);
     }
+}
+
+// With a key every attachment file lives only as its ".enc" copy. A plain file still on disk is
+// one whose conversion has not finished (the store was just encrypted, or an earlier start was
+// interrupted or failed on it): encrypt it, and delete it only once the copy reads back the same.
+// A file that fails is logged and left as it is; the others go on.
+void DbManager::encryptAttachFilesImpl(Poco::Data::Session& session)
+{
+    forEachAttachFileImpl(session, [this](const char* kind, const std::string& path, const std::string& filename) {
+        encryptAttachFile(kind, path, filename);
+    });
+}
+
+// Without a key the attachment files are kept in the clear: at least only their owner may read them.
+void DbManager::restrictAttachFilesImpl(Poco::Data::Session& session)
+{
+    forEachAttachFileImpl(session, [](const char*, const std::string& path, const std::string& filename) {
+        const std::string file = joinPath(path, filename);
+        if (!Korvel::Shared::restrictToOwner(file, false))
+            initLog(Level::Warn, "DbManager::init: cannot make the attachment owner-only: " + file);
+    });
 }
 
 void DbManager::encryptAttachFile(const char* kind, const std::string& path, const std::string& filename)

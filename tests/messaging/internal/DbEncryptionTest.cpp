@@ -60,6 +60,17 @@ TEST_F(DbEncryption, NewStoreWithoutKeyIsPlainOwnerOnlyAndWarns)
     EXPECT_EQ(openStore(""), DbEncryptResult::OkNone);
 }
 
+TEST_F(DbEncryption, StoreWithoutKeyKeepsItsFilesOwnerOnly)
+{
+    makePlainStoreWithAttachment();
+    for (const std::string& file : {dbFile(), attachPath("A_1_Image.jpg"), attachPath("A_1_Thumbnail.png")})
+        fs::permissions(file, fs::perms(0644));
+    EXPECT_EQ(openStore(""), DbEncryptResult::OkNone);
+    for (const std::string& file : {dbFile(), attachPath("A_1_Image.jpg"), attachPath("A_1_Thumbnail.png")})
+        EXPECT_EQ(fileMode(file), 0600u) << file;
+    EXPECT_EQ(readTextFile(attachPath("A_1_Image.jpg")), "jpeg bytes");
+}
+
 TEST_F(DbEncryption, NewStoreWithKeyIsEncryptedOnDisk)
 {
     const std::string key = "it's \"quoted\"";
@@ -121,6 +132,19 @@ TEST_F(DbEncryption, PlainStoreMeetingAKeyIsConvertedWithItsAttachments)
     EXPECT_EQ(decrypted("A_1_Image.jpg", "k3y"), "jpeg bytes");
     EXPECT_EQ(decrypted("A_1_Thumbnail.png", "k3y"), "png bytes");
     EXPECT_EQ(openStore("k3y"), DbEncryptResult::Ok);
+}
+
+TEST_F(DbEncryption, ConversionTakesAnyKeyTextAsItIs)
+{
+    // The key reaches SQL only as a bound value, so quotes and SQL text in it are just key bytes.
+    const std::string key = "k'); DROP TABLE KrMail; --\"";
+    makePlainStoreWithAttachment();
+    EXPECT_EQ(openStore(key), DbEncryptResult::OkNow);
+    KorvelMessaging::Db::DbManager::deleteInstance();
+    EXPECT_EQ(tableNames(dbFile(), key), AllTables);
+    EXPECT_EQ(decrypted("A_1_Image.jpg", key), "jpeg bytes");
+    EXPECT_EQ(openStore(key), DbEncryptResult::Ok);
+    EXPECT_EQ(openStore(key + "x"), DbEncryptResult::ErrorInvalidKey);
 }
 
 TEST_F(DbEncryption, LeftoverCopyFromAnInterruptedConversionIsReplaced)
