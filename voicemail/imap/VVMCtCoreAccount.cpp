@@ -181,10 +181,12 @@ std::vector<Data::ServerMessage> VVMCtCoreAccount::fetchUids(std::vector<std::ui
     if (!error.empty())
         raise(ImapErrorPrefix, error);
 
-    // The messages are the FETCH responses that carry a body section; unsolicited FETCH news
-    // (flag changes made elsewhere) and mailbox news (EXISTS, EXPUNGE, ...) are no messages.
+    // The messages are the FETCH responses that carry what was asked for (a body section, or the
+    // flags when only they were asked for); unsolicited FETCH news (flag changes made elsewhere) and
+    // mailbox news (EXISTS, EXPUNGE, ...) are no messages.
+    const std::string asked = fetchType == Enums::FetchType::Flags ? "FLAGS (" : "BODY[";
     for (const std::string& piece : answer->untagged("FETCH")) {
-        if (piece.find("BODY[") == std::string::npos)
+        if (piece.find(asked) == std::string::npos)
             continue;
         Data::ServerMessage message(mailboxType, messageDeviceType);
         message.parse(piece, withBody);

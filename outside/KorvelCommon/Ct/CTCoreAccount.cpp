@@ -16,13 +16,6 @@
 namespace KorvelCommon::Ct {
 namespace {
 
-mailstorage_driver& storageDriver()
-{
-    static char name[] = "imap";
-    static mailstorage_driver driver = {name, nullptr, nullptr, nullptr};
-    return driver;
-}
-
 mailimap* imapOf(mailsession* session)
 {
     if (session == nullptr || session->sess_data == nullptr)
@@ -184,12 +177,7 @@ int CTCoreAccount::connectStorage(mailstorage* storage)
     if (session == nullptr)
         return MAIL_ERROR_MEMORY;
     if (!self->openSession(imapOf(session))) {
-        mailimap* imap = imapOf(session);
-        if (imap != nullptr && imap->imap_stream != nullptr && self->m_LastError.code == MAIL_ERROR_SSL) {
-            mailstream_close(imap->imap_stream);
-            imap->imap_stream = nullptr;
-        }
-        mailsession_free(session);
+        mailsession_free(session); // an untrusted peer's stream is already closed, without a word
         self->m_SocketFd = -1;
         return self->m_LastError.code != 0 ? self->m_LastError.code : MAIL_ERROR_CONNECT;
     }
@@ -213,9 +201,11 @@ bool CTCoreAccount::initToServer(const std::string& server, int port, const std:
 {
     begin("initToServer", server, port, caLocation, connectionKind, authKind, user, password);
 
-    mailstorage_driver& driver = storageDriver();
-    driver.sto_connect = &CTCoreAccount::connectStorage;
-    driver.sto_get_folder_session = &CTCoreAccount::folderSession;
+    // libetpan's own IMAP storage would log in before we could look at the certificate, and would
+    // open a second, unchecked connection for any folder but INBOX: ours does neither.
+    static char driverName[] = "imap";
+    static mailstorage_driver driver = {driverName, &CTCoreAccount::connectStorage, &CTCoreAccount::folderSession,
+                                        nullptr};
     m_Storage = mailstorage_new(nullptr);
     if (m_Storage == nullptr) {
         fail(MAIL_ERROR_MEMORY, "");
