@@ -335,3 +335,26 @@ TEST_F(CTCoreAccountTest, MessagingFormConnectsAppendsIdlesAndCancels)
     canceller.join();
     account.disconnect();
 }
+
+TEST_F(CTCoreAccountTest, ManyAccountsConnectAtOnceOnTheirOwnThreads)
+{
+    // Every voicemail task owns an account on its own thread; they share nothing.
+    std::atomic<int> succeeded{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&, i] {
+            Account account(i % 2 ? "GREETINGS" : "INBOX", server().caFile());
+            const int kind = i % 3 ? kTls : kStartTls;
+            const bool ok = i % 2
+                ? account.initToServer(server().host(), port(kind), server().caFile(), kind, kVoicemailAuth,
+                                       server().user(), server().password())
+                : account.connectToServer(server().host(), port(kind), server().caFile(), kind, kVoicemailAuth,
+                                          server().user(), server().password());
+            if (ok)
+                ++succeeded;
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(succeeded.load(), 8);
+}
