@@ -111,6 +111,34 @@ protected:
         return account;
     }
 
+    // APPENDs a message through a new folder session of the mailbox and returns its new uid.
+    std::uint32_t append(MailboxType mailbox, const std::string& text)
+    {
+        auto account = connected(mailbox, true);
+        return append(*account, text, nullptr);
+    }
+
+    // The same on the folder session of a connected account.
+    static std::uint32_t append(VVMCtCoreAccount& account, const std::string& text, const char* flag)
+    {
+        clist* list = clist_new();
+        if (flag != nullptr)
+            clist_insert_after(list, clist_end(list), strdup(flag));
+        mail_flags* flags = mail_flags_new(0, list);
+        const int r = mailfolder_append_message_flags_progress(account.folderStruct, text.data(), text.size(),
+                                                               flags, "a", 10, 1, nullptr);
+        mail_flags_free(flags);
+        EXPECT_EQ(r, MAIL_NO_ERROR);
+        // The tagged completion line: "<tag> OK [APPENDUID <validity> <uid>] ...".
+        mailimap* imap = account.getFolderImapSession();
+        const std::string completion(imap->imap_stream_buffer->str, imap->imap_stream_buffer->len);
+        const std::size_t code = completion.find("[APPENDUID ");
+        EXPECT_NE(code, std::string::npos) << completion;
+        if (code == std::string::npos)
+            return 0;
+        return static_cast<std::uint32_t>(std::stoul(completion.substr(completion.find(' ', code + 11) + 1)));
+    }
+
     static Dovecot* s_Server;
 };
 Dovecot* VoicemailDovecotTest::s_Server = nullptr;
@@ -122,7 +150,7 @@ std::vector<int> g_Percents;
 TEST_F(VoicemailDovecotTest, FetchesAndParsesARealVoicemail)
 {
     const std::string audio = audioBytes();
-    const auto uid = static_cast<std::uint32_t>(server().addMessage("INBOX", voicemail(audio)));
+    const std::uint32_t uid = append(MailboxType::Inbox, voicemail(audio));
     auto account = connected(MailboxType::Inbox, false);
 
     g_Percents.clear();
@@ -208,19 +236,7 @@ TEST_F(VoicemailDovecotTest, UploadsAGreetingOnTheFolderSessionAndReadsItBack)
     greeting.setAttachmentData(audio);
     const std::string text = greeting.toData();
 
-    clist* list = clist_new();
-    clist_insert_after(list, clist_end(list), strdup("$CNS-Greeting-On"));
-    mail_flags* flags = mail_flags_new(0, list);
-    ASSERT_EQ(mailfolder_append_message_flags_progress(account->folderStruct, text.data(), text.size(), flags,
-                                                       "g", 10, 1, nullptr),
-              MAIL_NO_ERROR);
-    mail_flags_free(flags);
-    mailimap* imap = account->getFolderImapSession();
-    const std::string completion(imap->imap_stream_buffer->str, imap->imap_stream_buffer->len);
-    ASSERT_NE(completion.find("[APPENDUID "), std::string::npos) << completion;
-    const auto uid = static_cast<std::uint32_t>(
-        std::stoul(completion.substr(completion.find(' ', completion.find("[APPENDUID ") + 11) + 1)));
-
+    const std::uint32_t uid = append(*account, text, "$CNS-Greeting-On");
     const auto back = account->fetchUidsFlagsHeadersBody({uid}, MailboxType::Greetings, 0, 0, nullptr, "");
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].getAttachmentData(), audio);
