@@ -186,6 +186,31 @@ TEST_F(CTCoreAccountTest, RefusesAServerSignedByAnotherCaBeforeTheSecretIsSent)
     EXPECT_EQ(serverLog.find("Login: user=<"), std::string::npos) << serverLog;
 }
 
+TEST_F(CTCoreAccountTest, ChecksTheNameOrAddressDialledAndTrustsOnlyTheGivenAuthority)
+{
+    // The certificate names localhost and 127.0.0.1: both pass.
+    for (const std::string& host : {std::string("localhost"), std::string("127.0.0.1")}) {
+        Account account("INBOX", server().caFile());
+        EXPECT_TRUE(account.connectToServer(host, server().imapsPort(), server().caFile(), kTls, kVoicemailAuth,
+                                            server().user(), server().password()))
+            << host << ": " << account.getLastError().text << " / " << account.getLastSSLError();
+    }
+    // No authority given: the system's, which never signed the test server.
+    Account system("INBOX", "");
+    EXPECT_FALSE(system.connectToServer(server().host(), server().imapsPort(), "", kTls, kVoicemailAuth,
+                                        server().user(), server().password()));
+    EXPECT_EQ(system.getLastError().code, MAIL_ERROR_SSL);
+    // A file that is not there, and data without a certificate, trust nobody.
+    for (const std::string& ca : {std::string("/nonexistent/ca.pem"),
+                                  std::string("-----BEGIN CERTIFICATE-----\nnot base64\n-----END CERTIFICATE-----\n")}) {
+        Account account("INBOX", ca);
+        EXPECT_FALSE(account.connectToServer(server().host(), server().imapsPort(), ca, kTls, kVoicemailAuth,
+                                             server().user(), server().password()));
+        EXPECT_EQ(account.getLastError().code, MAIL_ERROR_SSL);
+        EXPECT_NE(account.getLastSSLError(), "");
+    }
+}
+
 TEST_F(CTCoreAccountTest, RefusesACertificateForAnotherHost)
 {
     const auto& certs = server().certificates();
