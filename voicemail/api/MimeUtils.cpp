@@ -93,7 +93,8 @@ std::vector<Data::KrMimePart> MimeUtils::GetAttachmentList(const std::string& re
     if (first == std::string::npos)
         return parts;
     const std::string message = response.substr(first + LineEnd.size());
-    Log::debug("MimeUtils::GetAttachmentList: attachmentData = " + VisualVoicemailUtils::ToPrintable(message, true));
+    if (Log::debugEnabled())
+        Log::debug("MimeUtils::GetAttachmentList: attachmentData = " + VisualVoicemailUtils::ToPrintable(message, true));
 
     mimetic::MimeEntity entity;
     entity.load(message.begin(), message.end());
@@ -125,7 +126,8 @@ Data::KrMimePart MimeUtils::GetMimePart(const std::string& partData, const std::
                 part.setContentEncoding(value);
         }
         const std::string body = partData.substr(first + LineEnd.size());
-        Log::debug("MimeUtils::GetMimePart: partData = " + VisualVoicemailUtils::ToPrintable(body, true));
+        if (Log::debugEnabled())
+            Log::debug("MimeUtils::GetMimePart: partData = " + VisualVoicemailUtils::ToPrintable(body, true));
         part.setBody(body);
     }
     Log::debug("MimeUtils::GetMimePart: mime part = " + part.toString());

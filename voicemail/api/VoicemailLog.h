@@ -7,6 +7,9 @@
 // Short forms of the library logger's calls.
 namespace KorvelVisualVoicemail::Log {
 
+// False when debug lines go nowhere: callers skip building costly texts (printable MIME bodies).
+inline bool debugEnabled() { return Utils::Logger::isLevelEnabledStatic(Enums::LogLevel::Debug); }
+
 inline void verbose(const std::string& text) { Utils::Logger::getInstance().verbose(text); }
 inline void debug(const std::string& text) { Utils::Logger::getInstance().debug(text); }
 inline void info(const std::string& text) { Utils::Logger::getInstance().info(text); }

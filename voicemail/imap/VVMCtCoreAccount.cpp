@@ -114,8 +114,9 @@ std::string VVMCtCoreAccount::sendChecked(const std::string& name, const std::st
     std::string errorResponse;
     const bool sent = execeuteSimpleCustomCommand(command, response, errorResponse, minProgressDelta,
                                                   minProgressIntervalMillis, progress, contextId);
-    Log::debug("VVMCtCoreAccount::" + name + ": sent = " + flag01(sent)
-                  + ", responseData = " + Utils::ToPrintable(response, true));
+    if (Log::debugEnabled())
+        Log::debug("VVMCtCoreAccount::" + name + ": sent = " + flag01(sent)
+                   + ", responseData = " + Utils::ToPrintable(response, true));
     if (!sent)
         return name + ": Could not execute IMAP command: "
             + (name == "updateFlag" ? Utils::ToPrintable(errorResponse, true) : errorResponse);
@@ -190,7 +191,8 @@ std::vector<Data::ServerMessage> VVMCtCoreAccount::fetchUids(std::vector<std::ui
             continue;
         Data::ServerMessage message(mailboxType, messageDeviceType);
         message.parse(piece, withBody);
-        Log::debug("VVMCtCoreAccount::fetchUids: serverMessage = " + message.toString());
+        if (Log::debugEnabled())
+            Log::debug("VVMCtCoreAccount::fetchUids: serverMessage = " + message.toString());
         result.push_back(message);
     }
 
@@ -314,7 +316,8 @@ Data::ServerMessage VVMCtCoreAccount::fetchUidPartBody(std::uint32_t uid, int pa
             break;
         }
     }
-    Log::debug("VVMCtCoreAccount::fetchUidPartBody: partBody = " + Utils::ToPrintable(body, true));
+    if (Log::debugEnabled())
+        Log::debug("VVMCtCoreAccount::fetchUidPartBody: partBody = " + Utils::ToPrintable(body, true));
     result = Data::ServerMessage(mailboxType, messageDeviceType);
     result.parsePartBody(body, true, contentType, transferEncoding);
     Log::debug("VVMCtCoreAccount:fetchUidPartBody: ret = " + result.toString());
