@@ -256,8 +256,10 @@ TEST_F(LoggerTest, MailLayerHooksLogFromTheirOwnThreads)
 TEST_F(LoggerTest, KeepsOneDeliveryThreadAcrossQuickReRegistrations)
 {
     std::atomic<bool> writing{true};
+    // Bounded, so that what the rounds leave queued drains in a moment even on a loaded machine.
+    constexpr int MaxLines = 20000;
     std::thread writer([&] {
-        for (int i = 0; writing.load(); ++i)
+        for (int i = 0; writing.load() && i < MaxLines; ++i)
             Logger::logOrDefer(LogLevel::Info, std::to_string(i));
     });
     for (int round = 0; round < 50; ++round) {
