@@ -137,6 +137,22 @@ TEST(ScriptedImapServer, CutsTheConnectionMidAnswerAndTakesTheNext)
     EXPECT_EQ(server.connections(), 2);
 }
 
+TEST(ScriptedImapServer, AnswersALogoutAfterTheScriptAndPlaysTheRestOnTheNextConnection)
+{
+    ScriptedImapServer server;
+    server.sendLine("* PREAUTH scripted");
+    Session first = newSession();
+    ASSERT_TRUE(greeted(mailimap_socket_connect(first.get(), server.host().c_str(), server.port())));
+    EXPECT_EQ(mailimap_logout(first.get()), MAILIMAP_NO_ERROR);
+
+    server.sendLine("* PREAUTH second").expectLine("<tag> NOOP").sendLine("<tag> OK noop done");
+    Session second = newSession();
+    ASSERT_TRUE(greeted(mailimap_socket_connect(second.get(), server.host().c_str(), server.port())));
+    EXPECT_EQ(mailimap_noop(second.get()), MAILIMAP_NO_ERROR);
+    EXPECT_TRUE(server.waitUntilPlayed());
+    EXPECT_EQ(server.connections(), 2);
+}
+
 TEST(ScriptedImapServer, ClientGoingAwayStopsTheScriptWithoutFailingTheTest)
 {
     ScriptedImapServer server;

@@ -444,8 +444,8 @@ void ScriptedImapServer::answerLogout(Connection& connection)
 
 void ScriptedImapServer::run()
 {
-    // The connection the script plays on; none at first, and none after closeConnection() until
-    // the client opens the next one.
+    // The connection the script plays on; none at first, and none after closeConnection() or
+    // the end of a connection until the client opens the next one.
     std::unique_ptr<Connection> connection;
     for (;;) {
         // The next step; while there is none, take a connection that comes in and record what
@@ -461,16 +461,18 @@ void ScriptedImapServer::run()
                     break;
                 }
             }
-            if (!connection) {
+            // A connection that ended while the script had nothing for it is let go: the next
+            // steps are for the client's next connection.
+            if (connection && !connection->open())
+                connection.reset();
+            if (!connection)
                 connection = accept(PollSliceMs);
-            } else if (connection->open() && receive(*connection, PollSliceMs)) {
+            else if (receive(*connection, PollSliceMs))
                 answerLogout(*connection);
-            } else {
-                std::unique_lock lock(m_Mutex);
-                m_Changed.wait_for(lock, std::chrono::milliseconds(PollSliceMs));
-            }
         }
 
+        if (connection && !connection->open())
+            connection.reset(); // ended while the script had run out
         if (step.kind == Step::Close) {
             connection.reset();
         } else {

@@ -30,8 +30,9 @@ namespace TestSupport {
 // fails the test (expected and received side by side) and ends the connection; steps left unplayed
 // when the server is destroyed are not a failure (waitUntilPlayed() checks them). When the script has
 // run out the server keeps the connection, recording whatever else arrives, except that it answers
-// a LOGOUT (BYE, OK) and closes, so a client ends cleanly without scripting it. Steps may be added
-// at any time and are played in order. Every byte received is kept for received().
+// a LOGOUT (BYE, OK) and closes, so a client ends cleanly without scripting it; steps added after a
+// connection has ended are played on the next one. Steps may be added at any time and are played
+// in order. Every byte received is kept for received().
 class ScriptedImapServer {
 public:
     enum class Security { Plain, ImplicitTls };
