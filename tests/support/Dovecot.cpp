@@ -78,13 +78,29 @@ int runProgram(const std::vector<std::string>& argv, const std::string& input, c
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
+// Under root, dovecot's unprivileged processes walk down to the fixture's files: every folder above
+// must let others through (/tmp does; a private TMPDIR may not).
+void requireSearchableParents(const std::filesystem::path& dir)
+{
+    if (::geteuid() != 0)
+        return;
+    for (auto parent = dir.parent_path(); !parent.empty(); parent = parent.parent_path()) {
+        const auto perms = std::filesystem::status(parent).permissions();
+        if ((perms & std::filesystem::perms::others_exec) == std::filesystem::perms::none)
+            throw std::runtime_error("dovecot's processes can't reach " + dir.string() + ": " + parent.string()
+                                     + " is not searchable by others (point TMPDIR at a folder such as /tmp)");
+        if (parent == parent.root_path())
+            break;
+    }
+}
+
 } // namespace
 
 Dovecot::Dovecot()
 {
-    // dovecot's unprivileged processes walk down to these files: the folder must be searchable
-    // by all (/tmp is), and the user's home belongs to the mail user.
+    // The user's home belongs to the mail user; everything else is read by dovecot's processes.
     std::filesystem::permissions(m_Dir.path(), std::filesystem::perms(0755));
+    requireSearchableParents(m_Dir.path());
     m_Certificates = std::make_unique<Certificates>(m_Dir / "certs");
     const MailUser owner = mailUser();
     for (const char* sub : {"home", "home/alice", "base", "state"})
