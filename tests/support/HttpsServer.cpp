@@ -10,9 +10,10 @@
 #include <Poco/Net/SecureServerSocket.h>
 #include <Poco/Net/SSLManager.h>
 #include <Poco/StreamCopier.h>
-#include <Poco/URI.h>
 
 #include <condition_variable>
+#include <map>
+#include <mutex>
 #include <strings.h>
 
 namespace TestSupport {
