@@ -55,6 +55,29 @@ public:
         });
     }
 
+    // Waits until a line holding `part` has arrived.
+    bool waitForContaining(const std::string& part,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, timeout, [&] {
+            for (const Line& line : mLines)
+                if (line.text.find(part) != std::string::npos)
+                    return true;
+            return false;
+        });
+    }
+
+    // The texts of the lines holding `part`, in order of arrival.
+    std::vector<std::string> textsContaining(const std::string& part) const
+    {
+        std::vector<std::string> result;
+        for (const Line& line : lines())
+            if (line.text.find(part) != std::string::npos)
+                result.push_back(line.text);
+        return result;
+    }
+
     std::vector<Line> lines() const
     {
         std::lock_guard<std::mutex> lock(mMutex);

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "messaging/api/IKrMessagingClient.h"
+#include "messaging/api/KrMessagingClientFactory.h"
+#include "messaging/api/KrMessagingClientHelper.h"
+#include "messaging/qro/QroConfig.h"
+#include "messaging/qro/QroResponse.h"
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace KorvelMessaging {
+
+namespace Qro {
+class QroManager;
+}
+
+// The real messaging client: one per process, made by the factory from the configuration map.
+//
+// Background work (provisioning steps, futures) runs on threads of its own that use this object;
+// each holds a task token taken on the calling thread. Deletion stops new work, cuts short every
+// wait for the back end and waits for the tokens to come back before any member is released.
+class KrMessagingClient : public IKrMessagingClient {
+public:
+    using ConfigMap = KrMessagingClientFactory::ConfigMap;
+
+    // Back-end answers are awaited at most this long.
+    static constexpr long QroWaitMillis = 60000;
+
+    static KrMessagingClient* getInstance(ConfigMap configMap);
+    // The existing client for the library's own threads, or null: it never creates one, so a
+    // thread that outlives the client cannot bring back an unconfigured one.
+    static KrMessagingClient* getInstance();
+    static void deleteInstance();
+
+    Enums::ClientState getClientState() override;
+
+    void registerProvisioningEvents(Events::IProvisioning* listener) override;
+    void unregisterProvisioningEvents(Events::IProvisioning* listener) override;
+
+    std::future<Data::ProvisioningInfo> checkProvisioningAsync(const std::string& mdn) override;
+    void requestPin(const std::string& mdn, const std::string& deviceName) override;
+    void getLoginToken(const std::string& mdn, const std::string& pin) override;
+    void provision(const std::string& spcToken, const std::string& mdn) override;
+    std::future<DeviceList> getDeviceListAsync() override;
+    std::future<bool> submitResetAsync() override;
+    Data::ProvisioningInfo getProvisioningInfo() override;
+
+    void registerMessagingConnectionEvents(Events::IMessagingConnection* listener) override;
+    void unregisterMessagingConnectionEvents(Events::IMessagingConnection* listener) override;
+
+    void messagingConnect() override;
+    void messagingDisconnect() override;
+    Enums::MessagingConnectionState getMessagingConnectionState(Enums::MessagingConnectionType type) override;
+
+    void registerSendMessageEvents(Events::ISendMessage* listener) override;
+    void unregisterSendMessageEvents(Events::ISendMessage* listener) override;
+
+    std::vector<std::string> sendMessage(const std::string& messageText, const std::vector<std::string>& recipients,
+                                         const std::string& subject, const AttachmentDescriptions& attachments) override;
+    std::vector<std::string> sendMessage(const std::string& messageText, const std::vector<std::string>& recipients,
+                                         const AttachmentDescriptions& attachments) override;
+    std::vector<std::string> sendMessage(const std::vector<std::string>& recipients,
+                                         const AttachmentDescriptions& attachments) override;
+    std::string sendMessage(const std::string& messageText, const std::vector<std::string>& recipients,
+                            const std::string& subject) override;
+    std::string sendMessage(const std::string& messageText, const std::vector<std::string>& recipients) override;
+    std::future<Enums::SendMessageState> getSendMessageStateAsync(const std::string& messageId) override;
+
+    void registerMessageManagementEvents(Events::IMessageManagement* listener) override;
+    void unregisterMessageManagementEvents(Events::IMessageManagement* listener) override;
+
+    std::future<bool> deleteConversationAsync(const std::string& conversationId) override;
+    std::future<std::vector<bool>> deleteConversationsAsync(const std::vector<std::string>& conversationIds) override;
+    std::future<bool> deleteMessageAsync(const std::string& messageId) override;
+    std::future<bool> markMessageReadAsync(const std::string& messageId) override;
+    std::future<bool> markAllMessagesReadForConversationAsync(const std::string& conversationId) override;
+    std::future<std::vector<Data::KrConversation>> getConversationsAsync(std::uint64_t notBeforeTimestampSec,
+                                                                        std::uint64_t notAfterTimestampSec,
+                                                                        Enums::OrderByType orderByType,
+                                                                        std::int32_t limit) override;
+    std::future<std::vector<Data::KrMessage>>
+    getMessagesForConversationAsync(const std::string& conversationId, std::uint64_t notBeforeTimestampSec,
+                                    std::uint64_t notAfterTimestampSec, Enums::TimestampType timestampType,
+                                    Enums::OrderByType orderByType, std::int32_t limit) override;
+    std::future<Data::KrAttachment> getAttachmentAsync(const std::string& attachmentId) override;
+    std::future<std::int32_t> getUnreadMessageCountAsync() override;
+    std::future<std::int32_t> getUnreadMessageCountForConversationAsync(const std::string& conversationId) override;
+    std::future<bool> storeAttachmentThumbnailAsync(const std::string& attachmentId,
+                                                    const AttachmentDescription& thumbnail) override;
+    std::future<std::vector<std::uint8_t>> getAttachmentContentAsync(const std::string& attachmentId) override;
+    std::future<std::vector<std::uint8_t>> getAttachmentThumbnailContentAsync(const std::string& attachmentId) override;
+
+    void registerEndpointEvents(Events::IEndpoint* listener) override;
+    void unregisterEndpointEvents(Events::IEndpoint* listener) override;
+
+    std::future<bool> sendTypingStartedAsync(const std::string& conversationId) override;
+    std::future<bool> sendTypingStoppedAsync(const std::string& conversationId) override;
+
+    void registerLoggingEvents(Events::ILogging* listener) override;
+    void unregisterLoggingEvents(Events::ILogging* listener) override;
+    void setLoggingLevel(Enums::LogLevel level) override;
+    Enums::LogLevel getLoggingLevel() override;
+
+    // Raised by the library's own threads (agents, tasks); each delivers on a thread of its own.
+    void notifyEndpointEvent(const std::string& conversationId, const std::string& endpointId,
+                             Enums::EndpointEventType type);
+    void notifyMessageManagementAttachmentEvent(const Data::KrAttachment& attachment, Enums::MessageManagementType type,
+                                                std::int32_t progressPercent);
+    void notifyMessageManagementConversationEvent(const Data::KrConversation& conversation,
+                                                  Enums::MessageManagementType type);
+    void notifyMessageManagementMessageEvent(const Data::KrMessage& message, Enums::MessageManagementType type);
+    void notifyMessagingConnectionEvent(Enums::MessagingConnectionType type,
+                                        Enums::MessagingConnectionInterface connectionInterface,
+                                        Enums::MessagingConnectionState state, const std::string& errorText,
+                                        const std::string& errorDescription, std::int32_t nextAutoReconnectSecs,
+                                        Enums::MessagingConnectionCode code);
+    void notifyProvisioningEvent(Enums::ProvisioningState state, Enums::ProvisioningCode code,
+                                 const std::string& errorText, const std::string& errorDescription);
+    void notifySendMessageEvent(const std::string& messageId, Enums::SendMessageState state,
+                                const std::optional<std::string>& failedReason = std::nullopt);
+
+private:
+    explicit KrMessagingClient(ConfigMap configMap);
+    ~KrMessagingClient() override;
+
+    // Held by every background thread that uses the client; deletion waits for all of them.
+    class TaskToken {
+    public:
+        explicit TaskToken(KrMessagingClient* client) : client(client) {}
+        TaskToken(TaskToken&& other) noexcept : client(other.client) { other.client = nullptr; }
+        TaskToken(const TaskToken&) = delete;
+        TaskToken& operator=(const TaskToken&) = delete;
+        TaskToken& operator=(TaskToken&&) = delete;
+        ~TaskToken();
+
+    private:
+        KrMessagingClient* client;
+    };
+    TaskToken beginTask(const std::string& operation);
+    bool isClosing();
+    void closeAndWaitForTasks();
+
+    // Runs a back-end request on a thread of its own and waits at most QroWaitMillis for it.
+    // Empty on time-out; a failed exchange is rethrown as std::logic_error.
+    std::optional<Qro::QroResponse>
+    awaitQro(const std::function<Qro::QroResponse(Qro::QroManager&)>& request);
+
+    void initConfigMap(ConfigMap configMap);
+    void checkClientState(const std::string& name);
+    void checkProvisioningState(const std::string& operation,
+                                std::initializer_list<Enums::ProvisioningState> accepted);
+    void setAccount(const std::string& mdn, const std::string& loginToken);
+    Qro::QroConfig account();
+    Enums::ProvisioningState currentProvisioningState();
+    Data::ProvisioningInfo getProvisioningInfoUnlogged();
+    void provisionImpl(const std::string& spcToken, const std::string& mdn);
+    // One step of provisioning on its background thread: the request, then on a good answer
+    // onGoodAnswer, otherwise the ProvisionError event (with the status rule for the device's step).
+    void runQroStep(const std::string& operation, const std::function<Qro::QroResponse(Qro::QroManager&)>& request,
+                    const std::function<void(const Qro::QroResponse&)>& onGoodAnswer, bool isProvisioning);
+    void setUpNimAccount();
+    [[noreturn]] void notAvailable(const std::string& operation);
+
+    std::unique_ptr<KrMessagingClientHelper> helper;
+
+    std::mutex stateMutex; // guards the provisioning fields, the connection states and the account
+    Enums::ProvisioningState provisioningState = Enums::ProvisioningState::Unprovisioned;
+    Enums::ProvisioningCode provisioningCode = Enums::ProvisioningCode::NotSet;
+    std::string provisioningError;
+    Enums::MessagingConnectionState msaMessagingConnectionState = Enums::MessagingConnectionState::Disconnected;
+    Enums::MessagingConnectionState nimMessagingConnectionState = Enums::MessagingConnectionState::Disconnected;
+    Enums::ClientState clientState = Enums::ClientState::Unknown;
+    Qro::QroConfig qroConfig;
+
+    std::string caLocation;
+    std::string attachmentDirectory;
+    std::string dbDirectory;
+    std::string cryptoKey;
+
+    std::mutex tasksMutex;
+    std::condition_variable tasksChanged;
+    int runningTasks = 0;
+    bool closing = false;
+};
+
+} // namespace KorvelMessaging

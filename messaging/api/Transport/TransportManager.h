@@ -1,0 +1,77 @@
+#pragma once
+
+#include "messaging/api/Transport/TransportProgressHandler.h"
+#include "messaging/api/Transport/TransportResponse.h"
+
+#include <cstddef>
+#include <istream>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace Poco {
+class Timer;
+}
+
+namespace KorvelMessaging {
+namespace Transport {
+
+// The one HTTPS client of the library. It installs the TLS client configuration once per process
+// (trusting only the configured authorities, host names always checked) and performs one request
+// per call over a fresh session. Exceptions of the HTTP library (connection, TLS, time-out) reach
+// the caller; any HTTP status is a normal result.
+class TransportManager {
+public:
+    using RequestProperties = std::map<std::string, std::string>;
+
+    // A response body larger than this is refused; the largest legitimate body is an attachment
+    // of at most 5 MiB (or its base64 form inside a JSON document).
+    static constexpr std::size_t MaxResponseBodyBytes = 16 * 1024 * 1024;
+    static constexpr int TimeoutSecs = 10;
+
+    static TransportManager* getInstance();
+
+    void init(const std::string& certAuthLocation);
+
+    TransportResponse makeRequest(const std::string& fullUrlStr, const std::string& userAgent,
+                                  const std::string& requestType, const std::string& requestParameters,
+                                  std::istream& requestData, RequestProperties requestProperties,
+                                  int minProgressDelta, int minProgressIntervalMillis,
+                                  const ProgressCallback& uploadProgress, const ProgressCallback& downloadProgress,
+                                  const std::string& progressData);
+
+    TransportResponse get(const std::string& baseUrl, const std::string& path, const std::string& userAgent,
+                          const RequestProperties& requestProperties);
+    TransportResponse getToStream(const std::string& fullUrlStr, const std::string& userAgent, int minProgressDelta,
+                                  int minProgressIntervalMillis, const ProgressCallback& downloadProgress,
+                                  const std::string& progressData);
+    TransportResponse post(const std::string& baseUrl, const std::string& path, const std::string& userAgent,
+                           const std::string& requestParameters, const RequestProperties& requestProperties);
+    TransportResponse postData(const std::string& baseUrl, const std::string& path, const std::string& userAgent,
+                               const RequestProperties& requestProperties);
+    TransportResponse put(const std::string& baseUrl, const std::string& path, const std::string& userAgent,
+                          const std::string& requestParameters, const RequestProperties& requestProperties);
+    TransportResponse putStream(const std::string& fullUrlStr, const std::string& userAgent, std::istream& requestData,
+                                const RequestProperties& requestProperties, int minProgressDelta,
+                                int minProgressIntervalMillis, const ProgressCallback& uploadProgress,
+                                const std::string& progressData);
+
+    void addTimer(const std::shared_ptr<Poco::Timer>& timer);
+    void deleteTimer(const std::shared_ptr<Poco::Timer>& timer);
+
+    virtual ~TransportManager();
+
+private:
+    TransportManager();
+    TransportManager(const TransportManager&) = delete;
+    TransportManager& operator=(const TransportManager&) = delete;
+
+    std::string certAuthLocation;
+    std::list<std::shared_ptr<Poco::Timer>> timers;
+    std::mutex timersMutex;
+};
+
+} // namespace Transport
+} // namespace KorvelMessaging

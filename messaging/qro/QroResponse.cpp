@@ -1,0 +1,224 @@
+#include "messaging/qro/QroResponse.h"
+
+#include "messaging/api/Utils/Logger.h"
+#include "messaging/api/Utils/Translate.h"
+
+#include <Poco/Dynamic/Var.h>
+#include <Poco/Exception.h>
+#include <Poco/JSON/ParseHandler.h>
+#include <Poco/JSON/Parser.h>
+
+#include <limits>
+#include <regex>
+
+namespace KorvelMessaging {
+namespace Qro {
+
+using Utils::Logger;
+
+namespace {
+
+const char* const Mask = "********";
+
+template <class Object>
+Object parseJson(const std::string& json, char first)
+{
+    try {
+        Poco::JSON::Parser parser(new Poco::JSON::ParseHandler());
+        Poco::Dynamic::Var value = parser.parse(json);
+        if (!json.empty() && json[0] == first)
+            return value.extract<Object>();
+    } catch (const Poco::Exception&) {
+    }
+    return nullptr;
+}
+
+// A numeric member converted to Number; -1 for anything else, a value out of range included.
+template <class Number>
+Number getJsonNumber(const Poco::JSON::Object::Ptr& object, const std::string& key)
+{
+    try {
+        if (!object)
+            return -1;
+        Poco::Dynamic::Var value = object->get(key);
+        if (value.isNumeric()) {
+            Number result = 0;
+            value.convert(result);
+            return result;
+        }
+    } catch (...) {
+    }
+    return -1;
+}
+
+} // namespace
+
+QroResponse::QroResponse(const Transport::TransportResponse& response) : Transport::TransportResponse(response) {}
+
+bool QroResponse::getJsonBool(Poco::JSON::Object::Ptr object, const std::string& key)
+{
+    try {
+        if (!object)
+            return false;
+        Poco::Dynamic::Var value = object->get(key);
+        if (value.type() == typeid(bool))
+            return value.extract<bool>();
+    } catch (...) {
+    }
+    return false;
+}
+
+std::int32_t QroResponse::getJsonInt(Poco::JSON::Object::Ptr object, const std::string& key)
+{
+    return getJsonNumber<std::int32_t>(object, key);
+}
+
+std::int64_t QroResponse::getJsonInt64(Poco::JSON::Object::Ptr object, const std::string& key)
+{
+    return getJsonNumber<std::int64_t>(object, key);
+}
+
+std::string QroResponse::getJsonString(Poco::JSON::Object::Ptr object, const std::string& key)
+{
+    try {
+        if (!object)
+            return "";
+        Poco::Dynamic::Var value = object->get(key);
+        if (value.isEmpty())
+            return "";
+        return value.convert<std::string>();
+    } catch (...) {
+    }
+    return "";
+}
+
+Poco::JSON::Object::Ptr QroResponse::parseJsonObject(const std::string& json)
+{
+    return parseJson<Poco::JSON::Object::Ptr>(json, '{');
+}
+
+Poco::JSON::Array::Ptr QroResponse::parseJsonArray(const std::string& json)
+{
+    return parseJson<Poco::JSON::Array::Ptr>(json, '[');
+}
+
+std::string QroResponse::maskLoginToken(const std::string& text)
+{
+    static const std::regex token(R"re(("loginToken"\s*:\s*")((?:[^"\\]|\\.)*)("))re");
+    return std::regex_replace(text, token, std::string("$1") + Mask + "$3");
+}
+
+void QroResponse::parse(const std::string& body)
+{
+    Logger::getInstance().debug("QroResponse::parse: rStr = " + maskLoginToken(body));
+    if (body.empty())
+        return;
+    try {
+        Poco::JSON::Object::Ptr object;
+        if (body[0] == '{') {
+            object = parseJsonObject(body);
+        } else if (body[0] == '[') {
+            Poco::JSON::Array::Ptr array = parseJsonArray(body);
+            if (!array)
+                throw Poco::NullPointerException();
+            object = array->getObject(0);
+        }
+        if (!object)
+            return;
+
+        qroStatus = getJsonString(object, "status");
+        qroMdn = getJsonString(object, "mdn");
+        loginToken = getJsonString(object, "loginToken");
+        qroUserFlag = getJsonString(object, "QROUserFlag");
+        qroUserStatus = getJsonString(object, "QROUserStatus");
+
+        try {
+            if (Poco::JSON::Array::Ptr list = object->getArray("removableDevices")) {
+                std::vector<RemovableDevice> devices;
+                for (unsigned i = 0; i < list->size() && i < MaxDeviceEntries; ++i) {
+                    Poco::JSON::Object::Ptr entry = list->getObject(i);
+                    if (!entry)
+                        break;
+                    devices.push_back({{"DeviceId", getJsonString(entry, "devId")},
+                                       {"DeviceName", getJsonString(entry, "devName")},
+                                       {"DeviceCreateTime", getJsonString(entry, "createTime")}});
+                }
+                qroRemovableDevices = devices;
+            }
+        } catch (const Poco::Exception&) {
+        }
+
+        try {
+            if (Poco::JSON::Array::Ptr list = object->getArray("devices")) {
+                std::vector<Device> devices;
+                for (unsigned i = 0; i < list->size() && i < MaxDeviceEntries; ++i) {
+                    Poco::JSON::Object::Ptr entry = list->getObject(i);
+                    if (!entry)
+                        break;
+                    devices.push_back({{Enums::DeviceKey::DeviceName, getJsonString(entry, "deviceName")},
+                                       {Enums::DeviceKey::CreateTime, getJsonString(entry, "createTime")},
+                                       {Enums::DeviceKey::DeviceId, getJsonString(entry, "deviceId")},
+                                       {Enums::DeviceKey::ClientId, getJsonString(entry, "clientId")},
+                                       {Enums::DeviceKey::MessagingFlag, getJsonString(entry, "messagingFlag")},
+                                       {Enums::DeviceKey::VoiceFlag, getJsonString(entry, "voiceFlag")}});
+                }
+                qroDevices = devices;
+            }
+        } catch (const Poco::Exception&) {
+        }
+
+        qroStatusInfo = getJsonString(object, "statusInfo");
+    } catch (const Poco::Exception& e) {
+        qroStatus = e.displayText();
+        qroStatusInfo = body;
+    }
+}
+
+std::string QroResponse::toString() const
+{
+    std::string s = Transport::TransportResponse::toString();
+    s += "[qroStatus=" + qroStatus + "][qroStatusInfo=" + maskLoginToken(qroStatusInfo) + "][qroMdn=" + qroMdn + "]";
+    s += "[qroRemovableDevices={";
+    for (std::size_t i = 0; i < qroRemovableDevices.size(); ++i) {
+        if (i)
+            s += ",";
+        s += "[";
+        bool first = true;
+        for (const auto& pair : qroRemovableDevices[i]) {
+            if (!first)
+                s += ",";
+            first = false;
+            s += pair.first + "=" + pair.second;
+        }
+        s += "]";
+    }
+    s += "}][qroDevices={";
+    for (std::size_t i = 0; i < qroDevices.size(); ++i) {
+        if (i)
+            s += ",";
+        s += "[";
+        bool first = true;
+        for (const auto& pair : qroDevices[i]) {
+            if (!first)
+                s += ",";
+            first = false;
+            s += Utils::Translate::DeviceKeyToString(pair.first) + "=" + pair.second;
+        }
+        s += "]";
+    }
+    s += "}][qroUserFlag=" + qroUserFlag + "][qroUserStatus=" + qroUserStatus + "]";
+    return s;
+}
+
+bool QroResponse::isStatusOk() const
+{
+    return getStatusCode() == 200 && qroStatus == "OK";
+}
+
+bool QroResponse::isQroUser() const
+{
+    return getStatusCode() == 200 && qroUserFlag == "YES";
+}
+
+} // namespace Qro
+} // namespace KorvelMessaging

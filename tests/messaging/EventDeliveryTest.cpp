@@ -1,0 +1,112 @@
+// How events reach the host: one thread per event, one listener per kind, listeners that throw,
+// and deleting the client while deliveries and back-end requests are still under way.
+
+#include "tests/messaging/ClientHost.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace MessagingTest {
+namespace {
+
+using KorvelMessaging::IKrMessagingClient;
+
+class EventDelivery : public ::testing::Test {
+protected:
+    void SetUp() override { backEnd.answerAllOk("tok-1"); }
+
+    QroBackEnd backEnd;
+    Host host{&backEnd};
+};
+
+TEST_F(EventDelivery, WithoutListenerTheEventIsLoggedAndTheStateStillKept)
+{
+    IKrMessagingClient* client = host.create();
+    client->unregisterProvisioningEvents(&host.provisioning);
+    client->requestPin(Mdn, "Desk phone");
+    ASSERT_TRUE(host.log.waitForContaining("KrMessagingClient::onProvisioningEvent[0] args = [provisioningState=StateSentPin]"));
+    EXPECT_EQ(client->getProvisioningInfo().getProvisioningState(), ProvisioningState::StateSentPin);
+    EXPECT_TRUE(host.provisioning.all().empty());
+}
+
+TEST_F(EventDelivery, OneListenerPerKindAndOnlyItCanBeUnregistered)
+{
+    IKrMessagingClient* client = host.create();
+    ProvisioningRecorder second;
+    client->registerProvisioningEvents(&second);  // ignored: one is registered
+    client->unregisterProvisioningEvents(&second); // not the registered one: changes nothing
+    client->requestPin(Mdn, "Desk phone");
+    host.provisioning.waitForState(ProvisioningState::StateSentPin);
+    EXPECT_TRUE(second.all().empty());
+
+    client->unregisterProvisioningEvents(&host.provisioning);
+    client->getLoginToken(Mdn, "1234");
+    ASSERT_TRUE(host.log.waitForContaining("KrMessagingClient::onProvisioningEvent[0] args = [provisioningState=Provisioned]"));
+    EXPECT_FALSE(host.provisioning.has(ProvisioningState::Provisioned));
+    EXPECT_TRUE(second.all().empty());
+}
+
+TEST_F(EventDelivery, AThrowingListenerStillGetsTheNextEvent)
+{
+    host.provisioning.onEvent = [](const ProvisioningEvent& e) {
+        if (e.state == ProvisioningState::StateRequestingPin)
+            throw std::runtime_error("listener failure");
+    };
+    IKrMessagingClient* client = host.create();
+    client->requestPin(Mdn, "Desk phone");
+    host.provisioning.waitForState(ProvisioningState::StateSentPin);
+    EXPECT_TRUE(host.log.waitForContaining("KrMessagingClient::onProvisioningEvent: exception caught, ignoring"));
+    EXPECT_TRUE(host.provisioning.has(ProvisioningState::StateRequestingPin));
+}
+
+TEST_F(EventDelivery, DeletingTheClientWithDeliveriesAndRequestsUnderWay)
+{
+    // The back end is slow and the listener is slow: the client is deleted in the middle of both.
+    backEnd.answer(QroBackEnd::PinPath, [](const TestSupport::HttpsRequest&) {
+        std::this_thread::sleep_for(1500ms);
+        return QroBackEnd::json(200, R"({"status":"OK"})");
+    });
+    std::atomic<int> inCallback{0};
+    std::atomic<int> callsAfterDeletion{0};
+    std::atomic<bool> deleted{false};
+    host.provisioning.onEvent = [&](const ProvisioningEvent&) {
+        ++inCallback;
+        if (deleted)
+            ++callsAfterDeletion;
+        std::this_thread::sleep_for(300ms);
+        --inCallback;
+    };
+    IKrMessagingClient* client = host.create();
+    client->requestPin(Mdn, "Desk phone");
+    ASSERT_TRUE(host.provisioning.waitFor([](const auto& events) { return !events.empty(); }));
+
+    const auto start = std::chrono::steady_clock::now();
+    host.destroy();
+    deleted = true;
+    // Deletion cut the wait for the back end short and let the running delivery finish first.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(inCallback.load(), 0);
+
+    std::this_thread::sleep_for(2s); // the back end answers meanwhile; nobody may hear of it
+    EXPECT_EQ(callsAfterDeletion.load(), 0);
+    EXPECT_FALSE(host.provisioning.has(ProvisioningState::StateSentPin));
+
+    // A new client starts from scratch.
+    client = host.create();
+    EXPECT_EQ(client->getProvisioningInfo().getProvisioningState(), ProvisioningState::Unprovisioned);
+}
+
+TEST_F(EventDelivery, RepeatedCreateAndDeleteWithEventsInFlight)
+{
+    for (int round = 0; round < 5; ++round) {
+        IKrMessagingClient* client = host.create();
+        client->requestPin(Mdn, "Desk phone");
+        if (round % 2)
+            host.provisioning.waitForState(ProvisioningState::StateSentPin);
+        host.destroy();
+    }
+}
+
+} // namespace
+} // namespace MessagingTest
