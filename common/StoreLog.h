@@ -21,4 +21,16 @@ void log(Level level, const std::string& text);
 // before the host has registered its logging listener).
 void logOrDefer(Level level, const std::string& text);
 
+// A sink that hands the lines to a library's logger (Korvel::Shared::Logging::Logger<Library>),
+// whose levels are numbered as Level is: setSink(&loggerSink<Utils::Logger>).
+template <class Logger>
+void loggerSink(Level level, const std::string& text, bool deferred)
+{
+    const auto logLevel = static_cast<typename Logger::LogLevel>(level);
+    if (deferred)
+        Logger::logOrDefer(logLevel, text);
+    else
+        Logger::getInstance().log(logLevel, text);
+}
+
 } // namespace Korvel::Shared::StoreLog

@@ -6,16 +6,8 @@ namespace KorvelMessaging::Db {
 
 namespace {
 
-void toLogger(Korvel::Shared::StoreLog::Level level, const std::string& text, bool deferred)
-{
-    const auto logLevel = static_cast<Enums::LogLevel>(level);
-    if (deferred)
-        Utils::Logger::logOrDefer(logLevel, text);
-    else
-        Utils::Logger::getInstance().log(logLevel, text);
-}
-
-const bool sinkInstalled = (Korvel::Shared::StoreLog::setSink(&toLogger), true);
+const bool sinkInstalled =
+    (Korvel::Shared::StoreLog::setSink(&Korvel::Shared::StoreLog::loggerSink<Utils::Logger>), true);
 
 } // namespace
 
