@@ -76,7 +76,7 @@ TEST_F(TwoLibraries, EachListenerHearsOnlyItsOwnLibrary)
     EXPECT_TRUE(has(messagingTexts, "messaging line"));
     EXPECT_TRUE(has(messagingTexts, "mail layer error for messaging"));
     EXPECT_TRUE(has(voicemailTexts, "voicemail line"));
-    EXPECT_TRUE(has(voicemailTexts, "[v1.0.0-vvm] voicemail tagged"));
+    EXPECT_TRUE(has(voicemailTexts, "[v1.1.8-3-g4cc25eb] voicemail tagged"));
     EXPECT_TRUE(has(voicemailTexts, "VisualVoicemailUtils::FileSize: location = "));
     EXPECT_TRUE(has(voicemailTexts, "mail layer error for voicemail"));
     for (const std::string& text : messagingTexts)

@@ -12,7 +12,7 @@ struct Library {
     using LogLevel = Enums::LogLevel;
 
     static constexpr char ModuleName[] = "VisualVoicemail";
-    static constexpr char VersionText[] = "v1.0.0-vvm] ";
+    static constexpr char VersionText[] = "v1.1.8-3-g4cc25eb] ";
     // This library has no push channel whose log would come through the logger.
     static constexpr bool HasMqttHook = false;
 
