@@ -9,4 +9,11 @@ bool checkFailed(bool ok, const char* text)
     return ok;
 }
 
+bool nullReceiver(const char* receiverText)
+{
+    qCCritical(appUlm).noquote() << receiverText
+                                 << "failed. \"Signal receiver must not be NULL because it causes a crash.\"";
+    return false;
+}
+
 } // namespace Ulm

@@ -1,15 +1,28 @@
 #include "ui/pc/Application.h"
 
 #include "outside/hx2/TraceScope.h"
+#include "outside/ulm/ApiProvider/Controller.h"
 #include "outside/ulm/Checks.h"
+#include "outside/ulm/Client.h"
+#include "outside/ulm/Configuration/Config.h"
+#include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/KrwProvision/krw_util.h"
+#include "outside/ulm/Logging/Controller.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Models/CommsSessionParticipants.h"
 #include "outside/ulm/Sessions/SessionModel.h"
+#include "outside/ulm/Services/ShortcutDialController.h"
+#include "outside/ulm/Setting/ApplicationSettings.h"
 #include "outside/ulm/Setting/Settings.h"
+#include "outside/ulm/Utils/CrashHandling/CrashReporter.h"
 #include "outside/ulm/Utils/OnTheFlyBrandingCacheHelper.h"
 #include "outside/ulm/Utils/OnTheFlyBrandingParser.h"
+#include "outside/ulm/Utils/OnTheFlyBrandingTranslator.h"
 #include "outside/ulm/Utils/Path.h"
 #include "outside/ulm/Utils/SystemInfo.h"
+#include "outside/ulm/Utils/UserAgent.h"
+#include "ui/pc/Dialogs/MessageWindow.h"
+#include "ui/pc/Logging/MessageHandlers.h"
 #include "ui/pc/Platform/PlatformServices.h"
 #include "ui/pc/Providers/BrandedImageProvider.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
@@ -18,14 +31,21 @@
 #include "ui/pc/Utils/ImageProviderHelper.h"
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
 #include "ui/pc/Utils/StringHelper.h"
+#include "ui/pc/Utils/SupportedLanguages.h"
+#include "ui/pc/libqml/QmlTypes.h"
 #include "ui/pc/libqml/utils/Style.h"
+#include "ui/pc/libqml/window/Window.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QLocale>
 #include <QQmlEngine>
 #include <QSessionManager>
+#include <QSslCipher>
+#include <QSslConfiguration>
 #include <QStandardPaths>
 
 const char* const Application::kApplicationName = "Tessel";
@@ -34,6 +54,29 @@ const char* const Application::kApplicationVersion = "3.2.2";
 const char* const Application::kNamedMutex = "Tessel-{632A3482-0302-4882-8842-11A40901DF3B}";
 
 namespace {
+
+// The logging mode built into the program by its carrier ("disabled", "off", "basic", "advanced");
+// empty in this product.
+const char* const kBuiltInLoggingMode = "";
+
+// Application settings of this code.
+constexpr int kSettingBasicLogging = 48;
+constexpr int kSettingAdvancedLogging = 49;
+constexpr int kSettingLanguage = 54;
+
+// The first language change of the process chooses the reading aid of Japanese names.
+bool firstLanguageChange = true;
+
+Ulm::Setting::ApplicationSettings& appSettings()
+{
+    return Ulm::Setting::Settings::applicationSettings();
+}
+
+void logVersion()
+{
+    Ulm::Utils::SystemInfo::logSystemData();
+    qCInfo(appUiProd).noquote() << QStringLiteral("Tessel App Version: ") + QLatin1String(Application::kApplicationVersion);
+}
 
 QString singleInstanceId()
 {
@@ -97,13 +140,113 @@ Application::~Application()
     if (Ulm::Models::CommsSessionParticipants::stringProvider() == m_StringHelper)
         Ulm::Models::CommsSessionParticipants::setStringProvider(nullptr);
     delete m_StringHelper;
+    for (const QPointer<QTranslator>& translator : qAsConst(m_Translators)) {
+        if (translator)
+            QCoreApplication::removeTranslator(translator);
+    }
+    delete m_Client;
+    m_Client = nullptr;
     m_NamedMutex.reset();
+    // Teardown lines still reach the core's logger while basic logging is on.
+    if (appSettings().value(kSettingBasicLogging, true).toBool())
+        qInstallMessageHandler(Logging::loggingMessageHandler);
 }
 
 void Application::initializeLogging()
 {
-    // The logging switches (basic, advanced, troubleshooting) and the message handlers that hand
-    // Qt's lines to the core's logger are set up here; until then Qt's own handler writes them.
+    if (Ulm::Setting::Settings::getTroubleShootingStatus() == 1
+        && Ulm::KrwProvision::krw_util::isTroubleshootingTimeExpired())
+        Ulm::Setting::Settings::setTroubleShootingStatus(2);
+
+    const QString mode = QLatin1String(kBuiltInLoggingMode);
+    auto& settings = appSettings();
+    if (mode == QLatin1String("disabled")) {
+        settings.setValue(kSettingBasicLogging, false);
+        settings.setValue(kSettingAdvancedLogging, false);
+    } else if (settings.contains(kSettingBasicLogging) || settings.contains(kSettingAdvancedLogging)) {
+        // The user's stored choice stands; only a missing basic switch gets its default.
+        if (!settings.contains(kSettingBasicLogging))
+            settings.setValue(kSettingBasicLogging, true);
+    } else if (mode == QLatin1String("off")) {
+        settings.setValue(kSettingBasicLogging, false);
+        settings.setValue(kSettingAdvancedLogging, false);
+    } else if (mode == QLatin1String("basic") || mode == QLatin1String("advanced")) {
+        settings.setValue(kSettingBasicLogging, true);
+        settings.setValue(kSettingAdvancedLogging, mode == QLatin1String("advanced"));
+    } else {
+        settings.setValue(kSettingBasicLogging, true);
+    }
+
+    const bool troubleshooting = Ulm::Setting::Settings::getTroubleShootingStatus() == 1;
+    enableBasicLogging(settings.value(kSettingBasicLogging, true).toBool(),
+                       troubleshooting ? Ulm::Logging::Troubleshooting : Ulm::Logging::Normal);
+    qCInfo(appUi) << "Logging initialized";
+}
+
+void Application::enableBasicLogging(bool enable, Ulm::Logging::LogRunningMode logRunningMode)
+{
+    if (!enable) {
+        stopLogging();
+        return;
+    }
+    Ulm::Logging::Controller::StartLogger(logRunningMode);
+    qInstallMessageHandler(Logging::loggingMessageHandler);
+    emit basicLoggingEnabled(true);
+    if (logRunningMode == Ulm::Logging::Troubleshooting)
+        logVersion();
+}
+
+void Application::enableBasicLogging(bool enable)
+{
+    enableBasicLogging(enable, Ulm::Logging::Normal);
+}
+
+void Application::enableAdvancedLogging(bool enable)
+{
+    emit advancedLoggingEnabled(enable);
+}
+
+void Application::reStartLogging(Ulm::Logging::LogRunningMode mode)
+{
+    Ulm::Logging::Controller::StopLogger();
+    enableBasicLogging(true, mode);
+}
+
+void Application::stopLogging()
+{
+    if (!Ulm::Logging::Controller::StopLogger())
+        return;
+    qInstallMessageHandler(Logging::silentMessageHandler);
+    emit basicLoggingEnabled(false);
+}
+
+void Application::openLogFolder()
+{
+    const QString folder = Ulm::Utils::Path::writableDataPath() + QStringLiteral("/logs");
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        qCCritical(appUi).noquote() << QStringLiteral("Failed to open url ") + folder;
+}
+
+void Application::deleteLogFiles()
+{
+    const QString path = Ulm::Utils::Path::writableDataPath();
+    if (!path.isEmpty()) {
+        if (QDir(path).exists()) {
+            QDir::setCurrent(path);
+            const bool restart = appSettings().value(kSettingBasicLogging, true).toBool()
+                    || appSettings().value(kSettingAdvancedLogging, false).toBool();
+            Ulm::Logging::Controller::ClearLogs(restart);
+            qCInfo(appUi) << "Log files removed. Starting over.";
+            logVersion();
+            if (Ulm::Configuration::Config* config = m_Client ? m_Client->getConfig() : nullptr)
+                Ulm::Configuration::Config(config->getXml(), QString(), true, false);
+            else
+                qCInfo(appUi) << "no config available to print out";
+        } else {
+            qCCritical(appUi).noquote() << QStringLiteral("Failed to locate directory ") + path;
+        }
+    }
+    emit clearLogs();
 }
 
 void Application::moveOldDataFolder()
@@ -181,7 +324,16 @@ bool Application::initialize()
     if (!m_Elevation.initializationAllowed())
         return false;
 
+    if (QCoreApplication::arguments().contains(QStringLiteral("--disable-breakpad")))
+        qCInfo(appUi) << "breakpad disabled";
+    else
+        setupBreakpad();
+
     m_MediaInitializer.initialize();
+    Ulm::Setting::Settings::upgradeKrwApplicationSettings();
+    m_ShortcutDialController = createShortcutDialController();
+
+    QGuiApplication::setQuitOnLastWindowClosed(false);
 
     const QString mutexName = QLatin1String(kNamedMutex);
     qCInfo(appUi).noquote() << QStringLiteral("Create mutex: ") + mutexName;
@@ -190,14 +342,246 @@ bool Application::initialize()
     if (!m_NamedMutex)
         qCCritical(appUi).noquote() << QStringLiteral("Creating mutex failed: ") + mutexError;
 
+    log_SSL_TLS_SupportedCiphers();
+
+    if (!createClient())
+        return false;
+
     setWindowIcon();
+    registerQmlTypes();
+    I18N::loadSupportedLanguages();
+
+    const QString language = getLanguage();
+    const QString translations = QStringLiteral(":/translations");
+    setTranslator(Utils::TranslatorType::UiTranslator, QStringLiteral("ui_") + language, translations);
+    setTranslator(Utils::TranslatorType::QtTranslator, QStringLiteral("qt_") + language, translations);
+    setTranslator(Utils::TranslatorType::CustomTranslator, QStringLiteral("ui_custom_") + language, translations);
+    setTranslator(Utils::TranslatorType::BrandingTranslator, QString(), QString());
+
+    m_ApiProviderController = new Ulm::ApiProvider::Controller(this);
+    m_ApiProviderController->InitializeController();
 
     const bool result = createInitialWindow();
+    if (result) {
+        ULM_CONNECT(m_MenuActionProvider->getAction(Providers::MenuActionId::ActionSignOut), &QAction::triggered,
+                    &m_WindowManager, &Utils::WindowManager::cbSigningOut, Qt::QueuedConnection);
+        ULM_CONNECT(m_MenuActionProvider->getAction(Providers::MenuActionId::ActionQuit), &QAction::triggered,
+                    &m_WindowManager, &Utils::WindowManager::cbSigningOut, Qt::QueuedConnection);
+        m_Client->createProxyInitializer();
+    }
 
     ULM_CONNECT(this, &QtSingleApplication::messageReceived, this, &Application::onMessageReceived);
 
-    qCInfo(appUi).noquote() << "Application initialization is complete.";
+    qCInfo(appUi).noquote() << QStringLiteral("Application initialization is complete. User agent is: ")
+            + Ulm::Utils::userAgent();
     return result;
+}
+
+void Application::setupBreakpad()
+{
+    const QString handlerPath = QCoreApplication::applicationDirPath() + QStringLiteral("/crashpad_handler.exe");
+    const QString dumpFolder = Ulm::Utils::Path::writableDataPath() + QStringLiteral("/CrashReports/");
+    QDir().mkdir(dumpFolder);
+    QMap<QString, QString> annotations;
+    annotations.insert(QStringLiteral("app_version"), QLatin1String(kApplicationVersion));
+    annotations.insert(QStringLiteral("os"), Ulm::Utils::SystemInfo::getOSVersion());
+    auto* reporter = new Ulm::Utils::CrashHandling::CrashReporter(this, QLatin1String(kApplicationName),
+                                                                  QLatin1String(kApplicationVersion), handlerPath,
+                                                                  dumpFolder, annotations);
+    if (!reporter->installExceptionHandler())
+        qCWarning(appUi) << "Unable to setup Breakpad exception handler. Crash reporting will be unavailable.";
+}
+
+void Application::log_SSL_TLS_SupportedCiphers()
+{
+    QStringList names;
+    for (const QSslCipher& cipher : QSslConfiguration::supportedCiphers())
+        names << cipher.name();
+    if (appUi().isInfoEnabled())
+        qCInfo(appUi).noquote() << QStringLiteral("Current system supports the following ciphers: \n")
+                + names.join(QLatin1Char('\n'));
+}
+
+Ulm::Services::ShortcutDialController* Application::createShortcutDialController()
+{
+    auto* controller = new Ulm::Services::ShortcutDialController(this);
+    ULM_CONNECT(controller, &Ulm::Services::ShortcutDialController::callToAddress, this,
+                &Application::onShortcutCallTriggered);
+    return controller;
+}
+
+void Application::onShortcutCallTriggered(const QString&, bool&, bool)
+{
+}
+
+void Application::startLoginAfterProxyInitialization()
+{
+}
+
+bool Application::createClient()
+{
+    using Providers::MenuActionId;
+    m_Client = new Ulm::Client(m_MenuActionProvider->getAction(MenuActionId::ActionSignOut),
+                               m_MenuActionProvider->getAction(MenuActionId::ActionQuit));
+    ULM_CONNECT(this, &Application::loggingOut, m_Client, &Ulm::Client::cbActionSignout, Qt::QueuedConnection);
+    ULM_CONNECT(this, &Application::quitting, m_Client, &Ulm::Client::cbActionQuit, Qt::QueuedConnection);
+    ULM_CONNECT(m_Client, &Ulm::Client::proxyInitializerFinished, this, &Application::onProxyInitializerFinished);
+
+    const QString dataPath = Ulm::Utils::Path::writableDataPath();
+    if (!m_Client->Initialize(dataPath + QStringLiteral("/credentials.dat"),
+                              dataPath + QStringLiteral("/credentials_encrypted.db"))) {
+        const QString text = tr("Initialization of the application failed!",
+                                "ERROR DESCRIPTION Initialization of the application failed!");
+        const QString title = QCoreApplication::applicationName() + QStringLiteral(": ")
+                + tr("Initialization Error", "ERROR TITLE for Initialization of the application failed!");
+        qCCritical(appUi) << "Initialization of the application failed!";
+        // Blocking: the program ends right after, so a box that is only shown would never be seen.
+        Dialogs::MessageWindow::execCritical(title, text, isWindowAlwaysOnTop(), QDialogButtonBox::Ok);
+        return false;
+    }
+
+    ULM_CONNECT(this, &Application::basicLoggingEnabled, m_Client, &Ulm::Client::basicLoggingEnabled);
+    ULM_CONNECT(this, &Application::advancedLoggingEnabled, m_Client, &Ulm::Client::advancedLoggingEnabled);
+    ULM_CONNECT(this, &Application::clearLogs, m_Client, &Ulm::Client::clearLogs);
+    ULM_CONNECT(this, &Application::updateTriggered, m_Client, &Ulm::Client::updateTriggered);
+    ULM_CONNECT(this, &Application::updateRejected, m_Client, &Ulm::Client::updateRejected);
+    ULM_CONNECT(this, &Application::updateVersionSkipped, m_Client, &Ulm::Client::updateVersionSkipped);
+    ULM_CONNECT(this, &Application::versionUpdateDialogClosed, m_Client, &Ulm::Client::versionUpdateDialogClosed);
+    ULM_CONNECT(m_Client, &Ulm::Client::sessionClosed, this, &Application::cbSessionClosed);
+    ULM_CONNECT(m_Client, &Ulm::Client::sessionClosed, &m_WindowManager, &Utils::WindowManager::cbSessionClosed);
+    ULM_CONNECT(m_Client, &Ulm::Client::quit, this, &Application::cbQuit);
+    ULM_CONNECT(m_Client, &Ulm::Client::sessionOpened, this, &Application::cbSessionOpened);
+    ULM_CONNECT(m_Client, &Ulm::Client::sessionError, this, &Application::cbSessionError);
+    ULM_CONNECT(m_Client, &Ulm::Client::newVersionFound, this, &Application::newVersionFound);
+    ULM_CONNECT(m_Client, &Ulm::Client::closeApplication, this, &Application::onCloseApplication);
+    return true;
+}
+
+void Application::onProxyInitializerFinished()
+{
+    disconnect(m_Client, &Ulm::Client::proxyInitializerFinished, this, &Application::onProxyInitializerFinished);
+    handleArguments();
+    startLoginAfterProxyInitialization();
+}
+
+void Application::handleArguments()
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QLatin1String("--tel:")) || argument.startsWith(QLatin1String("--callto:"))
+            || argument.startsWith(QLatin1String("--nimbra:"), Qt::CaseInsensitive)) {
+            qCDebug(appUi).noquote() << QStringLiteral("Handling url: ") + argument;
+            m_CallUri = argument.mid(2);
+            handleProtocolUrl();
+        }
+    }
+}
+
+void Application::handleProtocolUrl()
+{
+    // Calls are placed through a session; without one the URL is dropped.
+    if (!m_CurrentSession) {
+        qCDebug(appUi).noquote() << QStringLiteral("Can't handle Call Uri: ") + m_CallUri;
+        m_CallUri.clear();
+    }
+}
+
+void Application::cbSessionOpened()
+{
+}
+
+void Application::cbSessionClosed()
+{
+}
+
+void Application::cbSessionError(Ulm::Sessions::SessionManagerBase*, Ulm::Sessions::SessionManagerBase::State,
+                                 Ulm::Sessions::SessionManagerBase::Error)
+{
+}
+
+void Application::newVersionFound(bool, bool, bool, bool, const QUrl&)
+{
+}
+
+Ulm::Utils::NativeEventObserver* Application::getNativeEventObserver() const
+{
+    return m_Client ? m_Client->getNativeEventObserver() : nullptr;
+}
+
+QString Application::getLanguage() const
+{
+    const QLocale systemLocale(QLocale::system().uiLanguages().value(0));
+    const QString localeName = systemLocale.name();
+    qCInfo(appUi).noquote() << QStringLiteral("systemLocale: ") + localeName;
+    const QString shortCode = localeName.left(2);
+    const bool stored = appSettings().contains(kSettingLanguage);
+    const QString storedCode = appSettings().value(kSettingLanguage).toString();
+    const QString installerCode = I18N::getInstallerLanguage();
+
+    QString result = QStringLiteral("en");
+    for (const QString& candidate : {installerCode, storedCode, localeName, shortCode}) {
+        if (I18N::isSupportedLanguage(candidate)) {
+            result = candidate;
+            break;
+        }
+    }
+    qCInfo(appUi).noquote() << QStringLiteral("language: ") + result;
+    if (result != storedCode || !stored)
+        appSettings().setValue(kSettingLanguage, result);
+    return result;
+}
+
+bool Application::setTranslator(Utils::TranslatorType type, const QString& fileName, const QString& directory)
+{
+    QTranslator* translator = m_Translators.value(type).data();
+    if (type == Utils::TranslatorType::BrandingTranslator) {
+        if (translator) {
+            if (auto* branding = qobject_cast<Ulm::Utils::OnTheFlyBrandingTranslator*>(translator))
+                branding->resetActiveLanguage();
+            return true;
+        }
+        auto* branding = new Ulm::Utils::OnTheFlyBrandingTranslator(this);
+        m_Translators.insert(type, branding);
+        QCoreApplication::installTranslator(branding);
+        return true;
+    }
+
+    const bool fileExists = QFile::exists(directory + QLatin1Char('/') + fileName + QStringLiteral(".qm"));
+    if (type == Utils::TranslatorType::CustomTranslator && !translator && !fileExists)
+        return false;
+
+    const bool created = !translator;
+    if (created) {
+        translator = new QTranslator(this);
+        m_Translators.insert(type, translator);
+    }
+    const bool loaded = translator->load(fileName, directory);
+    if (!loaded)
+        qCWarning(appUi).noquote() << QStringLiteral("Failed to load translation file ") + fileName;
+    if (created)
+        QCoreApplication::installTranslator(translator);
+    else if (loaded)
+        // Reloaded in place: Qt only reports the change for installs, so the windows hear it here.
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LanguageChange));
+    return loaded;
+}
+
+bool Application::event(QEvent* e)
+{
+    qCDebug(appUi) << "Handle event";
+    if (e->type() == QEvent::LanguageChange) {
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (qobject_cast<QML::Window*>(window))
+                QCoreApplication::postEvent(window, new QEvent(QEvent::LanguageChange));
+        }
+        if (firstLanguageChange) {
+            firstLanguageChange = false;
+            Ulm::Contacts::IContact::initializeFuriganaSelected(QStringLiteral("en"));
+        } else {
+            Ulm::Contacts::IContact::updateFuriganaSelected();
+        }
+    }
+    return ApplicationBase::event(e);
 }
 
 bool Application::relaunchSucceeded()

@@ -1,17 +1,36 @@
 #pragma once
 
+#include "outside/ulm/Logging/Level.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Tundra/TundraInitializer.h"
 #include "ui/pc/ApplicationBase.h"
 #include "ui/pc/Startup/ElevationOptions.h"
+#include "ui/pc/Utils/TranslatorType.h"
 #include "ui/pc/Utils/WindowManager.h"
 
+#include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QTranslator>
+#include <QUrl>
 #include <QWindow>
 
 #include <memory>
 
 class QSessionManager;
+
+namespace Ulm {
+class Client;
+namespace ApiProvider {
+class Controller;
+}
+namespace Services {
+class ShortcutDialController;
+}
+namespace Utils {
+class NativeEventObserver;
+}
+} // namespace Ulm
 
 namespace Platform {
 class NamedMutex;
@@ -46,6 +65,29 @@ public:
     virtual bool createInitialWindow() = 0;
     virtual void ensureLoginWindow() = 0;
     virtual void setWindowIcon();
+    virtual Ulm::Services::ShortcutDialController* createShortcutDialController();
+    // After the core found the network proxy: the subclass shows its sign-in window.
+    virtual void startLoginAfterProxyInitialization();
+
+    // The language of the user interface: the installer's, the stored one, the system's, or "en".
+    virtual QString getLanguage() const;
+    // Loads (or reloads) the translator of a kind from "<directory>/<fileName>.qm" and installs a
+    // new one; the branding translator comes from the core. False when nothing was loaded.
+    bool setTranslator(Utils::TranslatorType type, const QString& fileName, const QString& directory);
+    QTranslator* translator(Utils::TranslatorType type) const { return m_Translators.value(type).data(); }
+
+    // Decides at start whether logging runs and installs the matching message handler. Run by
+    // the constructor.
+    void initializeLogging();
+
+    // The core client (null before initialize() made it) and what it hands out.
+    Ulm::Client* client() const { return m_Client; }
+    Ulm::Utils::NativeEventObserver* getNativeEventObserver() const;
+    Ulm::Sessions::SessionManagerBase* currentSession() const { return m_CurrentSession.data(); }
+    Ulm::ApiProvider::Controller* apiProviderController() const { return m_ApiProviderController; }
+    Ulm::Services::ShortcutDialController* shortcutDialController() const { return m_ShortcutDialController; }
+    // A call URL handed to the program that waits for a session.
+    QString callUri() const { return m_CallUri; }
 
     // The main window while a session shows one, else null.
     QWindow* mainWindow() const { return m_MainWindow.data(); }
@@ -59,6 +101,13 @@ signals:
     void aboutToShutdown();
     void loggingOut();
     void quitting();
+    void basicLoggingEnabled(bool enabled);
+    void advancedLoggingEnabled(bool enabled);
+    void clearLogs();
+    void updateTriggered();
+    void updateRejected();
+    void updateVersionSkipped();
+    void versionUpdateDialogClosed();
 
 public slots:
     void cbQuit();
@@ -72,11 +121,42 @@ public slots:
     void cbActionUpdateEmergencyAddress();
     void cbActionHelp();
 
+    void enableBasicLogging(bool enable, Ulm::Logging::LogRunningMode logRunningMode);
+    void enableBasicLogging(bool enable);
+    void enableAdvancedLogging(bool enable);
+    void reStartLogging(Ulm::Logging::LogRunningMode mode);
+    void stopLogging();
+    void openLogFolder();
+    void deleteLogFiles();
+
+    void onProxyInitializerFinished();
+    // Session and update reports of the core; the windows of a session come with their own code.
+    virtual void cbSessionOpened();
+    virtual void cbSessionClosed();
+    virtual void cbSessionError(Ulm::Sessions::SessionManagerBase* session,
+                                Ulm::Sessions::SessionManagerBase::State state,
+                                Ulm::Sessions::SessionManagerBase::Error error);
+    virtual void newVersionFound(bool isAlreadyDownloaded, bool mandatory, bool isAutomaticUpdate,
+                                 bool triggeredByMenu, const QUrl& url);
+
 protected:
+    bool event(QEvent* e) override;
+    // Creates the core client and wires it both ways; false when it could not initialise (the
+    // user has been told).
+    bool createClient();
+    void handleProtocolUrl();
+
     QPointer<QWindow> m_MainWindow;
+    QPointer<Ulm::Sessions::SessionManagerBase> m_CurrentSession;
+    QString m_CallUri;
+
+private slots:
+    void onShortcutCallTriggered(const QString& address, bool& accepted, bool confirmationRequired);
 
 private:
-    void initializeLogging();
+    void setupBreakpad();
+    void log_SSL_TLS_SupportedCiphers();
+    void handleArguments();
     void moveOldDataFolder();
     void migrateApplicationSettings();
     void initOnTheFlyBranding();
@@ -90,4 +170,8 @@ private:
     Startup::ElevationOptions m_Elevation;
     std::unique_ptr<Platform::NamedMutex> m_NamedMutex;
     QString m_DataFolder;
+    Ulm::Client* m_Client = nullptr;
+    Ulm::Services::ShortcutDialController* m_ShortcutDialController = nullptr;
+    Ulm::ApiProvider::Controller* m_ApiProviderController = nullptr;
+    QMap<Utils::TranslatorType, QPointer<QTranslator>> m_Translators;
 };

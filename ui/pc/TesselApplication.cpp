@@ -3,9 +3,7 @@
 #include "outside/hx2/Logger.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "ui/pc/Utils/WindowManager.h"
-
-#include <QQmlError>
-#include <QQuickView>
+#include "ui/pc/libqml/window/Window.h"
 
 TesselApplication::TesselApplication(int& argc, char** argv)
     : Application(argc, argv)
@@ -21,14 +19,10 @@ TesselApplication::~TesselApplication()
 
 bool TesselApplication::createInitialWindow()
 {
-    // Until the sign-in window exists, the first window is a plain view of the start page.
-    auto* view = new QQuickView();
-    view->setTitle(applicationName());
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->setSource(QUrl(QStringLiteral("qrc:/qml/Placeholder.qml")));
-    if (view->status() != QQuickView::Ready) {
-        for (const QQmlError& error : view->errors())
-            qCCritical(appUi).noquote() << error.toString();
+    // Until the sign-in window exists, the first window is a QML window showing the start page.
+    auto* view = new QML::Window(false, true, false);
+    view->setWindowTitle(applicationName());
+    if (!view->loadQML(QStringLiteral("qrc:/qml/Placeholder.qml"), true)) {
         delete view;
         return false;
     }

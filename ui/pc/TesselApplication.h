@@ -4,7 +4,9 @@
 
 #include <QPointer>
 
-class QQuickView;
+namespace QML {
+class Window;
+}
 
 // The carrier's application class: it owns the program's windows.
 class TesselApplication : public Application {
@@ -23,5 +25,5 @@ public slots:
     void applicationActivated() override;
 
 private:
-    QPointer<QQuickView> m_InitialWindow;
+    QPointer<QML::Window> m_InitialWindow;
 };

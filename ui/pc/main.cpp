@@ -6,6 +6,7 @@
 #include "outside/ulm/Utils/GPUSettings.h"
 #include "ui/pc/Platform/PlatformServices.h"
 #include "ui/pc/Platform/TerminationSignals.h"
+#include "ui/pc/Startup/Run.h"
 #include "ui/pc/Startup/StartOptions.h"
 #include "ui/pc/TesselApplication.h"
 
@@ -52,10 +53,7 @@ int main(int argc, char* argv[])
         watchdog->start();
         // SIGTERM, SIGINT and SIGHUP end the event loop as a quit from the menu does.
         Platform::TerminationSignals terminationSignals;
-        if (application->initialize())
-            exitCode = application->exec();
-        else
-            exitCode = application->relaunchSucceeded() ? 0 : 1;
+        exitCode = Startup::runApplication(*application);
         watchdog->stop();
     }
 

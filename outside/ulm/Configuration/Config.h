@@ -1,21 +1,38 @@
 #pragma once
 
 #include <QHash>
+#include <QString>
 #include <QVariant>
 
 namespace Ulm {
 namespace Configuration {
 
-// The service configuration of the stand-in core: numbered values that the carrier provisions.
-// A key never provisioned reads as an invalid QVariant.
+// The service configuration of the stand-in core: numbered values that the carrier provisions,
+// each with the name the provisioning document gives it. A key never provisioned reads as an
+// invalid QVariant.
 class Config
 {
 public:
+    Config() = default;
+    // A configuration read from its XML text (getXml()); with print set the text is written to
+    // the log, secrets masked. The name and the last flag are the core's and unused here.
+    Config(const QString& xml, const QString& name, bool print, bool validate);
+
     QVariant value(int key) const { return m_Values.value(key); }
     void setValue(int key, const QVariant& value) { m_Values.insert(key, value); }
+    // A value with its provisioning name (such as "sip-password"), as the XML text shows it.
+    void setValue(int key, const QString& name, const QVariant& value);
+
+    // The configuration as the provisioning document: <config><item key="…" name="…">value</item>…
+    QString getXml() const;
+
+    // The XML text with the values and attributes of every secret (passwords, tokens, keys,
+    // credentials) replaced by "********".
+    static QString maskSecrets(const QString& xml);
 
 private:
     QHash<int, QVariant> m_Values;
+    QHash<int, QString> m_Names;
 };
 
 } // namespace Configuration

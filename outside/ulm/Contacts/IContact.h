@@ -22,6 +22,13 @@ public:
 
     using QObject::QObject;
 
+    // The reading aid used when sorting Japanese names: chosen for a language at the first
+    // language change, then updated at later ones when no session's contacts can do it.
+    static void initializeFuriganaSelected(const QString& language);
+    static void updateFuriganaSelected();
+    static QString furiganaLanguage();
+    static int furiganaUpdateCount();
+
     virtual QString getId() const = 0;
     virtual QString getJid() const = 0;
     // False for a placeholder contact that the core made for an unknown address.

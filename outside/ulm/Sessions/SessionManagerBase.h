@@ -14,6 +14,12 @@ class SessionManagerBase : public QObject
     Q_OBJECT
 
 public:
+    // Where a session is in its life, and why it failed.
+    enum State { None = 0, Starting = 1, Started = 2, Stopping = 3, Stopped = 4 };
+    Q_ENUM(State)
+    enum Error { NoError = 0, ForcedLogout = 1, SessionExpired = 2, ConfigurationError = 3, NetworkError = 4 };
+    Q_ENUM(Error)
+
     using QObject::QObject;
 
     Data::UserLocalDataDb* getUserLocalDataDb() { return &m_UserLocalData; }

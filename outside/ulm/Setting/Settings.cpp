@@ -15,6 +15,8 @@ struct State {
     bool onTheFlyBranding = true;
     bool desktopUCaaS = false;
     bool ucaasVariant = false;
+    int krwUpgrades = 0;
+    int troubleShootingStatus = 0;
 };
 
 State& state()
@@ -83,6 +85,26 @@ bool Settings::isUCaaSVariant()
 void Settings::setUCaaSVariant(bool on)
 {
     state().ucaasVariant = on;
+}
+
+void Settings::upgradeKrwApplicationSettings()
+{
+    ++state().krwUpgrades;
+}
+
+int Settings::upgradeKrwApplicationSettingsCount()
+{
+    return state().krwUpgrades;
+}
+
+int Settings::getTroubleShootingStatus()
+{
+    return state().troubleShootingStatus;
+}
+
+void Settings::setTroubleShootingStatus(int status)
+{
+    state().troubleShootingStatus = status;
 }
 
 ApplicationSettings& Settings::applicationSettings()

@@ -34,6 +34,14 @@ public:
     static bool isUCaaSVariant();
     static void setUCaaSVariant(bool on);
 
+    // The carrier's stored application settings are brought to the current format (counted).
+    static void upgradeKrwApplicationSettings();
+    static int upgradeKrwApplicationSettingsCount();
+
+    // The carrier's troubleshooting logging: 1 running, 2 expired, anything else none.
+    static int getTroubleShootingStatus();
+    static void setTroubleShootingStatus(int status);
+
     // Settings of the application kind (numeric keys with defaults).
     static ApplicationSettings& applicationSettings();
 

@@ -1,0 +1,90 @@
+#include "outside/ulm/Logging/FileLogger.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace Ulm {
+namespace Logging {
+namespace {
+
+const char* levelName(Level level)
+{
+    switch (level) {
+    case Fatal: return "FATAL";
+    case Critical: return "ERROR";
+    case Warning: return "WARN ";
+    case Info: return "INFO ";
+    case Debug: return "DEBUG";
+    default: return "TRACE";
+    }
+}
+
+} // namespace
+
+FileLogger& FileLogger::instance()
+{
+    static FileLogger logger;
+    return logger;
+}
+
+QString FileLogger::logFolder(const QString& dataFolder)
+{
+    return dataFolder + QStringLiteral("/logs");
+}
+
+bool FileLogger::open(const QString& dataFolder)
+{
+    QMutexLocker lock(&m_Mutex);
+    if (m_File.isOpen())
+        m_File.close();
+    const QString folder = logFolder(dataFolder);
+    QDir().mkpath(folder);
+    m_File.setFileName(folder + QStringLiteral("/Tessel.log"));
+    return m_File.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+}
+
+void FileLogger::close()
+{
+    QMutexLocker lock(&m_Mutex);
+    m_File.close();
+}
+
+bool FileLogger::isOpen() const
+{
+    QMutexLocker lock(&m_Mutex);
+    return m_File.isOpen();
+}
+
+QString FileLogger::filePath() const
+{
+    QMutexLocker lock(&m_Mutex);
+    return m_File.fileName();
+}
+
+void FileLogger::removeLogFiles(const QString& dataFolder)
+{
+    QDir folder(logFolder(dataFolder));
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : names)
+        folder.remove(name);
+}
+
+void FileLogger::write(Level level, const QByteArray& loggerName, const std::string& text)
+{
+    const QByteArray prefix = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' '
+            + levelName(level) + ' ' + loggerName + ' ';
+    QMutexLocker lock(&m_Mutex);
+    if (m_File.isOpen()) {
+        m_File.write(prefix);
+        m_File.write(text.data(), static_cast<qint64>(text.size()));
+        m_File.flush();
+    }
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace Logging
+} // namespace Ulm

@@ -1,0 +1,55 @@
+#include "outside/ulm/Logging/Logger.h"
+
+#include "outside/ulm/Logging/Controller.h"
+#include "outside/ulm/Logging/FileLogger.h"
+
+#include <QHash>
+#include <QMutex>
+
+#include <memory>
+
+namespace Ulm {
+namespace Logging {
+
+Logger::Logger(const QByteArray& name)
+    : m_Name(name)
+{
+}
+
+Level Logger::threshold() const
+{
+    const int own = m_Threshold.load();
+    return own ? static_cast<Level>(own) : Controller::defaultThreshold();
+}
+
+Logger& getLoggerRef(const char* name)
+{
+    static QMutex mutex;
+    static QHash<QByteArray, std::shared_ptr<Logger>> loggers;
+    const QByteArray key(name ? name : "");
+    QMutexLocker lock(&mutex);
+    auto it = loggers.find(key);
+    if (it == loggers.end())
+        it = loggers.insert(key, std::make_shared<Logger>(key));
+    return *it.value();
+}
+
+bool IsUlmLoggingEnabled(const Logger& logger, Level level)
+{
+    return Controller::isRunning() && static_cast<int>(level) <= static_cast<int>(logger.threshold());
+}
+
+int getLevel(const char* name)
+{
+    return Controller::isRunning() ? static_cast<int>(getLoggerRef(name).threshold()) : 0;
+}
+
+void write(Logger& logger, Level level, const std::string& text)
+{
+    if (!IsUlmLoggingEnabled(logger, level))
+        return;
+    FileLogger::instance().write(level, logger.name(), text);
+}
+
+} // namespace Logging
+} // namespace Ulm

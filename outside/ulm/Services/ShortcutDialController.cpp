@@ -1,0 +1,24 @@
+#include "outside/ulm/Services/ShortcutDialController.h"
+
+namespace Ulm {
+namespace Services {
+
+ShortcutDialController::ShortcutDialController(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void ShortcutDialController::init(Sessions::SessionManagerBase* session)
+{
+    m_Session = session;
+}
+
+bool ShortcutDialController::trigger(const QString& address, bool confirmationRequired)
+{
+    bool accepted = false;
+    emit callToAddress(address, accepted, confirmationRequired);
+    return accepted;
+}
+
+} // namespace Services
+} // namespace Ulm

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace Ulm {
+namespace Sessions {
+class SessionManagerBase;
+}
+
+namespace Services {
+
+// The system-wide dial shortcut of the core: the user selects a number anywhere and presses the
+// shortcut. There is no global key hook here; a test calls trigger().
+class ShortcutDialController : public QObject {
+    Q_OBJECT
+public:
+    explicit ShortcutDialController(QObject* parent = nullptr);
+
+    void init(Sessions::SessionManagerBase* session);
+    Sessions::SessionManagerBase* session() const { return m_Session; }
+
+    // Simulation: the shortcut was pressed over the text; true when a receiver accepted the call.
+    bool trigger(const QString& address, bool confirmationRequired);
+
+signals:
+    void callToAddress(const QString& address, bool& accepted, bool confirmationRequired);
+
+private:
+    Sessions::SessionManagerBase* m_Session = nullptr;
+};
+
+} // namespace Services
+} // namespace Ulm

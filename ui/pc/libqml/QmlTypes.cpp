@@ -1,0 +1,25 @@
+#include "ui/pc/libqml/QmlTypes.h"
+
+#include "ui/pc/Utils/Menu/MenuItem.h"
+#include "ui/pc/Utils/Menu/MenuModel.h"
+#include "ui/pc/libqml/utils/QmlHelper.h"
+#include "ui/pc/libqml/window/Window.h"
+
+#include <QQmlEngine>
+
+void registerQmlTypes()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+
+    const char* const uri = "Quillon";
+    qmlRegisterType<QML::Window>(uri, 2, 0, "QmlWindow");
+    qmlRegisterSingletonType<QML::QmlHelper>(uri, 2, 0, "QmlHelper",
+                                             [](QQmlEngine*, QJSEngine*) -> QObject* { return new QML::QmlHelper(); });
+    qmlRegisterUncreatableType<Utils::Menu::MenuModel>(uri, 2, 0, "MenuModel", QStringLiteral("made by the program"));
+    qmlRegisterUncreatableType<Utils::Menu::MenuItem>(uri, 2, 0, "MenuItem", QStringLiteral("made by the program"));
+    qmlRegisterUncreatableMetaObject(Utils::Menu::ItemType::staticMetaObject, uri, 2, 0, "ItemType",
+                                     QStringLiteral("an enumeration"));
+}
