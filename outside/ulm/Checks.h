@@ -5,6 +5,9 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
+
+#include <tuple>
 
 #include <utility>
 
@@ -41,15 +44,24 @@ bool isNull(const T&)
     return false; // a functor or a slot text
 }
 
-template <typename Sender, typename Signal, typename Receiver, typename... Rest>
-bool connectChecked(const char* text, const char* receiverText, Sender&& sender, Signal&& signal,
-                    Receiver&& receiver, Rest&&... rest)
+// The arguments of a connect call as written in the source ("a, b, c, d"), split at the commas
+// that separate them.
+QStringList splitArguments(const char* argumentsText);
+// "QObject::connect( (a), (b), (c), (d)[, type] )"
+QString connectText(const QStringList& arguments);
+bool connectFailed(const char* argumentsText);
+bool receiverIsNull(const char* argumentsText);
+
+template <typename... Args>
+bool connectChecked(const char* argumentsText, Args&&... args)
 {
-    if (isNull(receiver))
-        return nullReceiver(receiverText);
-    return checkConnection(QObject::connect(std::forward<Sender>(sender), std::forward<Signal>(signal),
-                                            std::forward<Receiver>(receiver), std::forward<Rest>(rest)...),
-                           text);
+    if constexpr (sizeof...(Args) >= 4) {
+        if (isNull(std::get<2>(std::forward_as_tuple(args...))))
+            return receiverIsNull(argumentsText);
+    }
+    if (QObject::connect(std::forward<Args>(args)...))
+        return true;
+    return connectFailed(argumentsText);
 }
 
 } // namespace Detail
@@ -58,21 +70,9 @@ bool connectChecked(const char* text, const char* receiverText, Sender&& sender,
 // A consistency check after which the code goes on: logs "<expression> failed" when it is false.
 #define ULM_CHECK(expression) ::Ulm::checkFailed(static_cast<bool>(expression), #expression)
 
-// A connection whose failure is logged and skipped, in the program's fixed form:
+// A connection whose failure is logged and skipped, in the program's fixed form, with the
+// arguments as written here:
 //   QObject::connect( (sender), (signal), (receiver), (slot)[, type] ) failed
 // A null receiver is not connected; it is logged as "(receiver) failed. " with the null-receiver
-// sentence. Every argument is one macro argument: put a lambda whose captures hold commas in
-// parentheses. The result is true when the connection was made.
-#define ULM_CONNECT(...) ULM_CONNECT_PICK_(__VA_ARGS__, ULM_CONNECT_5_, ULM_CONNECT_4_, ULM_CONNECT_3_, )(__VA_ARGS__)
-#define ULM_CONNECT_PICK_(a1, a2, a3, a4, a5, name, ...) name
-#define ULM_CONNECT_3_(sender, signal, functor)                                                                 \
-    ::Ulm::checkConnection(QObject::connect(sender, signal, functor),                                           \
-                           "QObject::connect( (" #sender "), (" #signal "), (" #functor ") )")
-#define ULM_CONNECT_4_(sender, signal, receiver, slot)                                                          \
-    ::Ulm::Detail::connectChecked("QObject::connect( (" #sender "), (" #signal "), (" #receiver "), (" #slot    \
-                                  ") )",                                                                        \
-                                  "(" #receiver ")", sender, signal, receiver, slot)
-#define ULM_CONNECT_5_(sender, signal, receiver, slot, type)                                                    \
-    ::Ulm::Detail::connectChecked("QObject::connect( (" #sender "), (" #signal "), (" #receiver "), (" #slot    \
-                                  "), " #type " )",                                                             \
-                                  "(" #receiver ")", sender, signal, receiver, slot, type)
+// sentence. The result is true when the connection was made.
+#define ULM_CONNECT(...) ::Ulm::Detail::connectChecked(#__VA_ARGS__, __VA_ARGS__)

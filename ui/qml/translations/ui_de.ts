@@ -1,4 +1,39 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="de_DE">
+<TS version="2.1" language="de_DE" sourcelanguage="en_US">
+<context>
+    <name>Application</name>
+    <message>
+        <source>Initialization of the application failed!</source>
+        <comment>ERROR DESCRIPTION Initialization of the application failed!</comment>
+        <translation>Die Initialisierung der Anwendung ist fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Initialization Error</source>
+        <comment>ERROR TITLE for Initialization of the application failed!</comment>
+        <translation>Initialisierungsfehler</translation>
+    </message>
+    <message>
+        <source>Unable to Show Content</source>
+        <translation>Inhalt kann nicht angezeigt werden</translation>
+    </message>
+</context>
+<context>
+    <name>Dialogs::MessageWindow</name>
+    <message>
+        <source>Never ask again</source>
+        <translation>Nicht mehr fragen</translation>
+    </message>
+</context>
+<context>
+    <name>QML::QmlHelper</name>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Gestern</translation>
+    </message>
+</context>
 </TS>
