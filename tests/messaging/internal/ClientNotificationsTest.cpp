@@ -100,7 +100,7 @@ TEST_F(ClientNotifications, MessageManagementEventsReachTheirOwnCallbacksEachOnI
     // The progress travels only with a Progress event.
     EXPECT_EQ(recorder.received(), (std::multiset<std::string>{"message:", "conversation:C_1_abc",
                                                                "attachment:Update:0", "attachment:Progress:50"}));
-    EXPECT_EQ(recorder.threads().size(), 4u);
+    // (Ids of finished threads may be reused, so only the raising thread is ruled out.)
     EXPECT_EQ(recorder.threads().count(std::this_thread::get_id()), 0u);
     client->unregisterMessageManagementEvents(&recorder);
 }
