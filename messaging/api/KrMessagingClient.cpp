@@ -271,10 +271,17 @@ bool KrMessagingClient::isClosing()
 
 void KrMessagingClient::closeAndWaitForTasks()
 {
-    std::unique_lock<std::mutex> lock(tasksMutex);
-    closing = true;
-    tasksChanged.notify_all();
-    tasksChanged.wait(lock, [this] { return runningTasks == 0; });
+    {
+        std::unique_lock<std::mutex> lock(tasksMutex);
+        closing = true;
+        tasksChanged.notify_all();
+        tasksChanged.wait(lock, [this] { return runningTasks == 0; });
+    }
+    // Requests still on their way need nothing of the client; a back end that answers soon is
+    // still given the time to, so that no exchange is left half done without need.
+    std::unique_lock<std::mutex> lock(requests->mutex);
+    requests->changed.wait_for(lock, std::chrono::milliseconds(RequestGraceMillis),
+                               [this] { return requests->running == 0; });
 }
 
 std::optional<Qro::QroResponse>
@@ -290,7 +297,12 @@ KrMessagingClient::awaitQro(const std::function<Qro::QroResponse(Qro::QroManager
     auto outcome = std::make_shared<Outcome>();
     // The request keeps the back-end client alive by itself; a late answer is discarded.
     std::shared_ptr<Qro::QroManager> manager = Qro::QroManager::getSharedInstance();
-    std::thread([outcome, manager, request]() {
+    std::shared_ptr<Requests> running = requests;
+    {
+        std::lock_guard<std::mutex> lock(running->mutex);
+        ++running->running;
+    }
+    std::thread([outcome, manager, request, running]() {
         std::optional<Qro::QroResponse> response;
         std::string error;
         try {
@@ -305,6 +317,9 @@ KrMessagingClient::awaitQro(const std::function<Qro::QroResponse(Qro::QroManager
         outcome->error = std::move(error);
         outcome->finished = true;
         outcome->done.notify_all();
+        std::lock_guard<std::mutex> runningLock(running->mutex);
+        --running->running;
+        running->changed.notify_all();
     }).detach();
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(QroWaitMillis);

@@ -182,6 +182,15 @@ private:
     std::string dbDirectory;
     std::string cryptoKey;
 
+    // Back-end requests under way; shared with their threads, which may outlive the client.
+    struct Requests {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int running = 0;
+    };
+    static constexpr long RequestGraceMillis = 2000;
+    std::shared_ptr<Requests> requests = std::make_shared<Requests>();
+
     std::mutex tasksMutex;
     std::condition_variable tasksChanged;
     int runningTasks = 0;
