@@ -4,6 +4,7 @@
 // reaches the first window.
 #include "outside/ulm/ApiProvider/Controller.h"
 #include "outside/ulm/Client.h"
+#include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/Logging/Controller.h"
 #include "outside/ulm/Services/ShortcutDialController.h"
 #include "outside/ulm/Setting/Settings.h"
@@ -154,6 +155,17 @@ TEST_F(Initialization, GoodStartWiresTheCoreClientAndShowsTheFirstWindow)
             check(failures, !QGuiApplication::quitOnLastWindowClosed(), "closing the last window does not quit");
             check(failures, Ulm::Setting::Settings::upgradeKrwApplicationSettingsCount() == 1, "carrier settings");
             check(failures, QDir(data + "/CrashReports").exists(), "crash report folder");
+
+            // Deleting the log files prints the core's configuration into the new log, secrets masked.
+            auto config = std::make_unique<Ulm::Configuration::Config>();
+            config->setValue(12, QStringLiteral("sip-password"), QStringLiteral("hunter2"));
+            config->setValue(4, QStringLiteral("display-name"), QStringLiteral("Anna Berg"));
+            client->setConfig(std::move(config));
+            app()->deleteLogFiles();
+            QFile log(Ulm::Logging::Controller::logFilePath());
+            const QString text = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+            check(failures, text.contains("Anna Berg") && !text.contains("hunter2"), "configuration in the log: " + text);
+            check(failures, client->clearLogsCount() == 2, "the core client clears its logs too");
             finish(failures, "good start checked");
         },
         ::testing::ExitedWithCode(0),

@@ -56,7 +56,7 @@ TEST(QmlWindow, LoadsItsRootFileAndSeesItsOwnNames)
 import QtQuick 2.15
 Rectangle {
     width: 320; height: 200
-    property bool sawWindow: rootWindow === rootView && qmlHelper !== null && newQeltStyle !== null
+    property bool sawWindow: rootWindow === rootView && qmlHelper !== null && rootWindow.alwaysOnTop === false
     property string language: "text" + languageChangeProperty
     property string extra: helperObject.objectName
 }
