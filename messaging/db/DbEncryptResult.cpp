@@ -1,12 +1,13 @@
 #include "messaging/db/DbEncryptResult.h"
 
+#include "common/StoreFile.h"
 #include "messaging/api/Utils/MessagingUtils.h"
 
 namespace KorvelMessaging::Db {
 
 bool isDbEncryptSuccess(DbEncryptResult result)
 {
-    return result >= DbEncryptResult::OkNow && result <= DbEncryptResult::Ok;
+    return Korvel::Shared::isStoreUsable(static_cast<Korvel::Shared::StoreEncryptionState>(result));
 }
 
 std::string DbEncryptResultToString(DbEncryptResult result)

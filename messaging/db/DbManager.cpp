@@ -24,7 +24,6 @@ namespace KorvelMessaging::Db {
 namespace {
 
 constexpr const char* Connector = "SQLite";
-constexpr std::size_t SeparateSessionLoginTimeoutSecs = 60;
 constexpr std::size_t ConnectionTimeoutSecs = 5;
 
 std::string quoteIdentifier(const std::string& name)
@@ -233,25 +232,9 @@ DbEncryptResult DbManager::getDbEncryptResult() const
     return mDbEncryptResult;
 }
 
-std::string DbManager::getDbPath() const
+Korvel::Shared::StoreFile DbManager::storeFile() const
 {
-    return mDbDirectory.empty() ? std::string(DbFileName) : mDbDirectory + "//" + DbFileName;
-}
-
-std::string DbManager::getDbFilePath(const std::string& suffix) const
-{
-    return Poco::Path(mDbDirectory).append(Poco::Path(DbFileName + suffix)).toString();
-}
-
-bool DbManager::existsDb(const std::string& suffix) const
-{
-    try {
-        Poco::File file(getDbFilePath(suffix));
-        return file.exists() && !file.isDirectory();
-    } catch (const Poco::Exception& e) {
-        DbLog::error("DbManager::existsDb: Exception while checking if db exists: " + std::string(e.what()));
-        return false;
-    }
+    return Korvel::Shared::StoreFile(mDbDirectory, DbFileName);
 }
 
 Poco::Data::Session DbManager::getDbSession()
@@ -268,13 +251,6 @@ Poco::Data::Session DbManager::getDbSession()
     return session;
 }
 
-Poco::Data::Session DbManager::openSeparateSession() const
-{
-    Poco::Data::Session session(Connector, getDbPath(), SeparateSessionLoginTimeoutSecs);
-    session.setConnectionTimeout(ConnectionTimeoutSecs);
-    return session;
-}
-
 bool DbManager::init(const std::string& directory, const std::string& key)
 {
     std::lock_guard<std::mutex> lock(mMutex);
@@ -282,10 +258,10 @@ bool DbManager::init(const std::string& directory, const std::string& key)
     mCryptoKey = key;
     if (mPool)
         mPool->shutdown();
-    mPool = std::make_unique<DbSessionPool>(Connector, getDbPath(), key);
+    mPool = std::make_unique<DbSessionPool>(Connector, storeFile().sessionPath(), key);
     mPool->setProperty("connectionTimeout", ConnectionTimeoutSecs);
 
-    mDbEncryptResult = verifyEncryptDb(key);
+    mDbEncryptResult = static_cast<DbEncryptResult>(storeFile().verifyEncryptDb(key));
     const std::string stateText = "DbManager::init: dbEncryptionState = " + DbEncryptResultToString(mDbEncryptResult);
     if (!isDbEncryptSuccess(mDbEncryptResult)) {
         initLog(Level::Error, stateText);
@@ -311,7 +287,7 @@ bool DbManager::init(const std::string& directory, const std::string& key)
 // gives its journal files the mode of the database file.
 void DbManager::restrictDbFileToOwner() const
 {
-    const std::string path = getDbFilePath("");
+    const std::string path = storeFile().filePath();
     if (!Korvel::Shared::restrictToOwner(path, true))
         initLog(Level::Warn, "DbManager::init: cannot make the db owner-only: " + path);
 }

@@ -5,6 +5,8 @@
 #include "messaging/imap/ImapConfig.h"
 #include "messaging/qro/QroConfig.h"
 
+#include "common/StoreFile.h"
+
 #include <Poco/Data/Session.h>
 
 #include <cstdint>
@@ -70,10 +72,7 @@ private:
     };
 
     Poco::Data::Session getDbSession();
-    std::string getDbPath() const;
-    std::string getDbFilePath(const std::string& suffix) const;
-    bool existsDb(const std::string& suffix) const;
-    Poco::Data::Session openSeparateSession() const;
+    Korvel::Shared::StoreFile storeFile() const;
 
     // Opening the store.
     void createTablesImpl(Poco::Data::Session& session);
@@ -82,9 +81,6 @@ private:
     void restrictDbFileToOwner() const;
 
     // Encryption.
-    DbEncryptResult verifyEncryptDb(const std::string& key);
-    std::vector<std::string> getTables(const std::string& key);
-    bool encryptDb(const std::string& key);
     void encryptAttachFilesImpl(Poco::Data::Session& session);
     void encryptAttachFile(const char* kind, const std::string& path, const std::string& filename);
     bool encryptedCopyMatches(const std::string& path, const std::string& filename);
