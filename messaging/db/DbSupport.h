@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/StoreTransaction.h"
 #include "messaging/db/DbLog.h"
 
 #include <Poco/Data/Session.h>
@@ -16,14 +17,6 @@ inline void initLog(DbLog::Level level, const std::string& text)
     DbLog::deferred(level, text);
 }
 
-// Rolls back an open transaction; SQLite may already have ended it itself after an error.
-inline void rollbackQuietly(Poco::Data::Session& session)
-{
-    try {
-        if (session.isTransaction())
-            session.rollback();
-    } catch (const Poco::Exception&) {
-    }
-}
+using Korvel::Shared::rollbackQuietly;
 
 } // namespace KorvelMessaging::Db::DbSupport

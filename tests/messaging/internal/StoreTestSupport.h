@@ -3,6 +3,7 @@
 #include "messaging/db/DbManager.h"
 #include "tests/messaging/internal/LogRecorder.h"
 #include "tests/support/RunTool.h"
+#include "tests/support/StoreFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFile.h"
 
@@ -28,14 +29,11 @@ using TestSupport::readTextFile;
 using TestSupport::runTool;
 using TestSupport::writeTextFile;
 
-bool startsWithPlainHeader(const std::string& path);
-// The permission bits of a file (for example 0600).
-unsigned fileMode(const std::string& path);
-
-// A session on a database file outside the store's code, keyed when key is not empty.
-Poco::Data::Session openSession(const std::string& path, const std::string& key = "");
-void exec(const std::string& path, const std::vector<std::string>& statements, const std::string& key = "");
-std::vector<std::string> tableNames(const std::string& path, const std::string& key = "");
+using TestSupport::exec;
+using TestSupport::fileMode;
+using TestSupport::openSession;
+using TestSupport::startsWithPlainHeader;
+using TestSupport::tableNames;
 
 // Every line the library logs (from Debug up) while the object lives, received as the host's
 // logging listener. Lines kept from before are dropped first.

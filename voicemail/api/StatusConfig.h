@@ -1,0 +1,94 @@
+#pragma once
+
+#include "voicemail/api/Enums.h"
+#include "voicemail/api/InternalEnums.h"
+#include "voicemail/api/KorvelVisualVoicemailExport.h"
+
+#include <string>
+
+namespace KorvelVisualVoicemail::Data {
+
+// The voicemail account as the carrier's STATUS text message gives it, with the client and
+// environment type it was stored for. Client and environment type each carry a flag telling
+// whether they were set; the record counts as set only when both were.
+class KORVEL_VVM_INTERNAL_API StatusConfig {
+public:
+    StatusConfig();
+    StatusConfig(const StatusConfig&);
+    StatusConfig& operator=(const StatusConfig&);
+    virtual ~StatusConfig();
+
+    Enums::ClientType getClientType() const { return mClientType; }
+    Enums::EnvironmentType getEnvironmentType() const { return mEnvironmentType; }
+    Enums::StatusProvisioningStatus getStatusProvisioningStatus() const { return mStatusProvisioningStatus; }
+    Enums::StatusReturnCode getStatusReturnCode() const { return mStatusReturnCode; }
+    Enums::MessageDeviceType getMessageDeviceType() const { return mMessageDeviceType; }
+    // The server host; in the Test environment a host of the test-host table is replaced by its
+    // mapped value.
+    std::string getServer() const;
+    // The host as stored, never mapped.
+    const std::string& getServerAsGiven() const { return mServer; }
+    int getImapPort() const { return mImapPort; }
+    const std::string& getImapUser() const { return mImapUser; }
+    const std::string& getImapPassword() const { return mImapPassword; }
+    int getSmtpPort() const { return mSmtpPort; }
+    const std::string& getSmtpUser() const { return mSmtpUser; }
+    const std::string& getSmtpPassword() const { return mSmtpPassword; }
+    const std::string& getLanguages() const { return mLanguages; }
+    int getGreetingLength() const { return mGreetingLength; }
+    int getVoiceSignatureLength() const { return mVoiceSignatureLength; }
+    int getCliDependentGreetingLength() const { return mCliDependentGreetingLength; }
+    int getPasswordLengthMin() const { return mPasswordLengthMin; }
+    int getPasswordLengthMax() const { return mPasswordLengthMax; }
+    const std::string& getGatewayUrl() const { return mGatewayUrl; }
+
+    void setClientType(Enums::ClientType value);
+    void setEnvironmentType(Enums::EnvironmentType value);
+    void setStatusProvisioningStatus(Enums::StatusProvisioningStatus value) { mStatusProvisioningStatus = value; }
+    void setStatusReturnCode(Enums::StatusReturnCode value) { mStatusReturnCode = value; }
+    void setMessageDeviceType(Enums::MessageDeviceType value) { mMessageDeviceType = value; }
+    void setServer(const std::string& value) { mServer = value; }
+    void setImapPort(int value) { mImapPort = value; }
+    void setImapUser(const std::string& value) { mImapUser = value; }
+    void setImapPassword(const std::string& value) { mImapPassword = value; }
+    void setSmtpPort(int value) { mSmtpPort = value; }
+    void setSmtpUser(const std::string& value) { mSmtpUser = value; }
+    void setSmtpPassword(const std::string& value) { mSmtpPassword = value; }
+    void setLanguages(const std::string& value) { mLanguages = value; }
+    void setGreetingLength(int value) { mGreetingLength = value; }
+    void setVoiceSignatureLength(int value) { mVoiceSignatureLength = value; }
+    void setCliDependentGreetingLength(int value) { mCliDependentGreetingLength = value; }
+    void setPasswordLengthMin(int value) { mPasswordLengthMin = value; }
+    void setPasswordLengthMax(int value) { mPasswordLengthMax = value; }
+    void setGatewayUrl(const std::string& value) { mGatewayUrl = value; }
+
+    bool isSet() const { return mClientTypeSet && mEnvironmentTypeSet; }
+
+    // "[clientType=…]…[gatewayUrl=…]" for log lines; the two passwords are left out.
+    std::string toString() const;
+
+private:
+    Enums::ClientType mClientType = Enums::ClientType::Test;
+    bool mClientTypeSet = false;
+    Enums::EnvironmentType mEnvironmentType = Enums::EnvironmentType::Test;
+    bool mEnvironmentTypeSet = false;
+    Enums::StatusProvisioningStatus mStatusProvisioningStatus = Enums::StatusProvisioningStatus::Unset;
+    Enums::StatusReturnCode mStatusReturnCode = Enums::StatusReturnCode::Unknown;
+    Enums::MessageDeviceType mMessageDeviceType = Enums::MessageDeviceType::Unknown;
+    std::string mServer;
+    int mImapPort = 0;
+    std::string mImapUser;
+    std::string mImapPassword;
+    int mSmtpPort = 0;
+    std::string mSmtpUser;
+    std::string mSmtpPassword;
+    std::string mLanguages;
+    int mGreetingLength = 0;
+    int mVoiceSignatureLength = 0;
+    int mCliDependentGreetingLength = 0;
+    int mPasswordLengthMin = 0;
+    int mPasswordLengthMax = 0;
+    std::string mGatewayUrl;
+};
+
+} // namespace KorvelVisualVoicemail::Data

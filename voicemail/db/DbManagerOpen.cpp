@@ -1,0 +1,228 @@
+// Opening the voicemail store (encryption check, conversion, tables, default rows, attachment
+// clean-up) and emptying it.
+#include "voicemail/db/DbManager.h"
+
+#include "voicemail/api/CryptoUtils.h"
+#include "common/FilePaths.h"
+#include "common/StoreFile.h"
+#include "voicemail/api/VisualVoicemailUtils.h"
+#include "voicemail/db/DbStatements.h"
+#include "voicemail/db/DbSupport.h"
+
+#include <Poco/Exception.h>
+#include <Poco/File.h>
+
+#include <ctime>
+
+using namespace Poco::Data::Keywords;
+using KorvelVisualVoicemail::Utils::CryptoUtils;
+using Korvel::Shared::joinPath;
+using KorvelVisualVoicemail::Data::KrAttachmentInternal;
+using KorvelVisualVoicemail::Data::KrGreetingInternal;
+using KorvelVisualVoicemail::Db::DbSupport::flag;
+using KorvelVisualVoicemail::Db::DbSupport::initLog;
+using KorvelVisualVoicemail::Db::DbSupport::rollbackQuietly;
+using Level = KorvelVisualVoicemail::Enums::LogLevel;
+
+namespace KorvelVisualVoicemail::Db {
+
+namespace {
+
+bool isUsable(Enums::DbEncryptionState state)
+{
+    return state >= Enums::DbEncryptionState::OkNow && state <= Enums::DbEncryptionState::Ok;
+}
+
+// Runs one table statement of init; a failure is logged and init goes on.
+template <typename Body>
+void initStep(const char* table, Body body)
+{
+    try {
+        body();
+    } catch (const Poco::Exception& e) {
+        initLog(Level::Error,
+                std::string("DbManager::init: Exception caught initializing ") + table + " table: " + e.displayText());
+    }
+}
+
+} // namespace
+
+Enums::DbEncryptionState DbManager::verifyEncryptDb(const std::string& cryptoKey)
+{
+    return static_cast<Enums::DbEncryptionState>(storeFile().verifyEncryptDb(cryptoKey));
+}
+
+bool DbManager::init(const std::string& dbDirectory, Enums::ClientType clientType,
+                     Enums::EnvironmentType environmentType, const std::string& cryptoKey)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mDbDirectory = dbDirectory;
+    mClientType = clientType;
+    mEnvironmentType = environmentType;
+    mCryptoKey = cryptoKey;
+    mImapPasswordInMemory.clear();
+    mSmtpPasswordInMemory.clear();
+    if (mPool)
+        mPool->shutdown();
+    initPool(cryptoKey);
+
+    mDbEncryptionState = verifyEncryptDb(cryptoKey);
+    const std::string stateText =
+        "DbManager::init: dbEncryptionState = " + VisualVoicemailUtils::DbEncryptionStateToString(mDbEncryptionState);
+    if (!isUsable(mDbEncryptionState)) {
+        initLog(Level::Error, stateText);
+        return false;
+    }
+    initLog(Level::Info, stateText);
+
+    Poco::Data::Session session = getDbSession();
+    initLog(Level::Debug, std::string("DbManager::init: db session: connected = ") + flag(session.isConnected()));
+    createTablesImpl(session);
+
+    const std::vector<KrAttachmentInternal> attachments = getAllAttachmentsImpl(&session);
+    if (mDbEncryptionState == Enums::DbEncryptionState::OkNow)
+        encryptAttachmentFilesImpl(attachments);
+    cleanupPartialAttachmentsImpl(session, attachments);
+    return true;
+}
+
+void DbManager::createTablesImpl(Poco::Data::Session& session)
+{
+    try {
+        session << Sql::CreateStatusConfig, now;
+        int count = 0;
+        session << Sql::CountStatusConfig, into(count), now;
+        if (count == 0)
+            insertDefaultStatusConfigImpl(session);
+    } catch (const Poco::Exception& e) {
+        initLog(Level::Error, "DbManager::init: Exception caught initializing StatusConfig table: " + e.displayText());
+    }
+    initStep("KrVoicemail", [&] { session << Sql::CreateKrVoicemail, now; });
+    initStep("KrGreeting", [&] { session << Sql::CreateKrGreeting, now; });
+
+    // Exactly one phone-number greeting: the default, active from the first start on. A failure of
+    // this count is not caught here: init cannot go on without knowing.
+    int phoneNumberGreetings = 0;
+    session << Sql::CountGreetingsByType, bind(static_cast<int>(Enums::GreetingType::PhoneNumber)),
+        into(phoneNumberGreetings), now;
+    if (phoneNumberGreetings == 0) {
+        const std::uint64_t nowSecs = static_cast<std::uint64_t>(std::time(nullptr));
+        KrGreetingInternal greeting(VisualVoicemailUtils::GenerateGreetingId(nowSecs));
+        greeting.setActiveFlag(true);
+        greeting.setInitialTimeSecs(nowSecs);
+        greeting.setUpdateTimeSecs(nowSecs);
+        greeting.setType(Enums::GreetingType::PhoneNumber);
+        addVoicemailGreetingImpl(greeting, false);
+    }
+    initStep("KrAttachment", [&] { session << Sql::CreateKrAttachment, now; });
+}
+
+// The store has just been encrypted: every attachment file goes into its ".enc" twin and the plain
+// file is deleted once the twin is written.
+void DbManager::encryptAttachmentFilesImpl(const std::vector<KrAttachmentInternal>& attachments)
+{
+    for (const KrAttachmentInternal& attachment : attachments) {
+        if (attachment.getFilename().empty())
+            continue;
+        bool encryptedFile = false;
+        try {
+            encryptedFile = CryptoUtils::EncryptFileSave(attachment.getPath(), attachment.getFilename(), mCryptoKey,
+                                                         "", "");
+        } catch (const std::logic_error&) {
+            // Logged by the encryption; the plain file stays.
+        }
+        initLog(Level::Info, "DbManager::init: attachment: path = " + attachment.getPath() + ", filename = "
+                                 + attachment.getFilename() + ", encryptedFile = " + flag(encryptedFile));
+        if (!encryptedFile)
+            continue;
+        const std::string plain = joinPath(attachment.getPath(), attachment.getFilename());
+        try {
+            Poco::File file(plain);
+            if (file.exists()) {
+                file.remove();
+                initLog(Level::Info, "DbManager::init: Deleted unencrypted attachment [" + plain + "]");
+            } else {
+                initLog(Level::Info, "DbManager::init: Error deleting unencrypted attachment [" + plain + "]");
+            }
+        } catch (const Poco::Exception& e) {
+            initLog(Level::Error, "DbManager::init: Exception while deleting unencrypted attachment [" + plain
+                                      + "]: " + e.displayText());
+        }
+    }
+}
+
+// Attachment rows never tied to a server message (uid 0, for example a greeting upload that did
+// not finish) go at every start, with their file.
+void DbManager::cleanupPartialAttachmentsImpl(Poco::Data::Session& session,
+                                              const std::vector<KrAttachmentInternal>& attachments)
+{
+    for (const KrAttachmentInternal& attachment : attachments) {
+        if (!attachment.hasId() || attachment.getUid() != 0)
+            continue;
+        initLog(Level::Info, "DbManager::init: cleanup partial attachment = " + attachment.toString());
+        const bool deleted = deleteAttachmentImpl(attachment.getId(), &session);
+        initLog(Level::Info, std::string("DbManager::init: attachment deleted = ") + flag(deleted));
+        if (attachment.getPath().empty() || attachment.getFilename().empty())
+            continue;
+        const bool fileDeleted =
+            VisualVoicemailUtils::DeleteFile(storedAttachmentPath(attachment.getPath(), attachment.getFilename()));
+        initLog(Level::Info, std::string("DbManager::init: attachment file deleted = ") + flag(fileDeleted));
+    }
+}
+
+std::string DbManager::storedAttachmentPath(const std::string& path, const std::string& filename) const
+{
+    return joinPath(path, filename) + (hasCryptoKey() ? CryptoUtils::GetEncryptedFileExtension() : "");
+}
+
+bool DbManager::clearDb(bool deleteAttachFiles)
+{
+    Log::debug(std::string("DbManager::clearDb: deleteAttachFiles = ") + flag(deleteAttachFiles));
+    std::lock_guard<std::mutex> lock(mMutex);
+    bool ret = false;
+    Poco::Data::Session session = getDbSession();
+    const bool connected = session.isConnected();
+    Log::debug(std::string("DbManager::clearDb: db session: connected = ") + flag(connected));
+    if (connected) {
+        std::vector<KrAttachmentInternal> attachments;
+        if (deleteAttachFiles)
+            attachments = getAllAttachmentsImpl(&session);
+        try {
+            session.begin();
+            session << Sql::DeleteAllAttachments, now;
+            session << Sql::DeleteAllGreetings, now;
+            session << Sql::DeleteAllVoicemails, now;
+            session << Sql::DeleteAllStatusConfig, now;
+            insertDefaultStatusConfigImpl(session);
+            session.commit();
+            ret = true;
+        } catch (const Poco::Exception& e) {
+            rollbackQuietly(session);
+            Log::error("DbManager::clearDb: Exception caught: " + e.displayText());
+        }
+        if (ret && !attachments.empty())
+            deleteAttachmentFiles(attachments);
+    }
+    Log::debug(std::string("DbManager::clearDb: ret = ") + flag(ret));
+    return ret;
+}
+
+// The rows are gone already: a file that cannot be deleted is logged and the others still go.
+void DbManager::deleteAttachmentFiles(const std::vector<KrAttachmentInternal>& attachments)
+{
+    for (const KrAttachmentInternal& attachment : attachments) {
+        if (attachment.getFilename().empty())
+            continue;
+        const std::string path = storedAttachmentPath(attachment.getPath(), attachment.getFilename());
+        try {
+            Poco::File file(path);
+            if (file.exists())
+                file.remove();
+        } catch (const Poco::Exception& e) {
+            Log::error("DbManager::clearDb: Exception while deleting attachment file [" + path + "]: "
+                       + e.displayText());
+        }
+    }
+}
+
+} // namespace KorvelVisualVoicemail::Db

@@ -1,0 +1,99 @@
+#pragma once
+
+// The SQL texts of the voicemail store. Values are always bound; nothing is pasted into them.
+namespace KorvelVisualVoicemail::Db::Sql {
+
+constexpr int StatusConfigKey = 1;
+
+constexpr const char* CreateStatusConfig =
+    "CREATE TABLE IF NOT EXISTS StatusConfig (Key INTEGER PRIMARY KEY, ClientType INTEGER, EnvironmentType INTEGER, "
+    "ProvisioningStatus INTEGER, ReturnCode INTEGER, DeviceType INTEGER, Server VARCHAR, ImapPort INTEGER, "
+    "ImapUser VARCHAR, ImapPassword VARCHAR, SmtpPort INTEGER, SmtpUser VARCHAR, SmtpPassword VARCHAR, "
+    "Languages VARCHAR, GreetingLength INTEGER, VoiceSignatureLength INTEGER, CliDependentGreetingLength INTEGER, "
+    "PasswordLengthMin INTEGER, PasswordLengthMax INTEGER, GatewayUrl VARCHAR)";
+constexpr const char* CreateKrVoicemail =
+    "CREATE TABLE IF NOT EXISTS KrVoicemail (Id VARCHAR PRIMARY KEY, FromEndpoint VARCHAR, ToEndpoint VARCHAR, "
+    "InitialTimeSecs INTEGER, UpdateTimeSecs INTEGER, DurationSecs INTEGER, Priority INTEGER, Sensitivity INTEGER, "
+    "UnseenFlag INTEGER, AttachmentId VARCHAR, TranscriptionState INTEGER, TranscriptionResult INTEGER, "
+    "TranscriptionText VARCHAR, Uid VARCHAR, OriginalUid VARCHAR)";
+constexpr const char* CreateKrGreeting =
+    "CREATE TABLE IF NOT EXISTS KrGreeting (Id VARCHAR PRIMARY KEY, Type Integer, InitialTimeSecs INTEGER, "
+    "UpdateTimeSecs INTEGER, DurationSecs INTEGER, ActiveFlag INTEGER, AttachmentId VARCHAR, Uid VARCHAR)";
+constexpr const char* CreateKrAttachment =
+    "CREATE TABLE IF NOT EXISTS KrAttachment (Id VARCHAR PRIMARY KEY, Path VARCHAR, Filename VARCHAR, "
+    "ContentType VARCHAR, Size Integer, ContentId VARCHAR, Uid VARCHAR)";
+
+// Settings.
+constexpr const char* CountStatusConfig = "SELECT COUNT(*) FROM StatusConfig";
+constexpr const char* InsertStatusConfig =
+    "INSERT INTO StatusConfig(Key, ClientType, EnvironmentType, ProvisioningStatus, ReturnCode, DeviceType, Server, "
+    "ImapPort, ImapUser, ImapPassword, SmtpPort, SmtpUser, SmtpPassword, Languages, GreetingLength, "
+    "VoiceSignatureLength, CliDependentGreetingLength, PasswordLengthMin, PasswordLengthMax, GatewayUrl) "
+    "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+constexpr const char* SelectStatusConfig =
+    "SELECT ClientType, EnvironmentType, ProvisioningStatus, ReturnCode, DeviceType, Server, ImapPort, ImapUser, "
+    "ImapPassword, SmtpPort, SmtpUser, SmtpPassword, Languages, GreetingLength, VoiceSignatureLength, "
+    "CliDependentGreetingLength, PasswordLengthMin, PasswordLengthMax, GatewayUrl FROM StatusConfig WHERE Key = 1";
+constexpr const char* UpdateStatusConfig =
+    "UPDATE StatusConfig SET ClientType = ?, EnvironmentType = ?, ProvisioningStatus = ?, ReturnCode = ?, "
+    "DeviceType = ?, Server = ?, ImapPort = ?, ImapUser = ?, ImapPassword = ?, SmtpPort = ?, SmtpUser = ?, "
+    "SmtpPassword = ?, Languages = ?, GreetingLength = ?, VoiceSignatureLength = ?, CliDependentGreetingLength = ?, "
+    "PasswordLengthMin = ?, PasswordLengthMax = ?, GatewayUrl = ? WHERE Key = ?";
+
+// Attachments. Ids and uids compare exactly; content ids by their exact "VG_"/"VM_" prefix.
+constexpr const char* InsertAttachment =
+    "INSERT INTO KrAttachment(Id, Path, Filename, ContentType, Size, ContentId, UID) VALUES(?,?,?,?,?,?,?)";
+constexpr const char* UpdateAttachment =
+    "UPDATE KrAttachment SET Path = ?, Filename = ?, ContentType = ?, Size = ?, ContentId = ?, Uid = ? WHERE Id = ?";
+constexpr const char* DeleteAttachment = "DELETE FROM KrAttachment WHERE Id = ?";
+constexpr const char* SelectAttachmentById = "SELECT * FROM KrAttachment WHERE Id = ?";
+constexpr const char* SelectAttachmentForGreeting =
+    "SELECT * FROM KrAttachment WHERE Uid = ? AND substr(ContentId, 1, 3) = 'VG_'";
+constexpr const char* SelectAttachmentForVoicemail =
+    "SELECT * FROM KrAttachment WHERE Uid = ? AND substr(ContentId, 1, 3) = 'VM_'";
+constexpr const char* SelectAllAttachments = "SELECT * FROM KrAttachment";
+
+// Voicemails.
+constexpr const char* InsertVoicemail =
+    "INSERT INTO KrVoicemail(Id, FromEndpoint, ToEndpoint, InitialTimeSecs, UpdateTimeSecs, DurationSecs, Priority, "
+    "Sensitivity, UnseenFlag, AttachmentId, TranscriptionState, TranscriptionResult, TranscriptionText, Uid, "
+    "OriginalUid) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+constexpr const char* SelectVoicemailById = "SELECT * FROM KrVoicemail WHERE Id = ?";
+constexpr const char* SelectVoicemailByUid = "SELECT * FROM KrVoicemail WHERE Uid = ?";
+constexpr const char* SelectVoicemailByOriginalUid = "SELECT * FROM KrVoicemail WHERE OriginalUid = ?";
+constexpr const char* SelectVoicemailsByInitialTime =
+    "SELECT * FROM KrVoicemail WHERE InitialTimeSecs >= ? AND InitialTimeSecs <= ? ORDER BY InitialTimeSecs";
+constexpr const char* SelectVoicemailsByUpdateTime =
+    "SELECT * FROM KrVoicemail WHERE UpdateTimeSecs >= ? AND UpdateTimeSecs <= ? ORDER BY UpdateTimeSecs";
+constexpr const char* CountVoicemailsByUnseen = "SELECT COUNT(*) FROM KrVoicemail WHERE UnseenFlag = ?";
+constexpr const char* UpdateVoicemailTranscription =
+    "UPDATE KrVoicemail SET TranscriptionState = ?, TranscriptionResult = ?, TranscriptionText = ?, "
+    "UpdateTimeSecs = ?, Uid = ?, OriginalUid = ? WHERE Id = ?";
+constexpr const char* UpdateVoicemailInitialTime = "UPDATE KrVoicemail SET InitialTimeSecs = ? WHERE Id = ?";
+constexpr const char* UpdateVoicemailUnseen = "UPDATE KrVoicemail SET UnseenFlag = ?, UpdateTimeSecs = ? WHERE Id = ?";
+constexpr const char* DeleteVoicemailByUid = "DELETE FROM KrVoicemail WHERE Uid = ?";
+
+// Greetings.
+constexpr const char* InsertGreeting =
+    "INSERT INTO KrGreeting(Id, Type, InitialTimeSecs, UpdateTimeSecs, DurationSecs, ActiveFlag, AttachmentId, Uid) "
+    "VALUES(?,?,?,?,?,?,?,?)";
+constexpr const char* ExistsGreeting = "SELECT EXISTS(SELECT 1 FROM KrGreeting WHERE Id = ? LIMIT 1)";
+constexpr const char* SelectGreetingById = "SELECT * FROM KrGreeting WHERE Id = ?";
+constexpr const char* SelectGreetingByUid = "SELECT * FROM KrGreeting WHERE Uid = ?";
+constexpr const char* SelectGreetingsByType = "SELECT * FROM KrGreeting WHERE Type = ?";
+constexpr const char* SelectAllGreetings = "SELECT * FROM KrGreeting";
+constexpr const char* CountGreetingsByType = "SELECT COUNT(*) FROM KrGreeting WHERE Type = ?";
+constexpr const char* UpdateGreetingInitialTime = "UPDATE KrGreeting SET InitialTimeSecs = ? WHERE Id = ?";
+constexpr const char* UpdateGreetingActiveTimes =
+    "UPDATE KrGreeting SET ActiveFlag = ?, InitialTimeSecs = ?, UpdateTimeSecs = ? WHERE Id = ?";
+constexpr const char* UpdateGreetingActive = "UPDATE KrGreeting SET ActiveFlag = ?, UpdateTimeSecs = ? WHERE Id = ?";
+constexpr const char* DeleteGreetingByUid = "DELETE FROM KrGreeting WHERE Uid = ?";
+constexpr const char* DeleteGreetingById = "DELETE FROM KrGreeting WHERE Id = ?";
+
+// Clearing.
+constexpr const char* DeleteAllAttachments = "DELETE FROM KrAttachment";
+constexpr const char* DeleteAllGreetings = "DELETE FROM KrGreeting";
+constexpr const char* DeleteAllVoicemails = "DELETE FROM KrVoicemail";
+constexpr const char* DeleteAllStatusConfig = "DELETE FROM StatusConfig";
+
+} // namespace KorvelVisualVoicemail::Db::Sql
