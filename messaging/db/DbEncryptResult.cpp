@@ -1,13 +1,12 @@
 #include "messaging/db/DbEncryptResult.h"
 
-#include "common/StoreFile.h"
 #include "messaging/api/Utils/MessagingUtils.h"
 
 namespace KorvelMessaging::Db {
 
 bool isDbEncryptSuccess(DbEncryptResult result)
 {
-    return Korvel::Shared::isStoreUsable(static_cast<Korvel::Shared::StoreEncryptionState>(result));
+    return Korvel::Shared::isStoreUsable(result);
 }
 
 std::string DbEncryptResultToString(DbEncryptResult result)

@@ -261,7 +261,7 @@ bool DbManager::init(const std::string& directory, const std::string& key)
     mPool = std::make_unique<DbSessionPool>(Connector, storeFile().sessionPath(), key);
     mPool->setProperty("connectionTimeout", ConnectionTimeoutSecs);
 
-    mDbEncryptResult = static_cast<DbEncryptResult>(storeFile().verifyEncryptDb(key));
+    mDbEncryptResult = storeFile().verifyEncryptDb(key);
     const std::string stateText = "DbManager::init: dbEncryptionState = " + DbEncryptResultToString(mDbEncryptResult);
     if (!isDbEncryptSuccess(mDbEncryptResult)) {
         initLog(Level::Error, stateText);

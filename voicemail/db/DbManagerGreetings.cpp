@@ -11,14 +11,14 @@
 #include <Poco/Tuple.h>
 
 #include <algorithm>
-#include <limits>
 
 using namespace Poco::Data::Keywords;
 using KorvelVisualVoicemail::Data::KrAttachmentInternal;
 using KorvelVisualVoicemail::Data::KrGreetingInternal;
 using KorvelVisualVoicemail::Db::DbSupport::flag;
+using KorvelVisualVoicemail::Db::DbSupport::inTransaction;
+using KorvelVisualVoicemail::Db::DbSupport::sqlTime;
 using KorvelVisualVoicemail::Db::DbSupport::onSession;
-using KorvelVisualVoicemail::Db::DbSupport::rollbackQuietly;
 using KorvelVisualVoicemail::Utils::Translate;
 
 namespace KorvelVisualVoicemail::Db {
@@ -27,12 +27,6 @@ namespace {
 
 using GreetingRow =
     Poco::Tuple<std::string, int, Poco::Int64, Poco::Int64, int, int, std::string, std::string>;
-
-Poco::Int64 sqlTime(std::uint64_t secs)
-{
-    return static_cast<Poco::Int64>(
-        std::min<std::uint64_t>(secs, static_cast<std::uint64_t>(std::numeric_limits<Poco::Int64>::max())));
-}
 
 KrGreetingInternal toGreeting(const GreetingRow& row)
 {
@@ -211,8 +205,8 @@ std::vector<DbChange> DbManager::addVoicemailGreetingImpl(const KrGreetingIntern
             Log::warn(prefix + "Cannot add voicemail greeting. Id exists");
             return changes;
         }
-        try {
-            s.begin();
+        return inTransaction(s, [&] {
+            std::vector<DbChange> changes;
             const std::vector<KrGreetingInternal> stored = getGreetingsImpl(Sql::SelectAllGreetings, -1, &s);
             bool ok = true;
             std::vector<std::string> replacedIds;
@@ -249,10 +243,8 @@ std::vector<DbChange> DbManager::addVoicemailGreetingImpl(const KrGreetingIntern
                     }
                 }
             }
-            if (!ok) {
-                rollbackQuietly(s);
+            if (!ok)
                 return std::vector<DbChange>();
-            }
             if (greeting.getActiveFlag()) {
                 for (const KrGreetingInternal& other : stored) {
                     if (!other.getActiveFlag()
@@ -266,22 +258,15 @@ std::vector<DbChange> DbManager::addVoicemailGreetingImpl(const KrGreetingIntern
                     }
                 }
             }
-            if (!ok) {
-                rollbackQuietly(s);
+            if (!ok)
                 return std::vector<DbChange>();
-            }
             if (!addVoicemailGreetingImpl(greeting, &s)) {
-                rollbackQuietly(s);
                 Log::error(prefix + "Did not add voicemail greeting");
                 return std::vector<DbChange>();
             }
             changes.push_back(greetingChange(greeting, true, false, false));
-            s.commit();
-        } catch (const Poco::Exception&) {
-            rollbackQuietly(s);
-            throw; // logged by onSession
-        }
-        return changes;
+            return changes;
+        });
     });
     Log::debug(prefix + "ret = " + changesText(ret));
     return ret;
@@ -426,8 +411,8 @@ std::vector<DbChange> DbManager::updateGreetingFullImpl(const std::string& voice
             Log::warn(prefix + "Cannot update voicemail greeting. No fields changed");
             return changes;
         }
-        try {
-            s.begin();
+        return inTransaction(s, [&] {
+            std::vector<DbChange> changes;
             bool ok = true;
             if (activeFlag) {
                 for (const KrGreetingInternal& other : getGreetingsImpl(Sql::SelectAllGreetings, -1, &s)) {
@@ -442,24 +427,17 @@ std::vector<DbChange> DbManager::updateGreetingFullImpl(const std::string& voice
                     }
                 }
             }
-            if (!ok) {
-                rollbackQuietly(s);
+            if (!ok)
                 return std::vector<DbChange>();
-            }
             if (!updateGreetingImpl(voicemailGreetingId, activeFlag, updateTimeSecs, &s)) {
-                rollbackQuietly(s);
                 Log::error(prefix + "not updated2");
                 return std::vector<DbChange>();
             }
             greeting.setActiveFlag(activeFlag);
             greeting.setUpdateTimeSecs(updateTimeSecs);
             changes.push_back(greetingChange(greeting, false, true, false));
-            s.commit();
-        } catch (const Poco::Exception&) {
-            rollbackQuietly(s);
-            throw; // logged by onSession
-        }
-        return changes;
+            return changes;
+        });
     });
     Log::debug(prefix + "ret = " + changesText(ret));
     return ret;

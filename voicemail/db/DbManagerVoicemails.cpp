@@ -9,12 +9,11 @@
 #include <Poco/Data/DataException.h>
 #include <Poco/Tuple.h>
 
-#include <chrono>
-#include <limits>
-
 using namespace Poco::Data::Keywords;
 using KorvelVisualVoicemail::Data::KrVoicemailInternal;
 using KorvelVisualVoicemail::Db::DbSupport::flag;
+using KorvelVisualVoicemail::Db::DbSupport::NoUpperBound;
+using KorvelVisualVoicemail::Db::DbSupport::sqlTime;
 using KorvelVisualVoicemail::Db::DbSupport::onSession;
 using KorvelVisualVoicemail::Utils::Translate;
 
@@ -24,14 +23,6 @@ namespace {
 
 using VoicemailRow = Poco::Tuple<std::string, std::string, std::string, Poco::Int64, Poco::Int64, int, int, int, int,
                                  std::string, int, int, std::string, std::string, std::string>;
-
-// The latest time a row may carry: SQLite integers are signed 64-bit.
-constexpr std::uint64_t NoUpperBound = static_cast<std::uint64_t>(std::numeric_limits<Poco::Int64>::max());
-
-Poco::Int64 sqlTime(std::uint64_t secs)
-{
-    return static_cast<Poco::Int64>(std::min(secs, NoUpperBound));
-}
 
 KrVoicemailInternal toVoicemail(const VoicemailRow& row)
 {

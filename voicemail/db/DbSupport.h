@@ -7,6 +7,9 @@
 #include <Poco/Data/Session.h>
 #include <Poco/Exception.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 // Small pieces that the voicemail store's operations share.
@@ -41,6 +44,35 @@ Result onSession(Poco::Data::Session& session, const char* function, Result fall
     } catch (const Poco::Exception& e) {
         Log::error(prefix + "Exception caught: " + e.displayText());
         return fallback;
+    }
+}
+
+// The latest time a row may carry: SQLite integers are signed 64-bit.
+constexpr std::uint64_t NoUpperBound = static_cast<std::uint64_t>(std::numeric_limits<Poco::Int64>::max());
+
+// A time in seconds as SQLite stores it.
+inline Poco::Int64 sqlTime(std::uint64_t secs)
+{
+    return static_cast<Poco::Int64>(std::min(secs, NoUpperBound));
+}
+
+// Runs work (returning a list of changes) in one transaction on session: committed when the list
+// is not empty, rolled back when it is (work gave up) or when a database exception leaves work or
+// the commit; the exception goes on to the caller.
+template <typename Work>
+auto inTransaction(Poco::Data::Session& session, Work work) -> decltype(work())
+{
+    session.begin();
+    try {
+        auto changes = work();
+        if (changes.empty())
+            rollbackQuietly(session);
+        else
+            session.commit();
+        return changes;
+    } catch (const Poco::Exception&) {
+        rollbackQuietly(session);
+        throw;
     }
 }
 
