@@ -2,12 +2,15 @@
 // builds, what state it keeps, and that every event reaches the host on a thread of its own.
 
 #include "messaging/api/KrMessagingClient.h"
+#include "messaging/api/Utils/Logger.h"
 #include "messaging/api/Utils/Translate.h"
 
+#include "tests/support/LogRecorder.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -148,6 +151,65 @@ TEST_F(ClientNotifications, LibraryThreadsNeverBringBackADeletedClient)
     EXPECT_EQ(KrMessagingClient::getInstance(), nullptr);
     EXPECT_THROW(KrMessagingClient::deleteInstance(), std::logic_error);
     client = KrMessagingClient::getInstance({{ConfigKey::DbDirectory, dbDir.str()}});
+}
+
+} // namespace
+
+namespace {
+
+using LogRecorder = TestSupport::LogRecorder<KorvelMessaging::Library>;
+
+// Lines of the deletion of a client that was provisioned (or not) with the IMAP store in `msa`.
+std::vector<std::string> deletionLines(bool provisioned, MessagingConnectionState msa)
+{
+    TestSupport::TempDir dbDir("tessel-krm-delete");
+    LogRecorder log;
+    auto& logger = KorvelMessaging::Utils::Logger::getInstance();
+    KrMessagingClient* client = KrMessagingClient::getInstance({{ConfigKey::DbDirectory, dbDir.str()}});
+    logger.start(&log);
+    if (provisioned)
+        client->notifyProvisioningEvent(ProvisioningState::Provisioned, ProvisioningCode::Ok, "", "");
+    client->notifyMessagingConnectionEvent(MessagingConnectionType::MSA, MessagingConnectionInterface::IMAP, msa, "",
+                                           "", 0, MessagingConnectionCode::Ok);
+    KrMessagingClient::deleteInstance();
+    logger.infoWithVersion("end of deletion");
+    log.waitForContaining("end of deletion");
+    logger.stop(&log);
+    std::vector<std::string> lines;
+    for (const std::string& text : log.texts())
+        if (text.find("Manager::") != std::string::npos || text.find("KrMessagingClient::d") != std::string::npos)
+            lines.push_back(text.substr(text.find("] ") == std::string::npos ? 0 : text.find("] ") + 2));
+    return lines;
+}
+
+TEST(ClientDeletion, StopsTheConnectionsOfAProvisionedClientThenDeletesInOrder)
+{
+    EXPECT_EQ(deletionLines(true, MessagingConnectionState::Connected),
+              (std::vector<std::string>{
+                  "KrMessagingClient::deleteInstance:",
+                  "ImapConnectionManager::stopAllConnections: mConnectionsStarted = 0, spawnThread = 0",
+                  "NimConnectionManager::stopAllConnections: mConnectionsStarted = 0, spawnThread = 0",
+                  "NimMqttConnectionManager::stopAllConnections: mConnectionsStarted = 0, spawnThread = 0",
+                  "KrMessagingClient::dtor:", "ImapConnectionManager::deleteInstance:",
+                  "NimConnectionManager::deleteInstance:", "NimMqttConnectionManager::deleteInstance:",
+                  "DbManager::deleteInstance:", "DbManager::dtor:"}));
+}
+
+TEST(ClientDeletion, LeavesTheImapStoreAloneWhenItIsNotActive)
+{
+    const auto lines = deletionLines(true, MessagingConnectionState::NotActive);
+    for (const auto& line : lines)
+        EXPECT_EQ(line.find("ImapConnectionManager::stopAllConnections"), std::string::npos) << line;
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "NimConnectionManager::stopAllConnections: mConnectionsStarted = 0, spawnThread = 0"),
+              lines.end());
+}
+
+TEST(ClientDeletion, StopsNothingForAClientNeverProvisioned)
+{
+    EXPECT_EQ(deletionLines(false, MessagingConnectionState::Disconnected),
+              (std::vector<std::string>{"KrMessagingClient::deleteInstance:", "KrMessagingClient::dtor:",
+                                        "DbManager::deleteInstance:", "DbManager::dtor:"}));
 }
 
 } // namespace
