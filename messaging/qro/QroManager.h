@@ -16,9 +16,11 @@ namespace Qro {
 class QroManager {
 public:
     // Environment setting that names the back end's base URL (scheme and host, no trailing "/");
-    // read whenever the instance is created. Without it the production back end is used.
+    // read whenever the instance is created. The production host is a deployment setting: without it
+    // the default names a host under the reserved ".invalid" domain, so no request (and no MDN or PIN)
+    // ever leaves for a host nobody configured.
     static constexpr const char* BaseUrlSetting = "KORVEL_QRO_BASE_URL";
-    static constexpr const char* ProductionBaseUrl = "https://qro.korvel.com";
+    static constexpr const char* ProductionBaseUrl = "https://qro.korvel.invalid";
 
     static QroManager* getInstance();
     // The instance, shared: a request running on a thread of its own keeps it alive even when
