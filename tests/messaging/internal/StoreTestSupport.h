@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-namespace KorvelMessaging::Db {
-// Readable results in test failures.
-inline void PrintTo(DbEncryptResult result, std::ostream* out)
+namespace Korvel::Shared {
+// Readable results in test failures (the message store's result is the shared state).
+inline void PrintTo(StoreEncryptionState result, std::ostream* out)
 {
-    *out << DbEncryptResultToString(result);
+    *out << KorvelMessaging::Db::DbEncryptResultToString(result);
 }
-} // namespace KorvelMessaging::Db
+} // namespace Korvel::Shared
 
 namespace StoreTest {
 
