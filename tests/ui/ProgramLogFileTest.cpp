@@ -34,4 +34,18 @@ TEST(ProgramLogFile, LinesCarryFunctionAndLineOfTheirSource)
     EXPECT_EQ(program.terminate(), std::optional<int>(0));
 }
 
+TEST(ProgramLogFile, CallUrlsAmongTheStartArgumentsAreDroppedWithoutASession)
+{
+    TestSupport::TempDir home("tessel-call-urls");
+    TestSupport::TesselProcess program(home.path());
+    program.start({"--tel:5551234", "--NIMBRA:bob", "--Tel:5550000"});
+    ASSERT_TRUE(program.waitForOutput("Application initialization is complete.")) << program.output();
+    ASSERT_TRUE(program.waitForOutput("Can't handle Call Uri: NIMBRA:bob")) << program.output();
+    const std::string output = program.output();
+    EXPECT_NE(output.find("Handling url: --tel:5551234\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Can't handle Call Uri: tel:5551234\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Handling url: --Tel:5550000"), std::string::npos) << "the tel prefix keeps its case";
+    EXPECT_EQ(program.terminate(), std::optional<int>(0));
+}
+
 } // namespace

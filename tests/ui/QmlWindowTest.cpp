@@ -3,6 +3,11 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/QtPrinting.h"
+#include "outside/ulm/Setting/ApplicationSettings.h"
+#include "outside/ulm/Setting/Settings.h"
+#include "ui/pc/Application.h"
+#include "ui/pc/Dialogs/MessageWindow.h"
+#include "ui/pc/Providers/MenuActionProviderWin.h"
 #include "ui/pc/Utils/Functor.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
 #include "ui/pc/Utils/Menu/MenuModel.h"
@@ -10,7 +15,12 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 #include <QPointer>
 #include <QQuickItem>
 #include <QScreen>
@@ -326,6 +336,108 @@ TEST(QmlWindow, QmlMenuIsBuiltFromAQMenu)
     emit model->itemAt(0)->deferredTrigger();
     QTRY_COMPARE(triggered, 1);
     delete menu;
+}
+
+QAction* applicationAction(Providers::MenuActionId::Value id)
+{
+    auto* app = qobject_cast<Application*>(QCoreApplication::instance());
+    return app ? app->menuActionProvider()->getAction(id) : nullptr;
+}
+
+TEST(QmlWindow, ApplicationShortcutsTriggerTheApplicationsActions)
+{
+    Window window(false, false, true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QAction* quit = applicationAction(Providers::MenuActionId::ActionQuit);
+    QAction* signOut = applicationAction(Providers::MenuActionId::ActionSignOut);
+    ASSERT_TRUE(quit && signOut);
+    QSignalSpy quitSpy(quit, &QAction::triggered);
+    QSignalSpy signOutSpy(signOut, &QAction::triggered);
+
+    QKeyEvent quitKey(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::sendEvent(&window, &quitKey);
+    QTRY_COMPARE(quitSpy.count(), 1);
+    QKeyEvent signOutKey(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::sendEvent(&window, &signOutKey);
+    QTRY_COMPARE(signOutSpy.count(), 1);
+    EXPECT_EQ(quitSpy.count(), 1);
+
+    // A window without the application's shortcuts ignores them.
+    Window plain(false, false, false);
+    QCoreApplication::sendEvent(&plain, &quitKey);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(quitSpy.count(), 1);
+}
+
+TEST(QmlWindow, NativeMenuClosesWhenTheWindowMoves)
+{
+    auto& settings = Ulm::Setting::Settings::applicationSettings();
+    settings.setValue(55, false);
+    Window window(false, false, false);
+    window.setGeometry(100, 100, 300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QPointer<QMenu> menu = new QMenu();
+    menu->addAction(QStringLiteral("Copy"));
+    QSignalSpy qmlMenu(&window, &Window::openQmlMenu);
+    window.openMenu(menu, QPoint(10, 10), true, nullptr);
+    EXPECT_EQ(qmlMenu.count(), 0);
+    QTRY_VERIFY(menu && menu->isVisible());
+    window.setPosition(140, 120);
+    QTRY_VERIFY(menu.isNull());
+    settings.remove(55);
+}
+
+TEST(QmlWindow, LostRenderingContextTellsTheUserAndQuits)
+{
+    QAction* quit = applicationAction(Providers::MenuActionId::ActionQuit);
+    ASSERT_NE(quit, nullptr);
+    QSignalSpy quitSpy(quit, &QAction::triggered);
+    Window window(false, false, false);
+
+    QString title;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<Dialogs::MessageWindow*>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            title = box->windowTitle();
+            text = box->ui_message_window_dialog.messageText->text();
+            box->ui_message_window_dialog.buttonBox->button(QDialogButtonBox::Ok)->click();
+        }
+    });
+    UiTest::LogCapture log;
+    QMetaObject::invokeMethod(&window, "onSceneGraphError",
+                              Q_ARG(QQuickWindow::SceneGraphError, QQuickWindow::ContextNotAvailable),
+                              Q_ARG(QString, QStringLiteral("context lost")));
+    EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("Error rendering window content: context lost")));
+    EXPECT_EQ(title, QStringLiteral("Unable to Show Content"));
+    EXPECT_TRUE(text.contains(QStringLiteral("The client will exit."))) << text.toStdString();
+    EXPECT_EQ(quitSpy.count(), 1) << "nobody is signed in: the program quits";
+}
+
+TEST(QmlWindow, FrameClicksAndTheShownDesktopConcernOnlyThisWindow)
+{
+    Window window(false, false, false);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Window other(false, false, false);
+    QSignalSpy clicked(&window, &Window::ncAreaClicked);
+    QMetaObject::invokeMethod(&window, "onNCAreaClicked", Q_ARG(WId, other.winId()));
+    EXPECT_EQ(clicked.count(), 0);
+    QMetaObject::invokeMethod(&window, "onNCAreaClicked", Q_ARG(WId, window.winId()));
+    EXPECT_EQ(clicked.count(), 1);
+
+    bool handled = false;
+    QMetaObject::invokeMethod(&window, "onDesktopVisibleChanged", Q_RETURN_ARG(bool, handled), Q_ARG(bool, true));
+    EXPECT_TRUE(handled);
+    EXPECT_TRUE(window.isVisible());
+    QMetaObject::invokeMethod(&other, "onDesktopVisibleChanged", Q_RETURN_ARG(bool, handled), Q_ARG(bool, true));
+    EXPECT_FALSE(handled) << "a hidden window stays hidden";
+    EXPECT_FALSE(other.isVisible());
 }
 
 } // namespace
