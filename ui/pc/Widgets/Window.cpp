@@ -57,15 +57,10 @@ Window::Window(QWidget* parent, bool alwaysOnTop, bool registerWindow)
             auto* shortcut = new QShortcut(Utils::KeyboardShortcuts::getShortcut(shortcutId), this, nullptr,
                                            nullptr, Qt::WindowShortcut);
             QPointer<QAction> action = provider ? provider->getAction(actionId) : nullptr;
-            if (!action) {
-                Ulm::checkFailed(false, "QObject::connect( (shortcut), (&QShortcut::activated), (action), "
-                                        "(&QAction::triggered) ): null receiver");
-                continue;
-            }
-            connect(shortcut, &QShortcut::activated, action, [action] {
-                if (action)
-                    emit action->triggered(action->isChecked());
-            });
+            ULM_CONNECT(shortcut, &QShortcut::activated, action, ([action] {
+                            if (action)
+                                emit action->triggered(action->isChecked());
+                        }));
         }
         if (registerWindow)
             application->windowManager().registerWindow(this);
