@@ -3,7 +3,9 @@
 // and lets any other exception pass.
 #include "voicemail/api/VisualVoicemailUtils.h"
 
+#include "voicemail/api/CryptoUtils.h"
 #include "voicemail/api/RecordText.h"
+#include "voicemail/db/DbManager.h"
 #include "voicemail/api/VoicemailLog.h"
 
 #include <Poco/Exception.h>
@@ -78,6 +80,15 @@ bool VisualVoicemailUtils::DeleteFile(const std::string& location)
             return false;
         file.remove();
         return !file.exists();
+    });
+}
+
+bool VisualVoicemailUtils::DeleteFile(const std::string& directory, const std::string& file)
+{
+    return loggedBool("DeleteFile", "directory = " + directory + ", file = " + file, [&] {
+        const bool encrypted = Db::DbManager::getInstance()->hasCryptoKey();
+        const std::string stored = encrypted ? file + Utils::CryptoUtils::GetEncryptedFileExtension() : file;
+        return DeleteFile(joined(directory, stored));
     });
 }
 

@@ -117,6 +117,9 @@ public:
                          const std::string& dstFile);
     // True when the location was a regular file and is gone.
     static bool DeleteFile(const std::string& location);
+    // Deletes an attachment file in the form the store keeps it: with the ".enc" ending when the
+    // store has a key.
+    static bool DeleteFile(const std::string& directory, const std::string& file);
     // Whether the path exists; when it does not and `create` is set, whether it could be made.
     static bool ExistsDirectory(const std::string& directory, bool create);
     static bool ExistsPath(const std::string& location);
