@@ -13,6 +13,7 @@
 #include "ui/pc/Utils/Menu/MenuModel.h"
 #include "ui/pc/libqml/window/Window.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QPointer>
+#include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QScreen>
 #include <QSignalSpy>
@@ -151,10 +153,13 @@ TEST(QmlWindow, FullScreenChangesAfterItsDelayAndTheFlagsFollow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QSignalSpy fullscreen(&window, &Window::isFullscreenChanged);
 
+    QElapsedTimer elapsed;
+    elapsed.start();
     window.setFullscreen(true);
-    QTest::qWait(100);
-    EXPECT_FALSE(window.isFullscreen()) << "the change waits 200 ms";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isFullscreen());
     ASSERT_TRUE(fullscreen.wait(1000));
+    EXPECT_GE(elapsed.elapsed(), 180) << "the change waits 200 ms";
     EXPECT_TRUE(window.isFullscreen());
     EXPECT_EQ(window.windowState(), Qt::WindowFullScreen);
 
@@ -438,6 +443,32 @@ TEST(QmlWindow, FrameClicksAndTheShownDesktopConcernOnlyThisWindow)
     QMetaObject::invokeMethod(&other, "onDesktopVisibleChanged", Q_RETURN_ARG(bool, handled), Q_ARG(bool, true));
     EXPECT_FALSE(handled) << "a hidden window stays hidden";
     EXPECT_FALSE(other.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A window class that adds an image provider of its own to the shared engine.
+class ProviderWindow : public QML::Window {
+public:
+    explicit ProviderWindow(const QString& id)
+        : Window(false, false, false)
+    {
+        engine()->addImageProvider(id, new QQuickImageProvider(QQmlImageProviderBase::Image));
+        m_ImageProviderIds << id;
+    }
+};
+
+TEST(QmlWindow, ImageProvidersOfAWindowGoWithIt)
+{
+    auto* window = new ProviderWindow(QStringLiteral("test_window_images"));
+    QQmlEngine* engine = window->engine();
+    ASSERT_NE(engine->imageProvider(QStringLiteral("test_window_images")), nullptr);
+    QSignalSpy closing(window, &QML::Window::closing);
+    delete window;
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_EQ(engine->imageProvider(QStringLiteral("test_window_images")), nullptr);
 }
 
 } // namespace
