@@ -3,6 +3,7 @@
 #include "voicemail/api/MimeUtils.h"
 #include "voicemail/api/VisualVoicemailUtils.h"
 #include "voicemail/api/VoicemailLog.h"
+#include "voicemail/db/DbManager.h"
 
 #include <Poco/DateTimeFormat.h>
 #include <mimetic/mimetic.h>
@@ -295,6 +296,28 @@ void ServerMessage::setAttachmentData(const std::string& bytes)
     attachmentData = bytes;
     attachmentSize = static_cast<std::uint32_t>(bytes.size());
     containsAttachment = true;
+}
+
+bool ServerMessage::parseAttFile(const std::string& attDirectory, const std::string& attFilename)
+{
+    Log::debug("VVMServerMessage:parseAttFile: attDirectory = " + attDirectory + ", attFilename = " + attFilename);
+    bool result = false;
+    if (!attDirectory.empty() && !attFilename.empty()) {
+        const std::string bytes = Db::DbManager::getInstance()->readAttachmentFile(attDirectory, attFilename);
+        if (!bytes.empty()) {
+            setAttachmentData(bytes);
+            result = true;
+        }
+    }
+    Log::debug(std::string("VVMServerMessage:parseAttFile: ret = ") + (result ? "1" : "0"));
+    return result;
+}
+
+std::uint32_t ServerMessage::writeAttachment(const std::string& path, const std::string& filename) const
+{
+    return Db::DbManager::getInstance()->writeAttachmentFile(attachmentData, path, filename)
+        ? static_cast<std::uint32_t>(attachmentData.size())
+        : 0;
 }
 
 std::uint32_t ServerMessage::getOriginalMsgUid() const

@@ -52,6 +52,11 @@ public:
     bool hasFlag(Enums::ServerFlag flag) const;
     // The audio bytes of a local file become the attachment (the upload of a greeting).
     void setAttachmentData(const std::string& bytes);
+    // The same from a stored attachment file (decrypted with the store key when there is one);
+    // false when a name is empty or the file is missing or empty.
+    bool parseAttFile(const std::string& attDirectory, const std::string& attFilename);
+    // Writes the audio into the store's attachment file; the byte count written, or 0.
+    std::uint32_t writeAttachment(const std::string& path, const std::string& filename) const;
 
     // The whole message as MIME text (a new boundary each time; sets contentTypeHeader).
     std::string toData();
