@@ -205,6 +205,10 @@ TEST(VoicemailUtilsParsers, NumbersAtTheStartOfATextOrTheDefault)
     EXPECT_EQ(U::StringToUInt("4294967295"), 4294967295u);
     EXPECT_EQ(U::StringToUInt("4294967296"), 0u);
     EXPECT_EQ(U::StringToUInt("-5"), 0u);
+    EXPECT_EQ(U::StringToInt(" +5", 0), 5);
+    EXPECT_EQ(U::StringToUInt(" +5"), 5u);
+    EXPECT_EQ(U::StringToUInt("+"), 0u);
+    EXPECT_EQ(U::StringToUInt("+-5"), 0u);
     EXPECT_EQ(U::StringToUInt(" 17;"), 17u);
     EXPECT_EQ(U::StringToUInt("x"), 0u);
 }

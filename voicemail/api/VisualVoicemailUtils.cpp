@@ -166,9 +166,12 @@ int VisualVoicemailUtils::StringToInt(const std::string& text, int defaultValue)
 
 std::uint32_t VisualVoicemailUtils::StringToUInt(const std::string& text)
 {
-    // strtoul would take "-5" as a huge number; a sign makes it no unsigned number at all.
+    // strtoul would take "-5" as a huge number: a negative number is out of range. A plus sign is
+    // read as StringToInt reads it.
     std::size_t first = 0;
     while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first])))
+        ++first;
+    if (first < text.size() && text[first] == '+')
         ++first;
     if (first == text.size() || !std::isdigit(static_cast<unsigned char>(text[first])))
         return 0;
