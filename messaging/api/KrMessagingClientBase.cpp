@@ -11,7 +11,9 @@ using Utils::Logger;
 
 KrMessagingClientBase::KrMessagingClientBase()
 {
-    Logger::getInstance().info("KrMessagingClientBase::ctor:");
+    // Made while the client is constructed, before the host can have a log listener: the line is
+    // kept for the listener's registration.
+    Logger::logOrDefer(Enums::LogLevel::Info, "KrMessagingClientBase::ctor:");
     provisioning.source = std::make_shared<Events::ProvisioningEvent>();
     messagingConnection.source = std::make_shared<Events::MessagingConnectionEvent>();
     sendMessage.source = std::make_shared<Events::SendMessageEvent>();

@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"OnlyLogLevel",
                    [](Host&) { return Host::ConfigMap{{ConfigKey::LogLevel, "dEbUg"}}; },
                    {P + "logLevel = Debug", P + "caLocation = ", P + "configMap dbDirectory = ",
-                    "TransportManager::init: using no PEM CA certificate", "KrMessagingClient::ctor: clientState = Ok"},
+                    "KrMessagingClientBase::ctor:", "TransportManager::init: using no PEM CA certificate",
+                    "KrMessagingClient::ctor: clientState = Ok"},
                    {}},
         ConfigCase{"UnknownLogLevel",
                    [](Host& h) {

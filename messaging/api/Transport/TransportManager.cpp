@@ -76,12 +76,14 @@ public:
         m_Timer->start(Poco::TimerCallback<TransportProgressHandler>(m_Handler, &TransportProgressHandler::onTimer));
     }
 
-    // Stops the timer (waiting for a running tick) and reports the end of the transfer.
+    // Stops the timer (waiting for a running tick), reports the end of the transfer and only then
+    // takes the timer out of the list.
     void finish()
     {
-        stop();
+        m_Timer->stop();
         if (m_Upload || m_Handler.getProcessedLength() < m_Total)
             m_Callback(m_ProgressData.c_str(), 100);
+        stop();
     }
 
     ~ProgressScope() { stop(); }
