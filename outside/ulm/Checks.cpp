@@ -9,6 +9,22 @@ bool checkFailed(bool ok, const char* text)
     return ok;
 }
 
+const char* failedAssertionText(FailedAssertion outcome)
+{
+    switch (outcome) {
+    case FailedAssertion::Return: return "failed. Returning from failed assertion";
+    case FailedAssertion::ReturnValue: return "failed. Returning from failed assertion with return value";
+    case FailedAssertion::Continue: return "failed. continue with failed assertion";
+    case FailedAssertion::Break: return "failed. break with failed assertion";
+    }
+    return "failed";
+}
+
+void failedAssertion(const char* expression, FailedAssertion outcome, const char* function, const char* file)
+{
+    qCCritical(appUlm).noquote() << expression << failedAssertionText(outcome) << function << file;
+}
+
 bool nullReceiver(const char* receiverText)
 {
     qCCritical(appUlm).noquote() << receiverText

@@ -22,6 +22,17 @@ inline bool checkConnection(const QMetaObject::Connection& connection, const cha
     return checkFailed(static_cast<bool>(connection), text);
 }
 
+// How the code goes on after a failed precondition; each has its fixed text.
+enum class FailedAssertion { Return, ReturnValue, Continue, Break };
+
+// The text logged after the tested expression: "failed. Returning from failed assertion" and its
+// forms for a function with a result and inside loops.
+const char* failedAssertionText(FailedAssertion outcome);
+
+// Logs a failed precondition at the critical level of the failed-checks category: the tested
+// expression, the outcome's text, the function signature and the source file, separated by blanks.
+void failedAssertion(const char* expression, FailedAssertion outcome, const char* function, const char* file);
+
 // Logs a receiver that is null, so that nothing is connected to it: "<receiver> failed. " and the
 // sentence in double quotes. Always false.
 bool nullReceiver(const char* receiverText);

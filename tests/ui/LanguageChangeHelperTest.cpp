@@ -92,7 +92,7 @@ TEST_F(LanguageChangeHelperTest, ConnectAndExecRunsNowAndOnChangesWhileTheContex
     UiTest::LogCapture log;
     LanguageChangeHelper::connectAndExec([&runs] { ++runs; }, nullptr);
     EXPECT_EQ(runs, 0);
-    EXPECT_TRUE(log.contains(QtCriticalMsg, "context && function failed. Returning from failed assertion"));
+    EXPECT_TRUE(log.containsStart(QtCriticalMsg, "context && function failed. Returning from failed assertion "));
 
     auto context = std::make_unique<QObject>();
     LanguageChangeHelper::connectAndExec([&runs] { ++runs; }, context.get());
@@ -123,7 +123,7 @@ TEST(FunctorTest, EmptyFunctionIsLoggedNotRun)
     UiTest::LogCapture log;
     Utils::Functor functor(std::function<void()>(), nullptr);
     functor.exec();
-    EXPECT_TRUE(log.contains(QtCriticalMsg, "m_Function failed. Returning from failed assertion"));
+    EXPECT_TRUE(log.containsStart(QtCriticalMsg, "m_Function failed. Returning from failed assertion "));
 }
 
 // A session-like object with an integer "mode".

@@ -49,6 +49,19 @@ int LogCapture::count(QtMsgType type, const QString& text) const
     return lines(type).count(text);
 }
 
+bool LogCapture::containsStart(QtMsgType type, const QString& text) const
+{
+    return countStart(type, text) > 0;
+}
+
+int LogCapture::countStart(QtMsgType type, const QString& text) const
+{
+    int n = 0;
+    for (const QString& line : lines(type))
+        n += line.startsWith(text) ? 1 : 0;
+    return n;
+}
+
 void LogCapture::clear()
 {
     captured.clear();

@@ -19,6 +19,9 @@ public:
     QStringList lines(QtMsgType type) const;
     bool contains(QtMsgType type, const QString& text) const;
     int count(QtMsgType type, const QString& text) const;
+    // Lines that begin with the text (failed preconditions end with their function and file).
+    bool containsStart(QtMsgType type, const QString& text) const;
+    int countStart(QtMsgType type, const QString& text) const;
     void clear();
 };
 

@@ -123,7 +123,7 @@ TEST_F(QmlHelperTest, SmileyDescriptions)
     UiTest::LogCapture log;
     EXPECT_EQ(helper.getTranslatedSmileyDescription(0), "Unknown smiley");
     EXPECT_EQ(helper.getTranslatedSmileyDescription(31), "Unknown smiley");
-    EXPECT_EQ(log.count(QtCriticalMsg, "false failed. break with failed assertion"), 2);
+    EXPECT_EQ(log.countStart(QtCriticalMsg, "false failed. break with failed assertion "), 2);
 }
 
 TEST_F(QmlHelperTest, ResourcesAreCheckedWhereTheyLive)

@@ -157,11 +157,11 @@ TEST_F(StyleColorFilesTest, ImagesOutsideEveryGroupAreBlackAndLogged)
     UiTest::LogCapture log;
     EXPECT_FALSE(style->isBrandedImage("windows/Nowhere/icon_normal.png"));
     EXPECT_EQ(style->getImageColor("windows/Nowhere/icon_normal.png"), QColor(0, 0, 0, 255));
-    EXPECT_TRUE(log.contains(QtCriticalMsg,
-                             "isBrandedImage(imagePath) failed. Returning from failed assertion with return value"));
+    EXPECT_TRUE(log.containsStart(QtCriticalMsg,
+                                  "isBrandedImage(imagePath) failed. Returning from failed assertion with return value "));
     EXPECT_EQ(style->getOriginalImagePath("windows/Nowhere/icon_normal.png"), QString());
-    EXPECT_TRUE(log.contains(QtCriticalMsg,
-                             "isBrandedImage(imageBase) failed. Returning from failed assertion with return value"));
+    EXPECT_TRUE(log.containsStart(QtCriticalMsg,
+                                  "isBrandedImage(imageBase) failed. Returning from failed assertion with return value "));
 }
 
 } // namespace

@@ -154,8 +154,8 @@ TEST_F(StyleTest, BadAndUnknownIdsGiveInvalidColoursAndLog)
     UiTest::LogCapture log;
     EXPECT_FALSE(style->getColor("Primary Text").isValid());
     EXPECT_FALSE(style->getColor("").isValid());
-    EXPECT_EQ(log.count(QtCriticalMsg,
-                        "id.length() && !id.contains(' ') failed. Returning from failed assertion with return value"),
+    EXPECT_EQ(log.countStart(QtCriticalMsg,
+                             "id.length() && !id.contains(' ') failed. Returning from failed assertion with return value "),
               2);
     EXPECT_FALSE(style->getColor("NoSuchColour").isValid());
     EXPECT_TRUE(log.contains(QtWarningMsg, "Unsupported color id: NoSuchColour"));

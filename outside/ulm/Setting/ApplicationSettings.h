@@ -2,23 +2,33 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QString>
 #include <QVariant>
 
 namespace Ulm {
 namespace Setting {
 
-// The core's settings of the application kind: values by numeric key, kept in memory. Tests set
-// and clear values directly.
+// The core's settings of the application kind: values by numeric key. Once bound to its ini file
+// (the data folder's "application_setting.ini", bound when the core is told where its settings
+// live) the values are read from the file and every change is written to it at once, so they
+// survive a restart; unbound, they live in memory only. Tests set and clear values directly.
 class ApplicationSettings {
 public:
+    // The ini file that keeps the values; an empty path keeps them in memory only. Binding reads
+    // the values the file holds, in place of those in memory.
+    void setFile(const QString& iniPath);
+    QString file() const;
+
     QVariant value(int key, const QVariant& defaultValue = QVariant()) const;
     void setValue(int key, const QVariant& value);
     bool contains(int key) const;
     void remove(int key);
+    // Forgets the values in memory; the file is left as it is.
     void clear();
 
 private:
     mutable QMutex m_Mutex;
+    QString m_File;
     QHash<int, QVariant> m_Values;
 };
 

@@ -2,6 +2,7 @@
 
 #include "outside/ulm/Setting/ApplicationSettings.h"
 
+#include <QDir>
 #include <QHash>
 
 namespace Ulm {
@@ -30,6 +31,10 @@ State& state()
 void Settings::setPath(int kind, const QString& path)
 {
     state().paths.insert(kind, path);
+    // The application settings live in an ini file in the writable data folder.
+    if (kind == 1)
+        applicationSettings().setFile(path.isEmpty() ? QString()
+                                                     : QDir(path).filePath(QStringLiteral("application_setting.ini")));
 }
 
 QString Settings::path(int kind)
@@ -116,6 +121,7 @@ ApplicationSettings& Settings::applicationSettings()
 void Settings::reset()
 {
     state() = State();
+    applicationSettings().setFile(QString());
     applicationSettings().clear();
 }
 

@@ -8,13 +8,14 @@ namespace Setting {
 class ApplicationSettings;
 
 // The core's process-wide settings: where its setting files live, how it runs, and the switches
-// the program sets at start. All state is in memory; tests read back what the program set.
+// the program sets at start. State is in memory but for the application settings, which persist in
+// the data folder; tests read back what the program set.
 class Settings {
 public:
     enum RunMode { Normal = 0, Background = 1 };
 
     // Setting kinds handed to setPath: 1 and 2 live in the writable data folder, 3 next to the
-    // program.
+    // program. Kind 1 binds the application settings to "application_setting.ini" in its folder.
     static void setPath(int kind, const QString& path);
     static QString path(int kind);
 

@@ -273,7 +273,8 @@ QString QmlHelper::getTranslatedSmileyDescription(QVariant smileyType)
     const int value = smileyType.toInt();
     if (value >= Smileys::Happy && value <= Smileys::Angry)
         return tr(descriptions[value - 1]);
-    qCCritical(appUlm).noquote() << "false failed. break with failed assertion";
+    // The end of the lookup for a value it does not know.
+    TESSEL_ASSERT_FAILED(false, Break);
     return QStringLiteral("Unknown smiley");
 }
 
