@@ -171,8 +171,8 @@ TEST_F(ImageProvidersTest, RequestedSizesAndUnknownPaths)
     UiTest::LogCapture log;
     image = provider->requestImage("0/windows/Nowhere/icon.png", &size, QSize());
     EXPECT_TRUE(image.isNull());
-    EXPECT_TRUE(log.contains(QtCriticalMsg, "style->isBrandedImage(imagePath) failed. Returning from failed "
-                                            "assertion with return value"));
+    EXPECT_TRUE(log.containsStart(QtCriticalMsg, "style->isBrandedImage(imagePath) failed. Returning from failed "
+                                                 "assertion with return value "));
 }
 
 TEST_F(ImageProvidersTest, RecolouringKeepsAlphaAndLeavesOtherColours)
