@@ -591,7 +591,9 @@ void KrMessagingClient::runQroStep(const std::string& operation,
         }
     } catch (const ClientClosing&) {
         // the client is being deleted: nothing more to store or to announce
-    } catch (const std::logic_error& e) {
+    } catch (const std::exception& e) {
+        // Any failure, the store's included: this runs on a detached thread, where an escaping
+        // exception would end the host's process.
         if (isClosing())
             return;
         forget();
