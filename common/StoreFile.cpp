@@ -161,8 +161,8 @@ bool StoreFile::encryptDb(const std::string& key) const
             std::string attachName = sessionPath() + EncryptedSuffix;
             std::string attachKey = key;
             session << "ATTACH DATABASE ? AS encrypted KEY ?", use(attachName), use(attachKey), now;
-            session << "SELECT sqlcipher_export('encrypted')", now;
-            session << "DETACH DATABASE encrypted", now;
+            session << "SELECT sqlcipher_export('encrypted');", now;
+            session << "DETACH DATABASE encrypted;", now;
             exported = true;
         } catch (const Poco::Exception& e) {
             initLog(Level::Error, std::string("DbManager::encryptDb: Exception while encrypting db: ") + e.what() + ": "

@@ -83,6 +83,7 @@ private:
     // Encryption.
     void encryptAttachFilesImpl(Poco::Data::Session& session);
     void encryptAttachFile(const char* kind, const std::string& path, const std::string& filename);
+    void deletePlainAttachFile(const std::string& kind, const std::string& plain);
     bool encryptedCopyMatches(const std::string& path, const std::string& filename);
     void restrictAttachFilesImpl(Poco::Data::Session& session);
     void forEachAttachFileImpl(Poco::Data::Session& session,

@@ -94,12 +94,29 @@ void DbManager::encryptAttachFile(const char* kind, const std::string& path, con
                 return;
             }
         }
-        Poco::File(plain).remove();
-        initLog(Level::Info, "DbManager::init: Deleted unencrypted " + kindText + " [" + plain + "]");
+        deletePlainAttachFile(kindText, plain);
     } catch (const std::exception& e) {
         const auto* poco = dynamic_cast<const Poco::Exception*>(&e);
         initLog(Level::Error, "DbManager::init: Exception while encrypting " + kindText + " [" + plain
                                   + "]: " + (poco ? poco->displayText() : std::string(e.what())));
+    }
+}
+
+// The plain file goes once its encrypted copy is in place; a failure to delete it is logged and the
+// conversion goes on with the next file.
+void DbManager::deletePlainAttachFile(const std::string& kind, const std::string& plain)
+{
+    try {
+        Poco::File file(plain);
+        if (file.exists()) {
+            file.remove();
+            initLog(Level::Info, "DbManager::init: Deleted unencrypted " + kind + " [" + plain + "]");
+        } else {
+            initLog(Level::Info, "DbManager::init: Error deleting unencrypted " + kind + " [" + plain + "]");
+        }
+    } catch (const Poco::Exception& e) {
+        initLog(Level::Error, "DbManager::init: Exception while deleting unencrypted " + kind + " [" + plain
+                                  + "]: " + e.displayText());
     }
 }
 

@@ -164,8 +164,8 @@ void DbManager::cleanupPartialAttachmentsImpl(Poco::Data::Session& session,
         initLog(Level::Info, std::string("DbManager::init: attachment deleted = ") + flag(deleted));
         if (attachment.getPath().empty() || attachment.getFilename().empty())
             continue;
-        const bool fileDeleted =
-            VisualVoicemailUtils::DeleteFile(storedAttachmentPath(attachment.getPath(), attachment.getFilename()));
+        // Deletes the ".enc" twin with a key, the plain file without.
+        const bool fileDeleted = VisualVoicemailUtils::DeleteFile(attachment.getPath(), attachment.getFilename());
         initLog(Level::Info, std::string("DbManager::init: attachment file deleted = ") + flag(fileDeleted));
     }
 }
