@@ -5,11 +5,13 @@
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/QtPrinting.h"
 #include "tests/ui/SharedEngineScope.h"
+#include "ui/pc/Application.h"
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
 #include "ui/pc/libqml/utils/QmlHelper.h"
 
 #include <QQmlEngine>
 #include <QQuickImageProvider>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -113,6 +115,15 @@ TEST_F(QmlHelperTest, GroupNames)
     EXPECT_EQ(helper.getParticipantListHeaderName(var(&joined)), "Joined");
     EXPECT_EQ(helper.getParticipantListHeaderName(var(&own)), "Team");
     EXPECT_EQ(helper.getGroupName(QVariant()), "");
+}
+
+TEST_F(QmlHelperTest, HubLinksReachTheApplication)
+{
+    QSignalSpy relayed(qobject_cast<Application*>(QCoreApplication::instance()), &Application::customHubUrlClicked);
+    ASSERT_TRUE(relayed.isValid());
+    emit helper.customHubUrlClicked("https://hub.example.com/a");
+    ASSERT_EQ(relayed.count(), 1);
+    EXPECT_EQ(relayed.at(0).at(0).toString(), "https://hub.example.com/a");
 }
 
 TEST_F(QmlHelperTest, SmileyDescriptions)

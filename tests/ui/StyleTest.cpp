@@ -159,6 +159,11 @@ TEST_F(StyleTest, BadAndUnknownIdsGiveInvalidColoursAndLog)
               2);
     EXPECT_FALSE(style->getColor("NoSuchColour").isValid());
     EXPECT_TRUE(log.contains(QtWarningMsg, "Unsupported color id: NoSuchColour"));
+
+    // A new id is looked up like any other before it is stored.
+    style->changeColor("BrandNewColour", "red");
+    EXPECT_TRUE(log.contains(QtWarningMsg, "Unsupported color id: BrandNewColour"));
+    EXPECT_EQ(style->getColor("BrandNewColour"), QColor(Qt::red));
 }
 
 TEST_F(StyleTest, UCaaSVariantSwapsTheBrandColours)

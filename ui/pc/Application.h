@@ -104,6 +104,8 @@ signals:
     void basicLoggingEnabled(bool enabled);
     void advancedLoggingEnabled(bool enabled);
     void clearLogs();
+    // Relayed from the QML helpers' signal of the same name.
+    void customHubUrlClicked(QString url);
     void updateTriggered();
     void updateRejected();
     void updateVersionSkipped();

@@ -8,6 +8,7 @@
 #include "outside/ulm/Utils/SystemInfo.h"
 #include "outside/ulm/Utils/URLUtilities.h"
 #include "outside/ulm/Utils/UnicodeHelper.h"
+#include "ui/pc/Application.h"
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/Utils/KeyboardShortcuts.h"
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
@@ -43,6 +44,10 @@ QString firstWord(const QString& text)
 QmlHelper::QmlHelper(QObject* parent)
     : QObject(parent)
 {
+    if (auto* application = qobject_cast<Application*>(QCoreApplication::instance()))
+        ULM_CONNECT(this, &QmlHelper::customHubUrlClicked, application, &Application::customHubUrlClicked,
+                    Qt::DirectConnection);
+
     const QString inactive = QStringLiteral("presence_inactive");
     const QString pending = QStringLiteral("presence_pending");
     const QString away = QStringLiteral("presence_away");

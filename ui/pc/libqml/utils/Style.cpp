@@ -157,9 +157,10 @@ Style::Level Style::levelOf(const QString& id) const
 
 void Style::setColor(const QString& id, const QString& color, Level level, bool emitSignal, bool custom)
 {
-    const auto existing = m_Colors.constFind(id);
-    if (existing != m_Colors.constEnd() && existing->color.isValid() && existing->color.name() == color)
+    const QColor current = getColor(id);
+    if (current.isValid() && current.name() == color)
         return;
+    const auto existing = m_Colors.constFind(id);
 
     const bool valid = QColor::isValidColor(color);
     if (!m_initializing && (!valid || (color.startsWith(QLatin1Char('#')) && color.size() > 7))) {
