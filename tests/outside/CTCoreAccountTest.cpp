@@ -5,6 +5,7 @@
 #include "outside/KorvelCommon/Ct/MailCoreUtilities.h"
 #include "outside/KorvelCommon/Etpan/SessionExtension.h"
 #include "tests/support/Dovecot.h"
+#include "tests/support/ScriptedImapServer.h"
 #include "tests/support/ServerProcess.h"
 
 #include <Poco/Net/Context.h>
@@ -348,7 +349,26 @@ TEST_F(CTCoreAccountTest, MessagingFormConnectsAppendsIdlesAndCancels)
     for (int i = 0; i < 5 && pushed.find("EXISTS") == std::string::npos; ++i)
         pushed = account.read();
     EXPECT_NE(pushed.find("EXISTS"), std::string::npos) << pushed;
+    // Ending the IDLE only writes its end: the server's confirmation is the next read().
     EXPECT_TRUE(account.idleAbort());
+    EXPECT_FALSE(account.idleAbort()); // nothing left to end
+    std::string completion;
+    for (int i = 0; i < 5 && (completion.empty() || completion[0] == '*'); ++i)
+        completion = account.read(); // untagged news may come first
+    EXPECT_NE(completion.find(" OK "), std::string::npos) << completion;
+
+    // From another thread while read() blocks: that read() gets the confirmation.
+    ASSERT_TRUE(account.idleCommand("IDLE"));
+    std::atomic<bool> aborted{false};
+    std::thread aborter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        aborted = account.idleAbort();
+    });
+    completion = account.read();
+    aborter.join();
+    EXPECT_TRUE(aborted.load());
+    EXPECT_NE(completion.find(" OK "), std::string::npos) << completion;
+    EXPECT_NE(account.raw("NOOP").find(" OK "), std::string::npos); // and the session goes on
 
     // cancel() from another thread ends a read that would block for good.
     ASSERT_TRUE(account.idleCommand("IDLE"));
@@ -382,4 +402,31 @@ TEST_F(CTCoreAccountTest, ManyAccountsConnectAtOnceOnTheirOwnThreads)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(succeeded.load(), 8);
+}
+
+TEST(CTCoreAccountRefusalTest, ALoginRefusalCarriesTheServersOwnCode)
+{
+    // A server may number its refusal ("NO [479] ..."); callers tell such codes apart, so the code
+    // becomes the last error's. Anything else stays a login error.
+    struct Case {
+        std::string reply;
+        int code;
+    };
+    for (const Case& c : std::vector<Case>{{"<tag> NO [479] Login failed", 479},
+                                           {"<tag> NO [450] Not a subscriber", 450},
+                                           {"<tag> bad [400] Missing token", 400},
+                                           {"<tag> NO [AUTHENTICATIONFAILED] Wrong password", MAIL_ERROR_LOGIN},
+                                           {"<tag> NO [479 Login failed", MAIL_ERROR_LOGIN},
+                                           {"<tag> NO Login failed [479]", MAIL_ERROR_LOGIN}}) {
+        SCOPED_TRACE(c.reply);
+        TestSupport::ScriptedImapServer server(TestSupport::ScriptedImapServer::Security::ImplicitTls);
+        server.sendLine("* OK ready").expectLine("<tag> LOGIN alice secret").sendLine(c.reply);
+        Account account("INBOX", server.caFile());
+        account.setTimeout(5);
+        EXPECT_FALSE(account.connectToServer(server.host(), server.port(), server.caFile(), kTls, 0, "alice",
+                                             "secret"));
+        EXPECT_EQ(account.getLastError().code, c.code) << account.getLastError().text;
+        EXPECT_EQ(account.getLastSSLError(), "");
+        EXPECT_TRUE(server.waitUntilPlayed()) << server.problem();
+    }
 }

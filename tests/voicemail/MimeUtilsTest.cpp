@@ -65,6 +65,11 @@ TEST(MimeUtilsTest, FetchLineFieldsAndHeaders)
     EXPECT_EQ(status[MimeUtils::KeyFlags], "");
     EXPECT_EQ(status.size(), 3u);
     EXPECT_TRUE(MimeUtils::GetMessageStatusHeaders("* 3 FETCH (UID 17)").empty()); // no line end
+    EXPECT_TRUE(MimeUtils::GetMessageStatusHeaders("*\r\n").empty());                // an empty line
+    // A line of blanks is still a line: the three keys, all empty.
+    EXPECT_EQ(MimeUtils::GetMessageStatusHeaders("* \r\n"),
+              (std::map<std::string, std::string>{
+                  {MimeUtils::KeyUid, ""}, {MimeUtils::KeyFlags, ""}, {MimeUtils::KeySize, ""}}));
 
     const auto headers = MimeUtils::GetHeaders("Content-Type: a\r\ncontent-type: b\r\n\r\nX-Transcription: t\r\n"
                                                "Content-Type: c\r\nOther: o\r\n",

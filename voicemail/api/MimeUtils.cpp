@@ -39,7 +39,7 @@ std::map<std::string, std::string> MimeUtils::GetMessageStatusHeaders(const std:
     if (end == std::string::npos)
         return result;
     const std::string line = response.substr(star + 1, end - star - 1);
-    if (line.find_first_not_of(' ') == std::string::npos)
+    if (line.empty())
         return result;
     const std::string uid = between(line, "(UID ", " ");
     const std::string flags = between(line, "FLAGS (", ")");

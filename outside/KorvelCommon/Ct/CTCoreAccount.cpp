@@ -9,9 +9,11 @@
 
 #include <libetpan/libetpan.h>
 
+#include <strings.h>
 #include <sys/socket.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace KorvelCommon::Ct {
 namespace {
@@ -26,6 +28,32 @@ mailimap* imapOf(mailsession* session)
 std::string serverText(mailimap* imap)
 {
     return imap != nullptr && imap->imap_response != nullptr ? std::string(imap->imap_response) : std::string();
+}
+
+// The number a server may put in brackets right after NO or BAD ("A2 NO [479] Login failed"): its
+// own code for the refusal, which callers tell apart (a login that no retry will cure). The
+// tagged line is the last line libetpan read.
+std::optional<int> refusalCode(mailimap* imap)
+{
+    if (imap == nullptr || imap->imap_stream_buffer == nullptr)
+        return std::nullopt;
+    const std::string line(imap->imap_stream_buffer->str, imap->imap_stream_buffer->len);
+    const std::size_t statusStart = line.find(' ');
+    if (statusStart == std::string::npos)
+        return std::nullopt;
+    const std::size_t statusEnd = line.find(' ', statusStart + 1);
+    if (statusEnd == std::string::npos)
+        return std::nullopt;
+    const std::string status = line.substr(statusStart + 1, statusEnd - statusStart - 1);
+    if (strcasecmp(status.c_str(), "NO") != 0 && strcasecmp(status.c_str(), "BAD") != 0)
+        return std::nullopt;
+    const std::size_t close = line.find(']', statusEnd + 1);
+    if (line.compare(statusEnd + 1, 1, "[") != 0 || close == std::string::npos)
+        return std::nullopt;
+    const std::string digits = line.substr(statusEnd + 2, close - statusEnd - 2);
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoi(digits);
 }
 
 bool connected(int r)
@@ -138,7 +166,8 @@ bool CTCoreAccount::openSession(mailimap* imap)
 
     r = mailimap_login(imap, s.user.c_str(), s.password.c_str());
     if (r != MAILIMAP_NO_ERROR) {
-        fail(r == MAILIMAP_ERROR_STREAM ? MAIL_ERROR_STREAM : MAIL_ERROR_LOGIN, serverText(imap));
+        fail(r == MAILIMAP_ERROR_STREAM ? MAIL_ERROR_STREAM : refusalCode(imap).value_or(MAIL_ERROR_LOGIN),
+             serverText(imap));
         return false;
     }
     log("CTCoreAccount: logged in as " + s.user);
@@ -232,6 +261,7 @@ bool CTCoreAccount::initToServer(const std::string& server, int port, const std:
 
 void CTCoreAccount::disconnect()
 {
+    std::lock_guard<std::mutex> lock(m_IdleMutex); // not under an idleAbort() of another thread
     if (folderStruct != nullptr) {
         mailfolder_free(folderStruct);
         folderStruct = nullptr;
@@ -338,16 +368,22 @@ bool CTCoreAccount::idleCommand(const std::string& command)
     if (imap == nullptr || imap->imap_stream == nullptr)
         return false;
     ImapWire wire(imap);
-    m_IdleTag = wire.nextTag();
-    if (!wire.writeLine(m_IdleTag + " " + command))
-        return false;
+    std::string tag;
+    {
+        std::lock_guard<std::mutex> lock(m_IdleMutex);
+        tag = wire.nextTag();
+        if (!wire.writeLine(tag + " " + command))
+            return false;
+        m_IdleTag = tag;
+    }
     for (;;) {
         std::string response;
         if (!wire.readResponse(response, nullptr))
             return false;
         if (response.rfind("+", 0) == 0)
             return true;
-        if (response.rfind(m_IdleTag + " ", 0) == 0) { // refused
+        if (response.rfind(tag + " ", 0) == 0) { // refused
+            std::lock_guard<std::mutex> lock(m_IdleMutex);
             m_IdleTag.clear();
             return false;
         }
@@ -363,20 +399,25 @@ std::string CTCoreAccount::read()
     std::string response;
     if (!wire.readResponse(response, nullptr))
         return {};
+    std::lock_guard<std::mutex> lock(m_IdleMutex);
+    if (!m_IdleTag.empty() && response.rfind(m_IdleTag + " ", 0) == 0)
+        m_IdleTag.clear(); // the IDLE is over
     return response;
 }
 
 bool CTCoreAccount::idleAbort()
 {
+    // Only the end is written here: whoever waits in read() gets the server's confirmation, so a
+    // second reader never competes for the stream.
+    std::lock_guard<std::mutex> lock(m_IdleMutex);
     mailimap* imap = activeSession();
     if (imap == nullptr || imap->imap_stream == nullptr || m_IdleTag.empty())
         return false;
     ImapWire wire(imap);
-    std::string responses;
-    std::string tagged;
-    const bool ok = wire.writeLine("DONE") && wire.readUntilTagged(m_IdleTag, responses, &tagged, nullptr);
+    if (!wire.writeLine("DONE"))
+        return false;
     m_IdleTag.clear();
-    return ok && tagged.find(" OK") != std::string::npos;
+    return true;
 }
 
 } // namespace KorvelCommon::Ct

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 typedef struct mailimap mailimap;
@@ -77,8 +78,10 @@ public:
     // IDLE: sends the command and waits for the server's go-ahead.
     bool idleCommand(const std::string& command);
     // Blocks for the server's next response (whole, with its literals); empty when the connection ended.
+    // The completion line of the IDLE, once it is ended, comes back here like any other response.
     std::string read();
-    // Ends IDLE; true when the server confirmed.
+    // Ends IDLE: writes its end and returns at once, true when that was written. May be called from
+    // another thread while read() blocks; the server's confirmation is read by read().
     bool idleAbort();
 
     // Network time-out of the session in seconds (default 60).
@@ -124,6 +127,7 @@ private:
     int m_TimeoutSeconds = 60;
     mailimap* m_Imap = nullptr;
     mailstorage* m_Storage = nullptr;
+    std::mutex m_IdleMutex; // the IDLE's tag and the writes that end it, against a blocked read()
     std::string m_IdleTag;
     std::atomic<int> m_SocketFd{-1};
     MailCoreError m_LastError;
