@@ -9,6 +9,7 @@
 #include <libetpan/libetpan.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace KorvelVisualVoicemail::Ct {
@@ -29,6 +30,23 @@ std::string flag01(bool value)
 std::string uidList(const std::vector<std::uint32_t>& uids)
 {
     return Utils::ToString(uids, ",");
+}
+
+// The UID a FETCH response names ("* 3 FETCH (UID 12 FLAGS ..." or "... FLAGS (...) UID 12)"), 0
+// when it names none.
+std::uint32_t uidOfFetch(const std::string& piece)
+{
+    const std::string line = piece.substr(0, piece.find("\r\n"));
+    for (const char* marker : {"(UID ", " UID "}) {
+        const std::size_t at = line.find(marker);
+        if (at == std::string::npos)
+            continue;
+        const std::size_t start = at + 5;
+        const std::size_t end = line.find_first_not_of("0123456789", start);
+        if (end != start)
+            return Utils::StringToUInt(line.substr(start, end == std::string::npos ? end : end - start));
+    }
+    return 0;
 }
 
 mailimap* imapOfSession(mailsession* session)
@@ -387,9 +405,15 @@ bool VVMCtCoreAccount::updateFlag(std::vector<std::uint32_t> uids, Enums::Server
     std::unique_ptr<Imap::ImapResponse> answer;
     std::string error = sendChecked("updateFlag", command, false, answer);
     if (error.empty()) {
-        // The server's FETCH answer decides; mailbox news around it does not.
-        const auto fetches = answer->untagged("FETCH");
-        const std::string& response = fetches.empty() ? answer->statusLine() : fetches.front();
+        // The server's FETCH answer for one of our messages decides; mailbox news around it, and
+        // flag changes of other messages made meanwhile by other sessions, do not.
+        std::string response = answer->statusLine();
+        for (const std::string& fetch : answer->untagged("FETCH")) {
+            if (std::find(uids.begin(), uids.end(), uidOfFetch(fetch)) != uids.end()) {
+                response = fetch;
+                break;
+            }
+        }
         Log::debug("VVMCtCoreAccount:updateFlag: response = " + response);
         error = checkUpdateFlagResponse(response, setIndicator, imapFlag);
     }
