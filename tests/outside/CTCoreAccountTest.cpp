@@ -257,8 +257,17 @@ TEST_F(CTCoreAccountTest, ReportsAWrongPasswordAndAMissingMailboxAndNeverLogsThe
                                          kVoicemailAuth, server().user(), server().password()));
     EXPECT_EQ(refused.getLastError().code, MAIL_ERROR_CONNECT);
 
+    // Built on a thread of the module, run on one that never registered: the lines still reach it.
+    Account elsewhere("INBOX", server().caFile());
+    std::thread([&] {
+        EXPECT_FALSE(elsewhere.connectToServer(server().host(), server().imapsPort(), server().caFile(), kTls,
+                                               kVoicemailAuth, "someone-else", "not-the-password"));
+    }).join();
+
     const std::string logged = log.text();
     EXPECT_NE(logged.find("CTCoreAccount::connectToServer: server = 127.0.0.1"), std::string::npos);
+    EXPECT_NE(logged.find("user = someone-else"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("CTCoreAccount: [" + std::to_string(MAIL_ERROR_LOGIN) + "]"), std::string::npos) << logged;
     EXPECT_EQ(logged.find(server().password()), std::string::npos);
     EXPECT_EQ(logged.find("not-the-password"), std::string::npos);
 }

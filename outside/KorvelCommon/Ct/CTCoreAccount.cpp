@@ -64,14 +64,14 @@ bool connected(int r)
 } // namespace
 
 CTCoreAccount::CTCoreAccount(const std::string& mailboxName, const std::string& caLocation)
-    : m_MailboxName(mailboxName)
+    : m_Module(MailCoreUtilities::CurrentModule()), m_MailboxName(mailboxName)
 {
     m_Settings.caLocation = caLocation;
 }
 
 CTCoreAccount::CTCoreAccount(const std::string& host, int port, const std::string& caLocation, int connectionKind,
                              int authKind, const std::string& user, const std::string& password)
-    : m_MailboxName("INBOX")
+    : m_Module(MailCoreUtilities::CurrentModule()), m_MailboxName("INBOX")
 {
     remember(host, port, caLocation, connectionKind, authKind, user, password);
 }
@@ -100,9 +100,15 @@ void CTCoreAccount::begin(const char* operation, const std::string& server, int 
         + ", user = " + user + ", mailbox = " + m_MailboxName);
 }
 
+std::string CTCoreAccount::module() const
+{
+    const std::string current = MailCoreUtilities::CurrentModule();
+    return current.empty() ? m_Module : current;
+}
+
 void CTCoreAccount::log(const std::string& text) const
 {
-    MailCoreUtilities::EmitLog(MailCoreUtilities::CurrentModule(), text);
+    MailCoreUtilities::EmitLog(module(), text);
 }
 
 void CTCoreAccount::fail(int code, const std::string& detail)
@@ -110,7 +116,7 @@ void CTCoreAccount::fail(int code, const std::string& detail)
     m_LastError = MailCoreUtilities::MailCoreCreateErrorFromIMAPCode(code);
     if (!detail.empty())
         m_LastError.text += ": " + detail;
-    MailCoreUtilities::EmitError(MailCoreUtilities::CurrentModule(),
+    MailCoreUtilities::EmitError(module(),
                                  "CTCoreAccount: [" + std::to_string(m_LastError.code) + "] " + m_LastError.text);
 }
 

@@ -116,12 +116,17 @@ private:
     // Connects imap, checks the peer and logs in.
     bool openSession(mailimap* imap);
     void fail(int code, const std::string& detail);
+    // The module whose hooks get the account's lines: the calling thread's, else the builder's.
+    std::string module() const;
     void log(const std::string& text) const;
     mailimap* activeSession() const;
 
     static int connectStorage(mailstorage* storage);
     static int folderSession(mailstorage* storage, char* pathname, struct mailsession** result);
 
+    // The module of the thread that built the account: a task may be built on one thread and run
+    // on another that never registered, and its lines still belong to the module.
+    std::string m_Module;
     std::string m_MailboxName;
     Settings m_Settings;
     int m_TimeoutSeconds = 60;
