@@ -39,49 +39,46 @@ struct Files {
     std::string plain;
 };
 
-void EncryptFile(benchmark::State& state)
+// Runs one call per iteration and reports throughput and the peak heap of a single call.
+template <class Call>
+void measure(benchmark::State& state, Call call)
 {
-    Files files(static_cast<std::size_t>(state.range(0)));
     std::int64_t peak = 0;
     for (auto _ : state) {
         HeapCounter::resetPeak();
         HeapCounter::Mark mark;
-        benchmark::DoNotOptimize(CryptoUtils::EncryptFileSave(files.dir.str(), "audio.amr", Passphrase, "", ""));
+        call();
         peak = std::max(peak, mark.threadPeak());
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
     state.counters["peak_heap_bytes"] = static_cast<double>(peak);
+}
+
+void EncryptFile(benchmark::State& state)
+{
+    Files files(static_cast<std::size_t>(state.range(0)));
+    measure(state, [&] {
+        benchmark::DoNotOptimize(CryptoUtils::EncryptFileSave(files.dir.str(), "audio.amr", Passphrase, "", ""));
+    });
 }
 
 void EncryptContent(benchmark::State& state)
 {
     Files files(static_cast<std::size_t>(state.range(0)));
-    std::int64_t peak = 0;
-    for (auto _ : state) {
-        HeapCounter::resetPeak();
-        HeapCounter::Mark mark;
+    measure(state, [&] {
         benchmark::DoNotOptimize(CryptoUtils::EncryptContentToFile(files.plain, files.dir.str(), "copy.amr", Passphrase));
-        peak = std::max(peak, mark.threadPeak());
-    }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
-    state.counters["peak_heap_bytes"] = static_cast<double>(peak);
+    });
 }
 
 void DecryptFile(benchmark::State& state)
 {
     Files files(static_cast<std::size_t>(state.range(0)));
-    std::int64_t peak = 0;
-    for (auto _ : state) {
-        HeapCounter::resetPeak();
-        HeapCounter::Mark mark;
+    measure(state, [&] {
         std::vector<unsigned char> plain = CryptoUtils::DecryptFile(files.dir.str(), "audio.amr", Passphrase);
-        peak = std::max(peak, mark.threadPeak());
         if (plain.size() != files.plain.size())
             state.SkipWithError("decrypted size differs");
         benchmark::DoNotOptimize(plain.data());
-    }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
-    state.counters["peak_heap_bytes"] = static_cast<double>(peak);
+    });
 }
 
 } // namespace
