@@ -2,14 +2,13 @@
 // never wait for the host: the launch costs one log line, three copies and a thread start." Each
 // event reaches the host's listener on a thread of its own; the raising thread's cost should be the
 // launch, whether the listener returns at once or takes long.
+#include "bench/DeliveryCount.h"
 #include "messaging/api/KrMessagingClient.h"
 #include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -25,30 +24,14 @@ public:
     void handleMessageEvent(const void*, KorvelMessaging::Events::MessageManagementMessageEventArgs&) override
     {
         std::this_thread::sleep_for(delay);
-        std::lock_guard<std::mutex> lock(mMutex);
-        ++mDelivered;
-        mChanged.notify_all();
+        delivered.add();
     }
     void handleConversationEvent(const void*, KorvelMessaging::Events::MessageManagementConversationEventArgs&) override
     {
     }
     void handleAttachmentEvent(const void*, KorvelMessaging::Events::MessageManagementAttachmentEventArgs&) override {}
 
-    long delivered()
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mDelivered;
-    }
-    void waitForDelivered(long count)
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        mChanged.wait(lock, [&] { return mDelivered >= count; });
-    }
-
-private:
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    long mDelivered = 0;
+    DeliveryCount delivered;
 };
 
 // The raise loop against a listener taking state.range(0) ms per event. "delivered" counts the
@@ -63,8 +46,8 @@ void RaiseMessageEvent(benchmark::State& state)
     const KorvelMessaging::Data::KrMessage message;
     for (auto _ : state)
         client->notifyMessageManagementMessageEvent(message, MessageManagementType::Add);
-    const long duringLoop = host.delivered();
-    host.waitForDelivered(static_cast<long>(state.iterations()));
+    const long duringLoop = host.delivered.get();
+    host.delivered.waitFor(static_cast<long>(state.iterations()));
     client->unregisterMessageManagementEvents(&host);
     KrMessagingClient::deleteInstance();
     state.counters["delivered"] = static_cast<double>(duringLoop);

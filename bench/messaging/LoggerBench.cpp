@@ -1,6 +1,7 @@
 // What a log line costs its caller. "A line that does not pass, or that finds no listener, costs
 // one flag test and one comparison"; "a caller never waits for a delivery": a passing line is
 // queued for the logging thread and the caller goes on, however slow the host's listener is.
+#include "bench/DeliveryCount.h"
 #include "messaging/api/Utils/Logger.h"
 
 #include <benchmark/benchmark.h>
@@ -27,8 +28,8 @@ public:
     {
         std::unique_lock<std::mutex> lock(mMutex);
         mOpened.wait(lock, [this] { return mOpen; });
-        ++mDelivered;
-        mCounted.notify_all();
+        lock.unlock();
+        delivered.add();
     }
     void close()
     {
@@ -41,23 +42,12 @@ public:
         mOpen = true;
         mOpened.notify_all();
     }
-    long delivered()
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mDelivered;
-    }
-    void waitForDelivered(long count)
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        mCounted.wait(lock, [&] { return mDelivered >= count; });
-    }
+    DeliveryCount delivered;
 
 private:
     std::mutex mMutex;
     std::condition_variable mOpened;
-    std::condition_variable mCounted;
     bool mOpen = true;
-    long mDelivered = 0;
 };
 
 HeldListener listener;
@@ -95,14 +85,14 @@ void LineQueuedWhileListenerIsBusy(benchmark::State& state)
     Logger& logger = Logger::getInstance();
     logger.setLogLevel(LogLevel::Info);
     logger.registerLoggingEvents(&listener, Client);
-    const long before = listener.delivered();
+    const long before = listener.delivered.get();
     listener.close();
     logger.info("held");
     for (auto _ : state)
         logger.info(Line);
-    const long duringLoop = listener.delivered() - before;
+    const long duringLoop = listener.delivered.get() - before;
     listener.open();
-    listener.waitForDelivered(before + 1 + static_cast<long>(state.iterations()));
+    listener.delivered.waitFor(before + 1 + static_cast<long>(state.iterations()));
     logger.unregisterLoggingEvents(&listener, Client);
     state.counters["delivered"] = static_cast<double>(duringLoop);
 }
