@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <ctime>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -142,23 +143,38 @@ public:
         mThread.reset();
     }
 
+    // How many lines are kept for the next registration. A host that unregisters its listener (logging
+    // switched off) would otherwise grow the list with every store operation for as long as it runs;
+    // past the bound the oldest kept lines give way and are counted.
+    static constexpr size_t MaxPendingLines = 10000;
+
     // Logs now when a listener is registered and nothing is waiting for replay; otherwise keeps the
     // line, unfiltered, for the next registration.
     static void logOrDefer(LogLevel level, const std::string& text, bool withVersion = false)
     {
         Logger& logger = getInstance();
         std::lock_guard<std::mutex> lock(logger.mPendingMutex);
-        if (logger.hasListener() && logger.mPending.empty())
+        if (logger.hasListener() && logger.mPending.empty()) {
             logger.log(level, text, nowSecs(), withVersion);
-        else
-            logger.mPending.push_back(Pending{level, text, nowSecs(), withVersion});
+            return;
+        }
+        if (logger.mPending.size() >= MaxPendingLines) {
+            logger.mPending.pop_front();
+            ++logger.mDroppedPending;
+        }
+        logger.mPending.push_back(Pending{level, text, nowSecs(), withVersion});
     }
 
     // Replays the kept lines, oldest first, through log (the current level applies), then empties
-    // the list.
+    // the list. Lines that gave way to newer ones are announced first.
     void replayPending()
     {
         std::lock_guard<std::mutex> lock(mPendingMutex);
+        if (mDroppedPending > 0) {
+            log(LogLevel::Warn, "Logger::replayPending: dropped = " + std::to_string(mDroppedPending) +
+                                    " older lines kept while no listener was registered");
+            mDroppedPending = 0;
+        }
         for (const Pending& line : mPending)
             log(line.level, line.text, line.timeSecs, line.withVersion);
         mPending.clear();
@@ -232,7 +248,8 @@ private:
     std::mutex mThreadMutex;
     std::unique_ptr<Poco::Thread> mThread;
     std::mutex mPendingMutex;
-    std::vector<Pending> mPending;
+    std::deque<Pending> mPending;
+    uint64_t mDroppedPending = 0;
 };
 
 } // namespace Korvel::Shared::Logging

@@ -311,3 +311,24 @@ TEST_F(LoggerTest, LosesNoDeferredLineWhileTheHostRegisters)
     for (int w = 0; w < Writers; ++w)
         EXPECT_EQ(next[w], PerWriter);
 }
+
+// With no listener for a long time (logging switched off), the kept lines stay bounded: the newest
+// ones and the registration line come through, and the lines that gave way are announced once.
+TEST_F(LoggerTest, KeepsABoundedListWhileNoListenerIsRegistered)
+{
+    const size_t extra = 25;
+    for (size_t i = 0; i < Logger::MaxPendingLines + extra; ++i)
+        Logger::logOrDefer(LogLevel::Info, "kept " + std::to_string(i));
+    logger.registerLoggingEvents(&recorder, Client);
+    flush();
+
+    const auto texts = withoutMarkers(recorder.texts());
+    ASSERT_FALSE(texts.empty());
+    // The registration line itself is one of the kept lines, so one more older line gave way.
+    EXPECT_EQ(texts.front(), "Logger::replayPending: dropped = " + std::to_string(extra + 1) +
+                                 " older lines kept while no listener was registered");
+    EXPECT_EQ(texts[1], "kept " + std::to_string(extra + 1));
+    EXPECT_EQ(texts[texts.size() - 2], "kept " + std::to_string(Logger::MaxPendingLines + extra - 1));
+    EXPECT_EQ(texts.back(), Tag + Client + "registerLoggingEvents:");
+    EXPECT_EQ(texts.size(), Logger::MaxPendingLines + 1);
+}
