@@ -394,12 +394,14 @@ void Application::setupBreakpad()
 
 void Application::log_SSL_TLS_SupportedCiphers()
 {
+    // Listing the ciphers costs start-up time: only when the line is logged at all.
+    if (!appUi().isInfoEnabled())
+        return;
     QStringList names;
     for (const QSslCipher& cipher : QSslConfiguration::supportedCiphers())
         names << cipher.name();
-    if (appUi().isInfoEnabled())
-        qCInfo(appUi).noquote() << QStringLiteral("Current system supports the following ciphers: \n")
-                + names.join(QLatin1Char('\n'));
+    qCInfo(appUi).noquote() << QStringLiteral("Current system supports the following ciphers: \n")
+            + names.join(QLatin1Char('\n'));
 }
 
 Ulm::Services::ShortcutDialController* Application::createShortcutDialController()
