@@ -548,8 +548,9 @@ bool Application::setTranslator(Utils::TranslatorType type, const QString& fileN
         return true;
     }
 
-    const bool fileExists = QFile::exists(directory + QLatin1Char('/') + fileName + QStringLiteral(".qm"));
-    if (type == Utils::TranslatorType::CustomTranslator && !translator && !fileExists)
+    // A carrier's custom translation is optional: without its file no translator is made for it.
+    if (type == Utils::TranslatorType::CustomTranslator && !translator
+        && !QFile::exists(directory + QLatin1Char('/') + fileName + QStringLiteral(".qm")))
         return false;
 
     const bool created = !translator;
