@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/pc/Providers/MenuActionId.h"
+
 #include <QKeySequence>
 #include <QObject>
 
@@ -20,6 +22,17 @@ public:
 
     // The key sequence of a shortcut; empty for one without an entry.
     static QKeySequence getShortcut(Shortcut shortcut);
+
+    // The application actions that windows answer with a shortcut of their own.
+    struct ApplicationShortcut {
+        Providers::MenuActionId::Value action;
+        Shortcut shortcut;
+    };
+    static constexpr ApplicationShortcut kApplicationShortcuts[] = {
+        {Providers::MenuActionId::ActionQuit, sQuit},
+        {Providers::MenuActionId::ActionSignOut, sSignOut},
+        {Providers::MenuActionId::ActionHelp, sHelp},
+    };
 };
 
 } // namespace Utils

@@ -15,23 +15,10 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include <utility>
-#include <vector>
-
 namespace Widgets {
 namespace {
 
 constexpr int kAlwaysOnTopSetting = 90;
-
-const std::vector<std::pair<Providers::MenuActionId::Value, Utils::KeyboardShortcuts::Shortcut>>& applicationShortcuts()
-{
-    static const std::vector<std::pair<Providers::MenuActionId::Value, Utils::KeyboardShortcuts::Shortcut>> table = {
-        {Providers::MenuActionId::ActionQuit, Utils::KeyboardShortcuts::sQuit},
-        {Providers::MenuActionId::ActionSignOut, Utils::KeyboardShortcuts::sSignOut},
-        {Providers::MenuActionId::ActionHelp, Utils::KeyboardShortcuts::sHelp},
-    };
-    return table;
-}
 
 } // namespace
 
@@ -53,7 +40,7 @@ Window::Window(QWidget* parent, bool alwaysOnTop, bool registerWindow)
 
     if (auto* application = qobject_cast<Application*>(QCoreApplication::instance())) {
         Providers::MenuActionProvider* provider = application->menuActionProvider();
-        for (const auto& [actionId, shortcutId] : applicationShortcuts()) {
+        for (const auto& [actionId, shortcutId] : Utils::KeyboardShortcuts::kApplicationShortcuts) {
             auto* shortcut = new QShortcut(Utils::KeyboardShortcuts::getShortcut(shortcutId), this, nullptr,
                                            nullptr, Qt::WindowShortcut);
             QPointer<QAction> action = provider ? provider->getAction(actionId) : nullptr;

@@ -62,14 +62,8 @@ Window::Window(bool onTop, bool, bool addApplicationShortcuts, QWindow* parent)
 
     Application* app = application();
     if (addApplicationShortcuts && app) {
-        using Providers::MenuActionId;
         using Utils::KeyboardShortcuts;
-        const std::pair<MenuActionId::Value, KeyboardShortcuts::Shortcut> shortcuts[] = {
-            {MenuActionId::ActionQuit, KeyboardShortcuts::sQuit},
-            {MenuActionId::ActionSignOut, KeyboardShortcuts::sSignOut},
-            {MenuActionId::ActionHelp, KeyboardShortcuts::sHelp},
-        };
-        for (const auto& [id, shortcut] : shortcuts) {
+        for (const auto& [id, shortcut] : KeyboardShortcuts::kApplicationShortcuts) {
             QPointer<QAction> action = app->menuActionProvider()->getAction(id);
             auto* functor = new Utils::Functor(
                 [action] {
