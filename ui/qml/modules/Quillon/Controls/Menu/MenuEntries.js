@@ -1,3 +1,5 @@
+.pragma library
+
 // Fills a Quick Controls 1 menu from a menu model of the program (Utils::Menu::MenuModel) and keeps
 // it in step. Shared by the menus of the menu bar and the context menu.
 //
@@ -28,10 +30,10 @@ function indexOf(menu, entry) {
     return -1
 }
 
-function contextVisible(item, options) {
-    if (options.windowContext === undefined)
-        return item.visible
-    return item.visible && (item.visibilityContext & options.windowContext) !== 0
+// Whether a menu item shows: it is visible and, where a window context is given, its visibility
+// context shares a bit with it.
+function contextVisible(item, windowContext) {
+    return item.visible && (windowContext === undefined || (item.visibilityContext & windowContext) !== 0)
 }
 
 function removeEntry(menu, entry) {

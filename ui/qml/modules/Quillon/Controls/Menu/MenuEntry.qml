@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 1.4 as C1
+import "MenuEntries.js" as Entries
 
 // One entry of a menu, mirroring a menu item of the program.
 C1.MenuItem {
@@ -15,9 +16,7 @@ C1.MenuItem {
     checkable: source ? source.checkable : false
     checked: source ? source.checked : false
     iconSource: source ? source.iconSource : ""
-    visible: source ? (windowContext === undefined ? source.visible
-                                                   : source.visible && (source.visibilityContext & windowContext) !== 0)
-                    : false
+    visible: source ? Entries.contextVisible(source, windowContext) : false
     shortcut: source && windowContext !== undefined && (source.windowContext & windowContext) !== 0 ? source.shortcut : ""
     onTriggered: {
         if (logTrigger)

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 1.4 as C1
+import "MenuEntries.js" as Entries
 
 C1.MenuSeparator {
     property QtObject source: null
@@ -7,7 +8,5 @@ C1.MenuSeparator {
     property var __source: null
     property var __typeHandler: null
 
-    visible: source ? (windowContext === undefined ? source.visible
-                                                   : source.visible && (source.visibilityContext & windowContext) !== 0)
-                    : true
+    visible: source ? Entries.contextVisible(source, windowContext) : true
 }

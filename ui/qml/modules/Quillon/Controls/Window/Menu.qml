@@ -14,9 +14,7 @@ ControlsMenu {
 
     title: item ? item.text : ""
     enabled: item ? item.enabled : false
-    visible: item ? (window && window.windowContext !== undefined
-                     ? item.visible && (item.visibilityContext & window.windowContext) !== 0 : item.visible)
-                  : false
+    visible: item ? Entries.contextVisible(item, window ? window.windowContext : undefined) : false
 
     // Fills the menu from the item's sub-model. options as in MenuEntries.js; a menu of the bar is
     // given its window instead.
