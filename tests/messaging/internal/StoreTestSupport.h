@@ -1,7 +1,8 @@
 #pragma once
 
 #include "messaging/db/DbManager.h"
-#include "tests/messaging/internal/LogRecorder.h"
+#include "messaging/api/Utils/Logger.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/StoreFiles.h"
 #include "tests/support/TempDir.h"
@@ -37,18 +38,14 @@ using TestSupport::tableNames;
 
 // Every line the library logs (from Debug up) while the object lives, received as the host's
 // logging listener. Lines kept from before are dropped first.
-class LogCapture {
+class LogCapture : public TestSupport::LogCapture<KorvelMessaging::Utils::Logger> {
 public:
-    LogCapture();
-    ~LogCapture();
+    LogCapture()
+        : TestSupport::LogCapture<KorvelMessaging::Utils::Logger>(LogLevel::Debug)
+    {
+    }
     // Waits until everything logged so far has arrived.
-    std::vector<std::string> lines();
-    bool contains(const std::string& text);
-
-private:
-    MessagingTest::LogRecorder mRecorder;
-    KorvelMessaging::Enums::LogLevel mLevel;
-    int mMarkers = 0;
+    std::vector<std::string> lines() { return texts(); }
 };
 
 // A temp folder holding the store; the manager is deleted at the end of each test.

@@ -46,19 +46,12 @@ inline const std::vector<std::string> AllTables{"KrAttachment", "KrGreeting", "K
 
 // Lines of the voicemail library logged while the object lives (from Verbose up); lines kept
 // from before it was made are dropped.
-class StoreLog {
+class StoreLog : public VoiceTest::VoicemailLogCapture {
 public:
-    StoreLog() { VoiceTest::VoicemailLogCapture::logger().replayPending(); }
-    bool contains(const std::string& text)
+    StoreLog()
+        : VoicemailLogCapture(LogLevel::Verbose)
     {
-        const std::vector<std::string> texts = mCapture.texts();
-        return std::any_of(texts.begin(), texts.end(),
-                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
-    std::vector<std::string> texts() { return mCapture.texts(); }
-
-private:
-    VoiceTest::VoicemailLogCapture mCapture{KorvelVisualVoicemail::Enums::LogLevel::Verbose};
 };
 
 // A temp folder holding "vvm.db" and an attachment folder; the store's pool is shut at the end of
