@@ -4,6 +4,7 @@
 #include "messaging/api/Utils/MessagingUtils.h"
 
 #include "messaging/api/Utils/Logger.h"
+#include "common/TextUtils.h"
 
 #include <openssl/bio.h>
 #include <openssl/pem.h>
@@ -78,14 +79,7 @@ bool MessagingUtils::IsPemData(const std::string& text)
 
 std::string MessagingUtils::NormalizeLineEnds(const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        out += text[i];
-    }
-    return out;
+    return Korvel::Shared::TextUtils::NormalizeLineEndings(text);
 }
 
 std::string MessagingUtils::ValidateCaData(const std::string& bundle)
