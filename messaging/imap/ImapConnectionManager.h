@@ -1,28 +1,18 @@
 #pragma once
 
-#include <mutex>
+#include "messaging/api/ConnectionManagerBase.h"
 
 namespace KorvelMessaging {
 namespace Imap {
 
-// The IMAP store connection manager as far as the client's life cycle needs it: it is created on
-// first use, started and stopped, and deleted with the client. Its agents are not part of this
-// build yet, so starting it runs nothing.
-class ImapConnectionManager {
-public:
-    static ImapConnectionManager* getInstance();
-    static void deleteInstance();
-
-    void startAllConnections();
-    void stopAllConnections(bool spawnThread);
-
-    virtual ~ImapConnectionManager() = default;
-
+// The IMAP store connection manager as far as the client's life cycle needs it.
+// Its agents are not part of this build yet, so starting it runs nothing.
+class ImapConnectionManager : public ConnectionManagerBase<ImapConnectionManager> {
 private:
-    ImapConnectionManager() = default;
+    friend class ConnectionManagerBase<ImapConnectionManager>;
+    static constexpr const char* Name = "ImapConnectionManager";
 
-    std::mutex mutex;
-    bool mConnectionsStarted = false;
+    ImapConnectionManager() = default;
 };
 
 } // namespace Imap

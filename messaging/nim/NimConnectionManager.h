@@ -1,28 +1,18 @@
 #pragma once
 
-#include <mutex>
+#include "messaging/api/ConnectionManagerBase.h"
 
 namespace KorvelMessaging {
 namespace Nim {
 
-// The cloud-store connection manager as far as the client's life cycle needs it: it is created on
-// first use, started and stopped, and deleted with the client. Its agents are not part of this
-// build yet, so starting it runs nothing.
-class NimConnectionManager {
-public:
-    static NimConnectionManager* getInstance();
-    static void deleteInstance();
-
-    void startAllConnections();
-    void stopAllConnections(bool spawnThread);
-
-    virtual ~NimConnectionManager() = default;
-
+// The cloud-store connection manager as far as the client's life cycle needs it.
+// Its agents are not part of this build yet, so starting it runs nothing.
+class NimConnectionManager : public ConnectionManagerBase<NimConnectionManager> {
 private:
-    NimConnectionManager() = default;
+    friend class ConnectionManagerBase<NimConnectionManager>;
+    static constexpr const char* Name = "NimConnectionManager";
 
-    std::mutex mutex;
-    bool mConnectionsStarted = false;
+    NimConnectionManager() = default;
 };
 
 } // namespace Nim

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "messaging/api/Utils/Logger.h"
+
+#include <mutex>
+#include <string>
+
+namespace KorvelMessaging {
+
+// What every connection manager shares as far as the client's life cycle needs it: one instance,
+// created on first use and deleted with the client, that is started and stopped. Manager names
+// the class in its log lines through its member Name.
+template <class Manager>
+class ConnectionManagerBase {
+public:
+    static Manager* getInstance()
+    {
+        std::lock_guard<std::mutex> lock(instanceMutex);
+        if (!instance)
+            instance = new Manager();
+        return instance;
+    }
+
+    static void deleteInstance()
+    {
+        std::lock_guard<std::mutex> lock(instanceMutex);
+        if (!instance)
+            return;
+        Utils::Logger::getInstance().info(std::string(Manager::Name) + "::deleteInstance:");
+        delete instance;
+        instance = nullptr;
+    }
+
+    void startAllConnections()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        Utils::Logger::getInstance().info(std::string(Manager::Name) + "::startAllConnections: mConnectionsStarted = " +
+                                          (mConnectionsStarted ? "1" : "0"));
+        mConnectionsStarted = true;
+    }
+
+    void stopAllConnections(bool spawnThread)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        Utils::Logger::getInstance().info(std::string(Manager::Name) + "::stopAllConnections: mConnectionsStarted = " +
+                                          (mConnectionsStarted ? "1" : "0") + ", spawnThread = " +
+                                          (spawnThread ? "1" : "0"));
+        mConnectionsStarted = false;
+    }
+
+    virtual ~ConnectionManagerBase() = default;
+
+protected:
+    ConnectionManagerBase() = default;
+
+private:
+    static inline std::mutex instanceMutex;
+    static inline Manager* instance = nullptr;
+
+    std::mutex mutex;
+    bool mConnectionsStarted = false;
+};
+
+} // namespace KorvelMessaging
