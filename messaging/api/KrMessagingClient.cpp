@@ -171,6 +171,28 @@ void KrMessagingClient::initConfigMap(ConfigMap configMap)
         }
     }
 
+    // Clears a configured path (and says why) that names nothing, or not a directory / file as asked.
+    auto checkPath = [&p](std::string& value, const std::string& name, bool directory) {
+        if (value.empty())
+            return;
+        try {
+            Poco::File path(value);
+            if (!path.exists()) {
+                Logger::logOrDefer(LogLevel::Warn, p + "configMap " + name + " does not exist", false);
+                value.clear();
+            } else if (directory ? !path.isDirectory() : !path.isFile()) {
+                Logger::logOrDefer(LogLevel::Warn,
+                                   p + "configMap " + name + (directory ? " is not a directory" : " is not a file"),
+                                   false);
+                value.clear();
+            }
+        } catch (const Poco::Exception& e) {
+            Logger::logOrDefer(LogLevel::Warn, p + "configMap " + name + " : exception caught: " + e.displayText(),
+                               false);
+            value.clear();
+        }
+    };
+
     if (MessagingUtils::IsPemData(caLocation)) {
         Logger::logOrDefer(LogLevel::Info, p + "caLocation = <CA Data>", false);
         caLocation = MessagingUtils::NormalizeLineEnds(caLocation);
@@ -183,45 +205,13 @@ void KrMessagingClient::initConfigMap(ConfigMap configMap)
         }
     } else {
         Logger::logOrDefer(LogLevel::Info, p + "caLocation = " + MessagingUtils::EscapeLineBreaks(caLocation), false);
-        if (!caLocation.empty()) {
-            try {
-                Poco::File file(caLocation);
-                if (!file.exists()) {
-                    Logger::logOrDefer(LogLevel::Warn, p + "configMap caLocation does not exist", false);
-                    caLocation.clear();
-                } else if (!file.isFile()) {
-                    Logger::logOrDefer(LogLevel::Warn, p + "configMap caLocation is not a file", false);
-                    caLocation.clear();
-                }
-            } catch (const Poco::Exception& e) {
-                Logger::logOrDefer(LogLevel::Warn, p + "configMap caLocation : exception caught: " + e.displayText(),
-                                   false);
-                caLocation.clear();
-            }
-        }
+        checkPath(caLocation, "caLocation", false);
     }
 
-    auto checkDirectory = [&p](std::string& value, const std::string& name) {
-        Logger::logOrDefer(LogLevel::Info, p + "configMap " + name + " = " + value, false);
-        if (value.empty())
-            return;
-        try {
-            Poco::File dir(value);
-            if (!dir.exists()) {
-                Logger::logOrDefer(LogLevel::Warn, p + "configMap " + name + " does not exist", false);
-                value.clear();
-            } else if (!dir.isDirectory()) {
-                Logger::logOrDefer(LogLevel::Warn, p + "configMap " + name + " is not a directory", false);
-                value.clear();
-            }
-        } catch (const Poco::Exception& e) {
-            Logger::logOrDefer(LogLevel::Warn, p + "configMap " + name + " : exception caught: " + e.displayText(),
-                               false);
-            value.clear();
-        }
-    };
-    checkDirectory(attachmentDirectory, "attachmentDirectory");
-    checkDirectory(dbDirectory, "dbDirectory");
+    Logger::logOrDefer(LogLevel::Info, p + "configMap attachmentDirectory = " + attachmentDirectory, false);
+    checkPath(attachmentDirectory, "attachmentDirectory", true);
+    Logger::logOrDefer(LogLevel::Info, p + "configMap dbDirectory = " + dbDirectory, false);
+    checkPath(dbDirectory, "dbDirectory", true);
 }
 
 void KrMessagingClient::checkClientState(const std::string& name)
