@@ -53,14 +53,6 @@ KrVoicemailInternal noVoicemail()
     return voicemail;
 }
 
-std::string joined(const std::vector<KrVoicemailInternal>& voicemails)
-{
-    std::string text;
-    for (const KrVoicemailInternal& voicemail : voicemails)
-        text += (text.empty() ? "" : ",") + voicemail.toString();
-    return text;
-}
-
 std::string transcriptionValues(Enums::TranscriptionState state, Enums::TranscriptionResult result,
                                 const std::string& text, std::uint32_t uid, std::uint32_t originalUid,
                                 std::uint64_t updateTimeSecs)
@@ -121,7 +113,7 @@ std::vector<KrVoicemailInternal> DbManager::getVoicemails(std::uint64_t notBefor
                                                                      : Sql::SelectVoicemailsByUpdateTime;
     std::vector<KrVoicemailInternal> ret =
         getVoicemailsImpl(sql, notBeforeTimestampSecs, notAfterTimestampSecs, orderByType);
-    Log::debug("DbManager::getVoicemails: ret = " + joined(ret));
+    Log::debug("DbManager::getVoicemails: ret = " + VisualVoicemailUtils::ToString(ret, ","));
     return ret;
 }
 
