@@ -112,10 +112,9 @@ bool VVMCtCoreAccount::execeuteSimpleCustomCommand(const std::string& command, s
                                                 minProgressDelta, minProgressIntervalMillis, progress)
             : mailimap_executeSimpleCmd(imap, command.c_str(), &buffer, &length);
         result = r == 0;
-        if (buffer != nullptr && length != 0) {
-            (result ? response : errorResponse).assign(buffer, length);
-            freeFetchResult(buffer);
-        } else if (buffer != nullptr) {
+        if (buffer != nullptr) {
+            if (length != 0)
+                (result ? response : errorResponse).assign(buffer, length);
             freeFetchResult(buffer);
         }
     }
@@ -155,6 +154,20 @@ std::string VVMCtCoreAccount::sendChecked(const std::string& name, const std::st
     return {};
 }
 
+std::unique_ptr<Imap::ImapResponse> VVMCtCoreAccount::sendOrRaise(const std::string& name, const std::string& command,
+                                                                bool printableStatus, int minProgressDelta,
+                                                                int minProgressIntervalMillis,
+                                                                ImapProgressCallback progress,
+                                                                const std::string& contextId)
+{
+    std::unique_ptr<Imap::ImapResponse> answer;
+    const std::string error = sendChecked(name, command, printableStatus, answer, minProgressDelta,
+                                          minProgressIntervalMillis, progress, contextId);
+    if (!error.empty())
+        raise(ImapErrorPrefix, error);
+    return answer;
+}
+
 void VVMCtCoreAccount::raise(const std::string& prefix, const std::string& error)
 {
     Log::error("VVMCtCoreAccount::" + error);
@@ -192,13 +205,9 @@ std::vector<Data::ServerMessage> VVMCtCoreAccount::fetchUids(std::vector<std::ui
     const bool withBody = fetchType == Enums::FetchType::Body || fetchType == Enums::FetchType::FlagsHeadersBody;
     const bool withProgress = withBody && uids.size() == 1 && minProgressDelta > 0 && minProgressIntervalMillis > 0
         && progress != nullptr;
-    std::unique_ptr<Imap::ImapResponse> answer;
-    const std::string error = withProgress
-        ? sendChecked("fetchUids", command, true, answer, minProgressDelta, minProgressIntervalMillis, progress,
-                      contextId)
-        : sendChecked("fetchUids", command, true, answer);
-    if (!error.empty())
-        raise(ImapErrorPrefix, error);
+    const std::unique_ptr<Imap::ImapResponse> answer = withProgress
+        ? sendOrRaise("fetchUids", command, true, minProgressDelta, minProgressIntervalMillis, progress, contextId)
+        : sendOrRaise("fetchUids", command, true);
 
     // The messages are the FETCH responses that carry what was asked for (a body section, or the
     // flags when only they were asked for); unsolicited FETCH news (flag changes made elsewhere) and
@@ -322,10 +331,7 @@ Data::ServerMessage VVMCtCoreAccount::fetchUidPartBody(std::uint32_t uid, int pa
     const std::string item = fill(Utils::FetchTypeToFetchItem(Enums::FetchType::PartBody),
                                   {{"__PART__", std::to_string(part)}});
     const std::string command = fill(FetchTemplate, {{"__UIDS__", std::to_string(uid)}, {"__FETCH__", item}});
-    std::unique_ptr<Imap::ImapResponse> answer;
-    const std::string error = sendChecked("fetchUidPartBody", command, true, answer);
-    if (!error.empty())
-        raise(ImapErrorPrefix, error);
+    const std::unique_ptr<Imap::ImapResponse> answer = sendOrRaise("fetchUidPartBody", command, true);
 
     std::string body;
     for (const std::string& piece : answer->untagged("FETCH")) {
@@ -350,10 +356,7 @@ std::vector<std::uint32_t> VVMCtCoreAccount::getUidsSince(std::uint32_t uid, Enu
         raise(InternalErrorPrefix, "getUidsSince: no uid specified, or mailbox invalid");
 
     const std::string command = fill(SearchTemplate, {{"__UID__", std::to_string(uid)}});
-    std::unique_ptr<Imap::ImapResponse> answer;
-    const std::string error = sendChecked("getUidsSince", command, false, answer);
-    if (!error.empty())
-        raise(ImapErrorPrefix, error);
+    const std::unique_ptr<Imap::ImapResponse> answer = sendOrRaise("getUidsSince", command, false);
 
     const auto searches = answer->untagged("SEARCH");
     const std::string& response = searches.empty() ? answer->first() : searches.front();
@@ -426,10 +429,7 @@ bool VVMCtCoreAccount::updateFlag(std::vector<std::uint32_t> uids, Enums::Server
 bool VVMCtCoreAccount::expunge(Enums::MailboxType mailboxType)
 {
     Log::debug("VVMCtCoreAccount::expunge: mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType));
-    std::unique_ptr<Imap::ImapResponse> answer;
-    const std::string error = sendChecked("expunge", ExpungeCommand, false, answer);
-    if (!error.empty())
-        raise(ImapErrorPrefix, error);
+    const std::unique_ptr<Imap::ImapResponse> answer = sendOrRaise("expunge", ExpungeCommand, false);
     Log::debug("VVMCtCoreAccount::expunge: response = " + answer->first());
     Log::debug("VVMCtCoreAccount:expunge: ret = 1");
     return true;

@@ -84,6 +84,12 @@ protected:
                             std::unique_ptr<Imap::ImapResponse>& answer, int minProgressDelta = 0,
                             int minProgressIntervalMillis = 0, ImapProgressCallback progress = nullptr,
                             const std::string& contextId = std::string());
+    // sendChecked, its error logged and thrown as an IMAP error; the answer when the server said OK.
+    std::unique_ptr<Imap::ImapResponse> sendOrRaise(const std::string& name, const std::string& command,
+                                                    bool printableStatus, int minProgressDelta = 0,
+                                                    int minProgressIntervalMillis = 0,
+                                                    ImapProgressCallback progress = nullptr,
+                                                    const std::string& contextId = std::string());
     // Logs and throws the error of a command method.
     [[noreturn]] static void raise(const std::string& prefix, const std::string& error);
 
