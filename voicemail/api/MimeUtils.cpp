@@ -11,16 +11,10 @@ namespace {
 const std::string LineEnd = "\r\n";
 const std::string PartBoundaryStart = "\r\n------=_Part_";
 
+// The text between the first `open` and the next `close`; empty when either is missing.
 std::string between(const std::string& text, const std::string& open, const std::string& close)
 {
-    const std::size_t start = text.find(open);
-    if (start == std::string::npos)
-        return {};
-    const std::size_t from = start + open.size();
-    const std::size_t end = text.find(close, from);
-    if (end == std::string::npos)
-        return {};
-    return text.substr(from, end - from);
+    return VisualVoicemailUtils::GetTextBetween(text, open, close, 1);
 }
 
 } // namespace
