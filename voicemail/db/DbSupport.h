@@ -2,6 +2,7 @@
 
 #include "common/StoreTransaction.h"
 #include "voicemail/api/Logger.h"
+#include "voicemail/api/RecordText.h"
 #include "voicemail/api/VoicemailLog.h"
 
 #include <Poco/Data/Session.h>
@@ -17,10 +18,7 @@ namespace KorvelVisualVoicemail::Db::DbSupport {
 
 using Korvel::Shared::rollbackQuietly;
 
-inline const char* flag(bool value)
-{
-    return value ? "1" : "0";
-}
+using Data::RecordText::flag;
 
 // Logs while the store opens: kept for the host's listener when none is registered yet.
 inline void initLog(Enums::LogLevel level, const std::string& text)
