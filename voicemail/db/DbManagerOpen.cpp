@@ -88,15 +88,13 @@ bool DbManager::init(const std::string& dbDirectory, Enums::ClientType clientTyp
 
 void DbManager::createTablesImpl(Poco::Data::Session& session)
 {
-    try {
+    initStep("StatusConfig", [&] {
         session << Sql::CreateStatusConfig, now;
         int count = 0;
         session << Sql::CountStatusConfig, into(count), now;
         if (count == 0)
             insertDefaultStatusConfigImpl(session);
-    } catch (const Poco::Exception& e) {
-        initLog(Level::Error, "DbManager::init: Exception caught initializing StatusConfig table: " + e.displayText());
-    }
+    });
     initStep("KrVoicemail", [&] { session << Sql::CreateKrVoicemail, now; });
     initStep("KrGreeting", [&] { session << Sql::CreateKrGreeting, now; });
 
