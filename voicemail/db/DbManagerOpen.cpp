@@ -28,11 +28,6 @@ namespace KorvelVisualVoicemail::Db {
 
 namespace {
 
-bool isUsable(Enums::DbEncryptionState state)
-{
-    return state >= Enums::DbEncryptionState::OkNow && state <= Enums::DbEncryptionState::Ok;
-}
-
 // Runs one table statement of init; a failure is logged and init goes on.
 template <typename Body>
 void initStep(const char* table, Body body)
@@ -69,7 +64,7 @@ bool DbManager::init(const std::string& dbDirectory, Enums::ClientType clientTyp
     mDbEncryptionState = verifyEncryptDb(cryptoKey);
     const std::string stateText =
         "DbManager::init: dbEncryptionState = " + VisualVoicemailUtils::DbEncryptionStateToString(mDbEncryptionState);
-    if (!isUsable(mDbEncryptionState)) {
+    if (!Korvel::Shared::isStoreUsable(static_cast<Korvel::Shared::StoreEncryptionState>(mDbEncryptionState))) {
         initLog(Level::Error, stateText);
         return false;
     }
