@@ -4,21 +4,14 @@
 #include "outside/ulm/Logging/Controller.h"
 
 #include <QAction>
-#include <optional>
 
 namespace Ulm {
 namespace {
 
-std::optional<bool>& initializeResult()
+bool& initializeResult()
 {
-    static std::optional<bool> result;
-    return result;
-}
-
-QPointer<Client>& last()
-{
-    static QPointer<Client> client;
-    return client;
+    static bool succeeds = true;
+    return succeeds;
 }
 
 } // namespace
@@ -28,7 +21,6 @@ Client::Client(QAction* signOutAction, QAction* quitAction, QObject* parent)
     , m_SignOutAction(signOutAction)
     , m_QuitAction(quitAction)
 {
-    last() = this;
 }
 
 Client::~Client() = default;
@@ -37,13 +29,7 @@ bool Client::Initialize(const QString& credentialsPath, const QString& encrypted
 {
     m_CredentialsPath = credentialsPath;
     m_EncryptedCredentialsPath = encryptedCredentialsPath;
-    bool succeeds = true;
-    if (initializeResult())
-        succeeds = *initializeResult();
-    else if (qgetenv("TESSEL_SIM_CLIENT_INIT") == "fail")
-        succeeds = false;
-    m_Initialized = succeeds;
-    return succeeds;
+    return initializeResult();
 }
 
 void Client::createProxyInitializer()
@@ -61,11 +47,6 @@ void Client::setInitializeResult(bool succeeds)
 void Client::setConfig(std::unique_ptr<Configuration::Config> config)
 {
     m_Config = std::move(config);
-}
-
-Client* Client::lastClient()
-{
-    return last().data();
 }
 
 void Client::basicLoggingEnabled(bool enabled)
@@ -111,24 +92,9 @@ void Client::cbActionSignout()
 
 void Client::cbActionQuit()
 {
-    ++m_QuitCount;
-    // With nobody signed in the core has nothing to close and ends the program at once.
-    if (!m_CurrentSession)
-        emit quit();
-}
-
-void Client::maybeQuit()
-{
-    if (!m_CurrentSession)
-        emit quit();
-}
-
-void Client::disclaimerAccepted()
-{
-}
-
-void Client::disclaimerRejected()
-{
+    // Nobody is ever signed in to the stand-in core: it has no session to close and ends the
+    // program at once.
+    emit quit();
 }
 
 } // namespace Ulm

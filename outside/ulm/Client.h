@@ -19,8 +19,7 @@ namespace Ulm {
 
 // The entry object of the core: it signs in and out, runs sessions, looks for updates and keeps
 // the core's logging in step with the program. The stand-in keeps everything in memory; a test
-// sets the result of Initialize (also for a whole process with TESSEL_SIM_CLIENT_INIT=fail),
-// gives it a configuration and emits its signals.
+// sets the result of Initialize, gives it a configuration and emits its signals.
 class Client : public QObject {
     Q_OBJECT
 public:
@@ -34,28 +33,22 @@ public:
     NetworkProxy::ProxyInitializer* getProxyInitializer() const { return m_ProxyInitializer.get(); }
     // The service configuration of the signed-in user, null before one is provisioned.
     Configuration::Config* getConfig() const { return m_Config.get(); }
-    Sessions::SessionManagerBase* currentSession() const { return m_CurrentSession; }
     Utils::NativeEventObserver* getNativeEventObserver() { return &m_NativeEventObserver; }
 
     // What the program handed to the core, for tests.
     QAction* signOutAction() const { return m_SignOutAction; }
     QAction* quitAction() const { return m_QuitAction; }
-    bool isInitialized() const { return m_Initialized; }
     QString credentialsPath() const { return m_CredentialsPath; }
     QString encryptedCredentialsPath() const { return m_EncryptedCredentialsPath; }
     bool basicLogging() const { return m_BasicLogging; }
     bool advancedLogging() const { return m_AdvancedLogging; }
     int clearLogsCount() const { return m_ClearLogsCount; }
     int signOutCount() const { return m_SignOutCount; }
-    int quitCount() const { return m_QuitCount; }
     QStringList updateAnswers() const { return m_UpdateAnswers; }
 
     // Control surface.
     static void setInitializeResult(bool succeeds);
     void setConfig(std::unique_ptr<Configuration::Config> config);
-    void setCurrentSession(Sessions::SessionManagerBase* session) { m_CurrentSession = session; }
-    // The most recently made client of the process, or null.
-    static Client* lastClient();
 
 signals:
     void sessionOpened(Ulm::Sessions::SessionManagerBase& session);
@@ -64,16 +57,9 @@ signals:
                       Ulm::Sessions::SessionManagerBase::Error error);
     void quit();
     void proxyInitializerFinished();
-    void showDisclaimerDialog();
-    void showConfigureUpdateDialog();
     void newVersionFound(bool isAlreadyDownloaded, bool mandatory, bool isAutomaticUpdate, bool triggeredByMenu,
                          const QUrl& url);
     void closeApplication();
-    void noNewUpdate();
-    void downloadInProgress(qlonglong received, qlonglong total);
-    void updateDownloadError(bool mandatory);
-    void updateDownloadStarted();
-    void errorInStartingUpdater();
 
 public slots:
     void basicLoggingEnabled(bool enabled);
@@ -85,25 +71,19 @@ public slots:
     void versionUpdateDialogClosed();
     void cbActionSignout();
     void cbActionQuit();
-    void maybeQuit();
-    void disclaimerAccepted();
-    void disclaimerRejected();
 
 private:
     QPointer<QAction> m_SignOutAction;
     QPointer<QAction> m_QuitAction;
-    bool m_Initialized = false;
     QString m_CredentialsPath;
     QString m_EncryptedCredentialsPath;
     std::unique_ptr<NetworkProxy::ProxyInitializer> m_ProxyInitializer;
     std::unique_ptr<Configuration::Config> m_Config;
-    QPointer<Sessions::SessionManagerBase> m_CurrentSession;
     Utils::NativeEventObserver m_NativeEventObserver;
     bool m_BasicLogging = false;
     bool m_AdvancedLogging = false;
     int m_ClearLogsCount = 0;
     int m_SignOutCount = 0;
-    int m_QuitCount = 0;
     QStringList m_UpdateAnswers;
 };
 
