@@ -9,12 +9,6 @@ Contact::Contact(const QString& id, QObject* parent)
 {
 }
 
-void Contact::setJid(const QString& jid)
-{
-    m_Jid = jid;
-    emit changed();
-}
-
 void Contact::setValid(bool valid)
 {
     m_Valid = valid;

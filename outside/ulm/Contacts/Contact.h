@@ -16,7 +16,6 @@ public:
     explicit Contact(const QString& id = QString(), QObject* parent = nullptr);
 
     QString getId() const override { return m_Id; }
-    QString getJid() const override { return m_Jid; }
     bool isValid() const override { return m_Valid; }
     bool isOwnContact() const override { return m_Own; }
     QString getFirstName() const override { return m_FirstName; }
@@ -26,7 +25,6 @@ public:
     int getCurrentCallNumberKind() const override { return m_CallNumberKind; }
     QString getLabelForNumber(const QString& number) const override { return m_Labels.value(number); }
 
-    void setJid(const QString& jid);
     void setValid(bool valid);
     void setOwnContact(bool own);
     void setNames(const QString& first, const QString& nick, const QString& last, const QString& display);
@@ -35,7 +33,6 @@ public:
 
 private:
     QString m_Id;
-    QString m_Jid;
     bool m_Valid = true;
     bool m_Own = false;
     QString m_FirstName;

@@ -4,7 +4,6 @@ namespace Ulm {
 namespace Contacts {
 namespace {
 QString language;
-int updates = 0;
 } // namespace
 
 void IContact::initializeFuriganaSelected(const QString& value)
@@ -14,17 +13,11 @@ void IContact::initializeFuriganaSelected(const QString& value)
 
 void IContact::updateFuriganaSelected()
 {
-    ++updates;
 }
 
 QString IContact::furiganaLanguage()
 {
     return language;
-}
-
-int IContact::furiganaUpdateCount()
-{
-    return updates;
 }
 
 } // namespace Contacts

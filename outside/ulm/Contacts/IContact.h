@@ -12,7 +12,6 @@ class IContact : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString name READ getDisplayName NOTIFY changed)
-    Q_PROPERTY(QString jid READ getJid NOTIFY changed)
 
 public:
     // Field kinds of a contact's phone numbers, as the core numbers them.
@@ -27,10 +26,8 @@ public:
     static void initializeFuriganaSelected(const QString& language);
     static void updateFuriganaSelected();
     static QString furiganaLanguage();
-    static int furiganaUpdateCount();
 
     virtual QString getId() const = 0;
-    virtual QString getJid() const = 0;
     // False for a placeholder contact that the core made for an unknown address.
     virtual bool isValid() const = 0;
     virtual bool isOwnContact() const = 0;

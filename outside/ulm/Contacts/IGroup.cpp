@@ -10,13 +10,5 @@ IGroup::IGroup(int id, const QString& name, QObject* parent)
 {
 }
 
-void IGroup::setName(const QString& name)
-{
-    if (name == m_Name)
-        return;
-    m_Name = name;
-    emit nameChanged();
-}
-
 } // namespace Contacts
 } // namespace Ulm

@@ -20,12 +20,6 @@ public:
     int getId() const { return m_Id; }
     QString getName() const { return m_Name; }
 
-public slots:
-    void setName(const QString& name);
-
-signals:
-    void nameChanged();
-
 private:
     int m_Id;
     QString m_Name;

@@ -11,19 +11,6 @@ class TimelineEntryVoiceMail : public TimelineEntry
 
 public:
     explicit TimelineEntryVoiceMail(QObject* parent = nullptr) : TimelineEntry(VoiceMail, parent) {}
-
-    QString getMediaPath() const { return m_MediaPath; }
-    void setMediaPath(const QString& path);
-    qlonglong getMediaPosition() const { return m_MediaPosition; }
-    void setMediaPosition(qlonglong position);
-
-signals:
-    void mediaPathChanged();
-    void mediaPositionChanged(qlonglong position);
-
-private:
-    QString m_MediaPath;
-    qlonglong m_MediaPosition = 0;
 };
 
 } // namespace Models
