@@ -4,15 +4,11 @@
 
 namespace Ulm {
 namespace NetworkProxy {
-namespace {
-bool finishesByItself = true;
-}
 
 ProxyInitializer::ProxyInitializer(QObject* parent)
     : QObject(parent)
 {
-    if (finishesByItself)
-        QTimer::singleShot(0, this, &ProxyInitializer::finish);
+    QTimer::singleShot(0, this, &ProxyInitializer::finish);
 }
 
 void ProxyInitializer::finish()
@@ -21,11 +17,6 @@ void ProxyInitializer::finish()
         return;
     m_Finished = true;
     emit finished();
-}
-
-void ProxyInitializer::setFinishesByItself(bool on)
-{
-    finishesByItself = on;
 }
 
 } // namespace NetworkProxy
