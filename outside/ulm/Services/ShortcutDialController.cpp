@@ -8,11 +8,6 @@ ShortcutDialController::ShortcutDialController(QObject* parent)
 {
 }
 
-void ShortcutDialController::init(Sessions::SessionManagerBase* session)
-{
-    m_Session = session;
-}
-
 bool ShortcutDialController::trigger(const QString& address, bool confirmationRequired)
 {
     bool accepted = false;

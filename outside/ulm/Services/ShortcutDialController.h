@@ -4,10 +4,6 @@
 #include <QString>
 
 namespace Ulm {
-namespace Sessions {
-class SessionManagerBase;
-}
-
 namespace Services {
 
 // The system-wide dial shortcut of the core: the user selects a number anywhere and presses the
@@ -17,17 +13,12 @@ class ShortcutDialController : public QObject {
 public:
     explicit ShortcutDialController(QObject* parent = nullptr);
 
-    void init(Sessions::SessionManagerBase* session);
-    Sessions::SessionManagerBase* session() const { return m_Session; }
 
     // Simulation: the shortcut was pressed over the text; true when a receiver accepted the call.
     bool trigger(const QString& address, bool confirmationRequired);
 
 signals:
     void callToAddress(const QString& address, bool& accepted, bool confirmationRequired);
-
-private:
-    Sessions::SessionManagerBase* m_Session = nullptr;
 };
 
 } // namespace Services

@@ -4,7 +4,6 @@ namespace Tundra {
 
 bool TundraInitializer::initialize()
 {
-    m_Initialized = true;
     return true;
 }
 

@@ -6,10 +6,6 @@ namespace Tundra {
 class TundraInitializer {
 public:
     bool initialize();
-    bool isInitialized() const { return m_Initialized; }
-
-private:
-    bool m_Initialized = false;
 };
 
 } // namespace Tundra

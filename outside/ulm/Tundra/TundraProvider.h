@@ -5,12 +5,10 @@ namespace Tundra {
 // The media platform's hold on its process-wide resources, made in main after Ulm::HxProvider.
 class TundraProvider {
 public:
-    TundraProvider();
-    ~TundraProvider();
+    TundraProvider() {}
+    ~TundraProvider() {}
     TundraProvider(const TundraProvider&) = delete;
     TundraProvider& operator=(const TundraProvider&) = delete;
-
-    static bool exists();
 };
 
 } // namespace Tundra

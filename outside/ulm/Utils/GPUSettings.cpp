@@ -2,18 +2,10 @@
 
 namespace Ulm {
 namespace Utils {
-namespace {
-bool g_Initialized = false;
-}
 
 void GPUSettings::initialize()
 {
-    g_Initialized = true;
-}
-
-bool GPUSettings::isInitialized()
-{
-    return g_Initialized;
+    // Linux leaves the choice to Qt's platform default.
 }
 
 } // namespace Utils

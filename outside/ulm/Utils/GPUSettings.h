@@ -7,7 +7,6 @@ namespace Utils {
 class GPUSettings {
 public:
     static void initialize();
-    static bool isInitialized();
 };
 
 } // namespace Utils

@@ -1,7 +1,5 @@
 #include "outside/ulm/Utils/PhoneNumberParser.h"
 
-#include <QRegularExpression>
-
 namespace Ulm {
 namespace Utils {
 
@@ -19,17 +17,6 @@ QString PhoneNumberParser::normalizePhoneNumber(const QString& number)
         result.append(c);
     }
     return result;
-}
-
-bool PhoneNumberParser::isValidPhoneNumber(const QString& number)
-{
-    static const QRegularExpression dialable(QStringLiteral("^\\+?[0-9*#]+$"));
-    return dialable.match(normalizePhoneNumber(number)).hasMatch();
-}
-
-QString PhoneNumberParser::getFormattedNumberForHeader(const QString& number)
-{
-    return number.trimmed();
 }
 
 } // namespace Utils

@@ -12,11 +12,6 @@ public:
     // Drops the visual separators people type (spaces, dashes, dots, slashes, parentheses) and a
     // "tel:" scheme; keeps a leading "+", digits, "*", "#", "," and letters (vanity numbers).
     static QString normalizePhoneNumber(const QString& number);
-    // True when the normalised text is a dialable number: an optional "+" followed by at least
-    // one digit, "*" or "#", and nothing else.
-    static bool isValidPhoneNumber(const QString& number);
-    // The number as a window header shows it: the trimmed text.
-    static QString getFormattedNumberForHeader(const QString& number);
 };
 
 } // namespace Utils
