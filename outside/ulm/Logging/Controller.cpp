@@ -17,7 +17,6 @@ struct State {
     std::atomic<bool> advanced{false};
     std::atomic<int> mode{Normal};
     std::atomic<bool> stopResult{true};
-    std::atomic<int> starts{0};
     std::atomic<int> clears{0};
     std::atomic<bool> lastClearRestarted{false};
 };
@@ -35,7 +34,6 @@ void Controller::StartLogger(LogRunningMode mode)
     FileLogger::instance().open(Ulm::Utils::Path::writableDataPath());
     state().mode = mode;
     state().running = true;
-    ++state().starts;
 }
 
 bool Controller::StopLogger()
@@ -63,11 +61,6 @@ void Controller::setAdvancedLogging(bool on)
     state().advanced = on;
 }
 
-bool Controller::isAdvancedLogging()
-{
-    return state().advanced;
-}
-
 bool Controller::isRunning()
 {
     return state().running;
@@ -81,11 +74,6 @@ LogRunningMode Controller::runningMode()
 Level Controller::defaultThreshold()
 {
     return state().advanced ? Trace : Debug;
-}
-
-int Controller::startCount()
-{
-    return state().starts;
 }
 
 int Controller::clearCount()
@@ -106,12 +94,6 @@ QString Controller::logFilePath()
 void Controller::setStopResult(bool stops)
 {
     state().stopResult = stops;
-}
-
-void Controller::reset()
-{
-    state().stopResult = true;
-    state().advanced = false;
 }
 
 } // namespace Logging

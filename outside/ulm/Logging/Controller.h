@@ -19,20 +19,17 @@ public:
     static void ClearLogs(bool restart);
 
     static void setAdvancedLogging(bool on);
-    static bool isAdvancedLogging();
 
     // State, for the program's own queries and for tests.
     static bool isRunning();
     static LogRunningMode runningMode();
     static Level defaultThreshold();
-    static int startCount();
     static int clearCount();
     static bool lastClearRestarted();
     static QString logFilePath();
 
     // Control surface.
     static void setStopResult(bool stops);
-    static void reset();
 };
 
 } // namespace Logging

@@ -52,12 +52,6 @@ void FileLogger::close()
     m_File.close();
 }
 
-bool FileLogger::isOpen() const
-{
-    QMutexLocker lock(&m_Mutex);
-    return m_File.isOpen();
-}
-
 QString FileLogger::filePath() const
 {
     QMutexLocker lock(&m_Mutex);

@@ -24,7 +24,6 @@ public:
 
     bool open(const QString& dataFolder);
     void close();
-    bool isOpen() const;
     QString filePath() const;
     // Removes every file of the log folder; the logger must be closed.
     static void removeLogFiles(const QString& dataFolder);

@@ -11,8 +11,6 @@ namespace {
 
 struct State {
     QHash<int, QString> paths;
-    Settings::RunMode runMode = Settings::Normal;
-    bool renderer2d = true;
     bool onTheFlyBranding = true;
     bool desktopUCaaS = false;
     bool ucaasVariant = false;
@@ -42,24 +40,12 @@ QString Settings::path(int kind)
     return state().paths.value(kind);
 }
 
-void Settings::setRunMode(RunMode mode)
+void Settings::setRunMode(RunMode)
 {
-    state().runMode = mode;
 }
 
-Settings::RunMode Settings::runMode()
+void Settings::setIs2dRendererEnabled(bool)
 {
-    return state().runMode;
-}
-
-void Settings::setIs2dRendererEnabled(bool enabled)
-{
-    state().renderer2d = enabled;
-}
-
-bool Settings::is2dRendererEnabled()
-{
-    return state().renderer2d;
 }
 
 void Settings::setOnTheFlyBrandingEnabled(bool enabled)

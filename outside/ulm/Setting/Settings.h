@@ -19,11 +19,9 @@ public:
     static void setPath(int kind, const QString& path);
     static QString path(int kind);
 
+    // How the core runs and draws; the stand-in runs and draws the same either way.
     static void setRunMode(RunMode mode);
-    static RunMode runMode();
-
     static void setIs2dRendererEnabled(bool enabled);
-    static bool is2dRendererEnabled();
 
     static void setOnTheFlyBrandingEnabled(bool enabled);
     static bool isOnTheFlyBrandingEnabled();

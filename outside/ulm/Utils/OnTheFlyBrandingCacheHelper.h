@@ -14,7 +14,6 @@ class OnTheFlyBrandingCacheHelper : public QObject {
 public:
     explicit OnTheFlyBrandingCacheHelper(QObject* parent = nullptr);
 
-    QMap<QString, QString> cachedImages() const { return m_Cached; }
 
 public slots:
     void saveImagesToCache(const QMap<QString, QString>& imageSources);

@@ -23,9 +23,6 @@ public:
     virtual bool getAsBool() const;
     virtual QObject* getAsObject() const;
 
-    QObject* watchedObject() const { return m_Object; }
-    const QByteArray& propertyName() const { return m_PropertyName; }
-    QMetaType::Type propertyType() const { return m_Type; }
 
 signals:
     void changed(bool value);
