@@ -62,9 +62,6 @@ public:
 
     // The mailbox's highest UID as the last select saw it (UIDNEXT - 1), 0 when unknown.
     std::uint64_t getMaxLastUid() const;
-    // Change marks of a carrier extension this server does not offer: always 0 here.
-    std::uint32_t getMaxPrimaryXMCRvalue() const { return 0; }
-    std::uint32_t getMaxSecondaryXMCRvalue() const { return 0; }
 
     // One raw command (no tag, no line end). True when the exchange completed: response then holds
     // the whole answer with the tagged line last. errorText gets why it did not.
@@ -86,7 +83,6 @@ public:
 
     // Network time-out of the session in seconds (default 60).
     void setTimeout(int seconds) { m_TimeoutSeconds = seconds; }
-    const std::string& getMailboxName() const { return m_MailboxName; }
 
     // The folder of the mailbox after initToServer, else null.
     mailfolder* folderStruct = nullptr;

@@ -12,7 +12,6 @@ struct MailCoreError {
     MailCoreError() = default;
     MailCoreError(int c, std::string t) : code(c), text(std::move(t)) {}
 
-    int getCode() const { return code; }
     const std::string& getText() const { return text; }
     bool isError() const { return code != 0; }
 };

@@ -13,7 +13,6 @@ struct Registry {
     std::mutex mutex;
     std::map<std::string, MailCoreUtilities::TextMethod> logMethods;
     std::map<std::string, MailCoreUtilities::TextMethod> errorMethods;
-    std::map<std::string, int> moduleCounts;
 };
 
 Registry& registry()
@@ -53,25 +52,12 @@ bool emitFromThread(bool (*fn)(const std::string&, const std::string&), const st
 
 void MailCoreUtilities::RegisterModule(const std::string& module)
 {
-    std::lock_guard<std::mutex> lock(registry().mutex);
-    ++registry().moduleCounts[module];
     tlsModule = module;
 }
 
 void MailCoreUtilities::UnregisterModule()
 {
-    std::lock_guard<std::mutex> lock(registry().mutex);
-    auto it = registry().moduleCounts.find(tlsModule);
-    if (it != registry().moduleCounts.end() && it->second > 0)
-        --it->second;
     tlsModule.clear();
-}
-
-int MailCoreUtilities::RegisteredModuleCount(const std::string& module)
-{
-    std::lock_guard<std::mutex> lock(registry().mutex);
-    auto it = registry().moduleCounts.find(module);
-    return it == registry().moduleCounts.end() ? 0 : it->second;
 }
 
 std::string MailCoreUtilities::CurrentModule()

@@ -14,10 +14,9 @@ class MailCoreUtilities {
 public:
     using TextMethod = std::function<void(const char*)>;
 
-    // Threads working for a module announce themselves; counted per module.
+    // Threads working for a module announce themselves.
     static void RegisterModule(const std::string& module);
     static void UnregisterModule();
-    static int RegisteredModuleCount(const std::string& module);
     // The module the calling thread registered under (empty when none).
     static std::string CurrentModule();
 
