@@ -17,11 +17,6 @@ namespace Ulm {
 // hands ok back.
 bool checkFailed(bool ok, const char* text);
 
-inline bool checkConnection(const QMetaObject::Connection& connection, const char* text)
-{
-    return checkFailed(static_cast<bool>(connection), text);
-}
-
 // How the code goes on after a failed precondition; each has its fixed text.
 enum class FailedAssertion { Return, ReturnValue, Continue, Break };
 
