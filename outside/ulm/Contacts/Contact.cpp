@@ -9,12 +9,6 @@ Contact::Contact(const QString& id, QObject* parent)
 {
 }
 
-void Contact::setValid(bool valid)
-{
-    m_Valid = valid;
-    emit changed();
-}
-
 void Contact::setOwnContact(bool own)
 {
     m_Own = own;

@@ -16,7 +16,7 @@ public:
     explicit Contact(const QString& id = QString(), QObject* parent = nullptr);
 
     QString getId() const override { return m_Id; }
-    bool isValid() const override { return m_Valid; }
+    bool isValid() const override { return true; } // the stand-in makes no placeholder contacts
     bool isOwnContact() const override { return m_Own; }
     QString getFirstName() const override { return m_FirstName; }
     QString getNickName() const override { return m_NickName; }
@@ -25,7 +25,6 @@ public:
     int getCurrentCallNumberKind() const override { return m_CallNumberKind; }
     QString getLabelForNumber(const QString& number) const override { return m_Labels.value(number); }
 
-    void setValid(bool valid);
     void setOwnContact(bool own);
     void setNames(const QString& first, const QString& nick, const QString& last, const QString& display);
     void setCurrentCallNumberKind(int kind);
@@ -33,7 +32,6 @@ public:
 
 private:
     QString m_Id;
-    bool m_Valid = true;
     bool m_Own = false;
     QString m_FirstName;
     QString m_NickName;

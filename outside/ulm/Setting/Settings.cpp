@@ -12,7 +12,6 @@ namespace {
 struct State {
     QHash<int, QString> paths;
     bool onTheFlyBranding = true;
-    bool desktopUCaaS = false;
     bool ucaasVariant = false;
     int krwUpgrades = 0;
     int troubleShootingStatus = 0;
@@ -60,12 +59,7 @@ bool Settings::isOnTheFlyBrandingEnabled()
 
 bool Settings::isDesktopUCaaSMode()
 {
-    return state().desktopUCaaS;
-}
-
-void Settings::setDesktopUCaaSMode(bool on)
-{
-    state().desktopUCaaS = on;
+    return false;
 }
 
 bool Settings::isUCaaSVariant()

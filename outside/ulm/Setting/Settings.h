@@ -26,9 +26,8 @@ public:
     static void setOnTheFlyBrandingEnabled(bool enabled);
     static bool isOnTheFlyBrandingEnabled();
 
-    // The desktop UCaaS edition; off unless a test or the demo turns it on.
+    // The desktop UCaaS edition; the stand-in core is never it.
     static bool isDesktopUCaaSMode();
-    static void setDesktopUCaaSMode(bool on);
     // The UCaaS variant of the product, whose brand colours differ; off unless set.
     static bool isUCaaSVariant();
     static void setUCaaSVariant(bool on);
