@@ -51,6 +51,48 @@ Number getJsonNumber(const Poco::JSON::Object::Ptr& object, const std::string& k
     return -1;
 }
 
+// Replaces target with the first QroResponse::MaxDeviceEntries entries of the array member key, each
+// read by read; target stays as it was when the member is missing or not an array.
+template <class Device, class Read>
+void readDeviceList(const Poco::JSON::Object::Ptr& object, const std::string& key, std::vector<Device>& target,
+                    Read read)
+{
+    try {
+        if (Poco::JSON::Array::Ptr list = object->getArray(key)) {
+            std::vector<Device> devices;
+            for (unsigned i = 0; i < list->size() && i < QroResponse::MaxDeviceEntries; ++i) {
+                Poco::JSON::Object::Ptr entry = list->getObject(i);
+                if (!entry)
+                    break;
+                devices.push_back(read(entry));
+            }
+            target = std::move(devices);
+        }
+    } catch (const Poco::Exception&) {
+    }
+}
+
+// "{[key=value,...],...}", each key written by keyText.
+template <class Device, class KeyText>
+std::string deviceListToString(const std::vector<Device>& devices, KeyText keyText)
+{
+    std::string s = "{";
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        if (i)
+            s += ",";
+        s += "[";
+        bool first = true;
+        for (const auto& pair : devices[i]) {
+            if (!first)
+                s += ",";
+            first = false;
+            s += keyText(pair.first) + "=" + pair.second;
+        }
+        s += "]";
+    }
+    return s + "}";
+}
+
 } // namespace
 
 QroResponse::QroResponse(const Transport::TransportResponse& response) : Transport::TransportResponse(response) {}
@@ -132,40 +174,19 @@ void QroResponse::parse(const std::string& body)
         qroUserFlag = getJsonString(object, "QROUserFlag");
         qroUserStatus = getJsonString(object, "QROUserStatus");
 
-        try {
-            if (Poco::JSON::Array::Ptr list = object->getArray("removableDevices")) {
-                std::vector<RemovableDevice> devices;
-                for (unsigned i = 0; i < list->size() && i < MaxDeviceEntries; ++i) {
-                    Poco::JSON::Object::Ptr entry = list->getObject(i);
-                    if (!entry)
-                        break;
-                    devices.push_back({{"DeviceId", getJsonString(entry, "devId")},
-                                       {"DeviceName", getJsonString(entry, "devName")},
-                                       {"DeviceCreateTime", getJsonString(entry, "createTime")}});
-                }
-                qroRemovableDevices = devices;
-            }
-        } catch (const Poco::Exception&) {
-        }
-
-        try {
-            if (Poco::JSON::Array::Ptr list = object->getArray("devices")) {
-                std::vector<Device> devices;
-                for (unsigned i = 0; i < list->size() && i < MaxDeviceEntries; ++i) {
-                    Poco::JSON::Object::Ptr entry = list->getObject(i);
-                    if (!entry)
-                        break;
-                    devices.push_back({{Enums::DeviceKey::DeviceName, getJsonString(entry, "deviceName")},
-                                       {Enums::DeviceKey::CreateTime, getJsonString(entry, "createTime")},
-                                       {Enums::DeviceKey::DeviceId, getJsonString(entry, "deviceId")},
-                                       {Enums::DeviceKey::ClientId, getJsonString(entry, "clientId")},
-                                       {Enums::DeviceKey::MessagingFlag, getJsonString(entry, "messagingFlag")},
-                                       {Enums::DeviceKey::VoiceFlag, getJsonString(entry, "voiceFlag")}});
-                }
-                qroDevices = devices;
-            }
-        } catch (const Poco::Exception&) {
-        }
+        readDeviceList(object, "removableDevices", qroRemovableDevices, [](const Poco::JSON::Object::Ptr& entry) {
+            return RemovableDevice{{"DeviceId", getJsonString(entry, "devId")},
+                                   {"DeviceName", getJsonString(entry, "devName")},
+                                   {"DeviceCreateTime", getJsonString(entry, "createTime")}};
+        });
+        readDeviceList(object, "devices", qroDevices, [](const Poco::JSON::Object::Ptr& entry) {
+            return Device{{Enums::DeviceKey::DeviceName, getJsonString(entry, "deviceName")},
+                          {Enums::DeviceKey::CreateTime, getJsonString(entry, "createTime")},
+                          {Enums::DeviceKey::DeviceId, getJsonString(entry, "deviceId")},
+                          {Enums::DeviceKey::ClientId, getJsonString(entry, "clientId")},
+                          {Enums::DeviceKey::MessagingFlag, getJsonString(entry, "messagingFlag")},
+                          {Enums::DeviceKey::VoiceFlag, getJsonString(entry, "voiceFlag")}};
+        });
 
         qroStatusInfo = getJsonString(object, "statusInfo");
     } catch (const Poco::Exception& e) {
@@ -178,35 +199,9 @@ std::string QroResponse::toString() const
 {
     std::string s = Transport::TransportResponse::toString();
     s += "[qroStatus=" + qroStatus + "][qroStatusInfo=" + maskLoginToken(qroStatusInfo) + "][qroMdn=" + qroMdn + "]";
-    s += "[qroRemovableDevices={";
-    for (std::size_t i = 0; i < qroRemovableDevices.size(); ++i) {
-        if (i)
-            s += ",";
-        s += "[";
-        bool first = true;
-        for (const auto& pair : qroRemovableDevices[i]) {
-            if (!first)
-                s += ",";
-            first = false;
-            s += pair.first + "=" + pair.second;
-        }
-        s += "]";
-    }
-    s += "}][qroDevices={";
-    for (std::size_t i = 0; i < qroDevices.size(); ++i) {
-        if (i)
-            s += ",";
-        s += "[";
-        bool first = true;
-        for (const auto& pair : qroDevices[i]) {
-            if (!first)
-                s += ",";
-            first = false;
-            s += Utils::Translate::DeviceKeyToString(pair.first) + "=" + pair.second;
-        }
-        s += "]";
-    }
-    s += "}][qroUserFlag=" + qroUserFlag + "][qroUserStatus=" + qroUserStatus + "]";
+    s += "[qroRemovableDevices=" + deviceListToString(qroRemovableDevices, [](const std::string& key) { return key; });
+    s += "][qroDevices=" + deviceListToString(qroDevices, Utils::Translate::DeviceKeyToString);
+    s += "][qroUserFlag=" + qroUserFlag + "][qroUserStatus=" + qroUserStatus + "]";
     return s;
 }
 
