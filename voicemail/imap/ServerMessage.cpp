@@ -29,10 +29,10 @@ std::string base64(const std::string& bytes)
     return out;
 }
 
-void appendHeader(std::string& out, const char* name, const std::string& value)
+void appendHeader(std::string& out, const std::string& name, const std::string& value)
 {
     if (!value.empty())
-        out += std::string(name) + ": " + value + LineEnd;
+        out += name + ": " + value + LineEnd;
 }
 
 // The FETCH line and the header section of the message after it: the message headers are read
@@ -56,15 +56,6 @@ ServerMessage::ServerMessage() = default;
 ServerMessage::ServerMessage(Enums::MailboxType mailboxType, Enums::MessageDeviceType messageDeviceType)
     : mailboxType(mailboxType), messageDeviceType(messageDeviceType)
 {
-}
-
-const std::vector<std::string>& ServerMessage::AllMessageHeaders()
-{
-    static const std::vector<std::string> names = {
-        "From", "To", "Date", "Subject", "Message-Context", "Content-Duration", "Content-Type", "MIME-Version",
-        "Message-ID", "Importance", "Sensitivity", "X-CNS-Messaging-Action", "X-Content-Pages", "X-Original-Msg-UID",
-        "X-Transcription-State", "X-CNS-Greeting-Type"};
-    return names;
 }
 
 const std::vector<std::string>& ServerMessage::VoicemailHeaders()
@@ -91,23 +82,9 @@ const std::vector<std::string>& ServerMessage::PartHeaders()
     return names;
 }
 
-const std::vector<std::string>& ServerMessage::AttachmentPartHeaders()
+const ServerMessage::HeaderFields& ServerMessage::MessageFields()
 {
-    static const std::vector<std::string> names = {"Content-ID", "Content-Transfer-Encoding", "Content-Type"};
-    return names;
-}
-
-const std::vector<std::string>& ServerMessage::TranscriptionPartHeaders()
-{
-    static const std::vector<std::string> names = {"Content-Type", "Content-Transfer-Encoding", "X-Transcription",
-                                                   "X-Transcription-result", "X-Transcription-language",
-                                                   "X-Partial-Transcription"};
-    return names;
-}
-
-std::string* ServerMessage::messageField(const std::string& name)
-{
-    static const std::map<std::string, std::string ServerMessage::*> fields = {
+    static const HeaderFields fields = {
         {"From", &ServerMessage::fromHeader},
         {"To", &ServerMessage::toHeader},
         {"Date", &ServerMessage::dateHeader},
@@ -125,8 +102,30 @@ std::string* ServerMessage::messageField(const std::string& name)
         {"X-Transcription-State", &ServerMessage::xTranscriptionStateHeader},
         {"X-CNS-Greeting-Type", &ServerMessage::xCnsGreetingTypeHeader},
     };
-    const auto it = fields.find(name);
-    return it == fields.end() ? nullptr : &(this->*(it->second));
+    return fields;
+}
+
+const ServerMessage::HeaderFields& ServerMessage::AttachmentFields()
+{
+    static const HeaderFields fields = {
+        {"Content-ID", &ServerMessage::attContentIdHeader},
+        {"Content-Transfer-Encoding", &ServerMessage::attContentTransferEncodingHeader},
+        {"Content-Type", &ServerMessage::attContentTypeHeader},
+    };
+    return fields;
+}
+
+const ServerMessage::HeaderFields& ServerMessage::TranscriptionFields()
+{
+    static const HeaderFields fields = {
+        {"Content-Type", &ServerMessage::transcriptionContentTypeHeader},
+        {"Content-Transfer-Encoding", &ServerMessage::transcriptionContentTransferEncodingHeader},
+        {"X-Transcription", &ServerMessage::transcriptionXTranscriptionHeader},
+        {"X-Transcription-result", &ServerMessage::transcriptionXTranscriptionResultHeader},
+        {"X-Transcription-language", &ServerMessage::transcriptionXTranscriptionLanguageHeader},
+        {"X-Partial-Transcription", &ServerMessage::transcriptionXPartialTranscriptionHeader},
+    };
+    return fields;
 }
 
 void ServerMessage::parseStatusLine(const std::string& data, const char* logPrefix)
@@ -162,37 +161,21 @@ void ServerMessage::parse(const std::string& data, bool withParts)
             containsAttachment = true;
             attachmentData = part.decodeBody();
             attachmentSize = static_cast<std::uint32_t>(attachmentData.size());
-            for (const std::string& name : AttachmentPartHeaders()) {
+            for (const auto& [name, field] : AttachmentFields()) {
                 const std::string value = part.getHeader(name);
                 if (value.empty())
                     continue;
                 hasAttachmentHeaders = true;
-                if (name == "Content-ID")
-                    attContentIdHeader = value;
-                else if (name == "Content-Transfer-Encoding")
-                    attContentTransferEncodingHeader = value;
-                else
-                    attContentTypeHeader = type;
+                this->*field = name == "Content-Type" ? type : value;
             }
         } else if (type.rfind(TranscriptionPrefix, 0) == 0) {
             containsTranscription = true;
-            for (const std::string& name : TranscriptionPartHeaders()) {
+            for (const auto& [name, field] : TranscriptionFields()) {
                 const std::string value = part.getHeader(name);
                 if (value.empty())
                     continue;
                 hasTranscriptionHeaders = true;
-                if (name == "Content-Type")
-                    transcriptionContentTypeHeader = type;
-                else if (name == "Content-Transfer-Encoding")
-                    transcriptionContentTransferEncodingHeader = value;
-                else if (name == "X-Transcription")
-                    transcriptionXTranscriptionHeader = value;
-                else if (name == "X-Transcription-result")
-                    transcriptionXTranscriptionResultHeader = value;
-                else if (name == "X-Transcription-language")
-                    transcriptionXTranscriptionLanguageHeader = value;
-                else
-                    transcriptionXPartialTranscriptionHeader = value;
+                this->*field = name == "Content-Type" ? type : value;
             }
             const std::string text = part.decodeBody();
             Log::debug("VVMServerMessage:parse: part[" + std::to_string(i) + "] transcriptionText = " + text);
@@ -225,10 +208,10 @@ void ServerMessage::parsePartBody(const std::string& data, bool isTranscription,
 
 void ServerMessage::setHeaders(HeaderMap headers)
 {
-    for (const std::string& name : AllMessageHeaders()) {
+    for (const auto& [name, field] : MessageFields()) {
         const auto it = headers.find(name);
         if (it != headers.end())
-            *messageField(name) = it->second;
+            this->*field = it->second;
     }
 }
 
@@ -238,24 +221,19 @@ void ServerMessage::setPartHeaders(HeaderMap headers)
     if (typeIt == headers.end())
         return;
     const std::string type = typeIt->second;
-    const auto copy = [&headers](const char* name, std::string& field) {
-        const auto it = headers.find(name);
-        if (it != headers.end())
-            field = it->second;
+    const auto copy = [this, &headers](const HeaderFields& fields) {
+        for (const auto& [name, field] : fields) {
+            const auto it = headers.find(name);
+            if (it != headers.end())
+                this->*field = it->second;
+        }
     };
     if (type.rfind(AudioPrefix, 0) == 0) {
         hasAttachmentHeaders = true;
-        copy("Content-ID", attContentIdHeader);
-        copy("Content-Transfer-Encoding", attContentTransferEncodingHeader);
-        copy("Content-Type", attContentTypeHeader);
+        copy(AttachmentFields());
     } else if (type.rfind(TranscriptionPrefix, 0) == 0) {
         hasTranscriptionHeaders = true;
-        copy("Content-Type", transcriptionContentTypeHeader);
-        copy("Content-Transfer-Encoding", transcriptionContentTransferEncodingHeader);
-        copy("X-Transcription", transcriptionXTranscriptionHeader);
-        copy("X-Transcription-result", transcriptionXTranscriptionResultHeader);
-        copy("X-Transcription-language", transcriptionXTranscriptionLanguageHeader);
-        copy("X-Partial-Transcription", transcriptionXPartialTranscriptionHeader);
+        copy(TranscriptionFields());
     }
 }
 
@@ -266,16 +244,11 @@ void ServerMessage::merge(ServerMessage other)
             mine = theirs;
     };
     hasAttachmentHeaders = hasAttachmentHeaders || other.hasAttachmentHeaders;
-    take(attContentIdHeader, other.attContentIdHeader);
-    take(attContentTransferEncodingHeader, other.attContentTransferEncodingHeader);
-    take(attContentTypeHeader, other.attContentTypeHeader);
     hasTranscriptionHeaders = hasTranscriptionHeaders || other.hasTranscriptionHeaders;
-    take(transcriptionContentTypeHeader, other.transcriptionContentTypeHeader);
-    take(transcriptionContentTransferEncodingHeader, other.transcriptionContentTransferEncodingHeader);
-    take(transcriptionXTranscriptionHeader, other.transcriptionXTranscriptionHeader);
-    take(transcriptionXTranscriptionResultHeader, other.transcriptionXTranscriptionResultHeader);
-    take(transcriptionXTranscriptionLanguageHeader, other.transcriptionXTranscriptionLanguageHeader);
-    take(transcriptionXPartialTranscriptionHeader, other.transcriptionXPartialTranscriptionHeader);
+    for (const HeaderFields* fields : {&AttachmentFields(), &TranscriptionFields()}) {
+        for (const auto& [name, field] : *fields)
+            take(this->*field, other.*field);
+    }
     take(transcriptionText, other.transcriptionText);
 }
 
@@ -325,47 +298,27 @@ std::uint32_t ServerMessage::getOriginalMsgUid() const
     return xOriginalMsgUidHeader.empty() ? 0 : Utils::StringToUInt(xOriginalMsgUidHeader);
 }
 
-std::string ServerMessage::buildHeaderBlock() const
+std::string ServerMessage::headerBlock(const HeaderFields& fields) const
 {
     std::string out;
-    appendHeader(out, "From", fromHeader);
-    appendHeader(out, "To", toHeader);
-    appendHeader(out, "Date", dateHeader);
-    appendHeader(out, "Subject", subjectHeader);
-    appendHeader(out, "Message-Context", messageContextHeader);
-    appendHeader(out, "Content-Duration", contentDurationHeader);
-    appendHeader(out, "Content-Type", contentTypeHeader);
-    appendHeader(out, "MIME-Version", mimeVersionHeader);
-    appendHeader(out, "Message-ID", messageIdHeader);
-    appendHeader(out, "Importance", importanceHeader);
-    appendHeader(out, "Sensitivity", sensitivityHeader);
-    appendHeader(out, "X-CNS-Messaging-Action", xCnsMessagingActionHeader);
-    appendHeader(out, "X-Content-Pages", xContentPagesHeader);
-    appendHeader(out, "X-Original-Msg-UID", xOriginalMsgUidHeader);
-    appendHeader(out, "X-Transcription-State", xTranscriptionStateHeader);
-    appendHeader(out, "X-CNS-Greeting-Type", xCnsGreetingTypeHeader);
+    for (const auto& [name, field] : fields)
+        appendHeader(out, name, this->*field);
     return out;
+}
+
+std::string ServerMessage::buildHeaderBlock() const
+{
+    return headerBlock(MessageFields());
 }
 
 std::string ServerMessage::buildAttachmentHeaderBlock() const
 {
-    std::string out;
-    appendHeader(out, "Content-ID", attContentIdHeader);
-    appendHeader(out, "Content-Transfer-Encoding", attContentTransferEncodingHeader);
-    appendHeader(out, "Content-Type", attContentTypeHeader);
-    return out;
+    return headerBlock(AttachmentFields());
 }
 
 std::string ServerMessage::buildTranscriptionHeaderBlock() const
 {
-    std::string out;
-    appendHeader(out, "Content-Type", transcriptionContentTypeHeader);
-    appendHeader(out, "Content-Transfer-Encoding", transcriptionContentTransferEncodingHeader);
-    appendHeader(out, "X-Transcription", transcriptionXTranscriptionHeader);
-    appendHeader(out, "X-Transcription-result", transcriptionXTranscriptionResultHeader);
-    appendHeader(out, "X-Transcription-language", transcriptionXTranscriptionLanguageHeader);
-    appendHeader(out, "X-Partial-Transcription", transcriptionXPartialTranscriptionHeader);
-    return out;
+    return headerBlock(TranscriptionFields());
 }
 
 std::string ServerMessage::toData()

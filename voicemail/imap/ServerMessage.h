@@ -28,12 +28,9 @@ public:
     virtual ~ServerMessage() = default;
 
     // Header-name lists, each looked at in its order.
-    static const std::vector<std::string>& AllMessageHeaders();
     static const std::vector<std::string>& VoicemailHeaders();
     static const std::vector<std::string>& GreetingHeaders();
     static const std::vector<std::string>& PartHeaders();
-    static const std::vector<std::string>& AttachmentPartHeaders();
-    static const std::vector<std::string>& TranscriptionPartHeaders();
 
     // One FETCH answer: the FETCH line, then the message (or its header). The message headers are
     // read from the message's header section only; with withParts the body parts too.
@@ -108,7 +105,13 @@ public:
 private:
     void parseStatusLine(const std::string& data, const char* logPrefix);
     std::uint64_t messageTime() const;
-    std::string* messageField(const std::string& name);
+    using HeaderFields = std::vector<std::pair<std::string, std::string ServerMessage::*>>;
+    // The headers of the message, of its audio part and of its transcription part, each with the
+    // member that keeps it, in the order they are written.
+    static const HeaderFields& MessageFields();
+    static const HeaderFields& AttachmentFields();
+    static const HeaderFields& TranscriptionFields();
+    std::string headerBlock(const HeaderFields& fields) const;
 
     Enums::MailboxType mailboxType = Enums::MailboxType::Inbox;
     Enums::MessageDeviceType messageDeviceType = Enums::MessageDeviceType::Unknown;
