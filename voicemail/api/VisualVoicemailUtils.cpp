@@ -427,12 +427,7 @@ std::string VisualVoicemailUtils::GetGreetingSubject(GreetingType greetingType)
 
 std::string VisualVoicemailUtils::GreetingTypeToText(GreetingType greetingType)
 {
-    switch (greetingType) {
-    case GreetingType::PhoneNumber: return "PhoneNumber";
-    case GreetingType::Name: return "Name";
-    case GreetingType::Custom: return "Custom";
-    default: return "Unknown";
-    }
+    return nameOf({"Unknown", "PhoneNumber", "Name", "Custom"}, greetingType);
 }
 
 ServerQuotaKey VisualVoicemailUtils::ParseServerQuotaKey(const std::string& text)
