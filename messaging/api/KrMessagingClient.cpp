@@ -54,6 +54,21 @@ std::string errorDescription(const Qro::QroResponse& response)
     return text;
 }
 
+// Refuses an argument of operation: logged as its error and thrown as std::invalid_argument.
+void checkArgument(bool valid, const std::string& operation, const std::string& name, const std::string& value)
+{
+    if (valid)
+        return;
+    const std::string what = name + " Invalid [" + value + "]";
+    log().error(Prefix + operation + ": " + what);
+    throw std::invalid_argument(what);
+}
+
+void checkMdn(const std::string& operation, const std::string& mdn)
+{
+    checkArgument(MessagingUtils::IsValidMdn(mdn), operation, "Mdn", mdn);
+}
+
 // Raised inside a task when the client is being deleted: the task ends without touching it.
 struct ClientClosing : std::logic_error {
     ClientClosing() : std::logic_error("Messaging Client is being deleted") {}
@@ -375,10 +390,7 @@ std::future<Data::ProvisioningInfo> KrMessagingClient::checkProvisioningAsync(co
 {
     infoWithVersion("KrMessagingClient::checkProvisioningAsync: mdn = " + mdn);
     checkClientState("checkProvisioningAsync");
-    if (!MessagingUtils::IsValidMdn(mdn)) {
-        log().error("KrMessagingClient::checkProvisioningAsync: Mdn Invalid [" + mdn + "]");
-        throw std::invalid_argument("Mdn Invalid [" + mdn + "]");
-    }
+    checkMdn("checkProvisioningAsync", mdn);
     TaskToken token = beginTask("checkProvisioningAsync");
     return std::async(std::launch::async, [this, mdn, token = std::move(token)]() mutable {
         // Given back when the work ends, not when the host drops its future.
@@ -436,14 +448,8 @@ void KrMessagingClient::requestPin(const std::string& mdn, const std::string& de
     checkClientState("requestPin");
     checkProvisioningState("requestPin", {ProvisioningState::Unprovisioned, ProvisioningState::ProvisionError,
                                           ProvisioningState::UnprovisionError});
-    if (deviceName.empty()) {
-        log().error("KrMessagingClient::requestPin: DeviceName Invalid [" + deviceName + "]");
-        throw std::invalid_argument("DeviceName Invalid [" + deviceName + "]");
-    }
-    if (!MessagingUtils::IsValidMdn(mdn)) {
-        log().error("KrMessagingClient::requestPin: Mdn Invalid [" + mdn + "]");
-        throw std::invalid_argument("Mdn Invalid [" + mdn + "]");
-    }
+    checkArgument(!deviceName.empty(), "requestPin", "DeviceName", deviceName);
+    checkMdn("requestPin", mdn);
     const Qro::QroConfig stored = account();
     if (!stored.getMdn().empty() && stored.getMdn() != mdn) {
         log().warn("KrMessagingClient::requestPin: New Mdn specified, internal DB being reset");
@@ -473,14 +479,8 @@ void KrMessagingClient::getLoginToken(const std::string& mdn, const std::string&
     infoWithVersion("KrMessagingClient::getLoginToken: mdn = " + mdn);
     checkClientState("getLoginToken");
     checkProvisioningState("getLoginToken", {ProvisioningState::StateSentPin});
-    if (pin.empty()) {
-        log().error("KrMessagingClient::getLoginToken: Pin Invalid [" + pin + "]");
-        throw std::invalid_argument("Pin Invalid [" + pin + "]");
-    }
-    if (!MessagingUtils::IsValidMdn(mdn)) {
-        log().error("KrMessagingClient::getLoginToken: Mdn Invalid [" + mdn + "]");
-        throw std::invalid_argument("Mdn Invalid [" + mdn + "]");
-    }
+    checkArgument(!pin.empty(), "getLoginToken", "Pin", pin);
+    checkMdn("getLoginToken", mdn);
     if (mdn != account().getMdn()) {
         log().error("KrMessagingClient::getLoginToken: Invalid MDN: does not match mdn when pin was requested");
         throw std::logic_error("Invalid MDN: does not match mdn when pin was requested");
@@ -508,14 +508,8 @@ void KrMessagingClient::provision(const std::string& spcToken, const std::string
     checkClientState("provision");
     checkProvisioningState("provision", {ProvisioningState::Unprovisioned, ProvisioningState::StateGettingLoginToken,
                                          ProvisioningState::ProvisionError, ProvisioningState::UnprovisionError});
-    if (spcToken.empty()) {
-        log().error("KrMessagingClient::provision: SpcToken Invalid [" + spcToken + "]");
-        throw std::invalid_argument("SpcToken Invalid [" + spcToken + "]");
-    }
-    if (!MessagingUtils::IsValidMdn(mdn)) {
-        log().error("KrMessagingClient::provision: Mdn Invalid [" + mdn + "]");
-        throw std::invalid_argument("Mdn Invalid [" + mdn + "]");
-    }
+    checkArgument(!spcToken.empty(), "provision", "SpcToken", spcToken);
+    checkMdn("provision", mdn);
     TaskToken token = beginTask("provision");
     notifyProvisioningEvent(ProvisioningState::Provisioning, ProvisioningCode::Ok, "", "");
 
