@@ -152,7 +152,7 @@ TEST_F(QmlHelperTest, ResourcesAreCheckedWhereTheyLive)
     EXPECT_FALSE(helper.checkResource("image://branded_imgs/0/x.png")); // no engine any more
     EXPECT_TRUE(helper.checkResource("qrc:/png_color_groupings.json"));
     EXPECT_FALSE(helper.checkResource("qrc:/no_such_file.json"));
-    EXPECT_TRUE(helper.checkResource(QString::fromUtf8(__FILE__)));
+    EXPECT_TRUE(helper.checkResource(QStringLiteral(TESSEL_SOURCE_DIR "/tests/ui/QmlHelperTest.cpp")));
 }
 
 TEST_F(QmlHelperTest, NumbersColoursAndKeys)
