@@ -6,6 +6,7 @@
 #include "messaging/db/DbLog.h"
 #include "messaging/db/DbRows.h"
 #include "messaging/db/DbStatements.h"
+#include "messaging/db/DbSupport.h"
 
 #include <Poco/Exception.h>
 #include <Poco/File.h>
@@ -35,15 +36,7 @@ std::vector<Data::KrAttach> DbManager::getAttachByIdImpl(Session& session, const
 
 bool DbManager::existsAttachImpl(Session& session, const char* existsStatement, const std::string& key)
 {
-    Poco::Int64 found = 0;
-    try {
-        session << existsStatement, useRef(key), into(found), now;
-    } catch (const Poco::Exception& e) {
-        DbLog::error("DbManager::existsAttachImpl: Exception caught: " + e.displayText());
-        found = 0;
-    }
-    DbLog::debugLazy([&] { return "DbManager::existsAttachImpl: [" + key + "] = " + DbLog::flag(found == 1); });
-    return found == 1;
+    return DbSupport::existsRow(session, "existsAttachImpl", existsStatement, key);
 }
 
 std::vector<Data::KrAttach> DbManager::readAllAttachImpl(Session& session)

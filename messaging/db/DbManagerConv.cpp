@@ -3,6 +3,7 @@
 #include "messaging/db/DbLog.h"
 #include "messaging/db/DbRows.h"
 #include "messaging/db/DbStatements.h"
+#include "messaging/db/DbSupport.h"
 
 #include <Poco/Exception.h>
 
@@ -39,16 +40,16 @@ std::vector<Data::KrConv> DbManager::getConv(uint64_t startSecs, uint64_t endSec
     return list;
 }
 
-// The three single-row lookups share one scheme: the key field is set from the argument, the other
-// seven from the one row found (they stay empty when none is).
-Data::KrConv DbManager::getConvByCidImpl(Session& session, const std::string& cid)
-{
-    Data::KrConv conv;
-    try {
-        std::string participants, lastMessage, lastSubject, groupId;
-        Poco::Int64 updateTime = 0, unread = 0, lastAttachment = 0;
-        session << Sql::C6, useRef(cid), into(participants), into(updateTime), into(unread), into(lastMessage),
-            into(lastSubject), into(lastAttachment), into(groupId), now;
+namespace {
+
+// The columns of one conversation row as a lookup reads them (each lookup in its own order).
+struct ConvColumns {
+    std::string cid, participants, lastMessage, lastSubject, groupId;
+    Poco::Int64 updateTime = 0, unread = 0, lastAttachment = 0;
+
+    Data::KrConv toConv() const
+    {
+        Data::KrConv conv;
         conv.setId(cid);
         conv.setParticipants(participants);
         conv.setUpdateTimeSecs(static_cast<uint64_t>(updateTime));
@@ -57,65 +58,63 @@ Data::KrConv DbManager::getConvByCidImpl(Session& session, const std::string& ci
         conv.setLastSubject(lastSubject);
         conv.setLastAttachment(lastAttachment != 0);
         conv.setGroupId(groupId);
+        return conv;
+    }
+};
+
+// The single-row lookups share one scheme: the key field comes from the argument (read sets it in
+// columns), the other seven from the one row found; they stay empty when none is. A second
+// matching row fails the read, which gives the default record.
+template <class Read>
+Data::KrConv lookUpConv(const char* operation, ConvColumns columns, Read read)
+{
+    Data::KrConv conv;
+    try {
+        read(columns);
+        conv = columns.toConv();
     } catch (const Poco::Exception& e) {
-        DbLog::error("DbManager::getConvByCidImpl: Exception caught: " + e.displayText());
+        DbLog::error(std::string("DbManager::") + operation + ": Exception caught: " + e.displayText());
         conv = Data::KrConv();
     }
-    DbLog::debugLazy([&] { return "DbManager::getConvByCidImpl: krConv = " + conv.toString(); });
+    DbLog::debugLazy([&] { return std::string("DbManager::") + operation + ": krConv = " + conv.toString(); });
     return conv;
+}
+
+} // namespace
+
+Data::KrConv DbManager::getConvByCidImpl(Session& session, const std::string& cid)
+{
+    ConvColumns key;
+    key.cid = cid;
+    return lookUpConv("getConvByCidImpl", key, [&](ConvColumns& c) {
+        session << Sql::C6, useRef(cid), into(c.participants), into(c.updateTime), into(c.unread),
+            into(c.lastMessage), into(c.lastSubject), into(c.lastAttachment), into(c.groupId), now;
+    });
 }
 
 // An empty group id is no key: it would match every conversation that has none yet.
 Data::KrConv DbManager::getConvByGroupIdImpl(Session& session, const std::string& groupId)
 {
-    Data::KrConv conv;
-    if (groupId.empty()) {
-        DbLog::debugLazy([&] { return "DbManager::getConvByGroupIdImpl: krConv = " + conv.toString(); });
-        return conv;
-    }
-    try {
-        std::string cid, participants, lastMessage, lastSubject;
-        Poco::Int64 updateTime = 0, unread = 0, lastAttachment = 0;
-        session << Sql::C7, useRef(groupId), into(cid), into(participants), into(updateTime), into(unread),
-            into(lastMessage), into(lastSubject), into(lastAttachment), now;
-        conv.setId(cid);
-        conv.setParticipants(participants);
-        conv.setUpdateTimeSecs(static_cast<uint64_t>(updateTime));
-        conv.setUnreadCount(static_cast<uint32_t>(unread));
-        conv.setLastMessage(lastMessage);
-        conv.setLastSubject(lastSubject);
-        conv.setLastAttachment(lastAttachment != 0);
-        conv.setGroupId(groupId);
-    } catch (const Poco::Exception& e) {
-        DbLog::error("DbManager::getConvByGroupIdImpl: Exception caught: " + e.displayText());
-        conv = Data::KrConv();
-    }
-    DbLog::debugLazy([&] { return "DbManager::getConvByGroupIdImpl: krConv = " + conv.toString(); });
-    return conv;
+    ConvColumns key;
+    key.groupId = groupId;
+    return lookUpConv("getConvByGroupIdImpl", key, [&](ConvColumns& c) {
+        if (groupId.empty()) {
+            c = ConvColumns();
+            return;
+        }
+        session << Sql::C7, useRef(groupId), into(c.cid), into(c.participants), into(c.updateTime), into(c.unread),
+            into(c.lastMessage), into(c.lastSubject), into(c.lastAttachment), now;
+    });
 }
 
 Data::KrConv DbManager::getConvByParticipantsImpl(Session& session, const std::string& participants)
 {
-    Data::KrConv conv;
-    try {
-        std::string cid, lastMessage, lastSubject, groupId;
-        Poco::Int64 updateTime = 0, unread = 0, lastAttachment = 0;
-        session << Sql::C8, useRef(participants), into(cid), into(updateTime), into(unread), into(lastMessage),
-            into(lastSubject), into(lastAttachment), into(groupId), now;
-        conv.setId(cid);
-        conv.setParticipants(participants);
-        conv.setUpdateTimeSecs(static_cast<uint64_t>(updateTime));
-        conv.setUnreadCount(static_cast<uint32_t>(unread));
-        conv.setLastMessage(lastMessage);
-        conv.setLastSubject(lastSubject);
-        conv.setLastAttachment(lastAttachment != 0);
-        conv.setGroupId(groupId);
-    } catch (const Poco::Exception& e) {
-        DbLog::error("DbManager::getConvByParticipantsImpl: Exception caught: " + e.displayText());
-        conv = Data::KrConv();
-    }
-    DbLog::debugLazy([&] { return "DbManager::getConvByParticipantsImpl: krConv = " + conv.toString(); });
-    return conv;
+    ConvColumns key;
+    key.participants = participants;
+    return lookUpConv("getConvByParticipantsImpl", key, [&](ConvColumns& c) {
+        session << Sql::C8, useRef(participants), into(c.cid), into(c.updateTime), into(c.unread),
+            into(c.lastMessage), into(c.lastSubject), into(c.lastAttachment), into(c.groupId), now;
+    });
 }
 
 Data::KrConv DbManager::getConvByCid(const std::string& cid)
@@ -162,16 +161,7 @@ uint32_t DbManager::getCountConv(const std::string& cid, bool unread)
 
 bool DbManager::deleteConvByCidImpl(Session& session, const std::string& cid)
 {
-    DbLog::debugLazy([&] { return "DbManager::deleteConvByCidImpl: cid = " + cid; });
-    bool deleted = false;
-    try {
-        session << Sql::C5, useRef(cid), now;
-        deleted = true;
-    } catch (const Poco::Exception& e) {
-        DbLog::error("DbManager::deleteConvByCidImpl: Exception caught: " + e.displayText());
-    }
-    DbLog::debugLazy([&] { return std::string("DbManager::deleteConvByCidImpl: deleted = ") + DbLog::flag(deleted); });
-    return deleted;
+    return DbSupport::deleteRow(session, "deleteConvByCidImpl", "cid", Sql::C5, cid);
 }
 
 } // namespace KorvelMessaging::Db

@@ -46,15 +46,7 @@ Data::KrMail DbManager::getMailByIdImpl(Session& session, const char* existsStat
 
 bool DbManager::existsMailImpl(Session& session, const char* existsStatement, const std::string& key)
 {
-    Poco::Int64 found = 0;
-    try {
-        session << existsStatement, useRef(key), into(found), now;
-    } catch (const Poco::Exception& e) {
-        DbLog::error("DbManager::existsMailImpl: Exception caught: " + e.displayText());
-        found = 0;
-    }
-    DbLog::debugLazy([&] { return "DbManager::existsMailImpl: [" + key + "] = " + DbLog::flag(found == 1); });
-    return found == 1;
+    return DbSupport::existsRow(session, "existsMailImpl", existsStatement, key);
 }
 
 Data::KrMail DbManager::getMailById(const std::string& messageId)
@@ -178,22 +170,6 @@ int32_t DbManager::getCountMail(bool unread)
 
 namespace {
 
-// One row deletion: logs, deletes, reports whether the statement ran.
-bool deleteRow(Poco::Data::Session& session, const char* operation, const char* keyName, const char* statement,
-               const std::string& key)
-{
-    DbLog::debugLazy([&] { return std::string("DbManager::") + operation + ": " + keyName + " = " + key; });
-    bool deleted = false;
-    try {
-        session << statement, useRef(key), now;
-        deleted = true;
-    } catch (const Poco::Exception& e) {
-        DbLog::error(std::string("DbManager::") + operation + ": Exception caught: " + e.displayText());
-    }
-    DbLog::debugLazy([&] { return std::string("DbManager::") + operation + ": deleted = " + DbLog::flag(deleted); });
-    return deleted;
-}
-
 uint64_t nowSecs()
 {
     return static_cast<uint64_t>(std::time(nullptr));
@@ -203,22 +179,22 @@ uint64_t nowSecs()
 
 bool DbManager::deleteMailByMessageIdImpl(Session& session, const std::string& messageId)
 {
-    return deleteRow(session, "deleteMailByMessageIdImpl", "messageId", Sql::M8, messageId);
+    return DbSupport::deleteRow(session, "deleteMailByMessageIdImpl", "messageId", Sql::M8, messageId);
 }
 
 bool DbManager::deleteMailByXMessageIdImpl(Session& session, const std::string& xMessageId)
 {
-    return deleteRow(session, "deleteMailByXMessageIdImpl", "xMessageId", Sql::M10, xMessageId);
+    return DbSupport::deleteRow(session, "deleteMailByXMessageIdImpl", "xMessageId", Sql::M10, xMessageId);
 }
 
 bool DbManager::deleteMailByMidImpl(Session& session, const std::string& mid)
 {
-    return deleteRow(session, "deleteMailByMidImpl", "mid", Sql::M9, mid);
+    return DbSupport::deleteRow(session, "deleteMailByMidImpl", "mid", Sql::M9, mid);
 }
 
 bool DbManager::deleteAttachByAidImpl(Session& session, const std::string& aid)
 {
-    return deleteRow(session, "deleteAttachByAidImpl", "aid", Sql::A5, aid);
+    return DbSupport::deleteRow(session, "deleteAttachByAidImpl", "aid", Sql::A5, aid);
 }
 
 MailUpdateResult DbManager::deleteMail(const std::string& messageId, const std::string& xMessageId,

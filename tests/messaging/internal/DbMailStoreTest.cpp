@@ -452,6 +452,10 @@ TEST_F(DbMailStore, AttachmentRows)
     db()->addUpdateAttach(twin);
     EXPECT_FALSE(db()->getAttachByDownloadUrl("https://store/1?a='b'").hasId()) << "two rows share the URL";
     EXPECT_EQ(sql("SELECT Aid, Uid FROM KrAttach WHERE Aid = \"A_1\";"), "A_1|77\n");
+
+    KrMail withAttachments("<m@x>");
+    withAttachments.setAttachments("A_1,,A_2,A_none");
+    EXPECT_EQ(withAttachments.getAttachmentsSize(), 99u + 10u) << "rows found are summed, the missing id adds 0";
 }
 
 // Two agents delivering the same message at once: one adds it, the other updates it.
