@@ -220,6 +220,24 @@ TEST_F(DbMailStore, AddingKeepsTheConversationCurrent)
     EXPECT_EQ(sql("SELECT COUNT(*) FROM KrConv;"), "2\n");
 }
 
+// A message whose row cannot be written (its Mid is taken) is not reported and leaves the
+// conversation as it was.
+TEST_F(DbMailStore, AMessageThatCannotBeStoredChangesNothing)
+{
+    KrMail first = message("<1@x>", 100, false);
+    first.setMid("M_taken");
+    ASSERT_TRUE(db()->addUpdateMail(first, "").mailAdded);
+    KrMail clash = message("<2@x>", 200, false, "never stored");
+    clash.setMid("M_taken");
+    const MailUpdateResult r = db()->addUpdateMail(clash, "");
+    EXPECT_FALSE(r.mailAdded);
+    EXPECT_FALSE(r.convUpdated);
+    EXPECT_FALSE(r.conv.isValid());
+    EXPECT_EQ(conv().getUnreadCount(), 1u);
+    EXPECT_EQ(conv().getLastMessage(), "hello");
+    EXPECT_FALSE(db()->existsMail("<2@x>"));
+}
+
 // Quotes, LIKE wildcards and non-ASCII are values like any other: stored and found exactly.
 TEST_F(DbMailStore, AwkwardTextsAreStoredAndFoundExactly)
 {
