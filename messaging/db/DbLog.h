@@ -16,6 +16,28 @@ inline void error(const std::string& text) { Utils::Logger::getInstance().error(
 // Kept for the host's listener while none is registered (used while the store opens).
 inline void deferred(Level level, const std::string& text) { Utils::Logger::logOrDefer(level, text); }
 
+// Whether a Debug line would reach the host now: lets hot paths skip building texts nobody reads.
+inline bool debugOn()
+{
+    const auto& logger = Utils::Logger::getInstance();
+    return logger.hasListener() && logger.isLevelEnabled(Level::Debug);
+}
+// Whether a deferred Debug line would be kept or delivered (kept unfiltered while no listener is
+// registered).
+inline bool deferredDebugOn()
+{
+    const auto& logger = Utils::Logger::getInstance();
+    return !logger.hasListener() || logger.isLevelEnabled(Level::Debug);
+}
+
+// A Debug line whose text is built only when it will reach the host.
+template <class BuildText>
+inline void debugLazy(BuildText build)
+{
+    if (debugOn())
+        debug(build());
+}
+
 inline const char* flag(bool value) { return value ? "1" : "0"; }
 
 } // namespace KorvelMessaging::Db::DbLog

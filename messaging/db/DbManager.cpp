@@ -244,10 +244,13 @@ Poco::Data::Session DbManager::getDbSession()
             + ", allocated = " + std::to_string(mPool->allocated()) + ", used = " + std::to_string(mPool->used())
             + ", idle = " + std::to_string(mPool->idle()) + ", dead = " + std::to_string(mPool->dead());
     };
-    DbLog::deferred(Level::Debug, "DbManager::getDbSession: before: " + counters());
+    // The counter texts are built only when their lines will be kept or delivered.
+    if (DbLog::deferredDebugOn())
+        DbLog::deferred(Level::Debug, "DbManager::getDbSession: before: " + counters());
     Poco::Data::Session session = mPool->get();
-    DbLog::deferred(Level::Debug,
-                    "DbManager::getDbSession: after: [" + DbSessionPool::handleText(session) + "] " + counters());
+    if (DbLog::deferredDebugOn())
+        DbLog::deferred(Level::Debug,
+                        "DbManager::getDbSession: after: [" + DbSessionPool::handleText(session) + "] " + counters());
     return session;
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "messaging/api/Data/KrAttach.h"
+#include "messaging/api/Data/KrConv.h"
+#include "messaging/api/Data/KrMail.h"
+#include "messaging/api/Enums.h"
 #include "messaging/db/DbEncryptResult.h"
 #include "messaging/db/DbSessionPool.h"
+#include "messaging/db/MailUpdateResult.h"
 #include "messaging/imap/ImapConfig.h"
 #include "messaging/qro/QroConfig.h"
 
@@ -14,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KorvelMessaging::Db {
@@ -58,18 +64,100 @@ public:
     Imap::ImapConfig getImapConfig();
     bool updateImapConfig(const Imap::ImapConfig& imapConfig);
 
+    // --- conversations ---------------------------------------------------------------------------
+    // Conversations updated within [startSecs, endSecs], by update time; limit > 0 caps the count.
+    std::vector<Data::KrConv> getConv(uint64_t startSecs, uint64_t endSecs, bool ascending, int32_t limit);
+    // Single-row lookups: a record that is not valid when no row (or more than one) matches.
+    Data::KrConv getConvByCid(const std::string& cid);
+    Data::KrConv getConvByGroupId(const std::string& groupId);
+    Data::KrConv getConvByParticipants(const std::string& participants);
+    // Read (unread false) or unread messages of the conversation.
+    uint32_t getCountConv(const std::string& cid, bool unread);
+
+    // --- messages ------------------------------------------------------------------------------
+    // Lookups give a record with an empty MessageId when nothing is found.
+    Data::KrMail getMailById(const std::string& messageId);
+    Data::KrMail getMailByMid(const std::string& mid);
+    bool existsMail(const std::string& messageId);
+    std::vector<Data::KrMail> getMailForParticipants(const std::string& participants,
+                                                     Enums::TimestampType timestampType, Enums::OrderByType order,
+                                                     int32_t limit);
+    std::vector<Data::KrMail> getMailForConv(const std::string& cid, Enums::TimestampType timestampType,
+                                             Enums::OrderByType order, int32_t limit);
+    std::vector<Data::KrMail> getMailForConvByTime(const std::string& cid, uint64_t startSecs, uint64_t endSecs,
+                                                   Enums::TimestampType timestampType, Enums::OrderByType order,
+                                                   int32_t limit);
+    // Lowest and highest UID of the participants' messages; 0 and 0 without any. Takes the lock
+    // itself: never call it while holding it.
+    std::pair<uint32_t, uint32_t> getUidRange(const std::string& participants);
+    int32_t getCountMail(bool unread);
+    // Deletes the message named by exactly one of the three ids, keeps its conversation current and
+    // deletes its attachment rows (the files stay for the caller).
+    MailUpdateResult deleteMail(const std::string& messageId, const std::string& xMessageId, const std::string& mid);
+    bool markMailDeletedByMid(const std::string& mid, bool deletePending);
+    bool updateMail(const std::string& mid, const std::string& messageId);
+    bool updateMail(const std::string& messageId, uint32_t uid, uint32_t primaryXmcr, uint32_t secondaryXmcr);
+    bool updateMailMessageId(const std::string& currentMessageId, const std::string& newMessageId);
+    // Adds the message, or applies an incoming copy of a stored one (states only move forward), and
+    // keeps its conversation current.
+    MailUpdateResult addUpdateMail(Data::KrMail mail, const std::string& groupId);
+
+    // --- attachments ---------------------------------------------------------------------------
+    MailUpdateResult addUpdateAttach(Data::KrAttach attach);
+    Data::KrAttach getAttachById(const std::string& aid);
+    Data::KrAttach getAttachByDownloadUrl(const std::string& downloadUrl);
+    std::vector<Data::KrAttach> getAttachByUid(uint32_t uid);
+    // Gives the message's only attachment row its IMAP UID.
+    bool updateAttach(const std::string& messageId, uint32_t uid);
+
+    // Attachment files, encrypted (name + ".enc") while the store holds a key, else plain and
+    // readable by their owner only. No lock.
+    bool writeAttachFile(const std::vector<uint8_t>& content, const std::string& directory,
+                         const std::string& fileName);
+    std::vector<uint8_t> readAttachFile(const std::string& directory, const std::string& fileName);
+    bool copyAttachFile(const std::string& sourceDirectory, const std::string& sourceFileName,
+                        const std::string& destinationDirectory, const std::string& destinationFileName);
+
     static constexpr const char* DbFileName = "krm.db";
 
 private:
     DbManager();
 
-    // The files kept for one attachment row.
-    struct AttachFiles {
-        std::string path;
-        std::string filename;
-        std::string thumbnailPath;
-        std::string thumbnailFilename;
-    };
+    using Session = Poco::Data::Session;
+
+    // The …Impl operations run on the caller's session (and its transaction) under the caller's lock.
+    Data::KrConv getConvByCidImpl(Session& session, const std::string& cid);
+    Data::KrConv getConvByGroupIdImpl(Session& session, const std::string& groupId);
+    Data::KrConv getConvByParticipantsImpl(Session& session, const std::string& participants);
+    bool deleteConvByCidImpl(Session& session, const std::string& cid);
+
+    Data::KrMail getMailByIdImpl(Session& session, const char* existsStatement, const char* selectStatement,
+                                 const std::string& key, bool logKey = true);
+    bool existsMailImpl(Session& session, const char* existsStatement, const std::string& key);
+    std::vector<Data::KrMail> getMailForParticipantsImpl(Session& session, const char* statement,
+                                                         const std::string& participants, uint64_t startSecs,
+                                                         uint64_t endSecs, Enums::OrderByType order, int32_t limit);
+    std::vector<Data::KrMail> getMailForConvImpl(Session& session, const std::string& cid, bool window,
+                                                 uint64_t startSecs, uint64_t endSecs,
+                                                 Enums::TimestampType timestampType, Enums::OrderByType order,
+                                                 int32_t limit);
+    // The message of the participants with the latest InitialTimeSecs; empty MessageId when none.
+    Data::KrMail getNewestMailImpl(Session& session, const std::string& participants);
+    bool deleteMailByMessageIdImpl(Session& session, const std::string& messageId);
+    bool deleteMailByXMessageIdImpl(Session& session, const std::string& xMessageId);
+    bool deleteMailByMidImpl(Session& session, const std::string& mid);
+    void deleteMailConvImpl(Session& session, MailUpdateResult& result);
+    void deleteMailAttachImpl(Session& session, MailUpdateResult& result);
+    void addMailImpl(Session& session, Data::KrMail& mail, const std::string& groupId, MailUpdateResult& result);
+    void updateMailImpl(Session& session, const Data::KrMail& mail, MailUpdateResult& result);
+
+    std::vector<Data::KrAttach> getAttachByIdImpl(Session& session, const char* existsStatement,
+                                                  const char* selectStatement, const std::string& key);
+    bool existsAttachImpl(Session& session, const char* existsStatement, const std::string& key);
+    std::vector<Data::KrAttach> getAllAttachImpl(Session& session);
+    // Every attachment row; database errors reach the caller.
+    std::vector<Data::KrAttach> readAllAttachImpl(Session& session);
+    bool deleteAttachByAidImpl(Session& session, const std::string& aid);
 
     Poco::Data::Session getDbSession();
     Korvel::Shared::StoreFile storeFile() const;
@@ -90,8 +178,7 @@ private:
                                const std::function<void(const char* kind, const std::string& path,
                                                         const std::string& filename)>& visit);
 
-    std::vector<AttachFiles> getAllAttachFilesImpl(Poco::Data::Session& session);
-    void removeAttachFiles(const std::vector<AttachFiles>& attachments);
+    void removeAttachFiles(const std::vector<Data::KrAttach>& attachments);
 
     static DbManager* sInstance;
 

@@ -1,54 +1,17 @@
 #include "messaging/db/DbManager.h"
 
+#include "messaging/api/Utils/DecimalText.h"
 #include "messaging/db/DbLog.h"
 #include "messaging/db/DbStatements.h"
+#include "messaging/db/DbSupport.h"
 
 #include <Poco/Exception.h>
-
-#include <cctype>
-#include <cstdlib>
-#include <limits>
 
 using namespace Poco::Data::Keywords;
 
 namespace KorvelMessaging::Db {
 
-namespace {
-
-// Runs one writing statement (the caller binds its values and the row key); false on a database
-// failure, which is logged under the operation's name.
-template <class Bind>
-bool runUpdate(Poco::Data::Session& session, const char* operation, const char* statement, Bind bind)
-{
-    try {
-        Poco::Data::Statement update(session);
-        update << statement;
-        bind(update);
-        update.execute();
-        return true;
-    } catch (const Poco::Exception& e) {
-        DbLog::error(std::string("DbManager::") + operation + ": Exception caught: " + e.displayText());
-        return false;
-    }
-}
-
-// Decimal text to an unsigned 32-bit mark, read like strtoul (leading blanks, digits up to the
-// first other character); anything else, or a value beyond 32 bits, reads as 0.
-uint32_t parseMark(const std::string& text)
-{
-    const char* begin = text.c_str();
-    while (std::isspace(static_cast<unsigned char>(*begin)))
-        ++begin;
-    if (!std::isdigit(static_cast<unsigned char>(*begin)))
-        return 0;
-    errno = 0;
-    const unsigned long long value = std::strtoull(begin, nullptr, 10);
-    if (errno != 0 || value > std::numeric_limits<uint32_t>::max())
-        return 0;
-    return static_cast<uint32_t>(value);
-}
-
-} // namespace
+using DbSupport::runUpdate;
 
 Qro::QroConfig DbManager::getQroConfig()
 {
@@ -214,7 +177,7 @@ Imap::ImapConfig DbManager::getImapConfig()
         Poco::Data::Statement select(session);
         select << Sql::I4, into(maxLastUid), into(primary), into(secondary), use(key), limit(1);
         if (select.execute() > 0) {
-            config.setMaxLastUid(parseMark(maxLastUid));
+            config.setMaxLastUid(Utils::DecimalText::toUInt32(maxLastUid));
             config.setMaxPrimaryXmcr(static_cast<uint32_t>(primary));
             config.setMaxSecondaryXmcr(static_cast<uint32_t>(secondary));
         }

@@ -22,32 +22,22 @@ using KorvelMessaging::Db::DbSupport::rollbackQuietly;
 
 namespace KorvelMessaging::Db {
 
-std::vector<DbManager::AttachFiles> DbManager::getAllAttachFilesImpl(Poco::Data::Session& session)
-{
-    std::vector<std::string> paths, filenames, thumbnailPaths, thumbnailFilenames;
-    session << Sql::A11Files, into(paths), into(filenames), into(thumbnailPaths), into(thumbnailFilenames), now;
-    std::vector<AttachFiles> rows(paths.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i] = AttachFiles{paths[i], filenames[i], thumbnailPaths[i], thumbnailFilenames[i]};
-    return rows;
-}
-
 void DbManager::forEachAttachFileImpl(Poco::Data::Session& session,
                                       const std::function<void(const char* kind, const std::string& path,
                                                                const std::string& filename)>& visit)
 {
-    std::vector<AttachFiles> rows;
+    std::vector<Data::KrAttach> rows;
     try {
-        rows = getAllAttachFilesImpl(session);
+        rows = readAllAttachImpl(session);
     } catch (const Poco::Exception& e) {
         initLog(Level::Error, "DbManager::init: Exception caught reading attachments: " + e.displayText());
         return;
     }
-    for (const AttachFiles& row : rows) {
-        if (!row.filename.empty())
-            visit("attachment", row.path, row.filename);
-        if (!row.thumbnailFilename.empty())
-            visit("thumbnail", row.thumbnailPath, row.thumbnailFilename);
+    for (const Data::KrAttach& row : rows) {
+        if (!row.getFilename().empty())
+            visit("attachment", row.getPath(), row.getFilename());
+        if (!row.getThumbnailFilename().empty())
+            visit("thumbnail", row.getThumbnailPath(), row.getThumbnailFilename());
     }
 }
 
@@ -133,7 +123,7 @@ bool DbManager::encryptedCopyMatches(const std::string& path, const std::string&
     return input.good() || input.eof() ? original == decrypted : false;
 }
 
-void DbManager::removeAttachFiles(const std::vector<AttachFiles>& attachments)
+void DbManager::removeAttachFiles(const std::vector<Data::KrAttach>& attachments)
 {
     const std::string suffix = hasCryptoKey() ? CryptoUtils::GetEncryptedFileExtension() : "";
     auto removeIfPresent = [&suffix](const std::string& directory, const std::string& name) {
@@ -143,9 +133,9 @@ void DbManager::removeAttachFiles(const std::vector<AttachFiles>& attachments)
         if (file.exists())
             file.remove();
     };
-    for (const AttachFiles& row : attachments) {
-        removeIfPresent(row.path, row.filename);
-        removeIfPresent(row.thumbnailPath, row.thumbnailFilename);
+    for (const Data::KrAttach& row : attachments) {
+        removeIfPresent(row.getPath(), row.getFilename());
+        removeIfPresent(row.getThumbnailPath(), row.getThumbnailFilename());
     }
 }
 
@@ -156,14 +146,14 @@ bool DbManager::resetDb(bool deleteAttachFiles)
     Poco::Data::Session session = getDbSession();
     bool ret = false;
     try {
-        std::vector<AttachFiles> attachments;
+        std::vector<Data::KrAttach> attachments;
         if (deleteAttachFiles)
-            attachments = getAllAttachFilesImpl(session);
+            attachments = readAllAttachImpl(session);
         session.begin();
         std::string all = Sql::AllRows;
-        session << Sql::A5, use(all), now;
-        session << Sql::C5, use(all), now;
-        session << Sql::M9, use(all), now;
+        session << Sql::A5All, use(all), now;
+        session << Sql::C5All, use(all), now;
+        session << Sql::M9All, use(all), now;
         int key = Sql::ConfigKey;
         std::string maxLastUid = "0", empty, msa = "MSA";
         Poco::Int64 zero = 0, none = -1;

@@ -72,14 +72,63 @@ constexpr const char* M1 =
     "DeletePending INTEGER, Body VARCHAR, Participants VARCHAR, MailFrom VARCHAR, MailTo VARCHAR, Subject VARCHAR, "
     "InitialTimeSecs INTEGER, UpdateTimeSecs INTEGER, SendState VARCHAR, DeliveryStatus VARCHAR, Attachments VARCHAR, "
     "Read INTEGER, Uid VARCHAR, PrimaryXmcr INTEGER, SecondaryXmcr INTEGER, MessageSource VARCHAR)";
-// Deletes every message row when bound to "%" (resetDb).
-constexpr const char* M9 = "DELETE FROM KrMail WHERE Mid LIKE ?";
+#define KORVEL_KRMAIL_COLUMNS                                                                                         \
+    "Mid, MessageId, XMessageId, DeletePending, Body, Participants, MailFrom, MailTo, Subject, InitialTimeSecs, "       \
+    "UpdateTimeSecs, SendState, DeliveryStatus, Attachments, Read, Uid, PrimaryXmcr, SecondaryXmcr, MessageSource"
+constexpr const char* M2 = "INSERT INTO KrMail VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr const char* M3 =
+    "UPDATE KrMail SET Mid = ?, XMessageId = ?, DeletePending = ?, Body = ?, Participants = ?, MailFrom = ?, "
+    "MailTo = ?, Subject = ?, InitialTimeSecs = ?, UpdateTimeSecs = ?, SendState = ?, DeliveryStatus = ?, "
+    "Attachments = ?, Read = ?, Uid = ?, PrimaryXmcr = ?, SecondaryXmcr = ? WHERE MessageId = ?";
+constexpr const char* M4 = "UPDATE KrMail SET DeletePending = ? WHERE Mid = ?";
+constexpr const char* M5 = "UPDATE KrMail SET MessageId = ? WHERE MessageId = ?";
+constexpr const char* M6 = "UPDATE KrMail SET MessageId = ? WHERE Mid = ?";
+constexpr const char* M7 = "UPDATE KrMail SET Uid = ?, PrimaryXmcr = ?, SecondaryXmcr = ? WHERE MessageId = ?";
+constexpr const char* M8 = "DELETE FROM KrMail WHERE MessageId = ?";
+// One message by its Mid, compared exactly (Mids hold "_", a LIKE wildcard).
+constexpr const char* M9 = "DELETE FROM KrMail WHERE Mid = ?";
+// Every message row when bound to "%" (resetDb only).
+constexpr const char* M9All = "DELETE FROM KrMail WHERE Mid LIKE ?";
+constexpr const char* M10 = "DELETE FROM KrMail WHERE XMessageId = ?";
+constexpr const char* M11 = "SELECT EXISTS (SELECT 1 FROM KrMail WHERE MessageId = ? LIMIT 1)";
+constexpr const char* M12 = "SELECT EXISTS (SELECT 1 FROM KrMail WHERE Mid = ? LIMIT 1)";
+constexpr const char* M13 = "SELECT EXISTS (SELECT 1 FROM KrMail WHERE XMessageId = ? LIMIT 1)";
+constexpr const char* M14 = "SELECT " KORVEL_KRMAIL_COLUMNS " FROM KrMail WHERE MessageId = ?";
+constexpr const char* M15 = "SELECT " KORVEL_KRMAIL_COLUMNS " FROM KrMail WHERE Mid = ?";
+constexpr const char* M16 = "SELECT " KORVEL_KRMAIL_COLUMNS " FROM KrMail WHERE XMessageId = ?";
+// M17 to M20 are completed with " ASC" or " DESC" and an optional " LIMIT n".
+constexpr const char* M17 = "SELECT " KORVEL_KRMAIL_COLUMNS " FROM KrMail WHERE Participants = ? ORDER BY InitialTimeSecs";
+constexpr const char* M18 = "SELECT " KORVEL_KRMAIL_COLUMNS " FROM KrMail WHERE Participants = ? ORDER BY UpdateTimeSecs";
+constexpr const char* M19 = "SELECT " KORVEL_KRMAIL_COLUMNS " FROM KrMail WHERE Participants = ? AND InitialTimeSecs >= ? "
+                            "AND InitialTimeSecs <= ? ORDER BY InitialTimeSecs";
+constexpr const char* M20 = "SELECT " KORVEL_KRMAIL_COLUMNS " FROM KrMail WHERE Participants = ? AND UpdateTimeSecs >= ? "
+                            "AND UpdateTimeSecs <= ? ORDER BY UpdateTimeSecs";
+#undef KORVEL_KRMAIL_COLUMNS
+constexpr const char* M21 = "SELECT COUNT(*) FROM KrMail WHERE Read = ?";
+constexpr const char* M22 = "SELECT COUNT(*) FROM KrMail WHERE Participants = ? AND Read = ?";
 
 // KrConv
 constexpr const char* C1 =
     "CREATE TABLE IF NOT EXISTS KrConv (Cid VARCHAR PRIMARY KEY, Participants VARCHAR, UpdateTimeSecs INTEGER, "
     "UnreadCount INTEGER, LastMessage VARCHAR, LastSubject VARCHAR, LastAttachment INTEGER, GroupId VARCHAR)";
-constexpr const char* C5 = "DELETE FROM KrConv WHERE Cid LIKE ?";
+constexpr const char* C2 = "INSERT INTO KrConv VALUES(?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr const char* C3 = "UPDATE KrConv SET UpdateTimeSecs = ?, UnreadCount = ?, LastMessage = ?, LastSubject = ?, "
+                           "LastAttachment = ? WHERE Cid = ?";
+constexpr const char* C4 = "UPDATE KrConv SET GroupId = ? WHERE Cid = ?";
+// One conversation by its Cid, compared exactly.
+constexpr const char* C5 = "DELETE FROM KrConv WHERE Cid = ?";
+// Every conversation row when bound to "%" (resetDb only).
+constexpr const char* C5All = "DELETE FROM KrConv WHERE Cid LIKE ?";
+constexpr const char* C6 = "SELECT Participants, UpdateTimeSecs, UnreadCount, LastMessage, LastSubject, LastAttachment, "
+                           "GroupId FROM KrConv WHERE Cid = ?";
+constexpr const char* C7 = "SELECT Cid, Participants, UpdateTimeSecs, UnreadCount, LastMessage, LastSubject, "
+                           "LastAttachment FROM KrConv WHERE GroupId = ?";
+constexpr const char* C8 = "SELECT Cid, UpdateTimeSecs, UnreadCount, LastMessage, LastSubject, LastAttachment, GroupId "
+                           "FROM KrConv WHERE Participants = ?";
+// Completed with " ASC" or " DESC" and an optional " LIMIT n".
+constexpr const char* C9 = "SELECT Cid, Participants, UpdateTimeSecs, UnreadCount, LastMessage, LastSubject, "
+                           "LastAttachment, GroupId FROM KrConv WHERE UpdateTimeSecs >= ? AND UpdateTimeSecs <= ? "
+                           "ORDER BY UpdateTimeSecs";
 
 // KrAttach
 constexpr const char* A1 =
@@ -87,11 +136,31 @@ constexpr const char* A1 =
     "ContentLocation VARCHAR, ContentType VARCHAR, Path VARCHAR, Filename VARCHAR, Size INTEGER, "
     "ThumbnailContentType VARCHAR, ThumbnailPath VARCHAR, ThumbnailFilename VARCHAR, ThumbnailSize INTEGER, "
     "Uid VARCHAR, DownloadUrl VARCHAR)";
-constexpr const char* A5 = "DELETE FROM KrAttach WHERE Aid LIKE ?";
-// The file columns of every attachment row (the files the store keeps for them).
-constexpr const char* A11Files = "SELECT Path, Filename, ThumbnailPath, ThumbnailFilename FROM KrAttach";
+#define KORVEL_KRATTACH_COLUMNS                                                                                       \
+    "Aid, MessageId, ContentId, ContentLocation, ContentType, Path, Filename, Size, ThumbnailContentType, "            \
+    "ThumbnailPath, ThumbnailFilename, ThumbnailSize, Uid, DownloadUrl"
+constexpr const char* A2 = "INSERT INTO KrAttach VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr const char* A3 =
+    "UPDATE KrAttach SET Aid = ?, MessageId = ?, ContentId = ?, ContentLocation = ?, ContentType = ?, Path = ?, "
+    "Filename = ?, Size = ?, ThumbnailContentType = ?, ThumbnailPath = ?, ThumbnailFilename = ?, ThumbnailSize = ?, "
+    "Uid = ?, DownloadUrl = ? WHERE Aid = ?";
+constexpr const char* A4 = "UPDATE KrAttach SET Uid = ? WHERE MessageId = ?";
+// One attachment by its Aid, compared exactly.
+constexpr const char* A5 = "DELETE FROM KrAttach WHERE Aid = ?";
+// Every attachment row when bound to "%" (resetDb only).
+constexpr const char* A5All = "DELETE FROM KrAttach WHERE Aid LIKE ?";
+constexpr const char* A6 = "SELECT EXISTS (SELECT 1 FROM KrAttach WHERE Aid = ? LIMIT 1)";
+constexpr const char* A7 = "SELECT EXISTS (SELECT 1 FROM KrAttach WHERE DownloadUrl = ? LIMIT 1)";
+constexpr const char* A8 = "SELECT EXISTS (SELECT 1 FROM KrAttach WHERE MessageId = ? LIMIT 1)";
+constexpr const char* A9 = "SELECT EXISTS (SELECT 1 FROM KrAttach WHERE Uid = ? LIMIT 1)";
+constexpr const char* A10 = "SELECT " KORVEL_KRATTACH_COLUMNS " FROM KrAttach WHERE Aid = ?";
+constexpr const char* A11 = "SELECT " KORVEL_KRATTACH_COLUMNS " FROM KrAttach";
+constexpr const char* A12 = "SELECT " KORVEL_KRATTACH_COLUMNS " FROM KrAttach WHERE DownloadUrl = ?";
+constexpr const char* A13 = "SELECT " KORVEL_KRATTACH_COLUMNS " FROM KrAttach WHERE MessageId = ?";
+constexpr const char* A14 = "SELECT " KORVEL_KRATTACH_COLUMNS " FROM KrAttach WHERE Uid = ?";
+#undef KORVEL_KRATTACH_COLUMNS
 
-// Pattern of the single-id deletes that matches every row.
+// Pattern of the resetDb deletes that matches every row.
 constexpr const char* AllRows = "%";
 
 } // namespace KorvelMessaging::Db::Sql

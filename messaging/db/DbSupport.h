@@ -4,6 +4,7 @@
 #include "messaging/db/DbLog.h"
 
 #include <Poco/Data/Session.h>
+#include <Poco/Data/Statement.h>
 #include <Poco/Exception.h>
 
 #include <string>
@@ -18,5 +19,57 @@ inline void initLog(DbLog::Level level, const std::string& text)
 }
 
 using Korvel::Shared::rollbackQuietly;
+
+// The existence test of a keyed row (a statement that yields 1 or 0 for the bound key), logged
+// under the operation's name; false after a database failure.
+inline bool existsRow(Poco::Data::Session& session, const char* operation, const char* statement,
+                      const std::string& key)
+{
+    using namespace Poco::Data::Keywords;
+    Poco::Int64 found = 0;
+    try {
+        session << statement, useRef(key), into(found), now;
+    } catch (const Poco::Exception& e) {
+        DbLog::error(std::string("DbManager::") + operation + ": Exception caught: " + e.displayText());
+        found = 0;
+    }
+    DbLog::debugLazy([&] { return std::string("DbManager::") + operation + ": [" + key + "] = " + DbLog::flag(found == 1); });
+    return found == 1;
+}
+
+// One row deletion by its key: logs "<key name> = <key>", deletes, and reports whether the
+// statement ran (also when no row matched).
+inline bool deleteRow(Poco::Data::Session& session, const char* operation, const char* keyName, const char* statement,
+                      const std::string& key)
+{
+    using namespace Poco::Data::Keywords;
+    DbLog::debugLazy([&] { return std::string("DbManager::") + operation + ": " + keyName + " = " + key; });
+    bool deleted = false;
+    try {
+        session << statement, useRef(key), now;
+        deleted = true;
+    } catch (const Poco::Exception& e) {
+        DbLog::error(std::string("DbManager::") + operation + ": Exception caught: " + e.displayText());
+    }
+    DbLog::debugLazy([&] { return std::string("DbManager::") + operation + ": deleted = " + DbLog::flag(deleted); });
+    return deleted;
+}
+
+// Runs one writing statement (the caller binds its values and the row key); false on a database
+// failure, which is logged under the operation's name.
+template <class Bind>
+bool runUpdate(Poco::Data::Session& session, const char* operation, const char* statement, Bind bind)
+{
+    try {
+        Poco::Data::Statement update(session);
+        update << statement;
+        bind(update);
+        update.execute();
+        return true;
+    } catch (const Poco::Exception& e) {
+        DbLog::error(std::string("DbManager::") + operation + ": Exception caught: " + e.displayText());
+        return false;
+    }
+}
 
 } // namespace KorvelMessaging::Db::DbSupport

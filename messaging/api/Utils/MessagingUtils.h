@@ -13,6 +13,10 @@
 
 namespace KorvelMessaging {
 
+namespace Data {
+class KrAttach;
+}
+
 // The library's toolbox: identifiers, phone-number forms, group ids, time rules, encodings, the texts
 // of its own enumerations, and text, list and file helpers. Its only state is the one random
 // generator of the process, which may be used from any thread.
@@ -187,6 +191,26 @@ public:
     static std::string RemoveFromList(const std::string& value, const std::string& list);
     static bool EqualsIgnoreCase(std::string a, std::string b);
     static bool StartsWithIgnoreCase(const std::string& text, const std::string& prefix);
+
+    // --- stored account values (read from the store on every call) -----------------------------
+    static std::string GetMdn();
+    static std::string GetLoginToken();
+    static std::string GetNimId();
+    static std::string GetNimDeviceId();
+    static std::string GetNimDevicePassword();
+    static std::string GetNimApiBaseUri();
+    static std::string GetNimMqttBaseUri();
+    static std::string GetNimSyncBaseUri();
+    // 1 MSA, 2 NIM, 0 otherwise.
+    static int GetMessageStorageType();
+    static bool IsNimStorage();
+    static bool HasNimSubscriber();
+    static std::string GetNimAuthorization();
+    // The IMAP store is still synchronised: the stored cloud-store start time is recent enough.
+    static bool StillSyncMsaStorage();
+    // Removes the attachment's content and thumbnail files (".enc" while the store holds a key);
+    // true when none of them is left.
+    static bool DeleteAttachmentFile(const Data::KrAttach& attachment);
 
     // --- files ---------------------------------------------------------------------------------
     // False when the source does not exist; file errors reach the caller.

@@ -1,0 +1,505 @@
+// Messages, conversations and attachment rows on a real encrypted store.
+#include "tests/messaging/internal/StoreTestSupport.h"
+
+#include "messaging/api/Utils/MessagingUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+using KorvelMessaging::MessagingUtils;
+using KorvelMessaging::Data::KrAttach;
+using KorvelMessaging::Data::KrConv;
+using KorvelMessaging::Data::KrMail;
+using KorvelMessaging::Db::DbEncryptResult;
+using KorvelMessaging::Db::MailUpdateResult;
+using KorvelMessaging::Enums::OrderByType;
+using KorvelMessaging::Enums::TimestampType;
+using namespace StoreTest;
+
+namespace {
+
+const std::string Key = "k";
+const std::string Pair = "5551110000;5552220000";
+
+// An incoming message of the pair, from the IMAP store ("1") unless told.
+KrMail message(const std::string& messageId, uint64_t initial, bool read, const std::string& body = "hello",
+               const std::string& source = "1")
+{
+    KrMail m(messageId);
+    m.setParticipants(Pair);
+    m.setMailFrom("5551110000");
+    m.setMailTo("5552220000");
+    m.setBody(body);
+    m.setInitialTimeSecs(initial);
+    m.setUpdateTimeSecs(initial);
+    m.setSendState("2");
+    m.setDeliveryStatus("1");
+    m.setRead(read);
+    m.setMessageSource(source);
+    return m;
+}
+
+KrAttach attachment(const std::string& aid, const std::string& mid)
+{
+    KrAttach a;
+    a.setId(aid);
+    a.setMessageId(mid);
+    a.setPath("/att");
+    a.setFilename(aid + "_Image.jpg");
+    a.setContentType("image/jpeg");
+    a.setSize(10);
+    return a;
+}
+
+class DbMailStore : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        const DbEncryptResult opened = openStore(Key);
+        ASSERT_EQ(opened, DbEncryptResult::OkStartYes);
+    }
+
+    // What the sqlcipher tool reads with the key.
+    std::string sql(const std::string& query)
+    {
+        return runTool("sqlcipher '" + dbFile() + "' \"PRAGMA key = '" + Key + "';\" '" + query + "'");
+    }
+
+    KrConv conv() { return db()->getConvByParticipants(Pair); }
+};
+
+// Each case starts from one stored unread message of the pair (M1, initial 100, SendState 2,
+// delivery "1,1", attachments "A_1") and applies one incoming copy.
+TEST_F(DbMailStore, IncomingCopiesOfAStoredMessageOnlyMoveItForward)
+{
+    struct Case {
+        const char* name;
+        std::function<void(KrMail&)> change;
+        // Stored after the copy.
+        std::string sendState, delivery, attachments;
+        bool read;
+        uint64_t updateTime;
+        bool mailUpdated, convUpdated;
+        uint32_t unread;
+    };
+    const std::vector<Case> cases{
+        {"same copy again", [](KrMail&) {}, "2", "1,1", "A_1", false, 100, false, false, 1},
+        {"send state back to Sending", [](KrMail& m) { m.setSendState("1"); }, "2", "1,1", "A_1", false, 100, false,
+         false, 1},
+        {"send state on to Failed", [](KrMail& m) { m.setSendState("3"); }, "3", "1,1", "A_1", false, 100, true, false,
+         1},
+        {"delivery rises for one recipient", [](KrMail& m) { m.setDeliveryStatus("1,3"); }, "2", "1,3", "A_1", false,
+         100, true, false, 1},
+        {"delivery falls", [](KrMail& m) { m.setDeliveryStatus("0,0"); }, "2", "1,1", "A_1", false, 100, false, false,
+         1},
+        {"read copy", [](KrMail& m) { m.setRead(true); }, "2", "1,1", "A_1", true, 100, true, true, 0},
+        {"other attachment ids, same count", [](KrMail& m) { m.setAttachments("A_9"); }, "2", "1,1", "A_1", false, 100,
+         false, false, 1},
+        {"one more attachment", [](KrMail& m) { m.setAttachments("A_1,A_2"); }, "2", "1,1", "A_1,A_2", false, 100, true,
+         false, 1},
+        {"later update time alone", [](KrMail& m) { m.setUpdateTimeSecs(500); }, "2", "1,1", "A_1", false, 100, false,
+         false, 1},
+        {"later update time with a change",
+         [](KrMail& m) {
+             m.setUpdateTimeSecs(500);
+             m.setSendState("3");
+         },
+         "3", "1,1", "A_1", false, 500, true, true, 1},
+        {"earlier update time with a change",
+         [](KrMail& m) {
+             m.setUpdateTimeSecs(50);
+             m.setRead(true);
+         },
+         "2", "1,1", "A_1", true, 100, true, true, 0},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db()->resetDb(false));
+        KrMail stored = message("<m" + std::to_string(++round) + "@x>", 100, false);
+        stored.setDeliveryStatus("1,1");
+        stored.setAttachments("A_1");
+        const MailUpdateResult added = db()->addUpdateMail(stored, "");
+        ASSERT_TRUE(added.mailAdded);
+
+        KrMail copy = stored;
+        copy.setMid("");
+        c.change(copy);
+        const MailUpdateResult r = db()->addUpdateMail(copy, "");
+        EXPECT_FALSE(r.mailAdded);
+        EXPECT_EQ(r.mailUpdated, c.mailUpdated);
+        EXPECT_EQ(r.convUpdated, c.convUpdated);
+        EXPECT_EQ(r.mail.getMid(), added.mail.getMid());
+        EXPECT_EQ(r.conv.getUnreadCount(), c.unread);
+
+        const KrMail row = db()->getMailById(stored.getMessageId());
+        EXPECT_EQ(row.getMid(), added.mail.getMid());
+        EXPECT_EQ(row.getSendStateText(), c.sendState);
+        EXPECT_EQ(row.getDeliveryStatus(), c.delivery);
+        EXPECT_EQ(row.getAttachments(), c.attachments);
+        EXPECT_EQ(row.getRead(), c.read);
+        EXPECT_EQ(row.getUpdateTimeSecs(), c.updateTime);
+        EXPECT_EQ(conv().getUnreadCount(), c.unread);
+        EXPECT_EQ(sql("SELECT COUNT(*) FROM KrMail;"), "1\n");
+    }
+}
+
+TEST_F(DbMailStore, CopyRewritesTextAndMarksButKeepsSource)
+{
+    KrMail stored = message("<m@x>", 100, true);
+    stored.setXMessageId("x1");
+    ASSERT_TRUE(db()->addUpdateMail(stored, "").mailAdded);
+    KrMail copy = stored;
+    copy.setXMessageId("x2");
+    copy.setBody("edited");
+    copy.setUid(44);
+    copy.setPrimaryXmcr(7);
+    copy.setMessageSource("6");
+    const MailUpdateResult r = db()->addUpdateMail(copy, "");
+    EXPECT_FALSE(r.mailUpdated);
+    EXPECT_EQ(r.mail.getBody(), "hello") << "the result is the stored row with its state changes";
+    const KrMail row = db()->getMailById("<m@x>");
+    EXPECT_EQ(row.getXMessageId(), "x2");
+    EXPECT_EQ(row.getBody(), "edited");
+    EXPECT_EQ(row.getUid(), 44u);
+    EXPECT_EQ(row.getPrimaryXmcr(), 7u);
+    EXPECT_EQ(row.getMessageSourceText(), "1");
+    EXPECT_EQ(conv().getLastMessage(), "edited") << "the latest message's text follows into the conversation";
+}
+
+TEST_F(DbMailStore, AddingKeepsTheConversationCurrent)
+{
+    const MailUpdateResult first = db()->addUpdateMail(message("<1@x>", 100, false, "first"), "");
+    EXPECT_TRUE(first.mailAdded);
+    EXPECT_EQ(first.mail.getMid().rfind("M_", 0), 0u);
+    EXPECT_TRUE(first.convAdded);
+    EXPECT_FALSE(first.convUpdated);
+    EXPECT_EQ(first.conv.getId().rfind("C_", 0), 0u);
+    EXPECT_EQ(first.conv.getUnreadCount(), 1u);
+    EXPECT_EQ(first.conv.getLastMessage(), "first");
+    EXPECT_EQ(first.conv.getGroupId(), "") << "an IMAP-store message gives no group id";
+
+    KrMail second = message("<2@x>", 200, false, "second");
+    second.setSubject("s2");
+    second.setAttachments("A_1");
+    const MailUpdateResult later = db()->addUpdateMail(second, "");
+    EXPECT_TRUE(later.convUpdated);
+    EXPECT_EQ(later.conv.getUnreadCount(), 2u);
+    EXPECT_EQ(later.conv.getLastMessage(), "second");
+    EXPECT_EQ(later.conv.getLastSubject(), "s2");
+    EXPECT_TRUE(later.conv.getLastAttachment());
+    EXPECT_EQ(later.conv.getUpdateTimeSecs(), 200u);
+
+    const MailUpdateResult older = db()->addUpdateMail(message("<0@x>", 50, true, "older"), "");
+    EXPECT_TRUE(older.mailAdded);
+    EXPECT_FALSE(older.convUpdated);
+    EXPECT_EQ(conv().getLastMessage(), "second");
+    EXPECT_EQ(conv().getUnreadCount(), 2u);
+
+    // The cloud store's message fills the empty group id: the one given, else the participants' hash.
+    const MailUpdateResult nim = db()->addUpdateMail(message("<3@x>", 10, true, "n", "6"), "");
+    EXPECT_TRUE(nim.convUpdated);
+    EXPECT_EQ(nim.conv.getGroupId(), MessagingUtils::GetGroupIdForRecipientList(Pair));
+    EXPECT_EQ(db()->getConvByGroupId(nim.conv.getGroupId()).getId(), first.conv.getId());
+
+    KrMail other = message("<4@x>", 10, true, "n", "6");
+    other.setParticipants("5553330000;5554440000");
+    EXPECT_EQ(db()->addUpdateMail(other, "G-given").conv.getGroupId(), "G-given");
+    EXPECT_EQ(db()->getCountConv(first.conv.getId(), true), 2u);
+    EXPECT_EQ(db()->getCountConv(first.conv.getId(), false), 2u);
+    EXPECT_EQ(db()->getCountMail(true), 2);
+
+    // An empty Message-ID is always a new row.
+    EXPECT_TRUE(db()->addUpdateMail(message("", 300, true), "").mailAdded);
+    EXPECT_TRUE(db()->addUpdateMail(message("", 300, true), "").mailAdded);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM KrMail WHERE MessageId = \"\";"), "2\n");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM KrConv;"), "2\n");
+}
+
+// A message whose row cannot be written (its Mid is taken) is not reported and leaves the
+// conversation as it was.
+TEST_F(DbMailStore, AMessageThatCannotBeStoredChangesNothing)
+{
+    KrMail first = message("<1@x>", 100, false);
+    first.setMid("M_taken");
+    ASSERT_TRUE(db()->addUpdateMail(first, "").mailAdded);
+    KrMail clash = message("<2@x>", 200, false, "never stored");
+    clash.setMid("M_taken");
+    const MailUpdateResult r = db()->addUpdateMail(clash, "");
+    EXPECT_FALSE(r.mailAdded);
+    EXPECT_FALSE(r.convUpdated);
+    EXPECT_FALSE(r.conv.isValid());
+    EXPECT_EQ(conv().getUnreadCount(), 1u);
+    EXPECT_EQ(conv().getLastMessage(), "hello");
+    EXPECT_FALSE(db()->existsMail("<2@x>"));
+}
+
+// Quotes, LIKE wildcards and non-ASCII are values like any other: stored and found exactly.
+TEST_F(DbMailStore, AwkwardTextsAreStoredAndFoundExactly)
+{
+    const std::vector<std::string> participants{"it's;\"q\"", "50%_off;x", "Zoë;日本", "a_c", "abc"};
+    for (const std::string& p : participants) {
+        SCOPED_TRACE(p);
+        KrMail m = message("<" + p + "@x>", 100, false, "body ' \" % _ é");
+        m.setParticipants(p);
+        m.setSubject(p);
+        const MailUpdateResult r = db()->addUpdateMail(m, "");
+        ASSERT_TRUE(r.mailAdded && r.convAdded);
+        EXPECT_EQ(db()->getConvByParticipants(p).getId(), r.conv.getId());
+        EXPECT_EQ(db()->getMailById(m.getMessageId()).getBody(), "body ' \" % _ é");
+        EXPECT_EQ(db()->getMailForParticipants(p, TimestampType::Initial, OrderByType::Ascending, 0).size(), 1u);
+        EXPECT_EQ(db()->getMailByMid(r.mail.getMid()).getSubject(), p);
+    }
+    EXPECT_FALSE(db()->getConvByParticipants("a%c").isValid());
+    EXPECT_FALSE(db()->existsMail("<a%@x>"));
+    EXPECT_NE(sql("SELECT Participants FROM KrConv;").find("Zoë;日本"), std::string::npos);
+}
+
+// Deleting one row by its id never takes rows whose ids only match as a LIKE pattern.
+TEST_F(DbMailStore, SingleRowDeletesCompareIdsExactly)
+{
+    for (const char* mid : {"M_a", "MXa", "m_A"}) {
+        KrMail m = message(std::string("<") + mid + "@x>", 100, true);
+        m.setMid(mid);
+        m.setParticipants(std::string("p-") + mid);
+        ASSERT_TRUE(db()->addUpdateMail(m, "").mailAdded);
+        ASSERT_TRUE(db()->addUpdateAttach(attachment(std::string("A_") + mid, mid)).attachAdded);
+    }
+    KrMail withAttach = db()->getMailByMid("M_a");
+    withAttach.setAttachments("A_M_a");
+    db()->addUpdateMail(withAttach, "");
+    const MailUpdateResult r = db()->deleteMail("", "", "M_a");
+    EXPECT_TRUE(r.mailDeleted);
+    EXPECT_TRUE(r.convDeleted);
+    ASSERT_EQ(r.attachDeleted, std::vector<bool>{true});
+    EXPECT_EQ(sql("SELECT Mid FROM KrMail ORDER BY Mid;"), "MXa\nm_A\n");
+    EXPECT_EQ(sql("SELECT Participants FROM KrConv ORDER BY Participants;"), "p-MXa\np-m_A\n");
+    EXPECT_EQ(sql("SELECT Aid FROM KrAttach ORDER BY Aid;"), "A_MXa\nA_m_A\n");
+}
+
+TEST_F(DbMailStore, DeletingAMessageKeepsItsConversationCurrent)
+{
+    // Three messages: read "old" (100), unread "mid" (200), read "new" (300) with an attachment.
+    db()->addUpdateMail(message("<old@x>", 100, true, "old"), "");
+    KrMail middle = message("<mid@x>", 200, false, "mid");
+    middle.setSubject("ms");
+    middle.setAttachments("A_1");
+    middle.setUpdateTimeSecs(250);
+    db()->addUpdateMail(middle, "");
+    KrMail latest = message("<new@x>", 300, true, "new");
+    latest.setAttachments("A_2,A_3,A_missing");
+    const std::string latestMid = db()->addUpdateMail(latest, "").mail.getMid();
+    for (const char* aid : {"A_2", "A_3"})
+        ASSERT_TRUE(db()->addUpdateAttach(attachment(aid, latestMid)).attachAdded);
+    ASSERT_EQ(conv().getLastMessage(), "new");
+    ASSERT_EQ(conv().getUnreadCount(), 1u);
+
+    // The latest, read message: the next latest takes its place; the count stays.
+    MailUpdateResult r = db()->deleteMail("<new@x>", "", "");
+    EXPECT_TRUE(r.mailDeleted);
+    EXPECT_TRUE(r.convUpdated);
+    EXPECT_FALSE(r.convDeleted);
+    EXPECT_EQ(r.conv.getLastMessage(), "mid");
+    EXPECT_EQ(r.conv.getLastSubject(), "ms");
+    EXPECT_TRUE(r.conv.getLastAttachment());
+    EXPECT_EQ(r.conv.getUnreadCount(), 1u);
+    EXPECT_EQ(r.conv.getUpdateTimeSecs(), 250u);
+    EXPECT_GT(r.mail.getUpdateTimeSecs(), 1700000000u) << "the deleted row carries the time of deletion";
+    ASSERT_EQ(r.attachments.size(), 2u) << "the id without a row is skipped";
+    EXPECT_EQ(r.attachDeleted, (std::vector<bool>{true, true}));
+    EXPECT_EQ(r.attachments[0].getFilename(), "A_2_Image.jpg");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM KrAttach;"), "0\n");
+    EXPECT_EQ(conv().getLastMessage(), "mid");
+
+    // An unread message that is not the latest: the count drops, the summary stays.
+    db()->addUpdateMail(message("<newest@x>", 400, true, "newest"), "");
+    r = db()->deleteMail("", "", db()->getMailById("<mid@x>").getMid());
+    EXPECT_TRUE(r.convUpdated);
+    EXPECT_EQ(r.conv.getUnreadCount(), 0u);
+    EXPECT_EQ(r.conv.getLastMessage(), "newest");
+    EXPECT_EQ(conv().getUnreadCount(), 0u);
+
+    // A read message that is not the latest changes nothing in the conversation.
+    r = db()->deleteMail("<old@x>", "", "");
+    EXPECT_TRUE(r.mailDeleted);
+    EXPECT_FALSE(r.convUpdated);
+    EXPECT_EQ(r.conv.getLastMessage(), "newest");
+
+    // Two ids given: nothing is deleted. An unknown id: nothing found.
+    const std::string lastMid = db()->getMailById("<newest@x>").getMid();
+    EXPECT_FALSE(db()->deleteMail("", "x", lastMid).mailDeleted);
+    EXPECT_FALSE(db()->deleteMail("<nope@x>", "", "").mailDeleted);
+    EXPECT_TRUE(db()->existsMail("<newest@x>"));
+
+    // The last message takes its conversation with it.
+    r = db()->deleteMail("", "", lastMid);
+    EXPECT_TRUE(r.mailDeleted);
+    EXPECT_TRUE(r.convDeleted);
+    EXPECT_FALSE(r.convUpdated);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM KrConv;"), "0\n");
+}
+
+TEST_F(DbMailStore, DeleteByXMessageId)
+{
+    KrMail m = message("<m@x>", 100, true);
+    m.setXMessageId("X-1");
+    db()->addUpdateMail(m, "");
+    EXPECT_TRUE(db()->deleteMail("", "X-1", "").mailDeleted);
+    EXPECT_FALSE(db()->existsMail("<m@x>"));
+}
+
+TEST_F(DbMailStore, ListingsAndRanges)
+{
+    const std::vector<std::pair<uint64_t, uint32_t>> rows{{100, 7}, {200, 0}, {300, 12}};
+    for (const auto& [time, uid] : rows) {
+        KrMail m = message("<" + std::to_string(time) + "@x>", time, true);
+        m.setUpdateTimeSecs(1000 - time);
+        m.setUid(uid);
+        db()->addUpdateMail(m, "");
+    }
+    auto bodies = [](const std::vector<KrMail>& list) {
+        std::vector<uint64_t> times;
+        for (const KrMail& m : list)
+            times.push_back(m.getInitialTimeSecs());
+        return times;
+    };
+    using V = std::vector<uint64_t>;
+    EXPECT_EQ(bodies(db()->getMailForParticipants(Pair, TimestampType::Update, OrderByType::Ascending, 0)),
+              (V{300, 200, 100}));
+    EXPECT_EQ(bodies(db()->getMailForParticipants(Pair, TimestampType::Initial, OrderByType::Descending, 2)),
+              (V{300, 200}));
+    const std::string cid = conv().getId();
+    EXPECT_EQ(bodies(db()->getMailForConv(cid, TimestampType::Initial, OrderByType::Ascending, -1)), (V{100, 200, 300}));
+    EXPECT_EQ(bodies(db()->getMailForConvByTime(cid, 100, 200, TimestampType::Initial, OrderByType::Ascending, 0)),
+              (V{100, 200}));
+    EXPECT_EQ(bodies(db()->getMailForConvByTime(cid, 700, 800, TimestampType::Update, OrderByType::Descending, 0)),
+              (V{200, 300}));
+    EXPECT_TRUE(db()->getMailForConv("C_unknown", TimestampType::Initial, OrderByType::Ascending, 0).empty());
+
+    EXPECT_EQ(db()->getUidRange(Pair), std::make_pair(0u, 12u));
+    db()->deleteMail("<200@x>", "", "");
+    EXPECT_EQ(db()->getUidRange(Pair), std::make_pair(7u, 12u));
+    EXPECT_EQ(db()->getUidRange("nobody"), std::make_pair(0u, 0u));
+
+    ASSERT_TRUE(db()->updateMail("<100@x>", 4294967295u, 0, 9));
+    EXPECT_EQ(sql("SELECT Uid, typeof(Uid), SecondaryXmcr FROM KrMail WHERE MessageId = \"<100@x>\";"),
+              "4294967295|text|9\n");
+    EXPECT_EQ(db()->getMailById("<100@x>").getUid(), 4294967295u);
+    const std::string mid = db()->getMailById("<100@x>").getMid();
+    ASSERT_TRUE(db()->updateMail(mid, "<renamed@x>"));
+    ASSERT_TRUE(db()->updateMailMessageId("<renamed@x>", "<final@x>"));
+    EXPECT_EQ(db()->getMailById("<final@x>").getMid(), mid);
+    EXPECT_TRUE(db()->markMailDeletedByMid(mid, true));
+    EXPECT_TRUE(db()->getMailByMid(mid).getDeletePending());
+    EXPECT_TRUE(db()->markMailDeletedByMid("M_none", true));
+
+    // A Uid column that is not a number reads as 0 instead of failing the read.
+    exec(dbFile(), {"UPDATE KrMail SET Uid = 'junk' WHERE Mid = '" + mid + "'"}, Key);
+    EXPECT_EQ(db()->getMailByMid(mid).getUid(), 0u);
+    EXPECT_EQ(db()->getMailByMid(mid).getMessageId(), "<final@x>");
+}
+
+TEST_F(DbMailStore, ConversationLookups)
+{
+    for (int i = 1; i <= 4; ++i) {
+        KrMail m = message("<" + std::to_string(i) + "@x>", 100 * i, true);
+        m.setParticipants("p" + std::to_string(i));
+        db()->addUpdateMail(m, "");
+    }
+    auto times = [](const std::vector<KrConv>& list) {
+        std::vector<uint64_t> out;
+        for (const KrConv& c : list)
+            out.push_back(c.getUpdateTimeSecs());
+        return out;
+    };
+    using V = std::vector<uint64_t>;
+    EXPECT_EQ(times(db()->getConv(200, 400, true, 0)), (V{200, 300, 400}));
+    EXPECT_EQ(times(db()->getConv(0, 1000, false, 3)), (V{400, 300, 200}));
+    EXPECT_TRUE(db()->getConv(400, 200, true, 0).empty());
+
+    const KrConv unknown = db()->getConvByCid("C_unknown");
+    EXPECT_EQ(unknown.getId(), "C_unknown");
+    EXPECT_FALSE(unknown.isValid());
+    EXPECT_EQ(db()->getCountConv("C_unknown", true), 0u);
+
+    // An empty group id is no key, even with exactly one conversation that has none.
+    exec(dbFile(), {"UPDATE KrConv SET GroupId = 'g' WHERE Participants <> 'p1'"}, Key);
+    EXPECT_FALSE(db()->getConvByGroupId("").isValid());
+    // Two conversations with one group id: not found, and logged as an error.
+    LogCapture log;
+    EXPECT_FALSE(db()->getConvByGroupId("g").isValid());
+    const auto lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("DbManager::getConvByGroupIdImpl: Exception caught: ") != std::string::npos;
+    }));
+    exec(dbFile(), {"UPDATE KrConv SET GroupId = 'only' WHERE Participants = 'p2'"}, Key);
+    EXPECT_EQ(db()->getConvByGroupId("only").getParticipants(), "p2");
+}
+
+TEST_F(DbMailStore, AttachmentRows)
+{
+    KrAttach a = attachment("A_1", "M_1");
+    MailUpdateResult r = db()->addUpdateAttach(a);
+    EXPECT_TRUE(r.attachAdded) << "a new row needs no UID or download URL to be reported";
+    ASSERT_EQ(r.attachments.size(), 1u);
+
+    KrAttach changed = a;
+    changed.setMessageId("M_other");
+    changed.setSize(99);
+    r = db()->addUpdateAttach(changed);
+    EXPECT_FALSE(r.attachUpdated) << "an update without UID or download URL is not reported";
+    EXPECT_EQ(db()->getAttachById("A_1").getMessageId(), "M_1") << "the stored message id stays";
+    EXPECT_EQ(db()->getAttachById("A_1").getSize(), 99u);
+    changed.setDownloadUrl("https://store/1?a='b'");
+    r = db()->addUpdateAttach(changed);
+    EXPECT_TRUE(r.attachUpdated);
+    EXPECT_EQ(db()->getAttachByDownloadUrl("https://store/1?a='b'").getId(), "A_1");
+
+    EXPECT_TRUE(db()->updateAttach("M_1", 77));
+    EXPECT_EQ(db()->getAttachByUid(77).size(), 1u);
+    db()->addUpdateAttach(attachment("A_2", "M_2"));
+    db()->addUpdateAttach(attachment("A_3", "M_2"));
+    EXPECT_FALSE(db()->updateAttach("M_2", 5)) << "a message with two attachments is left alone";
+    EXPECT_EQ(db()->getAttachByUid(0).size(), 2u) << "UID 0 finds the rows without one";
+    EXPECT_FALSE(db()->getAttachById("").hasId());
+
+    KrAttach twin = attachment("A_4", "M_4");
+    twin.setDownloadUrl("https://store/1?a='b'");
+    db()->addUpdateAttach(twin);
+    EXPECT_FALSE(db()->getAttachByDownloadUrl("https://store/1?a='b'").hasId()) << "two rows share the URL";
+    EXPECT_EQ(sql("SELECT Aid, Uid FROM KrAttach WHERE Aid = \"A_1\";"), "A_1|77\n");
+
+    KrMail withAttachments("<m@x>");
+    withAttachments.setAttachments("A_1,,A_2,A_none");
+    EXPECT_EQ(withAttachments.getAttachmentsSize(), 99u + 10u) << "rows found are summed, the missing id adds 0";
+}
+
+// Two agents delivering the same message at once: one adds it, the other updates it.
+TEST_F(DbMailStore, TwoThreadsAddingOneMessageIdGetOneRow)
+{
+    for (int round = 0; round < 10; ++round) {
+        const std::string id = "<race" + std::to_string(round) + "@x>";
+        std::atomic<int> added{0}, existed{0};
+        std::atomic<bool> go{false};
+        auto deliver = [&] {
+            while (!go.load())
+                std::this_thread::yield();
+            const MailUpdateResult r = db()->addUpdateMail(message(id, 100, false), "");
+            (r.mailAdded ? added : existed)++;
+        };
+        std::thread a(deliver), b(deliver);
+        go = true;
+        a.join();
+        b.join();
+        EXPECT_EQ(added.load(), 1);
+        EXPECT_EQ(existed.load(), 1);
+    }
+    EXPECT_EQ(sql("SELECT COUNT(*), COUNT(DISTINCT MessageId) FROM KrMail;"), "10|10\n");
+    EXPECT_EQ(conv().getUnreadCount(), 10u);
+}
+
+} // namespace
