@@ -1,6 +1,6 @@
 #include "ui/pc/libqml/window/Window.h"
 
-#include "outside/ulm/Checks.h"
+#include "ui/pc/Utils/Checks.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Setting/ApplicationSettings.h"
 #include "outside/ulm/Setting/Settings.h"
