@@ -185,7 +185,7 @@ TEST_F(Initialization, GoodStartWiresTheCoreClientAndShowsTheFirstWindow)
         "Application initialization is complete. User agent is: Tessel/3.2.2(.|\n)*good start checked");
 }
 
-TEST_F(Initialization, ClosingTheFirstWindowQuitsAndActivateBringsItBack)
+TEST_F(Initialization, ClosingTheFirstWindowQuitsActivateBringsItBackAndShutdownQuits)
 {
     EXPECT_EXIT(
         {
@@ -213,6 +213,11 @@ TEST_F(Initialization, ClosingTheFirstWindowQuitsAndActivateBringsItBack)
             // With no window at all, activate makes the first window again.
             app()->onMessageReceived(QStringLiteral("activate!"));
             check(failures, app()->initialWindow() && app()->initialWindow()->isVisible(), "activate made a window");
+
+            // The system's shutdown takes the quit road too.
+            QTimer::singleShot(0, [] { emit app()->aboutToShutdown(); });
+            const int shutdownResult = QCoreApplication::exec();
+            check(failures, shutdownResult == 0, QStringLiteral("shutdown result %1").arg(shutdownResult));
             finish(failures, "close and activate checked");
         },
         ::testing::ExitedWithCode(0), "close and activate checked");
