@@ -98,8 +98,11 @@ class PlantedInstance {
 public:
     explicit PlantedInstance(const fs::path& base)
     {
+        // The lock names a living process by its own name, so that it is not stale.
         const fs::path lock = base.string() + ".lock";
-        TestSupport::writeTextFile(lock, std::to_string(::getpid()) + "\nTessel\n\n");
+        std::string name = TestSupport::readTextFile("/proc/self/comm");
+        name.erase(name.find_last_not_of('\n') + 1);
+        TestSupport::writeTextFile(lock, std::to_string(::getpid()) + "\n" + name + "\n\n");
         m_Socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
