@@ -9,6 +9,21 @@ find_library(SQLCIPHER_LIBRARY NAMES sqlcipher REQUIRED)
 set(SQLite3_INCLUDE_DIR ${SQLCIPHER_INCLUDE_DIR} CACHE PATH "SQLCipher headers" FORCE)
 set(SQLite3_LIBRARY ${SQLCIPHER_LIBRARY} CACHE FILEPATH "SQLCipher library" FORCE)
 find_package(SQLite3 REQUIRED)
+# Where a store is opened, SQLCipher must be loaded ahead of the plain libsqlite3 that POCO's
+# SQLite connector needs, even by a binary that calls no sqlite3 function itself: it stays NEEDED
+# whatever --as-needed would decide, at its place in the link line (name it before POCO).
+set(CMAKE_LINK_LIBRARY_USING_TESSEL_KEEP_NEEDED
+  "-Wl,--push-state,--no-as-needed" "<LINK_ITEM>" "-Wl,--pop-state")
+set(CMAKE_LINK_LIBRARY_USING_TESSEL_KEEP_NEEDED_SUPPORTED TRUE)
+# A target of its own: POCO's package links SQLite::SQLite3 plainly, and one target may not be
+# linked both ways.
+add_library(tessel_sqlcipher_library UNKNOWN IMPORTED)
+set_target_properties(tessel_sqlcipher_library PROPERTIES
+  IMPORTED_LOCATION ${SQLCIPHER_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${SQLCIPHER_INCLUDE_DIR})
+add_library(tessel_sqlcipher INTERFACE)
+target_link_libraries(tessel_sqlcipher INTERFACE "$<LINK_LIBRARY:TESSEL_KEEP_NEEDED,tessel_sqlcipher_library>")
+add_library(tessel::sqlcipher ALIAS tessel_sqlcipher)
 
 find_package(OpenSSL 3 REQUIRED)
 find_package(Poco REQUIRED COMPONENTS Foundation Net NetSSL Crypto Data DataSQLite JSON Util XML)

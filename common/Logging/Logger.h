@@ -50,7 +50,7 @@ public:
         return *instance;
     }
 
-    virtual ~Logger() = default;
+    virtual ~Logger();
 
     Logger(const Logger&) = delete;
     Logger& operator=(const Logger&) = delete;
@@ -92,18 +92,7 @@ public:
     LogLevel getLogLevel() const { return mLevel.load(); }
 
     // At Verbose the mail layer's log hook is registered; at any other level it is removed.
-    void setLogLevel(LogLevel level)
-    {
-        mLevel.store(level);
-        if (level == LogLevel::Verbose) {
-            Ct::MailCoreUtilities::RegisterLogMethod(
-                Library::ModuleName, [](const char* text) { getInstance().verbose(text ? text : ""); });
-        } else {
-            Ct::MailCoreUtilities::UnregisterLogMethod(Library::ModuleName);
-        }
-        if constexpr (Library::HasMqttHook)
-            Library::mqttLevelChanged(level);
-    }
+    void setLogLevel(LogLevel level);
 
     bool hasListener() const { return mAgent.hasListener(); }
 
@@ -218,18 +207,9 @@ private:
         bool withVersion;
     };
 
-    Logger() = default;
+    Logger();
 
-    static Logger* create()
-    {
-        auto* logger = new Logger();
-        sInstance.store(logger);
-        Ct::MailCoreUtilities::RegisterErrorMethod(
-            Library::ModuleName, [](const char* text) { getInstance().error(text ? text : ""); });
-        if constexpr (Library::HasMqttHook)
-            Library::installMqttHook();
-        return logger;
-    }
+    static Logger* create();
 
     static uint64_t nowSecs() { return static_cast<uint64_t>(std::time(nullptr)); }
 
@@ -251,5 +231,40 @@ private:
     std::deque<Pending> mPending;
     uint64_t mDroppedPending = 0;
 };
+
+// Out of line, so that a program outside the library that names the logger (the library's own
+// tests) never makes the logger or its agent (hidden in the library) itself, even where an
+// optimising build inlines: the library's instance is used.
+template <class Library>
+Logger<Library>::Logger() = default;
+
+template <class Library>
+Logger<Library>::~Logger() = default;
+
+template <class Library>
+void Logger<Library>::setLogLevel(LogLevel level)
+{
+    mLevel.store(level);
+    if (level == LogLevel::Verbose) {
+        Ct::MailCoreUtilities::RegisterLogMethod(
+            Library::ModuleName, [](const char* text) { getInstance().verbose(text ? text : ""); });
+    } else {
+        Ct::MailCoreUtilities::UnregisterLogMethod(Library::ModuleName);
+    }
+    if constexpr (Library::HasMqttHook)
+        Library::mqttLevelChanged(level);
+}
+
+template <class Library>
+Logger<Library>* Logger<Library>::create()
+{
+    auto* logger = new Logger();
+    sInstance.store(logger);
+    Ct::MailCoreUtilities::RegisterErrorMethod(
+        Library::ModuleName, [](const char* text) { getInstance().error(text ? text : ""); });
+    if constexpr (Library::HasMqttHook)
+        Library::installMqttHook();
+    return logger;
+}
 
 } // namespace Korvel::Shared::Logging

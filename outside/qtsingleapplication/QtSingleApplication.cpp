@@ -3,11 +3,15 @@
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <QThread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -42,10 +46,37 @@ QtSingleApplication::~QtSingleApplication()
 
 QString QtSingleApplication::serverPath(const QString& id)
 {
-    QString folder = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::tempPath();
+    // Qt's runtime folder is the user's own (XDG_RUNTIME_DIR, else one it makes below the
+    // temporary folder), checked for owner and mode 0700; a folder that fails the check is not
+    // used, and the cache folder in the user's home stands in.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty() || !isPrivateFolder(folder)) {
+        folder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                     .filePath(QStringLiteral("qtsingleapp"));
+        if (!isPrivateFolder(folder))
+            return QString();
+    }
     return QDir(folder).filePath(QStringLiteral("qtsingleapp-%1-%2").arg(sanitized(id)).arg(::getuid()));
+}
+
+bool QtSingleApplication::isPrivateFolder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    QDir().mkpath(path);
+    struct stat info;
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        return false;
+    if ((info.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
+bool QtSingleApplication::isOwnEntry(const QString& path, bool socket)
+{
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return info.st_uid == ::getuid() && (socket ? S_ISSOCK(info.st_mode) : S_ISREG(info.st_mode));
 }
 
 bool QtSingleApplication::isRunning()
@@ -53,8 +84,19 @@ bool QtSingleApplication::isRunning()
     if (m_Decided)
         return m_OtherRunning;
     m_Decided = true;
+    m_OtherRunning = false;
+    if (m_ServerPath.isEmpty()) {
+        qWarning("QtSingleApplication: no private folder for the lock; this start runs on its own");
+        return false;
+    }
 
-    m_Lock = std::make_unique<QLockFile>(m_ServerPath + QStringLiteral(".lock"));
+    // Only files of this user count: anything else under the names is removed (the folder is ours).
+    const QString lockPath = m_ServerPath + QStringLiteral(".lock");
+    if (QFileInfo::exists(lockPath) || QFileInfo(lockPath).isSymLink()) {
+        if (!isOwnEntry(lockPath, false))
+            QFile::remove(lockPath);
+    }
+    m_Lock = std::make_unique<QLockFile>(lockPath);
     // Only a dead owner makes the lock stale; a long-running instance keeps it.
     m_Lock->setStaleLockTime(0);
     if (!m_Lock->tryLock(0)) {
@@ -62,7 +104,7 @@ bool QtSingleApplication::isRunning()
         return true;
     }
 
-    // A socket file left by a killed instance would make listen() fail.
+    // A socket file left by a killed instance (or not ours) would make listen() fail.
     QLocalServer::removeServer(m_ServerPath);
     m_Server = new QLocalServer();
     m_Server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -70,7 +112,6 @@ bool QtSingleApplication::isRunning()
         qWarning("QtSingleApplication: cannot listen on %s: %s", qPrintable(m_ServerPath),
                  qPrintable(m_Server->errorString()));
     connect(m_Server, &QLocalServer::newConnection, this, &QtSingleApplication::onNewConnection);
-    m_OtherRunning = false;
     return false;
 }
 
@@ -81,8 +122,15 @@ bool QtSingleApplication::sendMessage(const QString& message, int timeout)
 
     const QDeadlineTimer deadline(timeout);
     QLocalSocket socket;
-    // The running instance may still be on its way to listening: try until the time is up.
+    // The running instance may still be on its way to listening: try until the time is up. Only
+    // a socket of this user is trusted with the text.
     for (;;) {
+        if (!isOwnEntry(m_ServerPath, true)) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(50);
+            continue;
+        }
         socket.connectToServer(m_ServerPath);
         if (socket.waitForConnected(int(qMax<qint64>(1, qMin<qint64>(deadline.remainingTime(), 500)))))
             break;

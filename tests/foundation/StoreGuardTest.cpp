@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 using namespace Poco::Data::Keywords;
 
@@ -59,22 +64,72 @@ TEST_F(StoreGuard, WrongKeyCannotRead)
     EXPECT_ANY_THROW((session << "SELECT count(*) FROM sqlite_master", into(count), now));
 }
 
-TEST(BuiltBinaries, NoneNeedsPlainSqlite)
+// The libraries a binary names, in the order the loader takes them.
+std::vector<std::string> neededLibraries(const std::string& binary)
+{
+    std::vector<std::string> names;
+    std::istringstream lines(runTool("readelf -d '" + binary + "'"));
+    for (std::string line; std::getline(lines, line);) {
+        const auto open = line.find("(NEEDED)");
+        const auto start = line.find('[', open);
+        if (open != std::string::npos && start != std::string::npos)
+            names.push_back(line.substr(start + 1, line.find(']', start) - start - 1));
+    }
+    return names;
+}
+
+std::ptrdiff_t positionOf(const std::vector<std::string>& names, const std::string& prefix)
+{
+    const auto found = std::find_if(names.begin(), names.end(),
+                                    [&prefix](const std::string& name) { return name.rfind(prefix, 0) == 0; });
+    return found == names.end() ? -1 : found - names.begin();
+}
+
+TEST(BuiltBinaries, SqlCipherComesFirstWhereAStoreCanBeOpened)
 {
     const std::string build = TestSupport::binaryDir();
-    const std::string binaries[] = {
+    std::vector<std::string> binaries = {
         build + "/messaging/libKorvelMessaging.so",
         build + "/voicemail/libKorvelVisualVoicemail.so",
-        build + "/bin/Tessel",
     };
-    for (const auto& binary : binaries) {
-        const std::string needed = runTool("readelf -d '" + binary + "'");
-        ASSERT_NE(needed.find("NEEDED"), std::string::npos) << binary << ": " << needed;
-        EXPECT_EQ(needed.find("libsqlite3"), std::string::npos) << binary;
+    // Every test and benchmark program that reaches POCO's SQLite connector, directly or through a
+    // library, loads SQLCipher ahead of it.
+    for (const char* folder : {"/tests", "/bench"}) {
+        if (!std::filesystem::is_directory(build + folder))
+            continue;
+        for (const auto& entry : std::filesystem::directory_iterator(build + folder)) {
+            if (entry.is_regular_file() && (entry.status().permissions() & std::filesystem::perms::owner_exec)
+                != std::filesystem::perms::none)
+                binaries.push_back(entry.path().string());
+        }
     }
-    const std::string libraries[] = {binaries[0], binaries[1]};
-    for (const auto& library : libraries)
-        EXPECT_NE(runTool("readelf -d '" + library + "'").find("libsqlcipher"), std::string::npos) << library;
+    for (const std::string& binary : binaries) {
+        const std::vector<std::string> needed = neededLibraries(binary);
+        ASSERT_FALSE(needed.empty()) << binary;
+        EXPECT_EQ(positionOf(needed, "libsqlite3"), -1) << binary;
+        const std::ptrdiff_t connector = positionOf(needed, "libPocoDataSQLite");
+        const std::ptrdiff_t library = std::max(positionOf(needed, "libKorvelMessaging"),
+                                                positionOf(needed, "libKorvelVisualVoicemail"));
+        if (connector < 0 && library < 0)
+            continue;
+        const std::ptrdiff_t cipher = positionOf(needed, "libsqlcipher");
+        EXPECT_GE(cipher, 0) << binary;
+        if (connector >= 0)
+            EXPECT_LT(cipher, connector) << binary;
+    }
+}
+
+TEST(BuiltBinaries, TheProgramLoadsOnlyWhatItUses)
+{
+    const std::string program = TestSupport::binaryDir() + "/bin/Tessel";
+    const std::vector<std::string> needed = neededLibraries(program);
+    ASSERT_FALSE(needed.empty()) << program;
+    // No store, no mail and no messaging code runs in the program itself.
+    for (const char* unused : {"libKorvelMessaging", "libKorvelVisualVoicemail", "libPoco", "libsqlcipher",
+                               "libsqlite3", "libetpan", "libpaho", "libmimetic"})
+        EXPECT_EQ(positionOf(needed, unused), -1) << unused;
+    // And the loader finds no direct dependency without a symbol the program takes from it.
+    EXPECT_EQ(runTool("ldd -u -r '" + program + "' 2>&1"), "");
 }
 
 } // namespace

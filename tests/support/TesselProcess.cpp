@@ -62,8 +62,12 @@ void TesselProcess::start(const std::vector<std::string>& arguments)
         ::setenv("XDG_CACHE_HOME", (m_Home / ".cache").c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::setenv("QT_QUICK_BACKEND", "software", 1);
-        for (const auto& [name, value] : m_Env)
-            ::setenv(name.c_str(), value.c_str(), 1);
+        for (const auto& [name, value] : m_Env) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
         std::vector<char*> raw;
         for (std::string& a : argv)
             raw.push_back(a.data());

@@ -23,6 +23,8 @@ public:
 
     // Extra environment for the next start.
     void setEnv(const std::string& name, const std::string& value) { m_Env[name] = value; }
+    // A variable the next start goes without (set by default, such as XDG_RUNTIME_DIR).
+    void unsetEnv(const std::string& name) { m_Env[name] = std::nullopt; }
 
     void start(const std::vector<std::string>& arguments = {});
     // Polls the output until it holds the text; false when the process ends or time runs out.
@@ -44,7 +46,7 @@ public:
 private:
     std::filesystem::path m_Home;
     std::filesystem::path m_Output;
-    std::map<std::string, std::string> m_Env;
+    std::map<std::string, std::optional<std::string>> m_Env;
     pid_t m_Pid = -1;
     std::optional<int> m_ExitCode;
 };

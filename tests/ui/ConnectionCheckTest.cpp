@@ -1,6 +1,6 @@
 // Connections made in code are checked: a failure is logged in the program's fixed form at the
 // critical level and the code goes on.
-#include "outside/ulm/Checks.h"
+#include "ui/pc/Utils/Checks.h"
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/QtPrinting.h"
 

@@ -12,6 +12,7 @@
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Startup/Run.h"
 #include "ui/pc/TesselApplication.h"
+#include "ui/pc/libqml/utils/QmlHelper.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -162,7 +163,14 @@ TEST_F(Initialization, GoodStartWiresTheCoreClientAndShowsTheFirstWindow)
             auto config = std::make_unique<Ulm::Configuration::Config>();
             config->setValue(12, QStringLiteral("sip-password"), QStringLiteral("hunter2"));
             config->setValue(4, QStringLiteral("display-name"), QStringLiteral("Anna Berg"));
+            config->setValue(262, QStringList{QStringLiteral("Unknown")});
             client->setConfig(std::move(config));
+            // Caller names follow the configuration the core client holds.
+            QML::QmlHelper helper;
+            check(failures, helper.getNameToDisplay(QStringLiteral("Unknown")) == QStringLiteral("Unavailable"),
+                  "listed caller name");
+            check(failures, helper.getNameToDisplay(QStringLiteral("Anna Berg")) == QStringLiteral("Anna Berg"),
+                  "caller name shown as it is");
             app()->deleteLogFiles();
             QFile log(Ulm::Logging::Controller::logFilePath());
             const QString text = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
@@ -175,6 +183,44 @@ TEST_F(Initialization, GoodStartWiresTheCoreClientAndShowsTheFirstWindow)
         "Create mutex: Tessel-\\{632A3482-0302-4882-8842-11A40901DF3B\\}(.|\n)*"
         "Current system supports the following ciphers: (.|\n)*"
         "Application initialization is complete. User agent is: Tessel/3.2.2(.|\n)*good start checked");
+}
+
+TEST_F(Initialization, ClosingTheFirstWindowQuitsActivateBringsItBackAndShutdownQuits)
+{
+    EXPECT_EXIT(
+        {
+            QStringList failures;
+            Ulm::Client::setInitializeResult(true);
+            check(failures, app()->initialize(), "initialize returns true");
+            QWindow* window = app()->initialWindow();
+            check(failures, window && window->isVisible(), "first window shown");
+            if (!window)
+                finish(failures, "");
+
+            // A later start asks to see the program while its window is hidden.
+            window->hide();
+            app()->onMessageReceived(QStringLiteral("activate!"));
+            check(failures, window->isVisible(), "activate shows the hidden window");
+
+            // Closing the only window (its close shortcut or the title bar) ends the event loop
+            // through the quit road, with 0.
+            QTimer::singleShot(0, window, &QWindow::close);
+            QTimer::singleShot(10000, [] { QCoreApplication::exit(7); });
+            const int loopResult = QCoreApplication::exec();
+            check(failures, loopResult == 0, QStringLiteral("event loop result %1").arg(loopResult));
+            check(failures, app()->initialWindow() == nullptr, "window gone");
+
+            // With no window at all, activate makes the first window again.
+            app()->onMessageReceived(QStringLiteral("activate!"));
+            check(failures, app()->initialWindow() && app()->initialWindow()->isVisible(), "activate made a window");
+
+            // The system's shutdown takes the quit road too.
+            QTimer::singleShot(0, [] { emit app()->aboutToShutdown(); });
+            const int shutdownResult = QCoreApplication::exec();
+            check(failures, shutdownResult == 0, QStringLiteral("shutdown result %1").arg(shutdownResult));
+            finish(failures, "close and activate checked");
+        },
+        ::testing::ExitedWithCode(0), "close and activate checked");
 }
 
 } // namespace

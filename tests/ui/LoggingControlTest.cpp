@@ -11,6 +11,7 @@
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/QtPrinting.h"
 #include "ui/pc/Application.h"
+#include "ui/pc/Logging/ConfigurationLog.h"
 #include "ui/pc/Logging/MessageHandlers.h"
 
 #include <QDesktopServices>
@@ -257,7 +258,7 @@ TEST(ConfigurationLog, SecretsAreMaskedWhenTheConfigurationIsPrinted)
     config.setValue(14, QStringLiteral("api_key"), QStringLiteral("key-456"));
     config.setValue(15, QStringLiteral("passive-mode"), QStringLiteral("true"));
     UiTest::LogCapture log;
-    Ulm::Configuration::Config printed(config.getXml(), QString(), true, false);
+    Logging::logConfiguration(config.getXml());
     const QString text = log.lines(QtInfoMsg).join('\n');
     for (const char* secret : {"hunter2", "tok-123", "key-456"})
         EXPECT_FALSE(text.contains(QLatin1String(secret))) << secret << " in " << text.toStdString();
@@ -265,7 +266,8 @@ TEST(ConfigurationLog, SecretsAreMaskedWhenTheConfigurationIsPrinted)
     EXPECT_TRUE(text.contains(QStringLiteral(">true<"))) << "only secrets are masked: " << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("********")), 3);
     // The configuration read back is whole.
-    EXPECT_EQ(printed.value(12).toString(), QStringLiteral("hunter2"));
+    EXPECT_EQ(Ulm::Configuration::Config(config.getXml(), QString(), false, false).value(12).toString(),
+              QStringLiteral("hunter2"));
 
     struct Case {
         const char* xml;
@@ -279,7 +281,7 @@ TEST(ConfigurationLog, SecretsAreMaskedWhenTheConfigurationIsPrinted)
         {"<config><broken>", "<unreadable configuration, not printed>"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Ulm::Configuration::Config::maskSecrets(QLatin1String(c.xml)), QLatin1String(c.expected)) << c.xml;
+        EXPECT_EQ(Logging::maskSecrets(QLatin1String(c.xml)), QLatin1String(c.expected)) << c.xml;
 }
 
 } // namespace

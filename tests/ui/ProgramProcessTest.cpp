@@ -6,11 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <pwd.h>
 #include <regex>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -85,6 +92,84 @@ TEST(ProgramProcess, TwoStartsAtOnceLeaveOneInstance)
     EXPECT_EQ(running.terminate(), std::optional<int>(0));
 }
 
+// A listening socket and a held-looking lock under the names an instance used to take in the
+// shared temporary folder, planted by someone else.
+class PlantedInstance {
+public:
+    explicit PlantedInstance(const fs::path& base)
+    {
+        // The lock names a living process by its own name, so that it is not stale.
+        const fs::path lock = base.string() + ".lock";
+        std::string name = TestSupport::readTextFile("/proc/self/comm");
+        name.erase(name.find_last_not_of('\n') + 1);
+        TestSupport::writeTextFile(lock, std::to_string(::getpid()) + "\n" + name + "\n\n");
+        m_Socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, base.c_str(), sizeof(address.sun_path) - 1);
+        EXPECT_EQ(::bind(m_Socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0) << std::strerror(errno);
+        EXPECT_EQ(::listen(m_Socket, 8), 0);
+        ::chmod(base.c_str(), 0777);
+        if (::getuid() == 0) {
+            EXPECT_EQ(::chown(base.c_str(), kNobody, kNobody), 0);
+            EXPECT_EQ(::chown(lock.c_str(), kNobody, kNobody), 0);
+        }
+    }
+    ~PlantedInstance() { ::close(m_Socket); }
+
+    // True when a start connected to the planted socket.
+    bool wasContacted()
+    {
+        const int client = ::accept(m_Socket, nullptr, nullptr);
+        if (client < 0)
+            return false;
+        ::close(client);
+        return true;
+    }
+
+    static constexpr uid_t kNobody = 65534;
+
+private:
+    int m_Socket = -1;
+};
+
+TEST(ProgramProcess, WithoutRuntimeFolderNothingInTheSharedTemporaryFolderIsTrusted)
+{
+    TestSupport::TempDir home("tessel-no-runtime");
+    TestSupport::TempDir temp("tessel-shared-tmp");
+    const std::string uid = std::to_string(::getuid());
+    PlantedInstance planted(temp.path() / ("qtsingleapp-Tessel_Korvel-" + uid));
+    if (::getuid() == 0) {
+        // The runtime folder Qt would make there, made first by someone else: Qt refuses it.
+        const passwd* user = ::getpwuid(::getuid());
+        ASSERT_NE(user, nullptr);
+        const fs::path foreign = temp.path() / (std::string("runtime-") + user->pw_name);
+        fs::create_directories(foreign);
+        ::chmod(foreign.c_str(), 0777);
+        ASSERT_EQ(::chown(foreign.c_str(), PlantedInstance::kNobody, PlantedInstance::kNobody), 0);
+    }
+
+    auto start = [&](const std::string& output) {
+        auto process = std::make_unique<TesselProcess>(home.path(), output);
+        process->unsetEnv("XDG_RUNTIME_DIR");
+        process->setEnv("TMPDIR", temp.str());
+        process->start({"--tel:5551234"});
+        return process;
+    };
+    auto first = start("first.log");
+    ASSERT_TRUE(first->waitForOutput(kReady)) << first->output();
+    EXPECT_FALSE(planted.wasContacted());
+
+    // The program still is one instance: a second start hands over to the first, not to the plant.
+    auto second = start("second.log");
+    EXPECT_EQ(second->waitForExit(), std::optional<int>(0)) << second->output();
+    EXPECT_TRUE(first->waitForOutput("AppRegistry::onMessageReceived: " + TesselProcess::programPath()
+                                     + " --tel:5551234\n"))
+        << first->output();
+    EXPECT_FALSE(planted.wasContacted());
+    EXPECT_EQ(first->terminate(), std::optional<int>(0));
+}
+
 struct ElevationCase {
     const char* name;
     const char* elevated;
@@ -153,6 +238,16 @@ TEST(ProgramProcess, StartMovesTheOldDataFolderAndMigratesItsSettings)
     EXPECT_NE(settings.find("api_provider_allow_connectors=all"), std::string::npos) << settings;
     EXPECT_EQ(settings.find("api_provider_enabled"), std::string::npos) << settings;
     EXPECT_NE(settings.find("keep=1"), std::string::npos) << settings;
+
+    // The move happened before logging started; its line still reaches the log file, which
+    // like its folders is the user's alone.
+    const std::string log = TestSupport::readTextFile(newFolder / "logs/Tessel.log");
+    EXPECT_TRUE(std::regex_search(log, std::regex(" app\\.ui Startup::DataFolderMove::run:[0-9]+: Moved data folder "
+                                                  + oldFolder.string() + " to " + newFolder.string() + "\n")))
+        << log;
+    for (const fs::path& path : {newFolder, newFolder / "logs", newFolder / "logs/Tessel.log"})
+        EXPECT_EQ(fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
+            << path;
 }
 
 TEST(ProgramProcess, StartLeavesTheOldFolderWhenTheNewOneExists)

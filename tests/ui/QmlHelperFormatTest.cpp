@@ -220,8 +220,28 @@ TEST_F(QmlHelperFormatTest, HostileChatTextComesOutEscaped)
 
     EXPECT_EQ(helper.toHtmlEscaped("<i>a</i> & \"b\""), "&lt;i&gt;a&lt;/i&gt; &amp; &quot;b&quot;");
     EXPECT_EQ(helper.toPlainText("<b>bold</b> &amp; <i>it</i>"), "bold & it");
-    EXPECT_EQ(helper.modifyStyle("<Anna> & Berg", "berg", "color:red", "DejaVu Sans", 12, 10000),
-              "&lt;Anna&gt; &amp; <span style=\"color:red\">Berg</span>");
+}
+
+TEST_F(QmlHelperFormatTest, SearchHitsAreFoundInTheVisibleTextAndEscapedAfterwards)
+{
+    const QString on = "<span style=\"s\">";
+    const QString off = "</span>";
+    struct Case { const char* text; const char* search; QString expected; };
+    const Case cases[] = {
+        {"<Anna> & Berg", "berg", "&lt;Anna&gt; &amp; " + on + "Berg" + off},
+        {"Tom & Anna", "a", "Tom &amp; " + on + "A" + off + "nn" + on + "a" + off},
+        {"Tom & Anna", "amp", "Tom &amp; Anna"},
+        {"Tom & Anna", "&", "Tom " + on + "&amp;" + off + " Anna"},
+        {"Tom & Anna", "m & a", "To" + on + "m &amp; A" + off + "nna"},
+        {"a<b>c", "<b>", "a" + on + "&lt;b&gt;" + off + "c"},
+        {"a<b>c", "lt", "a&lt;b&gt;c"},
+        {"say \"hi\" 'you'", "\"hi\"", "say " + on + "&quot;hi&quot;" + off + " 'you'"},
+        {"say \"hi\"", "quot", "say &quot;hi&quot;"},
+        {"x&amp;y", "&amp;", "x" + on + "&amp;amp;" + off + "y"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(helper.modifyStyle(c.text, c.search, "s", "DejaVu Sans", 12, 10000), c.expected)
+            << c.text << " / " << c.search;
 }
 
 TEST_F(QmlHelperFormatTest, SearchHitsAreWrappedInSpans)

@@ -9,10 +9,14 @@
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
 #include "ui/pc/libqml/utils/QmlHelper.h"
 
+#include <QElapsedTimer>
 #include <QQmlEngine>
+#include <QTimeZone>
 #include <QQuickImageProvider>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -24,8 +28,6 @@ using Ulm::Contacts::IGroup;
 class QmlHelperTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { QmlHelper::setCoreConfigSource(nullptr); }
-
     QmlHelper helper;
 };
 
@@ -54,7 +56,6 @@ TEST_F(QmlHelperTest, AnonymousCallerNamesFollowTheConfigurationLists)
     config.setValue(261, QStringList{"Restricted"});
     config.setValue(262, QStringList{"Unknown"});
     config.setValue(263, QStringList{"anonymous", "Anonymous Unavailable", "nobody"});
-    QmlHelper::setCoreConfigSource([&config] { return &config; });
 
     struct Case { const char* name; const char* shown; };
     const Case cases[] = {
@@ -63,9 +64,10 @@ TEST_F(QmlHelperTest, AnonymousCallerNamesFollowTheConfigurationLists)
         {"NOBODY", "NOBODY"},    {"Anna Berg", "Anna Berg"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(helper.getNameToDisplay(c.name), c.shown) << c.name;
+        EXPECT_EQ(QmlHelper::nameToDisplay(c.name, &config), c.shown) << c.name;
 
-    QmlHelper::setCoreConfigSource(nullptr);
+    EXPECT_EQ(QmlHelper::nameToDisplay("Anna Berg", nullptr), "Unavailable");
+    // The application here has no core client yet, so no configuration.
     EXPECT_EQ(helper.getNameToDisplay("Anna Berg"), "Unavailable");
 }
 
@@ -170,26 +172,70 @@ TEST_F(QmlHelperTest, NumbersColoursAndKeys)
     EXPECT_EQ(helper.getSaturatedColor(QColor::fromHsv(10, 200, 200), 2.0).hsvSaturation(), 255);
 
     EXPECT_EQ(helper.standardKeyToString(QKeySequence::Copy), QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText));
-    EXPECT_EQ(helper.getDecoratedMuteShortcutString(), "");
+    EXPECT_EQ(helper.getDecoratedMuteShortcutString(), " (" + QKeySequence("Ctrl+Space").toString(QKeySequence::NativeText) + ")");
 }
 
-TEST_F(QmlHelperTest, DayChangeTimerAimsAtTheNextLocalMidnight)
+TEST_F(QmlHelperTest, DayChangeTimerAimsAtTheStartOfTheNextDay)
 {
-    struct Case { QDateTime now; qint64 expected; };
+    // Santiago de Chile: on 2024-09-08 the clocks jump from 00:00 to 01:00, so that day starts at
+    // 01:00 (the same instant as the midnight of the old offset).
+    const QTimeZone santiago("America/Santiago");
+    ASSERT_TRUE(santiago.isValid());
+    struct Case { const char* name; QDateTime now; qint64 expected; };
     const Case cases[] = {
-        {QDateTime(QDate(2026, 3, 10), QTime(23, 59, 30)), 30000},
-        {QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59, 500)), 500},
-        {QDateTime(QDate(2024, 2, 28), QTime(0, 0)), 24LL * 3600 * 1000},
+        {"half a minute before", QDateTime(QDate(2026, 3, 10), QTime(23, 59, 30)), 30000},
+        {"new year", QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59, 500)), 500},
+        {"at midnight a whole day", QDateTime(QDate(2024, 2, 28), QTime(0, 0)), 24LL * 3600 * 1000},
+        {"midnight missing, morning before", QDateTime(QDate(2024, 9, 7), QTime(10, 0), santiago), 14LL * 3600 * 1000},
+        {"midnight missing, just before", QDateTime(QDate(2024, 9, 7), QTime(23, 59, 59), santiago), 1000},
+        {"day after the jump (23 hours)", QDateTime(QDate(2024, 9, 8), QTime(1, 0), santiago), 23LL * 3600 * 1000},
+        {"clocks go back at midnight (25 hours)", QDateTime(QDate(2024, 4, 6), QTime(0, 0), santiago),
+         25LL * 3600 * 1000},
+        {"fixed offset", QDateTime(QDate(2024, 9, 7), QTime(22, 0), Qt::OffsetFromUTC, -4 * 3600), 2LL * 3600 * 1000},
+        {"invalid clock retries in a minute", QDateTime(), 60000},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(QmlHelper::msecsToNextMidnight(c.now), c.expected) << c.now.toString().toStdString();
+        EXPECT_EQ(QmlHelper::msecsToNextMidnight(c.now), c.expected) << c.name;
+}
 
+// The local zone and the clock of the process, for one test.
+class LocalZone
+{
+public:
+    LocalZone(const char* zone, QDateTime now)
+        : m_Old(qgetenv("TZ")), m_Had(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        ::tzset();
+        QmlHelper::setClock([now] { return QDateTime(now.date(), now.time()); });
+    }
+    ~LocalZone()
+    {
+        QmlHelper::setClock(nullptr);
+        if (m_Had)
+            qputenv("TZ", m_Old);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    QByteArray m_Old;
+    bool m_Had;
+};
+
+TEST_F(QmlHelperTest, DayChangeTimerStartsOnceTheDayBeforeAMissingMidnight)
+{
+    const LocalZone zone("America/Santiago", QDateTime(QDate(2024, 9, 7), QTime(10, 0)));
     UiTest::LogCapture log;
     QmlHelper fresh;
-    bool logged = false;
-    for (const QString& line : log.lines(QtInfoMsg))
-        logged = logged || line.startsWith("Day change update timer started to time in msecs :");
-    EXPECT_TRUE(logged);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QString start = "Day change update timer started to time in msecs :";
+    EXPECT_EQ(log.countStart(QtInfoMsg, start), 1) << log.lines(QtInfoMsg).join('\n').toStdString();
+    EXPECT_TRUE(log.contains(QtInfoMsg, start + " 50400000")) << log.lines(QtInfoMsg).join('\n').toStdString();
 }
 
 } // namespace

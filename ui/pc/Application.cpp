@@ -2,7 +2,7 @@
 
 #include "outside/hx2/TraceScope.h"
 #include "outside/ulm/ApiProvider/Controller.h"
-#include "outside/ulm/Checks.h"
+#include "ui/pc/Utils/Checks.h"
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/Contacts/IContact.h"
@@ -22,6 +22,8 @@
 #include "outside/ulm/Utils/SystemInfo.h"
 #include "outside/ulm/Utils/UserAgent.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
+#include "ui/pc/Logging/ConfigurationLog.h"
+#include "ui/pc/Logging/HeldMessages.h"
 #include "ui/pc/Logging/MessageHandlers.h"
 #include "ui/pc/Platform/PlatformServices.h"
 #include "ui/pc/Providers/BrandedImageProvider.h"
@@ -96,6 +98,9 @@ Application::Application(int& argc, char** argv)
     setOrganizationDomain(QString());
     setApplicationVersion(QLatin1String(kApplicationVersion));
 
+    // Lines of the steps before logging is decided reach the log once it is.
+    Logging::HeldMessages earlyLines;
+
     // The old data folder moves before anything of this run can create the new one; otherwise the
     // new folder would exist already and the old data would never be found again.
     moveOldDataFolder();
@@ -105,12 +110,16 @@ Application::Application(int& argc, char** argv)
     Ulm::Setting::Settings::setPath(3, QCoreApplication::applicationDirPath());
 
     QDir().mkpath(m_DataFolder);
+    // The data folder holds the credentials, the stores and the logs (with phone numbers in them):
+    // the user's alone.
+    QFile::setPermissions(m_DataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QDir::setCurrent(m_DataFolder);
     const QString staleLogConfig = QDir(m_DataFolder).filePath(QStringLiteral("LogConfig.xml"));
     if (QFile::exists(staleLogConfig))
         QFile::remove(staleLogConfig);
 
     initializeLogging();
+    earlyLines.release();
     migrateApplicationSettings();
     initOnTheFlyBranding();
     createMenuProviderAndActions();
@@ -238,8 +247,10 @@ void Application::deleteLogFiles()
             Ulm::Logging::Controller::ClearLogs(restart);
             qCInfo(appUi) << "Log files removed. Starting over.";
             logVersion();
+            // Written by the program itself rather than by the core's printing, so that secrets
+            // never reach the log in the clear.
             if (Ulm::Configuration::Config* config = m_Client ? m_Client->getConfig() : nullptr)
-                Ulm::Configuration::Config(config->getXml(), QString(), true, false);
+                Logging::logConfiguration(config->getXml());
             else
                 qCInfo(appUi) << "no config available to print out";
         } else {

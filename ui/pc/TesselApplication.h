@@ -23,6 +23,7 @@ public:
 
 public slots:
     void applicationActivated() override;
+    void startingLogout() override;
 
 private:
     QPointer<QML::Window> m_InitialWindow;

@@ -14,8 +14,9 @@ class Config
 {
 public:
     Config() = default;
-    // A configuration read from its XML text (getXml()); with print set the text is written to
-    // the log, secrets masked. The name and the last flag are the core's and unused here.
+    // A configuration read from its XML text (getXml()). The name and the two flags (print,
+    // validate) are the core's and unused here: the program writes a configuration to its log
+    // itself, secrets masked.
     Config(const QString& xml, const QString& name, bool print, bool validate);
 
     QVariant value(int key) const { return m_Values.value(key); }
@@ -25,10 +26,6 @@ public:
 
     // The configuration as the provisioning document: <config><item key="…" name="…">value</item>…
     QString getXml() const;
-
-    // The XML text with the values and attributes of every secret (passwords, tokens, keys,
-    // credentials) replaced by "********".
-    static QString maskSecrets(const QString& xml);
 
 private:
     QHash<int, QVariant> m_Values;

@@ -40,10 +40,15 @@ bool FileLogger::open(const QString& dataFolder)
     QMutexLocker lock(&m_Mutex);
     if (m_File.isOpen())
         m_File.close();
+    // The log carries phone numbers and addresses: folder and file are the user's alone.
     const QString folder = logFolder(dataFolder);
     QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_File.setFileName(folder + QStringLiteral("/Tessel.log"));
-    return m_File.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    if (!m_File.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return false;
+    m_File.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return true;
 }
 
 void FileLogger::close()

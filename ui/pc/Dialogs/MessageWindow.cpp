@@ -1,6 +1,6 @@
 #include "ui/pc/Dialogs/MessageWindow.h"
 
-#include "outside/ulm/Checks.h"
+#include "ui/pc/Utils/Checks.h"
 #include "ui/pc/Application.h"
 
 #include <QBoxLayout>

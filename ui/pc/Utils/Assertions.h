@@ -4,9 +4,9 @@
 // the failed-checks category in a fixed form (the tested expression, what the code does now, the
 // function signature and the source file) and the function returns (with a default value) or the
 // loop goes on or ends. Consistency checks after which the code goes on are ULM_CHECK
-// (outside/ulm/Checks.h).
+// (ui/pc/Utils/Checks.h).
 
-#include "outside/ulm/Checks.h"
+#include "ui/pc/Utils/Checks.h"
 
 #define TESSEL_ASSERT_FAILED(cond, outcome) \
     ::Ulm::failedAssertion(#cond, ::Ulm::FailedAssertion::outcome, Q_FUNC_INFO, __FILE__)

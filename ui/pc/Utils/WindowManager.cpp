@@ -1,6 +1,6 @@
 #include "ui/pc/Utils/WindowManager.h"
 
-#include "outside/ulm/Checks.h"
+#include "ui/pc/Utils/Checks.h"
 #include "ui/pc/Application.h"
 #include "ui/pc/Platform/PlatformServices.h"
 

@@ -1,6 +1,6 @@
 #include "ui/pc/Widgets/Window.h"
 
-#include "outside/ulm/Checks.h"
+#include "ui/pc/Utils/Checks.h"
 #include "outside/ulm/Setting/ApplicationSettings.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "ui/pc/Application.h"

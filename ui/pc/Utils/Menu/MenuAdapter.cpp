@@ -1,6 +1,6 @@
 #include "ui/pc/Utils/Menu/MenuAdapter.h"
 
-#include "outside/ulm/Checks.h"
+#include "ui/pc/Utils/Checks.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
 #include "ui/pc/Utils/Menu/MenuModel.h"
 

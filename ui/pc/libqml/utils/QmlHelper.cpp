@@ -1,5 +1,6 @@
 #include "ui/pc/libqml/utils/QmlHelper.h"
 
+#include "outside/ulm/Client.h"
 #include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/Contacts/IContact.h"
 #include "outside/ulm/Contacts/IGroup.h"
@@ -16,11 +17,12 @@
 #include <QFile>
 #include <QQmlEngine>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <utility>
 
 namespace QML {
 
-QmlHelper::ConfigSource QmlHelper::s_ConfigSource;
+QmlHelper::Clock QmlHelper::s_Clock;
 
 namespace {
 
@@ -90,20 +92,33 @@ QmlHelper::QmlHelper(QObject* parent)
     startDayChangeTimer();
 }
 
-void QmlHelper::setCoreConfigSource(ConfigSource source)
+void QmlHelper::setClock(Clock clock)
 {
-    s_ConfigSource = std::move(source);
+    s_Clock = std::move(clock);
 }
 
 qint64 QmlHelper::msecsToNextMidnight(const QDateTime& now)
 {
-    return now.msecsTo(QDateTime(now.date().addDays(1), QTime(0, 0)));
+    const auto startOf = [&now](const QDate& day) {
+        return now.timeSpec() == Qt::TimeZone ? day.startOfDay(now.timeZone())
+                                              : day.startOfDay(now.timeSpec(), now.offsetFromUtc());
+    };
+    // A day that starts before `now` (only with odd zone data) gives way to the one after it; an
+    // unusable clock waits a minute and asks again, so the timer never spins.
+    constexpr qint64 kRetry = 60 * 1000;
+    const QDate tomorrow = now.date().addDays(1);
+    for (const QDate& day : {tomorrow, tomorrow.addDays(1)}) {
+        const qint64 interval = now.msecsTo(startOf(day));
+        if (interval > 0)
+            return interval;
+    }
+    return kRetry;
 }
 
 void QmlHelper::startDayChangeTimer()
 {
     TESSEL_ASSERT_RETURN(m_DayChangeUpdateTimer);
-    const qint64 interval = msecsToNextMidnight(QDateTime::currentDateTime());
+    const qint64 interval = msecsToNextMidnight(s_Clock ? s_Clock() : QDateTime::currentDateTime());
     qCInfo(appUi).noquote() << "Day change update timer started to time in msecs :" << interval;
     m_DayChangeUpdateTimer->start(static_cast<int>(interval));
 }
@@ -166,7 +181,9 @@ QString QmlHelper::nameToDisplay(const QString& name, const Ulm::Configuration::
 
 QString QmlHelper::getNameToDisplay(QString name)
 {
-    return nameToDisplay(name, s_ConfigSource ? s_ConfigSource() : nullptr);
+    const auto* application = qobject_cast<Application*>(QCoreApplication::instance());
+    const Ulm::Client* client = application ? application->client() : nullptr;
+    return nameToDisplay(name, client ? client->getConfig() : nullptr);
 }
 
 bool QmlHelper::isOwnContact(QObject* contact)

@@ -36,14 +36,18 @@ class QmlHelper : public QObject
 public:
     explicit QmlHelper(QObject* parent = nullptr);
 
-    // Where getNameToDisplay() finds the core's service configuration (the core client's).
-    using ConfigSource = std::function<const Ulm::Configuration::Config*()>;
-    static void setCoreConfigSource(ConfigSource source);
     // The anonymous-caller rules of the carrier for one configuration (null: no configuration).
+    // getNameToDisplay() applies them to the core client's configuration.
     static QString nameToDisplay(const QString& name, const Ulm::Configuration::Config* config);
 
-    // Milliseconds from a local date and time to the next local midnight.
+    // Milliseconds from a date and time to the start of the next day in its own time zone, as Qt
+    // computes it: where midnight does not exist (clocks jump forward at 00:00) the day starts at
+    // the first time that does. Never 0 or less.
     static qint64 msecsToNextMidnight(const QDateTime& now);
+
+    // Where the day-change timer reads the current local time (null: the system clock).
+    using Clock = std::function<QDateTime()>;
+    static void setClock(Clock clock);
 
     QString dayChangedProperty() const { return QString(); }
 
@@ -131,7 +135,7 @@ private:
     QMap<int, QString> m_BlfIcons;
     QTimer* m_DayChangeUpdateTimer = nullptr;
 
-    static ConfigSource s_ConfigSource;
+    static Clock s_Clock;
 };
 
 } // namespace QML

@@ -342,16 +342,17 @@ QString QmlHelper::elideText(QString text, int maxWidth, QString fontFamily, int
 QString QmlHelper::modifyStyle(QString text, QString search, QString style, QString fontFamily, int fontSize,
                                int maxWidth)
 {
-    QString result = elideText(text, maxWidth, fontFamily, fontSize).toHtmlEscaped();
-    const QString full = text.toHtmlEscaped();
+    // Hits are found in the text as the user sees it and escaped only afterwards, so a search
+    // never lands inside an entity ("amp" in "&amp;") or cuts one in half.
+    const QString shown = elideText(text, maxWidth, fontFamily, fontSize);
     if (search.isEmpty())
-        return result;
+        return shown.toHtmlEscaped();
 
     QList<Range> ranges;
-    collectHits(full, search.toHtmlEscaped(), result.size(), ranges);
+    collectHits(text, search, shown.size(), ranges);
     if (ranges.isEmpty()) {
         for (const QString& word : search.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            collectHits(full, word.toHtmlEscaped(), result.size(), ranges);
+            collectHits(text, word, shown.size(), ranges);
     }
 
     std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.end() > b.end(); });
@@ -366,9 +367,16 @@ QString QmlHelper::modifyStyle(QString text, QString search, QString style, QStr
         }
     }
 
+    // Built from the start: plain pieces and marked pieces, each escaped on its own.
     const QString span = QStringLiteral("<span style=\"%1\">%2</span>");
-    for (const Range& range : merged)
-        result.replace(range.start, range.length, span.arg(style, result.mid(range.start, range.length)));
+    QString result;
+    int copied = 0;
+    for (auto range = merged.crbegin(); range != merged.crend(); ++range) {
+        result += shown.mid(copied, range->start - copied).toHtmlEscaped();
+        result += span.arg(style, shown.mid(range->start, range->length).toHtmlEscaped());
+        copied = range->end();
+    }
+    result += shown.mid(copied).toHtmlEscaped();
     return result;
 }
 

@@ -1,6 +1,6 @@
 #include "ui/pc/libqml/window/Window.h"
 
-#include "outside/ulm/Checks.h"
+#include "ui/pc/Utils/Checks.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Setting/ApplicationSettings.h"
 #include "outside/ulm/Setting/Settings.h"
@@ -33,6 +33,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QScreen>
+
+#include <memory>
 
 namespace QML {
 namespace {
@@ -89,6 +91,17 @@ Window::Window(bool onTop, bool, bool addApplicationShortcuts, QWindow* parent)
         style->m_pixelRatio = m_WindowPixelRatio;
 
     QTimer::singleShot(0, this, &Window::setMinMaxSizes);
+
+    // The first frame on screen, once, so that the log tells how long a window took to appear.
+    // Direct: the frame may be swapped on the render thread.
+    auto firstFrame = std::make_shared<QMetaObject::Connection>();
+    *firstFrame = connect(
+        this, &QQuickWindow::frameSwapped, this,
+        [firstFrame] {
+            if (QObject::disconnect(*firstFrame))
+                qCInfo(appUi) << "First frame shown";
+        },
+        Qt::DirectConnection);
 
     ULM_CONNECT(Style::instance(), &Style::colorsChanged, this, &Window::qeltStyleChanged);
     ULM_CONNECT(this, &QQuickWindow::sceneGraphError, this, &Window::onSceneGraphError);

@@ -1,4 +1,4 @@
-#include "outside/ulm/Checks.h"
+#include "ui/pc/Utils/Checks.h"
 
 namespace Ulm {
 

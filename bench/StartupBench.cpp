@@ -1,0 +1,166 @@
+// Start-up of the program beside the smallest Qt Quick program: the time from exec to the first
+// frame of the first window, and the peak resident memory up to then. Tessel (its start page on
+// the stand-in engine) and qmlscene showing one rectangle start in turn, each in a process of its
+// own with the same platform (offscreen, software scene graph), so the ratio compares like with
+// like on a machine whose load changes between runs.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const char* const kFirstFrame = "First frame shown";
+
+struct Start {
+    double milliseconds = 0;
+    double peakRssMb = 0;
+};
+
+fs::path makeFolder(const std::string& prefix)
+{
+    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+// VmHWM of a running process, in MB.
+double peakRssMb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+// Starts the program with a home of its own, waits for the first frame on its output, takes its
+// peak memory and ends it.
+Start measure(const std::vector<std::string>& command, const fs::path& home)
+{
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    const Clock::time_point begin = Clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFds[1], 1);
+        ::dup2(pipeFds[1], 2);
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("QT_QUICK_BACKEND", "software", 1);
+        std::vector<char*> argv;
+        for (const std::string& part : command)
+            argv.push_back(const_cast<char*>(part.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+
+    Start start;
+    std::string output;
+    const Clock::time_point deadline = begin + std::chrono::seconds(30);
+    while (output.find(kFirstFrame) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd fd{pipeFds[0], POLLIN, 0};
+        if (left <= 0 || ::poll(&fd, 1, static_cast<int>(left)) <= 0)
+            break;
+        char buffer[4096];
+        const ssize_t got = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        output.append(buffer, static_cast<size_t>(got));
+    }
+    const bool shown = output.find(kFirstFrame) != std::string::npos;
+    start.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    start.peakRssMb = peakRssMb(pid);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(pipeFds[0]);
+    if (!shown)
+        throw std::runtime_error("no first frame from " + command[0] + ":\n" + output);
+    return start;
+}
+
+std::string tesselProgram()
+{
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin/Tessel").string();
+}
+
+std::string qmlscene()
+{
+    for (const char* candidate : {"/usr/lib/qt5/bin/qmlscene", "/usr/lib/x86_64-linux-gnu/qt5/bin/qmlscene"}) {
+        if (fs::exists(candidate))
+            return candidate;
+    }
+    throw std::runtime_error("qmlscene is not installed (Debian package qmlscene)");
+}
+
+void StartToFirstFrame(benchmark::State& state)
+{
+    const fs::path tesselHome = makeFolder("startup-tessel");
+    const fs::path sceneHome = makeFolder("startup-qmlscene");
+    const fs::path rectangle = sceneHome / "rectangle.qml";
+    std::ofstream(rectangle) << "import QtQuick 2.15\nimport QtQuick.Window 2.15\n"
+                                "Rectangle {\n    id: root\n    width: 400; height: 300; color: \"steelblue\"\n"
+                                "    Connections {\n        target: root.Window.window\n"
+                                "        function onFrameSwapped() { console.log(\"First frame shown\") }\n"
+                                "    }\n}\n";
+    const std::vector<std::string> tessel = {tesselProgram()};
+    const std::vector<std::string> scene = {qmlscene(), rectangle.string()};
+
+    // One start each first: the program's data folder and the caches exist for the measured ones,
+    // as on every start but the very first.
+    measure(tessel, tesselHome);
+    measure(scene, sceneHome);
+
+    Start tesselSum, sceneSum;
+    int runs = 0;
+    for (auto _ : state) {
+        const Start t = measure(tessel, tesselHome);
+        const Start q = measure(scene, sceneHome);
+        state.SetIterationTime((t.milliseconds + q.milliseconds) / 1000.0);
+        tesselSum.milliseconds += t.milliseconds;
+        tesselSum.peakRssMb += t.peakRssMb;
+        sceneSum.milliseconds += q.milliseconds;
+        sceneSum.peakRssMb += q.peakRssMb;
+        ++runs;
+    }
+    const double n = runs > 0 ? runs : 1;
+    state.counters["tessel_ms"] = tesselSum.milliseconds / n;
+    state.counters["qmlscene_ms"] = sceneSum.milliseconds / n;
+    state.counters["time_ratio"] = tesselSum.milliseconds / sceneSum.milliseconds;
+    state.counters["tessel_rss_MB"] = tesselSum.peakRssMb / n;
+    state.counters["qmlscene_rss_MB"] = sceneSum.peakRssMb / n;
+    state.counters["rss_ratio"] = tesselSum.peakRssMb / sceneSum.peakRssMb;
+    fs::remove_all(tesselHome);
+    fs::remove_all(sceneHome);
+}
+BENCHMARK(StartToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
