@@ -12,6 +12,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace KorvelMessaging {
 
@@ -165,6 +167,17 @@ private:
                     const std::function<void(const Qro::QroResponse&)>& onGoodAnswer, bool isProvisioning);
     void setUpNimAccount();
     [[noreturn]] void notAvailable(const std::string& operation);
+
+    // Stops the managers of a provisioned line; quiet: on the calling thread, and without a word
+    // when the line is not provisioned.
+    void messagingDisconnectInternal(bool quiet);
+    std::pair<Enums::MessagingConnectionState, Enums::MessagingConnectionState> connectionStates();
+    // subject and attachments are null when the overload has none.
+    std::vector<std::string> sendMessageInternal(const std::string& messageText,
+                                                 const std::vector<std::string>& recipients,
+                                                 const std::string* subject,
+                                                 const AttachmentDescriptions* attachments);
+    std::future<bool> sendTypingInternal(const std::string& conversationId, Enums::EndpointEventType type);
 
     std::unique_ptr<KrMessagingClientHelper> helper;
 
