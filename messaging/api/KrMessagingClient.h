@@ -2,6 +2,7 @@
 
 #include "messaging/api/IKrMessagingClient.h"
 #include "messaging/api/KrMessagingClientFactory.h"
+#include "messaging/api/Data/KrAttach.h"
 #include "messaging/api/KrMessagingClientHelper.h"
 #include "messaging/qro/QroConfig.h"
 #include "messaging/qro/QroResponse.h"
@@ -126,6 +127,10 @@ public:
     void notifySendMessageEvent(const std::string& messageId, Enums::SendMessageState state,
                                 const std::optional<std::string>& failedReason = std::nullopt);
 
+    // Runs before each attachment file of a send is copied (for tests: a file that goes away
+    // between the checks and the copy).
+    void setBeforeAttachmentCopy(std::function<void(const Data::KrAttach&)> hook) { beforeAttachmentCopy = std::move(hook); }
+
 private:
     explicit KrMessagingClient(ConfigMap configMap);
     ~KrMessagingClient() override;
@@ -189,6 +194,8 @@ private:
     Enums::MessagingConnectionState nimMessagingConnectionState = Enums::MessagingConnectionState::Disconnected;
     Enums::ClientState clientState = Enums::ClientState::Unknown;
     Qro::QroConfig qroConfig;
+
+    std::function<void(const Data::KrAttach&)> beforeAttachmentCopy;
 
     std::string caLocation;
     std::string attachmentDirectory;

@@ -12,6 +12,7 @@
 #include <Poco/Path.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 namespace KorvelMessaging {
@@ -74,7 +75,8 @@ KrMessagingClientBase::validateRecipients(const std::string& ownMdn, const std::
             result.statuses.push_back(0);
         }
     }
-    if (invalid.empty())
+    // Counted, not read from the text: an empty recipient leaves the text empty.
+    if (invalidCount == 0)
         return result;
     const std::string what = std::string(invalidCount == 1 ? "Recipient" : "Recipients") + " Invalid [" + invalid + "]";
     log.error(p + what);
@@ -103,11 +105,14 @@ KrMessagingClientBase::validateAttachment(const std::vector<AttachmentDescriptio
             if (!file.isFile())
                 refuse("Invalid attachment: " + label + " is not a file");
             size = file.getSize();
-            const Poco::Path absolute = Poco::Path(path).absolute();
-            checked.directory = absolute.parent().toString();
-            checked.name = absolute.getFileName();
+            // The file itself, links and ".." resolved, so the copy reads the file checked here.
+            const std::filesystem::path real = std::filesystem::canonical(path);
+            checked.directory = Poco::Path::forDirectory(real.parent_path().string()).toString();
+            checked.name = real.filename().string();
         } catch (const Poco::Exception& e) {
             refuse("Invalid attachment: exception accessing " + label + ": " + e.displayText());
+        } catch (const std::filesystem::filesystem_error& e) {
+            refuse("Invalid attachment: exception accessing " + label + ": " + e.code().message());
         }
         if (size == 0 || size > static_cast<uint64_t>(Data::KrAttachment::MaxSizeBytes))
             refuse("Invalid attachment: " + sizeLabel + " size invalid [" + std::to_string(size) + "]");

@@ -323,6 +323,8 @@ std::vector<std::string> KrMessagingClient::sendMessageInternal(const std::strin
             if (!message.attach)
                 continue;
             Data::KrAttach& row = *message.attach;
+            if (beforeAttachmentCopy)
+                beforeAttachmentCopy(row);
             const std::string& contentType = row.getContentType();
             Data::KrMimePart part;
             part.setContentType(contentType);
