@@ -120,7 +120,7 @@ void KrMessagingClient::messagingConnect()
             raise(MessagingConnectionType::MSA, MessagingConnectionInterface::IMAP,
                   MessagingConnectionState::NotActive);
         }
-    } else if (!msaValid && msa == MessagingConnectionState::Connected && startImap) {
+    } else if (msa == MessagingConnectionState::Connected && startImap) {
         imap->startAllConnections();
     }
 
@@ -335,10 +335,11 @@ std::vector<std::string> KrMessagingClient::sendMessageInternal(const std::strin
             row.setFilename(localName);
             if (!row.getThumbnailContentType().empty() && !row.getThumbnailFilename().empty() &&
                 !row.getThumbnailPath().empty()) {
+                // Named after its own type, so it never takes the name of the content file.
                 Data::KrMimePart thumbnailPart;
                 thumbnailPart.setContentType(row.getThumbnailContentType());
                 const std::string thumbName =
-                    row.getId() + (nimStorage ? Utils::MediaUtils::getFileName(contentType, true)
+                    row.getId() + (nimStorage ? Utils::MediaUtils::getFileName(row.getThumbnailContentType(), true)
                                               : thumbnailPart.getFileName(true));
                 copyFile(message, row.getThumbnailPath(), row.getThumbnailFilename(), thumbName, "thumbnail");
                 row.setThumbnailPath(attachmentDirectory);

@@ -384,10 +384,10 @@ TEST_P(ClientSending, CloudStoreGroupMessagesAndThumbnailsKeepTheirOwnNames)
     ASSERT_EQ(mids.size(), 1u);
     const std::string aid = query("SELECT Aid FROM KrAttach;").substr(0, 28);
     EXPECT_EQ(query("SELECT Filename, ThumbnailFilename, ThumbnailContentType, ThumbnailSize FROM KrAttach;"),
-              aid + "_Video.mp4|" + aid + "_Thumbnail.mp4|image/jpeg|20\n");
+              aid + "_Video.mp4|" + aid + "_Thumbnail.jpg|image/jpeg|20\n");
     const auto content = DbManager::getInstance()->readAttachFile(attachDir.str(), aid + "_Video.mp4");
     EXPECT_EQ(content.size(), 300u);
-    EXPECT_EQ(DbManager::getInstance()->readAttachFile(attachDir.str(), aid + "_Thumbnail.mp4").size(), 20u);
+    EXPECT_EQ(DbManager::getInstance()->readAttachFile(attachDir.str(), aid + "_Thumbnail.jpg").size(), 20u);
 
     const auto calls = managerCalls();
     ASSERT_EQ(calls.size(), 2u);
