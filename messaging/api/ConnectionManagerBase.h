@@ -1,11 +1,16 @@
 #pragma once
 
+#include "messaging/api/Enums.h"
 #include "messaging/api/Utils/Logger.h"
 
 #include <mutex>
 #include <string>
 
 namespace KorvelMessaging {
+
+// Raises the Disconnecting and Disconnected connection events of a stopped store through the
+// client, when one exists.
+void reportConnectionStopped(Enums::MessagingConnectionType type, Enums::MessagingConnectionInterface connectionInterface);
 
 // What every connection manager shares as far as the client's life cycle needs it: one instance,
 // created on first use and deleted with the client, that is started and stopped. Manager names
@@ -41,17 +46,34 @@ public:
 
     void stopAllConnections(bool spawnThread)
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        Utils::Logger::getInstance().info(std::string(Manager::Name) + "::stopAllConnections: mConnectionsStarted = " +
-                                          (mConnectionsStarted ? "1" : "0") + ", spawnThread = " +
-                                          (spawnThread ? "1" : "0"));
-        mConnectionsStarted = false;
+        bool wasStarted;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            Utils::Logger::getInstance().info(std::string(Manager::Name) +
+                                              "::stopAllConnections: mConnectionsStarted = " +
+                                              (mConnectionsStarted ? "1" : "0") + ", spawnThread = " +
+                                              (spawnThread ? "1" : "0"));
+            wasStarted = mConnectionsStarted;
+            mConnectionsStarted = false;
+        }
+        // Nothing runs yet that would need stopping: a started manager only reports its stop.
+        if (wasStarted)
+            static_cast<Manager*>(this)->reportStopped();
     }
 
     virtual ~ConnectionManagerBase() = default;
 
 protected:
     ConnectionManagerBase() = default;
+
+    // The connection events of a stop; a manager that raises none keeps this.
+    void reportStopped() {}
+
+    // The Info line of a request handed to the manager: its operation and arguments.
+    static void logCall(const std::string& operation, const std::string& arguments)
+    {
+        Utils::Logger::getInstance().info(std::string(Manager::Name) + "::" + operation + ": " + arguments);
+    }
 
 private:
     static inline std::mutex instanceMutex;

@@ -102,17 +102,7 @@ void KrMessagingClient::deleteInstance()
 
     // Quiet disconnect: the agents end here, so none of them reaches the client afterwards.
     try {
-        if (client->currentProvisioningState() == ProvisioningState::Provisioned) {
-            MessagingConnectionState msa;
-            {
-                std::lock_guard<std::mutex> lock(client->stateMutex);
-                msa = client->msaMessagingConnectionState;
-            }
-            if (msa != MessagingConnectionState::NotActive)
-                Imap::ImapConnectionManager::getInstance()->stopAllConnections(false);
-            Nim::NimConnectionManager::getInstance()->stopAllConnections(false);
-            Nim::NimMqttConnectionManager::getInstance()->stopAllConnections(false);
-        }
+        client->messagingDisconnectInternal(true);
     } catch (...) {
     }
 
@@ -827,38 +817,6 @@ void KrMessagingClient::notAvailable(const std::string& operation)
     throw std::logic_error("Operation not available in this build: " + operation);
 }
 
-void KrMessagingClient::messagingConnect() { notAvailable("messagingConnect"); }
-void KrMessagingClient::messagingDisconnect() { notAvailable("messagingDisconnect"); }
-MessagingConnectionState KrMessagingClient::getMessagingConnectionState(Enums::MessagingConnectionType)
-{
-    notAvailable("getMessagingConnectionState");
-}
-std::vector<std::string> KrMessagingClient::sendMessage(const std::string&, const std::vector<std::string>&,
-                                                        const std::string&, const AttachmentDescriptions&)
-{
-    notAvailable("sendMessage");
-}
-std::vector<std::string> KrMessagingClient::sendMessage(const std::string&, const std::vector<std::string>&,
-                                                        const AttachmentDescriptions&)
-{
-    notAvailable("sendMessage");
-}
-std::vector<std::string> KrMessagingClient::sendMessage(const std::vector<std::string>&, const AttachmentDescriptions&)
-{
-    notAvailable("sendMessage");
-}
-std::string KrMessagingClient::sendMessage(const std::string&, const std::vector<std::string>&, const std::string&)
-{
-    notAvailable("sendMessage");
-}
-std::string KrMessagingClient::sendMessage(const std::string&, const std::vector<std::string>&)
-{
-    notAvailable("sendMessage");
-}
-std::future<Enums::SendMessageState> KrMessagingClient::getSendMessageStateAsync(const std::string&)
-{
-    notAvailable("getSendMessageStateAsync");
-}
 std::future<bool> KrMessagingClient::deleteConversationAsync(const std::string&)
 {
     notAvailable("deleteConversationAsync");
@@ -904,14 +862,6 @@ std::future<std::vector<std::uint8_t>> KrMessagingClient::getAttachmentContentAs
 std::future<std::vector<std::uint8_t>> KrMessagingClient::getAttachmentThumbnailContentAsync(const std::string&)
 {
     notAvailable("getAttachmentThumbnailContentAsync");
-}
-std::future<bool> KrMessagingClient::sendTypingStartedAsync(const std::string&)
-{
-    notAvailable("sendTypingStartedAsync");
-}
-std::future<bool> KrMessagingClient::sendTypingStoppedAsync(const std::string&)
-{
-    notAvailable("sendTypingStoppedAsync");
 }
 
 } // namespace KorvelMessaging

@@ -2,6 +2,7 @@
 
 #include "messaging/api/IKrMessagingClient.h"
 #include "messaging/api/KrMessagingClientFactory.h"
+#include "messaging/api/Data/KrAttach.h"
 #include "messaging/api/KrMessagingClientHelper.h"
 #include "messaging/qro/QroConfig.h"
 #include "messaging/qro/QroResponse.h"
@@ -12,6 +13,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace KorvelMessaging {
 
@@ -124,6 +127,10 @@ public:
     void notifySendMessageEvent(const std::string& messageId, Enums::SendMessageState state,
                                 const std::optional<std::string>& failedReason = std::nullopt);
 
+    // Runs before each attachment file of a send is copied (for tests: a file that goes away
+    // between the checks and the copy).
+    void setBeforeAttachmentCopy(std::function<void(const Data::KrAttach&)> hook) { beforeAttachmentCopy = std::move(hook); }
+
 private:
     explicit KrMessagingClient(ConfigMap configMap);
     ~KrMessagingClient() override;
@@ -166,6 +173,17 @@ private:
     void setUpNimAccount();
     [[noreturn]] void notAvailable(const std::string& operation);
 
+    // Stops the managers of a provisioned line; quiet: on the calling thread, and without a word
+    // when the line is not provisioned.
+    void messagingDisconnectInternal(bool quiet);
+    std::pair<Enums::MessagingConnectionState, Enums::MessagingConnectionState> connectionStates();
+    // subject and attachments are null when the overload has none.
+    std::vector<std::string> sendMessageInternal(const std::string& messageText,
+                                                 const std::vector<std::string>& recipients,
+                                                 const std::string* subject,
+                                                 const AttachmentDescriptions* attachments);
+    std::future<bool> sendTypingInternal(const std::string& conversationId, Enums::EndpointEventType type);
+
     std::unique_ptr<KrMessagingClientHelper> helper;
 
     std::mutex stateMutex; // guards the provisioning fields, the connection states and the account
@@ -176,6 +194,8 @@ private:
     Enums::MessagingConnectionState nimMessagingConnectionState = Enums::MessagingConnectionState::Disconnected;
     Enums::ClientState clientState = Enums::ClientState::Unknown;
     Qro::QroConfig qroConfig;
+
+    std::function<void(const Data::KrAttach&)> beforeAttachmentCopy;
 
     std::string caLocation;
     std::string attachmentDirectory;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "messaging/api/Data/KrAttach.h"
 #include "messaging/api/Events/EventSources.h"
 
 #include <atomic>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace KorvelMessaging {
 
@@ -22,6 +26,23 @@ public:
 
     // Appended to "KrMessagingClient" in the delivery log lines.
     virtual std::string getName() const = 0;
+
+    // The recipients of a message to send, checked: each accepted number once, without country
+    // code, in the host's order; one Unknown (0) delivery status per number; and the participants,
+    // the own number first.
+    struct ValidatedRecipients {
+        std::vector<std::string> recipients;
+        std::vector<uint32_t> statuses;
+        std::vector<std::string> participants;
+    };
+    using AttachmentDescription = std::map<std::string, std::string>;
+
+    // Accepts numbers of decimal digits only (ten digits, their "+1" and "1" forms, short codes);
+    // throws std::invalid_argument naming every rejected recipient.
+    ValidatedRecipients validateRecipients(const std::string& ownMdn, const std::vector<std::string>& recipients);
+    // One attachment row per description, in order, each for an existing regular file of an accepted
+    // type and size; throws std::invalid_argument for the first description refused.
+    std::vector<Data::KrAttach> validateAttachment(const std::vector<AttachmentDescription>* attachments);
 
     void registerProvisioningEvents(Events::IProvisioning* listener);
     void unregisterProvisioningEvents(Events::IProvisioning* listener);

@@ -193,8 +193,9 @@ TEST(ClientState, LaterOperationsFailClearly)
 {
     Host host(nullptr);
     IKrMessagingClient* client = host.create();
-    EXPECT_EQ(messageOf([&] { client->messagingConnect(); }), "Operation not available in this build: messagingConnect");
-    EXPECT_THROW(client->sendMessage("hi", {Mdn}), std::logic_error);
+    // Before provisioning, connecting and sending are refused with the state that is missing.
+    EXPECT_EQ(messageOf([&] { client->messagingConnect(); }), "Invalid Provisioning State");
+    EXPECT_EQ(messageOf([&] { client->sendMessage("hi", {Mdn}); }), "Invalid Provisioning/MessagingConnection State");
     EXPECT_THROW(client->getUnreadMessageCountAsync(), std::logic_error);
 }
 

@@ -57,6 +57,9 @@ public:
     }
     std::string toString() const;
     KrAttachment toKrAttachment() const;
+    // One item of the cloud store's payload list (compact JSON); empty when the content type has no
+    // media kind of the cloud store.
+    std::string toNimPayloadJson() const;
 
 private:
     std::string mAid;

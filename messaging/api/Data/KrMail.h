@@ -3,6 +3,7 @@
 #include "messaging/api/Data/KrMessage.h"
 #include "messaging/api/Enums.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -91,6 +92,17 @@ public:
     std::string getInitialTimeRfc1123() const;
     KrMessage toKrMessage(const std::string& conversationId) const;
     std::string toString() const;
+
+    // A short message: no attachments, fewer than two recipients and a body of at most
+    // ShortMessageMaxBodyBytes bytes; anything else goes as a multimedia message.
+    static constexpr size_t ShortMessageMaxBodyBytes = 1001;
+    bool isShortMessage() const;
+    // The message as MIME text for the IMAP store (lines ended by CRLF, a fresh boundary each call).
+    // Reads the attachment rows and files through the store; never call it holding the store's lock.
+    std::string toMimeMessage() const;
+    // The cloud store's send document (compact JSON); empty when the message lists attachments and
+    // none of them can be sent. An empty groupId is looked up by the message's participants.
+    std::string toNimJson(const std::string& groupId) const;
 
 private:
     std::string mMid;

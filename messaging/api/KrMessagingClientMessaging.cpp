@@ -1,0 +1,482 @@
+// The client's connection operations, sending of messages and typing indications.
+
+#include "messaging/api/Data/KrMimePart.h"
+#include "messaging/api/KrMessagingClient.h"
+#include "messaging/api/Utils/Logger.h"
+#include "messaging/api/Utils/MessagingUtils.h"
+#include "messaging/api/Utils/Translate.h"
+#include "messaging/db/DbManager.h"
+#include "messaging/imap/ImapConnectionManager.h"
+#include "messaging/imap/XtypeManager.h"
+#include "messaging/nim/MediaUtils.h"
+#include "messaging/nim/NimConnectionManager.h"
+#include "messaging/nim/NimMqttConnectionManager.h"
+
+#include "common/CryptoUtils.h"
+#include "common/FilePaths.h"
+
+#include <Poco/Exception.h>
+#include <Poco/File.h>
+#include <Poco/Timestamp.h>
+
+#include <optional>
+#include <stdexcept>
+
+namespace KorvelMessaging {
+
+using Enums::MessagingConnectionInterface;
+using Enums::MessagingConnectionState;
+using Enums::MessagingConnectionType;
+using Enums::ProvisioningState;
+using Utils::Logger;
+using Utils::Translate;
+
+namespace {
+
+Logger& log() { return Logger::getInstance(); }
+
+const char* flag(bool value) { return value ? "1" : "0"; }
+
+std::string stateText(MessagingConnectionState state) { return Translate::MessagingConnectionStateToString(state); }
+
+// Storage types as GetMessageStorageType gives them.
+constexpr int MsaStorage = 1;
+constexpr int NimStorage = 2;
+
+// One message of a send: its row and, when it carries one, its attachment row.
+struct Outgoing {
+    Data::KrMail mail;
+    std::optional<Data::KrAttach> attach;
+    // The files copied into the attachment directory for it, full paths as written.
+    std::vector<std::string> copies;
+};
+
+void removeCopies(std::vector<Outgoing>::iterator from, std::vector<Outgoing>::iterator to)
+{
+    for (auto it = from; it != to; ++it) {
+        for (const std::string& path : it->copies) {
+            try {
+                Poco::File(path).remove();
+            } catch (const Poco::Exception& e) {
+                log().warn("KrMessagingClient::sendMessageInternal: copied file not removed: " + path + ": " +
+                           e.displayText());
+            }
+        }
+        it->copies.clear();
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+
+std::pair<MessagingConnectionState, MessagingConnectionState> KrMessagingClient::connectionStates()
+{
+    std::lock_guard<std::mutex> lock(stateMutex);
+    return {msaMessagingConnectionState, nimMessagingConnectionState};
+}
+
+void KrMessagingClient::messagingConnect()
+{
+    const std::string p = "KrMessagingClient::messagingConnect: ";
+    log().infoWithVersion("KrMessagingClient::messagingConnect:");
+    checkClientState("messagingConnect");
+    if (currentProvisioningState() != ProvisioningState::Provisioned) {
+        log().error(p + "Invalid Provisioning State");
+        throw std::logic_error("Invalid Provisioning State");
+    }
+
+    const auto [msa, nim] = connectionStates();
+    const bool msaIdle = msa == MessagingConnectionState::Disconnected ||
+                         msa == MessagingConnectionState::DisconnectError;
+    const bool msaValid = msaIdle || msa == MessagingConnectionState::NotActive;
+    const bool nimValid = nim == MessagingConnectionState::Disconnected ||
+                          nim == MessagingConnectionState::DisconnectError;
+    log().debug(p + "msaMessagingConnectionState = " + stateText(msa) + ", nimMessagingConnectionState = " +
+                stateText(nim) + ", msaMessagingConnectStateValid = " + flag(msaValid) +
+                ", nimMessagingConnectStateValid = " + flag(nimValid));
+
+    // After a move to the cloud store the IMAP store is still synchronised for a while.
+    const bool startImap = msa != MessagingConnectionState::NotActive &&
+                           (!MessagingUtils::IsNimStorage() || MessagingUtils::StillSyncMsaStorage());
+    log().debug(p + "startImap = " + flag(startImap));
+
+    auto raise = [this](MessagingConnectionType type, MessagingConnectionInterface connectionInterface,
+                        MessagingConnectionState state) {
+        notifyMessagingConnectionEvent(type, connectionInterface, state, "", "", 0,
+                                       Enums::MessagingConnectionCode::Ok);
+    };
+
+    Imap::ImapConnectionManager* imap = Imap::ImapConnectionManager::getInstance();
+    if (msaValid && msaIdle) {
+        if (startImap) {
+            raise(MessagingConnectionType::MSA, MessagingConnectionInterface::IMAP,
+                  MessagingConnectionState::Connecting);
+            const Qro::QroConfig config = account();
+            imap->init(config.getMdn(), config.getLoginToken());
+            imap->startAllConnections();
+        } else {
+            raise(MessagingConnectionType::MSA, MessagingConnectionInterface::IMAP,
+                  MessagingConnectionState::NotActive);
+        }
+    } else if (msa == MessagingConnectionState::Connected && startImap) {
+        imap->startAllConnections();
+    }
+
+    if (nimValid)
+        raise(MessagingConnectionType::NIM, MessagingConnectionInterface::MQTT, MessagingConnectionState::Connecting);
+    if (nimValid || nim == MessagingConnectionState::Connected) {
+        Nim::NimConnectionManager::getInstance()->startAllConnections();
+        Nim::NimMqttConnectionManager::getInstance()->startAllConnections();
+    }
+    log().infoWithVersion("KrMessagingClient::messagingConnect: ret");
+}
+
+void KrMessagingClient::messagingDisconnect()
+{
+    log().infoWithVersion("KrMessagingClient::messagingDisconnect:");
+    checkClientState("messagingDisconnect");
+    messagingDisconnectInternal(false);
+    log().infoWithVersion("KrMessagingClient::messagingDisconnect: ret");
+}
+
+void KrMessagingClient::messagingDisconnectInternal(bool quiet)
+{
+    if (currentProvisioningState() != ProvisioningState::Provisioned) {
+        if (quiet)
+            return;
+        log().error("KrMessagingClient::messagingDisconnect: Invalid Provisioning State");
+        throw std::logic_error("Invalid Provisioning State");
+    }
+    const bool spawnThread = !quiet;
+    if (connectionStates().first != MessagingConnectionState::NotActive)
+        Imap::ImapConnectionManager::getInstance()->stopAllConnections(spawnThread);
+    Nim::NimConnectionManager::getInstance()->stopAllConnections(spawnThread);
+    Nim::NimMqttConnectionManager::getInstance()->stopAllConnections(spawnThread);
+}
+
+MessagingConnectionState KrMessagingClient::getMessagingConnectionState(MessagingConnectionType type)
+{
+    const bool known = type == MessagingConnectionType::MSA || type == MessagingConnectionType::NIM;
+    log().infoWithVersion("KrMessagingClient::getMessagingConnectionState: type = " +
+                          (known ? Translate::MessagingConnectionTypeToString(type)
+                                 : std::to_string(static_cast<int>(type))));
+    const auto [msa, nim] = connectionStates();
+    const MessagingConnectionState ret = type == MessagingConnectionType::MSA   ? msa
+                                         : type == MessagingConnectionType::NIM ? nim
+                                                                                : MessagingConnectionState::NotActive;
+    log().infoWithVersion("KrMessagingClient::getMessagingConnectionState: ret = " + stateText(ret));
+    return ret;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sending
+
+std::vector<std::string> KrMessagingClient::sendMessage(const std::string& messageText,
+                                                        const std::vector<std::string>& recipients,
+                                                        const std::string& subject,
+                                                        const AttachmentDescriptions& attachments)
+{
+    log().infoWithVersion("KrMessagingClient::sendMessage: messageText = " + messageText + ", recipients = " +
+                          MessagingUtils::Join(recipients, ",") + ", subject = " + subject + ", attachments = " +
+                          MessagingUtils::MapListToString(attachments, ","));
+    return sendMessageInternal(messageText, recipients, &subject, &attachments);
+}
+
+std::vector<std::string> KrMessagingClient::sendMessage(const std::string& messageText,
+                                                        const std::vector<std::string>& recipients,
+                                                        const AttachmentDescriptions& attachments)
+{
+    log().infoWithVersion("KrMessagingClient::sendMessage: messageText = " + messageText + ", recipients = " +
+                          MessagingUtils::Join(recipients, ",") + ", attachments = " +
+                          MessagingUtils::MapListToString(attachments, ","));
+    return sendMessageInternal(messageText, recipients, nullptr, &attachments);
+}
+
+std::vector<std::string> KrMessagingClient::sendMessage(const std::vector<std::string>& recipients,
+                                                        const AttachmentDescriptions& attachments)
+{
+    log().infoWithVersion("KrMessagingClient::sendMessage: recipients = " + MessagingUtils::Join(recipients, ",") +
+                          ", attachments = " + MessagingUtils::MapListToString(attachments, ","));
+    return sendMessageInternal("", recipients, nullptr, &attachments);
+}
+
+std::string KrMessagingClient::sendMessage(const std::string& messageText, const std::vector<std::string>& recipients,
+                                           const std::string& subject)
+{
+    log().infoWithVersion("KrMessagingClient::sendMessage: messageText = " + messageText + ", recipients = " +
+                          MessagingUtils::Join(recipients, ",") + ", subject = " + subject);
+    const std::vector<std::string> mids = sendMessageInternal(messageText, recipients, &subject, nullptr);
+    return mids.empty() ? std::string() : mids.front();
+}
+
+std::string KrMessagingClient::sendMessage(const std::string& messageText, const std::vector<std::string>& recipients)
+{
+    log().infoWithVersion("KrMessagingClient::sendMessage: messageText = " + messageText + ", recipients = " +
+                          MessagingUtils::Join(recipients, ","));
+    const std::vector<std::string> mids = sendMessageInternal(messageText, recipients, nullptr, nullptr);
+    return mids.empty() ? std::string() : mids.front();
+}
+
+std::vector<std::string> KrMessagingClient::sendMessageInternal(const std::string& messageText,
+                                                                const std::vector<std::string>& recipients,
+                                                                const std::string* subject,
+                                                                const AttachmentDescriptions* attachments)
+{
+    const std::string p = "KrMessagingClient::sendMessageInternal: ";
+    checkClientState("sendMessage");
+
+    // Checks; nothing is stored when one fails.
+    int storageType = MessagingUtils::GetMessageStorageType();
+    if (storageType == 0)
+        storageType = MsaStorage;
+    const bool nimStorage = storageType == NimStorage;
+    const auto [msa, nim] = connectionStates();
+    const bool msaValid = nimStorage || msa == MessagingConnectionState::Connected ||
+                          msa == MessagingConnectionState::NotActive;
+    const bool nimValid = !nimStorage || nim == MessagingConnectionState::Connected;
+    const std::string states = ", msaMessagingConnectionState = " + stateText(msa) +
+                               ", nimMessagingConnectionState = " + stateText(nim) +
+                               ", msaMessagingConnectStateValid = " + flag(msaValid) +
+                               ", nimMessagingConnectStateValid = " + flag(nimValid);
+    log().debug(p + "qroMsgStorageType = " + MessagingUtils::MessageStorageTypeToString(storageType) + states);
+    const ProvisioningState provisioning = currentProvisioningState();
+    if (provisioning != ProvisioningState::Provisioned || !msaValid || !nimValid) {
+        log().error(p + "Invalid Provisioning/MessagingConnection State: provisioningState = " +
+                    Translate::ProvisioningStateToString(provisioning) + states);
+        throw std::logic_error("Invalid Provisioning/MessagingConnection State");
+    }
+    if (messageText.empty() && !attachments) {
+        log().error(p + "At least one of [MessageText or Attachments] must be specified");
+        throw std::invalid_argument("At least one of [MessageText or Attachments] must be specified");
+    }
+    const Qro::QroConfig config = account();
+    const KrMessagingClientBase::ValidatedRecipients valid = helper->validateRecipients(config.getMdn(), recipients);
+    std::vector<Data::KrAttach> rows = helper->validateAttachment(attachments);
+    // Without a directory of its own an attachment would be written to the file system's root.
+    if (!rows.empty() && attachmentDirectory.empty()) {
+        log().error(p + "Attachment Directory Not Set");
+        throw std::logic_error("Attachment Directory Not Set");
+    }
+
+    // The messages, in memory: the text carries the first attachment, every further attachment
+    // goes as a message of its own.
+    const int64_t now = Poco::Timestamp().epochTime();
+    auto newMail = [&]() {
+        Data::KrMail mail;
+        mail.setMid(MessagingUtils::GenerateMessageId(now));
+        mail.setMessageId(nimStorage ? MessagingUtils::GenerateXevId(now) : MessagingUtils::GenerateKrmId());
+        mail.setMailFrom(config.getMdn());
+        mail.setMailTo(MessagingUtils::Join(valid.recipients, ","));
+        mail.setParticipants(MessagingUtils::NormalizeRecipientList(MessagingUtils::Join(valid.participants, ";")));
+        mail.setInitialTimeSecs(static_cast<uint64_t>(now));
+        mail.setUpdateTimeSecs(static_cast<uint64_t>(now));
+        mail.setSendState(std::to_string(static_cast<int>(Enums::SendMessageState::Sending)));
+        mail.setDeliveryStatus(MessagingUtils::JoinIntValues(valid.statuses, ","));
+        mail.setRead(true);
+        mail.setMessageSource(std::to_string(static_cast<int>(nimStorage ? Enums::NimMessageSource::MQTT
+                                                                          : Enums::NimMessageSource::IMAP)));
+        return mail;
+    };
+    std::vector<Outgoing> messages;
+    if (!messageText.empty()) {
+        Outgoing text{newMail(), std::nullopt, {}};
+        text.mail.setBody(messageText);
+        if (!nimStorage && subject)
+            text.mail.setSubject(*subject);
+        messages.push_back(std::move(text));
+    }
+    for (Data::KrAttach& row : rows) {
+        log().debug(p + "processing attachment = " + row.toString());
+        const bool withText = !messageText.empty() && !messages.front().attach;
+        if (!withText)
+            messages.push_back(Outgoing{newMail(), std::nullopt, {}});
+        Outgoing& carrier = withText ? messages.front() : messages.back();
+        carrier.mail.setAttachments(row.getId());
+        row.setMessageId(carrier.mail.getMid());
+        carrier.attach = row;
+    }
+
+    // Every file is copied before any row is stored: a copy that fails leaves nothing behind.
+    Db::DbManager* db = Db::DbManager::getInstance();
+    const std::string encryptedSuffix = db->hasCryptoKey() ? Korvel::Shared::CryptoUtils::GetEncryptedFileExtension()
+                                                           : std::string();
+    auto copyFile = [&](Outgoing& message, const std::string& directory, const std::string& name,
+                        const std::string& localName, const char* kind) {
+        const std::string failure = std::string("Exception while reading ") + kind + " file: ";
+        bool copied = false;
+        try {
+            copied = db->copyAttachFile(directory, name, attachmentDirectory, localName);
+        } catch (const Poco::Exception& e) {
+            log().error(p + failure + e.displayText());
+            throw std::logic_error(failure + e.displayText());
+        }
+        if (!copied) {
+            log().error(p + failure + "file does not exist");
+            throw std::logic_error(failure + "file does not exist");
+        }
+        message.copies.push_back(Korvel::Shared::joinPath(attachmentDirectory, localName) + encryptedSuffix);
+    };
+    try {
+        for (Outgoing& message : messages) {
+            if (!message.attach)
+                continue;
+            Data::KrAttach& row = *message.attach;
+            if (beforeAttachmentCopy)
+                beforeAttachmentCopy(row);
+            const std::string& contentType = row.getContentType();
+            Data::KrMimePart part;
+            part.setContentType(contentType);
+            const std::string localName =
+                row.getId() + (nimStorage ? Utils::MediaUtils::getFileName(contentType, false) : part.getFileName(false));
+            copyFile(message, row.getPath(), row.getFilename(), localName, "attachment");
+            row.setPath(attachmentDirectory);
+            row.setFilename(localName);
+            if (!row.getThumbnailContentType().empty() && !row.getThumbnailFilename().empty() &&
+                !row.getThumbnailPath().empty()) {
+                // Named after its own type, so it never takes the name of the content file.
+                Data::KrMimePart thumbnailPart;
+                thumbnailPart.setContentType(row.getThumbnailContentType());
+                const std::string thumbName =
+                    row.getId() + (nimStorage ? Utils::MediaUtils::getFileName(row.getThumbnailContentType(), true)
+                                              : thumbnailPart.getFileName(true));
+                copyFile(message, row.getThumbnailPath(), row.getThumbnailFilename(), thumbName, "thumbnail");
+                row.setThumbnailPath(attachmentDirectory);
+                row.setThumbnailFilename(thumbName);
+            }
+        }
+    } catch (...) {
+        removeCopies(messages.begin(), messages.end());
+        throw;
+    }
+
+    // Stored, announced and queued, one message after the other.
+    std::vector<std::string> mids;
+    for (auto it = messages.begin(); it != messages.end(); ++it) {
+        const Data::KrMail& mail = it->mail;
+        log().debug(p + "processing mail = " + mail.toString());
+        const Db::MailUpdateResult result = db->addUpdateMail(mail, "");
+        log().debug(p + "mail added = " + flag(result.mailAdded) + ", conv added = " + flag(result.convAdded) +
+                    ", conv updated = " + flag(result.convUpdated));
+        if (!result.mailAdded) {
+            // Messages before this one stay stored and queued; the files of the others go.
+            removeCopies(it, messages.end());
+            log().error(p + "Unable to send message");
+            throw std::logic_error("Unable to send message");
+        }
+        const std::string& mid = mail.getMid();
+        mids.push_back(mid);
+        notifySendMessageEvent(mid, Enums::SendMessageState::Sending);
+        const Data::KrConversation conversation = result.conv.toKrConversation();
+        const Data::KrMessage message = result.mail.toKrMessage(conversation.getId());
+
+        if (it->attach) {
+            const Data::KrAttach& row = *it->attach;
+            log().debug(p + "processing mail attachment = " + row.toString());
+            const Db::MailUpdateResult attach = db->addUpdateAttach(row);
+            if (attach.attachAdded) {
+                notifyMessageManagementAttachmentEvent(row.toKrAttachment(), Enums::MessageManagementType::Add, 0);
+                if (nimStorage)
+                    Nim::NimConnectionManager::getInstance()->submitUploadUrlCommand(mid, row);
+                else
+                    Imap::ImapConnectionManager::getInstance()->sendOutgoingMms(mid, row.getId());
+            }
+        }
+        if (result.convAdded)
+            notifyMessageManagementConversationEvent(conversation, Enums::MessageManagementType::Add);
+        if (result.convUpdated)
+            notifyMessageManagementConversationEvent(conversation, Enums::MessageManagementType::Update);
+        notifyMessageManagementMessageEvent(message, Enums::MessageManagementType::Add);
+        if (!it->attach) {
+            if (nimStorage)
+                Nim::NimMqttConnectionManager::getInstance()->sendSms(mid);
+            else
+                Imap::ImapConnectionManager::getInstance()->sendMessage(mid);
+        }
+    }
+    log().info("KrMessagingClient::sendMessage: ret = " + MessagingUtils::Join(mids, ","));
+    return mids;
+}
+
+std::future<Enums::SendMessageState> KrMessagingClient::getSendMessageStateAsync(const std::string& messageId)
+{
+    const std::string p = "KrMessagingClient::getSendMessageStateAsync: ";
+    log().infoWithVersion(p + "messageId = " + messageId);
+    checkClientState("getSendMessageStateAsync");
+    if (messageId.rfind("M_", 0) != 0) {
+        log().error(p + "MessageId Invalid [" + messageId + "]");
+        throw std::invalid_argument("MessageId Invalid [" + messageId + "]");
+    }
+    TaskToken token = beginTask("getSendMessageStateAsync");
+    return std::async(std::launch::async, [p, messageId, token = std::move(token)]() mutable {
+        // Given back when the work ends, not when the host drops its future.
+        TaskToken held(std::move(token));
+        const Data::KrMail row = Db::DbManager::getInstance()->getMailByMid(messageId);
+        const Enums::SendMessageState state =
+            row.hasMessageId() ? row.getSendState() : Enums::SendMessageState::Unknown;
+        log().info(p + "ret = " + Translate::SendMessageStateToString(state));
+        return state;
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Typing
+
+std::future<bool> KrMessagingClient::sendTypingStartedAsync(const std::string& conversationId)
+{
+    log().infoWithVersion("KrMessagingClient::sendTypingStartedAsync: conversationId = " + conversationId);
+    checkClientState("sendTypingStartedAsync");
+    return sendTypingInternal(conversationId, Enums::EndpointEventType::Started);
+}
+
+std::future<bool> KrMessagingClient::sendTypingStoppedAsync(const std::string& conversationId)
+{
+    log().infoWithVersion("KrMessagingClient::sendTypingStoppedAsync: sendTypingStopped = " + conversationId);
+    checkClientState("sendTypingStoppedAsync");
+    return sendTypingInternal(conversationId, Enums::EndpointEventType::Stopped);
+}
+
+std::future<bool> KrMessagingClient::sendTypingInternal(const std::string& conversationId,
+                                                        Enums::EndpointEventType type)
+{
+    const std::string p = "KrMessagingClient::sendTypingInternal: ";
+    const MessagingConnectionState msa = connectionStates().first;
+    const bool msaOk = msa == MessagingConnectionState::Connected;
+    log().debug(p + "msaMessagingConnectionState = " + stateText(msa) + ", msaMessagingConnectStateValidToUse = " +
+                flag(msaOk));
+    const ProvisioningState provisioning = currentProvisioningState();
+    const bool provOk = provisioning == ProvisioningState::Provisioned;
+    log().debug(p + "provisioningState = " + Translate::ProvisioningStateToString(provisioning) +
+                ", provisioningStateValid = " + flag(provOk));
+    if (!provOk || !msaOk) {
+        const std::string what = provOk ? "MessagingConnection" : msaOk ? "Provisioning" : "Provisioning/MessagingConnection";
+        log().error(p + "Invalid " + what + " State: provisioningState = " +
+                    Translate::ProvisioningStateToString(provisioning) + ", msaMessagingConnectionState = " +
+                    stateText(msa) + ", msaMessagingConnectStateValidToUse = " + flag(msaOk));
+        throw std::logic_error("Invalid " + what + " State");
+    }
+    if (conversationId.rfind("C_", 0) != 0) {
+        log().error(p + "ConversationId Invalid [" + conversationId + "]");
+        throw std::invalid_argument("ConversationId Invalid [" + conversationId + "]");
+    }
+    const std::string ownNumber = MessagingUtils::StripCountryCode(account().getMdn());
+    TaskToken token = beginTask("sendTypingInternal");
+    return std::async(std::launch::async, [p, conversationId, type, ownNumber, token = std::move(token)]() mutable {
+        // Given back when the work ends, not when the host drops its future.
+        TaskToken held(std::move(token));
+        const Data::KrConv conv = Db::DbManager::getInstance()->getConvByCid(conversationId);
+        if (!conv.isValid()) {
+            log().error(p + "conv = Not Found");
+            throw std::logic_error("ConversationId Not Found [" + conversationId + "]");
+        }
+        log().debug(p + "conv = " + conv.toString());
+        const std::string others = MessagingUtils::RemoveFromList(ownNumber, conv.getParticipants());
+        const bool ret = Imap::XtypeManager::getInstance()->sendXtypeCommand(others, type);
+        log().info("KrMessagingClient::sendTyping" + Translate::EndpointEventTypeToString(type) +
+                   "Async: ret = " + flag(ret));
+        return ret;
+    });
+}
+
+} // namespace KorvelMessaging

@@ -1,0 +1,68 @@
+// A host provisions the line against the scripted back end, connects, tries to send and disconnects
+// through the exported interface; the connection managers are still placeholders, so the IMAP store
+// never reports Connected.
+
+#include "tests/messaging/ClientHost.h"
+
+#include "messaging/api/Events/IMessagingConnection.h"
+#include "messaging/api/Utils/Translate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace MessagingTest {
+namespace {
+
+using KorvelMessaging::Enums::MessagingConnectionState;
+using KorvelMessaging::Enums::MessagingConnectionType;
+using KorvelMessaging::Utils::Translate;
+
+class ConnectionRecorder : public KorvelMessaging::Events::IMessagingConnection, public Recorder<std::string> {
+public:
+    void handleMessagingConnectionEvent(const void*, KorvelMessaging::Events::MessagingConnectionEventArgs& a) override
+    {
+        add(Translate::MessagingConnectionTypeToString(a.getMessagingConnectionType()) + ":" +
+            Translate::MessagingConnectionStateToString(a.getMessagingConnectionState()));
+    }
+    std::vector<std::string> sorted(size_t count)
+    {
+        waitFor([count](const std::vector<std::string>& items) { return items.size() >= count; });
+        std::vector<std::string> items = all();
+        std::sort(items.begin(), items.end());
+        return items;
+    }
+};
+
+TEST(MessagingConnection, AHostConnectsAndDisconnectsAProvisionedLine)
+{
+    QroBackEnd backEnd;
+    backEnd.answerAllOk("tok-e2e");
+    Host host(&backEnd);
+    auto* client = host.create();
+    ConnectionRecorder connection;
+    client->registerMessagingConnectionEvents(&connection);
+    EXPECT_EQ(messageOf([&] { client->messagingConnect(); }), "Invalid Provisioning State");
+
+    host.provision(MdnPlusOne, "1234");
+    client->messagingConnect();
+    EXPECT_EQ(connection.sorted(2), (std::vector<std::string>{"MSA:Connecting", "NIM:Connecting"}));
+    EXPECT_EQ(client->getMessagingConnectionState(MessagingConnectionType::MSA), MessagingConnectionState::Connecting);
+    // Until the IMAP store is connected nothing can be sent to it.
+    EXPECT_EQ(messageOf([&] { client->sendMessage("hi", {"5552223333"}); }),
+              "Invalid Provisioning/MessagingConnection State");
+
+    client->messagingDisconnect();
+    EXPECT_EQ(connection.sorted(6), (std::vector<std::string>{"MSA:Connecting", "MSA:Disconnected", "MSA:Disconnecting",
+                                                              "NIM:Connecting", "NIM:Disconnected",
+                                                              "NIM:Disconnecting"}));
+    EXPECT_EQ(client->getMessagingConnectionState(MessagingConnectionType::NIM), MessagingConnectionState::Disconnected);
+    // The IMAP account is set up with the line's token, which never reaches the log.
+    EXPECT_TRUE(host.log.waitForContaining("ImapConnectionManager::init: mdn = " + MdnPlusOne + ", password = <Set>"));
+    for (const auto& line : host.log.lines())
+        EXPECT_EQ(line.text.find("tok-e2e"), std::string::npos) << line.text;
+    client->unregisterMessagingConnectionEvents(&connection);
+}
+
+} // namespace
+} // namespace MessagingTest
