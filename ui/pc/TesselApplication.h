@@ -27,6 +27,15 @@ public:
     void startLoginAfterProxyInitialization() override;
     void startingLogout() override;
 
+    // What the carrier's error report becomes: the dialog's tag, title and text.
+    struct CarrierNotice {
+        int tag = 0;
+        QString title;
+        QString text;
+    };
+    static CarrierNotice krwErrorNotice(const QString& errorCode, const QString& statusCode,
+                                        Ulm::KrwNetwork::Enums::KrwRequestType reqType);
+
     // Builds and activates a sign-in window; null without a core client.
     QML::LoginWindow* createLoginWindow();
     // Prepares the sign-in with the core's login handler and shows the window now or when the

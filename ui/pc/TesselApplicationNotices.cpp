@@ -37,33 +37,40 @@ void TesselApplication::showCarrierDialog(int tag, const QString& title, const Q
         m_LoginWindow->showKorvelDialog(tag, this, title, text, confirmText, cancelText, icon, 22, 20);
 }
 
-void TesselApplication::showKrwError(QString errorCode, QString statusCode,
-                                     Ulm::KrwNetwork::Enums::KrwRequestType reqType)
+TesselApplication::CarrierNotice TesselApplication::krwErrorNotice(const QString& errorCode, const QString& statusCode,
+                                                                  Ulm::KrwNetwork::Enums::KrwRequestType reqType)
 {
     using Ulm::KrwProvision::krw_error_handler;
-    qCInfo(appUiProd).noquote() << QStringLiteral("Handle error with errorCode: ") + errorCode
-                    + QStringLiteral(" StatusCode: ") + statusCode + QStringLiteral(" Reqest type: ")
-                    + QString::number(static_cast<int>(reqType));
-
-    QString title;
-    QString text;
+    CarrierNotice notice;
+    QString code = errorCode;
     if (!errorCode.isEmpty() && !statusCode.isEmpty()) {
         const QJsonObject detail = krw_error_handler::getErrorDetailForErrorIdAndStatusCode(errorCode, statusCode);
-        title = detail.value(QStringLiteral("errorMessage")).toString();
-        text = detail.value(QStringLiteral("errorDescription")).toString();
-        if (title.isEmpty() && text.isEmpty())
-            text = krw_error_handler::getUnknownErrorMessageForRequestType(reqType);
+        notice.title = detail.value(QStringLiteral("errorMessage")).toString();
+        notice.text = detail.value(QStringLiteral("errorDescription")).toString();
+        if (notice.title.isEmpty() && notice.text.isEmpty())
+            notice.text = krw_error_handler::getUnknownErrorMessageForRequestType(reqType);
     } else if (errorCode.isEmpty()) {
         qCDebug(appUi).noquote() << QStringLiteral("ErrorCode: ") + errorCode + QStringLiteral("StatusCode: ")
                         + statusCode;
-        errorCode = QStringLiteral("Unknown");
-        text = krw_error_handler::getUnknownErrorMessageForRequestType(reqType);
+        code = QStringLiteral("Unknown");
+        notice.text = krw_error_handler::getUnknownErrorMessageForRequestType(reqType);
     } else {
-        text = krw_error_handler::getErrorMessageForErrorCode(errorCode);
-        if (text.isEmpty())
-            text = krw_error_handler::getUnknownErrorMessageForRequestType(reqType);
+        notice.text = krw_error_handler::getErrorMessageForErrorCode(errorCode);
+        if (notice.text.isEmpty())
+            notice.text = krw_error_handler::getUnknownErrorMessageForRequestType(reqType);
     }
-    showCarrierDialog(dialogTag(errorCode), title, text, QString(), tr("OK"), QLatin1String(kAlertIcon));
+    notice.tag = dialogTag(code);
+    return notice;
+}
+
+void TesselApplication::showKrwError(QString errorCode, QString statusCode,
+                                     Ulm::KrwNetwork::Enums::KrwRequestType reqType)
+{
+    qCInfo(appUiProd).noquote() << QStringLiteral("Handle error with errorCode: ") + errorCode
+                    + QStringLiteral(" StatusCode: ") + statusCode + QStringLiteral(" Reqest type: ")
+                    + QString::number(static_cast<int>(reqType));
+    const CarrierNotice notice = krwErrorNotice(errorCode, statusCode, reqType);
+    showCarrierDialog(notice.tag, notice.title, notice.text, QString(), tr("OK"), QLatin1String(kAlertIcon));
 }
 
 void TesselApplication::showOutgoingCallMaxLineReached()

@@ -17,7 +17,8 @@ Rectangle {
     property int iconWidth: 22
     property int iconHeight: 20
 
-    anchors.fill: parent
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
     color: "#80000000"
     z: 1000
 
@@ -35,7 +36,8 @@ Rectangle {
     MouseArea { anchors.fill: parent }
 
     Rectangle {
-        anchors.centerIn: parent
+        id: box
+        anchors.centerIn: dialog
         width: 360
         height: column.height + 40
         radius: 6
@@ -43,10 +45,10 @@ Rectangle {
 
         Column {
             id: column
-            anchors.top: parent.top
+            anchors.top: box.top
             anchors.topMargin: 20
-            anchors.left: parent.left
-            anchors.right: parent.right
+            anchors.left: box.left
+            anchors.right: box.right
             anchors.margins: 20
             spacing: 12
 
@@ -75,7 +77,7 @@ Rectangle {
                 font.pixelSize: 13
             }
             Row {
-                anchors.right: parent.right
+                anchors.right: column.right
                 spacing: 10
                 KorvelButton {
                     visible: dialog.confirmButtonText !== ""
