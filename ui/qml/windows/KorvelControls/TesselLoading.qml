@@ -10,6 +10,7 @@ Item {
         anchors.centerIn: parent
         running: loading.visible
         size: 48
+        color: "#0067b8"
     }
     Text {
         objectName: "loadingText"
