@@ -11,6 +11,7 @@
 #include "outside/ulm/Utils/Path.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Startup/Run.h"
+#include "tests/ui/ChildProcess.h"
 #include "ui/pc/TesselApplication.h"
 
 #include <QApplication>
@@ -34,24 +35,8 @@ TesselApplication* app()
     return qobject_cast<TesselApplication*>(QCoreApplication::instance());
 }
 
-// Ends the child process: 0 with the marker when every check held, else 3 with the failures.
-[[noreturn]] void finish(const QStringList& failures, const char* marker)
-{
-    if (failures.isEmpty())
-        std::fprintf(stderr, "%s\n", marker);
-    else
-        std::fprintf(stderr, "FAILED: %s\n", failures.join(QStringLiteral("; ")).toUtf8().constData());
-    std::fflush(stderr);
-    // The process ends without unwinding: its own home folder goes here.
-    QDir(QString::fromLocal8Bit(qgetenv("HOME"))).removeRecursively();
-    std::_Exit(failures.isEmpty() ? 0 : 3);
-}
-
-void check(QStringList& failures, bool ok, const QString& what)
-{
-    if (!ok)
-        failures << what;
-}
+using UiTest::check;
+using UiTest::finish;
 
 class Initialization : public ::testing::Test {
 protected:

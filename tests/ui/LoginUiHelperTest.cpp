@@ -5,13 +5,13 @@
 #include "outside/ulm/NetworkProxy/SessionProxyFactory.h"
 #include "outside/ulm/Simulator.h"
 #include "tests/support/Tinyproxy.h"
+#include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Dialogs/SimpleCredentialsDialog.h"
 #include "ui/pc/Utils/LoginUiHelper.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkReply>
@@ -132,14 +132,7 @@ DialogAnswerer::Answer typeAndOk(const QString& user, const QString& password)
 
 const DialogAnswerer::Answer cancel = [](SimpleCredentialsDialog* dialog) { dialog->form().cancelButton->click(); };
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using UiTest::waitFor;
 
 class ProxyCredentials : public ::testing::Test {
 protected:
@@ -306,12 +299,7 @@ TEST(LoginUiHelperNotices, FailedDiscoveryBoxes)
         Ulm::LoginHandler handler;
         Utils::LoginUiHelper helper(&handler, nullptr);
         emit handler.oylDiscoverFailed(c.incorrect);
-        QCoreApplication::processEvents();
-        Dialogs::MessageWindow* box = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* candidate = qobject_cast<Dialogs::MessageWindow*>(widget); candidate && candidate->isVisible())
-                box = candidate;
-        }
+        Dialogs::MessageWindow* box = UiTest::visibleMessageBox();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->windowTitle(), c.title);
         EXPECT_EQ(box->ui_message_window_dialog.messageText->text(), c.text);
@@ -355,13 +343,7 @@ TEST(LoginUiHelperNotices, SignedOutBoxOpensTheProviderPageOnlyWhenSignedOut)
         handler.setLoginState(c.state);
         Utils::LoginUiHelper helper(&handler, nullptr);
         helper.onAuthorizationFailed();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        Dialogs::MessageWindow* box = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* candidate = qobject_cast<Dialogs::MessageWindow*>(widget); candidate && candidate->isVisible())
-                box = candidate;
-        }
+        Dialogs::MessageWindow* box = UiTest::visibleMessageBox();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->windowTitle(), "Signed Out");
         EXPECT_EQ(box->ui_message_window_dialog.messageText->text(), c.text);

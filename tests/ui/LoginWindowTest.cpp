@@ -4,6 +4,7 @@
 #include "outside/ulm/Setting/ApplicationSettings.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/Simulator.h"
+#include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
@@ -292,17 +293,6 @@ TEST(ApplicationNotices, CarrierErrorReportsBecomeTagTitleAndText)
     }
 }
 
-Dialogs::MessageWindow* visibleBox()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<Dialogs::MessageWindow*>(widget); box && box->isVisible())
-            return box;
-    }
-    return nullptr;
-}
-
 TEST(ApplicationNotices, WarningsOfTheCore)
 {
     struct Case {
@@ -330,7 +320,7 @@ TEST(ApplicationNotices, WarningsOfTheCore)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.report();
-        Dialogs::MessageWindow* box = visibleBox();
+        Dialogs::MessageWindow* box = UiTest::visibleMessageBox();
         if (c.title.isEmpty()) {
             EXPECT_EQ(box, nullptr);
             continue;

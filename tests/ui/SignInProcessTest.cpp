@@ -12,12 +12,12 @@
 #include "tests/support/TempDir.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Startup/Run.h"
+#include "tests/ui/ChildProcess.h"
 #include "ui/pc/TesselApplication.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QQuickItem>
@@ -41,30 +41,13 @@ TesselApplication* app()
     return qobject_cast<TesselApplication*>(QCoreApplication::instance());
 }
 
-// Ends the child process: 0 with the marker when every check held, else 3 with the failures.
+using UiTest::check;
+using UiTest::waitFor;
+
+// The home is shared by the starts of a test: it stays.
 [[noreturn]] void finish(const QStringList& failures, const char* marker)
 {
-    if (failures.isEmpty())
-        std::fprintf(stderr, "%s\n", marker);
-    else
-        std::fprintf(stderr, "FAILED: %s\n", failures.join(QStringLiteral("; ")).toUtf8().constData());
-    std::fflush(stderr);
-    std::_Exit(failures.isEmpty() ? 0 : 3);
-}
-
-void check(QStringList& failures, bool ok, const QString& what)
-{
-    if (!ok)
-        failures << what;
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
+    UiTest::finish(failures, marker, false);
 }
 
 Ulm::Scenario scenario()
@@ -103,11 +86,6 @@ void click(const char* name)
     if (QQuickItem* target = item(name))
         QTest::mouseClick(app()->loginWindow(), Qt::LeftButton, {},
                           target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-}
-
-int loginState()
-{
-    return app()->client() ? static_cast<int>(app()->client()->getLoginHandler()->getLoginState()) : -1;
 }
 
 class SignInProcess : public ::testing::Test {

@@ -90,16 +90,7 @@ void TesselApplication::showKorvelDialog(QMap<Ulm::KrwDialog::DialogKey, QString
 void TesselApplication::showConfigureUpdateDialog()
 {
     if (m_ConfigurationUpdateQuestion) {
-        QPointer<Dialogs::MessageWindow> question = m_ConfigurationUpdateQuestion;
-        QTimer::singleShot(0, this, [question] {
-            if (!question)
-                return;
-            question->show();
-            if (question->isMinimized())
-                question->showNormal();
-            question->raise();
-            question->activateWindow();
-        });
+        m_ConfigurationUpdateQuestion->showAndActivate();
         return;
     }
     auto* question = Dialogs::MessageWindow::showQuestion(

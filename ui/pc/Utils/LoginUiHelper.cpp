@@ -70,16 +70,7 @@ void LoginUiHelper::onRequestProxyCredentials(const QNetworkProxy& proxy, QAuthe
 {
     if (m_ProxyCredsDialog) {
         // One prompt at a time: a second request only brings it forward, and gets nothing.
-        QPointer<Dialogs::SimpleCredentialsDialog> dialog = m_ProxyCredsDialog;
-        QTimer::singleShot(0, this, [dialog] {
-            if (!dialog)
-                return;
-            dialog->show();
-            if (dialog->isMinimized())
-                dialog->showNormal();
-            dialog->raise();
-            dialog->activateWindow();
-        });
+        m_ProxyCredsDialog->showAndActivate();
         return;
     }
 
