@@ -6,11 +6,13 @@
 #include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/Logging/Controller.h"
 #include "outside/ulm/LoginHandler.h"
+#include "outside/ulm/NetworkProxy/SessionProxyFactory.h"
 #include "outside/ulm/Setting/ApplicationSettings.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/Simulator.h"
 #include "tests/support/TempDir.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
+#include "ui/pc/Dialogs/SimpleCredentialsDialog.h"
 #include "ui/pc/Startup/Run.h"
 #include "tests/ui/ChildProcess.h"
 #include "ui/pc/TesselApplication.h"
@@ -19,6 +21,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QQuickItem>
 #include <QTest>
@@ -208,6 +211,77 @@ TEST_F(SignInProcess, StartWaitsForTheBrandingImagesWhenTheCoreAsks)
         ::testing::ExitedWithCode(0), "Login window will be shown when image downloading(.|\n)*waited");
 }
 
+// One child: the login handler's carrier reports are drawn by the sign-in window.
+void carrierReportsChild()
+{
+    QStringList failures;
+    Ulm::Simulator::setScenario(scenario());
+    check(failures, app()->initialize(), "initialize");
+    check(failures, waitFor([] { return app()->loginWindow() && app()->loginWindow()->isVisible(); }), "window");
+    Ulm::LoginHandler* handler = app()->client()->getLoginHandler();
+    QObject* root = app()->loginWindow()->rootQmlObject();
+    auto dialogs = [root] {
+        QList<QObject*> found;
+        for (QObject* object : root->findChildren<QObject*>(QStringLiteral("tesselDialog")))
+            found << object;
+        return found;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> report;
+        int tag;
+        QString title;
+        QString text;
+        QString cancel;
+    } cases[] = {
+        {"dialog map with the text only",
+         [handler] { emit handler->showKorvelDialog({{Ulm::KrwDialog::Text, QStringLiteral("Only text")}}); }, 17, "",
+         "Only text", ""},
+        {"known code", [handler] { emit handler->showKrwError("1002", "401", Ulm::KrwNetwork::Enums::ActivateDevice); },
+         1002, "Incorrect PIN", "The PIN you entered is not correct. Check the e-mail and try again.", "OK"},
+        {"huge code", [handler] {
+             emit handler->showKrwError(QString(5000, QLatin1Char('9')), "", Ulm::KrwNetwork::Enums::ActivateDevice);
+         }, 0, "", "We could not activate this device. Please try again.", "OK"},
+    };
+    for (const Case& c : cases) {
+        for (QObject* old : dialogs())
+            delete old;
+        c.report();
+        const QList<QObject*> shown = dialogs();
+        const QString name = QLatin1String(c.name) + QStringLiteral(": ");
+        check(failures, shown.size() == 1, name + QStringLiteral("%1 dialogs").arg(shown.size()));
+        if (shown.size() != 1)
+            continue;
+        QObject* dialog = shown.first();
+        check(failures, dialog->property("tag").toInt() == c.tag, name + "tag " + dialog->property("tag").toString());
+        check(failures, dialog->property("title").toString() == c.title, name + "title");
+        check(failures, dialog->property("text").toString() == c.text, name + "text " + dialog->property("text").toString());
+        check(failures, dialog->property("cancelButtonText").toString() == c.cancel, name + "cancel button");
+    }
+
+    // The session's proxy credential requests reach the prompt once the proxy is known.
+    Ulm::NetworkProxy::SessionProxyFactory* factory =
+            app()->client()->getProxyInitializer()->getSessionProxyFactory();
+    QStringList prompts;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<Dialogs::SimpleCredentialsDialog*>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            prompts << dialog->form().titleLabel->text();
+            dialog->form().cancelButton->click();
+        }
+    });
+    poll.start(10);
+    QAuthenticator authenticator;
+    emit factory->proxyAuthenticationRequired(QNetworkProxy(QNetworkProxy::HttpProxy, "proxy.example.com", 3128),
+                                              &authenticator);
+    check(failures, prompts == QStringList{"Proxy authentication required for server: proxy.example.com:3128"},
+          "proxy prompt " + prompts.join(','));
+    finish(failures, "carrier reports shown");
+}
+
 class OpenedUrls : public QObject {
     Q_OBJECT
 public slots:
@@ -306,6 +380,11 @@ void disclosureChild()
     check(failures, opened == QStringList{"https://example.com/e911"}, "exit: page opened");
     check(failures, client->disclaimerAnswers(false) == rejectedBefore, "exit: core not told");
     finish(failures, "disclosure checked");
+}
+
+TEST_F(SignInProcess, CarrierReportsAndProxyPromptsReachTheUser)
+{
+    EXPECT_EXIT(carrierReportsChild(), ::testing::ExitedWithCode(0), "carrier reports shown");
 }
 
 TEST_F(SignInProcess, DisclosureModes)
