@@ -3,6 +3,8 @@
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Logging/Controller.h"
 
+#include "outside/ulm/Simulator.h"
+
 #include <QAction>
 
 namespace Ulm {
@@ -20,7 +22,9 @@ Client::Client(QAction* signOutAction, QAction* quitAction, QObject* parent)
     : QObject(parent)
     , m_SignOutAction(signOutAction)
     , m_QuitAction(quitAction)
+    , m_LoginHandler(new LoginHandler(this))
 {
+    connect(m_LoginHandler, &LoginHandler::activated, this, &Client::onActivated);
 }
 
 Client::~Client() = default;
@@ -95,6 +99,62 @@ void Client::cbActionQuit()
     // Nobody is ever signed in to the stand-in core: it has no session to close and ends the
     // program at once.
     emit quit();
+}
+
+} // namespace Ulm
+
+namespace Ulm {
+
+void Client::maybeQuit()
+{
+    ++m_MaybeQuitCount;
+    if (!m_Session)
+        emit quit();
+}
+
+void Client::onActivated()
+{
+    const Scenario& scenario = Simulator::scenario();
+    auto config = std::make_unique<Configuration::Config>();
+    config->setValue(0, scenario.settingsOnly);
+    if (!scenario.disclosureMode.isEmpty())
+        config->setValue(425, scenario.disclosureMode);
+    if (!scenario.disclosureUrl.isEmpty())
+        config->setValue(426, scenario.disclosureUrl);
+    m_Config = std::move(config);
+    if (scenario.disclaimer) {
+        m_AwaitingDisclaimer = true;
+        emit showDisclaimerDialog();
+        return;
+    }
+    openSession();
+}
+
+void Client::disclaimerAccepted()
+{
+    ++m_DisclaimersAccepted;
+    if (m_AwaitingDisclaimer) {
+        m_AwaitingDisclaimer = false;
+        openSession();
+    }
+}
+
+void Client::disclaimerRejected()
+{
+    ++m_DisclaimersRejected;
+    if (m_AwaitingDisclaimer) {
+        m_AwaitingDisclaimer = false;
+        m_LoginHandler->setLoginState(LoginHandler::SignedOut);
+    }
+}
+
+void Client::openSession()
+{
+    if (m_Session)
+        return;
+    m_Session = new Sessions::SessionManagerBase(this);
+    qCInfo(appUi) << "Session opened";
+    emit sessionOpened(*m_Session);
 }
 
 } // namespace Ulm

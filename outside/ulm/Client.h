@@ -1,6 +1,7 @@
 #pragma once
 
 #include "outside/ulm/Configuration/Config.h"
+#include "outside/ulm/LoginHandler.h"
 #include "outside/ulm/NetworkProxy/ProxyInitializer.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Utils/NativeEventObserver.h"
@@ -34,6 +35,10 @@ public:
     // The service configuration of the signed-in user, null before one is provisioned.
     Configuration::Config* getConfig() const { return m_Config.get(); }
     Utils::NativeEventObserver* getNativeEventObserver() { return &m_NativeEventObserver; }
+    // The sign-in machinery; it lives as long as the client.
+    LoginHandler* getLoginHandler() const { return m_LoginHandler; }
+    // The open session, null while nobody is signed in.
+    Sessions::SessionManagerBase* currentSession() const { return m_Session; }
 
     // What the program handed to the core, for tests.
     QAction* signOutAction() const { return m_SignOutAction; }
@@ -44,6 +49,8 @@ public:
     bool advancedLogging() const { return m_AdvancedLogging; }
     int clearLogsCount() const { return m_ClearLogsCount; }
     int signOutCount() const { return m_SignOutCount; }
+    int maybeQuitCount() const { return m_MaybeQuitCount; }
+    int disclaimerAnswers(bool accepted) const { return accepted ? m_DisclaimersAccepted : m_DisclaimersRejected; }
     QStringList updateAnswers() const { return m_UpdateAnswers; }
 
     // Control surface.
@@ -60,6 +67,8 @@ signals:
     void newVersionFound(bool isAlreadyDownloaded, bool mandatory, bool isAutomaticUpdate, bool triggeredByMenu,
                          const QUrl& url);
     void closeApplication();
+    void showDisclaimerDialog();
+    void showConfigureUpdateDialog();
 
 public slots:
     void basicLoggingEnabled(bool enabled);
@@ -71,8 +80,17 @@ public slots:
     void versionUpdateDialogClosed();
     void cbActionSignout();
     void cbActionQuit();
+    // The sign-in window was closed: without a session the client ends the program.
+    void maybeQuit();
+    void disclaimerAccepted();
+    void disclaimerRejected();
 
 private:
+    // The device is activated: the configuration of the scenario is provisioned and the session
+    // opens, after the E911 disclosure when the scenario asks for it.
+    void onActivated();
+    void openSession();
+
     QPointer<QAction> m_SignOutAction;
     QPointer<QAction> m_QuitAction;
     QString m_CredentialsPath;
@@ -85,6 +103,12 @@ private:
     int m_ClearLogsCount = 0;
     int m_SignOutCount = 0;
     QStringList m_UpdateAnswers;
+    LoginHandler* m_LoginHandler = nullptr;
+    QPointer<Sessions::SessionManagerBase> m_Session;
+    int m_MaybeQuitCount = 0;
+    int m_DisclaimersAccepted = 0;
+    int m_DisclaimersRejected = 0;
+    bool m_AwaitingDisclaimer = false;
 };
 
 } // namespace Ulm

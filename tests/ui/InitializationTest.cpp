@@ -11,6 +11,7 @@
 #include "outside/ulm/Utils/Path.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Startup/Run.h"
+#include "tests/ui/ChildProcess.h"
 #include "ui/pc/TesselApplication.h"
 #include "ui/pc/libqml/utils/QmlHelper.h"
 
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -35,24 +37,8 @@ TesselApplication* app()
     return qobject_cast<TesselApplication*>(QCoreApplication::instance());
 }
 
-// Ends the child process: 0 with the marker when every check held, else 3 with the failures.
-[[noreturn]] void finish(const QStringList& failures, const char* marker)
-{
-    if (failures.isEmpty())
-        std::fprintf(stderr, "%s\n", marker);
-    else
-        std::fprintf(stderr, "FAILED: %s\n", failures.join(QStringLiteral("; ")).toUtf8().constData());
-    std::fflush(stderr);
-    // The process ends without unwinding: its own home folder goes here.
-    QDir(QString::fromLocal8Bit(qgetenv("HOME"))).removeRecursively();
-    std::_Exit(failures.isEmpty() ? 0 : 3);
-}
-
-void check(QStringList& failures, bool ok, const QString& what)
-{
-    if (!ok)
-        failures << what;
-}
+using UiTest::check;
+using UiTest::finish;
 
 class Initialization : public ::testing::Test {
 protected:
@@ -185,7 +171,7 @@ TEST_F(Initialization, GoodStartWiresTheCoreClientAndShowsTheFirstWindow)
         "Application initialization is complete. User agent is: Tessel/3.2.2(.|\n)*good start checked");
 }
 
-TEST_F(Initialization, ClosingTheFirstWindowQuitsActivateBringsItBackAndShutdownQuits)
+TEST_F(Initialization, ClosingTheSignInWindowQuitsAndShutdownQuits)
 {
     EXPECT_EXIT(
         {
@@ -193,34 +179,31 @@ TEST_F(Initialization, ClosingTheFirstWindowQuitsActivateBringsItBackAndShutdown
             Ulm::Client::setInitializeResult(true);
             check(failures, app()->initialize(), "initialize returns true");
             QWindow* window = app()->initialWindow();
-            check(failures, window && window->isVisible(), "first window shown");
             if (!window)
-                finish(failures, "");
+                finish(failures, "no sign-in window");
+            // The sign-in window shows once the start's proxy and branding steps have answered.
+            QTest::qWaitFor([window] { return window->isVisible(); }, 5000);
+            check(failures, window->isVisible(), "sign-in window shown");
 
-            // A later start asks to see the program while its window is hidden.
-            window->hide();
+            // A later start asks to see the program: the visible sign-in window stays up.
             app()->onMessageReceived(QStringLiteral("activate!"));
-            check(failures, window->isVisible(), "activate shows the hidden window");
+            check(failures, window->isVisible(), "activate keeps the sign-in window shown");
 
-            // Closing the only window (its close shortcut or the title bar) ends the event loop
+            // Closing the sign-in window (its close shortcut or the title bar) ends the event loop
             // through the quit road, with 0.
             QTimer::singleShot(0, window, &QWindow::close);
             QTimer::singleShot(10000, [] { QCoreApplication::exit(7); });
             const int loopResult = QCoreApplication::exec();
             check(failures, loopResult == 0, QStringLiteral("event loop result %1").arg(loopResult));
-            check(failures, app()->initialWindow() == nullptr, "window gone");
-
-            // With no window at all, activate makes the first window again.
-            app()->onMessageReceived(QStringLiteral("activate!"));
-            check(failures, app()->initialWindow() && app()->initialWindow()->isVisible(), "activate made a window");
 
             // The system's shutdown takes the quit road too.
             QTimer::singleShot(0, [] { emit app()->aboutToShutdown(); });
+            QTimer::singleShot(10000, [] { QCoreApplication::exit(7); });
             const int shutdownResult = QCoreApplication::exec();
             check(failures, shutdownResult == 0, QStringLiteral("shutdown result %1").arg(shutdownResult));
-            finish(failures, "close and activate checked");
+            finish(failures, "close and shutdown checked");
         },
-        ::testing::ExitedWithCode(0), "close and activate checked");
+        ::testing::ExitedWithCode(0), "close and shutdown checked");
 }
 
 } // namespace

@@ -26,6 +26,9 @@
 #include "ui/pc/Logging/HeldMessages.h"
 #include "ui/pc/Logging/MessageHandlers.h"
 #include "ui/pc/Platform/PlatformServices.h"
+#include "ui/pc/Preferences/Watcher.h"
+#include "ui/pc/Settings/SettingsModel.h"
+#include "ui/pc/Utils/LoginUiHelper.h"
 #include "ui/pc/Providers/BrandedImageProvider.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
 #include "ui/pc/Startup/DataFolderMove.h"
@@ -357,6 +360,7 @@ bool Application::initialize()
 
     if (!createClient())
         return false;
+    createSignInServices();
 
     setWindowIcon();
     registerQmlTypes();
@@ -371,6 +375,8 @@ bool Application::initialize()
 
     m_ApiProviderController = new Ulm::ApiProvider::Controller(this);
     m_ApiProviderController->InitializeController();
+
+    m_SettingsModel = createSettingsModel();
 
     const bool result = createInitialWindow();
     if (result) {
@@ -473,8 +479,25 @@ bool Application::createClient()
 void Application::onProxyInitializerFinished()
 {
     disconnect(m_Client, &Ulm::Client::proxyInitializerFinished, this, &Application::onProxyInitializerFinished);
+    if (Ulm::NetworkProxy::ProxyInitializer* initializer = m_Client->getProxyInitializer()) {
+        if (Ulm::NetworkProxy::SessionProxyFactory* factory = initializer->getSessionProxyFactory();
+            factory && m_LoginUiHelper)
+            m_LoginUiHelper->connectSessionProxyFactory(factory);
+    }
     handleArguments();
     startLoginAfterProxyInitialization();
+}
+
+void Application::createSignInServices()
+{
+    m_PreferencesWatcher = Preferences::Watcher::Instance(this);
+    m_LoginUiHelper = new Utils::LoginUiHelper(m_Client->getLoginHandler(), this);
+    ULM_CONNECT(m_Client, &Ulm::Client::sessionClosed, m_LoginUiHelper, &Utils::LoginUiHelper::sessionClosed);
+}
+
+Utils::Settings::SettingsModel* Application::createSettingsModel()
+{
+    return new Utils::Settings::SettingsModel(this);
 }
 
 void Application::handleArguments()
@@ -504,11 +527,6 @@ void Application::cbSessionOpened()
 }
 
 void Application::cbSessionClosed()
-{
-}
-
-void Application::cbSessionError(Ulm::Sessions::SessionManagerBase*, Ulm::Sessions::SessionManagerBase::State,
-                                 Ulm::Sessions::SessionManagerBase::Error)
 {
 }
 

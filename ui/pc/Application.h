@@ -3,6 +3,7 @@
 #include "outside/ulm/Logging/Level.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Tundra/TundraInitializer.h"
+#include "outside/ulm/Utils/KeyStorage.h"
 #include "ui/pc/ApplicationBase.h"
 #include "ui/pc/Startup/ElevationOptions.h"
 #include "ui/pc/Utils/TranslatorType.h"
@@ -35,13 +36,20 @@ class NativeEventObserver;
 namespace Platform {
 class NamedMutex;
 }
+namespace Preferences {
+class Watcher;
+}
 namespace Providers {
 class MenuActionProviderWin;
 }
 namespace Utils {
 class ImageProviderHelper;
+class LoginUiHelper;
 class StringHelper;
+namespace Settings {
+class SettingsModel;
 }
+} // namespace Utils
 
 // The program's application object: the QApplication of the process, the single-instance guard,
 // and the owner of the program-wide helpers. Abstract; TesselApplication supplies the windows.
@@ -89,6 +97,16 @@ public:
     // A call URL handed to the program that waits for a session.
     QString callUri() const { return m_CallUri; }
 
+    // The sign-in prompts, the settings view's model and the preferences watcher (made by
+    // initialize()).
+    Utils::LoginUiHelper* loginUiHelper() const { return m_LoginUiHelper; }
+    Utils::Settings::SettingsModel* settingsModel() const { return m_SettingsModel; }
+    Preferences::Watcher* preferencesWatcher() const { return m_PreferencesWatcher; }
+    // Meeting URLs of the maker's cloud meeting service are refused here.
+    virtual void handleDromeetUrl(const QUrl& url);
+    // The warning "Login Failed" about a configuration error.
+    void showConfigurationError();
+
     // The main window while a session shows one, else null.
     QWindow* mainWindow() const { return m_MainWindow.data(); }
     Providers::MenuActionProviderWin* menuActionProvider() const { return m_MenuActionProvider; }
@@ -132,6 +150,9 @@ public slots:
     void deleteLogFiles();
 
     void onProxyInitializerFinished();
+    // Notices of the core: a forced sign-out, an encrypted store whose key was lost.
+    void showForcedLogoutDialog(bool isFromFerrow);
+    void onKeyGenerationError(Ulm::Utils::KeyStorage::KeyType type);
     // Session and update reports of the core; the windows of a session come with their own code.
     virtual void cbSessionOpened();
     virtual void cbSessionClosed();
@@ -148,7 +169,14 @@ protected:
     bool createClient();
     void handleProtocolUrl();
 
+    // Made in initialize(): the preferences watcher and the sign-in prompts, after the core client.
+    void createSignInServices();
+    virtual Utils::Settings::SettingsModel* createSettingsModel();
+
     QPointer<QWindow> m_MainWindow;
+    Preferences::Watcher* m_PreferencesWatcher = nullptr;
+    Utils::LoginUiHelper* m_LoginUiHelper = nullptr;
+    Utils::Settings::SettingsModel* m_SettingsModel = nullptr;
     QPointer<Ulm::Sessions::SessionManagerBase> m_CurrentSession;
     QString m_CallUri;
 

@@ -1,14 +1,21 @@
 #pragma once
 
+#include "outside/ulm/KrwDialog.h"
+#include "outside/ulm/KrwNetwork/Enums.h"
 #include "ui/pc/Application.h"
+#include "ui/pc/Dialogs/MessageWindow.h"
+#include "ui/pc/libqml/components/LoginWindow.h"
 
+#include <QHash>
+#include <QList>
+#include <QMap>
 #include <QPointer>
 
-namespace QML {
-class Window;
-}
+class NotificationManager;
 
-// The carrier's application class: it owns the program's windows.
+
+// The carrier's application class: it decides which window the user sees (the sign-in window
+// while nobody is signed in) and turns the core's carrier reports into notices.
 class TesselApplication : public Application {
     Q_OBJECT
 public:
@@ -17,14 +24,59 @@ public:
 
     bool createInitialWindow() override;
     void ensureLoginWindow() override;
+    void startLoginAfterProxyInitialization() override;
+    void startingLogout() override;
 
-    // The first window while nobody is signed in.
+    // What the carrier's error report becomes: the dialog's tag, title and text.
+    struct CarrierNotice {
+        int tag = 0;
+        QString title;
+        QString text;
+    };
+    static CarrierNotice krwErrorNotice(const QString& errorCode, const QString& statusCode,
+                                        Ulm::KrwNetwork::Enums::KrwRequestType reqType);
+
+    // Builds and activates a sign-in window; null without a core client.
+    QML::LoginWindow* createLoginWindow();
+    // Prepares the sign-in with the core's login handler and shows the window now or when the
+    // login handler is ready.
+    void showAndInitLoginWindow(bool atStartup, bool afterSessionClosed);
+
+    QML::LoginWindow* loginWindow() const { return m_LoginWindow.data(); }
+    // The first window while nobody is signed in: the sign-in window.
     QWindow* initialWindow() const;
+    NotificationManager* notificationManager() const { return m_NotificationManager; }
+
+signals:
+    void disclaimerAccepted();
+    void disclaimerRejected();
 
 public slots:
     void applicationActivated() override;
-    void startingLogout() override;
+    void showKrwError(QString errorCode, QString statusCode, Ulm::KrwNetwork::Enums::KrwRequestType reqType);
+    void onShowDisclaimerDialog();
+    void onLicenseAccepted(bool result);
+    void startLogout(bool isQuitting);
+    void onFailedToFetchLoginToken(int errorCode);
+    void onLoginInitializationFinished();
+    void showConfigureUpdateDialog();
+    void enableBasicLogging(bool enable);
+    void enableAdvancedLogging(bool enable);
+    void showOutgoingCallMaxLineReached();
+    void refreshSipSession();
+    void showKorvelDialog(QMap<Ulm::KrwDialog::DialogKey, QString> dialogInfo);
+    void hideDeviceAndProfileSetupProcessing();
+    void showAddressPickerInSetup(QList<QHash<QString, QString>> address);
 
 private:
-    QPointer<QML::Window> m_InitialWindow;
+    // The application's Preferences action goes to the sign-in window.
+    void handOverPreferences();
+    // A carrier dialog on the main window while it exists, else on the sign-in window.
+    void showCarrierDialog(int tag, const QString& title, const QString& text, const QString& confirmText,
+                           const QString& cancelText, const QString& icon);
+
+    NotificationManager* m_NotificationManager = nullptr;
+    QPointer<Dialogs::MessageWindow> m_ConfigurationUpdateQuestion;
+    QPointer<Dialogs::MessageWindow> m_ActiveCommsQuestion;
+    QPointer<QML::LoginWindow> m_LoginWindow;
 };

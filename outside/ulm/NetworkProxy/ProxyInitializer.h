@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outside/ulm/NetworkProxy/SessionProxyFactory.h"
+
 #include <QObject>
 
 namespace Ulm {
@@ -13,6 +15,8 @@ public:
     explicit ProxyInitializer(QObject* parent = nullptr);
 
     bool isFinished() const { return m_Finished; }
+    // The network access of the session's requests; it lives as long as the initializer.
+    SessionProxyFactory* getSessionProxyFactory() { return &m_SessionProxyFactory; }
     void finish();
 
 signals:
@@ -20,6 +24,7 @@ signals:
 
 private:
     bool m_Finished = false;
+    SessionProxyFactory m_SessionProxyFactory;
 };
 
 } // namespace NetworkProxy

@@ -15,6 +15,7 @@ struct State {
     bool ucaasVariant = false;
     int krwUpgrades = 0;
     int troubleShootingStatus = 0;
+    QString loginUsername;
 };
 
 State& state()
@@ -24,6 +25,19 @@ State& state()
 }
 
 } // namespace
+
+QString Settings::KHelpFileUrl = QStringLiteral("https://help.example.com/tessel/index.html");
+QString Settings::KForgotPasswordUrl;
+
+QString Settings::getLoginUsername()
+{
+    return state().loginUsername;
+}
+
+void Settings::setLoginUsername(const QString& username)
+{
+    state().loginUsername = username;
+}
 
 void Settings::setPath(int kind, const QString& path)
 {

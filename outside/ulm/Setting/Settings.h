@@ -40,6 +40,13 @@ public:
     static int getTroubleShootingStatus();
     static void setTroubleShootingStatus(int status);
 
+    // The phone number of the user who signed in last (digits), empty before any sign-in.
+    static QString getLoginUsername();
+    static void setLoginUsername(const QString& username);
+    // The carrier's help and forgot-password pages; empty when the carrier has none.
+    static QString KHelpFileUrl;
+    static QString KForgotPasswordUrl;
+
     // Settings of the application kind (numeric keys with defaults).
     static ApplicationSettings& applicationSettings();
 

@@ -19,5 +19,21 @@ QString PhoneNumberParser::normalizePhoneNumber(const QString& number)
     return result;
 }
 
+QString PhoneNumberParser::getFormattedNumberForHeader(const QString& number)
+{
+    QString digits;
+    for (const QChar c : number) {
+        if (c.isDigit())
+            digits += c;
+        else if (!QStringLiteral(" -./()+").contains(c))
+            return number;
+    }
+    if (digits.size() == 11 && digits.startsWith(QLatin1Char('1')))
+        digits.remove(0, 1);
+    if (digits.size() != 10)
+        return number;
+    return digits.left(3) + QLatin1Char('.') + digits.mid(3, 3) + QLatin1Char('.') + digits.mid(6);
+}
+
 } // namespace Utils
 } // namespace Ulm

@@ -1,5 +1,6 @@
 #include "ui/pc/libqml/QmlTypes.h"
 
+#include "outside/ulm/LoginHandler.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
 #include "ui/pc/Utils/Menu/MenuModel.h"
 #include "ui/pc/libqml/utils/QmlHelper.h"
@@ -20,6 +21,8 @@ void registerQmlTypes()
                                              [](QQmlEngine*, QJSEngine*) -> QObject* { return new QML::QmlHelper(); });
     qmlRegisterUncreatableType<Utils::Menu::MenuModel>(uri, 2, 0, "MenuModel", QStringLiteral("made by the program"));
     qmlRegisterUncreatableType<Utils::Menu::MenuItem>(uri, 2, 0, "MenuItem", QStringLiteral("made by the program"));
+    // The core's sign-in machinery, for the names of its login states.
+    qmlRegisterUncreatableType<Ulm::LoginHandler>(uri, 2, 0, "LoginHandler", QStringLiteral("made by the core"));
     qmlRegisterUncreatableMetaObject(Utils::Menu::ItemType::staticMetaObject, uri, 2, 0, "ItemType",
                                      QStringLiteral("an enumeration"));
 }

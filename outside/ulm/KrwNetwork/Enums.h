@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+namespace Ulm {
+namespace KrwNetwork {
+
+// The kinds of the carrier's provisioning and network requests, for the texts of their failures.
+class Enums {
+    Q_GADGET
+public:
+    enum KrwRequestType {
+        Unknown = 0,
+        RequestPin = 1,
+        ActivateDevice = 2,
+        FetchConfiguration = 3,
+        FetchLoginToken = 4,
+        UpdateProfile = 5,
+        UpdateEmergencyAddress = 6,
+        DeactivateDevice = 7,
+        Troubleshooting = 8,
+    };
+    Q_ENUM(KrwRequestType)
+};
+
+} // namespace KrwNetwork
+} // namespace Ulm
+
+Q_DECLARE_METATYPE(Ulm::KrwNetwork::Enums::KrwRequestType)

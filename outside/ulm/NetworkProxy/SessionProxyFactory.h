@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QAuthenticator>
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QObject>
+#include <QPair>
+#include <QUrl>
+
+class QNetworkReply;
+
+namespace Ulm {
+namespace NetworkProxy {
+
+// The network access of the core's session requests, through the proxy the initializer found.
+// When the proxy asks for credentials it asks whoever listens, who must fill the authenticator
+// before the slot returns; credentials handed back through setCredentials are kept per proxy host
+// and offered once to later requests.
+class SessionProxyFactory : public QObject {
+    Q_OBJECT
+public:
+    explicit SessionProxyFactory(QObject* parent = nullptr);
+
+    void setProxy(const QNetworkProxy& proxy);
+    QNetworkProxy proxy() const { return m_Proxy; }
+    // A GET through the proxy; the caller owns the reply.
+    QNetworkReply* get(const QUrl& url);
+    QNetworkAccessManager* networkAccessManager() { return &m_Manager; }
+
+signals:
+    void proxyAuthenticationRequired(const QNetworkProxy& proxy, QAuthenticator* authenticator);
+
+public slots:
+    void setCredentials(const QString& user, const QString& password, const QString& host);
+
+private:
+    void onProxyAuthenticationRequired(const QNetworkProxy& proxy, QAuthenticator* authenticator);
+
+    QNetworkAccessManager m_Manager;
+    QNetworkProxy m_Proxy;
+    QHash<QString, QPair<QString, QString>> m_Credentials;
+};
+
+} // namespace NetworkProxy
+} // namespace Ulm

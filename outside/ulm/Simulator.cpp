@@ -1,0 +1,81 @@
+#include "outside/ulm/Simulator.h"
+
+#include <QSettings>
+
+namespace Ulm {
+namespace {
+
+bool& loaded()
+{
+    static bool value = false;
+    return value;
+}
+
+Scenario& current()
+{
+    static Scenario value;
+    return value;
+}
+
+} // namespace
+
+Scenario& Simulator::scenario()
+{
+    if (!loaded()) {
+        loaded() = true;
+        const QString path = QString::fromLocal8Bit(qgetenv("ULM_SIMULATOR_SCENARIO"));
+        if (!path.isEmpty())
+            current() = readScenario(path);
+    }
+    return current();
+}
+
+void Simulator::setScenario(const Scenario& scenario)
+{
+    loaded() = true;
+    current() = scenario;
+}
+
+Scenario Simulator::readScenario(const QString& iniPath)
+{
+    Scenario s;
+    QSettings ini(iniPath, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("scenario"));
+    auto text = [&](const char* key, QString& into) { into = ini.value(QLatin1String(key), into).toString(); };
+    auto flag = [&](const char* key, bool& into) { into = ini.value(QLatin1String(key), into).toBool(); };
+    auto number = [&](const char* key, int& into) { into = ini.value(QLatin1String(key), into).toInt(); };
+    text("number", s.number);
+    text("deviceName", s.deviceName);
+    text("pin", s.pin);
+    flag("prepareAnswer", s.prepareAnswer);
+    text("discoveryFailure", s.discoveryFailure);
+    flag("accessCodeBranded", s.accessCodeBranded);
+    flag("authServiceAvailable", s.authServiceAvailable);
+    flag("longLivedToken", s.longLivedToken);
+    text("pinRequestErrorCode", s.pinRequestErrorCode);
+    text("pinRequestStatusCode", s.pinRequestStatusCode);
+    text("activationErrorCode", s.activationErrorCode);
+    text("activationStatusCode", s.activationStatusCode);
+    number("loginTokenError", s.loginTokenError);
+    flag("disclaimer", s.disclaimer);
+    text("disclosureMode", s.disclosureMode);
+    text("disclosureUrl", s.disclosureUrl);
+    flag("settingsOnly", s.settingsOnly);
+    number("delayMs", s.delayMs);
+    s.number = digitsOf(s.number);
+    return s;
+}
+
+QString Simulator::digitsOf(const QString& number)
+{
+    QString digits;
+    for (const QChar c : number) {
+        if (c.isDigit())
+            digits += c;
+    }
+    if (digits.size() == 11 && digits.startsWith(QLatin1Char('1')))
+        digits.remove(0, 1);
+    return digits;
+}
+
+} // namespace Ulm

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+namespace Ulm {
+
+// The back end the stand-in core talks to. A test sets what it accepts and how it fails; a child
+// process reads the same from the ini file that the environment variable ULM_SIMULATOR_SCENARIO
+// names (keys as the members below, in the section [scenario]).
+struct Scenario {
+    // The phone number (digits, without country code) and PIN the back end accepts; an empty
+    // device name accepts any.
+    QString number = QStringLiteral("2145557878");
+    QString deviceName;
+    QString pin = QStringLiteral("1234");
+    // The answer of "prepare sign-in": false makes the core wait for the branding images, which
+    // arrive after delayMs.
+    bool prepareAnswer = true;
+    // "incorrect" or "server": the service discovery fails while preparing.
+    QString discoveryFailure;
+    bool accessCodeBranded = false;
+    bool authServiceAvailable = false;
+    bool longLivedToken = false;
+    // The back end's answer to a PIN request for an unknown number or device, and to a wrong PIN.
+    QString pinRequestErrorCode = QStringLiteral("1001");
+    QString pinRequestStatusCode = QStringLiteral("404");
+    QString activationErrorCode = QStringLiteral("1002");
+    QString activationStatusCode = QStringLiteral("401");
+    // Fetching the login token at activation fails with this code (negative: it does not fail).
+    int loginTokenError = -1;
+    // The E911 disclosure is asked before the session opens; config 425 and 426.
+    bool disclaimer = false;
+    QString disclosureMode;
+    QString disclosureUrl;
+    // Config 0: the session opens in settings-only mode.
+    bool settingsOnly = false;
+    // How long the back end takes to answer, in ms.
+    int delayMs = 0;
+};
+
+class Simulator {
+public:
+    // The scenario in force: the environment's file, read at first use, or what a test set.
+    static Scenario& scenario();
+    static void setScenario(const Scenario& scenario);
+    // Reads an ini file into a scenario (missing keys keep their defaults).
+    static Scenario readScenario(const QString& iniPath);
+    // The digits of a typed number without a leading country code 1.
+    static QString digitsOf(const QString& number);
+};
+
+} // namespace Ulm

@@ -1,0 +1,86 @@
+pragma Singleton
+import QtQuick 2.15
+
+// The carrier's shared helpers: its colours, the confirmation dialog and the telephone-number
+// formatting of the entry boxes.
+QtObject {
+    id: korvel
+
+    readonly property string titleApplication: Qt.application.name
+    readonly property color colorKorvelWhite: "#ffffff"
+    readonly property color colorKorvelBlack: "#000000"
+    readonly property color colorKorvelGray: "#6b6b6b"
+    readonly property color colorKorvelLightGray: "#d9d9d9"
+    readonly property color colorKorvelBlue: "#0067b8"
+    readonly property color colorKorvelRed: "#c62828"
+
+    property Component dialogComponent: Component { TesselDialog { } }
+
+    // Shows the carrier's confirmation dialog over ownerWindow.
+    function showBackendConfirmation(tag, caller, ownerWindow, title, text, confirmButtonText, cancelButtonText,
+                                     iconSourcePath, iconWidth, iconHeight) {
+        if (dialogComponent.status !== Component.Ready)
+            return null
+        var properties = {
+            "tag": tag, "caller": caller, "title": title, "text": text,
+            "confirmButtonText": confirmButtonText, "cancelButtonText": cancelButtonText,
+            "callbackOnCancel": true
+        }
+        if (iconSourcePath !== undefined && iconSourcePath !== "") {
+            properties["iconSource"] = iconSourcePath
+            properties["iconWidth"] = iconWidth
+            properties["iconHeight"] = iconHeight
+        }
+        return dialogComponent.createObject(ownerWindow, properties)
+    }
+
+    function digits(text) {
+        return String(text === undefined || text === null ? "" : text).replace(/[^0-9]/g, "")
+    }
+
+    // Digits only.
+    function normalNumber(text) {
+        return digits(text)
+    }
+
+    // Digits without a leading country code 1.
+    function normalNumberWithoutCountryCode(text) {
+        var d = digits(text)
+        if (d.length === 11 && d.charAt(0) === "1")
+            d = d.substring(1)
+        return d
+    }
+
+    // "214.555.7878"; shorter numbers are grouped as far as they go.
+    function formatTelephoneNumber(text) {
+        var d = normalNumberWithoutCountryCode(text).substring(0, 10)
+        if (d.length <= 3)
+            return d
+        if (d.length <= 6)
+            return d.substring(0, 3) + "." + d.substring(3)
+        return d.substring(0, 3) + "." + d.substring(3, 6) + "." + d.substring(6)
+    }
+
+    function reformatTypedNumber(text) {
+        return formatTelephoneNumber(text)
+    }
+
+    // Where the cursor goes after reformatting: behind the same number of digits as before.
+    function getCursorPosition(oldText, newText, oldCursor) {
+        var digitsBefore = digits(String(oldText).substring(0, oldCursor)).length
+        if (String(newText).length > String(oldText).length && oldCursor >= String(oldText).length)
+            return String(newText).length
+        var seen = 0
+        for (var i = 0; i < newText.length; ++i) {
+            if (seen >= digitsBefore)
+                return i
+            if (newText.charAt(i) >= "0" && newText.charAt(i) <= "9")
+                ++seen
+        }
+        return newText.length
+    }
+
+    function imagePath(folder, name) {
+        return "qrc:/korvel/images/" + folder + "/" + name + ".png"
+    }
+}

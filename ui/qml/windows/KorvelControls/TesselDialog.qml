@@ -1,0 +1,98 @@
+import QtQuick 2.15
+
+// The carrier's confirmation dialog: a title, a text, up to two buttons and an icon, drawn over
+// its owner window. The answer goes to the caller's confirmCallback or cancelCallback.
+Rectangle {
+    id: dialog
+    objectName: "tesselDialog"
+
+    property int tag: 0
+    property var caller: null
+    property string title: ""
+    property string text: ""
+    property string confirmButtonText: ""
+    property string cancelButtonText: ""
+    property bool callbackOnCancel: true
+    property string iconSource: ""
+    property int iconWidth: 22
+    property int iconHeight: 20
+
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    color: "#80000000"
+    z: 1000
+
+    function confirm() {
+        if (caller && typeof caller.confirmCallback === "function")
+            caller.confirmCallback(tag)
+        dialog.destroy()
+    }
+    function cancel() {
+        if (callbackOnCancel && caller && typeof caller.cancelCallback === "function")
+            caller.cancelCallback(tag)
+        dialog.destroy()
+    }
+
+    MouseArea { anchors.fill: parent }
+
+    Rectangle {
+        id: box
+        anchors.centerIn: dialog
+        width: 360
+        height: column.height + 40
+        radius: 6
+        color: "white"
+
+        Column {
+            id: column
+            anchors.top: box.top
+            anchors.topMargin: 20
+            anchors.left: box.left
+            anchors.right: box.right
+            anchors.margins: 20
+            spacing: 12
+
+            Row {
+                spacing: 8
+                Image {
+                    source: dialog.iconSource
+                    visible: dialog.iconSource !== ""
+                    width: dialog.iconWidth
+                    height: dialog.iconHeight
+                }
+                Text {
+                    objectName: "tesselDialogTitle"
+                    text: dialog.title
+                    font.bold: true
+                    font.pixelSize: 16
+                    width: 300
+                    wrapMode: Text.WordWrap
+                }
+            }
+            Text {
+                objectName: "tesselDialogText"
+                text: dialog.text
+                width: 320
+                wrapMode: Text.WordWrap
+                font.pixelSize: 13
+            }
+            Row {
+                anchors.right: column.right
+                spacing: 10
+                KorvelButton {
+                    visible: dialog.confirmButtonText !== ""
+                    buttonText: dialog.confirmButtonText
+                    width: 100
+                    onClicked: dialog.confirm()
+                }
+                KorvelButton {
+                    objectName: "tesselDialogCancel"
+                    visible: dialog.cancelButtonText !== ""
+                    buttonText: dialog.cancelButtonText
+                    width: 100
+                    onClicked: dialog.cancel()
+                }
+            }
+        }
+    }
+}
