@@ -1,0 +1,271 @@
+#include "voicemail/api/KrVisualVoicemailClientBase.h"
+
+#include "voicemail/api/Logger.h"
+#include "voicemail/api/VisualVoicemailUtils.h"
+#include "voicemail/api/VoicemailLog.h"
+
+#include <exception>
+#include <thread>
+#include <utility>
+
+namespace KorvelVisualVoicemail {
+
+using Events::VoicemailManagementAttachmentEventArgs;
+using Events::VoicemailManagementGreetingEventArgs;
+using Events::VoicemailManagementMessageEventArgs;
+
+namespace {
+
+// The log lines of one guarded notification on a delivery thread: "<name>::<operation>" followed
+// by these texts.
+struct StepTexts {
+    const char* before;  // followed by the arguments' text
+    const char* after;
+    const char* failure;
+    bool failureNamesReason; // the failure line ends with ": " and the exception's text
+};
+
+// Runs one notification: whatever the listener throws is logged and swallowed, so it never reaches
+// the delivery thread's end (which would end the process).
+template <class Args, class Notify>
+void notifyGuarded(const std::string& prefix, const StepTexts& texts, Args& args, Notify&& notify)
+{
+    try {
+        Log::debug(prefix + texts.before + args.toString());
+        notify(args);
+        Log::debug(prefix + texts.after);
+    } catch (const std::exception& e) {
+        Log::error(prefix + texts.failure + (texts.failureNamesReason ? std::string(": ") + e.what() : std::string()));
+    } catch (...) {
+        Log::error(prefix + texts.failure + (texts.failureNamesReason ? ": unknown exception" : ""));
+    }
+}
+
+// Starts the delivery thread and detaches it at once. The thread owns copies of everything it uses
+// and a share of the event object.
+template <class Body>
+void startDelivery(Body body)
+{
+    std::thread([body = std::move(body)]() mutable {
+        try {
+            body();
+        } catch (...) {
+            // Only the log itself can fail here; there is nobody left to tell.
+        }
+    }).detach();
+}
+
+const char* flagText(bool registered)
+{
+    return registered ? "1" : "0";
+}
+
+} // namespace
+
+KrVisualVoicemailClientBase::KrVisualVoicemailClientBase()
+{
+    // Made while a client is constructed, usually before the host has a log listener: the line is
+    // kept for the listener's registration.
+    Utils::Logger::logOrDefer(Enums::LogLevel::Info, "KrMessagingClientBase::ctor:");
+    provisioningEvent = std::make_shared<Events::ProvisioningEvent>();
+    serverConnectionEvent = std::make_shared<Events::VoicemailServerConnectionEvent>();
+    managementEvent = std::make_shared<Events::VoicemailManagementEvent>();
+    VisualVoicemailUtils::SeedRandom();
+}
+
+KrVisualVoicemailClientBase::~KrVisualVoicemailClientBase()
+{
+    Log::info("KrMessagingClientBase::dtor:");
+    // Deliveries still under way keep their event object; none of them reaches a listener from now
+    // on, and a handler already running has returned once clear() has.
+    provisioningEvent->clear();
+    serverConnectionEvent->clear();
+    managementEvent->clear();
+    provisioningEvent.reset();
+    serverConnectionEvent.reset();
+    managementEvent.reset();
+    std::lock_guard<std::mutex> lock(testDbMutex);
+    testDbConfig.reset();
+}
+
+template <class Source, class Listener>
+void KrVisualVoicemailClientBase::registerListener(Source& source, std::atomic<Listener*>& registered,
+                                                   Listener* listener)
+{
+    std::lock_guard<std::mutex> lock(registrationMutex);
+    if (listener == nullptr || registered.load() != nullptr)
+        return;
+    source.addListener(listener);
+    registered.store(listener);
+}
+
+template <class Source, class Listener>
+void KrVisualVoicemailClientBase::unregisterListener(Source& source, std::atomic<Listener*>& registered,
+                                                     Listener* listener)
+{
+    // Another listener than the registered one changes nothing: clearing the flag for it would leave
+    // the registered one attached, and a later registration would then deliver to two listeners.
+    std::lock_guard<std::mutex> lock(registrationMutex);
+    if (listener == nullptr || registered.load() != listener)
+        return;
+    source.removeListener(listener);
+    registered.store(nullptr);
+}
+
+void KrVisualVoicemailClientBase::registerProvisioningEvents(Events::IProvisioning* listener)
+{
+    registerListener(*provisioningEvent, provisioningEventsRegistered, listener);
+}
+
+void KrVisualVoicemailClientBase::registerVoicemailServerConnectionEvents(Events::IVoicemailServerConnection* listener)
+{
+    registerListener(*serverConnectionEvent, serverConnectionEventsRegistered, listener);
+}
+
+void KrVisualVoicemailClientBase::registerVoicemailManagementEvents(Events::IVoicemailManagement* listener)
+{
+    registerListener(*managementEvent, managementEventsRegistered, listener);
+}
+
+void KrVisualVoicemailClientBase::unregisterProvisioningEvents(Events::IProvisioning* listener)
+{
+    unregisterListener(*provisioningEvent, provisioningEventsRegistered, listener);
+}
+
+void KrVisualVoicemailClientBase::unregisterVoicemailServerConnectionEvents(
+    Events::IVoicemailServerConnection* listener)
+{
+    unregisterListener(*serverConnectionEvent, serverConnectionEventsRegistered, listener);
+}
+
+void KrVisualVoicemailClientBase::unregisterVoicemailManagementEvents(Events::IVoicemailManagement* listener)
+{
+    unregisterListener(*managementEvent, managementEventsRegistered, listener);
+}
+
+void KrVisualVoicemailClientBase::onProvisioningEvent(Events::ProvisioningEventArgs args)
+{
+    const std::string prefix = logName() + "::onProvisioningEvent";
+    const bool registered = isProvisioningEventsRegistered();
+    Log::info(prefix + "[" + flagText(registered) + "] args = " + args.toString());
+    if (!registered)
+        return;
+    startDelivery([prefix, event = provisioningEvent, args]() mutable {
+        notifyGuarded(prefix,
+                      {": about to notify, args = ", ": done notify", ": exception caught, ignoring", false}, args,
+                      [&](Events::ProvisioningEventArgs& a) { event->notify(a); });
+    });
+}
+
+void KrVisualVoicemailClientBase::onVoicemailServerConnectionEvent(Events::VoicemailServerConnectionEventArgs args)
+{
+    const std::string prefix = logName() + "::onVoicemailServerConnectionEvent";
+    const bool registered = isVoicemailServerConnectionEventsRegistered();
+    Log::info(prefix + "[" + flagText(registered) + "] args = " + args.toString());
+    if (!registered)
+        return;
+    startDelivery([prefix, event = serverConnectionEvent, args]() mutable {
+        notifyGuarded(prefix,
+                      {": about to notify, args = ", ": done notify", ": exception caught, ignoring", false}, args,
+                      [&](Events::VoicemailServerConnectionEventArgs& a) { event->notify(a); });
+    });
+}
+
+void KrVisualVoicemailClientBase::onVoicemailManagementMessageEvent(VoicemailManagementMessageEventArgs args)
+{
+    const std::string prefix = logName() + "::onVoicemailManagementMessageEvent";
+    const bool registered = isVoicemailManagementEventsRegistered();
+    Log::info(prefix + "[" + flagText(registered) + "] args = " + args.toString());
+    if (!registered)
+        return;
+    startDelivery([prefix, event = managementEvent, args]() mutable {
+        notifyGuarded(prefix,
+                      {": about to notify, args = ", ": done notify", ": exception caught, ignoring", false}, args,
+                      [&](VoicemailManagementMessageEventArgs& a) { event->notifyMessage(a); });
+    });
+}
+
+void KrVisualVoicemailClientBase::onVoicemailManagementGreetingEvent(VoicemailManagementGreetingEventArgs args)
+{
+    const std::string prefix = logName() + "::onVoicemailManagementGreetingEvent";
+    const bool registered = isVoicemailManagementEventsRegistered();
+    Log::info(prefix + "[" + flagText(registered) + "] args = " + args.toString());
+    if (!registered)
+        return;
+    // The failure line of this delivery names the exception's text.
+    startDelivery([prefix, event = managementEvent, args]() mutable {
+        notifyGuarded(prefix,
+                      {": about to notify, args = ", ": done notify", ": exception caught, ignoring", true}, args,
+                      [&](VoicemailManagementGreetingEventArgs& a) { event->notifyGreeting(a); });
+    });
+}
+
+void KrVisualVoicemailClientBase::onMessageManagementAttachmentEvent(VoicemailManagementAttachmentEventArgs args)
+{
+    const std::string prefix = logName() + "::onMessageManagementAttachmentEvent";
+    const bool registered = isVoicemailManagementEventsRegistered();
+    Log::info(prefix + "[" + flagText(registered) + "] args = " + args.toString());
+    if (!registered)
+        return;
+    startDelivery([prefix, event = managementEvent, args]() mutable {
+        notifyGuarded(prefix,
+                      {": about to notify, args = ", ": done notify", ": exception caught, ignoring", false}, args,
+                      [&](VoicemailManagementAttachmentEventArgs& a) { event->notifyAttachment(a); });
+    });
+}
+
+void KrVisualVoicemailClientBase::onVoicemailManagementMessageAttachmentEvent(
+    VoicemailManagementMessageEventArgs vmArgs, VoicemailManagementAttachmentEventArgs attArgs)
+{
+    const std::string prefix = logName() + "::onVoicemailManagementMessageAttachmentEvent";
+    const bool registered = isVoicemailManagementEventsRegistered();
+    Log::info(prefix + "[" + flagText(registered) + "] vmArgs = " + vmArgs.toString() + ", attArgs = "
+              + attArgs.toString());
+    if (!registered)
+        return;
+    startDelivery([prefix, event = managementEvent, vmArgs, attArgs]() mutable {
+        notifyGuarded(prefix,
+                      {": about to notify message, vmArgs = ", ": done notify message",
+                       ": notify message exception caught, ignoring", false},
+                      vmArgs, [&](VoicemailManagementMessageEventArgs& a) { event->notifyMessage(a); });
+        notifyGuarded(prefix,
+                      {": about to notify attachment, attArgs = ", ": done notify attachment",
+                       ": notify attachment exception caught, ignoring", false},
+                      attArgs, [&](VoicemailManagementAttachmentEventArgs& a) { event->notifyAttachment(a); });
+    });
+}
+
+void KrVisualVoicemailClientBase::onVoicemailManagementGreetingAttachmentEvent(
+    VoicemailManagementGreetingEventArgs gArgs, VoicemailManagementAttachmentEventArgs attArgs)
+{
+    const std::string prefix = logName() + "::onVoicemailManagementGreetingAttachmentEvent";
+    const bool registered = isVoicemailManagementEventsRegistered();
+    Log::info(prefix + "[" + flagText(registered) + "] gArgs = " + gArgs.toString() + ", attArgs = "
+              + attArgs.toString());
+    if (!registered)
+        return;
+    startDelivery([prefix, event = managementEvent, gArgs, attArgs]() mutable {
+        notifyGuarded(prefix,
+                      {": about to notify greeting, gArgs = ", ": done notify greeting",
+                       ": notify greeting exception caught, ignoring", false},
+                      gArgs, [&](VoicemailManagementGreetingEventArgs& a) { event->notifyGreeting(a); });
+        notifyGuarded(prefix,
+                      {": about to notify attachment, attArgs = ", ": done notify attachment",
+                       ": notify attachment exception caught, ignoring", false},
+                      attArgs, [&](VoicemailManagementAttachmentEventArgs& a) { event->notifyAttachment(a); });
+    });
+}
+
+Poco::AutoPtr<Poco::Util::XMLConfiguration> KrVisualVoicemailClientBase::getTestDbConfig() const
+{
+    std::lock_guard<std::mutex> lock(testDbMutex);
+    return testDbConfig;
+}
+
+void KrVisualVoicemailClientBase::setTestDbConfig(Poco::AutoPtr<Poco::Util::XMLConfiguration> config)
+{
+    std::lock_guard<std::mutex> lock(testDbMutex);
+    testDbConfig = std::move(config);
+}
+
+} // namespace KorvelVisualVoicemail
