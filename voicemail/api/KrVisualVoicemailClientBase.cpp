@@ -256,6 +256,56 @@ void KrVisualVoicemailClientBase::onVoicemailManagementGreetingAttachmentEvent(
     });
 }
 
+Enums::ProvisioningState KrVisualVoicemailClientBase::deriveProvisioningState(
+    Enums::StatusReturnCode returnCode, Enums::StatusProvisioningStatus status, Enums::MessageDeviceType deviceType,
+    Enums::IpDeviceType ipDeviceType) const
+{
+    using Enums::ProvisioningState;
+    using Enums::StatusProvisioningStatus;
+    using Enums::StatusReturnCode;
+    if (!VisualVoicemailUtils::GetMessageDeviceTypeData(deviceType).isServiceEnabled())
+        return ProvisioningState::ServiceDisabled;
+    if (deviceType == Enums::MessageDeviceType::PrimaryDeskphone && ipDeviceType == Enums::IpDeviceType::Code33)
+        return ProvisioningState::ServiceDisabled;
+    switch (returnCode) {
+    case StatusReturnCode::Success:
+        break;
+    case StatusReturnCode::SystemError:
+    case StatusReturnCode::SpecialCircumstance:
+        return ProvisioningState::Error;
+    default:
+        return ProvisioningState::Unknown;
+    }
+    switch (status) {
+    case StatusProvisioningStatus::Ready:
+        return ProvisioningState::Provisioned;
+    case StatusProvisioningStatus::New:
+        return ProvisioningState::SubscriberNew;
+    case StatusProvisioningStatus::Provisioned:
+    case StatusProvisioningStatus::Unknown:
+        return ProvisioningState::SubscriberUnknown;
+    case StatusProvisioningStatus::Blocked:
+        return ProvisioningState::SubscriberBlocked;
+    default:
+        return ProvisioningState::Unknown;
+    }
+}
+
+Enums::ProvisioningState KrVisualVoicemailClientBase::deriveProvisioningState(
+    const Data::StatusConfig& statusConfig) const
+{
+    return deriveProvisioningState(statusConfig.getStatusReturnCode(), statusConfig.getStatusProvisioningStatus(),
+                                   statusConfig.getMessageDeviceType(),
+                                   VisualVoicemailUtils::ParseIpDeviceType(statusConfig.getImapUser()));
+}
+
+Enums::ProvisioningState KrVisualVoicemailClientBase::deriveProvisioningState(
+    const Message::StatusMessage& statusMessage) const
+{
+    return deriveProvisioningState(statusMessage.getStatusReturnCode(), statusMessage.getStatusProvisioningStatus(),
+                                   statusMessage.getMessageDeviceType(), statusMessage.getIpDeviceType());
+}
+
 Poco::AutoPtr<Poco::Util::XMLConfiguration> KrVisualVoicemailClientBase::getTestDbConfig() const
 {
     std::lock_guard<std::mutex> lock(testDbMutex);

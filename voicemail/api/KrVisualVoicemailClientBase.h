@@ -3,6 +3,7 @@
 #include "voicemail/api/EventSources.h"
 #include "voicemail/api/KorvelVisualVoicemailExport.h"
 #include "voicemail/api/StatusConfig.h"
+#include "voicemail/api/StatusMessage.h"
 
 #include <Poco/AutoPtr.h>
 #include <Poco/Util/XMLConfiguration.h>
@@ -61,6 +62,17 @@ public:
                                                      Events::VoicemailManagementAttachmentEventArgs attArgs);
     void onVoicemailManagementGreetingAttachmentEvent(Events::VoicemailManagementGreetingEventArgs gArgs,
                                                       Events::VoicemailManagementAttachmentEventArgs attArgs);
+
+    // The account's provisioning state from STATUS data: a device type without the service, or a
+    // desk phone whose IP device type is 33, is ServiceDisabled; otherwise return code and status
+    // decide (only Ready with Success is Provisioned). The record and the message forms read the IP
+    // device type from the IMAP user name by one rule, so both give the same state.
+    Enums::ProvisioningState deriveProvisioningState(Enums::StatusReturnCode returnCode,
+                                                     Enums::StatusProvisioningStatus status,
+                                                     Enums::MessageDeviceType deviceType,
+                                                     Enums::IpDeviceType ipDeviceType) const;
+    Enums::ProvisioningState deriveProvisioningState(const Data::StatusConfig& statusConfig) const;
+    Enums::ProvisioningState deriveProvisioningState(const Message::StatusMessage& statusMessage) const;
 
     // The simulated client's parsed test database; empty until one is loaded.
     Poco::AutoPtr<Poco::Util::XMLConfiguration> getTestDbConfig() const;
