@@ -143,117 +143,103 @@ void KrVisualVoicemailClientBase::unregisterVoicemailManagementEvents(Events::IV
     unregisterListener(*managementEvent, managementEventsRegistered, listener);
 }
 
-void KrVisualVoicemailClientBase::onProvisioningEvent(Events::ProvisioningEventArgs args)
+template <class Event, class Args, class Notify>
+void KrVisualVoicemailClientBase::dispatch(const char* operation, bool registered, const std::shared_ptr<Event>& event,
+                                           Args args, Notify notify, bool failureNamesReason)
 {
-    const std::string prefix = logName() + "::onProvisioningEvent";
-    const bool registered = isProvisioningEventsRegistered();
+    const std::string prefix = logName() + "::" + operation;
     Log::info(prefix + "[" + flagText(registered) + "] args = " + args.toString());
     if (!registered)
         return;
-    startDelivery([prefix, event = provisioningEvent, args]() mutable {
+    startDelivery([prefix, event, args, notify, failureNamesReason]() mutable {
         notifyGuarded(prefix,
-                      {": about to notify, args = ", ": done notify", ": exception caught, ignoring", false}, args,
-                      [&](Events::ProvisioningEventArgs& a) { event->notify(a); });
+                      {": about to notify, args = ", ": done notify", ": exception caught, ignoring",
+                       failureNamesReason},
+                      args, [&](Args& a) { notify(*event, a); });
     });
+}
+
+template <class FirstArgs, class NotifyFirst>
+void KrVisualVoicemailClientBase::dispatchWithAttachment(const char* operation, const char* first,
+                                                         const char* firstArgsName, FirstArgs firstArgs,
+                                                         VoicemailManagementAttachmentEventArgs attArgs,
+                                                         NotifyFirst notifyFirst)
+{
+    const std::string prefix = logName() + "::" + operation;
+    const bool registered = isVoicemailManagementEventsRegistered();
+    Log::info(prefix + "[" + flagText(registered) + "] " + firstArgsName + " = " + firstArgs.toString()
+              + ", attArgs = " + attArgs.toString());
+    if (!registered)
+        return;
+    const std::string name = first;
+    const std::string firstBefore = ": about to notify " + name + ", " + firstArgsName + " = ";
+    const std::string firstAfter = ": done notify " + name;
+    const std::string firstFailure = ": notify " + name + " exception caught, ignoring";
+    startDelivery([prefix, event = managementEvent, firstArgs, attArgs, notifyFirst, firstBefore, firstAfter,
+                   firstFailure]() mutable {
+        notifyGuarded(prefix, {firstBefore.c_str(), firstAfter.c_str(), firstFailure.c_str(), false}, firstArgs,
+                      [&](FirstArgs& a) { notifyFirst(*event, a); });
+        notifyGuarded(prefix,
+                      {": about to notify attachment, attArgs = ", ": done notify attachment",
+                       ": notify attachment exception caught, ignoring", false},
+                      attArgs, [&](VoicemailManagementAttachmentEventArgs& a) { event->notifyAttachment(a); });
+    });
+}
+
+void KrVisualVoicemailClientBase::onProvisioningEvent(Events::ProvisioningEventArgs args)
+{
+    dispatch("onProvisioningEvent", isProvisioningEventsRegistered(), provisioningEvent, std::move(args),
+             [](Events::ProvisioningEvent& e, Events::ProvisioningEventArgs& a) { e.notify(a); });
 }
 
 void KrVisualVoicemailClientBase::onVoicemailServerConnectionEvent(Events::VoicemailServerConnectionEventArgs args)
 {
-    const std::string prefix = logName() + "::onVoicemailServerConnectionEvent";
-    const bool registered = isVoicemailServerConnectionEventsRegistered();
-    Log::info(prefix + "[" + flagText(registered) + "] args = " + args.toString());
-    if (!registered)
-        return;
-    startDelivery([prefix, event = serverConnectionEvent, args]() mutable {
-        notifyGuarded(prefix,
-                      {": about to notify, args = ", ": done notify", ": exception caught, ignoring", false}, args,
-                      [&](Events::VoicemailServerConnectionEventArgs& a) { event->notify(a); });
-    });
+    dispatch("onVoicemailServerConnectionEvent", isVoicemailServerConnectionEventsRegistered(), serverConnectionEvent,
+             std::move(args),
+             [](Events::VoicemailServerConnectionEvent& e, Events::VoicemailServerConnectionEventArgs& a) {
+                 e.notify(a);
+             });
 }
 
 void KrVisualVoicemailClientBase::onVoicemailManagementMessageEvent(VoicemailManagementMessageEventArgs args)
 {
-    const std::string prefix = logName() + "::onVoicemailManagementMessageEvent";
-    const bool registered = isVoicemailManagementEventsRegistered();
-    Log::info(prefix + "[" + flagText(registered) + "] args = " + args.toString());
-    if (!registered)
-        return;
-    startDelivery([prefix, event = managementEvent, args]() mutable {
-        notifyGuarded(prefix,
-                      {": about to notify, args = ", ": done notify", ": exception caught, ignoring", false}, args,
-                      [&](VoicemailManagementMessageEventArgs& a) { event->notifyMessage(a); });
-    });
+    dispatch("onVoicemailManagementMessageEvent", isVoicemailManagementEventsRegistered(), managementEvent,
+             std::move(args),
+             [](Events::VoicemailManagementEvent& e, VoicemailManagementMessageEventArgs& a) { e.notifyMessage(a); });
 }
 
 void KrVisualVoicemailClientBase::onVoicemailManagementGreetingEvent(VoicemailManagementGreetingEventArgs args)
 {
-    const std::string prefix = logName() + "::onVoicemailManagementGreetingEvent";
-    const bool registered = isVoicemailManagementEventsRegistered();
-    Log::info(prefix + "[" + flagText(registered) + "] args = " + args.toString());
-    if (!registered)
-        return;
     // The failure line of this delivery names the exception's text.
-    startDelivery([prefix, event = managementEvent, args]() mutable {
-        notifyGuarded(prefix,
-                      {": about to notify, args = ", ": done notify", ": exception caught, ignoring", true}, args,
-                      [&](VoicemailManagementGreetingEventArgs& a) { event->notifyGreeting(a); });
-    });
+    dispatch(
+        "onVoicemailManagementGreetingEvent", isVoicemailManagementEventsRegistered(), managementEvent,
+        std::move(args),
+        [](Events::VoicemailManagementEvent& e, VoicemailManagementGreetingEventArgs& a) { e.notifyGreeting(a); },
+        true);
 }
 
 void KrVisualVoicemailClientBase::onMessageManagementAttachmentEvent(VoicemailManagementAttachmentEventArgs args)
 {
-    const std::string prefix = logName() + "::onMessageManagementAttachmentEvent";
-    const bool registered = isVoicemailManagementEventsRegistered();
-    Log::info(prefix + "[" + flagText(registered) + "] args = " + args.toString());
-    if (!registered)
-        return;
-    startDelivery([prefix, event = managementEvent, args]() mutable {
-        notifyGuarded(prefix,
-                      {": about to notify, args = ", ": done notify", ": exception caught, ignoring", false}, args,
-                      [&](VoicemailManagementAttachmentEventArgs& a) { event->notifyAttachment(a); });
-    });
+    dispatch("onMessageManagementAttachmentEvent", isVoicemailManagementEventsRegistered(), managementEvent,
+             std::move(args), [](Events::VoicemailManagementEvent& e, VoicemailManagementAttachmentEventArgs& a) {
+                 e.notifyAttachment(a);
+             });
 }
 
 void KrVisualVoicemailClientBase::onVoicemailManagementMessageAttachmentEvent(
     VoicemailManagementMessageEventArgs vmArgs, VoicemailManagementAttachmentEventArgs attArgs)
 {
-    const std::string prefix = logName() + "::onVoicemailManagementMessageAttachmentEvent";
-    const bool registered = isVoicemailManagementEventsRegistered();
-    Log::info(prefix + "[" + flagText(registered) + "] vmArgs = " + vmArgs.toString() + ", attArgs = "
-              + attArgs.toString());
-    if (!registered)
-        return;
-    startDelivery([prefix, event = managementEvent, vmArgs, attArgs]() mutable {
-        notifyGuarded(prefix,
-                      {": about to notify message, vmArgs = ", ": done notify message",
-                       ": notify message exception caught, ignoring", false},
-                      vmArgs, [&](VoicemailManagementMessageEventArgs& a) { event->notifyMessage(a); });
-        notifyGuarded(prefix,
-                      {": about to notify attachment, attArgs = ", ": done notify attachment",
-                       ": notify attachment exception caught, ignoring", false},
-                      attArgs, [&](VoicemailManagementAttachmentEventArgs& a) { event->notifyAttachment(a); });
-    });
+    dispatchWithAttachment(
+        "onVoicemailManagementMessageAttachmentEvent", "message", "vmArgs", std::move(vmArgs), std::move(attArgs),
+        [](Events::VoicemailManagementEvent& e, VoicemailManagementMessageEventArgs& a) { e.notifyMessage(a); });
 }
 
 void KrVisualVoicemailClientBase::onVoicemailManagementGreetingAttachmentEvent(
     VoicemailManagementGreetingEventArgs gArgs, VoicemailManagementAttachmentEventArgs attArgs)
 {
-    const std::string prefix = logName() + "::onVoicemailManagementGreetingAttachmentEvent";
-    const bool registered = isVoicemailManagementEventsRegistered();
-    Log::info(prefix + "[" + flagText(registered) + "] gArgs = " + gArgs.toString() + ", attArgs = "
-              + attArgs.toString());
-    if (!registered)
-        return;
-    startDelivery([prefix, event = managementEvent, gArgs, attArgs]() mutable {
-        notifyGuarded(prefix,
-                      {": about to notify greeting, gArgs = ", ": done notify greeting",
-                       ": notify greeting exception caught, ignoring", false},
-                      gArgs, [&](VoicemailManagementGreetingEventArgs& a) { event->notifyGreeting(a); });
-        notifyGuarded(prefix,
-                      {": about to notify attachment, attArgs = ", ": done notify attachment",
-                       ": notify attachment exception caught, ignoring", false},
-                      attArgs, [&](VoicemailManagementAttachmentEventArgs& a) { event->notifyAttachment(a); });
-    });
+    dispatchWithAttachment(
+        "onVoicemailManagementGreetingAttachmentEvent", "greeting", "gArgs", std::move(gArgs), std::move(attArgs),
+        [](Events::VoicemailManagementEvent& e, VoicemailManagementGreetingEventArgs& a) { e.notifyGreeting(a); });
 }
 
 Enums::ProvisioningState KrVisualVoicemailClientBase::deriveProvisioningState(

@@ -84,6 +84,17 @@ private:
     template <class Source, class Listener>
     void unregisterListener(Source& source, std::atomic<Listener*>& registered, Listener* listener);
 
+    // Logs the event and, when `registered`, starts its delivery thread, which calls
+    // notify(event, args) under the guard.
+    template <class Event, class Args, class Notify>
+    void dispatch(const char* operation, bool registered, const std::shared_ptr<Event>& event, Args args,
+                  Notify notify, bool failureNamesReason = false);
+    // The same for a voicemail or greeting event with its attachment: two guarded steps on one thread.
+    template <class FirstArgs, class NotifyFirst>
+    void dispatchWithAttachment(const char* operation, const char* first, const char* firstArgsName,
+                                FirstArgs firstArgs, Events::VoicemailManagementAttachmentEventArgs attArgs,
+                                NotifyFirst notifyFirst);
+
     std::string logName() const { return "KrVisualVoicemailClient" + getClientTypeName(); }
 
     // Each flag holds the registered listener, null while none is: set and cleared under
