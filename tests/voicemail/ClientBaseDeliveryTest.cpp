@@ -376,9 +376,10 @@ TEST_F(ClientBaseDelivery, ThrowingListenersAreLoggedAndTheNextEventStillArrives
 
 TEST_F(ClientBaseDelivery, DeletedWhileDeliveriesRun)
 {
-    // A slow listener and many events in flight: deleting the base waits for the handler that runs,
-    // and no handler runs once the deletion has returned, so the host may then drop its listener.
-    for (int round = 0; round < 5; ++round) {
+    // Many events in flight, some of whose threads start only after the deletion: deleting the base
+    // waits for the handler that runs, no handler runs once the deletion has returned (so the host
+    // may then drop its listener), and late threads still find their event object.
+    for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
         auto local = std::make_unique<Listener>();
         std::atomic<bool> deleted{false};
@@ -388,24 +389,24 @@ TEST_F(ClientBaseDelivery, DeletedWhileDeliveriesRun)
             ++running;
             if (deleted)
                 ++callsAfterDeletion;
-            std::this_thread::sleep_for(5ms);
+            std::this_thread::sleep_for(1ms);
             --running;
         });
         base = std::make_unique<TestBase>();
         registerAll(*local);
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < 150; ++i) {
             base->onProvisioningEvent(ProvisioningEventArgs(ProvisioningState::Provisioned));
             base->onVoicemailManagementMessageAttachmentEvent(
                 VoicemailManagementMessageEventArgs(VoicemailMessageManagementType::Add, Voicemail), attachmentArgs());
         }
-        if (round % 2) {
+        if (round % 4 == 1) {
             ASSERT_TRUE(local->waitForCalls(1));
         }
         base.reset();
         deleted = true;
         EXPECT_EQ(running.load(), 0);
         const std::size_t delivered = local->count();
-        std::this_thread::sleep_for(200ms);
+        std::this_thread::sleep_for(50ms);
         EXPECT_EQ(callsAfterDeletion.load(), 0);
         EXPECT_EQ(local->count(), delivered);
         local.reset();
