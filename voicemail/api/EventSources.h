@@ -1,12 +1,9 @@
 #pragma once
 
-#include "common/Events/SingleEventSource.h"
+#include "common/Events/EventSources.h"
 #include "voicemail/api/IProvisioning.h"
 #include "voicemail/api/IVoicemailManagement.h"
 #include "voicemail/api/IVoicemailServerConnection.h"
-
-#include <Poco/BasicEvent.h>
-#include <Poco/Delegate.h>
 
 namespace KorvelVisualVoicemail::Events {
 
@@ -25,37 +22,15 @@ class VoicemailServerConnectionEvent
 };
 
 // Voicemail, greeting and attachment changes: three events behind one listener interface.
-class VoicemailManagementEvent {
+class VoicemailManagementEvent
+    : public Korvel::Shared::Events::TripleEventSource<
+          IVoicemailManagement, VoicemailManagementMessageEventArgs, &IVoicemailManagement::handleVoicemailMessageEvent,
+          VoicemailManagementGreetingEventArgs, &IVoicemailManagement::handleVoicemailGreetingEvent,
+          VoicemailManagementAttachmentEventArgs, &IVoicemailManagement::handleVoicemailAttachmentEvent> {
 public:
-    virtual ~VoicemailManagementEvent() = default;
-
-    void addListener(IVoicemailManagement* listener)
-    {
-        messageEvent += Poco::delegate(listener, &IVoicemailManagement::handleVoicemailMessageEvent);
-        greetingEvent += Poco::delegate(listener, &IVoicemailManagement::handleVoicemailGreetingEvent);
-        attachmentEvent += Poco::delegate(listener, &IVoicemailManagement::handleVoicemailAttachmentEvent);
-    }
-    void removeListener(IVoicemailManagement* listener)
-    {
-        messageEvent -= Poco::delegate(listener, &IVoicemailManagement::handleVoicemailMessageEvent);
-        greetingEvent -= Poco::delegate(listener, &IVoicemailManagement::handleVoicemailGreetingEvent);
-        attachmentEvent -= Poco::delegate(listener, &IVoicemailManagement::handleVoicemailAttachmentEvent);
-    }
-    void notifyMessage(VoicemailManagementMessageEventArgs& args) { messageEvent.notify(this, args); }
-    void notifyGreeting(VoicemailManagementGreetingEventArgs& args) { greetingEvent.notify(this, args); }
-    void notifyAttachment(VoicemailManagementAttachmentEventArgs& args) { attachmentEvent.notify(this, args); }
-    // Drops every delegate (waiting for a call under way): nothing reaches the listener afterwards.
-    void clear()
-    {
-        messageEvent.clear();
-        greetingEvent.clear();
-        attachmentEvent.clear();
-    }
-
-private:
-    Poco::BasicEvent<VoicemailManagementMessageEventArgs> messageEvent;
-    Poco::BasicEvent<VoicemailManagementGreetingEventArgs> greetingEvent;
-    Poco::BasicEvent<VoicemailManagementAttachmentEventArgs> attachmentEvent;
+    void notifyMessage(VoicemailManagementMessageEventArgs& args) { notifyFirst(args); }
+    void notifyGreeting(VoicemailManagementGreetingEventArgs& args) { notifySecond(args); }
+    void notifyAttachment(VoicemailManagementAttachmentEventArgs& args) { notifyThird(args); }
 };
 
 } // namespace KorvelVisualVoicemail::Events

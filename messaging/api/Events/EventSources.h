@@ -13,10 +13,7 @@
 #include "messaging/api/Events/ProvisioningEventArgs.h"
 #include "messaging/api/Events/SendMessageEventArgs.h"
 
-#include "common/Events/SingleEventSource.h"
-
-#include <Poco/BasicEvent.h>
-#include <Poco/Delegate.h>
+#include "common/Events/EventSources.h"
 
 namespace KorvelMessaging {
 namespace Events {
@@ -41,36 +38,15 @@ class EndpointEvent : public SingleEventSource<EndpointEventArgs, IEndpoint, &IE
 };
 
 // Message, conversation and attachment changes: three events behind one listener interface.
-class MessageManagementEvent {
+class MessageManagementEvent
+    : public Korvel::Shared::Events::TripleEventSource<
+          IMessageManagement, MessageManagementMessageEventArgs, &IMessageManagement::handleMessageEvent,
+          MessageManagementConversationEventArgs, &IMessageManagement::handleConversationEvent,
+          MessageManagementAttachmentEventArgs, &IMessageManagement::handleAttachmentEvent> {
 public:
-    virtual ~MessageManagementEvent() = default;
-
-    void addListener(IMessageManagement* listener)
-    {
-        messageEvent += Poco::delegate(listener, &IMessageManagement::handleMessageEvent);
-        conversationEvent += Poco::delegate(listener, &IMessageManagement::handleConversationEvent);
-        attachmentEvent += Poco::delegate(listener, &IMessageManagement::handleAttachmentEvent);
-    }
-    void removeListener(IMessageManagement* listener)
-    {
-        messageEvent -= Poco::delegate(listener, &IMessageManagement::handleMessageEvent);
-        conversationEvent -= Poco::delegate(listener, &IMessageManagement::handleConversationEvent);
-        attachmentEvent -= Poco::delegate(listener, &IMessageManagement::handleAttachmentEvent);
-    }
-    void notifyMessage(MessageManagementMessageEventArgs& args) { messageEvent.notify(this, args); }
-    void notifyConversation(MessageManagementConversationEventArgs& args) { conversationEvent.notify(this, args); }
-    void notifyAttachment(MessageManagementAttachmentEventArgs& args) { attachmentEvent.notify(this, args); }
-    void clear()
-    {
-        messageEvent.clear();
-        conversationEvent.clear();
-        attachmentEvent.clear();
-    }
-
-private:
-    Poco::BasicEvent<MessageManagementMessageEventArgs> messageEvent;
-    Poco::BasicEvent<MessageManagementConversationEventArgs> conversationEvent;
-    Poco::BasicEvent<MessageManagementAttachmentEventArgs> attachmentEvent;
+    void notifyMessage(MessageManagementMessageEventArgs& args) { notifyFirst(args); }
+    void notifyConversation(MessageManagementConversationEventArgs& args) { notifySecond(args); }
+    void notifyAttachment(MessageManagementAttachmentEventArgs& args) { notifyThird(args); }
 };
 
 } // namespace Events
