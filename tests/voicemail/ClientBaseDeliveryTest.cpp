@@ -415,6 +415,44 @@ TEST_F(ClientBaseDelivery, DeletedWhileDeliveriesRun)
     std::this_thread::sleep_for(100ms);
 }
 
+TEST(VoicemailEventObjects, ListenersAreCalledOncePerRegistrationInOrderWithTheEventAsSender)
+{
+    Listener first;
+    Listener second;
+    ProvisioningEvent provisioning;
+    provisioning.addListener(&first);
+    provisioning.addListener(&second);
+    provisioning.addListener(&first);
+    provisioning.removeListener(nullptr); // not registered: nothing changes
+    ProvisioningEventArgs args(ProvisioningState::Provisioned);
+    provisioning.notify(args);
+    EXPECT_EQ(first.count(), 2u);
+    EXPECT_EQ(second.count(), 1u);
+    EXPECT_EQ(first.all()[0].thread, std::this_thread::get_id()); // the event object itself is synchronous
+
+    provisioning.removeListener(&first);
+    provisioning.notify(args);
+    EXPECT_EQ(first.count(), 3u);
+    EXPECT_EQ(second.count(), 2u);
+
+    // One listener of the management kind answers all three events through its three handlers.
+    VoicemailManagementEvent management;
+    management.addListener(&second);
+    VoicemailManagementMessageEventArgs message(VoicemailMessageManagementType::Delete, Voicemail);
+    VoicemailManagementGreetingEventArgs greeting(VoicemailMessageManagementType::Add, Greeting);
+    VoicemailManagementAttachmentEventArgs attachment = attachmentArgs();
+    management.notifyGreeting(greeting);
+    management.notifyAttachment(attachment);
+    management.notifyMessage(message);
+    management.removeListener(&second);
+    management.notifyMessage(message);
+    const std::vector<Call> calls = second.all();
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[2].handler, "greeting");
+    EXPECT_EQ(calls[3].handler, "attachment");
+    EXPECT_EQ(calls[4].handler, "message");
+}
+
 TEST_F(ClientBaseDelivery, ConstructionDestructionAndTheTestDatabase)
 {
     EXPECT_TRUE(logged(LogLevel::Info, "KrMessagingClientBase::ctor:"));
