@@ -92,18 +92,7 @@ public:
     LogLevel getLogLevel() const { return mLevel.load(); }
 
     // At Verbose the mail layer's log hook is registered; at any other level it is removed.
-    void setLogLevel(LogLevel level)
-    {
-        mLevel.store(level);
-        if (level == LogLevel::Verbose) {
-            Ct::MailCoreUtilities::RegisterLogMethod(
-                Library::ModuleName, [](const char* text) { getInstance().verbose(text ? text : ""); });
-        } else {
-            Ct::MailCoreUtilities::UnregisterLogMethod(Library::ModuleName);
-        }
-        if constexpr (Library::HasMqttHook)
-            Library::mqttLevelChanged(level);
-    }
+    void setLogLevel(LogLevel level);
 
     bool hasListener() const { return mAgent.hasListener(); }
 
@@ -220,16 +209,7 @@ private:
 
     Logger() = default;
 
-    static Logger* create()
-    {
-        auto* logger = new Logger();
-        sInstance.store(logger);
-        Ct::MailCoreUtilities::RegisterErrorMethod(
-            Library::ModuleName, [](const char* text) { getInstance().error(text ? text : ""); });
-        if constexpr (Library::HasMqttHook)
-            Library::installMqttHook();
-        return logger;
-    }
+    static Logger* create();
 
     static uint64_t nowSecs() { return static_cast<uint64_t>(std::time(nullptr)); }
 
@@ -251,5 +231,34 @@ private:
     std::deque<Pending> mPending;
     uint64_t mDroppedPending = 0;
 };
+
+// Defined outside the class so that they are not inline: a program using a library's logger calls
+// the library's own instance of them (they reach the library's hidden agent and hooks) and never
+// inlines them into its own code.
+template <class Library>
+Logger<Library>* Logger<Library>::create()
+{
+    auto* logger = new Logger();
+    sInstance.store(logger);
+    Ct::MailCoreUtilities::RegisterErrorMethod(
+        Library::ModuleName, [](const char* text) { getInstance().error(text ? text : ""); });
+    if constexpr (Library::HasMqttHook)
+        Library::installMqttHook();
+    return logger;
+}
+
+template <class Library>
+void Logger<Library>::setLogLevel(LogLevel level)
+{
+    mLevel.store(level);
+    if (level == LogLevel::Verbose) {
+        Ct::MailCoreUtilities::RegisterLogMethod(
+            Library::ModuleName, [](const char* text) { getInstance().verbose(text ? text : ""); });
+    } else {
+        Ct::MailCoreUtilities::UnregisterLogMethod(Library::ModuleName);
+    }
+    if constexpr (Library::HasMqttHook)
+        Library::mqttLevelChanged(level);
+}
 
 } // namespace Korvel::Shared::Logging
