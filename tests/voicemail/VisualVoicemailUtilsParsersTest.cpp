@@ -115,7 +115,7 @@ TEST(VoicemailUtilsParsers, NamesOfTheInternalVocabularies)
 {
     EXPECT_EQ(U::MessageDeviceTypeToString(MessageDeviceType::PrimaryIos), "PrimaryIos");
     EXPECT_EQ(U::MessageDeviceTypeToString(static_cast<MessageDeviceType>(3)), "Unknown");
-    EXPECT_EQ(U::IpDeviceTypeToString(IpDeviceType::Type33), "33");
+    EXPECT_EQ(U::IpDeviceTypeToString(IpDeviceType::Code33), "33");
     EXPECT_EQ(U::StatusProvisioningStatusToString(StatusProvisioningStatus::Blocked), "Blocked");
     EXPECT_EQ(U::StatusReturnCodeToString(StatusReturnCode::SpecialCircumstance), "SpecialCircumstance");
     EXPECT_EQ(U::SyncEventTypeToString(SyncEventType::GreetingsUpdate), "GreetingsUpdate");

@@ -52,7 +52,7 @@ enum class MessageDeviceType : std::int32_t {
 };
 
 // The class of the ip_dev_t parameter of the account's user name: absent, "5", "33" or any other.
-enum class IpDeviceType : std::int32_t { Unknown, Type5, Type33, Other };
+enum class IpDeviceType : std::int32_t { Unknown, Code5, Code33, Other };
 
 // STATUS st.
 enum class StatusProvisioningStatus : std::int32_t { Unset, New, Ready, Provisioned, Unknown, Blocked };

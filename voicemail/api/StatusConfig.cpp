@@ -3,17 +3,31 @@
 #include "voicemail/api/Translate.h"
 #include "voicemail/api/VisualVoicemailUtils.h"
 
+#include <cstdlib>
 #include <map>
 
 namespace KorvelVisualVoicemail::Data {
 
 namespace {
 
-// Hosts that the carrier's test STATUS messages name but that are reached under another name in
-// the Test environment. Empty until such a host is known.
+std::string environmentSetting(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Host name to address, consulted in the Test environment only: at most one entry, from the
+// test-server settings.
 const std::map<std::string, std::string>& testHosts()
 {
-    static const std::map<std::string, std::string> hosts;
+    static const std::map<std::string, std::string> hosts = [] {
+        std::map<std::string, std::string> table;
+        const std::string host = environmentSetting(StatusConfig::TestServerHostSetting);
+        const std::string address = environmentSetting(StatusConfig::TestServerAddressSetting);
+        if (!host.empty() && !address.empty())
+            table.emplace(host, address);
+        return table;
+    }();
     return hosts;
 }
 
@@ -38,7 +52,7 @@ void StatusConfig::setEnvironmentType(Enums::EnvironmentType value)
 
 std::string StatusConfig::getServer() const
 {
-    if (mEnvironmentType == Enums::EnvironmentType::Test) {
+    if (mEnvironmentTypeSet && mEnvironmentType == Enums::EnvironmentType::Test) {
         const auto mapped = testHosts().find(mServer);
         if (mapped != testHosts().end())
             return mapped->second;
@@ -46,17 +60,27 @@ std::string StatusConfig::getServer() const
     return mServer;
 }
 
+bool StatusConfig::isProvisioned() const
+{
+    return isSet() && mStatusProvisioningStatus == Enums::StatusProvisioningStatus::Ready
+        && mStatusReturnCode == Enums::StatusReturnCode::Success && !mServer.empty() && mImapPort >= 1
+        && !mImapUser.empty() && !mImapPassword.empty();
+}
+
 std::string StatusConfig::toString() const
 {
     using Utils::Translate;
-    return "[clientType=" + Translate::ClientTypeToString(mClientType)
-        + "][environmentType=" + Translate::EnvironmentTypeToString(mEnvironmentType)
-        + "][statusProvisioningStatus=" + VisualVoicemailUtils::StatusProvisioningStatusToString(mStatusProvisioningStatus)
-        + "][statusReturnCode=" + VisualVoicemailUtils::StatusReturnCodeToString(mStatusReturnCode)
-        + "][messageDeviceType=" + VisualVoicemailUtils::MessageDeviceTypeToString(mMessageDeviceType)
-        + "][server=" + mServer + "][imapPort=" + std::to_string(mImapPort) + "][imapUser=" + mImapUser
-        + "][smtpPort=" + std::to_string(mSmtpPort) + "][smtpUser=" + mSmtpUser + "][languages=" + mLanguages
-        + "][greetingLength=" + std::to_string(mGreetingLength)
+    using U = VisualVoicemailUtils;
+    return "[clientType=" + (mClientTypeSet ? Translate::ClientTypeToString(mClientType) : std::string())
+        + "][environmentType="
+        + (mEnvironmentTypeSet ? Translate::EnvironmentTypeToString(mEnvironmentType) : std::string())
+        + "][statusProvisioningStatus=" + U::StatusProvisioningStatusToString(mStatusProvisioningStatus)
+        + "][statusReturnCode=" + U::StatusReturnCodeToString(mStatusReturnCode)
+        + "][messageDeviceType=" + U::MessageDeviceTypeToString(mMessageDeviceType) + "][server=" + mServer
+        + "][imapPort=" + std::to_string(mImapPort) + "][imapUser=" + mImapUser
+        + "][imapPassword=" + U::MaskPassword(mImapPassword) + "][smtpPort=" + std::to_string(mSmtpPort)
+        + "][smtpUser=" + mSmtpUser + "][smtpPassword=" + U::MaskPassword(mSmtpPassword)
+        + "][languages=" + mLanguages + "][greetingLength=" + std::to_string(mGreetingLength)
         + "][voiceSignatureLength=" + std::to_string(mVoiceSignatureLength)
         + "][cliDependentGreetingLength=" + std::to_string(mCliDependentGreetingLength)
         + "][passwordLengthMin=" + std::to_string(mPasswordLengthMin)

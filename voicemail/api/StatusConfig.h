@@ -23,8 +23,8 @@ public:
     Enums::StatusProvisioningStatus getStatusProvisioningStatus() const { return mStatusProvisioningStatus; }
     Enums::StatusReturnCode getStatusReturnCode() const { return mStatusReturnCode; }
     Enums::MessageDeviceType getMessageDeviceType() const { return mMessageDeviceType; }
-    // The server host; in the Test environment a host of the test-host table is replaced by its
-    // mapped value.
+    // The server host; once the environment is set to Test, the host of the test-server setting is
+    // replaced by its address (see TestServerHostSetting).
     std::string getServer() const;
     // The host as stored, never mapped.
     const std::string& getServerAsGiven() const { return mServer; }
@@ -63,9 +63,18 @@ public:
     void setGatewayUrl(const std::string& value) { mGatewayUrl = value; }
 
     bool isSet() const { return mClientTypeSet && mEnvironmentTypeSet; }
+    // Set, Ready with return code Success, and a server, an IMAP port, user and password to log in.
+    bool isProvisioned() const;
 
-    // "[clientType=…]…[gatewayUrl=…]" for log lines; the two passwords are left out.
+    // "[clientType=…]…[gatewayUrl=…]" for log lines: client and environment type empty while not
+    // set, each password "****" when it is not empty.
     std::string toString() const;
+
+    // The carrier's test voicemail server is reached by address in the Test environment: the host
+    // name and the address come from these two environment variables, read once. Without both
+    // there is no such entry and every host is used as it is.
+    static constexpr const char* TestServerHostSetting = "KORVEL_VVM_TEST_SERVER_HOST";
+    static constexpr const char* TestServerAddressSetting = "KORVEL_VVM_TEST_SERVER_ADDRESS";
 
 private:
     Enums::ClientType mClientType = Enums::ClientType::Test;

@@ -184,6 +184,43 @@ std::uint32_t VisualVoicemailUtils::StringToUInt(const std::string& text)
     return static_cast<std::uint32_t>(value);
 }
 
+std::string VisualVoicemailUtils::MaskPassword(const std::string& password)
+{
+    return password.empty() ? std::string() : std::string("****");
+}
+
+std::string VisualVoicemailUtils::MaskKeyValues(const std::string& text, const std::vector<std::string>& keys)
+{
+    std::string masked;
+    masked.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        // A key begins the text, or follows a ";" (or the ":" that ends the kind of a notification).
+        const bool atKey = pos == 0 || text[pos - 1] == ';' || text[pos - 1] == ':';
+        const std::string* key = nullptr;
+        if (atKey) {
+            for (const std::string& candidate : keys) {
+                if (text.compare(pos, candidate.size(), candidate) == 0 && pos + candidate.size() < text.size()
+                    && text[pos + candidate.size()] == '=') {
+                    key = &candidate;
+                    break;
+                }
+            }
+        }
+        if (!key) {
+            masked += text[pos++];
+            continue;
+        }
+        const std::size_t valueBegin = pos + key->size() + 1;
+        std::size_t valueEnd = text.find(';', valueBegin);
+        if (valueEnd == std::string::npos)
+            valueEnd = text.size();
+        masked += *key + "=" + MaskPassword(text.substr(valueBegin, valueEnd - valueBegin));
+        pos = valueEnd;
+    }
+    return masked;
+}
+
 // ---- Exported enumerations from texts ----
 
 EnvironmentType VisualVoicemailUtils::EnvironmentTypeFromString(const std::string& text)
@@ -312,9 +349,9 @@ IpDeviceType VisualVoicemailUtils::ParseIpDeviceType(const std::string& text)
         if (parts.size() != 2 || parts[0] != "ip_dev_t")
             continue;
         if (parts[1] == "5")
-            return IpDeviceType::Type5;
+            return IpDeviceType::Code5;
         if (parts[1] == "33")
-            return IpDeviceType::Type33;
+            return IpDeviceType::Code33;
         return IpDeviceType::Other;
     }
     return IpDeviceType::Unknown;

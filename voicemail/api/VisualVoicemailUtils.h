@@ -53,6 +53,12 @@ public:
     static int StringToInt(const std::string& text, int defaultValue);
     // The same for an unsigned 32-bit number, 0 when there is none, it does not fit or is negative.
     static std::uint32_t StringToUInt(const std::string& text);
+    // A password as log lines and text forms show it: "****" when it is not empty, else nothing.
+    static std::string MaskPassword(const std::string& password);
+    // The text with the value of every "<key>=" of the keys (up to the next ";") masked as above,
+    // for notification texts that carry passwords. A key counts at the start of the text and after a
+    // ";" or ":".
+    static std::string MaskKeyValues(const std::string& text, const std::vector<std::string>& keys);
 
     // ---- Exported enumerations from texts ----
     // Throws std::invalid_argument "environmentType specified cannot be parsed to a valid type: [<text>]".
