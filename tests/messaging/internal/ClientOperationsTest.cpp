@@ -728,3 +728,28 @@ TEST_P(ClientAttachments, ABadThumbnailChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Without an attachment folder a thumbnail would be written to the file system's root.
+TEST_F(ClientOperations, NoThumbnailIsStoredWithoutAnAttachmentFolder)
+{
+    start("MSA", -1, "", false);
+    const std::string mid = addMail(Bob, ImapSource, "<1@x>", 1, 10, false, 0, "A_one0001");
+    KrAttach a;
+    a.setId("A_one0001");
+    a.setMessageId(mid);
+    a.setContentType("image/jpeg");
+    a.setPath(hostDir.str());
+    a.setFilename("content.jpg");
+    a.setUid(1);
+    DbManager::getInstance()->addUpdateAttach(a);
+    const std::string before = value("SELECT * FROM KrAttach;");
+    EXPECT_EQ(errorOf(client->storeAttachmentThumbnailAsync(
+                  "A_one0001", {{KrAttachment::KeyThumbnailContentType, "image/png"},
+                                {KrAttachment::KeyThumbnailDataFilePath, hostFile("t.png", 10)}})),
+              "Attachment Directory Not Set");
+    EXPECT_EQ(value("SELECT * FROM KrAttach;"), before);
+}
+
+} // namespace
