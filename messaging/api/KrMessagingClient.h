@@ -3,6 +3,7 @@
 #include "messaging/api/IKrMessagingClient.h"
 #include "messaging/api/KrMessagingClientFactory.h"
 #include "messaging/api/Data/KrAttach.h"
+#include "messaging/api/Data/KrMail.h"
 #include "messaging/api/KrMessagingClientHelper.h"
 #include "messaging/qro/QroConfig.h"
 #include "messaging/qro/QroResponse.h"
@@ -127,8 +128,17 @@ public:
     void notifySendMessageEvent(const std::string& messageId, Enums::SendMessageState state,
                                 const std::optional<std::string>& failedReason = std::nullopt);
 
-    // Runs before each attachment file of a send is copied (for tests: a file that goes away
-    // between the checks and the copy).
+    // The connection flags of the operations that change messages, taken on the caller's thread
+    // and handed to their tasks by value.
+    struct ConnectionFlags {
+        Enums::MessagingConnectionState msa = Enums::MessagingConnectionState::Disconnected;
+        Enums::MessagingConnectionState nim = Enums::MessagingConnectionState::Disconnected;
+        bool msaValid = false;      // the IMAP store Connected or NotActive
+        bool msaValidToUse = false; // the IMAP store Connected
+        bool nimValid = false;      // the cloud store Connected
+    };
+    // Runs before each attachment file of a send, and each thumbnail file being stored, is copied
+    // (for tests: a file that goes away or changes between the checks and the copy).
     void setBeforeAttachmentCopy(std::function<void(const Data::KrAttach&)> hook) { beforeAttachmentCopy = std::move(hook); }
 
 private:
@@ -171,7 +181,6 @@ private:
     void runQroStep(const std::string& operation, const std::function<Qro::QroResponse(Qro::QroManager&)>& request,
                     const std::function<void(const Qro::QroResponse&)>& onGoodAnswer, bool isProvisioning);
     void setUpNimAccount();
-    [[noreturn]] void notAvailable(const std::string& operation);
 
     // Stops the managers of a provisioned line; quiet: on the calling thread, and without a word
     // when the line is not provisioned.
@@ -183,6 +192,23 @@ private:
                                                  const std::string* subject,
                                                  const AttachmentDescriptions* attachments);
     std::future<bool> sendTypingInternal(const std::string& conversationId, Enums::EndpointEventType type);
+
+    ConnectionFlags connectionFlags();
+    // Provisioned and at least one store usable; otherwise throws std::logic_error.
+    ConnectionFlags checkStoreAndConnection(const std::string& operation);
+    // One conversation deleted, message by message, by the store each came from. single: the
+    // deleteConversationAsync form (its log texts and Error lines).
+    bool deleteConversationTask(const std::string& operation, const std::string& conversationId,
+                                const ConnectionFlags& flags, bool single);
+    bool markAllMessagesReadTask(const std::string& conversationId, const ConnectionFlags& flags);
+    bool deleteMessageTask(const std::string& messageId, const ConnectionFlags& flags);
+    bool markMessageReadTask(const std::string& messageId, const ConnectionFlags& flags);
+    std::vector<std::uint8_t> attachmentContentTask(const std::string& operation, const std::string& attachmentId,
+                                                    bool thumbnail);
+    bool storeAttachmentThumbnailTask(const std::string& attachmentId, const AttachmentDescription& thumbnail);
+    // A message deleted, or marked read, in the local store only; the changes go out as events.
+    void deleteLocalMail(const std::string& mid);
+    void markReadLocalMail(Data::KrMail mail);
 
     std::unique_ptr<KrMessagingClientHelper> helper;
 

@@ -43,6 +43,9 @@ public:
     // One attachment row per description, in order, each for an existing regular file of an accepted
     // type and size; throws std::invalid_argument for the first description refused.
     std::vector<Data::KrAttach> validateAttachment(const std::vector<AttachmentDescription>* attachments);
+    // A thumbnail to store for an attachment: a row with only its four thumbnail fields set, for an
+    // existing regular file of an accepted thumbnail type and size; throws std::invalid_argument.
+    Data::KrAttach validateThumbnail(AttachmentDescription thumbnail);
 
     void registerProvisioningEvents(Events::IProvisioning* listener);
     void unregisterProvisioningEvents(Events::IProvisioning* listener);

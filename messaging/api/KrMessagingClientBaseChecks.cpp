@@ -43,6 +43,38 @@ struct CheckedFile {
     uint32_t size = 0;
 };
 
+enum class FileFault { Missing, NotAFile, Size, Access };
+
+// The file a host named, checked: an existing regular file of 1 to MaxSizeBytes bytes. A fault is
+// turned into a text by reasonOf (given the size, or the error's text) and thrown by refuse.
+template <class ReasonOf, class Refuse>
+CheckedFile checkedFile(const std::string& path, const ReasonOf& reasonOf, const Refuse& throwing)
+{
+    auto refuse = [&](FileFault fault, const std::string& detail) { throwing(reasonOf(fault, detail)); };
+    CheckedFile checked;
+    uint64_t size = 0;
+    try {
+        Poco::File file(path);
+        if (!file.exists())
+            refuse(FileFault::Missing, "");
+        if (!file.isFile())
+            refuse(FileFault::NotAFile, "");
+        size = file.getSize();
+        // The file itself, links and ".." resolved, so the copy reads the file checked here.
+        const std::filesystem::path real = std::filesystem::canonical(path);
+        checked.directory = Poco::Path::forDirectory(real.parent_path().string()).toString();
+        checked.name = real.filename().string();
+    } catch (const Poco::Exception& e) {
+        refuse(FileFault::Access, e.displayText());
+    } catch (const std::filesystem::filesystem_error& e) {
+        refuse(FileFault::Access, e.code().message());
+    }
+    if (size == 0 || size > static_cast<uint64_t>(Data::KrAttachment::MaxSizeBytes))
+        refuse(FileFault::Size, std::to_string(size));
+    checked.size = static_cast<uint32_t>(size);
+    return checked;
+}
+
 } // namespace
 
 KrMessagingClientBase::ValidatedRecipients
@@ -96,28 +128,20 @@ KrMessagingClientBase::validateAttachment(const std::vector<AttachmentDescriptio
     };
     // label: "data file path" or "thumbnail data file path"; sizeLabel: "attachment" or "thumbnail".
     auto checkFile = [&refuse](const std::string& path, const std::string& label, const std::string& sizeLabel) {
-        CheckedFile checked;
-        uint64_t size = 0;
-        try {
-            Poco::File file(path);
-            if (!file.exists())
-                refuse("Invalid attachment: " + label + " does not exist");
-            if (!file.isFile())
-                refuse("Invalid attachment: " + label + " is not a file");
-            size = file.getSize();
-            // The file itself, links and ".." resolved, so the copy reads the file checked here.
-            const std::filesystem::path real = std::filesystem::canonical(path);
-            checked.directory = Poco::Path::forDirectory(real.parent_path().string()).toString();
-            checked.name = real.filename().string();
-        } catch (const Poco::Exception& e) {
-            refuse("Invalid attachment: exception accessing " + label + ": " + e.displayText());
-        } catch (const std::filesystem::filesystem_error& e) {
-            refuse("Invalid attachment: exception accessing " + label + ": " + e.code().message());
-        }
-        if (size == 0 || size > static_cast<uint64_t>(Data::KrAttachment::MaxSizeBytes))
-            refuse("Invalid attachment: " + sizeLabel + " size invalid [" + std::to_string(size) + "]");
-        checked.size = static_cast<uint32_t>(size);
-        return checked;
+        auto reasonOf = [&](FileFault fault, const std::string& detail) -> std::string {
+            switch (fault) {
+            case FileFault::Missing:
+                return "Invalid attachment: " + label + " does not exist";
+            case FileFault::NotAFile:
+                return "Invalid attachment: " + label + " is not a file";
+            case FileFault::Size:
+                return "Invalid attachment: " + sizeLabel + " size invalid [" + detail + "]";
+            case FileFault::Access:
+                break;
+            }
+            return "Invalid attachment: exception accessing " + label + ": " + detail;
+        };
+        return checkedFile(path, reasonOf, refuse);
     };
 
     int position = 0;
@@ -163,6 +187,43 @@ KrMessagingClientBase::validateAttachment(const std::vector<AttachmentDescriptio
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+Data::KrAttach KrMessagingClientBase::validateThumbnail(AttachmentDescription thumbnail)
+{
+    const std::string p = "KrMessagingClient" + getName() + "::storeAttachmentThumbnailAsync: ";
+    auto refuse = [&p](const std::string& reason) {
+        Utils::Logger::getInstance().error(p + "Invalid thumbnail: " + reason);
+        throw std::invalid_argument("Invalid thumbnail: " + reason);
+    };
+    const std::string contentType = valueOf(thumbnail, Data::KrAttachment::KeyThumbnailContentType);
+    const std::string dataFilePath = valueOf(thumbnail, Data::KrAttachment::KeyThumbnailDataFilePath);
+    if (contentType.empty())
+        refuse("no content type specified");
+    if (dataFilePath.empty())
+        refuse("no data file path specified");
+    if (!isListed(Data::KrAttachment::ValidThumbnailContentTypes, contentType))
+        refuse("content type invalid [" + contentType + "]");
+    auto reasonOf = [](FileFault fault, const std::string& detail) -> std::string {
+        switch (fault) {
+        case FileFault::Missing:
+            return "data file path does not exist";
+        case FileFault::NotAFile:
+            return "data file path is not a file";
+        case FileFault::Size:
+            return "size invalid [" + detail + "]";
+        case FileFault::Access:
+            break;
+        }
+        return "exception accessing: " + detail;
+    };
+    const CheckedFile file = checkedFile(dataFilePath, reasonOf, refuse);
+    Data::KrAttach row;
+    row.setThumbnailContentType(contentType);
+    row.setThumbnailPath(file.directory);
+    row.setThumbnailFilename(file.name);
+    row.setThumbnailSize(file.size);
+    return row;
 }
 
 } // namespace KorvelMessaging

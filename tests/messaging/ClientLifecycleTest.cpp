@@ -196,7 +196,10 @@ TEST(ClientState, LaterOperationsFailClearly)
     // Before provisioning, connecting and sending are refused with the state that is missing.
     EXPECT_EQ(messageOf([&] { client->messagingConnect(); }), "Invalid Provisioning State");
     EXPECT_EQ(messageOf([&] { client->sendMessage("hi", {Mdn}); }), "Invalid Provisioning/MessagingConnection State");
-    EXPECT_THROW(client->getUnreadMessageCountAsync(), std::logic_error);
+    EXPECT_EQ(messageOf([&] { client->deleteConversationAsync("C_1"); }),
+              "Invalid Provisioning/MessagingConnection State");
+    // Reading the store needs no provisioning.
+    EXPECT_EQ(client->getUnreadMessageCountAsync().get(), 0);
 }
 
 } // namespace
