@@ -197,6 +197,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "Exception with QRO service", "response body exceeds", false, true}),
     [](const ::testing::TestParamInfo<BadAnswer>& info) { return std::string(info.param.name); });
 
+TEST_F(Provisioning, LoginTokensOfAnyLengthAreMaskedInTheLogAndNeverEndTheProcess)
+{
+    IKrMessagingClient* client = host.create({{KorvelMessaging::Enums::ConfigKey::LogLevel, "Verbose"}});
+    const std::string longToken(16000, 'x');
+    // A value the answer never closes (a broken answer), then a closed one: both are read on a
+    // client thread.
+    for (const std::string& body : {R"({"status":"OK","loginToken" : ")" + longToken,
+                                    R"({"status":"OK","loginToken":")" + longToken + R"("})"}) {
+        backEnd.answer(QroBackEnd::PinPath, QroBackEnd::json(200, body));
+        const size_t before = host.provisioning.all().size();
+        client->requestPin(Mdn, "Desk phone");
+        ASSERT_TRUE(host.provisioning.waitFor([&](const std::vector<ProvisioningEvent>& events) {
+            for (size_t i = before; i < events.size(); ++i)
+                if (events[i].state == ProvisioningState::StateSentPin
+                    || events[i].state == ProvisioningState::ProvisionError)
+                    return true;
+            return false;
+        }));
+    }
+    ASSERT_TRUE(host.log.waitForContaining("QroResponse::parse: rStr = "));
+    EXPECT_TRUE(host.log.textsContaining("xxxxxxxx").empty());
+}
+
 TEST_F(Provisioning, JsonContentTypeIsRecognisedInAnyCaseWithParameters)
 {
     backEnd.answerAllOk(Token);
