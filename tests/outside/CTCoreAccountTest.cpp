@@ -7,6 +7,7 @@
 #include "tests/support/Dovecot.h"
 #include "tests/support/ScriptedImapServer.h"
 #include "tests/support/ServerProcess.h"
+#include "tests/support/TempDir.h"
 
 #include <Poco/Net/Context.h>
 #include <Poco/Net/SecureServerSocket.h>
@@ -209,6 +210,51 @@ TEST_F(CTCoreAccountTest, ChecksTheNameOrAddressDialledAndTrustsOnlyTheGivenAuth
                                              server().user(), server().password()));
         EXPECT_EQ(account.getLastError().code, MAIL_ERROR_SSL);
         EXPECT_NE(account.getLastSSLError(), "");
+    }
+}
+
+TEST_F(CTCoreAccountTest, TrustsABundleOfTwoInEitherOrderAndEveryAcceptedForm)
+{
+    auto trimmed = [](std::string pem) {
+        while (!pem.empty() && (pem.back() == '\n' || pem.back() == '\r'))
+            pem.pop_back();
+        return pem;
+    };
+    auto crlf = [](const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            if (c == '\n')
+                out += '\r';
+            out += c;
+        }
+        return out;
+    };
+    const std::string ours = readFile(server().caFile());
+    const std::string other = readFile(server().certificates().otherCaFile());
+    TestSupport::TempDir dir("tessel-ca-bundle");
+    int files = 0;
+    for (const auto& [first, second] : {std::pair{ours, other}, std::pair{other, ours}}) {
+        const std::string bundle = first + second;
+        const std::string bundleFile = (dir / ("bundle" + std::to_string(++files) + ".pem")).string();
+        std::ofstream(bundleFile) << bundle;
+        // A plain bundle, with CRLF line ends, the libraries' ":"-joined form, and a file.
+        for (const std::string& ca : {bundle, crlf(bundle), trimmed(first) + ":" + trimmed(second), bundleFile}) {
+            SCOPED_TRACE(ca.substr(0, 40) + (first == ours ? " (ours first)" : " (ours second)"));
+            Account account("INBOX", ca);
+            EXPECT_TRUE(account.connectToServer(server().host(), server().imapsPort(), ca, kTls, kVoicemailAuth,
+                                                server().user(), server().password()))
+                << account.getLastError().text << " / " << account.getLastSSLError();
+        }
+    }
+    // A configured CA that gives no certificate never falls back to the system's authorities, and
+    // a bundle of only other authorities is refused.
+    const std::string emptyFile = (dir / "empty.pem").string();
+    std::ofstream(emptyFile) << "\n";
+    for (const std::string& ca : {emptyFile, other + other, trimmed(other) + ":garbage"}) {
+        Account account("INBOX", ca);
+        EXPECT_FALSE(account.connectToServer(server().host(), server().imapsPort(), ca, kTls, kVoicemailAuth,
+                                             server().user(), server().password()));
+        EXPECT_EQ(account.getLastError().code, MAIL_ERROR_SSL);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "messaging/api/Utils/MessagingUtils.h"
 
 #include "tests/support/HttpsServer.h"
+#include "tests/support/TempDir.h"
 
 #include <Poco/Exception.h>
 #include <Poco/Timer.h>
@@ -176,14 +177,36 @@ TEST_F(Transport, BodiesAboveTheBoundAreRefused)
     EXPECT_EQ(get("/bound").getResponseStream().size(), atBound.size());
 }
 
-TEST_F(Transport, AnotherServersCertificateIsRefusedInTheHandshake)
+TEST_F(Transport, EachInitTrustsExactlyTheAuthoritiesItNames)
 {
     HttpsServer other;
     other.on("GET", "/x", HttpsResponse{200, {{"Content-Type", "application/json"}}, "{}"});
-    // The second init keeps the first configuration: only this test's server's CA is trusted.
-    TransportManager::getInstance()->init(other.caFile());
-    EXPECT_THROW(TransportManager::getInstance()->get(other.baseUrl(), "/x", "", {}), Poco::Exception);
-    EXPECT_TRUE(other.requests().empty());
+    server.on("GET", "/x", HttpsResponse{200, {{"Content-Type", "application/json"}}, "{}"});
+    TestSupport::TempDir dir("tessel-ca");
+    const std::string noCertificate = (dir / "empty.pem").string();
+    std::ofstream(noCertificate) << "not a certificate\n";
+
+    auto reaches = [](const HttpsServer& target) {
+        try {
+            return TransportManager::getInstance()->get(target.baseUrl(), "/x", "", {}).getStatusCode() == 200;
+        } catch (const Poco::Exception&) {
+            return false;
+        }
+    };
+    struct Step {
+        std::string caLocation;
+        bool server;
+        bool other;
+    };
+    for (const Step& step : {Step{server.caFile(), true, false}, Step{other.caFile(), false, true},
+                             Step{readFile(other.caFile()) + readFile(server.caFile()), true, true},
+                             // A file without a certificate: no exception, and nothing trusted.
+                             Step{noCertificate, false, false}, Step{(dir / "missing.pem").string(), false, false},
+                             Step{"", false, false}, Step{server.caFile(), true, false}}) {
+        ASSERT_NO_THROW(TransportManager::getInstance()->init(step.caLocation)) << step.caLocation;
+        EXPECT_EQ(reaches(server), step.server) << step.caLocation;
+        EXPECT_EQ(reaches(other), step.other) << step.caLocation;
+    }
 }
 
 TEST(TransportResponseText, DefaultResponsePrintsItsMarkers)
