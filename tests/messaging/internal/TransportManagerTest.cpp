@@ -295,4 +295,30 @@ TEST_F(CaData, TextsThatAreNotCertificates)
         X509_free(c);
 }
 
+TEST_F(CaData, CertificatesAreReadFromEveryAcceptedFormOfInlineData)
+{
+    auto trimmed = [](std::string pem) {
+        while (!pem.empty() && pem.back() == '\n')
+            pem.pop_back();
+        return pem;
+    };
+    const std::string cutOff = ca.substr(0, ca.size() / 2);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t certificates;
+    };
+    for (const Case& c : {Case{"plain bundle", ca + other, 2},
+                          Case{"joined form", trimmed(ca) + ":" + trimmed(other), 2},
+                          Case{"joined with line ends kept", ca + ":" + other, 2},
+                          Case{"text between the blocks", ca + "# next\n\n" + other + "trailing", 2},
+                          Case{"cut-off block before a whole one", ca + cutOff + other, 2},
+                          Case{"begin line without end", ca + "-----BEGIN CERTIFICATE-----\nabc", 1}}) {
+        auto certs = MessagingUtils::ParseCaData(c.text);
+        EXPECT_EQ(certs.size(), c.certificates) << c.name;
+        for (X509* cert : certs)
+            X509_free(cert);
+    }
+}
+
 } // namespace
