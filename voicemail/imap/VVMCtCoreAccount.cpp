@@ -351,7 +351,12 @@ Data::ServerMessage VVMCtCoreAccount::fetchUidPartBody(std::uint32_t uid, int pa
     if (Log::debugEnabled())
         Log::debug("VVMCtCoreAccount::fetchUidPartBody: partBody = " + Utils::ToPrintable(body, true));
     result = Data::ServerMessage(mailboxType, messageDeviceType);
-    result.parsePartBody(body, true, contentType, transferEncoding);
+    try {
+        result.parsePartBody(body, true, contentType, transferEncoding);
+    } catch (const MimeUtils::ParseError& e) {
+        Log::error("VVMCtCoreAccount::fetchUidPartBody: part skipped: uid = " + std::to_string(uid) + ": " + e.what());
+        return Data::ServerMessage();
+    }
     Log::debug("VVMCtCoreAccount:fetchUidPartBody: ret = " + result.toString());
     return result;
 }

@@ -91,6 +91,11 @@ bool ImapWire::readResponse(std::string& out, ProgressThrottle* progress)
             break;
         }
         out.append(line->str, line->len);
+        if (out.size() > ImapFraming::MaxAnswerSize) {
+            m_Error = "Answer larger than an answer may be";
+            ok = false;
+            break;
+        }
         const auto literal = ImapFraming::literalSizeAtLineEnd(std::string_view(line->str, line->len));
         if (!literal)
             break;
