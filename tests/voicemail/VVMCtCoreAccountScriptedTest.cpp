@@ -345,9 +345,9 @@ TEST(ImapResponseTest, RawAnswersWithHugeOrCutLiteralsEndWithoutATaggedStatus)
 TEST_F(ScriptedAccountTest, AMalformedMultipartNeitherThrowsNorStopsTheBatch)
 {
     connect();
-    // A multipart without a boundary whose body is a bare "--" line (mimetic read from string
-    // iterators throws std::length_error on it).
-    const std::string broken = "Content-Type:multipart\r\n\r\n\r\n--";
+    // A multipart without a boundary, a bare LF ending its header and a "--" line for its body:
+    // mimetic read from string iterators throws std::length_error on these 31 bytes.
+    const std::string broken = "Content-Type:multipart\r\n\n\r\n--\r\n";
     const std::string good = "From: +15550000002@vm.example\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
                              "--b\r\nContent-Type: audio/amr\r\nContent-Transfer-Encoding: base64\r\n\r\nYWJj\r\n--b--\r\n";
     server.expectLine("<tag> UID FETCH 12,15 (FLAGS BODY.PEEK[])")
