@@ -332,7 +332,7 @@ TEST_F(ScriptedAccountTest, ALiteralLargerThanAnyAnswerEndsTheAnswerAsAFailure)
 TEST(ImapResponseTest, RawAnswersWithHugeOrCutLiteralsEndWithoutATaggedStatus)
 {
     using KorvelVisualVoicemail::Imap::ImapResponse;
-    for (const std::string raw : {std::string("{18446744073709551592}\r\n"),
+    for (const std::string& raw : {std::string("{18446744073709551592}\r\n"),
                                   std::string("* 1 FETCH (BODY[] {18446744073709551615}\r\nabc\r\nA1 OK done\r\n"),
                                   std::string("* 1 FETCH (BODY[] {4}\r\nab")}) {
         const ImapResponse answer(raw);
