@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -482,6 +483,68 @@ TEST(CTCoreAccountRefusalTest, ALoginRefusalCarriesTheServersOwnCode)
                                              "secret"));
         EXPECT_EQ(account.getLastError().code, c.code) << account.getLastError().text;
         EXPECT_EQ(account.getLastSSLError(), "");
+        EXPECT_TRUE(server.waitUntilPlayed()) << server.problem();
+    }
+}
+
+TEST(CTCoreAccountCutTest, AConnectionEndingInsideALiteralEndsEveryStepOfTheLogin)
+{
+    // libetpan parses the greeting, LOGIN and SELECT itself; a literal the server never finishes must
+    // end each of them as a failure, not as a read that waits for ever.
+    using Server = TestSupport::ScriptedImapServer;
+    const std::string cut = "* 1 FETCH (BODY[] {10}\r\nabc";
+    struct Case {
+        const char* name;
+        Server::Security security;
+        int kind;
+        std::function<void(Server&)> script;
+    };
+    const std::vector<Case> cases{
+        {"greeting", Server::Security::ImplicitTls, kTls, [&](Server& s) { s.send(cut).closeConnection(); }},
+        // Before TLS the end of the connection is a plain read of nothing.
+        {"greeting before STARTTLS", Server::Security::Plain, kStartTls,
+         [&](Server& s) { s.send(cut).closeConnection(); }},
+        {"STARTTLS", Server::Security::Plain, kStartTls,
+         [&](Server& s) {
+             s.sendLine("* OK [CAPABILITY IMAP4rev1 STARTTLS] ready")
+                 .expectLine("<tag> STARTTLS")
+                 .send(cut)
+                 .closeConnection();
+         }},
+        {"greeting that is no greeting", Server::Security::ImplicitTls, kTls,
+         [&](Server& s) { s.sendLine("garbage").closeConnection(); }},
+        {"LOGIN", Server::Security::ImplicitTls, kTls,
+         [&](Server& s) { s.sendLine("* OK ready").expectLine("<tag> LOGIN alice secret").send(cut).closeConnection(); }},
+        {"SELECT", Server::Security::ImplicitTls, kTls,
+         [&](Server& s) {
+             s.sendLine("* OK ready")
+                 .expectLine("<tag> LOGIN alice secret")
+                 .sendLine("<tag> OK in")
+                 .expectLine("<tag> SELECT INBOX")
+                 .send(cut)
+                 .closeConnection();
+         }},
+        {"LOGIN after STARTTLS", Server::Security::Plain, kStartTls,
+         [&](Server& s) {
+             s.sendLine("* OK [CAPABILITY IMAP4rev1 STARTTLS] ready")
+                 .expectLine("<tag> STARTTLS")
+                 .sendLine("<tag> OK begin TLS")
+                 .startTls()
+                 .expectLine("<tag> LOGIN alice secret")
+                 .send(cut)
+                 .closeConnection();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Server server(c.security);
+        c.script(server);
+        Account account("INBOX", server.caFile());
+        account.setTimeout(5);
+        EXPECT_FALSE(account.connectToServer(server.host(), server.port(), server.caFile(), c.kind, 0, "alice",
+                                             "secret"));
+        EXPECT_FALSE(account.isConnected());
+        EXPECT_NE(account.getLastError().code, 0);
         EXPECT_TRUE(server.waitUntilPlayed()) << server.problem();
     }
 }
