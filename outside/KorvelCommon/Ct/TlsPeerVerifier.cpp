@@ -38,6 +38,11 @@ bool isIpAddress(const std::string& host)
 
 TlsPeerVerifier::TlsPeerVerifier(std::string caLocation) : m_CaLocation(std::move(caLocation)) {}
 
+bool TlsPeerVerifier::isPemData(const std::string& caLocation)
+{
+    return Korvel::Shared::CaTrust::IsPemData(caLocation);
+}
+
 std::string TlsPeerVerifier::verify(mailstream* stream, const std::string& host) const
 {
     if (stream == nullptr)

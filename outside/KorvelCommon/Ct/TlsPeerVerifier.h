@@ -20,6 +20,9 @@ public:
     // Empty when the peer is trusted for host; otherwise why not.
     std::string verify(mailstream* stream, const std::string& host) const;
 
+    // True when the location is the PEM data itself rather than a file's path.
+    static bool isPemData(const std::string& caLocation);
+
 private:
     std::string m_CaLocation;
 };
