@@ -70,7 +70,12 @@ void encryptPlainFile(const std::string& kind, const std::string& path, const st
         const bool alreadyCopied = Poco::File(plain + CryptoUtils::GetEncryptedFileExtension()).exists()
             && encryptedCopyMatches(path, filename, key);
         if (!alreadyCopied) {
-            const bool encryptedFile = CryptoUtils::EncryptFileSave(path, filename, key, "", "");
+            bool encryptedFile = false;
+            try {
+                encryptedFile = CryptoUtils::EncryptFileSave(path, filename, key, "", "");
+            } catch (const std::logic_error&) {
+                // Logged by the encryption; the plain file stays.
+            }
             initLog(Level::Info, "DbManager::init: " + kind + ": path = " + path + ", filename = " + filename
                                  + ", encryptedFile = " + flag(encryptedFile));
             if (!encryptedFile)
