@@ -326,7 +326,10 @@ TEST_F(ScriptedAccountTest, ALiteralLargerThanAnyAnswerEndsTheAnswerAsAFailure)
     EXPECT_EQ(failure([&] { account->fetchUid(12, MailboxType::Inbox, 0, 0, nullptr, ""); }),
               "IMAP Error: fetchUids: Could not execute IMAP command: "
               "Literal of 18446744073709551592 bytes is larger than an answer may be");
-    account.reset(); // the session is out of step with the server: no goodbye to script
+    // Out of step with the server: the connection is cut, so no later command reads the rest.
+    EXPECT_EQ(failure([&] { account->expunge(MailboxType::Inbox); }).rfind("IMAP Error: expunge: ", 0), 0u);
+    EXPECT_EQ(server.received().find("EXPUNGE"), std::string::npos);
+    account.reset(); // no goodbye to script
 }
 
 TEST(ImapResponseTest, RawAnswersWithHugeOrCutLiteralsEndWithoutATaggedStatus)

@@ -164,10 +164,7 @@ bool CTCoreAccount::openSession(mailimap* imap)
         m_LastSSLError = refusal;
         fail(MAIL_ERROR_SSL, "the server " + s.host + " is not trusted");
         // Drop the connection without a word more: nothing goes to an untrusted peer.
-        mailstream_close(imap->imap_stream);
-        imap->imap_stream = nullptr;
-        imap->imap_state = MAILIMAP_STATE_DISCONNECTED;
-        m_SocketFd = -1;
+        dropConnection(imap);
         return false;
     }
     log("CTCoreAccount: server certificate verified for " + s.host);
@@ -344,6 +341,16 @@ bool CTCoreAccount::sendCustomCommand(const std::string& command, std::string& r
         freeFetchResult(buffer);
     }
     return r == 0;
+}
+
+void CTCoreAccount::dropConnection(mailimap* imap)
+{
+    if (imap != nullptr && imap->imap_stream != nullptr) {
+        mailstream_close(imap->imap_stream);
+        imap->imap_stream = nullptr;
+        imap->imap_state = MAILIMAP_STATE_DISCONNECTED;
+    }
+    m_SocketFd = -1;
 }
 
 bool CTCoreAccount::sendAppendCommand(const std::string& message, std::string& response, std::string& errorText,
