@@ -1,6 +1,7 @@
 #include "common/StoreFile.h"
 
 #include "common/DbSessionPool.h"
+#include "common/FilePaths.h"
 #include "common/StoreLog.h"
 
 #include <Poco/Exception.h>
@@ -58,6 +59,13 @@ bool StoreFile::exists(const std::string& suffix) const
         initLog(Level::Error, "DbManager::existsDb: Exception while checking if db exists: " + std::string(e.what()));
         return false;
     }
+}
+
+void StoreFile::restrictToOwner() const
+{
+    const std::string path = filePath();
+    if (!Korvel::Shared::restrictToOwner(path, true))
+        initLog(Level::Warn, "DbManager::init: cannot make the db owner-only: " + path);
 }
 
 Poco::Data::Session StoreFile::openSeparateSession() const

@@ -40,6 +40,11 @@ public:
     // The file (+ suffix) exists and is not a directory.
     bool exists(const std::string& suffix = "") const;
 
+    // The store holds credentials: whether or not it is encrypted, only its owner may read it.
+    // SQLite gives its journal files the mode of the database file. Creates the file empty when it
+    // is missing; a failure is logged.
+    void restrictToOwner() const;
+
     // A session of its own on the file, outside any pool (60 s to open, 5 s lock wait), not keyed.
     Poco::Data::Session openSeparateSession() const;
 

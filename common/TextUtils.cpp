@@ -21,8 +21,6 @@ bool isPrintable(unsigned char c)
 
 } // namespace
 
-const std::string TextUtils::PemBeginLine = "-----BEGIN CERTIFICATE-----";
-const std::string TextUtils::PemEndLine = "-----END CERTIFICATE-----";
 
 bool TextUtils::EqualsIgnoreCase(std::string left, std::string right)
 {
@@ -113,11 +111,6 @@ std::string TextUtils::ToPrintable(const std::string& text, bool cut)
         }
     }
     return printable;
-}
-
-bool TextUtils::IsCaData(const std::string& text)
-{
-    return text.compare(0, PemBeginLine.size(), PemBeginLine) == 0;
 }
 
 std::vector<std::string> TextUtils::Split(const std::string& text, const std::string& delimiter,

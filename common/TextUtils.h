@@ -27,17 +27,12 @@ public:
     // and stays silent until a CR that starts a MIME part boundary ("\r\n------=_Part_"), so binary
     // audio or images do not flood the log while the part headers around them stay readable.
     static std::string ToPrintable(const std::string& text, bool cut);
-    // True when the text starts, at its first character, with a PEM certificate's begin line.
-    static bool IsCaData(const std::string& text);
     // The pieces between occurrences of the delimiter, empty pieces left out; with maxParts of 1 or
     // more the last allowed piece takes the rest of the text. maxParts 0 means no maximum.
     static std::vector<std::string> Split(const std::string& text, const std::string& delimiter,
                                           std::size_t maxParts = 0);
     // "[key=value<sep>key=value]" in key order.
     static std::string MapToString(const std::map<std::string, std::string>& map, const std::string& separator);
-
-    static const std::string PemBeginLine;
-    static const std::string PemEndLine;
 };
 
 } // namespace Korvel::Shared

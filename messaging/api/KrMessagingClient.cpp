@@ -17,6 +17,7 @@
 #include <Poco/File.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -117,6 +118,16 @@ void KrMessagingClient::deleteInstance()
 KrMessagingClient::KrMessagingClient(ConfigMap configMap)
 {
     Logger::logOrDefer(LogLevel::Info, "KrMessagingClient::ctor:", true);
+    if (const char* wait = std::getenv(QroWaitSetting)) {
+        char* end = nullptr;
+        const long millis = std::strtol(wait, &end, 10);
+        if (end != wait && *end == '\0' && millis > 0 && millis <= QroWaitMillis) {
+            qroWaitMillis = millis;
+            Logger::logOrDefer(LogLevel::Warn, "KrMessagingClient::ctor: back-end wait shortened to "
+                                                   + std::to_string(millis) + " ms",
+                               false);
+        }
+    }
     initConfigMap(std::move(configMap));
     helper = std::make_unique<KrMessagingClientHelper>();
     Transport::TransportManager::getInstance()->init(caLocation);
@@ -317,7 +328,7 @@ KrMessagingClient::awaitQro(const std::function<Qro::QroResponse(Qro::QroManager
         running->changed.notify_all();
     }).detach();
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(QroWaitMillis);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qroWaitMillis);
     std::unique_lock<std::mutex> lock(outcome->mutex);
     while (!outcome->finished) {
         if (isClosing())

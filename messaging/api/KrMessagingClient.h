@@ -34,6 +34,9 @@ public:
 
     // Back-end answers are awaited at most this long.
     static constexpr long QroWaitMillis = 60000;
+    // Environment setting, for tests only: a shorter wait in milliseconds (read when the client is
+    // made; a value that is not a number from 1 up to QroWaitMillis is ignored).
+    static constexpr const char* QroWaitSetting = "KORVEL_QRO_WAIT_MILLIS";
 
     static KrMessagingClient* getInstance(ConfigMap configMap);
     // The existing client for the library's own threads, or null: it never creates one, so a
@@ -162,7 +165,7 @@ private:
     bool isClosing();
     void closeAndWaitForTasks();
 
-    // Runs a back-end request on a thread of its own and waits at most QroWaitMillis for it.
+    // Runs a back-end request on a thread of its own and waits at most qroWaitMillis for it.
     // Empty on time-out; a failed exchange is rethrown as std::logic_error.
     std::optional<Qro::QroResponse>
     awaitQro(const std::function<Qro::QroResponse(Qro::QroManager&)>& request);
@@ -219,6 +222,7 @@ private:
     Enums::MessagingConnectionState msaMessagingConnectionState = Enums::MessagingConnectionState::Disconnected;
     Enums::MessagingConnectionState nimMessagingConnectionState = Enums::MessagingConnectionState::Disconnected;
     Enums::ClientState clientState = Enums::ClientState::Unknown;
+    long qroWaitMillis = QroWaitMillis;
     Qro::QroConfig qroConfig;
 
     std::function<void(const Data::KrAttach&)> beforeAttachmentCopy;

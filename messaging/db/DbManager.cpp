@@ -273,7 +273,7 @@ bool DbManager::init(const std::string& directory, const std::string& key)
     initLog(Level::Info, stateText);
     if (key.empty())
         initLog(Level::Warn, "DbManager::init: no CryptoKey: the store and the attachment files are not encrypted");
-    restrictDbFileToOwner();
+    storeFile().restrictToOwner();
 
     Poco::Data::Session session = getDbSession();
     finishInterruptedUpgradesImpl(session);
@@ -284,15 +284,6 @@ bool DbManager::init(const std::string& directory, const std::string& key)
     else
         restrictAttachFilesImpl(session);
     return true;
-}
-
-// The store holds credentials: whether or not it is encrypted, only its owner may read it. SQLite
-// gives its journal files the mode of the database file.
-void DbManager::restrictDbFileToOwner() const
-{
-    const std::string path = storeFile().filePath();
-    if (!Korvel::Shared::restrictToOwner(path, true))
-        initLog(Level::Warn, "DbManager::init: cannot make the db owner-only: " + path);
 }
 
 void DbManager::createTablesImpl(Poco::Data::Session& session)

@@ -166,13 +166,9 @@ private:
     void createTablesImpl(Poco::Data::Session& session);
     void finishInterruptedUpgradesImpl(Poco::Data::Session& session);
     void upgradeTablesImpl(Poco::Data::Session& session);
-    void restrictDbFileToOwner() const;
 
     // Encryption.
     void encryptAttachFilesImpl(Poco::Data::Session& session);
-    void encryptAttachFile(const char* kind, const std::string& path, const std::string& filename);
-    void deletePlainAttachFile(const std::string& kind, const std::string& plain);
-    bool encryptedCopyMatches(const std::string& path, const std::string& filename);
     void restrictAttachFilesImpl(Poco::Data::Session& session);
     void forEachAttachFileImpl(Poco::Data::Session& session,
                                const std::function<void(const char* kind, const std::string& path,

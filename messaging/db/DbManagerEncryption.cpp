@@ -1,5 +1,6 @@
 #include "messaging/db/DbManager.h"
 
+#include "common/AttachmentFiles.h"
 #include "common/CryptoUtils.h"
 #include "common/FilePaths.h"
 #include "messaging/db/DbLog.h"
@@ -8,10 +9,8 @@
 
 #include <Poco/Exception.h>
 #include <Poco/File.h>
-#include <Poco/FileStream.h>
 #include <Poco/Path.h>
 
-#include <iterator>
 
 using namespace Poco::Data::Keywords;
 using Korvel::Shared::CryptoUtils;
@@ -41,86 +40,20 @@ void DbManager::forEachAttachFileImpl(Poco::Data::Session& session,
     }
 }
 
-// With a key every attachment file lives only as its ".enc" copy. A plain file still on disk is
-// one whose conversion has not finished (the store was just encrypted, or an earlier start was
-// interrupted or failed on it): encrypt it, and delete it only once the copy reads back the same.
-// A file that fails is logged and left as it is; the others go on.
+// With a key every attachment file lives only as its ".enc" copy; without one they stay in the clear,
+// owner-only. The rule is the one both stores follow (AttachmentFiles).
 void DbManager::encryptAttachFilesImpl(Poco::Data::Session& session)
 {
     forEachAttachFileImpl(session, [this](const char* kind, const std::string& path, const std::string& filename) {
-        encryptAttachFile(kind, path, filename);
+        Korvel::Shared::AttachmentFiles::encryptPlainFile(kind, path, filename, mCryptoKey);
     });
 }
 
-// Without a key the attachment files are kept in the clear: at least only their owner may read them.
 void DbManager::restrictAttachFilesImpl(Poco::Data::Session& session)
 {
     forEachAttachFileImpl(session, [](const char*, const std::string& path, const std::string& filename) {
-        const std::string file = joinPath(path, filename);
-        if (!Korvel::Shared::restrictToOwner(file, false))
-            initLog(Level::Warn, "DbManager::init: cannot make the attachment owner-only: " + file);
+        Korvel::Shared::AttachmentFiles::restrictPlainFile(path, filename);
     });
-}
-
-void DbManager::encryptAttachFile(const char* kind, const std::string& path, const std::string& filename)
-{
-    const std::string kindText = kind;
-    std::string plain;
-    try {
-        plain = joinPath(path, filename);
-        if (!Poco::File(plain).exists())
-            return;
-        const bool alreadyCopied = Poco::File(plain + CryptoUtils::GetEncryptedFileExtension()).exists()
-            && encryptedCopyMatches(path, filename);
-        if (!alreadyCopied) {
-            const bool encryptedFile = CryptoUtils::EncryptFileSave(path, filename, mCryptoKey, "", "");
-            initLog(Level::Info, "DbManager::init: " + kindText + ": path = " + path + ", filename = " + filename
-                                     + ", encryptedFile = " + DbLog::flag(encryptedFile));
-            if (!encryptedFile)
-                return;
-            if (!encryptedCopyMatches(path, filename)) {
-                initLog(Level::Error, "DbManager::init: encrypted " + kindText + " does not read back, keeping ["
-                                          + plain + "]");
-                return;
-            }
-        }
-        deletePlainAttachFile(kindText, plain);
-    } catch (const std::exception& e) {
-        const auto* poco = dynamic_cast<const Poco::Exception*>(&e);
-        initLog(Level::Error, "DbManager::init: Exception while encrypting " + kindText + " [" + plain
-                                  + "]: " + (poco ? poco->displayText() : std::string(e.what())));
-    }
-}
-
-// The plain file goes once its encrypted copy is in place; a failure to delete it is logged and the
-// conversion goes on with the next file.
-void DbManager::deletePlainAttachFile(const std::string& kind, const std::string& plain)
-{
-    try {
-        Poco::File file(plain);
-        if (file.exists()) {
-            file.remove();
-            initLog(Level::Info, "DbManager::init: Deleted unencrypted " + kind + " [" + plain + "]");
-        } else {
-            initLog(Level::Info, "DbManager::init: Error deleting unencrypted " + kind + " [" + plain + "]");
-        }
-    } catch (const Poco::Exception& e) {
-        initLog(Level::Error, "DbManager::init: Exception while deleting unencrypted " + kind + " [" + plain
-                                  + "]: " + e.displayText());
-    }
-}
-
-bool DbManager::encryptedCopyMatches(const std::string& path, const std::string& filename)
-{
-    std::vector<unsigned char> decrypted;
-    try {
-        decrypted = CryptoUtils::DecryptFile(path, filename, mCryptoKey);
-    } catch (const std::logic_error&) {
-        return false;
-    }
-    Poco::FileInputStream input(joinPath(path, filename), std::ios::in | std::ios::binary);
-    std::vector<unsigned char> original((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-    return input.good() || input.eof() ? original == decrypted : false;
 }
 
 void DbManager::removeAttachFiles(const std::vector<Data::KrAttach>& attachments)

@@ -9,7 +9,6 @@
 #include <Poco/JSON/Parser.h>
 
 #include <limits>
-#include <regex>
 
 namespace KorvelMessaging {
 namespace Qro {
@@ -146,8 +145,40 @@ Poco::JSON::Array::Ptr QroResponse::parseJsonArray(const std::string& json)
 
 std::string QroResponse::maskLoginToken(const std::string& text)
 {
-    static const std::regex token(R"re(("loginToken"\s*:\s*")((?:[^"\\]|\\.)*)("))re");
-    return std::regex_replace(text, token, std::string("$1") + Mask + "$3");
+    // One pass over the text, never backtracking: answers are outside data of any length.
+    static const std::string Name = "\"loginToken\"";
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    std::string result;
+    result.reserve(text.size());
+    std::size_t copied = 0;
+    for (std::size_t at = text.find(Name); at != std::string::npos; at = text.find(Name, at)) {
+        std::size_t pos = at + Name.size();
+        while (pos < text.size() && isSpace(text[pos]))
+            ++pos;
+        if (pos >= text.size() || text[pos] != ':') {
+            at = pos;
+            continue;
+        }
+        ++pos;
+        while (pos < text.size() && isSpace(text[pos]))
+            ++pos;
+        if (pos >= text.size() || text[pos] != '"') {
+            at = pos;
+            continue;
+        }
+        const std::size_t valueStart = pos + 1;
+        std::size_t end = valueStart;
+        while (end < text.size() && text[end] != '"')
+            end += text[end] == '\\' ? 2 : 1;
+        // A value left open runs to the end of the text, and is masked all the same.
+        end = std::min(end, text.size());
+        result.append(text, copied, valueStart - copied);
+        result += Mask;
+        copied = end;
+        at = end;
+    }
+    result.append(text, copied, std::string::npos);
+    return result;
 }
 
 void QroResponse::parse(const std::string& body)

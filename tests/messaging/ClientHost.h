@@ -3,9 +3,9 @@
 // The host's side of the messaging client for tests: listeners that record what reaches them (on
 // the library's threads) and a client made through the factory against a scripted back end.
 //
-// The library keeps process-wide state (the TLS configuration is installed once per process, the
-// logger lives for ever), and every HTTPS server of the fixtures makes its own CA: each test runs
-// in a process of its own (ctest starts one per test).
+// The library keeps process-wide state (the logger lives for ever, the store manager is one per
+// process): each test runs in a process of its own (ctest starts one per test). Each client made
+// trusts the CA of its own configuration.
 
 #include "messaging/api/Events/IProvisioning.h"
 #include "messaging/api/Events/ILogging.h"

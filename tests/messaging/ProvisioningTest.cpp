@@ -2,6 +2,11 @@
 // course, the checks of each operation, error answers and the events the host receives.
 
 #include "tests/messaging/ClientHost.h"
+#include "tests/support/RunTool.h"
+
+#include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -111,7 +116,7 @@ TEST_F(Provisioning, ArgumentsAndStatesAreCheckedInOrderOnTheCallersThread)
 {
     // The PIN request stays unanswered for a while, so the state stays StateRequestingPin.
     backEnd.answer(QroBackEnd::PinPath, [](const TestSupport::HttpsRequest&) {
-        std::this_thread::sleep_for(1500ms);
+        std::this_thread::sleep_for(1000ms);
         return QroBackEnd::json(200, R"({"status":"OK"})");
     });
     IKrMessagingClient* client = host.create();
@@ -196,6 +201,118 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswer{"HugeBody", QroBackEnd::json(200, "{\"status\":\"OK\",\"pad\":\"" + Huge + "\"}"),
                   "Exception with QRO service", "response body exceeds", false, true}),
     [](const ::testing::TestParamInfo<BadAnswer>& info) { return std::string(info.param.name); });
+
+TEST_F(Provisioning, LoginTokensOfAnyLengthAreMaskedInTheLogAndNeverEndTheProcess)
+{
+    IKrMessagingClient* client = host.create({{KorvelMessaging::Enums::ConfigKey::LogLevel, "Verbose"}});
+    const std::string longToken(16000, 'x');
+    // A value the answer never closes (a broken answer), then a closed one: both are read on a
+    // client thread.
+    for (const std::string& body : {R"({"status":"OK","loginToken" : ")" + longToken,
+                                    R"({"status":"OK","loginToken":")" + longToken + R"("})"}) {
+        backEnd.answer(QroBackEnd::PinPath, QroBackEnd::json(200, body));
+        const size_t before = host.provisioning.all().size();
+        client->requestPin(Mdn, "Desk phone");
+        ASSERT_TRUE(host.provisioning.waitFor([&](const std::vector<ProvisioningEvent>& events) {
+            for (size_t i = before; i < events.size(); ++i)
+                if (events[i].state == ProvisioningState::StateSentPin
+                    || events[i].state == ProvisioningState::ProvisionError)
+                    return true;
+            return false;
+        }));
+    }
+    ASSERT_TRUE(host.log.waitForContaining("QroResponse::parse: rStr = "));
+    EXPECT_TRUE(host.log.textsContaining("xxxxxxxx").empty());
+}
+
+// The MDN and login token as the store holds them, read by the sqlcipher tool.
+std::pair<std::string, std::string> storedLine(const Host& host)
+{
+    std::string row = TestSupport::runTool("sqlcipher '" + (host.dbDir / "krm.db").string()
+                                           + "' \"PRAGMA key = 'host-key';\" 'SELECT Mdn, LoginToken FROM QroConfig;' 2>&1");
+    while (!row.empty() && (row.back() == '\n' || row.back() == '\r'))
+        row.pop_back();
+    const std::size_t bar = row.find('|');
+    if (bar == std::string::npos)
+        return {"<unreadable: " + row + ">", ""};
+    return {row.substr(0, bar), row.substr(bar + 1)};
+}
+
+// Sets an environment value for the life of the object.
+class ScopedSetting {
+public:
+    ScopedSetting(const char* name, const std::string& value) : name(name) { ::setenv(name, value.c_str(), 1); }
+    ~ScopedSetting() { ::unsetenv(name); }
+
+private:
+    const char* name;
+};
+
+struct LoginFailure {
+    const char* name;
+    TestSupport::HttpsServer::Handler login;
+    std::optional<TestSupport::HttpsResponse> provision; // the back end's answer to the device, when asked
+    std::string errorText;
+    std::string storedToken; // after the failure ("" or the token of the earlier provisioning)
+};
+
+class LoginTokenFailures : public ::testing::TestWithParam<LoginFailure> {};
+
+TEST_P(LoginTokenFailures, EndInProvisionErrorAndForgetTheMdn)
+{
+    const LoginFailure& c = GetParam();
+    // The back end's waits shortened to what a test can afford.
+    ScopedSetting wait("KORVEL_QRO_WAIT_MILLIS", "400");
+    QroBackEnd backEnd;
+    backEnd.answerAllOk(Token);
+    Host host(&backEnd);
+    host.create();
+    host.provision(Mdn, Pin);
+    host.destroy();
+
+    // A new start asks for a PIN again for the same line: the stored token stays until a step fails.
+    IKrMessagingClient* client = host.create();
+    client->requestPin(Mdn, "Desk phone");
+    host.provisioning.waitForState(ProvisioningState::StateSentPin);
+    EXPECT_EQ(storedLine(host), std::make_pair(Mdn, Token));
+
+    backEnd.answer(QroBackEnd::LoginPath, c.login);
+    if (c.provision)
+        backEnd.answer(QroBackEnd::ProvisionPath, *c.provision);
+    client->getLoginToken(Mdn, Pin);
+    const ProvisioningEvent e = host.provisioning.waitForState(ProvisioningState::ProvisionError);
+    EXPECT_EQ(e.errorText, c.errorText);
+    EXPECT_EQ(client->getProvisioningInfo().getProvisioningState(), ProvisioningState::ProvisionError);
+    EXPECT_EQ(storedLine(host), std::make_pair(std::string(), c.storedToken));
+    EXPECT_EQ(backEnd.requestsTo(QroBackEnd::ProvisionPath).size(), c.provision ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Provisioning, LoginTokenFailures,
+    ::testing::Values(
+        LoginFailure{"ErrorAnswer",
+                     [](const TestSupport::HttpsRequest&) {
+                         return QroBackEnd::json(400, R"({"status":"INVALID","statusInfo":"wrong pin"})");
+                     },
+                     std::nullopt, "INVALID", Token},
+        LoginFailure{"BackEndException",
+                     [](const TestSupport::HttpsRequest&) {
+                         return QroBackEnd::json(200, "{\"status\":\"OK\",\"pad\":\"" + Huge + "\"}");
+                     },
+                     std::nullopt, "Exception with QRO service", Token},
+        LoginFailure{"NoAnswerInTime",
+                     [](const TestSupport::HttpsRequest&) {
+                         std::this_thread::sleep_for(1000ms);
+                         return QroBackEnd::json(200, R"({"status":"OK","loginToken":"late"})");
+                     },
+                     std::nullopt, "Timeout waiting for QRO response", Token},
+        // The device's own step forgets the new token with the MDN.
+        LoginFailure{"ProvisionRefused",
+                     [](const TestSupport::HttpsRequest&) {
+                         return QroBackEnd::json(200, R"({"status":"OK","loginToken":"tok-new"})");
+                     },
+                     QroBackEnd::json(403, R"({"status":"DENIED","statusInfo":"not allowed"})"), "DENIED", ""}),
+    [](const ::testing::TestParamInfo<LoginFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(Provisioning, JsonContentTypeIsRecognisedInAnyCaseWithParameters)
 {

@@ -3,6 +3,7 @@
 // certificate for another host, a server that is not there and one that never answers.
 
 #include "tests/messaging/ClientHost.h"
+#include "tests/support/TempDir.h"
 
 
 #include <gtest/gtest.h>
@@ -99,6 +100,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "TransportManager::init: using PEM CA certificate file",
                   TestSupport::HttpsServer::ServedCertificate::WrongHost}),
     [](const ::testing::TestParamInfo<TrustCase>& info) { return std::string(info.param.name); });
+
+TEST(Transport, ACaFileWithoutACertificateTrustsNothingAndALaterClientTrustsItsOwnCa)
+{
+    QroBackEnd backEnd;
+    backEnd.answerAllOk("tok-1");
+    TestSupport::TempDir dir("tessel-ca");
+    const std::string noCertificate = (dir / "empty.pem").string();
+    std::ofstream(noCertificate) << "# no certificate here\n";
+
+    Host host(&backEnd);
+    IKrMessagingClient* client = nullptr;
+    ASSERT_NO_THROW(client = host.create({{ConfigKey::CertAuthLocation, noCertificate}}));
+    ASSERT_EQ(client->getClientState(), KorvelMessaging::Enums::ClientState::Ok);
+    EXPECT_TRUE(host.log.waitForContaining("TransportManager::init: no certificate in the certificate authority file"));
+    client->requestPin(Mdn, "Desk phone");
+    EXPECT_EQ(host.provisioning.waitForState(ProvisioningState::ProvisionError).errorText,
+              "Exception with QRO service");
+    EXPECT_TRUE(backEnd.requestsTo(QroBackEnd::PinPath).empty());
+    host.destroy();
+
+    // The next client in the same process trusts what its own configuration names.
+    client = host.create();
+    client->requestPin(Mdn, "Desk phone");
+    host.provisioning.waitForState(ProvisioningState::StateSentPin);
+    EXPECT_EQ(backEnd.requestsTo(QroBackEnd::PinPath).size(), 1u);
+}
 
 TEST(Transport, ServerThatIsNotThereEndsInAnExceptionEvent)
 {

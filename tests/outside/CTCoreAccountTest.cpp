@@ -7,6 +7,7 @@
 #include "tests/support/Dovecot.h"
 #include "tests/support/ScriptedImapServer.h"
 #include "tests/support/ServerProcess.h"
+#include "tests/support/TempDir.h"
 
 #include <Poco/Net/Context.h>
 #include <Poco/Net/SecureServerSocket.h>
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -209,6 +211,51 @@ TEST_F(CTCoreAccountTest, ChecksTheNameOrAddressDialledAndTrustsOnlyTheGivenAuth
                                              server().user(), server().password()));
         EXPECT_EQ(account.getLastError().code, MAIL_ERROR_SSL);
         EXPECT_NE(account.getLastSSLError(), "");
+    }
+}
+
+TEST_F(CTCoreAccountTest, TrustsABundleOfTwoInEitherOrderAndEveryAcceptedForm)
+{
+    auto trimmed = [](std::string pem) {
+        while (!pem.empty() && (pem.back() == '\n' || pem.back() == '\r'))
+            pem.pop_back();
+        return pem;
+    };
+    auto crlf = [](const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            if (c == '\n')
+                out += '\r';
+            out += c;
+        }
+        return out;
+    };
+    const std::string ours = readFile(server().caFile());
+    const std::string other = readFile(server().certificates().otherCaFile());
+    TestSupport::TempDir dir("tessel-ca-bundle");
+    int files = 0;
+    for (const auto& [first, second] : {std::pair{ours, other}, std::pair{other, ours}}) {
+        const std::string bundle = first + second;
+        const std::string bundleFile = (dir / ("bundle" + std::to_string(++files) + ".pem")).string();
+        std::ofstream(bundleFile) << bundle;
+        // A plain bundle, with CRLF line ends, the libraries' ":"-joined form, and a file.
+        for (const std::string& ca : {bundle, crlf(bundle), trimmed(first) + ":" + trimmed(second), bundleFile}) {
+            SCOPED_TRACE(ca.substr(0, 40) + (first == ours ? " (ours first)" : " (ours second)"));
+            Account account("INBOX", ca);
+            EXPECT_TRUE(account.connectToServer(server().host(), server().imapsPort(), ca, kTls, kVoicemailAuth,
+                                                server().user(), server().password()))
+                << account.getLastError().text << " / " << account.getLastSSLError();
+        }
+    }
+    // A configured CA that gives no certificate never falls back to the system's authorities, and
+    // a bundle of only other authorities is refused.
+    const std::string emptyFile = (dir / "empty.pem").string();
+    std::ofstream(emptyFile) << "\n";
+    for (const std::string& ca : {emptyFile, other + other, trimmed(other) + ":garbage"}) {
+        Account account("INBOX", ca);
+        EXPECT_FALSE(account.connectToServer(server().host(), server().imapsPort(), ca, kTls, kVoicemailAuth,
+                                             server().user(), server().password()));
+        EXPECT_EQ(account.getLastError().code, MAIL_ERROR_SSL);
     }
 }
 
@@ -436,6 +483,68 @@ TEST(CTCoreAccountRefusalTest, ALoginRefusalCarriesTheServersOwnCode)
                                              "secret"));
         EXPECT_EQ(account.getLastError().code, c.code) << account.getLastError().text;
         EXPECT_EQ(account.getLastSSLError(), "");
+        EXPECT_TRUE(server.waitUntilPlayed()) << server.problem();
+    }
+}
+
+TEST(CTCoreAccountCutTest, AConnectionEndingInsideALiteralEndsEveryStepOfTheLogin)
+{
+    // libetpan parses the greeting, LOGIN and SELECT itself; a literal the server never finishes must
+    // end each of them as a failure, not as a read that waits for ever.
+    using Server = TestSupport::ScriptedImapServer;
+    const std::string cut = "* 1 FETCH (BODY[] {10}\r\nabc";
+    struct Case {
+        const char* name;
+        Server::Security security;
+        int kind;
+        std::function<void(Server&)> script;
+    };
+    const std::vector<Case> cases{
+        {"greeting", Server::Security::ImplicitTls, kTls, [&](Server& s) { s.send(cut).closeConnection(); }},
+        // Before TLS the end of the connection is a plain read of nothing.
+        {"greeting before STARTTLS", Server::Security::Plain, kStartTls,
+         [&](Server& s) { s.send(cut).closeConnection(); }},
+        {"STARTTLS", Server::Security::Plain, kStartTls,
+         [&](Server& s) {
+             s.sendLine("* OK [CAPABILITY IMAP4rev1 STARTTLS] ready")
+                 .expectLine("<tag> STARTTLS")
+                 .send(cut)
+                 .closeConnection();
+         }},
+        {"greeting that is no greeting", Server::Security::ImplicitTls, kTls,
+         [&](Server& s) { s.sendLine("garbage").closeConnection(); }},
+        {"LOGIN", Server::Security::ImplicitTls, kTls,
+         [&](Server& s) { s.sendLine("* OK ready").expectLine("<tag> LOGIN alice secret").send(cut).closeConnection(); }},
+        {"SELECT", Server::Security::ImplicitTls, kTls,
+         [&](Server& s) {
+             s.sendLine("* OK ready")
+                 .expectLine("<tag> LOGIN alice secret")
+                 .sendLine("<tag> OK in")
+                 .expectLine("<tag> SELECT INBOX")
+                 .send(cut)
+                 .closeConnection();
+         }},
+        {"LOGIN after STARTTLS", Server::Security::Plain, kStartTls,
+         [&](Server& s) {
+             s.sendLine("* OK [CAPABILITY IMAP4rev1 STARTTLS] ready")
+                 .expectLine("<tag> STARTTLS")
+                 .sendLine("<tag> OK begin TLS")
+                 .startTls()
+                 .expectLine("<tag> LOGIN alice secret")
+                 .send(cut)
+                 .closeConnection();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Server server(c.security);
+        c.script(server);
+        Account account("INBOX", server.caFile());
+        account.setTimeout(5);
+        EXPECT_FALSE(account.connectToServer(server.host(), server.port(), server.caFile(), c.kind, 0, "alice",
+                                             "secret"));
+        EXPECT_FALSE(account.isConnected());
+        EXPECT_NE(account.getLastError().code, 0);
         EXPECT_TRUE(server.waitUntilPlayed()) << server.problem();
     }
 }

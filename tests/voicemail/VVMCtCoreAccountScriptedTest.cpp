@@ -5,6 +5,7 @@
 #include "outside/KorvelCommon/Ct/MailCoreUtilities.h"
 #include "tests/support/ScriptedImapServer.h"
 #include "tests/voicemail/VoicemailLogCapture.h"
+#include "voicemail/imap/ImapResponse.h"
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
 #include <gtest/gtest.h>
@@ -315,6 +316,55 @@ TEST_F(ScriptedAccountTest, AConnectionCutInTheMiddleOfALiteralIsAFailure)
               "IMAP Error: fetchUids: Could not execute IMAP command: "
               "Connection closed by the server in the middle of a literal");
     account.reset(); // the server is gone: no goodbye to script
+}
+
+TEST_F(ScriptedAccountTest, ALiteralLargerThanAnyAnswerEndsTheAnswerAsAFailure)
+{
+    connect();
+    // A size near 2^64: waiting for it (or adding it to a position) must not be tried.
+    server.expectLine("<tag> UID FETCH 12 (FLAGS BODY.PEEK[])").send("{18446744073709551592}\r\n");
+    EXPECT_EQ(failure([&] { account->fetchUid(12, MailboxType::Inbox, 0, 0, nullptr, ""); }),
+              "IMAP Error: fetchUids: Could not execute IMAP command: "
+              "Literal of 18446744073709551592 bytes is larger than an answer may be");
+    // Out of step with the server: the connection is cut, so no later command reads the rest.
+    EXPECT_EQ(failure([&] { account->expunge(MailboxType::Inbox); }).rfind("IMAP Error: expunge: ", 0), 0u);
+    EXPECT_EQ(server.received().find("EXPUNGE"), std::string::npos);
+    account.reset(); // no goodbye to script
+}
+
+TEST(ImapResponseTest, RawAnswersWithHugeOrCutLiteralsEndWithoutATaggedStatus)
+{
+    using KorvelVisualVoicemail::Imap::ImapResponse;
+    for (const std::string& raw : {std::string("{18446744073709551592}\r\n"),
+                                  std::string("* 1 FETCH (BODY[] {18446744073709551615}\r\nabc\r\nA1 OK done\r\n"),
+                                  std::string("* 1 FETCH (BODY[] {4}\r\nab")}) {
+        const ImapResponse answer(raw);
+        ASSERT_FALSE(answer.empty()) << raw;
+        EXPECT_EQ(ImapResponse::kindOf(answer.statusLine()), raw[0] == '*' ? "FETCH" : "") << raw;
+        EXPECT_NE(answer.statusLine().rfind("A1 ", 0), 0u) << raw;
+    }
+}
+
+TEST_F(ScriptedAccountTest, AMalformedMultipartNeitherThrowsNorStopsTheBatch)
+{
+    connect();
+    // A multipart without a boundary, a bare LF ending its header and a "--" line for its body:
+    // mimetic read from string iterators throws std::length_error on these 31 bytes.
+    const std::string broken = "Content-Type:multipart\r\n\n\r\n--\r\n";
+    const std::string good = "From: +15550000002@vm.example\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+                             "--b\r\nContent-Type: audio/amr\r\nContent-Transfer-Encoding: base64\r\n\r\nYWJj\r\n--b--\r\n";
+    server.expectLine("<tag> UID FETCH 12,15 (FLAGS BODY.PEEK[])")
+        .sendLine("* 1 FETCH (UID 12 FLAGS () BODY[] " + literal(broken) + ")")
+        .sendLine("* 2 FETCH (UID 15 FLAGS () BODY[] " + literal(good) + ")")
+        .sendLine("<tag> OK done");
+    std::vector<ServerMessage> messages;
+    ASSERT_NO_THROW(messages = account->fetchUidsFlagsHeadersBody({12, 15}, MailboxType::Inbox, 0, 0, nullptr, ""));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].getUid(), 12u);
+    EXPECT_FALSE(messages[0].getContainsAttachment());
+    EXPECT_EQ(messages[1].getUid(), 15u);
+    EXPECT_TRUE(messages[1].getContainsAttachment());
+    EXPECT_EQ(messages[1].getAttachmentData(), "abc");
 }
 
 TEST_F(ScriptedAccountTest, LogsWhatItDoesButNeverTheLoginSecretEvenAtVerbose)

@@ -1,5 +1,6 @@
 #include "voicemail/api/KrMimePart.h"
 
+#include "voicemail/api/MimeUtils.h"
 #include "voicemail/api/VisualVoicemailUtils.h"
 
 #include <mimetic/mimetic.h>
@@ -44,15 +45,21 @@ std::string KrMimePart::getMediaType() const
 std::string KrMimePart::decodeBody() const
 {
     std::string decoded;
-    if (VisualVoicemailUtils::EqualsIgnoreCase(contentEncoding, "base64")) {
-        mimetic::Base64::Decoder decoder;
-        mimetic::decode(body.begin(), body.end(), decoder, std::back_inserter(decoded));
-        return decoded;
-    }
-    if (VisualVoicemailUtils::EqualsIgnoreCase(contentEncoding, "quoted-printable")) {
-        mimetic::QP::Decoder decoder;
-        mimetic::decode(body.begin(), body.end(), decoder, std::back_inserter(decoded));
-        return decoded;
+    // The body is a server's bytes: whatever the decoder gives up with leaves here as the one
+    // error of a message that cannot be read.
+    try {
+        if (VisualVoicemailUtils::EqualsIgnoreCase(contentEncoding, "base64")) {
+            mimetic::Base64::Decoder decoder;
+            mimetic::decode(body.begin(), body.end(), decoder, std::back_inserter(decoded));
+            return decoded;
+        }
+        if (VisualVoicemailUtils::EqualsIgnoreCase(contentEncoding, "quoted-printable")) {
+            mimetic::QP::Decoder decoder;
+            mimetic::decode(body.begin(), body.end(), decoder, std::back_inserter(decoded));
+            return decoded;
+        }
+    } catch (const std::exception& e) {
+        throw MimeUtils::ParseError(std::string("MIME body not decoded: ") + e.what());
     }
     return body;
 }

@@ -34,6 +34,7 @@ public:
     const std::map<std::string, std::string>& getHeaders() const { return headers; }
 
     // The body decoded by its transfer encoding (base64 or quoted-printable; anything else as is).
+    // Throws MimeUtils::ParseError, and nothing else, when the decoder gives up on the bytes.
     std::string decodeBody() const;
     std::string toString() const;
 

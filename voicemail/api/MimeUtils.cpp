@@ -5,6 +5,8 @@
 
 #include <mimetic/mimetic.h>
 
+#include <sstream>
+
 namespace KorvelVisualVoicemail {
 namespace {
 
@@ -90,20 +92,31 @@ std::vector<Data::KrMimePart> MimeUtils::GetAttachmentList(const std::string& re
     if (Log::debugEnabled())
         Log::debug("MimeUtils::GetAttachmentList: attachmentData = " + VisualVoicemailUtils::ToPrintable(message, true));
 
-    mimetic::MimeEntity entity;
-    entity.load(message.begin(), message.end());
-    for (const mimetic::MimeEntity* part : entity.body().parts()) {
-        Log::debug("MimeUtils::GetAttachmentList: processing part");
-        if (!part->header().hasField("Content-Type"))
-            continue;
-        const std::string type = part->header().field("Content-Type").value();
-        Log::debug("MimeUtils::GetAttachmentList: has content type = " + type);
-        if (type.find("multipart/mixed") != std::string::npos) {
-            for (const mimetic::MimeEntity* sub : part->body().parts())
-                parts.push_back(GetMimePart(*sub, names));
-        } else {
-            parts.push_back(GetMimePart(*part, names));
+    // mimetic is a parser of outside bytes that may give up on them with any exception (a
+    // malformed multipart makes it throw std::length_error): nothing of it leaves this function.
+    try {
+        std::istringstream stream(message);
+        mimetic::MimeEntity entity;
+        entity.load(stream);
+        for (const mimetic::MimeEntity* part : entity.body().parts()) {
+            Log::debug("MimeUtils::GetAttachmentList: processing part");
+            if (!part->header().hasField("Content-Type"))
+                continue;
+            const std::string type = part->header().field("Content-Type").value();
+            Log::debug("MimeUtils::GetAttachmentList: has content type = " + type);
+            if (type.find("multipart/mixed") != std::string::npos) {
+                for (const mimetic::MimeEntity* sub : part->body().parts())
+                    parts.push_back(GetMimePart(*sub, names));
+            } else {
+                parts.push_back(GetMimePart(*part, names));
+            }
         }
+    } catch (const std::exception& e) {
+        Log::error(std::string("MimeUtils::GetAttachmentList: message not parsed: ") + e.what());
+        throw ParseError(std::string("MIME message not parsed: ") + e.what());
+    } catch (...) {
+        Log::error("MimeUtils::GetAttachmentList: message not parsed");
+        throw ParseError("MIME message not parsed");
     }
     return parts;
 }

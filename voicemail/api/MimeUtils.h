@@ -4,6 +4,7 @@
 #include "voicemail/api/KrMimePart.h"
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,14 @@ public:
     // The values of the named headers among the CRLF-separated lines of text (exact case, ": ").
     static std::map<std::string, std::string> GetHeaders(const std::string& text,
                                                          const std::vector<std::string>& names);
+    // A message that mimetic cannot read (it gave up with an exception of its own).
+    class ParseError : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
     // The parts of the MIME message after the first line of response, one level into multipart/mixed.
+    // Throws ParseError, and nothing else, when the message cannot be read.
     static std::vector<Data::KrMimePart> GetAttachmentList(const std::string& response,
                                                            const std::vector<std::string>& names);
     static Data::KrMimePart GetMimePart(const mimetic::MimeEntity& entity, const std::vector<std::string>& names);

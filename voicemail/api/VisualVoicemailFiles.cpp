@@ -3,6 +3,7 @@
 // and lets any other exception pass.
 #include "voicemail/api/VisualVoicemailUtils.h"
 
+#include "common/FilePaths.h"
 #include "voicemail/api/CryptoUtils.h"
 #include "voicemail/api/RecordText.h"
 #include "voicemail/db/DbManager.h"
@@ -165,6 +166,9 @@ bool VisualVoicemailUtils::StoreAttachmentContent(const Bytes& content, const st
 {
     const std::string path = directory + "/" + file;
     try {
+        // A file kept in the clear (no store key) is for its owner only; made so before a byte is in it.
+        if (!Korvel::Shared::restrictToOwner(path, true))
+            throw Poco::CreateFileException(path);
         Poco::FileOutputStream out(path, std::ios::binary | std::ios::out | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
         out.close();

@@ -1,5 +1,6 @@
 #include "voicemail/api/VisualVoicemailUtils.h"
 
+#include "common/CaTrust.h"
 #include "common/SharedRandom.h"
 #include "common/TextUtils.h"
 #include "voicemail/api/RecordText.h"
@@ -10,11 +11,6 @@
 #include <Poco/DateTimeParser.h>
 #include <Poco/Exception.h>
 #include <Poco/Timestamp.h>
-
-#include <openssl/bio.h>
-#include <openssl/err.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
 
 #include <algorithm>
 #include <cctype>
@@ -29,12 +25,11 @@
 namespace KorvelVisualVoicemail {
 
 using namespace Enums;
+using Korvel::Shared::CaTrust;
 using Korvel::Shared::TextUtils;
 
 namespace {
 
-const std::string& PemBegin = TextUtils::PemBeginLine;
-const std::string& PemEnd = TextUtils::PemEndLine;
 const std::string MimeBoundaryAlphabet = "1234567890";
 
 template <typename E>
@@ -101,23 +96,6 @@ std::vector<std::uint32_t> sortedUids(const Rows& rows)
 }
 
 // Pieces of a PEM bundle cut at the seams between certificates, each given its boundary lines back.
-std::vector<std::string> caPieces(const std::string& pemText)
-{
-    std::vector<std::string> pieces = VisualVoicemailUtils::Split(pemText, PemEnd + "\n" + PemBegin, 0);
-    if (pieces.size() < 2)
-        return pieces;
-    for (std::string& piece : pieces) {
-        if (piece.compare(0, PemBegin.size() + 1, PemBegin + "\n") == 0) {
-            piece += PemEnd;
-        } else {
-            piece = PemBegin + piece;
-            if (piece.find(PemEnd) == std::string::npos)
-                piece += PemEnd;
-        }
-    }
-    return pieces;
-}
-
 } // namespace
 
 // ---- General text helpers ----
@@ -671,38 +649,17 @@ std::string VisualVoicemailUtils::FormatTimestamp(std::uint64_t seconds, const s
 
 bool VisualVoicemailUtils::IsCaData(const std::string& text)
 {
-    return TextUtils::IsCaData(text);
+    return CaTrust::IsPemData(text);
 }
 
 std::string VisualVoicemailUtils::FormatCaData(const std::string& pemText)
 {
-    if (!IsCaData(pemText))
-        return {};
-    return join(caPieces(pemText), ":", asIs);
+    return CaTrust::Join(pemText);
 }
 
 std::string VisualVoicemailUtils::ValidateCaData(const std::string& pemText)
 {
-    if (!IsCaData(pemText))
-        return "CA Data invalid";
-    std::string result;
-    for (const std::string& piece : caPieces(pemText)) {
-        BIO* bio = BIO_new(BIO_s_mem());
-        if (bio == nullptr) {
-            result = "CA Data not parsed as x509 cert(s)";
-            continue;
-        }
-        if (BIO_write(bio, piece.data(), static_cast<int>(piece.size())) > 0) {
-            X509* certificate = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
-            if (certificate == nullptr)
-                result = "CA Data not parsed as x509 cert(s)";
-            X509_free(certificate);
-        }
-        BIO_free(bio);
-    }
-    // A piece that did not parse leaves its reasons on this thread's error queue; they are answered.
-    ERR_clear_error();
-    return result;
+    return CaTrust::Validate(pemText);
 }
 
 // ---- Log renderers ----

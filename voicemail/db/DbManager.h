@@ -114,7 +114,6 @@ private:
     // Opening, encryption and clearing.
     Enums::DbEncryptionState verifyEncryptDb(const std::string& cryptoKey);
     void createTablesImpl(Poco::Data::Session& session);
-    void encryptAttachmentFilesImpl(const std::vector<Data::KrAttachmentInternal>& attachments);
     void cleanupPartialAttachmentsImpl(Poco::Data::Session& session,
                                        const std::vector<Data::KrAttachmentInternal>& attachments);
     void deleteAttachmentFiles(const std::vector<Data::KrAttachmentInternal>& attachments);

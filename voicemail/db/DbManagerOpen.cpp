@@ -3,6 +3,7 @@
 #include "voicemail/db/DbManager.h"
 
 #include "voicemail/api/CryptoUtils.h"
+#include "common/AttachmentFiles.h"
 #include "common/FilePaths.h"
 #include "common/StoreFile.h"
 #include "voicemail/api/VisualVoicemailUtils.h"
@@ -17,6 +18,7 @@
 using namespace Poco::Data::Keywords;
 using KorvelVisualVoicemail::Utils::CryptoUtils;
 using Korvel::Shared::joinPath;
+namespace AttachmentFiles = Korvel::Shared::AttachmentFiles;
 using KorvelVisualVoicemail::Data::KrAttachmentInternal;
 using KorvelVisualVoicemail::Data::KrGreetingInternal;
 using KorvelVisualVoicemail::Db::DbSupport::flag;
@@ -69,14 +71,23 @@ bool DbManager::init(const std::string& dbDirectory, Enums::ClientType clientTyp
         return false;
     }
     initLog(Level::Info, stateText);
+    storeFile().restrictToOwner();
 
     Poco::Data::Session session = getDbSession();
     initLog(Level::Debug, std::string("DbManager::init: db session: connected = ") + flag(session.isConnected()));
     createTablesImpl(session);
 
     const std::vector<KrAttachmentInternal> attachments = getAllAttachmentsImpl(&session);
-    if (mDbEncryptionState == Enums::DbEncryptionState::OkNow)
-        encryptAttachmentFilesImpl(attachments);
+    // At every start: with a key, what is still plain is converted (the store was just encrypted,
+    // or an earlier conversion was interrupted or failed); without one, the files are owner-only.
+    for (const KrAttachmentInternal& attachment : attachments) {
+        if (attachment.getFilename().empty())
+            continue;
+        if (hasCryptoKey())
+            AttachmentFiles::encryptPlainFile("attachment", attachment.getPath(), attachment.getFilename(), mCryptoKey);
+        else
+            AttachmentFiles::restrictPlainFile(attachment.getPath(), attachment.getFilename());
+    }
     cleanupPartialAttachmentsImpl(session, attachments);
     return true;
 }
@@ -108,40 +119,6 @@ void DbManager::createTablesImpl(Poco::Data::Session& session)
         addVoicemailGreetingImpl(greeting, false);
     }
     initStep("KrAttachment", [&] { session << Sql::CreateKrAttachment, now; });
-}
-
-// The store has just been encrypted: every attachment file goes into its ".enc" twin and the plain
-// file is deleted once the twin is written.
-void DbManager::encryptAttachmentFilesImpl(const std::vector<KrAttachmentInternal>& attachments)
-{
-    for (const KrAttachmentInternal& attachment : attachments) {
-        if (attachment.getFilename().empty())
-            continue;
-        bool encryptedFile = false;
-        try {
-            encryptedFile = CryptoUtils::EncryptFileSave(attachment.getPath(), attachment.getFilename(), mCryptoKey,
-                                                         "", "");
-        } catch (const std::logic_error&) {
-            // Logged by the encryption; the plain file stays.
-        }
-        initLog(Level::Info, "DbManager::init: attachment: path = " + attachment.getPath() + ", filename = "
-                                 + attachment.getFilename() + ", encryptedFile = " + flag(encryptedFile));
-        if (!encryptedFile)
-            continue;
-        const std::string plain = joinPath(attachment.getPath(), attachment.getFilename());
-        try {
-            Poco::File file(plain);
-            if (file.exists()) {
-                file.remove();
-                initLog(Level::Info, "DbManager::init: Deleted unencrypted attachment [" + plain + "]");
-            } else {
-                initLog(Level::Info, "DbManager::init: Error deleting unencrypted attachment [" + plain + "]");
-            }
-        } catch (const Poco::Exception& e) {
-            initLog(Level::Error, "DbManager::init: Exception while deleting unencrypted attachment [" + plain
-                                      + "]: " + e.displayText());
-        }
-    }
 }
 
 // Attachment rows never tied to a server message (uid 0, for example a greeting upload that did

@@ -92,6 +92,11 @@ KrVoicemailInternal DbManager::getVoicemailMessage(std::uint32_t uid)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     Log::debug("DbManager::getVoicemailMessage: uid = " + std::to_string(uid));
+    // 0 is no server uid: it stands for "none" in rows that never had one (OriginalUid "0").
+    if (uid == 0) {
+        Log::debug("DbManager::getVoicemailMessage: ret = " + KrVoicemailInternal().toString());
+        return KrVoicemailInternal();
+    }
     KrVoicemailInternal ret = getVoicemailImpl(Sql::SelectVoicemailByUid, std::to_string(uid));
     if (!ret.hasId())
         ret = getVoicemailImpl(Sql::SelectVoicemailByOriginalUid, std::to_string(uid));

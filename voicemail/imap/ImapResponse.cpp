@@ -21,7 +21,12 @@ std::string piece(std::string_view response)
         const auto literal = Framing::literalSizeAtLineEnd(response.substr(pos, eol + 1 - pos));
         if (!literal)
             break; // the line that closes the response
-        pos = std::min(response.size(), eol + 1 + *literal);
+        if (*literal > response.size() - (eol + 1)) {
+            pos = response.size(); // a literal cut short (or larger than anything that came): the rest is its data
+            lastLiteralEnd = pos;
+            break;
+        }
+        pos = eol + 1 + *literal;
         lastLiteralEnd = pos;
     }
     if (lastLiteralEnd > 0)

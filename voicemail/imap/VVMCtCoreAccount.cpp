@@ -1,6 +1,7 @@
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
 #include "outside/KorvelCommon/Etpan/SessionExtension.h"
+#include "voicemail/api/MimeUtils.h"
 #include "voicemail/api/VisualVoicemailUtils.h"
 #include "voicemail/api/VoicemailLog.h"
 #include "voicemail/imap/ImapArguments.h"
@@ -217,7 +218,14 @@ std::vector<Data::ServerMessage> VVMCtCoreAccount::fetchUids(std::vector<std::ui
         if (piece.find(asked) == std::string::npos)
             continue;
         Data::ServerMessage message(mailboxType, messageDeviceType);
-        message.parse(piece, withBody);
+        try {
+            message.parse(piece, withBody);
+        } catch (const MimeUtils::ParseError& e) {
+            // One unreadable message is left on the server; the rest of the batch goes on.
+            Log::error("VVMCtCoreAccount::fetchUids: message skipped: uid = " + std::to_string(message.getUid())
+                       + ": " + e.what());
+            continue;
+        }
         if (Log::debugEnabled())
             Log::debug("VVMCtCoreAccount::fetchUids: serverMessage = " + message.toString());
         result.push_back(message);
@@ -343,7 +351,12 @@ Data::ServerMessage VVMCtCoreAccount::fetchUidPartBody(std::uint32_t uid, int pa
     if (Log::debugEnabled())
         Log::debug("VVMCtCoreAccount::fetchUidPartBody: partBody = " + Utils::ToPrintable(body, true));
     result = Data::ServerMessage(mailboxType, messageDeviceType);
-    result.parsePartBody(body, true, contentType, transferEncoding);
+    try {
+        result.parsePartBody(body, true, contentType, transferEncoding);
+    } catch (const MimeUtils::ParseError& e) {
+        Log::error("VVMCtCoreAccount::fetchUidPartBody: part skipped: uid = " + std::to_string(uid) + ": " + e.what());
+        return Data::ServerMessage();
+    }
     Log::debug("VVMCtCoreAccount:fetchUidPartBody: ret = " + result.toString());
     return result;
 }

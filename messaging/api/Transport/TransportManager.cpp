@@ -2,6 +2,7 @@
 
 #include "messaging/api/Utils/Logger.h"
 #include "messaging/api/Utils/MessagingUtils.h"
+#include "common/CaTrust.h"
 
 #include <Poco/Net/Context.h>
 #include <Poco/Net/HTTPRequest.h>
@@ -9,6 +10,7 @@
 #include <Poco/Net/HTTPSClientSession.h>
 #include <Poco/Net/HTTPSStreamFactory.h>
 #include <Poco/Net/NetException.h>
+#include <Poco/Net/SSLException.h>
 #include <Poco/Net/SSLManager.h>
 #include <Poco/Exception.h>
 #include <Poco/Net/HTTPClientSession.h>
@@ -38,7 +40,7 @@ using KorvelMessaging::MessagingUtils;
 
 namespace {
 
-// The TLS client configuration is installed once per process.
+// Whether a TLS client configuration has been made in this process (logged by each init).
 bool sslContextInitialized = false;
 
 const char* const CipherList = "ALL:!ADH:!LOW:!EXP:!MD5:@STRENGTH";
@@ -237,63 +239,101 @@ TransportManager::~TransportManager()
     Poco::Net::uninitializeSSL();
 }
 
+namespace {
+
+// Adds the certificates to the context's store, with the log lines of each.
+void addTrusted(X509_STORE* store, const std::vector<X509*>& certs)
+{
+    if (certs.empty())
+        Logger::logOrDefer(LogLevel::Warn, "TransportManager::init: no valid x509 certs parsed", false);
+    for (X509* cert : certs) {
+        Logger::logOrDefer(LogLevel::Debug, "TransportManager::init: ca subject = " + x509NameText(X509_get_subject_name(cert)),
+                           false);
+        Logger::logOrDefer(LogLevel::Debug, "TransportManager::init: ca issuer = " + x509NameText(X509_get_issuer_name(cert)),
+                           false);
+        if (X509_STORE_add_cert(store, cert) == 1) {
+            Logger::logOrDefer(LogLevel::Debug, "TransportManager::init: ca added as trusted", false);
+        } else {
+            const unsigned long err = ERR_get_error();
+            if (ERR_GET_LIB(err) == ERR_LIB_X509 && ERR_GET_REASON(err) == X509_R_CERT_ALREADY_IN_HASH_TABLE)
+                Logger::logOrDefer(LogLevel::Warn, "TransportManager::init: ca already trusted", false);
+            else
+                Logger::logOrDefer(LogLevel::Warn,
+                                   "TransportManager::init: error on X509_STORE_add_cert: reason = " +
+                                       std::to_string(ERR_GET_REASON(err)),
+                                   false);
+            ERR_clear_error();
+        }
+        X509_free(cert);
+    }
+}
+
+} // namespace
+
 void TransportManager::init(const std::string& certAuthLocation)
 {
     this->certAuthLocation = certAuthLocation;
     Logger::logOrDefer(LogLevel::Info,
                        std::string("TransportManager::init: sslContextInitialized = ") + (sslContextInitialized ? "1" : "0"),
                        false);
-    if (sslContextInitialized)
-        return;
     sslContextInitialized = true;
 
+    // Every client's trust comes from its own configuration: the context is made anew on each
+    // init, trusting exactly what the location names. The authorities are never handed to the
+    // TLS library as a location (an unreadable one would throw out of the constructor); they are
+    // read here and added to the store, so a location without a certificate trusts nothing.
+    const bool pemData = MessagingUtils::IsPemData(certAuthLocation);
     Poco::Net::Context::Ptr context;
-    if (MessagingUtils::IsPemData(certAuthLocation)) {
-        Logger::logOrDefer(LogLevel::Info, "TransportManager::init: about to create Context", false);
+    try {
+        if (pemData)
+            Logger::logOrDefer(LogLevel::Info, "TransportManager::init: about to create Context", false);
         context = new Poco::Net::Context(Poco::Net::Context::CLIENT_USE, "", "", "", Poco::Net::Context::VERIFY_STRICT,
                                          VerificationDepth, false, CipherList);
+    } catch (const Poco::Exception& e) {
+        Logger::logOrDefer(LogLevel::Error, "TransportManager::init: SSL context not created: " + e.displayText(), false);
+    }
+    if (pemData) {
         Logger::logOrDefer(LogLevel::Info, "TransportManager::init: using PEM CA certificate data", false);
-        if (SSL_CTX* ssl = context->sslContext()) {
-            Logger::logOrDefer(LogLevel::Info, "TransportManager::init: about to SSL_CTX_get_cert_store", false);
-            if (X509_STORE* store = SSL_CTX_get_cert_store(ssl)) {
-                Logger::logOrDefer(LogLevel::Info, "TransportManager::init: about to ParseCaData", false);
-                std::vector<X509*> certs = MessagingUtils::ParseCaData(certAuthLocation);
-                if (certs.empty())
-                    Logger::logOrDefer(LogLevel::Warn, "TransportManager::init: no valid x509 certs parsed", false);
-                for (X509* cert : certs) {
-                    Logger::logOrDefer(LogLevel::Debug,
-                                       "TransportManager::init: ca subject = " + x509NameText(X509_get_subject_name(cert)),
-                                       false);
-                    Logger::logOrDefer(LogLevel::Debug,
-                                       "TransportManager::init: ca issuer = " + x509NameText(X509_get_issuer_name(cert)),
-                                       false);
-                    if (X509_STORE_add_cert(store, cert) == 1) {
-                        Logger::logOrDefer(LogLevel::Debug, "TransportManager::init: ca added as trusted", false);
-                    } else {
-                        const unsigned long err = ERR_get_error();
-                        if (ERR_GET_LIB(err) == ERR_LIB_X509 && ERR_GET_REASON(err) == X509_R_CERT_ALREADY_IN_HASH_TABLE)
-                            Logger::logOrDefer(LogLevel::Warn, "TransportManager::init: ca already trusted", false);
-                        else
-                            Logger::logOrDefer(LogLevel::Warn,
-                                               "TransportManager::init: error on X509_STORE_add_cert: reason = " +
-                                                   std::to_string(ERR_GET_REASON(err)),
-                                               false);
-                        ERR_clear_error();
-                    }
-                    X509_free(cert);
-                }
-            }
-        }
     } else {
         Logger::logOrDefer(LogLevel::Info,
                            certAuthLocation.empty() ? "TransportManager::init: using no PEM CA certificate"
                                                     : "TransportManager::init: using PEM CA certificate file",
                            false);
-        context = new Poco::Net::Context(Poco::Net::Context::CLIENT_USE, "", "", certAuthLocation,
-                                         Poco::Net::Context::VERIFY_STRICT, VerificationDepth, false, CipherList);
+    }
+    if (context && !certAuthLocation.empty()) {
+        if (SSL_CTX* ssl = context->sslContext()) {
+            Logger::logOrDefer(LogLevel::Info, "TransportManager::init: about to SSL_CTX_get_cert_store", false);
+            if (X509_STORE* store = SSL_CTX_get_cert_store(ssl)) {
+                std::vector<X509*> certs;
+                if (pemData) {
+                    Logger::logOrDefer(LogLevel::Info, "TransportManager::init: about to ParseCaData", false);
+                    certs = MessagingUtils::ParseCaData(certAuthLocation);
+                } else {
+                    std::string error;
+                    for (auto& cert : Korvel::Shared::CaTrust::Certificates(certAuthLocation, &error))
+                        certs.push_back(cert.release());
+                    if (certs.empty())
+                        Logger::logOrDefer(LogLevel::Warn, "TransportManager::init: " + error, false);
+                }
+                addTrusted(store, certs);
+            }
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(contextMutex);
+        this->context = context;
     }
     // No handler that accepts invalid certificates: a server that does not verify is refused.
-    Poco::Net::SSLManager::instance().initializeClient(nullptr, nullptr, context);
+    if (context)
+        Poco::Net::SSLManager::instance().initializeClient(nullptr, nullptr, context);
+}
+
+Poco::Net::Context::Ptr TransportManager::clientContext()
+{
+    std::lock_guard<std::mutex> lock(contextMutex);
+    if (!context)
+        throw Poco::Net::SSLException("No TLS client configuration");
+    return context;
 }
 
 TransportResponse TransportManager::makeRequest(const std::string& fullUrlStr, const std::string& userAgent,
@@ -325,7 +365,7 @@ TransportResponse TransportManager::makeRequest(const std::string& fullUrlStr, c
     TransportResponse result;
 
     const Poco::URI uri(fullUrlStr);
-    Poco::Net::HTTPSClientSession session(uri.getHost(), uri.getPort());
+    Poco::Net::HTTPSClientSession session(uri.getHost(), uri.getPort(), clientContext());
     session.setTimeout(Poco::Timespan(TimeoutSecs, 0));
     SilenceWatchdog watchdog(session);
 

@@ -4,6 +4,8 @@
 #include "messaging/api/Transport/TransportResponse.h"
 
 #include <cstddef>
+#include <Poco/Net/Context.h>
+
 #include <istream>
 #include <list>
 #include <map>
@@ -18,9 +20,9 @@ class Timer;
 namespace KorvelMessaging {
 namespace Transport {
 
-// The one HTTPS client of the library. It installs the TLS client configuration once per process
-// (trusting only the configured authorities, host names always checked) and performs one request
-// per call over a fresh session. Exceptions of the HTTP library (connection, TLS, time-out) reach
+// The one HTTPS client of the library. Each init makes the TLS client configuration from the
+// configured authorities (trusting only them, host names always checked) and performs one request
+// per call over a fresh session with it. Exceptions of the HTTP library (connection, TLS, time-out) reach
 // the caller; any HTTP status is a normal result.
 class TransportManager {
 public:
@@ -68,7 +70,13 @@ private:
     TransportManager(const TransportManager&) = delete;
     TransportManager& operator=(const TransportManager&) = delete;
 
+    // The TLS configuration of the last init; requests before any init (or after one whose
+    // context could not be made) fail.
+    Poco::Net::Context::Ptr clientContext();
+
     std::string certAuthLocation;
+    Poco::Net::Context::Ptr context;
+    std::mutex contextMutex;
     std::list<std::shared_ptr<Poco::Timer>> timers;
     std::mutex timersMutex;
 };

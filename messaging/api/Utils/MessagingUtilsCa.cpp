@@ -3,78 +3,20 @@
 
 #include "messaging/api/Utils/MessagingUtils.h"
 
-#include "messaging/api/Utils/Logger.h"
+#include "common/CaTrust.h"
 #include "common/TextUtils.h"
+#include "messaging/api/Utils/Logger.h"
 
-#include <openssl/bio.h>
-#include <openssl/pem.h>
 #include <openssl/x509.h>
 
 namespace KorvelMessaging {
 
+using Korvel::Shared::CaTrust;
 using Utils::Logger;
-
-namespace {
-
-const std::string PemHeader = "-----BEGIN CERTIFICATE-----";
-const std::string PemTrailer = "-----END CERTIFICATE-----";
-const char CaBlockSeparator = ':';
-
-bool startsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// The blocks of a bundle, each complete with header and trailer.
-std::vector<std::string> splitCaBlocks(const std::string& bundle)
-{
-    std::vector<std::string> pieces = MessagingUtils::Split(bundle, PemTrailer + "\n" + PemHeader);
-    if (pieces.size() < 2)
-        return pieces;
-    for (std::string& piece : pieces) {
-        if (startsWith(piece, PemHeader + "\n")) {
-            piece += PemTrailer;
-        } else {
-            piece = PemHeader + piece;
-            if (piece.find(PemTrailer) == std::string::npos)
-                piece += PemTrailer;
-        }
-    }
-    return pieces;
-}
-
-// Reads one certificate from a PEM block; null when it does not read.
-X509* readCertificate(const std::string& block, bool logged)
-{
-    BIO* bio = BIO_new(BIO_s_mem());
-    if (!bio) {
-        if (logged)
-            Logger::getInstance().warn("MessagingUtils::ParseCaData: error on BIO_new");
-        return nullptr;
-    }
-    const int written = BIO_write(bio, block.data(), static_cast<int>(block.size()));
-    if (logged)
-        Logger::getInstance().debug("MessagingUtils::ParseCaData: CA size read = " + std::to_string(written));
-    X509* cert = nullptr;
-    if (written > 0) {
-        cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
-        if (logged) {
-            if (cert)
-                Logger::getInstance().debug("MessagingUtils::ParseCaData: CA x509 parsed");
-            else
-                Logger::getInstance().warn("MessagingUtils::ParseCaData: error on PEM_read_bio_X509");
-        }
-    }
-    if (BIO_free(bio) != 1 && logged)
-        Logger::getInstance().warn("MessagingUtils::ParseCaData: error on BIO_free");
-    return cert;
-}
-
-} // namespace
 
 bool MessagingUtils::IsPemData(const std::string& text)
 {
-    return startsWith(text, PemHeader);
+    return CaTrust::IsPemData(text);
 }
 
 std::string MessagingUtils::NormalizeLineEnds(const std::string& text)
@@ -84,29 +26,12 @@ std::string MessagingUtils::NormalizeLineEnds(const std::string& text)
 
 std::string MessagingUtils::ValidateCaData(const std::string& bundle)
 {
-    if (!IsPemData(bundle))
-        return "CA Data invalid";
-    std::string error;
-    for (const std::string& block : splitCaBlocks(bundle)) {
-        X509* cert = readCertificate(block, false);
-        if (!cert)
-            error = "CA Data not parsed as x509 cert(s)";
-        X509_free(cert);
-    }
-    return error;
+    return CaTrust::Validate(bundle);
 }
 
 std::string MessagingUtils::JoinCaBlocks(const std::string& bundle)
 {
-    std::string joined;
-    if (!IsPemData(bundle))
-        return joined;
-    for (const std::string& block : splitCaBlocks(bundle)) {
-        if (!joined.empty())
-            joined += CaBlockSeparator;
-        joined += block;
-    }
-    return joined;
+    return CaTrust::Join(bundle);
 }
 
 std::vector<X509*> MessagingUtils::ParseCaData(const std::string& caData)
@@ -114,10 +39,29 @@ std::vector<X509*> MessagingUtils::ParseCaData(const std::string& caData)
     std::vector<X509*> certs;
     if (!IsPemData(caData))
         return certs;
-    for (const std::string& piece : Split(caData, std::string(1, CaBlockSeparator))) {
-        if (X509* cert = readCertificate(piece, true))
-            certs.push_back(cert);
-    }
+    const auto report = [](CaTrust::ReadStep step, int written) {
+        switch (step) {
+        case CaTrust::ReadStep::BufferFailed:
+            Logger::getInstance().warn("MessagingUtils::ParseCaData: error on BIO_new");
+            break;
+        case CaTrust::ReadStep::Written:
+            Logger::getInstance().debug("MessagingUtils::ParseCaData: CA size read = " + std::to_string(written));
+            break;
+        case CaTrust::ReadStep::Parsed:
+            Logger::getInstance().debug("MessagingUtils::ParseCaData: CA x509 parsed");
+            break;
+        case CaTrust::ReadStep::NotParsed:
+            Logger::getInstance().warn("MessagingUtils::ParseCaData: error on PEM_read_bio_X509");
+            break;
+        case CaTrust::ReadStep::FreeFailed:
+            Logger::getInstance().warn("MessagingUtils::ParseCaData: error on BIO_free");
+            break;
+        }
+    };
+    // Every block of the text, in the internal form or as a plain bundle.
+    for (const std::string& block : CaTrust::Blocks(caData))
+        if (CaTrust::X509Ptr cert = CaTrust::ReadCertificate(block, report))
+            certs.push_back(cert.release());
     return certs;
 }
 

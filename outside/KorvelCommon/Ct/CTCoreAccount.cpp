@@ -5,6 +5,7 @@
 #include "outside/KorvelCommon/Ct/MailCoreUtilities.h"
 #include "outside/KorvelCommon/Ct/ProgressThrottle.h"
 #include "outside/KorvelCommon/Ct/TlsPeerVerifier.h"
+#include "outside/KorvelCommon/Etpan/StreamEnd.h"
 #include "outside/KorvelCommon/Etpan/SessionExtension.h"
 
 #include <libetpan/libetpan.h>
@@ -131,11 +132,12 @@ bool CTCoreAccount::openSession(mailimap* imap)
     const auto port = static_cast<uint16_t>(s.port);
     int r = MAILIMAP_ERROR_CONNECTION_REFUSED;
     if (s.connectionKind == Tls) {
-        r = mailimap_ssl_connect(imap, s.host.c_str(), port);
+        r = Etpan::connectImap(imap, s.host.c_str(), port, true);
     } else if (s.connectionKind == StartTls) {
-        r = mailimap_socket_connect(imap, s.host.c_str(), port);
+        r = Etpan::connectImap(imap, s.host.c_str(), port, false);
         if (connected(r)) {
             r = mailimap_socket_starttls(imap);
+            Etpan::reportStreamEndAsError(imap->imap_stream); // the TLS stream took the plain one's place
             if (r != MAILIMAP_NO_ERROR) {
                 m_LastSSLError = "STARTTLS failed";
                 fail(MAIL_ERROR_SSL, "STARTTLS failed " + serverText(imap));
@@ -162,10 +164,7 @@ bool CTCoreAccount::openSession(mailimap* imap)
         m_LastSSLError = refusal;
         fail(MAIL_ERROR_SSL, "the server " + s.host + " is not trusted");
         // Drop the connection without a word more: nothing goes to an untrusted peer.
-        mailstream_close(imap->imap_stream);
-        imap->imap_stream = nullptr;
-        imap->imap_state = MAILIMAP_STATE_DISCONNECTED;
-        m_SocketFd = -1;
+        dropConnection(imap);
         return false;
     }
     log("CTCoreAccount: server certificate verified for " + s.host);
@@ -342,6 +341,16 @@ bool CTCoreAccount::sendCustomCommand(const std::string& command, std::string& r
         freeFetchResult(buffer);
     }
     return r == 0;
+}
+
+void CTCoreAccount::dropConnection(mailimap* imap)
+{
+    if (imap != nullptr && imap->imap_stream != nullptr) {
+        mailstream_close(imap->imap_stream);
+        imap->imap_stream = nullptr;
+        imap->imap_state = MAILIMAP_STATE_DISCONNECTED;
+    }
+    m_SocketFd = -1;
 }
 
 bool CTCoreAccount::sendAppendCommand(const std::string& message, std::string& response, std::string& errorText,

@@ -111,6 +111,8 @@ private:
                int connectionKind, int authKind, const std::string& user, const std::string& password);
     // Connects imap, checks the peer and logs in.
     bool openSession(mailimap* imap);
+    // Closes the session's stream without a word to the server; the session counts as disconnected.
+    void dropConnection(mailimap* imap);
     void fail(int code, const std::string& detail);
     // The module whose hooks get the account's lines: the calling thread's, else the builder's.
     std::string module() const;

@@ -12,6 +12,10 @@ namespace KorvelCommon::Ct {
 // Byte patterns inside literals mean nothing; only the announced sizes count.
 namespace ImapFraming {
 
+// The most one answer may hold, its literals included: a literal announced beyond it cannot be
+// data any command of ours asks for, and ends the answer as an error instead of being awaited.
+constexpr std::size_t MaxAnswerSize = std::size_t(256) << 20;
+
 // The size of the literal announced at the end of a line (its line end included or not), if any.
 std::optional<std::size_t> literalSizeAtLineEnd(std::string_view line);
 

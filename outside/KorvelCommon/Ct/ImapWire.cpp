@@ -6,6 +6,7 @@
 #include <libetpan/libetpan.h>
 
 #include <cstdio>
+#include <string>
 
 namespace KorvelCommon::Ct {
 namespace {
@@ -90,9 +91,19 @@ bool ImapWire::readResponse(std::string& out, ProgressThrottle* progress)
             break;
         }
         out.append(line->str, line->len);
+        if (out.size() > ImapFraming::MaxAnswerSize) {
+            m_Error = "Answer larger than an answer may be";
+            ok = false;
+            break;
+        }
         const auto literal = ImapFraming::literalSizeAtLineEnd(std::string_view(line->str, line->len));
         if (!literal)
             break;
+        if (*literal > ImapFraming::MaxAnswerSize || out.size() > ImapFraming::MaxAnswerSize - *literal) {
+            m_Error = "Literal of " + std::to_string(*literal) + " bytes is larger than an answer may be";
+            ok = false;
+            break;
+        }
         if (!readLiteral(*literal, out, progress)) {
             ok = false;
             break;

@@ -1,8 +1,9 @@
 #include "outside/KorvelCommon/Ct/TlsPeerVerifier.h"
 
+#include "common/CaTrust.h"
+
 #include <libetpan/libetpan.h>
 #include <openssl/err.h>
-#include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 #include <openssl/x509v3.h>
@@ -17,11 +18,9 @@ namespace {
 
 struct StoreFree { void operator()(X509_STORE* s) const { X509_STORE_free(s); } };
 struct CtxFree { void operator()(X509_STORE_CTX* c) const { X509_STORE_CTX_free(c); } };
-struct X509Free { void operator()(X509* x) const { X509_free(x); } };
 struct StackFree { void operator()(STACK_OF(X509)* s) const { sk_X509_pop_free(s, X509_free); } };
-struct BioFree { void operator()(BIO* b) const { BIO_free(b); } };
 
-using X509Ptr = std::unique_ptr<X509, X509Free>;
+using X509Ptr = Korvel::Shared::CaTrust::X509Ptr;
 
 X509Ptr fromDer(const unsigned char* data, std::size_t size)
 {
@@ -35,36 +34,13 @@ bool isIpAddress(const std::string& host)
     return inet_pton(AF_INET, host.c_str(), buffer) == 1 || inet_pton(AF_INET6, host.c_str(), buffer) == 1;
 }
 
-// Loads the trusted authorities; empty text when it worked.
-std::string loadAuthorities(X509_STORE* store, const std::string& caLocation)
-{
-    if (caLocation.empty())
-        return X509_STORE_set_default_paths(store) == 1 ? "" : "cannot load the system's certificate authorities";
-    if (TlsPeerVerifier::isPemData(caLocation)) {
-        std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(caLocation.data(), static_cast<int>(caLocation.size())));
-        int added = 0;
-        while (X509* cert = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
-            if (X509_STORE_add_cert(store, cert) == 1)
-                ++added;
-            X509_free(cert);
-        }
-        ERR_clear_error(); // the end of the data reads as an error
-        return added > 0 ? "" : "no certificate in the certificate authority data";
-    }
-    if (X509_STORE_load_file(store, caLocation.c_str()) != 1) {
-        ERR_clear_error();
-        return "cannot read the certificate authority file " + caLocation;
-    }
-    return "";
-}
-
 } // namespace
 
 TlsPeerVerifier::TlsPeerVerifier(std::string caLocation) : m_CaLocation(std::move(caLocation)) {}
 
 bool TlsPeerVerifier::isPemData(const std::string& caLocation)
 {
-    return caLocation.find("-----BEGIN") != std::string::npos;
+    return Korvel::Shared::CaTrust::IsPemData(caLocation);
 }
 
 std::string TlsPeerVerifier::verify(mailstream* stream, const std::string& host) const
@@ -99,7 +75,9 @@ std::string TlsPeerVerifier::verify(mailstream* stream, const std::string& host)
         return "the server presented no certificate";
 
     std::unique_ptr<X509_STORE, StoreFree> store(X509_STORE_new());
-    const std::string loadError = loadAuthorities(store.get(), m_CaLocation);
+    // No CA configured: the system's authorities, as mail clients do. A configured one that gives
+    // no certificate fails here and never widens to the system's.
+    const std::string loadError = Korvel::Shared::CaTrust::AddToStore(store.get(), m_CaLocation, true);
     if (!loadError.empty())
         return loadError;
 

@@ -12,13 +12,15 @@ namespace KorvelCommon::Ct {
 // any secret is sent.
 class TlsPeerVerifier {
 public:
-    // caLocation: a CA certificate file (PEM, may hold several) or the PEM data itself; empty
-    // means the system's trust store.
+    // caLocation: a CA certificate file (PEM, may hold several) or the PEM data itself (a bundle,
+    // or the libraries' ":"-joined form); empty means the system's trust store. A configured
+    // location that yields no certificate trusts nothing.
     explicit TlsPeerVerifier(std::string caLocation);
 
     // Empty when the peer is trusted for host; otherwise why not.
     std::string verify(mailstream* stream, const std::string& host) const;
 
+    // True when the location is the PEM data itself rather than a file's path.
     static bool isPemData(const std::string& caLocation);
 
 private:

@@ -3,6 +3,8 @@
 #include "outside/KorvelCommon/Ct/ImapWire.h"
 #include "outside/KorvelCommon/Ct/ProgressThrottle.h"
 
+#include <sys/socket.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -24,6 +26,18 @@ void handOver(const std::string& text, char** result, size_t* resultLength)
     buffer[text.size()] = '\0';
     *result = buffer;
     *resultLength = text.size();
+}
+
+// An answer that could not be read whole leaves the session out of step with the server (or the
+// server is gone): the connection is cut, so that no later command reads the rest as its own. The
+// socket stays open until the session is freed, so its number is never reused meanwhile.
+void cutConnection(mailimap* session)
+{
+    if (session->imap_stream == nullptr)
+        return;
+    const int fd = mailstream_low_get_fd(mailstream_get_low(session->imap_stream));
+    if (fd >= 0)
+        ::shutdown(fd, SHUT_RDWR);
 }
 
 int execute(mailimap* session, const char* command, char** result, size_t* resultLength, ProgressThrottle* progress)
@@ -53,6 +67,7 @@ int execute(mailimap* session, const char* command, char** result, size_t* resul
     }
     std::string response;
     if (!wire.readUntilTagged(tag, response, nullptr, progress)) {
+        cutConnection(session);
         handOver(wire.error(), result, resultLength);
         return MAILIMAP_ERROR_STREAM;
     }

@@ -5,6 +5,7 @@
 #include "messaging/api/Utils/MessagingUtils.h"
 
 #include "tests/support/HttpsServer.h"
+#include "tests/support/TempDir.h"
 
 #include <Poco/Exception.h>
 #include <Poco/Timer.h>
@@ -176,14 +177,36 @@ TEST_F(Transport, BodiesAboveTheBoundAreRefused)
     EXPECT_EQ(get("/bound").getResponseStream().size(), atBound.size());
 }
 
-TEST_F(Transport, AnotherServersCertificateIsRefusedInTheHandshake)
+TEST_F(Transport, EachInitTrustsExactlyTheAuthoritiesItNames)
 {
     HttpsServer other;
     other.on("GET", "/x", HttpsResponse{200, {{"Content-Type", "application/json"}}, "{}"});
-    // The second init keeps the first configuration: only this test's server's CA is trusted.
-    TransportManager::getInstance()->init(other.caFile());
-    EXPECT_THROW(TransportManager::getInstance()->get(other.baseUrl(), "/x", "", {}), Poco::Exception);
-    EXPECT_TRUE(other.requests().empty());
+    server.on("GET", "/x", HttpsResponse{200, {{"Content-Type", "application/json"}}, "{}"});
+    TestSupport::TempDir dir("tessel-ca");
+    const std::string noCertificate = (dir / "empty.pem").string();
+    std::ofstream(noCertificate) << "not a certificate\n";
+
+    auto reaches = [](const HttpsServer& target) {
+        try {
+            return TransportManager::getInstance()->get(target.baseUrl(), "/x", "", {}).getStatusCode() == 200;
+        } catch (const Poco::Exception&) {
+            return false;
+        }
+    };
+    struct Step {
+        std::string caLocation;
+        bool server;
+        bool other;
+    };
+    for (const Step& step : {Step{server.caFile(), true, false}, Step{other.caFile(), false, true},
+                             Step{readFile(other.caFile()) + readFile(server.caFile()), true, true},
+                             // A file without a certificate: no exception, and nothing trusted.
+                             Step{noCertificate, false, false}, Step{(dir / "missing.pem").string(), false, false},
+                             Step{"", false, false}, Step{server.caFile(), true, false}}) {
+        ASSERT_NO_THROW(TransportManager::getInstance()->init(step.caLocation)) << step.caLocation;
+        EXPECT_EQ(reaches(server), step.server) << step.caLocation;
+        EXPECT_EQ(reaches(other), step.other) << step.caLocation;
+    }
 }
 
 TEST(TransportResponseText, DefaultResponsePrintsItsMarkers)
@@ -270,6 +293,32 @@ TEST_F(CaData, TextsThatAreNotCertificates)
     EXPECT_EQ(certs.size(), 2u);
     for (X509* c : certs)
         X509_free(c);
+}
+
+TEST_F(CaData, CertificatesAreReadFromEveryAcceptedFormOfInlineData)
+{
+    auto trimmed = [](std::string pem) {
+        while (!pem.empty() && pem.back() == '\n')
+            pem.pop_back();
+        return pem;
+    };
+    const std::string cutOff = ca.substr(0, ca.size() / 2);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t certificates;
+    };
+    for (const Case& c : {Case{"plain bundle", ca + other, 2},
+                          Case{"joined form", trimmed(ca) + ":" + trimmed(other), 2},
+                          Case{"joined with line ends kept", ca + ":" + other, 2},
+                          Case{"text between the blocks", ca + "# next\n\n" + other + "trailing", 2},
+                          Case{"cut-off block before a whole one", ca + cutOff + other, 2},
+                          Case{"begin line without end", ca + "-----BEGIN CERTIFICATE-----\nabc", 1}}) {
+        auto certs = MessagingUtils::ParseCaData(c.text);
+        EXPECT_EQ(certs.size(), c.certificates) << c.name;
+        for (X509* cert : certs)
+            X509_free(cert);
+    }
 }
 
 } // namespace

@@ -57,6 +57,8 @@ TEST_F(VvmStoreVoicemails, LookupsByIdAreExactAndByUidFallBackToTheOriginalUid)
     const KrVoicemailInternal none = db()->getVoicemailMessage(99u);
     EXPECT_EQ(none.getId(), "");
     EXPECT_EQ(none.getUid(), 0u);
+    // 0 is no uid: it matches neither a row's uid nor the "0" of rows without an original uid.
+    EXPECT_FALSE(db()->getVoicemailMessage(0u).hasId());
 
     // Deleting by uid 7 ignores the original uid; deleting by 20 removes the row.
     EXPECT_TRUE(db()->deleteVoicemailMessage(7));

@@ -1,0 +1,22 @@
+#pragma once
+
+// libetpan's low-level streams report the end of a connection as a read of 0 bytes, and its
+// response parser, in the middle of a literal, then reads again for ever. A stream set up here
+// reports the end as a read error instead, so every parse ends with MAILIMAP_ERROR_STREAM (and our
+// own reads, which take 0 or less as the end, see no difference).
+
+#include <libetpan/libetpan.h>
+
+#include <cstdint>
+#include <ctime>
+
+namespace KorvelCommon::Etpan {
+
+// Sets up the stream's current low-level stream (again after STARTTLS replaces it). Idempotent.
+void reportStreamEndAsError(mailstream* stream);
+
+// mailimap_ssl_connect / mailimap_socket_connect, with the stream set up before the server's
+// greeting is read. Same results.
+int connectImap(mailimap* session, const char* server, std::uint16_t port, bool tls);
+
+} // namespace KorvelCommon::Etpan
