@@ -95,7 +95,9 @@ KrMessagingClientTest::KrMessagingClientTest(ConfigMap configMap)
 KrMessagingClientTest::~KrMessagingClientTest()
 {
     Logger::getInstance().infoWithVersion("KrMessagingClientTest::dtor:");
-    // First, while every member still exists: pending events go unfired, running triggers finish.
+    // First, while every member and the helper itself still exist: pending events go unfired,
+    // running triggers finish (and may still schedule through the helper, which refuses).
+    helper->stop();
     helper.reset();
 }
 

@@ -27,6 +27,11 @@ KrMessagingClientTestHelper::KrMessagingClientTestHelper(KrMessagingClientTest& 
 
 KrMessagingClientTestHelper::~KrMessagingClientTestHelper()
 {
+    stop();
+}
+
+void KrMessagingClientTestHelper::stop()
+{
     std::vector<std::thread> running;
     {
         std::lock_guard<std::mutex> lock(queueMutex);

@@ -46,6 +46,10 @@ public:
 
     std::string getName() const override { return "Test"; }
 
+    // Drops every pending event unfired, waits for the triggers that are running (the client they
+    // work on must still be whole) and refuses scheduling from then on.
+    void stop();
+
     // Registers the event and starts its timer: the callback runs once, delayMs after now (at once
     // for 0 or less), on a worker thread, never inside this call. False when the helper is being
     // destroyed: the event is dropped.
