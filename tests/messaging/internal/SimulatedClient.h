@@ -93,6 +93,7 @@ public:
     {
         if (client)
             destroy();
+        waitForDeliveries();
         KorvelMessaging::Utils::Logger::getInstance().stop(&log);
     }
     SimulatedClient(const SimulatedClient&) = delete;
@@ -129,6 +130,17 @@ public:
         }
         return true;
     }
+    // The base delivers each event on a detached thread; one still running when the test program
+    // ends would use what the exit is destroying. Waits until every delivery begun has logged its
+    // end, and a moment more for the thread to return.
+    void waitForDeliveries()
+    {
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < end &&
+               log.textsContaining(": done notify").size() < log.textsContaining(": about to notify").size())
+            std::this_thread::sleep_for(5ms);
+        std::this_thread::sleep_for(20ms);
+    }
     // The texts of the lines logged so far that hold `part`, once the line `last` has arrived.
     std::vector<std::string> linesUpTo(const std::string& last, const std::string& part)
     {
@@ -140,6 +152,8 @@ public:
     LogRecorder log;
     ManagementRecorder management;
     KrMessagingClientTest* client = nullptr;
+    // How many raised events a test has looked at already.
+    size_t raisedSeen = 0;
 };
 
 } // namespace MessagingTest

@@ -28,12 +28,15 @@ void writeFile(const std::filesystem::path& path, size_t size)
     std::ofstream(path, std::ios::binary) << std::string(size, 'x');
 }
 
-// The management events the base raised so far, in the order the triggers raised them, as
-// "<Kind> <Type>" ("Message Add", "Conversation Update", …), once the line `last` has arrived.
+// The management events the base raised since the last call, in the order the triggers raised
+// them, as "<Kind> <Type>" ("Message Add", "Conversation Update", …).
 std::vector<std::string> raised(SimulatedClient& simulated)
 {
-    KorvelMessaging::Utils::Logger::getInstance().error("marker: raised so far");
-    EXPECT_TRUE(simulated.log.waitFor("marker: raised so far"));
+    // Lines of one thread arrive in order: once the marker is there, so is every line before it.
+    static int calls = 0;
+    const std::string marker = "marker: raised so far " + std::to_string(++calls);
+    KorvelMessaging::Utils::Logger::getInstance().error(marker);
+    EXPECT_TRUE(simulated.log.waitFor(marker));
     std::vector<std::string> result;
     const std::string head = "KrMessagingClientTest::onMessageManagement";
     for (const std::string& line : simulated.log.textsContaining(head)) {
@@ -43,7 +46,8 @@ std::vector<std::string> raised(SimulatedClient& simulated)
         const size_t type = line.find("[type=") + 6;
         result.push_back(kind + " " + line.substr(type, line.find(']', type) - type));
     }
-    simulated.log.clear();
+    result.erase(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(simulated.raisedSeen));
+    simulated.raisedSeen += result.size();
     return result;
 }
 

@@ -22,6 +22,7 @@ using KorvelMessaging::Enums::ProvisioningState;
 const std::string P = "KrMessagingClientTest::parseToken: ";
 
 struct TokenCase {
+    const char* name;
     const char* token;
     // Code → {status, delay} expected in the table afterwards (codes not named stay at the default).
     std::map<std::string, std::pair<std::string, int32_t>> entries;
@@ -49,31 +50,32 @@ TEST_P(TokenTable, ValidPartsEnterTheTableAndEveryRejectedPartIsLogged)
 INSTANTIATE_TEST_SUITE_P(
     SimulatedClient, TokenTable,
     ::testing::Values(
-        TokenCase{"PR;S;0,MC;F;2000,MD;S;500", {{"PR", {"S", 0}}, {"MC", {"F", 2000}}, {"MD", {"S", 500}}}, {}},
-        TokenCase{"", {}, {P + "part does not contain 3 sub parts: "}},
-        TokenCase{"IP;S;5,", {{"IP", {"S", 5}}}, {P + "part does not contain 3 sub parts: "}},
-        TokenCase{"PR;S,IP;S;5;6",
+        TokenCase{"ThreeCodes", "PR;S;0,MC;F;2000,MD;S;500", {{"PR", {"S", 0}}, {"MC", {"F", 2000}}, {"MD", {"S", 500}}}, {}},
+        TokenCase{"Empty", "", {}, {P + "part does not contain 3 sub parts: "}},
+        TokenCase{"TrailingComma", "IP;S;5,", {{"IP", {"S", 5}}}, {P + "part does not contain 3 sub parts: "}},
+        TokenCase{"WrongPartCounts", "PR;S,IP;S;5;6",
                   {{"PR", {"S", 1000}}, {"IP", {"S", 1000}}},
                   {P + "part does not contain 3 sub parts: PR;S", P + "part does not contain 3 sub parts: IP;S;5;6"}},
-        TokenCase{"pr;S;0,XX;S;5, IP;S;5",
+        TokenCase{"UnknownCodes", "pr;S;0,XX;S;5, IP;S;5",
                   {{"PR", {"S", 1000}}, {"IP", {"S", 1000}}},
                   {P + "action not valid [pr] for part [pr;S;0]", P + "action not valid [XX] for part [XX;S;5]",
                    P + "action not valid [ IP] for part [ IP;S;5]"}},
-        TokenCase{"PR;X;10,IP;s;5",
+        TokenCase{"UnknownStatus", "PR;X;10,IP;s;5",
                   {{"PR", {"S", 1000}}, {"IP", {"S", 1000}}},
                   {P + "status not valid [X] for part [PR;X;10]", P + "status not valid [s] for part [IP;s;5]"}},
-        TokenCase{"PR;S;abc,IP;E;",
+        TokenCase{"UnreadableDelay", "PR;S;abc,IP;E;",
                   {{"PR", {"S", 0}}, {"IP", {"E", 0}}},
                   {P + "delay not valid [abc] for part [PR;S;abc], 0 is being used",
                    P + "delay not valid [] for part [IP;E;], 0 is being used"}},
-        TokenCase{"IP;S;12ms,GC;F; 7,GM;S;-5,GA;E;+3", {{"IP", {"S", 12}}, {"GC", {"F", 7}}, {"GM", {"S", -5}}, {"GA", {"E", 3}}}, {}},
-        TokenCase{"IP;S;99999999999,GC;S;2147483647,GM;S;-2147483649",
+        TokenCase{"DelayReadAsStol", "IP;S;12ms,GC;F; 7,GM;S;-5,GA;E;+3", {{"IP", {"S", 12}}, {"GC", {"F", 7}}, {"GM", {"S", -5}}, {"GA", {"E", 3}}}, {}},
+        TokenCase{"DelayOutside32Bits", "IP;S;99999999999,GC;S;2147483647,GM;S;-2147483649",
                   {{"IP", {"S", 0}}, {"GC", {"S", 2147483647}}, {"GM", {"S", 0}}},
                   {P + "delay not valid [99999999999] for part [IP;S;99999999999], 0 is being used",
                    P + "delay not valid [-2147483649] for part [GM;S;-2147483649], 0 is being used"}},
-        TokenCase{"GC;F;0,GC;S;300", {{"GC", {"S", 300}}}, {}},
-        TokenCase{"IP;S;1,bad,TP;F;2", {{"IP", {"S", 1}}, {"TP", {"F", 2}}},
-                  {P + "part does not contain 3 sub parts: bad"}}));
+        TokenCase{"LaterPartWins", "GC;F;0,GC;S;300", {{"GC", {"S", 300}}}, {}},
+        TokenCase{"RejectedPartInTheMiddle", "IP;S;1,bad,TP;F;2", {{"IP", {"S", 1}}, {"TP", {"F", 2}}},
+                  {P + "part does not contain 3 sub parts: bad"}}),
+    [](const ::testing::TestParamInfo<TokenCase>& info) { return std::string(info.param.name); });
 
 TEST(SimulatedClient, AllTwentyTwoCodesAreKnownAndALaterTokenKeepsEarlierEntries)
 {
