@@ -83,8 +83,10 @@ void KrMessagingClientTestHelper::workerLoop()
             continue;
         }
         const auto first = queue.begin();
-        if (Clock::now() < first->first) {
-            queueChanged.wait_until(lock, first->first);
+        // A copy: another worker may take this entry while the lock is released for the wait.
+        const Clock::time_point due = first->first;
+        if (Clock::now() < due) {
+            queueChanged.wait_until(lock, due);
             continue;
         }
         const TimerId timer = first->second;
