@@ -251,10 +251,11 @@ TEST(SimulatedClientStore, ShippedSampleLoadsWhole)
         ASSERT_TRUE(std::filesystem::is_regular_file(file)) << file;
         EXPECT_EQ(std::filesystem::file_size(file), attachment.getSize()) << id;
         EXPECT_NE(messages.find(attachment.getMessageId()), messages.end()) << id;
-        if (!attachment.getThumbnailFilename().empty())
+        if (!attachment.getThumbnailFilename().empty()) {
             EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(attachment.getThumbnailPath()) /
                                                          attachment.getThumbnailFilename()))
                 << id;
+        }
     }
     for (const auto& [id, m] : messages) {
         EXPECT_NE(conversations.find(m.getConversationId()), conversations.end()) << id;
