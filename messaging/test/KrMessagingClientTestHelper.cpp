@@ -6,6 +6,7 @@
 #include "messaging/test/KrMessagingClientTest.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 
 namespace KorvelMessaging {
@@ -54,7 +55,9 @@ void KrMessagingClientTestHelper::stop()
 bool KrMessagingClientTestHelper::schedule(long delayMs, TimerCallback callback,
                                            std::unique_ptr<Events::EventArgsBase> eventArgs)
 {
-    const Clock::time_point due = Clock::now() + std::chrono::milliseconds(std::max(delayMs, 0L));
+    // Delays are 32-bit counts of milliseconds; a longer one would overflow the clock.
+    const long delay = std::min(std::max(delayMs, 0L), static_cast<long>(INT32_MAX));
+    const Clock::time_point due = Clock::now() + std::chrono::milliseconds(delay);
     TimerId timer = 0;
     {
         std::lock_guard<std::mutex> lock(queueMutex);
