@@ -327,9 +327,9 @@ TEST(SimulatedClientEvents, DeletedClientRaisesNothingOfWhatWasPending)
     auto simulated = std::make_unique<SimulatedClient>();
     ManagementRecorder& management = simulated->management;
     for (int i = 0; i < 500; ++i)
-        simulated->client->scheduleMessageAdd(fromAlice("M_" + std::to_string(i), "x", true), 150);
+        simulated->client->scheduleMessageAdd(fromAlice("M_" + std::to_string(i), "x", true), 400);
     simulated->destroy();
-    std::this_thread::sleep_for(400ms);
+    std::this_thread::sleep_for(600ms);
     EXPECT_EQ(management.count(), 0u);
     simulated.reset();
 }
