@@ -1,7 +1,17 @@
 #include "messaging/test/KrMessagingClientTest.h"
 
 #include "messaging/api/Utils/Logger.h"
+#include "messaging/api/Utils/MessagingUtils.h"
+#include "messaging/api/Utils/Translate.h"
+#include "messaging/test/KrMessagingClientTestHelper.h"
 
+#include <Poco/Exception.h>
+#include <Poco/File.h>
+#include <Poco/Util/XMLConfiguration.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <mutex>
 #include <stdexcept>
 
@@ -10,10 +20,41 @@ namespace KorvelMessaging {
 namespace {
 std::mutex instanceMutex;
 KrMessagingClientTest* instance = nullptr;
-const char* const Prefix = "KrMessagingClientTest::";
+const std::string Prefix = "KrMessagingClientTest::";
+
+// Answered for every action code that the token did not name.
+const ActionResult DefaultActionResult{"S", 1000};
+
+// The action codes, in the order in which the parser tests them.
+const char* const ActionCodes[] = {"IP", "PR", "GD", "RS", "MC", "MD", "SM", "GS", "DC", "DM", "MR",
+                                   "AR", "GC", "GM", "GA", "UM", "UC", "SA", "AC", "TC", "TS", "TP"};
+
+bool isActionCode(const std::string& code)
+{
+    for (const char* known : ActionCodes)
+        if (code == known)
+            return true;
+    return false;
+}
+
+// Reads a decimal integer as std::stol does (white space, sign, digits, the rest ignored); false
+// when no digit is read or the value does not fit 32 bits.
+bool readDelay(const std::string& text, int32_t& delay)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(begin, &end, 10);
+    if (end == begin || errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
+        return false;
+    delay = static_cast<int32_t>(value);
+    return true;
+}
 } // namespace
 
+using Enums::LogLevel;
 using Utils::Logger;
+using Utils::Translate;
 
 KrMessagingClientTest* KrMessagingClientTest::getInstance(ConfigMap configMap)
 {
@@ -21,6 +62,11 @@ KrMessagingClientTest* KrMessagingClientTest::getInstance(ConfigMap configMap)
     if (!instance)
         instance = new KrMessagingClientTest(std::move(configMap));
     return instance;
+}
+
+KrMessagingClientTest* KrMessagingClientTest::getInstance()
+{
+    return getInstance(ConfigMap());
 }
 
 void KrMessagingClientTest::deleteInstance()
@@ -37,9 +83,58 @@ void KrMessagingClientTest::deleteInstance()
     delete doomed;
 }
 
-KrMessagingClientTest::KrMessagingClientTest(ConfigMap configMap) : configMap(std::move(configMap)) {}
+KrMessagingClientTest::KrMessagingClientTest(ConfigMap configMap)
+{
+    // Lines made before the host registers its logging listener are held for that registration.
+    Logger::logOrDefer(LogLevel::Info, "KrMessagingClientTest::ctor:", true);
+    initConfigMap(std::move(configMap));
+    helper = std::make_unique<KrMessagingClientTestHelper>(*this);
+    clientState = Enums::ClientState::Ok;
+}
 
-KrMessagingClientTest::~KrMessagingClientTest() = default;
+KrMessagingClientTest::~KrMessagingClientTest()
+{
+    Logger::getInstance().infoWithVersion("KrMessagingClientTest::dtor:");
+    // First, while every member and the helper itself still exist: pending events go unfired,
+    // running triggers finish (and may still schedule through the helper, which refuses).
+    helper->stop();
+    helper.reset();
+}
+
+void KrMessagingClientTest::initConfigMap(ConfigMap configMap)
+{
+    const std::string p = Prefix + "initConfigMap: ";
+    for (const auto& entry : configMap) {
+        if (entry.first == Enums::ConfigKey::AttachmentDirectory) {
+            attachmentDirectory = entry.second;
+        } else if (entry.first == Enums::ConfigKey::LogLevel) {
+            try {
+                const LogLevel level = MessagingUtils::LogLevelFromString(entry.second);
+                Logger::logOrDefer(LogLevel::Info, p + "logLevel = " + Translate::LogLevelToString(level));
+                Logger::getInstance().setLogLevel(level);
+            } catch (const std::invalid_argument& e) {
+                Logger::logOrDefer(LogLevel::Warn, p + e.what());
+            }
+        }
+        // CertAuthLocation, DbDirectory and CryptoKey mean nothing to the simulated client.
+    }
+    Logger::logOrDefer(LogLevel::Info, p + "attachmentDirectory = " + attachmentDirectory);
+    if (attachmentDirectory.empty())
+        return;
+    try {
+        Poco::File directory(attachmentDirectory);
+        if (!directory.exists()) {
+            Logger::logOrDefer(LogLevel::Warn, p + "attachmentDirectory does not exist");
+            attachmentDirectory.clear();
+        } else if (!directory.isDirectory()) {
+            Logger::logOrDefer(LogLevel::Warn, p + "attachmentDirectory is not a directory");
+            attachmentDirectory.clear();
+        }
+    } catch (const Poco::Exception& e) {
+        Logger::logOrDefer(LogLevel::Warn, p + "attachmentDirectory : exception caught: " + e.displayText());
+        attachmentDirectory.clear();
+    }
+}
 
 void KrMessagingClientTest::notAvailable(const std::string& operation)
 {
@@ -47,8 +142,92 @@ void KrMessagingClientTest::notAvailable(const std::string& operation)
     throw std::logic_error("Operation not available in this build: " + operation);
 }
 
+Enums::ClientState KrMessagingClientTest::getClientState()
+{
+    Logger& log = Logger::getInstance();
+    log.infoWithVersion(Prefix + "getClientState:");
+    log.infoWithVersion(Prefix + "getClientState: ret = " + Translate::ClientStateToString(clientState));
+    return clientState;
+}
+
+template <class Forward>
+void KrMessagingClientTest::forwardRegistration(const std::string& operation, Forward forward)
+{
+    Logger::getInstance().infoWithVersion(Prefix + operation + ":");
+    try {
+        forward(*helper);
+    } catch (const Poco::Exception& e) {
+        const std::string what = "Exception while " + operation + ": " + e.what();
+        Logger::getInstance().error(Prefix + operation + ": " + what);
+        throw std::logic_error(what);
+    }
+}
+
+void KrMessagingClientTest::registerProvisioningEvents(Events::IProvisioning* listener)
+{
+    forwardRegistration("registerProvisioningEvents",
+                        [listener](KrMessagingClientTestHelper& h) { h.registerProvisioningEvents(listener); });
+}
+
+void KrMessagingClientTest::unregisterProvisioningEvents(Events::IProvisioning* listener)
+{
+    forwardRegistration("unregisterProvisioningEvents",
+                        [listener](KrMessagingClientTestHelper& h) { h.unregisterProvisioningEvents(listener); });
+}
+
+void KrMessagingClientTest::registerMessagingConnectionEvents(Events::IMessagingConnection* listener)
+{
+    forwardRegistration("registerMessagingConnectionEvents",
+                        [listener](KrMessagingClientTestHelper& h) { h.registerMessagingConnectionEvents(listener); });
+}
+
+void KrMessagingClientTest::unregisterMessagingConnectionEvents(Events::IMessagingConnection* listener)
+{
+    forwardRegistration("unregisterMessagingConnectionEvents", [listener](KrMessagingClientTestHelper& h) {
+        h.unregisterMessagingConnectionEvents(listener);
+    });
+}
+
+void KrMessagingClientTest::registerSendMessageEvents(Events::ISendMessage* listener)
+{
+    forwardRegistration("registerSendMessageEvents",
+                        [listener](KrMessagingClientTestHelper& h) { h.registerSendMessageEvents(listener); });
+}
+
+void KrMessagingClientTest::unregisterSendMessageEvents(Events::ISendMessage* listener)
+{
+    forwardRegistration("unregisterSendMessageEvents",
+                        [listener](KrMessagingClientTestHelper& h) { h.unregisterSendMessageEvents(listener); });
+}
+
+void KrMessagingClientTest::registerMessageManagementEvents(Events::IMessageManagement* listener)
+{
+    forwardRegistration("registerMessageManagementEvents",
+                        [listener](KrMessagingClientTestHelper& h) { h.registerMessageManagementEvents(listener); });
+}
+
+void KrMessagingClientTest::unregisterMessageManagementEvents(Events::IMessageManagement* listener)
+{
+    forwardRegistration("unregisterMessageManagementEvents", [listener](KrMessagingClientTestHelper& h) {
+        h.unregisterMessageManagementEvents(listener);
+    });
+}
+
+void KrMessagingClientTest::registerEndpointEvents(Events::IEndpoint* listener)
+{
+    forwardRegistration("registerEndpointEvents",
+                        [listener](KrMessagingClientTestHelper& h) { h.registerEndpointEvents(listener); });
+}
+
+void KrMessagingClientTest::unregisterEndpointEvents(Events::IEndpoint* listener)
+{
+    forwardRegistration("unregisterEndpointEvents",
+                        [listener](KrMessagingClientTestHelper& h) { h.unregisterEndpointEvents(listener); });
+}
+
 void KrMessagingClientTest::registerLoggingEvents(Events::ILogging* listener)
 {
+    // Holds its own line with the construction's lines and delivers them all, oldest first.
     Logger::getInstance().registerLoggingEvents(listener, Prefix);
 }
 
@@ -67,20 +246,99 @@ Enums::LogLevel KrMessagingClientTest::getLoggingLevel()
     return Logger::getInstance().getLoggingLevel();
 }
 
-Enums::ClientState KrMessagingClientTest::getClientState()
+// --- Scripted outcomes -----------------------------------------------------------------------------
+
+std::vector<std::string> KrMessagingClientTest::splitString(const std::string& text, char separator)
 {
-    notAvailable("getClientState");
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type found = text.find(separator, start);
+        if (found == std::string::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, found - start));
+        start = found + 1;
+    }
 }
 
-void KrMessagingClientTest::registerProvisioningEvents(Events::IProvisioning*)
+void KrMessagingClientTest::parseToken(const std::string& spcToken)
 {
-    notAvailable("registerProvisioningEvents");
+    const std::string p = Prefix + "parseToken: ";
+    Logger& log = Logger::getInstance();
+    for (const std::string& part : splitString(spcToken, ',')) {
+        const std::vector<std::string> sub = splitString(part, ';');
+        if (sub.size() != 3) {
+            log.error(p + "part does not contain 3 sub parts: " + part);
+            continue;
+        }
+        const std::string& action = sub[0];
+        if (!isActionCode(action)) {
+            log.error(p + "action not valid [" + action + "] for part [" + part + "]");
+            continue;
+        }
+        const std::string& status = sub[1];
+        if (status != "S" && status != "F" && status != "E") {
+            log.error(p + "status not valid [" + status + "] for part [" + part + "]");
+            continue;
+        }
+        int32_t delay = 0;
+        if (!readDelay(sub[2], delay)) {
+            log.warn(p + "delay not valid [" + sub[2] + "] for part [" + part + "], 0 is being used");
+            delay = 0;
+        }
+        actionResults[action] = ActionResult{status, delay};
+    }
 }
 
-void KrMessagingClientTest::unregisterProvisioningEvents(Events::IProvisioning*)
+const ActionResult& KrMessagingClientTest::getActionResult(const std::string& action) const
 {
-    notAvailable("unregisterProvisioningEvents");
+    const auto found = actionResults.find(action);
+    return found == actionResults.end() ? DefaultActionResult : found->second;
 }
+
+void KrMessagingClientTest::checkOperationState(const std::string& operation) const
+{
+    using State = Enums::MessagingConnectionState;
+    const State msa = msaMessagingConnectionState.load();
+    const State nim = nimMessagingConnectionState.load();
+    const bool msaValid = msa == State::Connected || msa == State::NotActive;
+    const bool nimValid = nim == State::Connected;
+    const std::string states = "msaMessagingConnectionState = " + Translate::MessagingConnectionStateToString(msa) +
+                               ", nimMessagingConnectionState = " + Translate::MessagingConnectionStateToString(nim) +
+                               ", msaMessagingConnectStateValid = " + (msaValid ? "1" : "0") +
+                               ", nimMessagingConnectStateValid = " + (nimValid ? "1" : "0");
+    Logger& log = Logger::getInstance();
+    log.debug(Prefix + operation + ": " + states);
+    const Enums::ProvisioningState provisioned = provisioningState.load();
+    if (provisioned == Enums::ProvisioningState::Provisioned && msaValid && nimValid)
+        return;
+    log.error(Prefix + operation + ": Invalid Provisioning/MessagingConnection State: provisioningState = " +
+              Translate::ProvisioningStateToString(provisioned) + ", " + states);
+    throw std::logic_error("Invalid Provisioning/MessagingConnection State");
+}
+
+std::string KrMessagingClientTest::getMdn() const
+{
+    std::lock_guard<std::mutex> lock(mdnMutex);
+    return mdn;
+}
+
+void KrMessagingClientTest::setMdn(const std::string& value)
+{
+    std::lock_guard<std::mutex> lock(mdnMutex);
+    mdn = value;
+}
+
+Enums::SendMessageState KrMessagingClientTest::getSendMessageState(const std::string& messageId) const
+{
+    std::lock_guard<std::mutex> lock(sendMessageStatesMutex);
+    const auto found = sendMessageStates.find(messageId);
+    return found == sendMessageStates.end() ? Enums::SendMessageState::Unknown : found->second;
+}
+
+// --- Operations of other parts of the simulated client, not carried by this build ----------------
 
 std::future<Data::ProvisioningInfo> KrMessagingClientTest::checkProvisioningAsync(const std::string&)
 {
@@ -117,16 +375,6 @@ Data::ProvisioningInfo KrMessagingClientTest::getProvisioningInfo()
     notAvailable("getProvisioningInfo");
 }
 
-void KrMessagingClientTest::registerMessagingConnectionEvents(Events::IMessagingConnection*)
-{
-    notAvailable("registerMessagingConnectionEvents");
-}
-
-void KrMessagingClientTest::unregisterMessagingConnectionEvents(Events::IMessagingConnection*)
-{
-    notAvailable("unregisterMessagingConnectionEvents");
-}
-
 void KrMessagingClientTest::messagingConnect()
 {
     notAvailable("messagingConnect");
@@ -140,16 +388,6 @@ void KrMessagingClientTest::messagingDisconnect()
 Enums::MessagingConnectionState KrMessagingClientTest::getMessagingConnectionState(Enums::MessagingConnectionType)
 {
     notAvailable("getMessagingConnectionState");
-}
-
-void KrMessagingClientTest::registerSendMessageEvents(Events::ISendMessage*)
-{
-    notAvailable("registerSendMessageEvents");
-}
-
-void KrMessagingClientTest::unregisterSendMessageEvents(Events::ISendMessage*)
-{
-    notAvailable("unregisterSendMessageEvents");
 }
 
 std::vector<std::string> KrMessagingClientTest::sendMessage(const std::string&, const std::vector<std::string>&, const std::string&, const IKrMessagingClient::AttachmentDescriptions&)
@@ -180,16 +418,6 @@ std::string KrMessagingClientTest::sendMessage(const std::string&, const std::ve
 std::future<Enums::SendMessageState> KrMessagingClientTest::getSendMessageStateAsync(const std::string&)
 {
     notAvailable("getSendMessageStateAsync");
-}
-
-void KrMessagingClientTest::registerMessageManagementEvents(Events::IMessageManagement*)
-{
-    notAvailable("registerMessageManagementEvents");
-}
-
-void KrMessagingClientTest::unregisterMessageManagementEvents(Events::IMessageManagement*)
-{
-    notAvailable("unregisterMessageManagementEvents");
 }
 
 std::future<bool> KrMessagingClientTest::deleteConversationAsync(const std::string&)
@@ -255,16 +483,6 @@ std::future<std::vector<std::uint8_t>> KrMessagingClientTest::getAttachmentConte
 std::future<std::vector<std::uint8_t>> KrMessagingClientTest::getAttachmentThumbnailContentAsync(const std::string&)
 {
     notAvailable("getAttachmentThumbnailContentAsync");
-}
-
-void KrMessagingClientTest::registerEndpointEvents(Events::IEndpoint*)
-{
-    notAvailable("registerEndpointEvents");
-}
-
-void KrMessagingClientTest::unregisterEndpointEvents(Events::IEndpoint*)
-{
-    notAvailable("unregisterEndpointEvents");
 }
 
 std::future<bool> KrMessagingClientTest::sendTypingStartedAsync(const std::string&)

@@ -1,18 +1,46 @@
 #pragma once
 
+#include "messaging/api/Data/KrAttachment.h"
+#include "messaging/api/Data/KrConversation.h"
+#include "messaging/api/Data/KrMessage.h"
 #include "messaging/api/IKrMessagingClient.h"
 #include "messaging/api/KrMessagingClientFactory.h"
 
+#include <Poco/AutoPtr.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Poco::Util {
+class XMLConfiguration;
+}
+
 namespace KorvelMessaging {
 
-// The simulated client, selected through the factory with ClientType Test. This build carries only
-// its life cycle and its logging operations; every other operation is refused with
-// std::logic_error until the simulated client itself is built.
+class KrMessagingClientTestHelper;
+
+// One scripted outcome of an operation: "S" succeeds, "F" fails, "E" throws, after delay ms.
+struct ActionResult {
+    std::string status;
+    int32_t delay = 0;
+};
+
+// The simulated client, selected through the factory with ClientType Test. It talks to no server:
+// its state lives in members, its conversations, messages and attachments come from the test
+// database "<AttachmentDirectory>/testdb.xml", the host scripts each operation's outcome through the
+// token given to provision, and everything a server would push arrives as a timed event of its
+// helper.
 class KrMessagingClientTest : public IKrMessagingClient {
 public:
     using ConfigMap = KrMessagingClientFactory::ConfigMap;
 
     static KrMessagingClientTest* getInstance(ConfigMap configMap);
+    static KrMessagingClientTest* getInstance();
     static void deleteInstance();
 
     Enums::ClientState getClientState() override;
@@ -61,12 +89,133 @@ public:
     void unregisterLoggingEvents(Events::ILogging* listener) override;
     void setLoggingLevel(Enums::LogLevel level) override;
     Enums::LogLevel getLoggingLevel() override;
+
+    // --- Scripted outcomes ---------------------------------------------------------------------
+    // Merges the token's valid parts ("code;status;delay", comma-separated) into the outcome table;
+    // every rejected part is logged, nothing is thrown.
+    void parseToken(const std::string& spcToken);
+    // The outcome scripted for the action code, or {"S", 1000} when none is.
+    const ActionResult& getActionResult(const std::string& action) const;
+    // Cuts at every separator; n separators give n + 1 elements, empty ones included.
+    static std::vector<std::string> splitString(const std::string& text, char separator);
+
+    // Passes when provisioned with both store links usable; otherwise logs and throws
+    // std::logic_error "Invalid Provisioning/MessagingConnection State".
+    void checkOperationState(const std::string& operation) const;
+
+    // --- Test database and in-memory store -----------------------------------------------------
+    // Reads "<attachmentDirectory>/testdb.xml" once per client; throws std::logic_error
+    // "Unable to load testdb.xml" when the file is missing or not well formed.
+    void loadTestDb();
+    // Parses the document and fills the store from it (also what loadTestDb does with the file);
+    // throws when the text is not well-formed XML.
+    void loadTestDbText(const std::string& xml);
+    void loadTestMessages();
+    void loadTestAttachments();
+    void loadTestConversations();
+    // Turns the receive sections of the loaded document into timed events, once per client.
+    void loadReceiveDb();
+    void loadReceiveNewMessages();
+    void loadReceiveDeleteMessages();
+    void loadReceiveNewAttachments();
+
+    void printTestMessages();
+    void printTestAttachments();
+    void printTestConversations();
+
+    bool addTestMessage(const Data::KrMessage& message);
+    bool addTestConversation(const Data::KrConversation& conversation);
+    bool addTestAttachment(const Data::KrAttachment& attachment);
+    bool getTestMessage(const std::string& id, Data::KrMessage& message);
+    bool findTestConversationByEndpoints(std::vector<std::string> endpoints, Data::KrConversation& conversation);
+    int countTestMessagesForConversation(const std::string& conversationId);
+    bool removeTestMessage(const std::string& id);
+    bool removeTestConversation(const std::string& id);
+    Data::KrAttachment takeTestAttachmentForMessage(const std::string& messageId);
+    // Copies of the messages of the conversation, in message-id order.
+    std::vector<Data::KrMessage> getTestMessagesForConversation(const std::string& conversationId);
+    int countUnreadTestMessagesForConversation(const std::string& conversationId);
+    // Deletes the attachment's data file (its thumbnail stays); true when the file is gone.
+    bool deleteAttachmentFile(const Data::KrAttachment& attachment);
+
+    // Store updates applied by the triggers; false when no record has that id.
+    bool updateTestAttachmentThumbnail(const Data::KrAttachment& attachment);
+    bool updateTestConversation(const std::string& id, unsigned long unreadCount, uint64_t updateTimeSecs,
+                                std::string lastMessage, std::string lastSubject, bool lastAttachment);
+    bool updateTestMessage(const std::string& id, bool unreadFlag, Enums::SendMessageState sendMessageState,
+                           std::vector<Enums::MessageDeliveryStatus> deliveryStatus, uint64_t updateTimeSecs);
+
+    // --- Scheduled events (fired by the helper once their delay has passed) --------------------
+    void scheduleAttachmentAdd(const Data::KrAttachment& attachment, long delay);
+    void scheduleAttachmentUpdate(const Data::KrAttachment& attachment, long delay);
+    void scheduleAttachmentProgress(const Data::KrAttachment& attachment, int percent, long delay);
+    void scheduleMessageAdd(const Data::KrMessage& message, long delay);
+    void scheduleMessageUpdate(const Data::KrMessage& message, long delay);
+    void scheduleMessageDelete(const Data::KrMessage& message, long delay);
+    void scheduleMessagingConnection(Enums::MessagingConnectionType type,
+                                     Enums::MessagingConnectionInterface connectionInterface,
+                                     Enums::MessagingConnectionState state, long delay);
+    void scheduleProvisioning(Enums::ProvisioningState state, Enums::ProvisioningCode code, long delay,
+                              const std::string& errorText, const std::string& errorDescription);
+    void scheduleSendMessage(const std::string& messageId, Enums::SendMessageState state,
+                             const std::string* failedReason, long delay);
+    void scheduleEndpoint(Enums::EndpointEventType type, const std::string& conversationId,
+                          const std::string& endpointId, long delay);
+
+    // --- State the triggers write ---------------------------------------------------------------
+    Enums::ProvisioningState getProvisioningState() const { return provisioningState.load(); }
+    std::string getMdn() const;
+    void setMdn(const std::string& value);
+    std::string getAttachmentDirectory() const { return attachmentDirectory; }
+    // The send state recorded for the message id, Unknown when none is.
+    Enums::SendMessageState getSendMessageState(const std::string& messageId) const;
+    std::map<std::string, Data::KrConversation> getTestConversations() const;
+    std::map<std::string, Data::KrMessage> getTestMessages() const;
+    std::map<std::string, Data::KrAttachment> getTestAttachments() const;
+    KrMessagingClientTestHelper& getHelper() { return *helper; }
+
 private:
+    friend class KrMessagingClientTestHelper;
+
     explicit KrMessagingClientTest(ConfigMap configMap);
     ~KrMessagingClientTest() override;
+    void initConfigMap(ConfigMap configMap);
     [[noreturn]] void notAvailable(const std::string& operation);
+    // Runs a registration slot: a Poco exception becomes std::logic_error "Exception while <op>: …".
+    template <class Forward>
+    void forwardRegistration(const std::string& operation, Forward forward);
+    // Checks one source file of a received attachment; an empty text when it may be used.
+    static std::string checkReceivedFile(const std::string& path, const std::string& filename,
+                                         const std::vector<std::string>& validTypes,
+                                         const std::string& contentType, const std::string& prefix);
 
-    ConfigMap configMap;
+    std::unique_ptr<KrMessagingClientTestHelper> helper;
+    std::atomic<Enums::ProvisioningState> provisioningState{Enums::ProvisioningState::Unprovisioned};
+    Enums::ProvisioningCode provisioningCode = Enums::ProvisioningCode::NotSet;
+    std::string provisioningError;
+    std::atomic<Enums::MessagingConnectionState> msaMessagingConnectionState{
+        Enums::MessagingConnectionState::Disconnected};
+    std::atomic<Enums::MessagingConnectionState> nimMessagingConnectionState{
+        Enums::MessagingConnectionState::Disconnected};
+    Enums::ClientState clientState = Enums::ClientState::Unknown;
+    mutable std::mutex sendMessageStatesMutex;
+    std::map<std::string, Enums::SendMessageState> sendMessageStates;
+    mutable std::mutex mdnMutex;
+    std::string mdn;
+    std::string attachmentDirectory;
+    std::map<Enums::DeviceKey, std::string> testDevice;
+
+    Poco::AutoPtr<Poco::Util::XMLConfiguration> testDb;
+    std::map<std::string, Data::KrMessage> testMessages;
+    std::map<std::string, Data::KrConversation> testConversations;
+    std::map<std::string, Data::KrAttachment> testAttachments;
+    mutable std::mutex testMessagesMutex;
+    mutable std::mutex testConversationsMutex;
+    mutable std::mutex testAttachmentsMutex;
+    bool testDbLoaded = false;
+    std::atomic<bool> receiveDbLoaded{false};
+
+    std::map<std::string, ActionResult> actionResults;
 };
 
 } // namespace KorvelMessaging
