@@ -39,11 +39,7 @@ ProvisionUtils::~ProvisionUtils()
 
 std::string ProvisionUtils::getNimConfigUrl()
 {
-    const char* configured = std::getenv(NimConfigUrlSetting);
-    std::string url = configured && *configured ? configured : NimConfigUrlDefault;
-    while (!url.empty() && url.back() == '/')
-        url.pop_back();
-    return url;
+    return Qro::QroManager::urlSetting(NimConfigUrlSetting, NimConfigUrlDefault);
 }
 
 void ProvisionUtils::checkForNimConfig()
@@ -199,6 +195,20 @@ Response::NimSubscribersResponse ProvisionUtils::getNimSubscribers(const std::ve
 
 namespace Response {
 
+namespace {
+// Visits the elements of the list that are objects, in order.
+template <class Visit>
+void forEachObject(const Poco::JSON::Array::Ptr& list, Visit visit)
+{
+    if (!list)
+        return;
+    for (unsigned i = 0; i < list->size(); ++i)
+        if (list->isObject(i))
+            if (const Poco::JSON::Object::Ptr entry = list->getObject(i))
+                visit(entry);
+}
+} // namespace
+
 NimConfigResponse::NimConfigResponse(const Transport::TransportResponse& response) : Qro::QroResponse(response) {}
 
 void NimConfigResponse::parse(const std::string& body)
@@ -209,17 +219,10 @@ void NimConfigResponse::parse(const std::string& body)
     const Poco::JSON::Object::Ptr object = parseJsonObject(body);
     if (!object || !object->isArray("config"))
         return;
-    const Poco::JSON::Array::Ptr list = object->getArray("config");
-    if (!list)
-        return;
-    for (unsigned i = 0; i < list->size(); ++i) {
-        if (!list->isObject(i))
-            continue;
-        const Poco::JSON::Object::Ptr entry = list->getObject(i);
-        if (!entry || !entry->has("name") || !entry->has("value"))
-            continue;
-        config.emplace(getJsonString(entry, "name"), getJsonString(entry, "value"));
-    }
+    forEachObject(object->getArray("config"), [this](const Poco::JSON::Object::Ptr& entry) {
+        if (entry->has("name") && entry->has("value"))
+            config.emplace(getJsonString(entry, "name"), getJsonString(entry, "value"));
+    });
 }
 
 std::string NimConfigResponse::toString() const
@@ -240,23 +243,17 @@ void NimSubscribersResponse::parse(const std::string& body)
     Utils::log().debug("NimSubscribersResponse::parse: rStr = " + body);
     if (body.empty())
         return;
-    const Poco::JSON::Array::Ptr list = parseJsonArray(body);
-    if (!list)
-        return;
-    for (unsigned i = 0; i < list->size(); ++i) {
-        if (!list->isObject(i))
-            continue;
-        const Poco::JSON::Object::Ptr entry = list->getObject(i);
-        if (!entry || !entry->has("id") || !entry->has("profile"))
-            continue;
+    forEachObject(parseJsonArray(body), [this](const Poco::JSON::Object::Ptr& entry) {
+        if (!entry->has("id") || !entry->has("profile"))
+            return;
         const std::string id = getJsonString(entry, "id");
         if (id.empty() || !entry->isObject("profile"))
-            continue;
+            return;
         Nim::NimSubscriberProfile profile;
         profile.parse(entry->getObject("profile"));
         if (profile.isValid())
             subscribers.emplace(id, profile);
-    }
+    });
 }
 
 std::string NimSubscribersResponse::toString() const

@@ -94,9 +94,7 @@ QroManager::~QroManager()
     Logger::getInstance().info("QroManager::dtor:");
 }
 
-namespace {
-// The value of an environment setting without trailing "/", or the default.
-std::string urlSetting(const char* name, const std::string& fallback)
+std::string QroManager::urlSetting(const char* name, const std::string& fallback)
 {
     const char* configured = std::getenv(name);
     std::string url = configured && *configured ? configured : fallback;
@@ -104,7 +102,6 @@ std::string urlSetting(const char* name, const std::string& fallback)
         url.pop_back();
     return url;
 }
-} // namespace
 
 bool QroManager::IsProductionBuild()
 {

@@ -47,6 +47,8 @@ public:
     static void deleteInstance();
 
     static bool IsProductionBuild();
+    // The value of an environment setting holding a URL, without trailing "/", or the fallback.
+    static std::string urlSetting(const char* name, const std::string& fallback);
     static std::string getDevNimApiBaseUri();
     static std::string getDevNimMqttBaseUri();
     // Digits with an optional leading "+": the only MDN that may enter a request path.
@@ -88,6 +90,12 @@ private:
     QroResponse formRequest(const std::string& logName, const std::string& path, const std::string& body,
                             const std::string& loggedBody);
 
+    // An empty POST of the cloud-store requests, with its URL and status logged (suffix appended).
+    Transport::TransportResponse postEmpty(const std::string& prefix, const std::string& base, const std::string& path,
+                                           const Transport::TransportManager::RequestProperties& headers,
+                                           const std::string& suffix = "");
+    // The same to the stored cloud-store API with the stored subscriber's authorization.
+    Transport::TransportResponse postNim(const std::string& prefix, const std::string& path);
     // Re-creates the subscriber once with the stored MDN and token after the cloud store refused the
     // stored credentials (401).
     void recreateSubscriber(const std::string& operation);

@@ -84,18 +84,27 @@ std::string QroManager::maskSecrets(const std::string& json)
     return out;
 }
 
+Transport::TransportResponse QroManager::postEmpty(const std::string& prefix, const std::string& base,
+                                              const std::string& path,
+                                              const TransportManager::RequestProperties& headers,
+                                              const std::string& suffix)
+{
+    log().debug(prefix + "QRO request url = " + base + path + suffix);
+    Transport::TransportResponse response =
+        TransportManager::getInstance()->postData(base, path, HttpUserAgent(), headers);
+    log().debug(prefix + "HTTP response code = " + std::to_string(response.getStatusCode()) + suffix);
+    return response;
+}
+
 bool QroManager::queryQroMsgStorage(const std::string& mdn, const std::string& loginToken)
 {
     const std::string prefix = "QroManager::queryQroMsgStorage: ";
     bool ret = false;
     try {
         log().debug(prefix + "mdn = " + mdn + ", loginToken = " + QroConfig::mask(loginToken));
-        const std::string path = "/services/getStorageTypeByClient";
-        log().debug(prefix + "QRO request url = " + baseUrl + path);
-        const Transport::TransportResponse response = TransportManager::getInstance()->postData(
-            baseUrl, path, HttpUserAgent(),
-            {{"Authorization", MessagingUtils::GetBasicAuthorization(mdn, loginToken)}, {"Accept", JsonType}});
-        log().debug(prefix + "HTTP response code = " + std::to_string(response.getStatusCode()));
+        const Transport::TransportResponse response =
+            postEmpty(prefix, baseUrl, "/services/getStorageTypeByClient",
+                      {{"Authorization", MessagingUtils::GetBasicAuthorization(mdn, loginToken)}, {"Accept", JsonType}});
         if (response.getStatusCode() != 200)
             return false;
         log().debug(prefix + "QRO response = " + maskSecrets(response.getResponse()));
@@ -130,14 +139,8 @@ bool QroManager::setQroMsgStorage(Enums::MessageStorageType storageType)
     try {
         log().debug("QroManager::setQroMsgStorage:");
         const std::string typeText = MessagingUtils::MessageStorageTypeToString(static_cast<int>(storageType));
-        const std::string path = "/setDefaultStorage/" + typeText;
-        const std::string base = MessagingUtils::GetNimApiBaseUri();
-        log().debug(prefix + "QRO request url = " + base + path);
-        const Transport::TransportResponse response = TransportManager::getInstance()->postData(
-            base, path, HttpUserAgent(),
-            {{"Authorization", MessagingUtils::GetNimAuthorization()}, {"Accept", JsonType}});
+        const Transport::TransportResponse response = postNim(prefix, "/setDefaultStorage/" + typeText);
         const int status = response.getStatusCode();
-        log().debug(prefix + "HTTP response code = " + std::to_string(status));
         if (status == 201) {
             log().debug(prefix + "QRO response = " + maskSecrets(response.getResponse()));
             const Poco::JSON::Object::Ptr object = QroResponse::parseJsonObject(response.getResponse());
@@ -162,6 +165,12 @@ bool QroManager::setQroMsgStorage(Enums::MessageStorageType storageType)
         log().error(prefix + "exception = " + e.what());
     }
     return ret;
+}
+
+Transport::TransportResponse QroManager::postNim(const std::string& prefix, const std::string& path)
+{
+    return postEmpty(prefix, MessagingUtils::GetNimApiBaseUri(), path,
+                     {{"Authorization", MessagingUtils::GetNimAuthorization()}, {"Accept", JsonType}});
 }
 
 void QroManager::recreateSubscriber(const std::string& operation)
@@ -230,15 +239,14 @@ bool QroManager::createQroNimSubscriber(const std::string& mdn, const std::strin
                     std::to_string(maxRetries) + ", retryDelay = " + std::to_string(retryDelayMillis)
                                                       : std::string();
             log().debug(prefix + "mdn = " + mdn + ", loginToken = " + QroConfig::mask(loginToken) + suffix);
-            log().debug(prefix + "QRO request url = " + base + path + suffix);
-            const Transport::TransportResponse response = TransportManager::getInstance()->postData(
-                base, path, HttpUserAgent(),
-                {{"x-QRO-token", loginToken},
-                 {"Accept", JsonType},
-                 {"Content-Type", JsonType},
-                 {"Device-AppName", "xev"}});
+            const Transport::TransportResponse response =
+                postEmpty(prefix, base, path,
+                          {{"x-QRO-token", loginToken},
+                           {"Accept", JsonType},
+                           {"Content-Type", JsonType},
+                           {"Device-AppName", "xev"}},
+                          suffix);
             const int status = response.getStatusCode();
-            log().debug(prefix + "HTTP response code = " + std::to_string(status) + suffix);
             if (status == 200 || status == 201) {
                 body = response.getResponse();
                 answered = true;
@@ -289,14 +297,8 @@ bool QroManager::renewQroNimSubscriberPassword()
     bool ret = false;
     try {
         log().debug("QroManager::renewQroNimSubscriberPassword:");
-        const std::string base = MessagingUtils::GetNimApiBaseUri();
-        const std::string path = "/token/renew";
-        log().debug(prefix + "QRO request url = " + base + path);
-        const Transport::TransportResponse response = TransportManager::getInstance()->postData(
-            base, path, HttpUserAgent(),
-            {{"Authorization", MessagingUtils::GetNimAuthorization()}, {"Accept", JsonType}});
+        const Transport::TransportResponse response = postNim(prefix, "/token/renew");
         const int status = response.getStatusCode();
-        log().debug(prefix + "HTTP response code = " + std::to_string(status));
         if (status == 200) {
             log().debug(prefix + "QRO response = " + maskSecrets(response.getResponse()));
             const Poco::JSON::Object::Ptr object = QroResponse::parseJsonObject(response.getResponse());

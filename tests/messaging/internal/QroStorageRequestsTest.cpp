@@ -285,3 +285,29 @@ TEST(QroSecrets, PasswordsAndTokensAreMaskedInAnyJsonText)
 }
 
 } // namespace
+
+namespace {
+
+TEST(QroSettings, TheProductionSwitchChoosesTheBackEndHostUnlessOneIsConfigured)
+{
+    struct Case {
+        const char* production; // nullptr: not set
+        const char* configured;
+        std::string url;
+        bool isProduction;
+    };
+    for (const Case& c : {Case{nullptr, nullptr, "https://qro.korvel.invalid", true},
+                          Case{"1", nullptr, "https://qro.korvel.invalid", true},
+                          Case{"0", nullptr, "https://qro-qa4.korvel.invalid", false},
+                          Case{"false", nullptr, "https://qro-qa4.korvel.invalid", false},
+                          Case{"no", "https://back.example//", "https://back.example", false}}) {
+        c.production ? ::setenv("KORVEL_PRODUCTION_BUILD", c.production, 1) : ::unsetenv("KORVEL_PRODUCTION_BUILD");
+        c.configured ? ::setenv("KORVEL_QRO_BASE_URL", c.configured, 1) : ::unsetenv("KORVEL_QRO_BASE_URL");
+        EXPECT_EQ(QroManager::buildBaseUrl(), c.url);
+        EXPECT_EQ(QroManager::IsProductionBuild(), c.isProduction);
+    }
+    ::unsetenv("KORVEL_PRODUCTION_BUILD");
+    EXPECT_EQ(QroManager::getDevNimMqttBaseUri(), "ssl://nim-mqtt-dev.korvel.invalid:443");
+}
+
+} // namespace
