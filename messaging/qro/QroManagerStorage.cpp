@@ -26,6 +26,20 @@ Logger& log() { return Logger::getInstance(); }
 
 const std::string JsonType = "application/json";
 
+// Runs one request's work: a failure of the transport, the TLS layer or the JSON library ends it
+// with a logged line, and the operation answers what it had decided so far.
+template <class Work>
+void guarded(const std::string& prefix, Work work)
+{
+    try {
+        work();
+    } catch (const Poco::Exception& e) {
+        log().error(prefix + "exception = " + e.displayText());
+    } catch (const std::exception& e) {
+        log().error(prefix + "exception = " + e.what());
+    }
+}
+
 } // namespace
 
 bool QroManager::isPathSafeMdn(const std::string& mdn)
@@ -100,35 +114,31 @@ bool QroManager::queryQroMsgStorage(const std::string& mdn, const std::string& l
 {
     const std::string prefix = "QroManager::queryQroMsgStorage: ";
     bool ret = false;
-    try {
+    guarded(prefix, [&] {
         log().debug(prefix + "mdn = " + mdn + ", loginToken = " + QroConfig::mask(loginToken));
         const Transport::TransportResponse response =
             postEmpty(prefix, baseUrl, "/services/getStorageTypeByClient",
                       {{"Authorization", MessagingUtils::GetBasicAuthorization(mdn, loginToken)}, {"Accept", JsonType}});
         if (response.getStatusCode() != 200)
-            return false;
+            return;
         log().debug(prefix + "QRO response = " + maskSecrets(response.getResponse()));
         const Poco::JSON::Object::Ptr object = QroResponse::parseJsonObject(response.getResponse());
         if (!object || !object->has("status") || QroResponse::getJsonString(object, "status") != "OK" ||
             !object->has("storageType"))
-            return false;
+            return;
         const auto type = static_cast<Enums::MessageStorageType>(
             MessagingUtils::MessageStorageTypeFromString(QroResponse::getJsonString(object, "storageType")));
         const std::string typeText = MessagingUtils::MessageStorageTypeToString(static_cast<int>(type));
         if (type == Enums::MessageStorageType::Unknown) {
             log().error(prefix + "invalid data received, storageType = " + typeText);
-            return false;
+            return;
         }
         int64_t startTime = -1;
         if (type == Enums::MessageStorageType::NIM)
             startTime = object->has("nimStartTime") ? QroResponse::getJsonInt64(object, "nimStartTime") : 0;
         log().debug(prefix + "storageType = " + typeText + ", startTime = " + std::to_string(startTime));
         ret = Db::DbManager::getInstance()->updateQroConfigStorage(typeText, startTime, "");
-    } catch (const Poco::Exception& e) {
-        log().error(prefix + "exception = " + e.displayText());
-    } catch (const std::exception& e) {
-        log().error(prefix + "exception = " + e.what());
-    }
+    });
     return ret;
 }
 
@@ -136,7 +146,7 @@ bool QroManager::setQroMsgStorage(Enums::MessageStorageType storageType)
 {
     const std::string prefix = "QroManager::setQroMsgStorage: ";
     bool ret = false;
-    try {
+    guarded(prefix, [&] {
         log().debug("QroManager::setQroMsgStorage:");
         const std::string typeText = MessagingUtils::MessageStorageTypeToString(static_cast<int>(storageType));
         const Transport::TransportResponse response = postNim(prefix, "/setDefaultStorage/" + typeText);
@@ -159,11 +169,7 @@ bool QroManager::setQroMsgStorage(Enums::MessageStorageType storageType)
         } else if (status == 401) {
             recreateSubscriber("setQroMsgStorage");
         }
-    } catch (const Poco::Exception& e) {
-        log().error(prefix + "exception = " + e.displayText());
-    } catch (const std::exception& e) {
-        log().error(prefix + "exception = " + e.what());
-    }
+    });
     return ret;
 }
 
@@ -229,7 +235,7 @@ bool QroManager::createQroNimSubscriber(const std::string& mdn, const std::strin
         log().debug(prefix + "ret = 0");
         return false;
     }
-    try {
+    guarded(prefix, [&] {
         std::string body;
         bool answered = false;
         const std::string base = MessagingUtils::GetNimApiBaseUri();
@@ -282,11 +288,7 @@ bool QroManager::createQroNimSubscriber(const std::string& mdn, const std::strin
                 log().debug(prefix + "nimSubscriberStorageTypeUpdated = " + flag(updated));
             }
         }
-    } catch (const Poco::Exception& e) {
-        log().error(prefix + "exception = " + e.displayText());
-    } catch (const std::exception& e) {
-        log().error(prefix + "exception = " + e.what());
-    }
+    });
     log().debug(prefix + "ret = " + flag(ret));
     return ret;
 }
@@ -295,7 +297,7 @@ bool QroManager::renewQroNimSubscriberPassword()
 {
     const std::string prefix = "QroManager::renewQroNimSubscriberPassword: ";
     bool ret = false;
-    try {
+    guarded(prefix, [&] {
         log().debug("QroManager::renewQroNimSubscriberPassword:");
         const Transport::TransportResponse response = postNim(prefix, "/token/renew");
         const int status = response.getStatusCode();
@@ -310,11 +312,7 @@ bool QroManager::renewQroNimSubscriberPassword()
         } else if (status == 401) {
             recreateSubscriber("renewQroNimSubscriberPassword");
         }
-    } catch (const Poco::Exception& e) {
-        log().error(prefix + "exception = " + e.displayText());
-    } catch (const std::exception& e) {
-        log().error(prefix + "exception = " + e.what());
-    }
+    });
     log().debug(prefix + "ret = " + flag(ret));
     return ret;
 }
