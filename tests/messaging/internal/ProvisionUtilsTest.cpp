@@ -209,8 +209,9 @@ TEST_F(AccountSetUp, RenewalAsksOnlyWithinADayOfTheExpiryAndNeverWhenCancelledOr
         task.call(cancelled);
         EXPECT_EQ(requestsTo(RenewPath).size(), before + (c.asks ? 1 : 0)) << c.name;
         EXPECT_EQ(account().getMsgStorageNimDevicePassword(), c.asks ? "pw2" : "pw1") << c.name;
-        if (c.asks)
+        if (c.asks) {
             EXPECT_EQ(account().getMsgStorageNimDevicePasswordExpiresTimeMillis(), 9) << c.name;
+        }
     }
     // A task of no known kind does nothing.
     db()->updateQroConfigId("S1", DeviceId, "pw1", now);
