@@ -157,6 +157,9 @@ TEST(SyncTimerRaces, StartsResetsAndClearsRacingTheExpiryNeitherBlockNorReportAS
     done = true;
     for (auto& t : threads)
         t.join();
+    // Still working afterwards: a last short period ends with its report (a reset may have left a
+    // longer one running, which the clear ends).
+    timer.clearSynching();
     timer.startSynching(1);
     std::this_thread::sleep_for(100ms);
 
