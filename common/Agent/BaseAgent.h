@@ -25,6 +25,7 @@ public:
     BaseAgent(const BaseAgent&) = delete;
     BaseAgent& operator=(const BaseAgent&) = delete;
 
+    // Serves the queue until a stop, then runs processStop.
     void run() override;
 
     // Written by the owner's thread, read by the agent's thread.
@@ -37,6 +38,11 @@ protected:
     virtual void processCommand(BaseCommand* command) = 0;
     // Runs once on the agent's thread when the loop ends because of a stop.
     virtual void processStop() {}
+    // Sees every command as it is taken from the queue, before the stop flag is looked at again.
+    virtual void commandDequeued(BaseCommand* /*command*/) {}
+
+    // The loop of run without its end: takes and carries out commands until the stop flag is set.
+    void serveQueue();
 
     Poco::PriorityNotificationQueue* queue() const { return mQueue; }
 

@@ -10,7 +10,7 @@
 #include "messaging/nim/NimAgent.h"
 #include "messaging/nim/NimConnectionManager.h"
 #include "messaging/nim/NimMqttConnectionManager.h"
-#include "messaging/qro/ProvisionUtils.h"
+#include "messaging/nim/ProvisionUtils.h"
 #include "messaging/qro/QroManager.h"
 
 #include <Poco/Exception.h>

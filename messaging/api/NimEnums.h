@@ -77,4 +77,8 @@ enum class NimMessageSource : int32_t {
 
 enum class NimSystemMessageType : int32_t { Unknown, MigrateToNim };
 
+// Where the account's messages live: the IMAP message store or the cloud message store. Texts and
+// parsing by MessagingUtils::MessageStorageTypeToString / MessageStorageTypeFromString.
+enum class MessageStorageType : int32_t { Unknown, MSA, NIM };
+
 } // namespace KorvelMessaging::Enums

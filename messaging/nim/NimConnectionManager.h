@@ -1,25 +1,97 @@
 #pragma once
 
-#include "messaging/api/ConnectionManagerBase.h"
 #include "messaging/api/Data/KrAttach.h"
+#include "messaging/api/NimEnums.h"
+#include "messaging/nim/NimAgent.h"
+#include "messaging/nim/SyncTimer.h"
 
+#include <Poco/PriorityNotificationQueue.h>
+#include <Poco/Thread.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace KorvelMessaging {
 namespace Nim {
 
-// The cloud-store connection manager. Its agents are not part of this build yet: starting it runs
-// nothing, and each request is logged with its arguments and goes no further.
-class NimConnectionManager : public ConnectionManagerBase<NimConnectionManager> {
+// The process-wide owner of the cloud store's HTTP agents (change polling, get-messages, upload,
+// download): it starts them with their queues and named threads, queues the first change poll,
+// hands commands to them by priority, stops and joins them one after another, owns the HTTP
+// synching timer and keeps the cancel flags of the background password renewals.
+class NimConnectionManager {
 public:
+    // Builds the agent of one kind on its queue; an agent kind without a factory is not started.
+    using AgentFactory = std::function<NimAgent*(Poco::PriorityNotificationQueue*)>;
+
+    static constexpr long JoinTimeoutMillis = 60000;
+    // How long deleteInstance waits for running renewals: two requests and their time-outs.
+    static constexpr long RenewalWaitMillis = 25000;
+
+    static NimConnectionManager* getInstance();
+    static void deleteInstance();
+
+    // The agent of this kind (Sync, GetMessages, UploadUrl or DownloadUrl) is built by factory from
+    // the next start on; an empty factory leaves the kind out.
+    static void setAgentFactory(Enums::NimAgentType type, AgentFactory factory);
+
+    void startAllConnections();
+    void stopAllConnections(bool spawnThread);
+    void startNormalSynching();
+    bool isConnectionsStarted() const { return mConnectionsStarted.load(); }
+
+    // Queuing; a command for an agent that is not running is dropped.
+    void submitSyncCommand();
     // Asks for the upload URL of the stored attachment of message mid; upload and send follow.
-    void submitUploadUrlCommand(const std::string& mid, Data::KrAttach attach);
+    // True only when an upload was queued.
+    bool submitUploadUrlCommand(const std::string& mid, Data::KrAttach attach);
+
+    // Starts the device-password renewal on a detached thread and returns at once.
+    void submitNimSubscriberPasswordRenewAsync();
+    // The list takes the flag; an id already listed keeps its own.
+    void addSubmittedTaskCancel(long threadId, std::atomic<bool>* cancelFlag);
+    void removeSubmittedTaskCancel(long threadId);
+    void cancelSubmittedTasks();
+
+    virtual ~NimConnectionManager();
 
 private:
-    friend class ConnectionManagerBase<NimConnectionManager>;
-    static constexpr const char* Name = "NimConnectionManager";
+    struct RenewalTasks;
+    struct AgentSlot {
+        Enums::NimAgentType type;
+        const char* threadName;
+        const char* memberName;
+        Poco::Thread* thread = nullptr;
+        bool joined = false;
+        Poco::PriorityNotificationQueue* queue = nullptr;
+        NimAgent* agent = nullptr;
+    };
+    enum Slot { SyncSlot, GetMessagesSlot, UploadUrlSlot, DownloadUrlSlot, SlotCount };
 
-    NimConnectionManager() = default;
+    NimConnectionManager();
+    NimConnectionManager(const NimConnectionManager&) = delete;
+    NimConnectionManager& operator=(const NimConnectionManager&) = delete;
+
+    void stopBody();
+    // Enqueues on the slot's queue, or drops the command when there is none.
+    bool enqueue(Slot slot, NimCommand* command, int priority, const char* operation);
+    // Frees what a joined agent left behind; an agent that was not joined owns itself.
+    void releaseSlot(AgentSlot& slot);
+
+    std::shared_ptr<RenewalTasks> mTasks;
+    AgentSlot mSlots[SlotCount];
+    std::mutex mQueuesMutex; // guards the slots' queue pointers against a start replacing them
+    std::atomic<bool> mConnectionsStarted{false};
+    std::unique_ptr<Sync::NimSyncTimer> mSyncTimer;
+    std::mutex mConnectionsMutex;
+    // Stops running on threads of their own, waited for by the destructor.
+    std::mutex mStopsMutex;
+    std::condition_variable mStopsEnded;
+    int mSpawnedStops = 0;
 };
 
 } // namespace Nim

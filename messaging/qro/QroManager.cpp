@@ -94,13 +94,40 @@ QroManager::~QroManager()
     Logger::getInstance().info("QroManager::dtor:");
 }
 
-std::string QroManager::buildBaseUrl()
+std::string QroManager::urlSetting(const char* name, const std::string& fallback)
 {
-    const char* configured = std::getenv(BaseUrlSetting);
-    std::string url = configured && *configured ? configured : ProductionBaseUrl;
+    const char* configured = std::getenv(name);
+    std::string url = configured && *configured ? configured : fallback;
     while (!url.empty() && url.back() == '/')
         url.pop_back();
     return url;
+}
+
+bool QroManager::IsProductionBuild()
+{
+    const char* configured = std::getenv(ProductionBuildSetting);
+    if (!configured)
+        return true;
+    const std::string value = configured;
+    return !(value == "0" || value == "false" || value == "no");
+}
+
+std::string QroManager::getDevNimApiBaseUri()
+{
+    return urlSetting(DevNimApiUriSetting, DevNimApiUriDefault);
+}
+
+std::string QroManager::getDevNimMqttBaseUri()
+{
+    return urlSetting(DevNimMqttUriSetting, DevNimMqttUriDefault);
+}
+
+std::string QroManager::buildBaseUrl()
+{
+    const std::string fixed = IsProductionBuild()
+        ? std::string(ProductionBaseUrl)
+        : std::string("https://") + TestHostPrefix + QroEnvironment + TestHostSuffix;
+    return urlSetting(BaseUrlSetting, fixed);
 }
 
 std::string QroManager::buildUserAgent()

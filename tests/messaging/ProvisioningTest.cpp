@@ -4,6 +4,10 @@
 #include "tests/messaging/ClientHost.h"
 #include "tests/support/RunTool.h"
 
+#include <Poco/Base64Encoder.h>
+
+#include <sstream>
+
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -63,8 +67,10 @@ TEST_F(Provisioning, PinThenTokenProvisionsTheLineWithEveryStepAnnouncedOnItsOwn
     const auto all = host.log.lines();
     std::vector<std::string> setUp;
     for (const auto& line : all)
-        if (line.text.rfind("ProvisionUtils::", 0) == 0)
-            setUp.push_back(line.text);
+        for (const char* step : {"ProvisionUtils::checkForNimConfig:", "ProvisionUtils::checkForNimSubscriber:",
+                                 "ProvisionUtils::renewNimSubscriberPasswordAsync:"})
+            if (line.text == step)
+                setUp.push_back(line.text);
     EXPECT_EQ(setUp, (std::vector<std::string>{"ProvisionUtils::checkForNimConfig:",
                                                "ProvisionUtils::checkForNimSubscriber:",
                                                "ProvisionUtils::renewNimSubscriberPasswordAsync:"}));
@@ -433,6 +439,78 @@ TEST_F(Provisioning, NewMdnResetsTheStoreAndStartsWithoutTheOldToken)
         return sent == 3;
     });
     EXPECT_EQ(host.log.textsContaining("New Mdn specified").size(), 1u);
+}
+
+} // namespace
+} // namespace MessagingTest
+
+namespace MessagingTest {
+namespace {
+
+// The store read by the sqlcipher tool: the account row's cloud-store columns, "|"-separated.
+std::string accountRow(const Host& host)
+{
+    return TestSupport::runTool(
+        "sqlcipher '" + (host.dbDir.path() / "krm.db").string() +
+        "' \"PRAGMA key = 'host-key';\" 'SELECT MsgStorageType, MsgStorageNimTimeMillis, MsgStorageNimId, "
+        "MsgStorageNimDeviceId, MsgStorageNimDevicePassword, MsgStorageNimDevicePasswordExpiresTimeMillis, "
+        "MsgStorageNimApiBaseUri, MsgStorageNimMqttBaseUri, MsgStorageNimSyncBaseUri FROM QroConfig;' | grep -v '^ok$'");
+}
+
+TEST(CloudStoreSetUp, AProvisionedClientSetsUpItsCloudStoreAccountAndRenewsTheDevicePassword)
+{
+    const std::string token = "tok_dev7_5fd2a9";
+    const std::string appKey = "00112233445566778899aabbccddeeff";
+    QroBackEnd backEnd;
+    TestSupport::HttpsServer& server = backEnd.server();
+    const std::string api = server.baseUrl() + "/nim";
+    ::setenv("KORVEL_NIM_CONFIG_URL", (server.baseUrl() + "/cfg").c_str(), 1);
+    ::setenv("KORVEL_NIM_APP_KEY", appKey.c_str(), 1);
+    backEnd.answerAllOk(token);
+    server.on("GET", "/cfg/config",
+              QroBackEnd::json(200, R"({"config":[{"name":"apiHost","value":")" + api +
+                                        R"("},{"name":"mqttHost","value":"ssl://localhost:8883"}]})"));
+    // The first password is due for renewal within the day.
+    const auto soon = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::system_clock::now().time_since_epoch() + std::chrono::hours(2))
+                          .count();
+    server.on("POST", "/nim/qro/subscriber/" + Mdn,
+              QroBackEnd::json(201, R"({"id":"S1","devices":[{"deviceid":"dev7","password":"pw-first",)"
+                                    R"("renewAfterTime":)" + std::to_string(soon) +
+                                        R"(}],"primaryNimSyncBaseUri":"https://sync.example"})"));
+    server.on("POST", "/services/getStorageTypeByClient",
+              QroBackEnd::json(200, R"({"status":"OK","storageType":"nim","nimStartTime":1700000000000})"));
+    server.on("POST", "/nim/token/renew",
+              QroBackEnd::json(200, R"({"devices":[{"deviceid":"dev7","password":"pw-renewed",)"
+                                    R"("renewAfterTime":1900000000000}]})"));
+
+    Host host(&backEnd);
+    host.create();
+    host.provision(Mdn, "8342");
+    ASSERT_TRUE(host.log.waitForContaining("NimSubscriberTask::runNimTask: taskType = SubscriberRenewPassword, renewed = 1"));
+
+    // The set-up's requests, in order, each once.
+    std::vector<std::string> order;
+    for (const auto& r : server.requests())
+        if (r.path.rfind("/services/v", 0) != 0 && r.path != QroBackEnd::PinPath)
+            order.push_back(r.method + " " + r.path);
+    EXPECT_EQ(order, (std::vector<std::string>{"GET /cfg/config", "POST /nim/qro/subscriber/" + Mdn,
+                                               "POST /services/getStorageTypeByClient", "POST /nim/token/renew"}));
+    const auto renew = backEnd.requestsTo("/nim/token/renew");
+    ASSERT_EQ(renew.size(), 1u);
+    std::ostringstream credentials;
+    Poco::Base64Encoder encoder(credentials);
+    encoder << "S1_dev7:pw-first";
+    encoder.close();
+    EXPECT_EQ(renew[0].header("Authorization"), "Basic " + credentials.str());
+
+    EXPECT_EQ(accountRow(host), "NIM|1700000000000|S1|dev7|pw-renewed|1900000000000|" + api +
+                                    "|ssl://localhost:8883|https://sync.example\n");
+    for (const auto& line : host.log.lines()) {
+        EXPECT_EQ(line.text.find("pw-first"), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find("pw-renewed"), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find(appKey), std::string::npos) << line.text;
+    }
 }
 
 } // namespace

@@ -155,9 +155,18 @@ protected:
         for (const std::string& line : log.lines())
             for (const char* manager : {"ImapConnectionManager::", "NimConnectionManager::", "NimMqttConnectionManager::",
                                         "XtypeManager::sendXtypeCommand:"})
-                if (line.rfind(manager, 0) == 0 && line.find("deleteInstance") == std::string::npos)
+                if (line.rfind(manager, 0) == 0 && line.find("deleteInstance") == std::string::npos &&
+                    !ownWork(line))
                     calls.push_back(line);
         return calls;
+    }
+    // The managers' own work, not a request of the client's.
+    static bool ownWork(const std::string& line)
+    {
+        for (const char* part : {"::ctor:", "::dtor:", ": queueing sync command", " not running, dropped "})
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
     }
 
     // The store read by the sqlcipher tool, one line per row, columns separated by "|".

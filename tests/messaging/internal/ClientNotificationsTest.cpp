@@ -188,10 +188,12 @@ TEST(ClientDeletion, StopsTheConnectionsOfAProvisionedClientThenDeletesInOrder)
               (std::vector<std::string>{
                   "KrMessagingClient::deleteInstance:",
                   "ImapConnectionManager::stopAllConnections: mConnectionsStarted = 0, spawnThread = 0",
+                  "NimConnectionManager::ctor:",
                   "NimConnectionManager::stopAllConnections: mConnectionsStarted = 0, spawnThread = 0",
                   "NimMqttConnectionManager::stopAllConnections: mConnectionsStarted = 0, spawnThread = 0",
                   "KrMessagingClient::dtor:", "ImapConnectionManager::deleteInstance:",
-                  "NimConnectionManager::deleteInstance:", "NimMqttConnectionManager::deleteInstance:",
+                  "NimConnectionManager::deleteInstance:", "NimConnectionManager::dtor:",
+                  "NimMqttConnectionManager::deleteInstance:",
                   "DbManager::deleteInstance:", "DbManager::dtor:"}));
 }
 

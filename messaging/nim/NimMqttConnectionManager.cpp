@@ -1,14 +1,8 @@
 #include "messaging/api/Utils/MessagingUtils.h"
-#include "messaging/nim/NimConnectionManager.h"
 #include "messaging/nim/NimMqttConnectionManager.h"
 
 namespace KorvelMessaging {
 namespace Nim {
-
-void NimConnectionManager::submitUploadUrlCommand(const std::string& mid, Data::KrAttach attach)
-{
-    logCall("submitUploadUrlCommand", "mid = " + mid + ", attach = " + attach.toString());
-}
 
 void NimMqttConnectionManager::sendSms(const std::string& mid) { logCall("sendSms", "mid = " + mid); }
 

@@ -1,0 +1,328 @@
+#include "messaging/nim/NimConnectionManager.h"
+
+#include "messaging/api/Utils/Logger.h"
+#include "messaging/nim/NimSubscriberTask.h"
+#include "messaging/nim/NimSyncCommand.h"
+
+#include <Poco/Exception.h>
+
+#include <chrono>
+#include <thread>
+
+#include <unistd.h>
+
+namespace KorvelMessaging {
+namespace Nim {
+
+using Utils::Logger;
+
+namespace {
+
+std::mutex instanceMutex;
+NimConnectionManager* instance = nullptr;
+
+std::mutex factoriesMutex;
+std::map<Enums::NimAgentType, NimConnectionManager::AgentFactory>& factories()
+{
+    // The HTTP agents register here as they are built; a kind without a factory is not started.
+    static std::map<Enums::NimAgentType, NimConnectionManager::AgentFactory> table;
+    return table;
+}
+
+const char* flag(bool value) { return value ? "1" : "0"; }
+
+Logger& log() { return Logger::getInstance(); }
+
+} // namespace
+
+// The cancel flags of the running renewals. Shared with the renewal threads, so that a renewal that
+// ends after the manager is gone touches only this, never a manager of its own making.
+struct NimConnectionManager::RenewalTasks {
+    std::mutex mTaskCancelsMutex;
+    std::map<long, std::unique_ptr<std::atomic<bool>>> mSubmittedTaskCancels;
+    std::condition_variable ended;
+    int running = 0;
+
+    // Takes the flag; an id already listed keeps its own flag, which is returned.
+    std::atomic<bool>* add(long id, std::atomic<bool>* cancelFlag)
+    {
+        std::lock_guard<std::mutex> lock(mTaskCancelsMutex);
+        log().debug("NimConnectionManager::addSubmittedTaskCancel: id = " + std::to_string(id));
+        std::unique_ptr<std::atomic<bool>> owned(cancelFlag);
+        auto inserted = mSubmittedTaskCancels.emplace(id, std::move(owned));
+        log().debug("NimConnectionManager::addSubmittedTaskCancel: id = " + std::to_string(id) + ", added = " +
+                    flag(inserted.second) + ", mSubmittedTaskCancels return size = " +
+                    std::to_string(mSubmittedTaskCancels.size()));
+        return inserted.first->second.get();
+    }
+
+    void remove(long id)
+    {
+        std::lock_guard<std::mutex> lock(mTaskCancelsMutex);
+        log().debug("NimConnectionManager::removeSubmittedTaskCancel: id = " + std::to_string(id) +
+                    ", mSubmittedTaskCancels before size = " + std::to_string(mSubmittedTaskCancels.size()));
+        if (mSubmittedTaskCancels.erase(id) > 0)
+            log().debug("NimConnectionManager::removeSubmittedTaskCancel: id = " + std::to_string(id) + ", removed");
+        log().debug("NimConnectionManager::removeSubmittedTaskCancel: mSubmittedTaskCancels after size = " +
+                    std::to_string(mSubmittedTaskCancels.size()));
+    }
+
+    void cancel()
+    {
+        std::lock_guard<std::mutex> lock(mTaskCancelsMutex);
+        log().debug("NimConnectionManager::cancelSubmittedTasks: mSubmittedTaskCancels size = " +
+                    std::to_string(mSubmittedTaskCancels.size()));
+        for (auto& entry : mSubmittedTaskCancels) {
+            log().debug("NimConnectionManager::cancelSubmittedTasks: id = " + std::to_string(entry.first) +
+                        ", canceled");
+            entry.second->store(true);
+        }
+    }
+
+    bool waitForAll(long millis)
+    {
+        std::unique_lock<std::mutex> lock(mTaskCancelsMutex);
+        return ended.wait_for(lock, std::chrono::milliseconds(millis), [this] { return running == 0; });
+    }
+};
+
+NimConnectionManager* NimConnectionManager::getInstance()
+{
+    std::lock_guard<std::mutex> lock(instanceMutex);
+    if (!instance)
+        instance = new NimConnectionManager();
+    return instance;
+}
+
+void NimConnectionManager::deleteInstance()
+{
+    NimConnectionManager* doomed = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(instanceMutex);
+        if (!instance)
+            return;
+        log().info("NimConnectionManager::deleteInstance:");
+        doomed = instance;
+        instance = nullptr;
+    }
+    doomed->cancelSubmittedTasks();
+    // A renewal already past its cancel test still uses the store and the back-end client: the
+    // client that deletes the manager waits for it, within a bound.
+    if (!doomed->mTasks->waitForAll(RenewalWaitMillis))
+        log().error("NimConnectionManager::deleteInstance: timeout waiting for renewal tasks to end");
+    delete doomed;
+}
+
+void NimConnectionManager::setAgentFactory(Enums::NimAgentType type, AgentFactory factory)
+{
+    std::lock_guard<std::mutex> lock(factoriesMutex);
+    if (factory)
+        factories()[type] = std::move(factory);
+    else
+        factories().erase(type);
+}
+
+NimConnectionManager::NimConnectionManager()
+    : mTasks(std::make_shared<RenewalTasks>()),
+      mSlots{{Enums::NimAgentType::Sync, "NimSyncAgent", "mSyncThread"},
+             {Enums::NimAgentType::GetMessages, "NimGetMessagesAgent", "mGetMessagesThread"},
+             {Enums::NimAgentType::UploadUrl, "NimUploadUrlAgent", "mUploadUrlThread"},
+             {Enums::NimAgentType::DownloadUrl, "NimDownloadUrlAgent", "mDownloadUrlThread"}}
+{
+    log().info("NimConnectionManager::ctor:");
+    mSyncTimer = std::make_unique<Sync::NimSyncTimer>();
+}
+
+NimConnectionManager::~NimConnectionManager()
+{
+    {
+        std::unique_lock<std::mutex> lock(mStopsMutex);
+        mStopsEnded.wait(lock, [this] { return mSpawnedStops == 0; });
+    }
+    log().info("NimConnectionManager::dtor:");
+    mSyncTimer.reset();
+    for (AgentSlot& slot : mSlots)
+        releaseSlot(slot);
+}
+
+void NimConnectionManager::releaseSlot(AgentSlot& slot)
+{
+    if (slot.joined) {
+        delete slot.agent;
+        delete slot.queue;
+        delete slot.thread;
+    }
+    slot.agent = nullptr;
+    slot.queue = nullptr;
+    slot.thread = nullptr;
+    slot.joined = false;
+}
+
+void NimConnectionManager::startAllConnections()
+{
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    log().info(std::string("NimConnectionManager::startAllConnections: mConnectionsStarted = ") +
+               flag(mConnectionsStarted.load()));
+    if (mConnectionsStarted.load())
+        return;
+    for (AgentSlot& slot : mSlots) {
+        AgentFactory factory;
+        {
+            std::lock_guard<std::mutex> factoryLock(factoriesMutex);
+            auto found = factories().find(slot.type);
+            if (found != factories().end())
+                factory = found->second;
+        }
+        {
+            std::lock_guard<std::mutex> queuesLock(mQueuesMutex);
+            releaseSlot(slot);
+            if (!factory)
+                continue;
+            slot.queue = new Poco::PriorityNotificationQueue();
+        }
+        slot.agent = factory(slot.queue);
+        slot.thread = new Poco::Thread(slot.threadName);
+        slot.joined = false;
+        slot.thread->start(*slot.agent);
+    }
+    log().debug("NimConnectionManager::startAllConnections: queueing sync command");
+    enqueue(SyncSlot, new NimSyncCommand(), 1, "startAllConnections");
+    mConnectionsStarted.store(true);
+}
+
+void NimConnectionManager::stopAllConnections(bool spawnThread)
+{
+    const bool started = mConnectionsStarted.load();
+    log().info(std::string("NimConnectionManager::stopAllConnections: mConnectionsStarted = ") + flag(started) +
+               ", spawnThread = " + flag(spawnThread));
+    mSyncTimer->clearSynching();
+    if (!started)
+        return;
+    if (!spawnThread) {
+        stopBody();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mStopsMutex);
+        ++mSpawnedStops;
+    }
+    std::thread([this] {
+        stopBody();
+        std::lock_guard<std::mutex> lock(mStopsMutex);
+        --mSpawnedStops;
+        mStopsEnded.notify_all();
+    }).detach();
+}
+
+void NimConnectionManager::stopBody()
+{
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    log().debug("NimConnectionManager:stopAllConnections: stopping");
+    for (AgentSlot& slot : mSlots)
+        if (slot.agent && !slot.joined) {
+            slot.agent->setStop(true);
+            slot.agent->setStopProcessing(true);
+        }
+    for (AgentSlot& slot : mSlots)
+        if (slot.queue && !slot.joined)
+            slot.queue->wakeUpAll();
+    for (AgentSlot& slot : mSlots) {
+        if (!slot.thread || slot.joined)
+            continue;
+        log().debug(std::string("NimConnectionManager:stopAllConnections: ") + slot.memberName + " join");
+        try {
+            slot.thread->join(JoinTimeoutMillis);
+            log().debug(std::string("NimConnectionManager:stopAllConnections: ") + slot.memberName + " joined");
+            slot.joined = true;
+            delete slot.thread;
+            slot.thread = nullptr;
+        } catch (const Poco::TimeoutException&) {
+            log().error(std::string("NimConnectionManager::stopAllConnections: timeout waiting for ") +
+                        slot.memberName + " to join");
+        }
+    }
+    mConnectionsStarted.store(false);
+    log().debug("NimConnectionManager:stopAllConnections: stopped");
+}
+
+void NimConnectionManager::startNormalSynching()
+{
+    log().debug(std::string("NimConnectionManager::startNormalSynching mConnectionsStarted = ") +
+                flag(mConnectionsStarted.load()));
+    if (mConnectionsStarted.load())
+        mSyncTimer->startNormalSynching();
+}
+
+bool NimConnectionManager::enqueue(Slot slot, NimCommand* command, int priority, const char* operation)
+{
+    Poco::AutoPtr<NimCommand> held(command);
+    std::lock_guard<std::mutex> lock(mQueuesMutex);
+    AgentSlot& target = mSlots[slot];
+    // A queue whose agent was stopped and joined takes nothing more until the next start.
+    if (!target.queue || target.joined) {
+        log().debug(std::string("NimConnectionManager::") + operation + ": " + target.threadName +
+                    " not running, dropped " + command->toString());
+        return false;
+    }
+    target.queue->enqueueNotification(held, priority);
+    return true;
+}
+
+void NimConnectionManager::submitSyncCommand()
+{
+    enqueue(SyncSlot, new NimSyncCommand(), 1, "submitSyncCommand");
+}
+
+bool NimConnectionManager::submitUploadUrlCommand(const std::string& mid, Data::KrAttach attach)
+{
+    log().info("NimConnectionManager::submitUploadUrlCommand: mid = " + mid + ", attach = " + attach.toString());
+    // The media handler's upload and download URLs are not requested by this build: without them
+    // nothing is queued and the attachment row stays as it is.
+    return false;
+}
+
+void NimConnectionManager::submitNimSubscriberPasswordRenewAsync()
+{
+    log().debug("NimConnectionManager:submitNimSubscriberPasswordRenewAsync:");
+    std::shared_ptr<RenewalTasks> tasks = mTasks;
+    {
+        std::lock_guard<std::mutex> lock(tasks->mTaskCancelsMutex);
+        ++tasks->running;
+    }
+    std::thread([tasks] {
+        const long id = static_cast<long>(::gettid());
+        std::atomic<bool>* cancelled = tasks->add(id, new std::atomic<bool>(false));
+        log().debug("NimConnectionManager:submitNimSubscriberPasswordRenewAsync: starting NimSubscriberTask");
+        try {
+            NimSubscriberTask task(Enums::NimTaskType::SubscriberRenewPassword);
+            task.call(*cancelled);
+        } catch (const std::exception& e) {
+            log().error(std::string("NimConnectionManager:submitNimSubscriberPasswordRenewAsync: exception = ") +
+                        e.what());
+        }
+        log().debug("NimConnectionManager:submitNimSubscriberPasswordRenewAsync: done NimSubscriberTask");
+        tasks->remove(id);
+        std::lock_guard<std::mutex> lock(tasks->mTaskCancelsMutex);
+        --tasks->running;
+        tasks->ended.notify_all();
+    }).detach();
+    log().debug("NimConnectionManager:submitNimSubscriberPasswordRenewAsync: done");
+}
+
+void NimConnectionManager::addSubmittedTaskCancel(long threadId, std::atomic<bool>* cancelFlag)
+{
+    mTasks->add(threadId, cancelFlag);
+}
+
+void NimConnectionManager::removeSubmittedTaskCancel(long threadId)
+{
+    mTasks->remove(threadId);
+}
+
+void NimConnectionManager::cancelSubmittedTasks()
+{
+    mTasks->cancel();
+}
+
+} // namespace Nim
+} // namespace KorvelMessaging
