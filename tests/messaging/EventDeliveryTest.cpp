@@ -118,7 +118,7 @@ TEST(EventDeliveryAtExit, ListenerReleasedAfterTheHostsExitReadsIntactTexts)
     TestSupport::TempDir folder("tessel-exit-host");
     const std::string output = TestSupport::runTool("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
                                                     std::string(TESSEL_MESSAGING_EXIT_HOST) + " " + folder.str() +
-                                                    "; echo \"exit code $?\"");
+                                                    " 2>&1; echo \"exit code $?\"");
     std::string states;
     for (int state = 0; state <= static_cast<int>(ProvisioningState::UnprovisionError); ++state)
         states += (state ? "," : "") + KorvelMessaging::Utils::Translate::ProvisioningStateToString(
