@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -103,6 +104,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
+    std::filesystem::create_directories(folder + "/db");
+    std::filesystem::create_directories(folder + "/attach");
     auto backEnd = std::make_unique<MessagingTest::QroBackEnd>();
     backEnd->answerAllOk("exit-host-token");
     ::setenv("KORVEL_QRO_BASE_URL", backEnd->server().baseUrl().c_str(), 1);
