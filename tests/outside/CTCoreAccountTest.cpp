@@ -6,6 +6,7 @@
 #include "outside/KorvelCommon/Etpan/SessionExtension.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/ScriptedImapServer.h"
+#include "tests/support/SecretSearch.h"
 #include "tests/support/ServerProcess.h"
 
 #include <Poco/Net/Context.h>
@@ -59,6 +60,7 @@ public:
     {
         Ct::MailCoreUtilities::RegisterModule(module);
         auto add = [this](const char* text) {
+            TestSupport::SecretSearch::inspect(text, "mail layer log line");
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_Text += text;
             m_Text += '\n';
@@ -227,6 +229,7 @@ TEST_F(CTCoreAccountTest, RefusesACertificateForAnotherHost)
 
 TEST_F(CTCoreAccountTest, ReportsAWrongPasswordAndAMissingMailboxAndNeverLogsTheSecret)
 {
+    TestSupport::SecretSearch::remember("not-the-password");
     LogCapture log("CoreAccountTest");
     Account wrong("INBOX", server().caFile());
     EXPECT_FALSE(wrong.connectToServer(server().host(), server().imapsPort(), server().caFile(), kTls,
