@@ -1,6 +1,7 @@
 #include "common/TextUtils.h"
 
 #include <cctype>
+#include <string_view>
 #include <utility>
 
 namespace Korvel::Shared {
@@ -79,8 +80,8 @@ std::string TextUtils::GetTextBetween(const std::string& text, const std::string
 
 std::string TextUtils::ToPrintable(const std::string& text, bool cut)
 {
-    static const std::string Skipping = ">>>>>>> SKIPPING <<<<<<<";
-    static const std::string PartBoundary = "\r\n------=_Part_";
+    static constexpr std::string_view Skipping = ">>>>>>> SKIPPING <<<<<<<";
+    static constexpr std::string_view PartBoundary = "\r\n------=_Part_";
     static constexpr std::size_t SkipFrom = 500;
     std::string printable;
     printable.reserve(text.size());

@@ -53,9 +53,10 @@ void replaceFirst(std::string& text, const std::string& placeholder, const std::
         text.replace(pos, placeholder.size(), value);
 }
 
-const std::string PinTemplate = "mdn=__MDN__&isPrimary=false&deviceName=__DEVICENAME__&deviceType=__DEVICETYPE__";
-const std::string LoginTemplate = "mdn=__MDN__&pin=__PIN__&deviceId=__DEVICEID__&clientId=zpt";
-const std::string TokenTemplate = "mdn=__MDN__&loginToken=__LOGINTOKEN__";
+// Constant texts with nothing to destroy: request threads may read them while the process exits.
+constexpr const char* PinTemplate = "mdn=__MDN__&isPrimary=false&deviceName=__DEVICENAME__&deviceType=__DEVICETYPE__";
+constexpr const char* LoginTemplate = "mdn=__MDN__&pin=__PIN__&deviceId=__DEVICEID__&clientId=zpt";
+constexpr const char* TokenTemplate = "mdn=__MDN__&loginToken=__LOGINTOKEN__";
 
 } // namespace
 
@@ -139,8 +140,9 @@ std::string QroManager::buildUserAgent()
 
 const std::string& QroManager::HttpUserAgent()
 {
-    static const std::string userAgent = buildUserAgent();
-    return userAgent;
+    // Never destroyed: request threads may still read it while the process exits.
+    static const std::string* const userAgent = new std::string(buildUserAgent());
+    return *userAgent;
 }
 
 std::string QroManager::GenerateDeviceId()

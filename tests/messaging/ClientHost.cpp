@@ -1,6 +1,7 @@
 #include "tests/messaging/ClientHost.h"
 
 #include "messaging/api/Utils/Translate.h"
+#include "tests/support/SecretSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,7 @@ TestSupport::HttpsResponse QroBackEnd::json(int status, const std::string& body)
 
 void QroBackEnd::answerAllOk(const std::string& token)
 {
+    TestSupport::SecretSearch::remember(token);
     answer(PinPath, json(200, R"({"status":"OK","statusInfo":"PIN sent"})"));
     answer(LoginPath, json(200, R"({"status":"OK","loginToken":")" + token + R"("})"));
     answer(ProvisionPath, json(200, R"({"status":"OK","statusInfo":""})"));
@@ -98,6 +100,8 @@ KorvelMessaging::IKrMessagingClient* Host::create(ConfigMap extra, bool withCa)
         map.erase(ConfigKey::CertAuthLocation);
     for (auto& entry : extra)
         map[entry.first] = entry.second;
+    if (map.count(ConfigKey::CryptoKey))
+        TestSupport::SecretSearch::remember(map[ConfigKey::CryptoKey]);
     realClient = factory.createKrMessagingClient(ClientType::Real, map);
     realClient->registerLoggingEvents(&log);
     if (realClient->getClientState() == KorvelMessaging::Enums::ClientState::Ok)

@@ -3,6 +3,9 @@
 
 #include "tests/messaging/ClientHost.h"
 
+#include "messaging/api/Utils/Translate.h"
+#include "tests/support/RunTool.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -106,6 +109,25 @@ TEST_F(EventDelivery, RepeatedCreateAndDeleteWithEventsInFlight)
             host.provisioning.waitForState(ProvisioningState::StateSentPin);
         host.destroy();
     }
+}
+
+TEST(EventDeliveryAtExit, ListenerReleasedAfterTheHostsExitReadsIntactTexts)
+{
+    // The host ends its process with exit() while its listener is blocked in a delivery; the listener
+    // goes on only once exit() has destroyed the libraries' static data, then reads the texts.
+    TestSupport::TempDir folder("tessel-exit-host");
+    const std::string output = TestSupport::runTool("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
+                                                    std::string(TESSEL_MESSAGING_EXIT_HOST) + " " + folder.str() +
+                                                    " 2>&1; echo \"exit code $?\"");
+    std::string states;
+    for (int state = 0; state <= static_cast<int>(ProvisioningState::UnprovisionError); ++state)
+        states += (state ? "," : "") + KorvelMessaging::Utils::Translate::ProvisioningStateToString(
+                                           static_cast<ProvisioningState>(state));
+    EXPECT_NE(output.find("texts after exit: [provisioningState=StateRequestingPin][provisioningCode=Ok] | " + states + "\n"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("exit handler done\nexit code 0\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
 }
 
 } // namespace

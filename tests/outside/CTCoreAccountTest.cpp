@@ -6,6 +6,7 @@
 #include "outside/KorvelCommon/Etpan/SessionExtension.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/ScriptedImapServer.h"
+#include "tests/support/SecretSearch.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -61,6 +62,7 @@ public:
     {
         Ct::MailCoreUtilities::RegisterModule(module);
         auto add = [this](const char* text) {
+            TestSupport::SecretSearch::inspect(text, "mail layer log line");
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_Text += text;
             m_Text += '\n';
@@ -274,6 +276,7 @@ TEST_F(CTCoreAccountTest, RefusesACertificateForAnotherHost)
 
 TEST_F(CTCoreAccountTest, ReportsAWrongPasswordAndAMissingMailboxAndNeverLogsTheSecret)
 {
+    TestSupport::SecretSearch::remember("not-the-password");
     LogCapture log("CoreAccountTest");
     Account wrong("INBOX", server().caFile());
     EXPECT_FALSE(wrong.connectToServer(server().host(), server().imapsPort(), server().caFile(), kTls,

@@ -1,4 +1,5 @@
 #include "tests/support/Dovecot.h"
+#include "tests/support/SecretSearch.h"
 
 #include "tests/support/TextFile.h"
 
@@ -98,6 +99,7 @@ void requireSearchableParents(const std::filesystem::path& dir)
 
 Dovecot::Dovecot()
 {
+    SecretSearch::remember(password());
     // The user's home belongs to the mail user; everything else is read by dovecot's processes.
     std::filesystem::permissions(m_Dir.path(), std::filesystem::perms(0755));
     requireSearchableParents(m_Dir.path());

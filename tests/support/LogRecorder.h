@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Events/ILogging.h"
+#include "tests/support/SecretSearch.h"
 
 #include <Poco/Thread.h>
 
@@ -33,6 +34,7 @@ public:
     void handleLoggingEvent(const void* sender, Args& args) override
     {
         Poco::Thread* thread = Poco::Thread::current();
+        SecretSearch::inspect(args.getText(), std::string("log line of ") + (sender ? static_cast<const char*>(sender) : "a library"));
         {
             std::lock_guard<std::mutex> lock(mMutex);
             mLines.push_back(Line{sender ? static_cast<const char*>(sender) : "", args.getTimeSecs(), args.getLevel(),

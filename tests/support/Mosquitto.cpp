@@ -1,4 +1,5 @@
 #include "tests/support/Mosquitto.h"
+#include "tests/support/SecretSearch.h"
 
 #include "tests/support/TextFile.h"
 
@@ -42,6 +43,7 @@ std::string passwordLine(const std::string& user, const std::string& password)
 
 Mosquitto::Mosquitto()
 {
+    SecretSearch::remember(password());
     if (::access(Program, X_OK) != 0)
         throw std::runtime_error("mosquitto is not installed (scripts/install-deps installs it)");
     m_Certificates = std::make_unique<Certificates>(m_Dir / "certs");

@@ -1,4 +1,5 @@
 #include "tests/support/TempDir.h"
+#include "tests/support/SecretSearch.h"
 
 #include <stdexcept>
 #include <stdlib.h>
@@ -16,6 +17,8 @@ TempDir::TempDir(const std::string& prefix)
 
 TempDir::~TempDir()
 {
+    // The last look at the logs written here (the program's, a server's) before they go.
+    SecretSearch::inspectLogFiles(m_Path);
     std::error_code ignored;
     std::filesystem::remove_all(m_Path, ignored);
 }

@@ -1,4 +1,5 @@
 #include "tests/support/Environment.h"
+#include "tests/support/SecretSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -6,5 +7,5 @@ int main(int argc, char** argv)
 {
     TestSupport::prepareEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return TestSupport::secretSearchVerdict(RUN_ALL_TESTS());
 }

@@ -6,6 +6,7 @@
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
 #include "ui/pc/libqml/utils/Style.h"
 
+#include <QCoreApplication>
 #include <QPixmap>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -45,6 +46,8 @@ protected:
     {
         style.reset();
         ownEngine.reset();
+        // A closed window's scene graph hands its textures over for deferred deletion.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     static QQmlEngine* engine() { return Utils::SharedQmlEngineHelper::getSharedQmlEngine(); }

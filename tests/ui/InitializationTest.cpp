@@ -9,6 +9,7 @@
 #include "outside/ulm/Services/ShortcutDialController.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/Utils/Path.h"
+#include "tests/support/SecretSearch.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Startup/Run.h"
 #include "tests/ui/ChildProcess.h"
@@ -146,6 +147,7 @@ TEST_F(Initialization, GoodStartWiresTheCoreClientAndShowsTheFirstWindow)
             check(failures, QDir(data + "/CrashReports").exists(), "crash report folder");
 
             // Deleting the log files prints the core's configuration into the new log, secrets masked.
+            TestSupport::SecretSearch::remember("hunter2");
             auto config = std::make_unique<Ulm::Configuration::Config>();
             config->setValue(12, QStringLiteral("sip-password"), QStringLiteral("hunter2"));
             config->setValue(4, QStringLiteral("display-name"), QStringLiteral("Anna Berg"));

@@ -1,5 +1,7 @@
 #include "tests/ui/LogCapture.h"
 
+#include "tests/support/SecretSearch.h"
+
 #include <QList>
 #include <QPair>
 
@@ -11,6 +13,7 @@ QtMessageHandler previous = nullptr;
 
 void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    TestSupport::SecretSearch::inspect(message.toStdString(), "program log line");
     captured.append({type, message});
     if (previous && type != QtDebugMsg && type != QtInfoMsg)
         previous(type, context, message);

@@ -8,6 +8,7 @@
 #include "outside/ulm/Setting/ApplicationSettings.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/Utils/Path.h"
+#include "tests/support/SecretSearch.h"
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/QtPrinting.h"
 #include "ui/pc/Application.h"
@@ -251,6 +252,9 @@ TEST_F(LoggingControl, OpenLogFolderOpensTheLogsFolder)
 
 TEST(ConfigurationLog, SecretsAreMaskedWhenTheConfigurationIsPrinted)
 {
+    TestSupport::SecretSearch::remember("hunter2");
+    TestSupport::SecretSearch::remember("tok-123");
+    TestSupport::SecretSearch::remember("key-456");
     Ulm::Configuration::Config config;
     config.setValue(4, QStringLiteral("display-name"), QStringLiteral("Anna Berg"));
     config.setValue(12, QStringLiteral("sip-password"), QStringLiteral("hunter2"));

@@ -1,4 +1,5 @@
 #include "tests/support/Environment.h"
+#include "tests/support/SecretSearch.h"
 #include "tests/support/TempDir.h"
 #include "ui/pc/TesselApplication.h"
 
@@ -9,9 +10,26 @@
 
 // The UI tests run inside the program's real application object, made as main makes it, with a
 // home folder of their own so that nothing touches the user's data.
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// Every line the program logs in this process is searched for the tests' secrets, then printed as
+// Qt prints it.
+void searchingHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    TestSupport::SecretSearch::inspect(message.toStdString(), "program log line");
+    qtHandler(type, context, message);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     TestSupport::prepareEnvironment();
+    qtHandler = qInstallMessageHandler(searchingHandler);
+    int result = 0;
+    {
     TestSupport::TempDir ownHome("tessel-ui-tests");
     // Child processes that stand for two starts of the program share the home their test gives.
     const char* given = std::getenv("TESSEL_UI_TEST_HOME");
@@ -26,5 +44,7 @@ int main(int argc, char** argv)
     int appArgc = 1;
     char* appArgv[] = {argv[0], nullptr};
     TesselApplication application(appArgc, appArgv);
-    return RUN_ALL_TESTS();
+    result = RUN_ALL_TESTS();
+    }
+    return TestSupport::secretSearchVerdict(result);
 }

@@ -3,6 +3,7 @@
 // line, mailbox news in the middle of a FETCH, literals holding ")" and line ends, a connection cut
 // in the middle of a literal).
 #include "outside/KorvelCommon/Ct/MailCoreUtilities.h"
+#include "tests/support/SecretSearch.h"
 #include "tests/support/ScriptedImapServer.h"
 #include "tests/voicemail/VoicemailLogCapture.h"
 #include "voicemail/imap/ImapResponse.h"
@@ -35,6 +36,7 @@ class ScriptedAccountTest : public ::testing::Test {
 protected:
     void connect(MailboxType mailbox = MailboxType::Inbox, const std::string& password = "secret")
     {
+        TestSupport::SecretSearch::remember(password);
         server.sendLine("* OK [CAPABILITY IMAP4rev1 AUTH=PLAIN] ready")
             .expectLine("<tag> LOGIN alice " + password)
             .sendLine("<tag> OK logged in")

@@ -5,34 +5,34 @@ namespace KorvelVisualVoicemail::Utils {
 namespace {
 
 // A number outside the table has no name; its decimal form keeps a log line readable.
-template <typename E>
-std::string entry(const std::vector<std::string>& table, E value)
+template <typename E, std::size_t Size>
+std::string entry(const char* const (&table)[Size], E value)
 {
     const auto index = static_cast<std::int32_t>(value);
-    if (index < 0 || static_cast<std::size_t>(index) >= table.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= Size)
         return std::to_string(index);
     return table[static_cast<std::size_t>(index)];
 }
 
 } // namespace
 
-const std::vector<std::string> Translate::ClientStateString = {"Unknown", "Ok", "DbEncryptionError"};
-const std::vector<std::string> Translate::ClientTypeString = {"Real", "Test"};
-const std::vector<std::string> Translate::ConfigKeyString = {
+const char* const Translate::ClientStateString[]= {"Unknown", "Ok", "DbEncryptionError"};
+const char* const Translate::ClientTypeString[]= {"Real", "Test"};
+const char* const Translate::ConfigKeyString[]= {
     "EnvironmentType", "CertAuthLocation", "AttachmentDirectory", "DbDirectory", "LogLevel", "CryptoKey"};
-const std::vector<std::string> Translate::EnvironmentTypeString = {"Production", "Test"};
-const std::vector<std::string> Translate::GreetingKeyString = {"ContentType", "DataPath", "DataFile",
+const char* const Translate::EnvironmentTypeString[]= {"Production", "Test"};
+const char* const Translate::GreetingKeyString[]= {"ContentType", "DataPath", "DataFile",
                                                                "ContentDuration"};
-const std::vector<std::string> Translate::GreetingTypeString = {"Unknown", "PhoneNumber", "Name", "Custom"};
-const std::vector<std::string> Translate::LogLevelString = {"Verbose", "Debug", "Info", "Warn", "Error", "Fatal"};
-const std::vector<std::string> Translate::MessagePayloadTypeString = {"Unknown", "Status", "Synch"};
-const std::vector<std::string> Translate::OrderByTypeString = {"Descending", "Ascending"};
-const std::vector<std::string> Translate::ProvisioningStateString = {
+const char* const Translate::GreetingTypeString[]= {"Unknown", "PhoneNumber", "Name", "Custom"};
+const char* const Translate::LogLevelString[]= {"Verbose", "Debug", "Info", "Warn", "Error", "Fatal"};
+const char* const Translate::MessagePayloadTypeString[]= {"Unknown", "Status", "Synch"};
+const char* const Translate::OrderByTypeString[]= {"Descending", "Ascending"};
+const char* const Translate::ProvisioningStateString[]= {
     "Unknown", "Provisioned", "ServiceDisabled", "SubscriberUnknown", "SubscriberBlocked", "SubscriberNew", "Error"};
-const std::vector<std::string> Translate::ServerConfigKeyString = {
+const char* const Translate::ServerConfigKeyString[]= {
     "GreetingTypesAllowed",   "MaxGreetingRecordCustomSecs", "MaxGreetingRecordNameSecs",
     "MaxInboxStorageTotalKb", "MaxInboxMessageTotalNum",     "MaxGreetingsMessageTotalNum"};
-const std::vector<std::string> Translate::ServerTaskString = {"Unknown",
+const char* const Translate::ServerTaskString[]= {"Unknown",
                                                               "GetServerMessageVoicemails",
                                                               "GetServerMessageGreetings",
                                                               "GetVoicemailServerConfig",
@@ -47,20 +47,20 @@ const std::vector<std::string> Translate::ServerTaskString = {"Unknown",
                                                               "SyncServerMessageGreetings",
                                                               "GetServerMessageVoicemailsSince",
                                                               "GetServerMessageGreetingsSince"};
-const std::vector<std::string> Translate::ServerUsageKeyString = {"InboxStorageUsedKb", "InboxMessageUsedNum",
+const char* const Translate::ServerUsageKeyString[]= {"InboxStorageUsedKb", "InboxMessageUsedNum",
                                                                   "GreetingsMessageUsedNum"};
-const std::vector<std::string> Translate::StatusQueryKeyString = {"Fqdn", "FqdnSite1", "FqdnSite2", "MessagePayload"};
-const std::vector<std::string> Translate::SynchTypeString = {"Voicemails", "Greetings", "All"};
-const std::vector<std::string> Translate::TimestampTypeString = {"Initial", "Update"};
-const std::vector<std::string> Translate::TranscriptionResultString = {"Unknown", "Successful", "Partial",
+const char* const Translate::StatusQueryKeyString[]= {"Fqdn", "FqdnSite1", "FqdnSite2", "MessagePayload"};
+const char* const Translate::SynchTypeString[]= {"Voicemails", "Greetings", "All"};
+const char* const Translate::TimestampTypeString[]= {"Initial", "Update"};
+const char* const Translate::TranscriptionResultString[]= {"Unknown", "Successful", "Partial",
                                                                        "ErrorIntranscriptable", "ErrorSystem"};
-const std::vector<std::string> Translate::TranscriptionStateString = {"Unknown", "InProcess", "Ready"};
-const std::vector<std::string> Translate::VoicemailMessageManagementTypeString = {"Add", "Update", "Delete",
+const char* const Translate::TranscriptionStateString[]= {"Unknown", "InProcess", "Ready"};
+const char* const Translate::VoicemailMessageManagementTypeString[]= {"Add", "Update", "Delete",
                                                                                   "Progress"};
-const std::vector<std::string> Translate::VoicemailPriorityString = {"Unknown", "Normal", "High"};
-const std::vector<std::string> Translate::VoicemailSensitivityString = {"Unknown", "Private", "Confidential",
+const char* const Translate::VoicemailPriorityString[]= {"Unknown", "Normal", "High"};
+const char* const Translate::VoicemailSensitivityString[]= {"Unknown", "Private", "Confidential",
                                                                         "Personal"};
-const std::vector<std::string> Translate::VoicemailServerConnectionEventTypeString = {"Unknown", "SynchBegin",
+const char* const Translate::VoicemailServerConnectionEventTypeString[]= {"Unknown", "SynchBegin",
                                                                                       "SyncEnd", "Error"};
 
 std::string Translate::ClientStateToString(Enums::ClientState value)

@@ -4,7 +4,6 @@
 #include "voicemail/api/KorvelVisualVoicemailExport.h"
 
 #include <string>
-#include <vector>
 
 namespace KorvelVisualVoicemail::Utils {
 
@@ -41,28 +40,30 @@ private:
     Translate() = default;
     virtual ~Translate() = default;
 
-    static const std::vector<std::string> ClientStateString;
-    static const std::vector<std::string> ClientTypeString;
-    static const std::vector<std::string> ConfigKeyString;
-    static const std::vector<std::string> EnvironmentTypeString;
-    static const std::vector<std::string> GreetingKeyString;
-    static const std::vector<std::string> GreetingTypeString;
-    static const std::vector<std::string> LogLevelString;
-    static const std::vector<std::string> MessagePayloadTypeString;
-    static const std::vector<std::string> OrderByTypeString;
-    static const std::vector<std::string> ProvisioningStateString;
-    static const std::vector<std::string> ServerConfigKeyString;
-    static const std::vector<std::string> ServerTaskString;
-    static const std::vector<std::string> ServerUsageKeyString;
-    static const std::vector<std::string> StatusQueryKeyString;
-    static const std::vector<std::string> SynchTypeString;
-    static const std::vector<std::string> TimestampTypeString;
-    static const std::vector<std::string> TranscriptionResultString;
-    static const std::vector<std::string> TranscriptionStateString;
-    static const std::vector<std::string> VoicemailMessageManagementTypeString;
-    static const std::vector<std::string> VoicemailPriorityString;
-    static const std::vector<std::string> VoicemailSensitivityString;
-    static const std::vector<std::string> VoicemailServerConnectionEventTypeString;
+    // Constant tables with nothing to destroy: an event delivery still running while the process
+    // exits reads them intact.
+    static const char* const ClientStateString[];
+    static const char* const ClientTypeString[];
+    static const char* const ConfigKeyString[];
+    static const char* const EnvironmentTypeString[];
+    static const char* const GreetingKeyString[];
+    static const char* const GreetingTypeString[];
+    static const char* const LogLevelString[];
+    static const char* const MessagePayloadTypeString[];
+    static const char* const OrderByTypeString[];
+    static const char* const ProvisioningStateString[];
+    static const char* const ServerConfigKeyString[];
+    static const char* const ServerTaskString[];
+    static const char* const ServerUsageKeyString[];
+    static const char* const StatusQueryKeyString[];
+    static const char* const SynchTypeString[];
+    static const char* const TimestampTypeString[];
+    static const char* const TranscriptionResultString[];
+    static const char* const TranscriptionStateString[];
+    static const char* const VoicemailMessageManagementTypeString[];
+    static const char* const VoicemailPriorityString[];
+    static const char* const VoicemailSensitivityString[];
+    static const char* const VoicemailServerConnectionEventTypeString[];
 };
 
 } // namespace KorvelVisualVoicemail::Utils

@@ -4,13 +4,15 @@
 namespace KorvelMessaging {
 namespace {
 
-const std::vector<std::string> NimCommandTypeString{
+// Constant tables with nothing to destroy: a thread still logging while the process exits reads them
+// intact.
+const char* const NimCommandTypeString[]{
     "SendConvRead", "SendMsgDelete",  "DownloadUrl",        "Sync",
     "SendSms",      "SendMms",        "GetMessage",         "GetMessageStatus",
     "UploadUrl",    "SendConvDelete", "GetMessageConvRead", "GetMessageConvDelete",
     "GetMessageNoop"};
-const std::vector<std::string> NimAgentTypeString{"Unknown", "Sync", "GetMessages", "UploadUrl", "DownloadUrl", "Mqtt"};
-const std::vector<std::string> NimEventTypeString{"Unknown",
+const char* const NimAgentTypeString[]{"Unknown", "Sync", "GetMessages", "UploadUrl", "DownloadUrl", "Mqtt"};
+const char* const NimEventTypeString[]{"Unknown",
                                                   "SmsMessage",
                                                   "MmsMessage",
                                                   "ReadConversationEvent",
@@ -26,25 +28,27 @@ const std::vector<std::string> NimEventTypeString{"Unknown",
                                                   "TypingIndicatorEvent"};
 // The message types are the first eleven event types.
 constexpr int NimMessageTypeCount = 11;
-const std::vector<std::string> NimAttachmentTypeString{"Unknown", "Image", "Video", "Audio", "X-VCARD"};
-const std::vector<std::string> NimAttachmentKindString{"", "IMAGE", "VIDEO", "AUDIO", "X-VCARD"};
-const std::vector<std::string> NimTaskTypeString{"Unknown", "SubscriberRenewPassword"};
-const std::vector<std::string> DbEncryptResultString{"Unknown", "OkNow",      "OkNone",     "OkStartNo",      "OkStartYes",
+const char* const NimAttachmentTypeString[]{"Unknown", "Image", "Video", "Audio", "X-VCARD"};
+const char* const NimAttachmentKindString[]{"", "IMAGE", "VIDEO", "AUDIO", "X-VCARD"};
+const char* const NimTaskTypeString[]{"Unknown", "SubscriberRenewPassword"};
+const char* const DbEncryptResultString[]{"Unknown", "OkNow",      "OkNone",     "OkStartNo",      "OkStartYes",
                                                      "Ok",      "Error",      "ErrorNoKey", "ErrorInvalidKey"};
-const std::vector<std::string> NimMessageSourceString{"WEB",       "IMAP",       "PHONE", "PHONE_WIFI",
+const char* const NimMessageSourceString[]{"WEB",       "IMAP",       "PHONE", "PHONE_WIFI",
                                                       "GIFTING",   "QRO",        "MQTT",  "MSG_GATEWAY_RECEIVER",
                                                       "HUNTGROUP", "OTHER_MSA",  "OTHER_NIM"};
-const std::vector<std::string> NimSystemMessageTypeString{"Unknown", "MigrateToNim"};
+const char* const NimSystemMessageTypeString[]{"Unknown", "MigrateToNim"};
 
 // Entry v of the table; a number outside it has the empty text.
-std::string entry(const std::vector<std::string>& table, int value, int count = -1)
+template <size_t Size>
+std::string entry(const char* const (&table)[Size], int value, int count = -1)
 {
-    const int size = count < 0 ? static_cast<int>(table.size()) : count;
+    const int size = count < 0 ? static_cast<int>(Size) : count;
     return value >= 0 && value < size ? table[static_cast<size_t>(value)] : std::string();
 }
 
 // The first entry in [first, last] equal to the text ignoring letter case, else -1.
-int parse(const std::vector<std::string>& table, const std::string& text, int first, int last)
+template <size_t Size>
+int parse(const char* const (&table)[Size], const std::string& text, int first, int last)
 {
     for (int i = first; i <= last; ++i)
         if (MessagingUtils::EqualsIgnoreCase(text, table[static_cast<size_t>(i)]))

@@ -4,44 +4,44 @@ namespace KorvelMessaging::Utils {
 namespace {
 
 // Entry v of the table; a number that is no value of its enumeration has the empty text.
-template <class Enum>
-std::string entry(const std::vector<std::string>& table, Enum value)
+template <class Enum, size_t Size>
+std::string entry(const char* const (&table)[Size], Enum value)
 {
     const auto index = static_cast<int32_t>(value);
-    if (index < 0 || static_cast<size_t>(index) >= table.size())
+    if (index < 0 || static_cast<size_t>(index) >= Size)
         return std::string();
     return table[static_cast<size_t>(index)];
 }
 
 } // namespace
 
-const std::vector<std::string> Translate::ClientStateString{"Unknown", "Ok", "DbEncryptionError"};
-const std::vector<std::string> Translate::ClientTypeString{"Real", "Test"};
-const std::vector<std::string> Translate::ConfigKeyString{"CertAuthLocation", "AttachmentDirectory", "DbDirectory",
+const char* const Translate::ClientStateString[]{"Unknown", "Ok", "DbEncryptionError"};
+const char* const Translate::ClientTypeString[]{"Real", "Test"};
+const char* const Translate::ConfigKeyString[]{"CertAuthLocation", "AttachmentDirectory", "DbDirectory",
                                                           "LogLevel", "CryptoKey"};
-const std::vector<std::string> Translate::DeviceKeyString{"DeviceName", "CreateTime",    "DeviceId",
+const char* const Translate::DeviceKeyString[]{"DeviceName", "CreateTime",    "DeviceId",
                                                           "ClientId",   "MessagingFlag", "VoiceFlag"};
-const std::vector<std::string> Translate::EndpointEventTypeString{"Started", "Stopped"};
-const std::vector<std::string> Translate::LogLevelString{"Verbose", "Debug", "Info", "Warn", "Error", "Fatal"};
-const std::vector<std::string> Translate::MessageDeliveryStatusString{"Unknown", "Sent", "Delivered", "Read",
+const char* const Translate::EndpointEventTypeString[]{"Started", "Stopped"};
+const char* const Translate::LogLevelString[]{"Verbose", "Debug", "Info", "Warn", "Error", "Fatal"};
+const char* const Translate::MessageDeliveryStatusString[]{"Unknown", "Sent", "Delivered", "Read",
                                                                       "Failed"};
-const std::vector<std::string> Translate::MessageManagementTypeString{"Add", "Update", "Delete", "Progress"};
-const std::vector<std::string> Translate::MessageSourceString{"MSA", "NIM"};
-const std::vector<std::string> Translate::MessagingConnectionCodeString{"Ok", "ConnectError", "MissingLoginOrToken",
+const char* const Translate::MessageManagementTypeString[]{"Add", "Update", "Delete", "Progress"};
+const char* const Translate::MessageSourceString[]{"MSA", "NIM"};
+const char* const Translate::MessagingConnectionCodeString[]{"Ok", "ConnectError", "MissingLoginOrToken",
                                                                         "NotSubscriber", "LoginFailed"};
-const std::vector<std::string> Translate::MessagingConnectionInterfaceString{"IMAP", "HTTP", "MQTT"};
-const std::vector<std::string> Translate::MessagingConnectionStateString{
+const char* const Translate::MessagingConnectionInterfaceString[]{"IMAP", "HTTP", "MQTT"};
+const char* const Translate::MessagingConnectionStateString[]{
     "Disconnected",  "Connecting",   "Connected",       "Synching",  "Synched",
     "Disconnecting", "ConnectError", "DisconnectError", "NotActive"};
-const std::vector<std::string> Translate::MessagingConnectionTypeString{"MSA", "NIM"};
-const std::vector<std::string> Translate::OrderByTypeString{"Descending", "Ascending"};
-const std::vector<std::string> Translate::ProvisioningCodeString{"NotSet", "Ok", "Error", "UpgradeRequired"};
-const std::vector<std::string> Translate::ProvisioningStateString{
+const char* const Translate::MessagingConnectionTypeString[]{"MSA", "NIM"};
+const char* const Translate::OrderByTypeString[]{"Descending", "Ascending"};
+const char* const Translate::ProvisioningCodeString[]{"NotSet", "Ok", "Error", "UpgradeRequired"};
+const char* const Translate::ProvisioningStateString[]{
     "Unprovisioned", "StateRequestingPin", "StateSentPin",  "StateGettingLoginToken", "StateGotLoginToken",
     "StateChecking", "Provisioning",       "Provisioned",   "Unprovisioning",         "ProvisionError",
     "UnprovisionError"};
-const std::vector<std::string> Translate::SendMessageStateString{"Unknown", "Sending", "Sent", "Failed"};
-const std::vector<std::string> Translate::TimestampTypeString{"Initial", "Update"};
+const char* const Translate::SendMessageStateString[]{"Unknown", "Sending", "Sent", "Failed"};
+const char* const Translate::TimestampTypeString[]{"Initial", "Update"};
 
 Translate::Translate() = default;
 Translate::~Translate() = default;

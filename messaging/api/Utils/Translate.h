@@ -4,7 +4,6 @@
 #include "messaging/api/KorvelMessagingExport.h"
 
 #include <string>
-#include <vector>
 
 namespace KorvelMessaging::Utils {
 
@@ -34,24 +33,26 @@ private:
     Translate();
     virtual ~Translate();
 
-    static const std::vector<std::string> ClientStateString;
-    static const std::vector<std::string> ClientTypeString;
-    static const std::vector<std::string> ConfigKeyString;
-    static const std::vector<std::string> DeviceKeyString;
-    static const std::vector<std::string> EndpointEventTypeString;
-    static const std::vector<std::string> LogLevelString;
-    static const std::vector<std::string> MessageDeliveryStatusString;
-    static const std::vector<std::string> MessageManagementTypeString;
-    static const std::vector<std::string> MessageSourceString;
-    static const std::vector<std::string> MessagingConnectionCodeString;
-    static const std::vector<std::string> MessagingConnectionInterfaceString;
-    static const std::vector<std::string> MessagingConnectionStateString;
-    static const std::vector<std::string> MessagingConnectionTypeString;
-    static const std::vector<std::string> OrderByTypeString;
-    static const std::vector<std::string> ProvisioningCodeString;
-    static const std::vector<std::string> ProvisioningStateString;
-    static const std::vector<std::string> SendMessageStateString;
-    static const std::vector<std::string> TimestampTypeString;
+    // Constant tables with nothing to destroy: an event delivery still running while the process
+    // exits reads them intact.
+    static const char* const ClientStateString[];
+    static const char* const ClientTypeString[];
+    static const char* const ConfigKeyString[];
+    static const char* const DeviceKeyString[];
+    static const char* const EndpointEventTypeString[];
+    static const char* const LogLevelString[];
+    static const char* const MessageDeliveryStatusString[];
+    static const char* const MessageManagementTypeString[];
+    static const char* const MessageSourceString[];
+    static const char* const MessagingConnectionCodeString[];
+    static const char* const MessagingConnectionInterfaceString[];
+    static const char* const MessagingConnectionStateString[];
+    static const char* const MessagingConnectionTypeString[];
+    static const char* const OrderByTypeString[];
+    static const char* const ProvisioningCodeString[];
+    static const char* const ProvisioningStateString[];
+    static const char* const SendMessageStateString[];
+    static const char* const TimestampTypeString[];
 };
 
 } // namespace KorvelMessaging::Utils
