@@ -81,9 +81,13 @@ TEST_F(DbAttachFiles, DamagedEncryptedFilesReadAsErrors)
         writeTextFile(files / "bad.enc", text);
         EXPECT_THROW(db()->readAttachFile(files.string(), "bad"), std::logic_error);
     }
-    // Another key reads the good file as an error too.
+    // Another key never gives the content back. The file format has no integrity check, so about one
+    // wrong key in 256 meets a valid padding by chance and reads as garbage instead of an error.
     openStore("other");
-    EXPECT_THROW(db()->readAttachFile(files.string(), "good"), std::logic_error);
+    try {
+        EXPECT_NE(db()->readAttachFile(files.string(), "good"), bytes(content));
+    } catch (const std::logic_error&) {
+    }
 }
 
 // Without a key the files are plain, named exactly as given, and readable by their owner only.
