@@ -55,7 +55,10 @@ void exchange(const std::uint8_t* data, std::size_t size)
     if (result != nullptr)
         frame(std::string_view(result, length));
     std::free(result);
-    mailimap_free(imap); // closes the stream and its socket
+    // Closed before the session is freed: freeing a session that still has a stream logs out first.
+    mailstream_close(imap->imap_stream);
+    imap->imap_stream = nullptr;
+    mailimap_free(imap);
     close(fds[1]);
 }
 
