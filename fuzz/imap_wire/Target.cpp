@@ -1,0 +1,73 @@
+// The outside IMAP account's reading of a server's answer: the raw command exchange over a real
+// stream (its literals taken by their announced sizes), and the framing of a response text.
+
+#include "outside/KorvelCommon/Ct/ImapFraming.h"
+#include "outside/KorvelCommon/Etpan/SessionExtension.h"
+
+#include <libetpan/libetpan.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+// What one end of a local socket pair holds without a reader: the whole input is written before the
+// command runs, so larger inputs are left out.
+constexpr std::size_t MaxInput = 100000;
+
+void frame(std::string_view raw)
+{
+    using namespace KorvelCommon::Ct::ImapFraming;
+    std::size_t total = 0;
+    for (std::string_view response : splitResponses(raw)) {
+        total += response.size();
+        (void)literalSizeAtLineEnd(response);
+        (void)withoutLineEnd(response);
+    }
+    if (total != raw.size())
+        std::abort(); // the responses must cover the text exactly
+}
+
+void exchange(const std::uint8_t* data, std::size_t size)
+{
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)
+        return;
+    std::size_t written = 0;
+    while (written < size) {
+        const ssize_t n = write(fds[1], data + written, size - written);
+        if (n <= 0)
+            break;
+        written += static_cast<std::size_t>(n);
+    }
+    shutdown(fds[1], SHUT_WR);
+
+    mailimap* imap = mailimap_new(0, nullptr);
+    imap->imap_stream = mailstream_socket_open(fds[0]);
+    char* result = nullptr;
+    std::size_t length = 0;
+    mailimap_executeSimpleCmd(imap, "UID FETCH 1 (FLAGS BODY.PEEK[])", &result, &length);
+    if (result != nullptr)
+        frame(std::string_view(result, length));
+    std::free(result);
+    // Closed before the session is freed: freeing a session that still has a stream logs out first.
+    mailstream_close(imap->imap_stream);
+    imap->imap_stream = nullptr;
+    mailimap_free(imap);
+    close(fds[1]);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    frame(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (size <= MaxInput)
+        exchange(data, size);
+    return 0;
+}
