@@ -49,12 +49,20 @@ void KrVisualVoicemailClientFactory::deleteKrVisualVoicemailClient(Enums::Client
     if (!client)
         throw std::logic_error("Unable to delete " + name + " VisualVoicemail Client: invalid pointer specified");
     try {
+        // The pointer's class is read only when it is one of the live clients: a pointer handed in
+        // again after its client was deleted points to freed memory.
+        const bool live = client == static_cast<IKrVisualVoicemailClient*>(KrVisualVoicemailClient::getInstance()) ||
+                          client == static_cast<IKrVisualVoicemailClient*>(KrVisualVoicemailClientTest::getInstance());
         if (type == Enums::ClientType::Real) {
-            if (!dynamic_cast<KrVisualVoicemailClient*>(client))
+            if (live && !dynamic_cast<KrVisualVoicemailClient*>(client))
+                throw std::logic_error("Client not of type Real");
+            if (!live && KrVisualVoicemailClient::getInstance())
                 throw std::logic_error("Client not of type Real");
             KrVisualVoicemailClient::deleteInstance();
         } else {
-            if (!dynamic_cast<KrVisualVoicemailClientTest*>(client))
+            if (live && !dynamic_cast<KrVisualVoicemailClientTest*>(client))
+                throw std::logic_error("Client not of type Test");
+            if (!live && KrVisualVoicemailClientTest::getInstance())
                 throw std::logic_error("Client not of type Test");
             KrVisualVoicemailClientTest::deleteInstance();
         }
