@@ -18,7 +18,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <sstream>
@@ -40,23 +39,11 @@ const std::string Init = "KrVisualVoicemailClient::initConfigMap: ";
 const std::string CryptoKeyWarn =
     Init + "configMap cryptoKey is empty: the voicemail store and its attachment files are not encrypted";
 
-std::string readFile(const std::string& path)
+std::string withCrLf(std::string text)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string withCrLf(const std::string& text)
-{
-    std::string result;
-    for (char c : text) {
-        if (c == '\n')
-            result += '\r';
-        result += c;
-    }
-    return result;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+        text.insert(at, 1, '\r');
+    return text;
 }
 
 // The base64 lines of a PEM text: what must never reach a log.
@@ -182,10 +169,10 @@ struct ConfigCase {
 TEST_F(RealClient, ConfigurationTable)
 {
     TestSupport::Certificates certificates(dir.path());
-    const std::string caPem = readFile(certificates.caFile());
-    const std::string bundleCrLf = withCrLf(caPem + readFile(certificates.otherCaFile()));
+    const std::string caPem = TestSupport::readTextFile(certificates.caFile());
+    const std::string bundleCrLf = withCrLf(caPem + TestSupport::readTextFile(certificates.otherCaFile()));
     const std::string plainFile = (dir / "plain.txt").string();
-    std::ofstream(plainFile) << "not a folder";
+    TestSupport::writeTextFile(plainFile, "not a folder");
     std::filesystem::create_directory(dir / "attachments");
     std::filesystem::create_directory(dir / "store");
     const std::string db = (dir / "store").string();

@@ -116,6 +116,15 @@ private:
     // Runs a registration step; a Poco exception becomes std::logic_error "Exception while <name>: …".
     template <class Step>
     void registration(const std::string& name, Step step);
+    // A voicemail or greeting event with its attachment event: both on one thread when both have an
+    // id, the one with an id alone otherwise, nothing when neither has.
+    template <class ItemArgs, class Item>
+    void notifyWithAttachment(const Item& item, Enums::VoicemailMessageManagementType itemType,
+                              const Data::KrAttachment& attachment,
+                              Enums::VoicemailMessageManagementType attachmentType, std::int32_t progressPercent,
+                              void (KrVisualVoicemailClientHelper::*raiseBoth)(
+                                  const ItemArgs&, const Events::VoicemailManagementAttachmentEventArgs&),
+                              void (KrVisualVoicemailClientHelper::*raiseItem)(const ItemArgs&));
 
     std::unique_ptr<KrVisualVoicemailClientHelper> mHelper;
     Enums::EnvironmentType mEnvironmentType = Enums::EnvironmentType::Test;

@@ -62,32 +62,37 @@ void KrVisualVoicemailClient::notifyVoicemailManagementGreetingAttachmentEvent(
     const Data::KrGreeting& greeting, VoicemailMessageManagementType greetingType,
     const Data::KrAttachment& attachment, VoicemailMessageManagementType attachmentType, std::int32_t progressPercent)
 {
-    const bool hasGreeting = !greeting.getId().empty();
-    const bool hasAttachment = !attachment.getId().empty();
-    if (hasGreeting && hasAttachment)
-        mHelper->raiseVoicemailManagementGreetingAttachmentEvent(
-            Events::VoicemailManagementGreetingEventArgs(greetingType, greeting),
-            attachmentArgs(attachment, attachmentType, progressPercent));
-    else if (hasAttachment)
-        notifyMessageManagementAttachmentEvent(attachment, attachmentType, progressPercent);
-    else if (hasGreeting)
-        notifyVoicemailManagementGreetingEvent(greeting, greetingType);
+    notifyWithAttachment<Events::VoicemailManagementGreetingEventArgs>(
+        greeting, greetingType, attachment, attachmentType, progressPercent,
+        &KrVisualVoicemailClientHelper::raiseVoicemailManagementGreetingAttachmentEvent,
+        &KrVisualVoicemailClientHelper::raiseVoicemailManagementGreetingEvent);
 }
 
 void KrVisualVoicemailClient::notifyVoicemailManagementMessageAttachmentEvent(
     const Data::KrVoicemail& voicemail, VoicemailMessageManagementType voicemailType,
     const Data::KrAttachment& attachment, VoicemailMessageManagementType attachmentType, std::int32_t progressPercent)
 {
-    const bool hasVoicemail = !voicemail.getId().empty();
+    notifyWithAttachment<Events::VoicemailManagementMessageEventArgs>(
+        voicemail, voicemailType, attachment, attachmentType, progressPercent,
+        &KrVisualVoicemailClientHelper::raiseVoicemailManagementMessageAttachmentEvent,
+        &KrVisualVoicemailClientHelper::raiseVoicemailManagementMessageEvent);
+}
+
+template <class ItemArgs, class Item>
+void KrVisualVoicemailClient::notifyWithAttachment(
+    const Item& item, VoicemailMessageManagementType itemType, const Data::KrAttachment& attachment,
+    VoicemailMessageManagementType attachmentType, std::int32_t progressPercent,
+    void (KrVisualVoicemailClientHelper::*raiseBoth)(const ItemArgs&, const VoicemailManagementAttachmentEventArgs&),
+    void (KrVisualVoicemailClientHelper::*raiseItem)(const ItemArgs&))
+{
+    const bool hasItem = !item.getId().empty();
     const bool hasAttachment = !attachment.getId().empty();
-    if (hasVoicemail && hasAttachment)
-        mHelper->raiseVoicemailManagementMessageAttachmentEvent(
-            Events::VoicemailManagementMessageEventArgs(voicemailType, voicemail),
-            attachmentArgs(attachment, attachmentType, progressPercent));
+    if (hasItem && hasAttachment)
+        (mHelper.get()->*raiseBoth)(ItemArgs(itemType, item), attachmentArgs(attachment, attachmentType, progressPercent));
     else if (hasAttachment)
         notifyMessageManagementAttachmentEvent(attachment, attachmentType, progressPercent);
-    else if (hasVoicemail)
-        notifyVoicemailManagementMessageEvent(voicemail, voicemailType);
+    else if (hasItem)
+        (mHelper.get()->*raiseItem)(ItemArgs(itemType, item));
 }
 
 void KrVisualVoicemailClient::notifyVoicemailServerConnectionEvent(Enums::VoicemailServerConnectionEventType type,
