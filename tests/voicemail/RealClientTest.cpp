@@ -660,7 +660,7 @@ TEST_F(RealClient, DeletionWhileThreadsRaiseEvents)
         std::atomic<int> raised{0};
         std::vector<std::thread> engine;
         for (int i = 0; i < 4; ++i)
-            engine.emplace_back([&] {
+            engine.emplace_back([&, i] {
                 const Data::KrVoicemail voicemail("VM_" + std::to_string(i));
                 while (!stop.load()) {
                     if (auto use = KrVisualVoicemailClient::useInstance()) {
