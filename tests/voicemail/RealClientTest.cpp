@@ -159,7 +159,7 @@ struct ConfigCase {
     // The configuration, given the test's folder, its CA file and a file that is no folder.
     std::function<ConfigMap(const TestSupport::TempDir& dir, const TestSupport::Certificates& certificates)> map;
     std::vector<std::string> expectedLines;
-    std::vector<std::string> absentLines;
+    std::vector<std::string> absentLines = {};
     Enums::EnvironmentType environment = Enums::EnvironmentType::Test;
     // What the engine is handed: "" (the system's authorities), "CA FILE", "NOBODY", "BUNDLE".
     std::string engineCa = "";

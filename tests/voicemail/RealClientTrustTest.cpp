@@ -75,8 +75,9 @@ TEST_F(RealClientTrust, TheEngineTrustsExactlyTheConfiguredAuthority)
         const bool connected = account.connectToServer(server().host(), server().imapPort(), engineCa, kStartTls,
                                                        kAuth, server().user(), server().password());
         EXPECT_EQ(connected, c.connects) << account.getLastError().text << " / " << account.getLastSSLError();
-        if (!c.connects)
+        if (!c.connects) {
             EXPECT_FALSE(account.getLastSSLError().empty());
+        }
         if (connected)
             account.disconnect();
     }
