@@ -83,14 +83,6 @@ void logVersion()
     qCInfo(appUiProd).noquote() << QStringLiteral("Tessel App Version: ") + QLatin1String(Application::kApplicationVersion);
 }
 
-QStringList supportedCipherNames()
-{
-    QStringList names;
-    for (const QSslCipher& cipher : QSslConfiguration::supportedCiphers())
-        names << cipher.name();
-    return names;
-}
-
 QString singleInstanceId()
 {
     return QStringLiteral("%1_%2").arg(QLatin1String(Application::kApplicationName),
@@ -131,9 +123,6 @@ Application::Application(int& argc, char** argv)
 
     initializeLogging();
     earlyLines.release();
-    // Only a list that will be logged is worth the TLS library.
-    if (appUi().isInfoEnabled())
-        m_SupportedCipherNames = std::async(std::launch::async, supportedCipherNames);
     migrateApplicationSettings();
     initOnTheFlyBranding();
     createMenuProviderAndActions();
@@ -425,7 +414,9 @@ void Application::log_SSL_TLS_SupportedCiphers()
     // Listing the ciphers costs start-up time: only when the line is logged at all.
     if (!appUi().isInfoEnabled())
         return;
-    const QStringList names = m_SupportedCipherNames.valid() ? m_SupportedCipherNames.get() : supportedCipherNames();
+    QStringList names;
+    for (const QSslCipher& cipher : QSslConfiguration::supportedCiphers())
+        names << cipher.name();
     qCInfo(appUi).noquote() << QStringLiteral("Current system supports the following ciphers: \n")
             + names.join(QLatin1Char('\n'));
 }
@@ -649,11 +640,7 @@ bool Application::isWindowAlwaysOnTop() const
 
 void Application::setWindowIcon()
 {
-    // A missing icon file costs more than nothing: Qt then tries the name with the suffix of every
-    // image format it has, loading each image plugin to learn them, and still ends with no icon.
-    const QString iconFile = QStringLiteral(":/app_icon.ico");
-    if (QFile::exists(iconFile))
-        QApplication::setWindowIcon(QIcon(iconFile));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app_icon.ico")));
 }
 
 void Application::cbQuit()

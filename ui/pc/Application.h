@@ -12,12 +12,10 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QTranslator>
 #include <QUrl>
 #include <QWindow>
 
-#include <future>
 #include <memory>
 
 class QSessionManager;
@@ -200,10 +198,6 @@ private:
     Utils::StringHelper* m_StringHelper = nullptr;
     Tundra::TundraInitializer m_MediaInitializer;
     Startup::ElevationOptions m_Elevation;
-    // The names of the system's TLS ciphers, listed on a thread of its own from the constructor
-    // on: loading the TLS library costs more than any other step before the first window, and
-    // nothing else of the start waits for it until the list is logged.
-    std::future<QStringList> m_SupportedCipherNames;
     std::unique_ptr<Platform::NamedMutex> m_NamedMutex;
     QString m_DataFolder;
     Ulm::Client* m_Client = nullptr;
