@@ -1,10 +1,11 @@
 // Start-up of the program beside the smallest Qt Quick program: the time from exec to the first
-// frame of the first window, and the peak resident memory up to then. Tessel (its start page on
+// frame of the first window, and the peak resident memory up to then. Tessel (its sign-in window on
 // the stand-in engine) and qmlscene showing one rectangle start in turn, each in a process of its
 // own with the same platform (offscreen, software scene graph), so the ratio compares like with
 // like on a machine whose load changes between runs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -105,6 +106,15 @@ Start measure(const std::vector<std::string>& command, const fs::path& home)
     return start;
 }
 
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 std::string tesselProgram()
 {
     return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin/Tessel").string();
@@ -137,29 +147,30 @@ void StartToFirstFrame(benchmark::State& state)
     measure(tessel, tesselHome);
     measure(scene, sceneHome);
 
-    Start tesselSum, sceneSum;
-    int runs = 0;
+    // Medians, and the ratio taken pair by pair: a start that meets a burst of load on the shared
+    // machine moves a mean by tens of percent, a median hardly.
+    std::vector<double> tesselMs, sceneMs, timeRatios, tesselMb, sceneMb, rssRatios;
     for (auto _ : state) {
         const Start t = measure(tessel, tesselHome);
         const Start q = measure(scene, sceneHome);
         state.SetIterationTime((t.milliseconds + q.milliseconds) / 1000.0);
-        tesselSum.milliseconds += t.milliseconds;
-        tesselSum.peakRssMb += t.peakRssMb;
-        sceneSum.milliseconds += q.milliseconds;
-        sceneSum.peakRssMb += q.peakRssMb;
-        ++runs;
+        tesselMs.push_back(t.milliseconds);
+        sceneMs.push_back(q.milliseconds);
+        timeRatios.push_back(t.milliseconds / q.milliseconds);
+        tesselMb.push_back(t.peakRssMb);
+        sceneMb.push_back(q.peakRssMb);
+        rssRatios.push_back(t.peakRssMb / q.peakRssMb);
     }
-    const double n = runs > 0 ? runs : 1;
-    state.counters["tessel_ms"] = tesselSum.milliseconds / n;
-    state.counters["qmlscene_ms"] = sceneSum.milliseconds / n;
-    state.counters["time_ratio"] = tesselSum.milliseconds / sceneSum.milliseconds;
-    state.counters["tessel_rss_MB"] = tesselSum.peakRssMb / n;
-    state.counters["qmlscene_rss_MB"] = sceneSum.peakRssMb / n;
-    state.counters["rss_ratio"] = tesselSum.peakRssMb / sceneSum.peakRssMb;
+    state.counters["tessel_ms"] = median(tesselMs);
+    state.counters["qmlscene_ms"] = median(sceneMs);
+    state.counters["time_ratio"] = median(timeRatios);
+    state.counters["tessel_rss_MB"] = median(tesselMb);
+    state.counters["qmlscene_rss_MB"] = median(sceneMb);
+    state.counters["rss_ratio"] = median(rssRatios);
     fs::remove_all(tesselHome);
     fs::remove_all(sceneHome);
 }
-BENCHMARK(StartToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StartToFirstFrame)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

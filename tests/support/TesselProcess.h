@@ -40,6 +40,8 @@ public:
     std::string output() const;
     static std::string programPath();
     const std::filesystem::path& home() const { return m_Home; }
+    // The running program's process id; -1 before the first start.
+    pid_t pid() const { return m_Pid; }
     std::filesystem::path dataHome() const { return m_Home / ".local/share"; }
     std::filesystem::path configHome() const { return m_Home / ".config"; }
 

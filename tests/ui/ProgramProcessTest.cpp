@@ -58,6 +58,20 @@ TEST(ProgramProcess, SecondStartHandsItsArgumentsToTheRunningInstance)
     EXPECT_EQ(first.terminate(), std::optional<int>(0));
 }
 
+TEST(ProgramProcess, SignInWindowShowsWithoutTheLibrariesOfLaterSteps)
+{
+    TestSupport::TempDir home("tessel-first-frame");
+    TesselProcess program(home.path());
+    program.start();
+    ASSERT_TRUE(program.waitForOutput("First frame shown")) << program.output();
+    const std::string maps = TestSupport::readTextFile("/proc/" + std::to_string(program.pid()) + "/maps");
+    // The sign-in window has no menu bar (Quick Controls 1), and nothing has gone on the network
+    // yet (a network access manager brings the bearer plugins and D-Bus with it).
+    for (const char* unused : {"libqtquickcontrolsplugin", "/plugins/bearer/", "libQt5DBus"})
+        EXPECT_EQ(maps.find(unused), std::string::npos) << unused;
+    EXPECT_EQ(program.terminate(), std::optional<int>(0)) << program.output();
+}
+
 TEST(ProgramProcess, KilledInstanceDoesNotBlockTheNextStart)
 {
     TestSupport::TempDir home("tessel-killed");

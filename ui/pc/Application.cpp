@@ -640,7 +640,11 @@ bool Application::isWindowAlwaysOnTop() const
 
 void Application::setWindowIcon()
 {
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app_icon.ico")));
+    // A missing icon file costs more than nothing: Qt then tries the name with the suffix of every
+    // image format it has, loading each image plugin to learn them, and still ends with no icon.
+    const QString iconFile = QStringLiteral(":/app_icon.ico");
+    if (QFile::exists(iconFile))
+        QApplication::setWindowIcon(QIcon(iconFile));
 }
 
 void Application::cbQuit()

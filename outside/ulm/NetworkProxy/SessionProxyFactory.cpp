@@ -10,20 +10,31 @@ SessionProxyFactory::SessionProxyFactory(QObject* parent)
     : QObject(parent)
     , m_Proxy(QNetworkProxy::NoProxy)
 {
-    m_Manager.setProxy(m_Proxy);
-    connect(&m_Manager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
-            &SessionProxyFactory::onProxyAuthenticationRequired);
+}
+
+SessionProxyFactory::~SessionProxyFactory() = default;
+
+QNetworkAccessManager* SessionProxyFactory::networkAccessManager()
+{
+    if (!m_Manager) {
+        m_Manager = std::make_unique<QNetworkAccessManager>();
+        m_Manager->setProxy(m_Proxy);
+        connect(m_Manager.get(), &QNetworkAccessManager::proxyAuthenticationRequired, this,
+                &SessionProxyFactory::onProxyAuthenticationRequired);
+    }
+    return m_Manager.get();
 }
 
 void SessionProxyFactory::setProxy(const QNetworkProxy& proxy)
 {
     m_Proxy = proxy;
-    m_Manager.setProxy(proxy);
+    if (m_Manager)
+        m_Manager->setProxy(proxy);
 }
 
 QNetworkReply* SessionProxyFactory::get(const QUrl& url)
 {
-    return m_Manager.get(QNetworkRequest(url));
+    return networkAccessManager()->get(QNetworkRequest(url));
 }
 
 void SessionProxyFactory::onProxyAuthenticationRequired(const QNetworkProxy& proxy, QAuthenticator* authenticator)

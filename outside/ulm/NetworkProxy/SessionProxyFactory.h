@@ -8,6 +8,8 @@
 #include <QPair>
 #include <QUrl>
 
+#include <memory>
+
 class QNetworkReply;
 
 namespace Ulm {
@@ -21,12 +23,13 @@ class SessionProxyFactory : public QObject {
     Q_OBJECT
 public:
     explicit SessionProxyFactory(QObject* parent = nullptr);
+    ~SessionProxyFactory() override;
 
     void setProxy(const QNetworkProxy& proxy);
     QNetworkProxy proxy() const { return m_Proxy; }
     // A GET through the proxy; the caller owns the reply.
     QNetworkReply* get(const QUrl& url);
-    QNetworkAccessManager* networkAccessManager() { return &m_Manager; }
+    QNetworkAccessManager* networkAccessManager();
 
 signals:
     void proxyAuthenticationRequired(const QNetworkProxy& proxy, QAuthenticator* authenticator);
@@ -37,7 +40,9 @@ public slots:
 private:
     void onProxyAuthenticationRequired(const QNetworkProxy& proxy, QAuthenticator* authenticator);
 
-    QNetworkAccessManager m_Manager;
+    // Made by the first request: Qt loads its network bearer plugins (and with them D-Bus) when
+    // a manager is made, which a start without a request has no use for.
+    std::unique_ptr<QNetworkAccessManager> m_Manager;
     QNetworkProxy m_Proxy;
     QHash<QString, QPair<QString, QString>> m_Credentials;
 };

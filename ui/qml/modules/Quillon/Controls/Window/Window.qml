@@ -1,9 +1,8 @@
 import QtQuick 2.15
-import QtQuick.Controls 1.4 as C1
-import "../ContextMenu"
 
 // The frame of a window's root QML: the menu bar, the content below it and the context menu that
-// the window opens over its menu model.
+// the window opens over its menu model. The bar and the context menu are loaded by URL: a window
+// without a menu model (the sign-in and main windows) never reads Quick Controls 1.
 Rectangle {
     id: window
 
@@ -34,7 +33,7 @@ Rectangle {
     Loader {
         id: menuBarLoader
         active: window.menuBarAllowed && !rootWindow.isFullscreen && window.menuModel !== null
-        sourceComponent: menuBarComponent
+        source: "WindowMenuBar.qml"
         onLoaded: {
             var bar = item
             if (!bar.__isNative && bar.__contentItem) {
@@ -75,20 +74,13 @@ Rectangle {
         active: false
         x: position.x
         y: position.y
-        sourceComponent: Component { ContextMenu { menuModel: rootWindow.menuModel } }
+        source: "../ContextMenu/ContextMenu.qml"
         onLoaded: {
+            item.menuModel = Qt.binding(function() { return rootWindow.menuModel })
             if (position.x > 0 || position.y > 0)
                 item.__popup(Qt.rect(position.x, position.y + (Qt.platform.os === "osx" ? 4 : 0), 0, 0))
             else
                 item.popup()
-        }
-    }
-
-    Component {
-        id: menuBarComponent
-        C1.MenuBar {
-            Menu { } Menu { } Menu { } Menu { } Menu { } Menu { } Menu { } Menu { } Menu { } Menu { }
-            Menu { } Menu { } Menu { } Menu { } Menu { } Menu { } Menu { } Menu { } Menu { } Menu { }
         }
     }
 }
