@@ -213,9 +213,10 @@ TEST(ProgramProcess, ElevationOptionsEndTheStartWithTheirExitCode)
         const std::string output = process.output();
         EXPECT_EQ(output.find(kReady), std::string::npos) << "the event loop must never run";
         EXPECT_EQ(output.find("Elevated start") != std::string::npos, c.elevatedStart) << output;
-        if (c.elevatedStart)
+        if (c.elevatedStart) {
             EXPECT_NE(output.find(TesselProcess::programPath() + " --no-fly --enable-outlook-presence"),
                       std::string::npos);
+        }
     }
 }
 
