@@ -380,7 +380,7 @@ TEST(SimulatedClientOperations, ConnectStartsTheReceiveTraffic)
                      "<text>hi</text><attachmentId></attachmentId><fromEndpoint>" + Alice +
                      "</fromEndpoint><toEndpoints><toEndpoint>" + OwnMdn +
                      "</toEndpoint></toEndpoints></message></receivenewmessages>");
-    host.provisionAndConnect();
+    host.provisionAndConnect("PR;S;0,MC;S;0,GC;S;0,GM;S;0");
     // Counted from the first Connected, which fired just before the restart.
     EXPECT_NE(host.timeline.at("message Add M_in"), -1);
     const auto conversations = host.client->getConversationsAsync(0, Forever, OrderByType::Descending, 0).get();
@@ -531,6 +531,11 @@ TEST(SimulatedClientOperations, SendRefusals)
     TestSupport::TempDir source("tessel-source");
     writeFile(source / "empty.jpg", "");
     writeFile(source / "ok.jpg", "jpg");
+    // Sparse files just over the size limit, and one whose size wraps to 1 in 32 bits.
+    writeFile(source / "big.jpg", "");
+    std::filesystem::resize_file(source / "big.jpg", 5242881);
+    writeFile(source / "huge.jpg", "");
+    std::filesystem::resize_file(source / "huge.jpg", 4294967297ULL);
     auto described = [&](const std::string& type, const std::string& file) {
         return IKrMessagingClient::AttachmentDescriptions{
             {{KrAttachment::KeyContentType, type}, {KrAttachment::KeyDataFilePath, (source / file).string()}}};
@@ -547,6 +552,8 @@ TEST(SimulatedClientOperations, SendRefusals)
         {[&] { client.sendMessage("x", {Alice}, described("image/bogus", "ok.jpg")); }, "Invalid attachment: "},
         {[&] { client.sendMessage("x", {Alice}, described("image/jpeg", "empty.jpg")); }, "Invalid attachment: "},
         {[&] { client.sendMessage("x", {Alice}, described("image/jpeg", "missing.jpg")); }, "Invalid attachment: "},
+        {[&] { client.sendMessage("x", {Alice}, described("image/jpeg", "big.jpg")); }, "Invalid attachment: "},
+        {[&] { client.sendMessage("x", {Alice}, described("image/jpeg", "huge.jpg")); }, "Invalid attachment: "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorOf(c.call).substr(0, c.error.size()), c.error);
@@ -835,10 +842,7 @@ TEST_F(Thumbnails, UnreadableFileFailsTheRead)
     std::filesystem::remove(host.dir / "A_1_Image.jpg");
     std::filesystem::create_directory(host.dir / "A_1_Image.jpg");
     const std::string error = errorOf([&] { content("A_1", false); });
-    EXPECT_TRUE(error.rfind("Exception while accessing attachment file: ", 0) == 0 ||
-                error == "Attachment Not Found [A_1]")
-        << error;
-    EXPECT_NE(error, "");
+    EXPECT_EQ(error.rfind("Exception while accessing attachment file: ", 0), 0u) << error;
 }
 
 TEST_F(Thumbnails, DeletingTheAttachmentFile)
