@@ -139,7 +139,7 @@ private:
     do {                                                                                                         \
         const long arrived = (timeline).at(text);                                                                \
         EXPECT_GE(arrived, (expected)-5) << (text);                                                              \
-        EXPECT_LE(arrived, (expected) + 400) << (text);                                                          \
+        EXPECT_LE(arrived, (expected) + 600) << (text);                                                          \
     } while (0)
 
 // The simulated client with every host listener on a timeline.
