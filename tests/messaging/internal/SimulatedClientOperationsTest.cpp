@@ -171,7 +171,7 @@ public:
         ASSERT_NE(timeline.at("connection MSA IMAP Connected"), -1);
         ASSERT_NE(timeline.at("connection NIM MQTT Connected"), -1);
         // Not waiting for idle: the receive traffic of the test database starts now.
-        timeline.restart();
+        restart();
     }
     // Both links usable without the operations: the guard passes, nothing is loaded.
     void beReady()
@@ -186,9 +186,15 @@ public:
         ASSERT_NE(timeline.at("provisioning Provisioned Ok"), -1);
         ASSERT_NE(timeline.at("connection MSA IMAP Connected"), -1);
         ASSERT_NE(timeline.at("connection NIM MQTT Connected"), -1);
-        timeline.restart();
+        restart();
     }
     void script(const std::string& token) { client->parseToken(token); }
+    // A new timeline, once every event raised so far has reached the host.
+    void restart()
+    {
+        waitForDeliveries();
+        timeline.restart();
+    }
 
     Timeline timeline;
 };
@@ -233,7 +239,7 @@ TEST(SimulatedClientOperations, ProvisionResetAndProvisionAgain)
     Host host;
     host.writeTestDb("");
     KrMessagingClientTest& client = *host.client;
-    host.timeline.restart();
+    host.restart();
     client.provision("PR;S;0,RS;S;100", "+1" + OwnMdn);
     EXPECT_AT(host.timeline, "provisioning Provisioning Ok", 0);
     EXPECT_AT(host.timeline, "provisioning Provisioned Ok", 0);
@@ -253,7 +259,7 @@ TEST(SimulatedClientOperations, ProvisionResetAndProvisionAgain)
 
     EXPECT_EQ(errorOf([&] { client.provision("", OwnMdn); }), "Invalid Provisioning State");
 
-    host.timeline.restart();
+    host.restart();
     auto reset = client.submitResetAsync();
     ASSERT_EQ(reset.wait_for(5s), std::future_status::ready);
     EXPECT_TRUE(reset.get());
@@ -264,7 +270,7 @@ TEST(SimulatedClientOperations, ProvisionResetAndProvisionAgain)
     EXPECT_EQ(errorOf([&] { client.getDeviceListAsync(); }), "Invalid Provisioning State");
 
     // Again, now failing: the error state lets the next provision in.
-    host.timeline.restart();
+    host.restart();
     client.provision("PR;F;300", OwnMdn);
     EXPECT_AT(host.timeline, "provisioning ProvisionError Error", 300);
     ASSERT_TRUE(host.waitUntilIdle());
@@ -308,7 +314,7 @@ TEST(SimulatedClientOperations, ProvisionRefusals)
     EXPECT_EQ(errorOf([&] { client.provision("PR;S;0", OwnMdn); }), "Invalid Provisioning State");
 
     host.script("RS;F;100");
-    host.timeline.restart();
+    host.restart();
     EXPECT_FALSE(client.submitResetAsync().get());
     EXPECT_AT(host.timeline, "provisioning UnprovisionError Error", 200);
     ASSERT_TRUE(host.waitUntilIdle());
@@ -316,6 +322,26 @@ TEST(SimulatedClientOperations, ProvisionRefusals)
 }
 
 // --- Connection and typing ---------------------------------------------------------------------
+
+// Events due together apply in the order they were scheduled: the later state stays.
+TEST(SimulatedClientOperations, EventsDueTogetherApplyInScheduledOrder)
+{
+    Host host;
+    KrMessagingClientTest& client = *host.client;
+    for (int round = 0; round < 50; ++round) {
+        client.scheduleMessagingConnection(MessagingConnectionType::NIM, Enums::MessagingConnectionInterface::MQTT,
+                                           MessagingConnectionState::Connecting, 0);
+        client.scheduleMessagingConnection(MessagingConnectionType::NIM, Enums::MessagingConnectionInterface::MQTT,
+                                           MessagingConnectionState::Connected, 0);
+        client.scheduleSendMessage("M_1", SendMessageState::Sending, nullptr, 0);
+        client.scheduleSendMessage("M_1", SendMessageState::Failed, nullptr, 0);
+        ASSERT_TRUE(host.waitUntilIdle());
+        ASSERT_EQ(client.getMessagingConnectionState(MessagingConnectionType::NIM),
+                  MessagingConnectionState::Connected)
+            << round;
+        ASSERT_EQ(client.getSendMessageState("M_1"), SendMessageState::Failed) << round;
+    }
+}
 
 TEST(SimulatedClientOperations, ConnectAndDisconnectMoveBothLinks)
 {
@@ -328,7 +354,7 @@ TEST(SimulatedClientOperations, ConnectAndDisconnectMoveBothLinks)
     ASSERT_NE(host.timeline.at("provisioning Provisioned Ok"), -1);
     ASSERT_TRUE(host.waitUntilIdle());
 
-    host.timeline.restart();
+    host.restart();
     client.messagingConnect(); // nothing scripted: after 1000 ms
     EXPECT_AT(host.timeline, "connection MSA IMAP Connecting", 0);
     EXPECT_AT(host.timeline, "connection NIM MQTT Connecting", 0);
@@ -343,7 +369,7 @@ TEST(SimulatedClientOperations, ConnectAndDisconnectMoveBothLinks)
     EXPECT_EQ(errorOf([&] { client.submitResetAsync(); }), "Invalid MessagingConnection State");
 
     host.script("MD;S;200");
-    host.timeline.restart();
+    host.restart();
     client.messagingDisconnect();
     EXPECT_AT(host.timeline, "connection MSA IMAP Disconnecting", 0);
     EXPECT_AT(host.timeline, "connection NIM MQTT Disconnected", 200);
@@ -353,7 +379,7 @@ TEST(SimulatedClientOperations, ConnectAndDisconnectMoveBothLinks)
 
     // A scripted exception stops at the first link, after its delay.
     host.script("MC;E;300");
-    host.timeline.restart();
+    host.restart();
     const auto before = Clock::now();
     EXPECT_EQ(errorOf([&] { client.messagingConnect(); }), "Exception during messagingConnect");
     EXPECT_GE(Clock::now() - before, 295ms);
@@ -410,7 +436,7 @@ TEST(SimulatedClientOperations, TypingStoppedMakesTheOtherParticipantType)
     }
     EXPECT_TRUE(client.sendTypingStartedAsync("C_ab").get());
     EXPECT_FALSE(client.sendTypingStoppedAsync("C_self").get());
-    host.timeline.restart();
+    host.restart();
     EXPECT_TRUE(client.sendTypingStoppedAsync("C_ab").get());
     EXPECT_AT(host.timeline, "endpoint Started C_ab " + Bob, 1000);
     EXPECT_AT(host.timeline, "endpoint Stopped C_ab " + Bob, 6000);
@@ -515,7 +541,7 @@ TEST(SimulatedClientOperations, SendSplitsAttachmentsIntoMessages)
     EXPECT_EQ(client.requireTestMessage(ids[2]).getAttachmentIds().size(), 1u);
 
     // Slot 19 with an empty list: nothing at all.
-    host.timeline.restart();
+    host.restart();
     EXPECT_TRUE(client.sendMessage(std::vector<std::string>{Alice}, {}).empty());
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(host.timeline.texts().empty());
@@ -615,7 +641,7 @@ protected:
         client.addTestMessage(message("M_5", "C3", true));
         client.addTestMessage(message("M_6", "C3", true));
         host.script("DC;S;0,DM;S;0,MR;S;0,AR;S;0,UC;S;0");
-        host.timeline.restart();
+        host.restart();
     }
     Host host;
     KrMessagingClientTest& client = *host.client;
@@ -631,7 +657,7 @@ TEST_F(Grid, DeletesFollowTheHalfSecondGrid)
     EXPECT_EQ(client.getTestMessages().size(), 3u);
     EXPECT_EQ(client.getTestConversations().count("C1"), 0u);
 
-    host.timeline.restart();
+    host.restart();
     EXPECT_TRUE(client.deleteMessageAsync("M_4").get());
     EXPECT_AT(host.timeline, "message Delete M_4", 500);
     EXPECT_EQ(errorOf([&] { client.deleteMessageAsync("M_x").get(); }), "MessageId Not Found [M_x]");
@@ -666,7 +692,7 @@ TEST_F(Grid, ReadMarkersUpdateOnlyUnreadMessages)
     EXPECT_EQ(host.timeline.countStartingWith("message Update M_4"), 0u);
     EXPECT_EQ(client.getUnreadMessageCountForConversationAsync("C3").get(), 0);
 
-    host.timeline.restart();
+    host.restart();
     EXPECT_TRUE(client.markMessageReadAsync("M_1").get()); // already read
     EXPECT_TRUE(client.markMessageReadAsync("M_2").get());
     EXPECT_AT(host.timeline, "message Update M_2", 500);
@@ -784,7 +810,7 @@ protected:
 TEST_F(Thumbnails, ReplacingKeepsTheOldOneUntilTheCopyIsDone)
 {
     EXPECT_EQ(content("A_1", true), "old thumbnail");
-    host.timeline.restart();
+    host.restart();
     EXPECT_TRUE(client.storeAttachmentThumbnailAsync("A_1", thumbnail("image/jpeg", "new.jpg")).get());
     // Answered before the record changes.
     EXPECT_EQ(client.getTestAttachment("A_1").getThumbnailSize(), 13u);
