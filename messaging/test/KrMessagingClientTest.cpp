@@ -80,6 +80,11 @@ void KrMessagingClientTest::deleteInstance()
         instance = nullptr;
     }
     Logger::getInstance().infoWithVersion("KrMessagingClientTest::deleteInstance:");
+    try {
+        doomed->messagingDisconnectInternal(true);
+    } catch (const std::exception&) {
+        // A scripted failure of the disconnect does not stop the deletion.
+    }
     delete doomed;
 }
 
@@ -134,12 +139,6 @@ void KrMessagingClientTest::initConfigMap(ConfigMap configMap)
         Logger::logOrDefer(LogLevel::Warn, p + "attachmentDirectory : exception caught: " + e.displayText());
         attachmentDirectory.clear();
     }
-}
-
-void KrMessagingClientTest::notAvailable(const std::string& operation)
-{
-    Logger::getInstance().error(Prefix + operation + ": not available in this build");
-    throw std::logic_error("Operation not available in this build: " + operation);
 }
 
 Enums::ClientState KrMessagingClientTest::getClientState()
@@ -338,160 +337,4 @@ Enums::SendMessageState KrMessagingClientTest::getSendMessageState(const std::st
     return found == sendMessageStates.end() ? Enums::SendMessageState::Unknown : found->second;
 }
 
-// --- Operations of other parts of the simulated client, not carried by this build ----------------
-
-std::future<Data::ProvisioningInfo> KrMessagingClientTest::checkProvisioningAsync(const std::string&)
-{
-    notAvailable("checkProvisioningAsync");
-}
-
-void KrMessagingClientTest::requestPin(const std::string&, const std::string&)
-{
-    notAvailable("requestPin");
-}
-
-void KrMessagingClientTest::getLoginToken(const std::string&, const std::string&)
-{
-    notAvailable("getLoginToken");
-}
-
-void KrMessagingClientTest::provision(const std::string&, const std::string&)
-{
-    notAvailable("provision");
-}
-
-std::future<IKrMessagingClient::DeviceList> KrMessagingClientTest::getDeviceListAsync()
-{
-    notAvailable("getDeviceListAsync");
-}
-
-std::future<bool> KrMessagingClientTest::submitResetAsync()
-{
-    notAvailable("submitResetAsync");
-}
-
-Data::ProvisioningInfo KrMessagingClientTest::getProvisioningInfo()
-{
-    notAvailable("getProvisioningInfo");
-}
-
-void KrMessagingClientTest::messagingConnect()
-{
-    notAvailable("messagingConnect");
-}
-
-void KrMessagingClientTest::messagingDisconnect()
-{
-    notAvailable("messagingDisconnect");
-}
-
-Enums::MessagingConnectionState KrMessagingClientTest::getMessagingConnectionState(Enums::MessagingConnectionType)
-{
-    notAvailable("getMessagingConnectionState");
-}
-
-std::vector<std::string> KrMessagingClientTest::sendMessage(const std::string&, const std::vector<std::string>&, const std::string&, const IKrMessagingClient::AttachmentDescriptions&)
-{
-    notAvailable("sendMessage");
-}
-
-std::vector<std::string> KrMessagingClientTest::sendMessage(const std::string&, const std::vector<std::string>&, const IKrMessagingClient::AttachmentDescriptions&)
-{
-    notAvailable("sendMessage");
-}
-
-std::vector<std::string> KrMessagingClientTest::sendMessage(const std::vector<std::string>&, const IKrMessagingClient::AttachmentDescriptions&)
-{
-    notAvailable("sendMessage");
-}
-
-std::string KrMessagingClientTest::sendMessage(const std::string&, const std::vector<std::string>&, const std::string&)
-{
-    notAvailable("sendMessage");
-}
-
-std::string KrMessagingClientTest::sendMessage(const std::string&, const std::vector<std::string>&)
-{
-    notAvailable("sendMessage");
-}
-
-std::future<Enums::SendMessageState> KrMessagingClientTest::getSendMessageStateAsync(const std::string&)
-{
-    notAvailable("getSendMessageStateAsync");
-}
-
-std::future<bool> KrMessagingClientTest::deleteConversationAsync(const std::string&)
-{
-    notAvailable("deleteConversationAsync");
-}
-
-std::future<std::vector<bool>> KrMessagingClientTest::deleteConversationsAsync(const std::vector<std::string>&)
-{
-    notAvailable("deleteConversationsAsync");
-}
-
-std::future<bool> KrMessagingClientTest::deleteMessageAsync(const std::string&)
-{
-    notAvailable("deleteMessageAsync");
-}
-
-std::future<bool> KrMessagingClientTest::markMessageReadAsync(const std::string&)
-{
-    notAvailable("markMessageReadAsync");
-}
-
-std::future<bool> KrMessagingClientTest::markAllMessagesReadForConversationAsync(const std::string&)
-{
-    notAvailable("markAllMessagesReadForConversationAsync");
-}
-
-std::future<std::vector<Data::KrConversation>> KrMessagingClientTest::getConversationsAsync(std::uint64_t, std::uint64_t, Enums::OrderByType, std::int32_t)
-{
-    notAvailable("getConversationsAsync");
-}
-
-std::future<std::vector<Data::KrMessage>> KrMessagingClientTest::getMessagesForConversationAsync(const std::string&, std::uint64_t, std::uint64_t, Enums::TimestampType, Enums::OrderByType, std::int32_t)
-{
-    notAvailable("getMessagesForConversationAsync");
-}
-
-std::future<Data::KrAttachment> KrMessagingClientTest::getAttachmentAsync(const std::string&)
-{
-    notAvailable("getAttachmentAsync");
-}
-
-std::future<std::int32_t> KrMessagingClientTest::getUnreadMessageCountAsync()
-{
-    notAvailable("getUnreadMessageCountAsync");
-}
-
-std::future<std::int32_t> KrMessagingClientTest::getUnreadMessageCountForConversationAsync(const std::string&)
-{
-    notAvailable("getUnreadMessageCountForConversationAsync");
-}
-
-std::future<bool> KrMessagingClientTest::storeAttachmentThumbnailAsync(const std::string&, const IKrMessagingClient::AttachmentDescription&)
-{
-    notAvailable("storeAttachmentThumbnailAsync");
-}
-
-std::future<std::vector<std::uint8_t>> KrMessagingClientTest::getAttachmentContentAsync(const std::string&)
-{
-    notAvailable("getAttachmentContentAsync");
-}
-
-std::future<std::vector<std::uint8_t>> KrMessagingClientTest::getAttachmentThumbnailContentAsync(const std::string&)
-{
-    notAvailable("getAttachmentThumbnailContentAsync");
-}
-
-std::future<bool> KrMessagingClientTest::sendTypingStartedAsync(const std::string&)
-{
-    notAvailable("sendTypingStartedAsync");
-}
-
-std::future<bool> KrMessagingClientTest::sendTypingStoppedAsync(const std::string&)
-{
-    notAvailable("sendTypingStoppedAsync");
-}
 } // namespace KorvelMessaging

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -138,6 +140,26 @@ public:
     // Deletes the attachment's data file (its thumbnail stays); true when the file is gone.
     bool deleteAttachmentFile(const Data::KrAttachment& attachment);
 
+    // --- Lookups and queries of the operations --------------------------------------------------
+    // A copy of the stored record; std::logic_error "ConversationId Not Found [id]" /
+    // "MessageId Not Found [id]" / "AttachmentId Not Found [id]" when there is none.
+    Data::KrConversation requireTestConversation(const std::string& conversationId);
+    Data::KrMessage requireTestMessage(const std::string& messageId);
+    Data::KrAttachment getTestAttachment(const std::string& attachmentId);
+    bool hasTestConversation(const std::string& conversationId);
+    // Both bounds inclusive, sorted by update time; with a limit (not 0), entries sharing the time
+    // of the last one taken are still taken.
+    std::vector<Data::KrConversation> queryTestConversations(uint64_t notBefore, uint64_t notAfter,
+                                                             Enums::OrderByType order, int32_t limit);
+    // As queryTestConversations for the messages of one conversation; the window and the limit use
+    // the initial or the update time, the order always the update time.
+    std::vector<Data::KrMessage> queryTestMessages(const std::string& conversationId, uint64_t notBefore,
+                                                   uint64_t notAfter, Enums::TimestampType timestampType,
+                                                   Enums::OrderByType order, int32_t limit);
+    int countUnreadTestMessages();
+    // The file-name ending that a file of the content type gets ("_Image.jpg", "_Thumbnail.png", …).
+    static std::string fileNameEnding(const std::string& contentType, bool thumbnail);
+
     // Store updates applied by the triggers; false when no record has that id.
     bool updateTestAttachmentThumbnail(const Data::KrAttachment& attachment);
     bool updateTestConversation(const std::string& id, unsigned long unreadCount, uint64_t updateTimeSecs,
@@ -180,7 +202,27 @@ private:
     explicit KrMessagingClientTest(ConfigMap configMap);
     ~KrMessagingClientTest() override;
     void initConfigMap(ConfigMap configMap);
-    [[noreturn]] void notAvailable(const std::string& operation);
+    void createTestDevice();
+    // The disconnect; silent ends quietly where the state forbids it (used by deleteInstance).
+    void messagingDisconnectInternal(bool silent);
+    std::vector<std::string> sendMessageInternal(const std::string& messageText,
+                                                 const std::vector<std::string>& recipients,
+                                                 const std::string* subject,
+                                                 const AttachmentDescriptions* attachments);
+    // Runs an operation's scripted outcome on a task of its own: waits the delay, then "S" runs
+    // work, "E" fails with "Exception during <op>", anything else answers quiet.
+    template <class Result>
+    std::future<Result> startScripted(const std::string& operation, const ActionResult& outcome,
+                                      std::function<Result()> work, std::function<Result()> quiet);
+    // Refuses an empty id with std::invalid_argument "<kind> Invalid [id]".
+    static void requireId(const std::string& operation, const std::string& kind, const std::string& id);
+    // Moves the link's state by scheduled events (connect or disconnect); throws for a scripted
+    // exception after its delay.
+    void moveLink(Enums::MessagingConnectionType type, Enums::MessagingConnectionState during,
+                  Enums::MessagingConnectionState success, Enums::MessagingConnectionState failure,
+                  const std::string& action, const std::string& operation);
+    // Slot 36 and 37: the bytes of the attachment's data or thumbnail file.
+    std::future<std::vector<std::uint8_t>> readAttachmentFileAsync(const std::string& attachmentId, bool thumbnail);
     // Runs a registration slot: a Poco exception becomes std::logic_error "Exception while <op>: …".
     template <class Forward>
     void forwardRegistration(const std::string& operation, Forward forward);
@@ -203,6 +245,7 @@ private:
     mutable std::mutex mdnMutex;
     std::string mdn;
     std::string attachmentDirectory;
+    mutable std::mutex testDeviceMutex;
     std::map<Enums::DeviceKey, std::string> testDevice;
 
     Poco::AutoPtr<Poco::Util::XMLConfiguration> testDb;

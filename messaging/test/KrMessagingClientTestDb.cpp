@@ -79,13 +79,14 @@ bool isSafeFileId(const std::string& id)
            id.find("..") == std::string::npos;
 }
 
-std::string fileEnding(const std::string& contentType, bool thumbnail)
+} // namespace
+
+std::string KrMessagingClientTest::fileNameEnding(const std::string& contentType, bool thumbnail)
 {
     Data::KrMimePart part;
     part.setContentType(contentType);
     return part.getFileName(thumbnail);
 }
-} // namespace
 
 // --- Loading the test database -------------------------------------------------------------------
 
@@ -350,7 +351,7 @@ void KrMessagingClientTest::loadReceiveNewAttachments()
             checkReceivedFile(path, filename, Data::KrAttachment::ValidContentTypes, contentType, std::string());
         if (!reason.empty())
             return refuse(reason);
-        const std::string copyName = id + fileEnding(contentType, false);
+        const std::string copyName = id + fileNameEnding(contentType, false);
         Poco::File source(path + "/" + filename);
         source.copyTo(attachmentDirectory + "/" + copyName);
         const uint32_t size = static_cast<uint32_t>(source.getSize());
@@ -361,7 +362,7 @@ void KrMessagingClientTest::loadReceiveNewAttachments()
                                        thumbnailContentType, "Thumbnail ");
             if (!reason.empty())
                 return refuse(reason);
-            const std::string thumbnailCopyName = id + fileEnding(thumbnailContentType, true);
+            const std::string thumbnailCopyName = id + fileNameEnding(thumbnailContentType, true);
             Poco::File thumbnail(thumbnailPath + "/" + thumbnailFilename);
             thumbnail.copyTo(attachmentDirectory + "/" + thumbnailCopyName);
             attachment = Data::KrAttachment(id, attachmentDirectory, copyName, contentType, size, attachmentDirectory,

@@ -94,8 +94,18 @@ void KrMessagingClientTestHelper::workerLoop()
         }
         const TimerId timer = first->second;
         queue.erase(first);
+        const uint64_t ticket = nextTicket++;
         lock.unlock();
+        {
+            std::unique_lock<std::mutex> turn(turnMutex);
+            turnChanged.wait(turn, [&] { return servingTicket == ticket; });
+        }
         fire(timer);
+        {
+            std::lock_guard<std::mutex> turn(turnMutex);
+            ++servingTicket;
+        }
+        turnChanged.notify_all();
         lock.lock();
     }
 }

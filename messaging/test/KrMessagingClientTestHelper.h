@@ -113,6 +113,12 @@ private:
     std::multimap<Clock::time_point, TimerId> queue;
     TimerId nextTimerId = 1;
     bool stopping = false;
+    // Triggers run one at a time in the order their events fell due (ties: scheduling order), so
+    // two events due together (Connecting and Connected with no delay) leave the later state.
+    uint64_t nextTicket = 0;
+    uint64_t servingTicket = 0;
+    std::mutex turnMutex;
+    std::condition_variable turnChanged;
     std::vector<std::thread> workers;
 };
 
