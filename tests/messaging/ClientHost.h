@@ -42,8 +42,9 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex);
             items.push_back(std::move(item));
+            // Notified under the lock: a waiter that sees the change may destroy this at once.
+            changed.notify_all();
         }
-        changed.notify_all();
     }
     std::vector<Item> all() const
     {

@@ -39,8 +39,9 @@ public:
             std::lock_guard<std::mutex> lock(mMutex);
             mLines.push_back(Line{sender ? static_cast<const char*>(sender) : "", args.getTimeSecs(), args.getLevel(),
                                   args.getText(), thread ? thread->getName() : std::string()});
+            // Notified under the lock: a waiter that sees the change may destroy this at once.
+            mChanged.notify_all();
         }
-        mChanged.notify_all();
         if (onLine)
             onLine(args.getText());
     }

@@ -91,8 +91,9 @@ private:
             std::lock_guard<std::mutex> lock(mutex);
             calls.push_back({handler, args, std::this_thread::get_id()});
             hook = onCall;
+            // Notified under the lock: a waiter that sees the change may destroy this at once.
+            changed.notify_all();
         }
-        changed.notify_all();
         if (hook)
             hook(handler);
     }

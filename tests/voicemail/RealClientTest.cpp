@@ -115,8 +115,9 @@ private:
         {
             std::lock_guard<std::mutex> lock(mutex);
             calls.push_back(call);
+            // Notified under the lock: a waiter that sees the change may destroy this at once.
+            changed.notify_all();
         }
-        changed.notify_all();
     }
 
     std::mutex mutex;

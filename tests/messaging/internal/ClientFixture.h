@@ -93,8 +93,9 @@ private:
         {
             std::lock_guard<std::mutex> lock(mutex);
             received.insert(event);
+            // Notified under the lock: a waiter that sees the change may destroy this at once.
+            changed.notify_all();
         }
-        changed.notify_all();
     }
 
     std::mutex mutex;

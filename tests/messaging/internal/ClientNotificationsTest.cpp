@@ -63,8 +63,9 @@ private:
             std::lock_guard<std::mutex> lock(mutex);
             calls.insert(call);
             threadIds.insert(std::this_thread::get_id());
+            // Notified under the lock: a waiter that sees the change may destroy this at once.
+            changed.notify_all();
         }
-        changed.notify_all();
     }
 
     std::mutex mutex;

@@ -51,8 +51,9 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex);
             events.push_back(e);
+            // Notified under the lock: a waiter that sees the change may destroy this at once.
+            changed.notify_all();
         }
-        changed.notify_all();
     }
     std::vector<ConnectionEvent> all()
     {

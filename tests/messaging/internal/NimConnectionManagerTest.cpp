@@ -92,8 +92,9 @@ protected:
         {
             std::lock_guard<std::mutex> lock(board->mutex);
             board->release = true;
+            // Notified under the lock: a waiter that sees the change may destroy this at once.
+            board->changed.notify_all();
         }
-        board->changed.notify_all();
         CloudStoreFixture::TearDown();
         for (NimAgentType type :
              {NimAgentType::Sync, NimAgentType::GetMessages, NimAgentType::UploadUrl, NimAgentType::DownloadUrl})
@@ -198,8 +199,9 @@ TEST_F(NimManager, AnAgentBusyBeyondTheJoinTimeOutIsLeftToItselfAndTheOthersAreS
     {
         std::lock_guard<std::mutex> lock(board->mutex);
         board->release = true;
+        // Notified under the lock: a waiter that sees the change may destroy this at once.
+        board->changed.notify_all();
     }
-    board->changed.notify_all();
     manager()->stopAllConnections(false);
 }
 

@@ -69,8 +69,9 @@ private:
         {
             std::lock_guard<std::mutex> lock(mutex);
             events.push_back(text);
+            // Notified under the lock: a waiter that sees the change may destroy this at once.
+            changed.notify_all();
         }
-        changed.notify_all();
     }
     mutable std::mutex mutex;
     std::condition_variable changed;

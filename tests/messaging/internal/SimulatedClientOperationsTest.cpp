@@ -125,8 +125,9 @@ private:
             std::lock_guard<std::mutex> lock(mutex);
             events.emplace_back(
                 std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), text);
+            // Notified under the lock: a waiter that sees the change may destroy this at once.
+            changed.notify_all();
         }
-        changed.notify_all();
     }
     mutable std::mutex mutex;
     std::condition_variable changed;
