@@ -1,0 +1,45 @@
+#pragma once
+
+#include "outside/ulm/MediaEngine/IMediaHandlerAudio.h"
+
+#include <QObject>
+
+namespace Ulm {
+namespace Controllers {
+
+// The calls of a session and their media handlers (either may be missing).
+class CallController : public QObject {
+    Q_OBJECT
+public:
+    explicit CallController(bool withAudio, bool withVideo, QObject* parent = nullptr)
+        : QObject(parent)
+        , m_Audio(withAudio ? new MediaEngine::IMediaHandlerAudio(this) : nullptr)
+        , m_Video(withVideo ? new MediaEngine::IMediaHandlerVideo(this) : nullptr)
+    {
+    }
+    MediaEngine::IMediaHandlerAudio* GetMediaHandlerAudio() const { return m_Audio; }
+    MediaEngine::IMediaHandlerVideo* GetMediaHandlerVideo() const { return m_Video; }
+
+private:
+    MediaEngine::IMediaHandlerAudio* m_Audio;
+    MediaEngine::IMediaHandlerVideo* m_Video;
+};
+
+// File transfers; the program only keeps it.
+class FtController : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+};
+
+// The call-service settings (forwarding, availability) of the back end.
+class CallSettingsHandler : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+signals:
+    void servicesReady();
+};
+
+} // namespace Controllers
+} // namespace Ulm
