@@ -49,9 +49,10 @@ QList<CommunicationSessionUiData*> CommunicationsWindowManager::getAllUiData() c
     return {};
 }
 
-void CommunicationsWindowManager::ensureCommunicationControlsAreVisible(int callId, bool activate)
+bool CommunicationsWindowManager::ensureCommunicationControlsAreVisible(int callId, bool activate)
 {
     m_Calls << QStringLiteral("ensureVisible %1 %2").arg(callId).arg(activate);
+    return getUiDataForCallId(callId) != nullptr;
 }
 
 void CommunicationsWindowManager::onOpenWebTab(const QString& id, const QString& url)

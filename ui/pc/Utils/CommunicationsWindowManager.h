@@ -35,8 +35,9 @@ public:
 
     CommunicationSessionUiData* getUiDataForCallId(int callId) const;
     QList<CommunicationSessionUiData*> getAllUiData() const;
-    // Brings the controls of the call forward; activate false leaves the focus where it is.
-    void ensureCommunicationControlsAreVisible(int callId, bool activate);
+    // Brings the controls of the call forward; activate false leaves the focus where it is. False
+    // when the manager has no window for the call.
+    bool ensureCommunicationControlsAreVisible(int callId, bool activate);
     void setMainWindowFocused(bool focused) { m_MainWindowFocused = focused; }
 
     // What reached the manager, for tests.

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
-class QAbstractItemModel;
+#include <QAbstractItemModel>
 class QWindow;
 
 namespace QML {
