@@ -16,6 +16,7 @@
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/libqml/components/ConnectorNotification.h"
 #include "ui/pc/libqml/components/LoginWindow.h"
+#include "ui/pc/libqml/utils/QmlHelper.h"
 
 #include <QAction>
 #include <QPointer>
@@ -77,6 +78,15 @@ TEST_F(SessionLifecycle, OpenCloseCyclesBuildAndRemoveTheSessionsObjects)
                 finish(failures << "client, API controller and sign-in window", "");
             UiTest::waitFor([] { return app()->loginWindow()->isVisible(); }, 5000);
 
+            // Without a session the communication-controls mode "api" is off; the privacy-policy
+            // address has no user to put in.
+            check(failures, app()->isCommunicationControlsModeOn("always") && !app()->isCommunicationControlsModeOn("ALWAYS")
+                                && !app()->isCommunicationControlsModeOn("api"),
+                  "controls mode without a session");
+            QML::QmlHelper helper;
+            check(failures, helper.resolvePrivacyPolicyUrl("https://example.org/%USERID%") == "https://example.org/%USERID%",
+                  "privacy address without a session");
+
             // 1. A normal session: everything of a session exists and is wired.
             Ulm::Sessions::SessionManagerBase* session = client->openSession(Ulm::Sessions::SessionParts());
             const SessionObjects first = SessionObjects::take();
@@ -108,6 +118,11 @@ TEST_F(SessionLifecycle, OpenCloseCyclesBuildAndRemoveTheSessionsObjects)
             check(failures, api->calls().contains("onWebTabOpened t1"), "web tab opened answered");
             emit session->guestJoinLinkReceived(QStringLiteral("g1"));
             check(failures, api->calls().contains("guestJoinLinkReceived g1"), "guest link relayed");
+            check(failures, helper.resolvePrivacyPolicyUrl("https://example.org/%USERID%") == "https://example.org/own",
+                  "privacy address completed for the session's user");
+            check(failures, !app()->isCommunicationControlsModeOn("api"), "api mode off until a program drives a call");
+            emit api->initiatingCommunication(true);
+            check(failures, app()->isCommunicationControlsModeOn("api"), "api mode on while a program drives a call");
             // A user-setting change reaches the session.
             emit Ulm::Utils::UserSettingChangeHelper::Instance()->contactSortOrderChanged();
             check(failures, session->calls().contains("updatePrimarySortField"), "sort order relayed");
