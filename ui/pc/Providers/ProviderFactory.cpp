@@ -405,12 +405,17 @@ void Factory::removeFromGroupTriggered()
     changeGroupMembership(false);
 }
 
+Ulm::Contacts::IGroup* Factory::groupOfSender(QObject* sender) const
+{
+    const QVariant data = getSenderData(sender);
+    if (!data.isValid() || !m_Contacts)
+        return nullptr;
+    return m_Contacts->getGroup(data.toInt());
+}
+
 void Factory::editGroupTriggered()
 {
-    const QVariant data = getSenderData(sender());
-    if (!data.isValid() || !m_Contacts)
-        return;
-    Ulm::Contacts::IGroup* group = m_Contacts->getGroup(data.toInt());
+    Ulm::Contacts::IGroup* group = groupOfSender(sender());
     if (!group)
         return;
     auto* dialog = new Widgets::GroupNameInput(group->getName(), isWindowAlwaysOnTop(), nullptr);
@@ -428,10 +433,7 @@ QString Factory::shortenedName(const QString& name)
 
 void Factory::removeGroupTriggered()
 {
-    const QVariant data = getSenderData(sender());
-    if (!data.isValid() || !m_Contacts)
-        return;
-    Ulm::Contacts::IGroup* group = m_Contacts->getGroup(data.toInt());
+    Ulm::Contacts::IGroup* group = groupOfSender(sender());
     if (!group)
         return;
     const bool ask = userSetting(kUserSettingAskBeforeGroupRemoval, true).toBool();

@@ -88,6 +88,8 @@ private:
     QList<Ulm::Contacts::IContact*> contactsOf(Ulm::Actions::Source& source) const;
     Ulm::Contacts::ContactPtr sharedContact(Ulm::Contacts::IContact* contact) const;
     void changeGroupMembership(bool join);
+    // The group a menu item or action names by its data; null when it names none.
+    Ulm::Contacts::IGroup* groupOfSender(QObject* sender) const;
     QVariant userSetting(int key, const QVariant& defaultValue) const;
     bool configValue(int key) const;
 
