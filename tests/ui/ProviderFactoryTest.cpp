@@ -482,7 +482,21 @@ TEST(ProviderFactory, OutlookQuestionOnlyWhileAFeatureIsConfiguredAndUnanswered)
             QCoreApplication::processEvents();
             EXPECT_EQ(accepted.count(), 1) << c.name;
             EXPECT_EQ(answered.count(), 1) << c.name;
+            EXPECT_EQ(fixture.session->outlookCalendarController()->responses(), QList<bool>{true}) << c.name;
         }
+    }
+
+    // A change of either setting, from wherever it comes, closes an open question.
+    for (int key : {63, 64}) {
+        SessionFixture fixture;
+        fixture.session->config()->setValue(227, true);
+        fixture.factory->showOutlookFirstRunDialog();
+        Dialogs::MessageWindow* box = UiTest::visibleMessageBox();
+        ASSERT_TRUE(box);
+        Ulm::Setting::UserSettings(fixture.session->getUserLocalDataDb()).setValue(key, true);
+        EXPECT_TRUE(box->isVisible()) << "closed on the next turn";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(UiTest::visibleMessageBox(), nullptr) << key;
     }
 }
 

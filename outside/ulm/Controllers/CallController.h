@@ -41,5 +41,17 @@ signals:
     void servicesReady();
 };
 
+// The desktop calendar's meetings; it asks the program once whether it may read them.
+class OutlookCalendar : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    void outlookQueryResponse(bool accepted) { m_Responses << accepted; }
+    QList<bool> responses() const { return m_Responses; }
+
+private:
+    QList<bool> m_Responses;
+};
+
 } // namespace Controllers
 } // namespace Ulm

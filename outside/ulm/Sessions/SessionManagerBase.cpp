@@ -21,6 +21,8 @@ SessionManagerBase::SessionManagerBase(QObject* parent, const SessionParts& part
         m_VoiceMailNumberHelper = new Utils::VoiceMailNumberHelper(this);
     if (parts.searchController)
         m_SearchController = new Controllers::Search::SearchController(this);
+    if (parts.outlookCalendar)
+        m_OutlookCalendar = new Controllers::OutlookCalendar(this);
 }
 
 void SessionManagerBase::setShortcutDialController(Services::ShortcutDialController* controller)

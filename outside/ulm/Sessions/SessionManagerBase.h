@@ -30,10 +30,11 @@ struct SessionParts {
     bool troubleshootLogHandler = true;
     bool voiceMailNumberHelper = true;
     bool searchController = true;
+    bool outlookCalendar = true;
 
     static SessionParts none()
     {
-        return SessionParts{false, false, false, false, false, false, false, false};
+        return SessionParts{false, false, false, false, false, false, false, false, false};
     }
 };
 
@@ -66,6 +67,7 @@ public:
     Controllers::CallSettingsHandler* getCallSettingsHandler() const { return m_CallSettingsHandler; }
     Utils::VoiceMailNumberHelper* getVoiceMailNumberHelper() const { return m_VoiceMailNumberHelper; }
     Controllers::Search::SearchController* searchController() const { return m_SearchController; }
+    Controllers::OutlookCalendar* outlookCalendarController() const { return m_OutlookCalendar; }
 
     void fetchPersonalAssistantROVAStatus() { m_Calls << QStringLiteral("fetchPersonalAssistantROVAStatus"); }
     void setShortcutDialController(Services::ShortcutDialController* controller);
@@ -100,6 +102,7 @@ private:
     Controllers::CallSettingsHandler* m_CallSettingsHandler = nullptr;
     Utils::VoiceMailNumberHelper* m_VoiceMailNumberHelper = nullptr;
     Controllers::Search::SearchController* m_SearchController = nullptr;
+    Controllers::OutlookCalendar* m_OutlookCalendar = nullptr;
     Services::ShortcutDialController* m_ShortcutDialController = nullptr;
     bool m_OutlookFirstRunPending = false;
     QStringList m_Calls;

@@ -7,6 +7,7 @@
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/Setting/UserSettings.h"
+#include "outside/ulm/Utils/SettingsValueBool.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Providers/ConfigXML.h"
 #include "ui/pc/Providers/MediaAudioHelper.h"
@@ -546,8 +547,22 @@ void Factory::showOutlookFirstRunDialog()
         tr("Outlook integration"), text, isWindowAlwaysOnTop(), QDialogButtonBox::Yes | QDialogButtonBox::No, false,
         false);
     ULM_CONNECT(box, &Dialogs::MessageWindow::messageAccepted, this, &Factory::outlookFirstRunQueryAccepted);
+    Ulm::Data::UserLocalDataDb* userData = m_Session ? m_Session->getUserLocalDataDb() : nullptr;
+    if (Ulm::Controllers::OutlookCalendar* calendar = m_Session ? m_Session->outlookCalendarController() : nullptr) {
+        QPointer<Ulm::Controllers::OutlookCalendar> guarded(calendar);
+        ULM_CONNECT(box, &Dialogs::MessageWindow::accepted, box, [guarded](bool accepted, bool) {
+            if (guarded)
+                guarded->outlookQueryResponse(accepted);
+        });
+        auto* calendarSetting = new Ulm::Utils::SettingsValueBool(kUserSettingOutlookCalendar, false, userData, box);
+        ULM_CONNECT(calendarSetting, &Ulm::Utils::SettingsValueBool::valueChanged, box, &QWidget::close,
+                    Qt::QueuedConnection);
+    }
     ULM_CONNECT(box, &Dialogs::MessageWindow::accepted, m_Session,
                 &Ulm::Sessions::SessionManagerBase::outlookFirstRunDialogAccepted);
+    auto* contactsSetting = new Ulm::Utils::SettingsValueBool(kUserSettingOutlookContacts, false, userData, box);
+    ULM_CONNECT(contactsSetting, &Ulm::Utils::SettingsValueBool::valueChanged, box, &QWidget::close,
+                Qt::QueuedConnection);
 }
 
 } // namespace Providers
