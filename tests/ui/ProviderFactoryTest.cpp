@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -162,6 +163,37 @@ TEST(ProviderFactory, CopyPhoneNumberPutsTheValueOnTheClipboardAndSkipsAnEmptyOn
     both.addSource(other.data());
     fixture.trigger(Action::CopyPhoneNumber, both, QVariant(), Contact::MobilePhone);
     EXPECT_EQ(clipboard->text(), QStringLiteral("+1 214 555 0101"));
+}
+
+// Under an X server the number goes to both the clipboard and the selection. The test runs itself
+// again under Xvfb on the xcb platform and checks there.
+TEST(ProviderFactory, CopyPhoneNumberReachesTheX11ClipboardAndSelection)
+{
+    if (qEnvironmentVariableIsSet("TESSEL_UNDER_XVFB")) {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        SessionFixture fixture;
+        auto contact = fixture.contact("1", "Anna Berg", "anna@example.org");
+        contact->setPropertyValue(Contact::WorkPhone, QStringLiteral("214 555 0199"));
+        fixture.trigger(Action::CopyPhoneNumber, *contact, QVariant(), Contact::WorkPhone);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        ASSERT_TRUE(clipboard->supportsSelection());
+        EXPECT_EQ(clipboard->text(QClipboard::Clipboard), QStringLiteral("214 555 0199"));
+        EXPECT_EQ(clipboard->text(QClipboard::Selection), QStringLiteral("214 555 0199"));
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TESSEL_UNDER_XVFB", "1");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.remove("QT_QUICK_BACKEND");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start("xvfb-run", {"-a", QCoreApplication::applicationFilePath(),
+                             "--gtest_filter=ProviderFactory.CopyPhoneNumberReachesTheX11ClipboardAndSelection"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 TEST(ProviderFactory, FavouritesAutoSubscribeOnlyWhereTheyShould)
