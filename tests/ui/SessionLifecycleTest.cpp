@@ -99,7 +99,7 @@ TEST_F(SessionLifecycle, OpenCloseCyclesBuildAndRemoveTheSessionsObjects)
                       && first.defaultCalls->ids()
                           == QList<Ulm::Actions::Action::Id>({Ulm::Actions::Action::AudioCall,
                                                               Ulm::Actions::Action::VideoCall,
-                                                              Ulm::Actions::Action::DeskPhoneCall})
+                                                              Ulm::Actions::Action::OtherDeviceCall})
                       && first.defaultCalls->action(2) && first.defaultCalls->provider(),
                   "default call provider with ids 4, 5, 6 and three actions");
             check(failures, session->shortcutDialController() == app()->shortcutDialController()

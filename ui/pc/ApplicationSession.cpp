@@ -109,7 +109,7 @@ void Application::cbSessionOpened(Ulm::Sessions::SessionManagerBase& session)
 
     delete m_DefaultCallProvider;
     m_DefaultCallProvider = new Providers::DefaultCallActionProvider(
-        {Ulm::Actions::Action::AudioCall, Ulm::Actions::Action::VideoCall, Ulm::Actions::Action::DeskPhoneCall},
+        {Ulm::Actions::Action::AudioCall, Ulm::Actions::Action::VideoCall, Ulm::Actions::Action::OtherDeviceCall},
         this);
     for (int index = 0; index < 3; ++index)
         m_DefaultCallProvider->addAction(index, new QAction(m_DefaultCallProvider));

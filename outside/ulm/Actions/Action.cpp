@@ -7,7 +7,7 @@ namespace Actions {
 
 bool Action::isCommunicationAction(int id)
 {
-    return id == AnswerCall || id == 3 || id == AudioCall || id == VideoCall || id == DeskPhoneCall
+    return id == AnswerCall || id == 3 || id == AudioCall || id == VideoCall || id == OtherDeviceCall
             || id == StartSharing || id == 8;
 }
 

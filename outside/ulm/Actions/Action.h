@@ -16,7 +16,7 @@ public:
         AnswerCall = 1,
         AudioCall = 4,
         VideoCall = 5,
-        DeskPhoneCall = 6,
+        OtherDeviceCall = 6,
         StartSharing = 7,
         CopyPhoneNumber = 15,
         SetAsFavorite = 16,

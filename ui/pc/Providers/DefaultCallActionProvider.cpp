@@ -19,6 +19,8 @@ void DefaultCallActionProvider::addAction(int index, QAction* action)
     while (m_Actions.size() <= index)
         m_Actions << QPointer<QAction>();
     m_Actions[index] = action;
+    if (action)
+        action->setCheckable(true);
 }
 
 QAction* DefaultCallActionProvider::action(int index) const
@@ -50,7 +52,7 @@ void DefaultCallActionProvider::refreshTexts()
             action->setText(tr("Video Call"));
             break;
         default:
-            action->setText(tr("Call from Desk Phone"));
+            action->setText(tr("Call from Other Device"));
             break;
         }
     }
