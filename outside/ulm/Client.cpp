@@ -92,6 +92,30 @@ void Client::versionUpdateDialogClosed()
 void Client::cbActionSignout()
 {
     ++m_SignOutCount;
+    closeSession();
+}
+
+Sessions::SessionManagerBase* Client::openSession(const Sessions::SessionParts& parts, bool settingsOnly)
+{
+    if (m_Session)
+        return m_Session;
+    m_Session = new Sessions::SessionManagerBase(this, parts);
+    if (m_Config)
+        *m_Session->getConfiguration() = *m_Config;
+    m_Session->getConfiguration()->setValue(0, settingsOnly);
+    qCInfo(appUi) << "Session opened";
+    emit sessionOpened(*m_Session);
+    return m_Session;
+}
+
+void Client::closeSession()
+{
+    if (!m_Session)
+        return;
+    Sessions::SessionManagerBase* session = m_Session;
+    m_Session = nullptr;
+    emit sessionClosed(*session);
+    session->deleteLater();
 }
 
 void Client::cbActionQuit()
@@ -150,11 +174,7 @@ void Client::disclaimerRejected()
 
 void Client::openSession()
 {
-    if (m_Session)
-        return;
-    m_Session = new Sessions::SessionManagerBase(this);
-    qCInfo(appUi) << "Session opened";
-    emit sessionOpened(*m_Session);
+    openSession(Sessions::SessionParts(), m_Config && m_Config->value(0).toBool());
 }
 
 } // namespace Ulm

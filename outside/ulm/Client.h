@@ -55,6 +55,11 @@ public:
 
     // Control surface.
     static void setInitializeResult(bool succeeds);
+    // Opens a session as the network would after a sign-in (value 0 of its configuration set
+    // for a settings-only one), and closes the open one. The closed session is deleted on the
+    // next turn of the event loop.
+    Sessions::SessionManagerBase* openSession(const Sessions::SessionParts& parts, bool settingsOnly = false);
+    void closeSession();
     void setConfig(std::unique_ptr<Configuration::Config> config);
 
 signals:

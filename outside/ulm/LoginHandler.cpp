@@ -57,6 +57,14 @@ bool LoginHandler::prepareSignin(bool atStartup, bool afterSessionClosed)
         });
         return false;
     }
+    if (scenario.rememberedSignIn && atStartup) {
+        QTimer::singleShot(scenario.delayMs, this, [this] {
+            qCInfo(appUi) << "back end: remembered device signed in";
+            emit signin();
+            setLoginState(SignedIn);
+            emit activated();
+        });
+    }
     return true;
 }
 

@@ -61,6 +61,7 @@ Scenario Simulator::readScenario(const QString& iniPath)
     text("disclosureMode", s.disclosureMode);
     text("disclosureUrl", s.disclosureUrl);
     flag("settingsOnly", s.settingsOnly);
+    flag("rememberedSignIn", s.rememberedSignIn);
     number("delayMs", s.delayMs);
     s.number = digitsOf(s.number);
     return s;

@@ -34,6 +34,9 @@ struct Scenario {
     QString disclosureUrl;
     // Config 0: the session opens in settings-only mode.
     bool settingsOnly = false;
+    // The device is remembered: the session opens right after the sign-in window is prepared at
+    // start-up, without a PIN.
+    bool rememberedSignIn = false;
     // How long the back end takes to answer, in ms.
     int delayMs = 0;
 };

@@ -300,3 +300,22 @@ TEST(ProgramProcess, OutsideLoggingConfigurationIsIgnored)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProgramProcess, SignedInProgramEndsOnSigtermWithZero)
+{
+    TestSupport::TempDir home("tessel-signed-in");
+    const fs::path scenario = fs::path(home.str()) / "scenario.ini";
+    TestSupport::writeTextFile(scenario, "[scenario]\nrememberedSignIn=true\n");
+    TesselProcess program(home.str());
+    program.setEnv("ULM_SIMULATOR_SCENARIO", scenario.string());
+    program.start();
+    ASSERT_TRUE(program.waitForOutput("Application::cbSessionOpened")) << program.output();
+    ASSERT_TRUE(program.waitForOutput("< Application::cbSessionOpened")) << program.output();
+    const std::optional<int> code = program.terminate();
+    ASSERT_TRUE(code.has_value()) << program.output();
+    EXPECT_EQ(*code, 0) << program.output();
+}
+
+} // namespace

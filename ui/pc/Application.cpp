@@ -522,14 +522,6 @@ void Application::handleProtocolUrl()
     }
 }
 
-void Application::cbSessionOpened()
-{
-}
-
-void Application::cbSessionClosed()
-{
-}
-
 void Application::newVersionFound(bool, bool, bool, bool, const QUrl&)
 {
 }
@@ -612,6 +604,7 @@ bool Application::event(QEvent* e)
         } else {
             Ulm::Contacts::IContact::updateFuriganaSelected();
         }
+        refreshSessionProviderTexts();
     }
     return ApplicationBase::event(e);
 }

@@ -6,10 +6,13 @@
 #include "outside/ulm/Utils/KeyStorage.h"
 #include "ui/pc/ApplicationBase.h"
 #include "ui/pc/Startup/ElevationOptions.h"
+#include "ui/pc/libqml/components/ConnectorNotification.h"
 #include "ui/pc/Utils/TranslatorType.h"
 #include "ui/pc/Utils/WindowManager.h"
 
+#include <QByteArray>
 #include <QMap>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QTranslator>
@@ -40,9 +43,17 @@ namespace Preferences {
 class Watcher;
 }
 namespace Providers {
+class DefaultCallActionProvider;
+class Factory;
 class MenuActionProviderWin;
-}
+} // namespace Providers
+namespace QML {
+class ConnectorNotification;
+class LoginWindow;
+} // namespace QML
+class MediaEngineConfigurator;
 namespace Utils {
+class CommunicationsWindowManager;
 class ImageProviderHelper;
 class LoginUiHelper;
 class StringHelper;
@@ -107,6 +118,19 @@ public:
     // The warning "Login Failed" about a configuration error.
     void showConfigurationError();
 
+    // The objects of the signed-in session (null while nobody is signed in).
+    Providers::Factory* providersFactory() const { return m_ProvidersFactory; }
+    Utils::CommunicationsWindowManager* commWindowManager() const { return m_CommWindowManager; }
+    Providers::DefaultCallActionProvider* defaultCallProvider() const { return m_DefaultCallProvider; }
+    MediaEngineConfigurator* mediaEngineConfigurator() const { return m_MediaEngineConfigurator; }
+    QML::ConnectorNotification* connectorNotification() const { return m_ConnectorNotification.data(); }
+    // The communication-controls mode ("always", or "api" while a program drives the call).
+    bool isCommunicationControlsModeOn(const QString& mode) const;
+    // Completes the privacy-policy address for the session's user and language.
+    void resolvePrivacyPolicyUrl(QString& url) const;
+    // The sign-in window, when the subclass has one.
+    virtual QML::LoginWindow* sessionLoginWindow() const { return nullptr; }
+
     // The main window while a session shows one, else null.
     QWindow* mainWindow() const { return m_MainWindow.data(); }
     Providers::MenuActionProviderWin* menuActionProvider() const { return m_MenuActionProvider; }
@@ -154,8 +178,13 @@ public slots:
     void showForcedLogoutDialog(bool isFromFerrow);
     void onKeyGenerationError(Ulm::Utils::KeyStorage::KeyType type);
     // Session and update reports of the core; the windows of a session come with their own code.
-    virtual void cbSessionOpened();
-    virtual void cbSessionClosed();
+    virtual void cbSessionOpened(Ulm::Sessions::SessionManagerBase& session);
+    virtual void cbSessionClosed(Ulm::Sessions::SessionManagerBase& session);
+    void ensureCommunicationControlsAreVisible(int callId, bool accepted);
+    void ensureCommunicationControlsAreVisible(int callId);
+    void showAndActivateWindow();
+    void startDrag(const QString& mimeType, const QByteArray& data, const QPixmap& pixmap);
+    void cbAlwaysOnTop(bool checked);
     virtual void cbSessionError(Ulm::Sessions::SessionManagerBase* session,
                                 Ulm::Sessions::SessionManagerBase::State state,
                                 Ulm::Sessions::SessionManagerBase::Error error);
@@ -172,6 +201,23 @@ protected:
     // Made in initialize(): the preferences watcher and the sign-in prompts, after the core client.
     void createSignInServices();
     virtual Utils::Settings::SettingsModel* createSettingsModel();
+
+    // The windows of a signed-in session; the subclass shows them.
+    virtual Utils::CommunicationsWindowManager* createCommunicationsWindowManager();
+    virtual bool initializeCommunicationsWindowManager();
+    virtual void showLoggedInWindow();
+    virtual void setupDefaultCallAction(Ulm::Sessions::SessionManagerBase& session);
+    // The session's menu actions: the provider gets the session and the factory.
+    void initializeMenuActionProvider();
+    // The language-dependent texts of the session's providers.
+    void refreshSessionProviderTexts();
+
+    MediaEngineConfigurator* m_MediaEngineConfigurator = nullptr;
+    Utils::CommunicationsWindowManager* m_CommWindowManager = nullptr;
+    Providers::Factory* m_ProvidersFactory = nullptr;
+    Providers::DefaultCallActionProvider* m_DefaultCallProvider = nullptr;
+    QPointer<QML::ConnectorNotification> m_ConnectorNotification;
+    QPointer<QWindow> m_PresenceRequestDialog;
 
     QPointer<QWindow> m_MainWindow;
     Preferences::Watcher* m_PreferencesWatcher = nullptr;

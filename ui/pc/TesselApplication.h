@@ -43,6 +43,7 @@ public:
     void showAndInitLoginWindow(bool atStartup, bool afterSessionClosed);
 
     QML::LoginWindow* loginWindow() const { return m_LoginWindow.data(); }
+    QML::LoginWindow* sessionLoginWindow() const override { return m_LoginWindow.data(); }
     // The first window while nobody is signed in: the sign-in window.
     QWindow* initialWindow() const;
     NotificationManager* notificationManager() const { return m_NotificationManager; }

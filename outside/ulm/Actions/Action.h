@@ -1,14 +1,51 @@
 #pragma once
 
+#include <QObject>
+
 namespace Ulm {
 namespace Actions {
 
+class ActionData;
+
 // A core action. Its ids are the core's numbers; the program names only the numbers it uses.
-class Action {
+class Action : public QObject {
+    Q_OBJECT
 public:
     enum Id : int {
         InvalidId = 0,
+        AnswerCall = 1,
+        AudioCall = 4,
+        VideoCall = 5,
+        OtherDeviceCall = 6,
+        StartSharing = 7,
+        CopyPhoneNumber = 15,
+        SetAsFavorite = 16,
+        RemoveFromFavorites = 17,
+        AddToContacts = 20,
+        Subscribe = 21,
+        Unsubscribe = 22,
+        DeleteContact = 24,
+        OpenUrl = 46,
     };
+    Q_ENUM(Id)
+
+    explicit Action(Id id, QObject* parent = nullptr) : QObject(parent), m_Id(id) {}
+
+    Id getId() const { return m_Id; }
+    // Actions that start or answer communications, and those the contact card runs itself.
+    static bool isCommunicationAction(int id);
+    static bool isContactCardAction(int id);
+
+    // Carries the action out (the stand-in counts and reports it).
+    void trigger(const ActionData& data);
+    int triggerCount() const { return m_TriggerCount; }
+
+signals:
+    void triggered(int id);
+
+private:
+    Id m_Id;
+    int m_TriggerCount = 0;
 };
 
 } // namespace Actions

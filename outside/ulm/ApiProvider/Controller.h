@@ -1,23 +1,66 @@
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QObject>
+#include <QSharedPointer>
+#include <QStringList>
 
 namespace Ulm {
+namespace Configuration {
+class Config;
+}
+namespace Contacts {
+class Contacts;
+}
 namespace ApiProvider {
 
 // The core's connector interface for other programs (add-ins that place calls, open web tabs or
-// show the client). The stand-in is a shell: no connector ever connects.
+// show the client). The stand-in records the program's calls; a test emits the connector's
+// requests and sets whether Initialize succeeds.
 class Controller : public QObject {
     Q_OBJECT
 public:
     explicit Controller(QObject* parent = nullptr);
 
     void InitializeController();
-
     bool isControllerInitialized() const { return m_ControllerInitialized; }
+
+    // Works for a session; false when the connector cannot run for it.
+    bool Initialize(Configuration::Config* config, const QSharedPointer<Contacts::Contacts>& contacts);
+    void Uninitialize();
+    void Signout() { m_Calls << QStringLiteral("Signout"); }
+    // Model 1: the connected programs.
+    QAbstractItemModel* getModel(int id);
+
+    // Control surface.
+    void setInitializeResult(bool ok) { m_InitializeResult = ok; }
+    bool initialized() const { return m_Initialized; }
+    QStringList calls() const { return m_Calls; }
+
+signals:
+    void openWebTab(const QString& id, const QString& url);
+    void updateWebTab(const QString& id, const QString& url);
+    void closeWebTab(const QString& id);
+    void callVoicemail();
+    void showClientWindowCommand();
+    void createCall(const QString& address);
+    void communicationAttempt();
+    void createChat(const QString& address);
+    void activateSession(int callId);
+    void setCommunicationControls(const QString& mode);
+    void initiatingCommunication(bool on);
+
+public slots:
+    void onWebTabOpened(const QString& id) { m_Calls << QStringLiteral("onWebTabOpened ") + id; }
+    void guestJoinLinkReceived(const QString& link) { m_Calls << QStringLiteral("guestJoinLinkReceived ") + link; }
+    void setSettingCache() {}
 
 private:
     bool m_ControllerInitialized = false;
+    bool m_InitializeResult = true;
+    bool m_Initialized = false;
+    QAbstractItemModel* m_Model = nullptr;
+    QStringList m_Calls;
 };
 
 } // namespace ApiProvider

@@ -24,11 +24,45 @@ public:
     QString getDisplayName() const override { return m_DisplayName; }
     int getCurrentCallNumberKind() const override { return m_CallNumberKind; }
     QString getLabelForNumber(const QString& number) const override { return m_Labels.value(number); }
+    QString getAddress() const override { return m_Address; }
+    QString getDescriptiveText() const override { return m_DisplayName + QStringLiteral(" <") + m_Address + QLatin1Char('>'); }
+    QVariant getPropertyValue(int propertyType) const override { return m_Properties.value(propertyType); }
+    bool isFavourite() const override { return m_Favourite; }
+    bool isSubscribed() const override { return m_Subscribed; }
+    void subscribe() override { m_Subscribed = true; ++m_SubscribeCalls; }
+    void unsubscribe() override { m_Subscribed = false; ++m_UnsubscribeCalls; }
+    bool isFromDirectory() const override { return m_FromDirectory; }
+    bool isFromCarrierBook() const override { return m_FromCarrierBook; }
+    QList<int> groupIds() const override { return m_Groups; }
+    void joinGroup(int groupId) override { if (!m_Groups.contains(groupId)) m_Groups << groupId; }
+    void leaveGroup(int groupId) override { m_Groups.removeAll(groupId); }
+    QList<QPair<int, QString>> getTypedEntries() const override { return m_TypedEntries; }
+    QString getSecondIdentity() const override { return m_SecondIdentity; }
+    void setText(const QString& text) override { m_Text = text; }
+    void updateProperties(const QMap<int, QVariant>& properties, const QMap<QString, QVariant>&, bool) override
+    {
+        for (auto it = properties.begin(); it != properties.end(); ++it)
+            m_Properties.insert(it.key(), it.value());
+    }
+    void setTypedEntries(const QList<QPair<int, QString>>& entries) { m_TypedEntries = entries; }
+    void setSecondIdentity(const QString& identity) { m_SecondIdentity = identity; }
+    QString text() const { return m_Text; }
 
     void setOwnContact(bool own);
     void setNames(const QString& first, const QString& nick, const QString& last, const QString& display);
     void setCurrentCallNumberKind(int kind);
     void setNumberLabel(const QString& number, const QString& label);
+    void setAddress(const QString& address) { m_Address = address; }
+    void setPropertyValue(int type, const QVariant& value) { m_Properties.insert(type, value); }
+    void setFavourite(bool favourite) { m_Favourite = favourite; }
+    void setSubscribed(bool subscribed) { m_Subscribed = subscribed; }
+    void setOrigins(bool fromDirectory, bool fromCarrierBook)
+    {
+        m_FromDirectory = fromDirectory;
+        m_FromCarrierBook = fromCarrierBook;
+    }
+    int subscribeCalls() const { return m_SubscribeCalls; }
+    int unsubscribeCalls() const { return m_UnsubscribeCalls; }
 
 private:
     QString m_Id;
@@ -39,6 +73,18 @@ private:
     QString m_DisplayName;
     int m_CallNumberKind = 0;
     QMap<QString, QString> m_Labels;
+    QString m_Address;
+    QMap<int, QVariant> m_Properties;
+    bool m_Favourite = false;
+    bool m_Subscribed = false;
+    bool m_FromDirectory = false;
+    bool m_FromCarrierBook = false;
+    QList<int> m_Groups;
+    QList<QPair<int, QString>> m_TypedEntries;
+    QString m_SecondIdentity;
+    QString m_Text;
+    int m_SubscribeCalls = 0;
+    int m_UnsubscribeCalls = 0;
 };
 
 } // namespace Contacts

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "outside/ulm/Actions/Source.h"
+
 #include <QObject>
+#include <QSharedPointer>
+#include <QVariant>
+#include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 
 namespace Ulm {
@@ -8,7 +15,7 @@ namespace Contacts {
 
 // The part of the core's contact interface that the user interface reads. Contacts are owned by
 // the core's contact store; the program only observes them.
-class IContact : public QObject
+class IContact : public QObject, public Actions::Source
 {
     Q_OBJECT
     Q_PROPERTY(QString name READ getDisplayName NOTIFY changed)
@@ -41,9 +48,35 @@ public:
     // The label of one of the contact's numbers ("Work", "Mobile" ...), empty when unknown.
     virtual QString getLabelForNumber(const QString& number) const = 0;
 
+    // Address (SIP or chat), a descriptive text for logs, a property's value by type.
+    virtual QString getAddress() const = 0;
+    virtual QString getDescriptiveText() const = 0;
+    virtual QVariant getPropertyValue(int propertyType) const = 0;
+    // Favourites and presence subscription.
+    virtual bool isFavourite() const = 0;
+    virtual bool isSubscribed() const = 0;
+    virtual void subscribe() = 0;
+    virtual void unsubscribe() = 0;
+    // Where the contact came from: the company directory, and the carrier's address book.
+    virtual bool isFromDirectory() const = 0;
+    virtual bool isFromCarrierBook() const = 0;
+    // Groups.
+    virtual QList<int> groupIds() const = 0;
+    virtual void joinGroup(int groupId) = 0;
+    virtual void leaveGroup(int groupId) = 0;
+    // Typed entries (property key, text), the second identity text (UCaaS only), and what a
+    // directory synchronisation writes.
+    virtual QList<QPair<int, QString>> getTypedEntries() const = 0;
+    virtual QString getSecondIdentity() const = 0;
+    virtual void setText(const QString& text) = 0;
+    virtual void updateProperties(const QMap<int, QVariant>& properties, const QMap<QString, QVariant>& attributes,
+                                  bool notify) = 0;
+
 signals:
     void changed();
 };
+
+using ContactPtr = QSharedPointer<IContact>;
 
 } // namespace Contacts
 } // namespace Ulm

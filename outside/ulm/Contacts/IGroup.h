@@ -20,6 +20,12 @@ public:
     int getId() const { return m_Id; }
     QString getName() const { return m_Name; }
 
+public slots:
+    void setName(const QString& name) { m_Name = name; emit nameChanged(); }
+
+signals:
+    void nameChanged();
+
 private:
     int m_Id;
     QString m_Name;

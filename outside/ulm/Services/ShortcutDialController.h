@@ -13,12 +13,18 @@ class ShortcutDialController : public QObject {
 public:
     explicit ShortcutDialController(QObject* parent = nullptr);
 
+    // Works on the session from now on.
+    void init(QObject* session) { m_Session = session; }
+    QObject* session() const { return m_Session; }
 
     // Simulation: the shortcut was pressed over the text; true when a receiver accepted the call.
     bool trigger(const QString& address, bool confirmationRequired);
 
 signals:
     void callToAddress(const QString& address, bool& accepted, bool confirmationRequired);
+
+private:
+    QObject* m_Session = nullptr;
 };
 
 } // namespace Services

@@ -1,14 +1,45 @@
 #pragma once
 
+#include "outside/ulm/Configuration/Config.h"
+#include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Controllers/CallController.h"
+#include "outside/ulm/Controllers/CommsSessionController.h"
 #include "outside/ulm/Data/UserLocalDataDb.h"
+#include "outside/ulm/KrwLog/KrwTroubleshootLogHandler.h"
+#include "outside/ulm/Search/SearchController.h"
+#include "outside/ulm/Utils/UserSettingChangeHelper.h"
 
 #include <QObject>
+#include <QSharedPointer>
+#include <QStringList>
 
 namespace Ulm {
+namespace Services {
+class ShortcutDialController;
+}
 namespace Sessions {
 
-// A signed-in session of the stand-in core. It grows with what the program asks of a session;
-// for now it holds the user's local data.
+// Which of a session's optional objects the stand-in makes. A session lacking one answers null
+// for it, as the core does when a service is not provisioned.
+struct SessionParts {
+    bool callController = true;
+    bool audioHandler = true;
+    bool videoHandler = true;
+    bool commsSessionController = true;
+    bool callSettingsHandler = true;
+    bool troubleshootLogHandler = true;
+    bool voiceMailNumberHelper = true;
+    bool searchController = true;
+    bool outlookCalendar = true;
+
+    static SessionParts none()
+    {
+        return SessionParts{false, false, false, false, false, false, false, false, false};
+    }
+};
+
+// A signed-in session of the stand-in core: its configuration, the user's local data, its
+// contacts and the controllers it hands out. It records what the program asks of it.
 class SessionManagerBase : public QObject
 {
     Q_OBJECT
@@ -20,12 +51,61 @@ public:
     enum Error { NoError = 0, ForcedLogout = 1, SessionExpired = 2, ConfigurationError = 3, NetworkError = 4 };
     Q_ENUM(Error)
 
-    using QObject::QObject;
+    explicit SessionManagerBase(QObject* parent = nullptr, const SessionParts& parts = SessionParts());
 
     Data::UserLocalDataDb* getUserLocalDataDb() { return &m_UserLocalData; }
+    // The configuration the session was provisioned with (value 0: a settings-only session), and
+    // the configuration of its services; in the stand-in they are one.
+    Configuration::Config* getConfiguration() { return &m_Config; }
+    Configuration::Config* config() { return &m_Config; }
+
+    KrwLog::KrwTroubleshootLogHandler* getKrwTroubleshootLogHandler() const { return m_TroubleshootLogHandler; }
+    QSharedPointer<Contacts::Contacts> contactsManager() const { return m_Contacts; }
+    Controllers::CallController* callController() const { return m_CallController; }
+    Controllers::FtController* ftController() const { return m_FtController; }
+    Controllers::CommsSessionController* commsSessionController() const { return m_CommsSessionController; }
+    Controllers::CallSettingsHandler* getCallSettingsHandler() const { return m_CallSettingsHandler; }
+    Utils::VoiceMailNumberHelper* getVoiceMailNumberHelper() const { return m_VoiceMailNumberHelper; }
+    Controllers::Search::SearchController* searchController() const { return m_SearchController; }
+    Controllers::OutlookCalendar* outlookCalendarController() const { return m_OutlookCalendar; }
+
+    void fetchPersonalAssistantROVAStatus() { m_Calls << QStringLiteral("fetchPersonalAssistantROVAStatus"); }
+    void setShortcutDialController(Services::ShortcutDialController* controller);
+    Services::ShortcutDialController* shortcutDialController() const { return m_ShortcutDialController; }
+    void clearManualVorraConfigIfUvs() { m_Calls << QStringLiteral("clearManualVorraConfigIfUvs"); }
+    // Whether the core wants the first-run question about the desktop's contacts and calendar.
+    bool outlookFirstRunPending() const { return m_OutlookFirstRunPending; }
+    void setOutlookFirstRunPending(bool pending) { m_OutlookFirstRunPending = pending; }
+
+    // What the program asked, in order.
+    QStringList calls() const { return m_Calls; }
+
+signals:
+    void callStarting(int callId, bool accepted);
+    void guestJoinLinkReceived(const QString& link);
+    void rovaOrConferoAuthorizationFailed();
+    void outlookFirstRunDialogAccepted(bool contacts, bool calendar);
+
+public slots:
+    void handleAboutToShutdown() { m_Calls << QStringLiteral("handleAboutToShutdown"); }
+    void updatePrimarySortField() { m_Calls << QStringLiteral("updatePrimarySortField"); }
+    void preferencesChanged(bool) { m_Calls << QStringLiteral("preferencesChanged"); }
 
 private:
     Data::UserLocalDataDb m_UserLocalData;
+    Configuration::Config m_Config;
+    QSharedPointer<Contacts::Contacts> m_Contacts;
+    KrwLog::KrwTroubleshootLogHandler* m_TroubleshootLogHandler = nullptr;
+    Controllers::CallController* m_CallController = nullptr;
+    Controllers::FtController* m_FtController = nullptr;
+    Controllers::CommsSessionController* m_CommsSessionController = nullptr;
+    Controllers::CallSettingsHandler* m_CallSettingsHandler = nullptr;
+    Utils::VoiceMailNumberHelper* m_VoiceMailNumberHelper = nullptr;
+    Controllers::Search::SearchController* m_SearchController = nullptr;
+    Controllers::OutlookCalendar* m_OutlookCalendar = nullptr;
+    Services::ShortcutDialController* m_ShortcutDialController = nullptr;
+    bool m_OutlookFirstRunPending = false;
+    QStringList m_Calls;
 };
 
 } // namespace Sessions

@@ -57,8 +57,18 @@ void Settings::setRunMode(RunMode)
 {
 }
 
-void Settings::setIs2dRendererEnabled(bool)
+namespace {
+bool renderer2d = false;
+}
+
+void Settings::setIs2dRendererEnabled(bool enabled)
 {
+    renderer2d = enabled;
+}
+
+bool Settings::is2dRendererEnabled()
+{
+    return renderer2d;
 }
 
 void Settings::setOnTheFlyBrandingEnabled(bool enabled)

@@ -22,6 +22,7 @@ public:
     // How the core runs and draws; the stand-in runs and draws the same either way.
     static void setRunMode(RunMode mode);
     static void setIs2dRendererEnabled(bool enabled);
+    static bool is2dRendererEnabled();
 
     static void setOnTheFlyBrandingEnabled(bool enabled);
     static bool isOnTheFlyBrandingEnabled();

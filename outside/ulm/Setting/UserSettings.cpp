@@ -1,6 +1,7 @@
 #include "outside/ulm/Setting/UserSettings.h"
 
 #include "outside/ulm/Data/UserLocalDataDb.h"
+#include "outside/ulm/Utils/SettingsValueBool.h"
 
 namespace Ulm {
 namespace Setting {
@@ -17,8 +18,10 @@ QVariant UserSettings::value(int key, const QVariant& defaultValue) const
 
 void UserSettings::setValue(int key, const QVariant& value)
 {
-    if (m_UserLocalData)
-        m_UserLocalData->setUserSetting(key, value);
+    if (!m_UserLocalData)
+        return;
+    m_UserLocalData->setUserSetting(key, value);
+    emit Utils::UserSettingsNotifier::instance()->changed(m_UserLocalData, key);
 }
 
 bool UserSettings::contains(int key) const

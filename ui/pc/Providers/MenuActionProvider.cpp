@@ -1,5 +1,8 @@
 #include "ui/pc/Providers/MenuActionProvider.h"
 
+#include "outside/ulm/Actions/ActionsProviderFactory.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+
 #include <QAction>
 
 namespace Providers {
@@ -21,6 +24,32 @@ QAction* MenuActionProvider::createAction(MenuActionId::Value id)
 QAction* MenuActionProvider::getAction(MenuActionId::Value id) const
 {
     return m_Actions.value(id, nullptr);
+}
+
+Ulm::Sessions::SessionManagerBase* MenuActionProvider::session() const
+{
+    return m_Session.data();
+}
+
+void MenuActionProvider::setSession(Ulm::Sessions::SessionManagerBase* session)
+{
+    m_Session = session;
+}
+
+void MenuActionProvider::setActionsProviderFactory(Ulm::Actions::ActionsProviderFactory* factory)
+{
+    delete m_CoreProvider.data();
+    if (!factory)
+        return;
+    m_CoreProvider = factory->createActionsProvider(this, false, m_Session ? m_Session->config() : nullptr);
+    if (m_CoreProvider)
+        m_CoreProvider->setAcceptedActions(m_AcceptedActions, false);
+}
+
+void MenuActionProvider::refreshLanguageDependentActions()
+{
+    // The menus' own texts come with the menu code; the core provider renames its actions itself.
+    ++m_TextRefreshes;
 }
 
 } // namespace Providers

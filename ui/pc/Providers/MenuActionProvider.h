@@ -1,13 +1,25 @@
 #pragma once
 
 #include "outside/ulm/Actions/Action.h"
+#include "outside/ulm/Actions/Provider.h"
 #include "ui/pc/Providers/MenuActionId.h"
 
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 
 class QAction;
+
+namespace Ulm {
+namespace Actions {
+class ActionsProviderFactory;
+class Provider;
+} // namespace Actions
+namespace Sessions {
+class SessionManagerBase;
+}
+} // namespace Ulm
 
 namespace Providers {
 
@@ -25,7 +37,24 @@ public:
     void setAcceptedActions(const QList<Ulm::Actions::Action::Id>& ids) { m_AcceptedActions = ids; }
     QList<Ulm::Actions::Action::Id> acceptedActions() const { return m_AcceptedActions; }
 
+    // The signed-in session, and the factory whose core provider feeds the accepted actions; both
+    // null while nobody is signed in.
+    void setSession(Ulm::Sessions::SessionManagerBase* session);
+    Ulm::Sessions::SessionManagerBase* session() const;
+    void setActionsProviderFactory(Ulm::Actions::ActionsProviderFactory* factory);
+    Ulm::Actions::Provider* coreProvider() const { return m_CoreProvider; }
+    // The texts of the actions whose wording depends on the language.
+    void refreshLanguageDependentActions();
+    int textRefreshes() const { return m_TextRefreshes; }
+
+signals:
+    void useConferoMeetingPlatformChanged();
+    void useConferoMeetingPlatformUrlChanged();
+
 private:
+    QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
+    int m_TextRefreshes = 0;
+    QPointer<Ulm::Actions::Provider> m_CoreProvider;
     QMap<int, QAction*> m_Actions;
     QList<Ulm::Actions::Action::Id> m_AcceptedActions;
 };

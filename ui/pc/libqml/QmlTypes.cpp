@@ -3,6 +3,11 @@
 #include "outside/ulm/LoginHandler.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
 #include "ui/pc/Utils/Menu/MenuModel.h"
+#include "ui/pc/libqml/items/CircularProgressBar.h"
+#include "ui/pc/libqml/items/OutsideItemPressArea.h"
+#include "ui/pc/libqml/items/TextSelectionFocusItem.h"
+#include "ui/pc/libqml/items/Validators.h"
+#include "ui/pc/libqml/utils/ConfigXML.h"
 #include "ui/pc/libqml/utils/QmlHelper.h"
 #include "ui/pc/libqml/window/Window.h"
 
@@ -23,6 +28,12 @@ void registerQmlTypes()
     qmlRegisterUncreatableType<Utils::Menu::MenuItem>(uri, 2, 0, "MenuItem", QStringLiteral("made by the program"));
     // The core's sign-in machinery, for the names of its login states.
     qmlRegisterUncreatableType<Ulm::LoginHandler>(uri, 2, 0, "LoginHandler", QStringLiteral("made by the core"));
+    qmlRegisterType<QML::CircularProgressBar>(uri, 2, 0, "CircularProgressBar");
+    qmlRegisterType<QML::OutsideItemPressArea>(uri, 2, 0, "OutsideItemPressArea");
+    qmlRegisterType<QML::SpaceRemoverRegExpValidator>(uri, 2, 0, "SpaceRemoverRegExpValidator");
+    qmlRegisterType<QML::TabRemoverRegExpValidator>(uri, 2, 0, "TabRemoverRegExpValidator");
+    qmlRegisterType<QML::TextSelectionFocusItem>(uri, 2, 0, "TextSelectionFocusItem");
+    qmlRegisterUncreatableType<QML::ConfigXML>(uri, 2, 0, "ConfigXML", QStringLiteral("made by the session"));
     qmlRegisterUncreatableMetaObject(Utils::Menu::ItemType::staticMetaObject, uri, 2, 0, "ItemType",
                                      QStringLiteral("an enumeration"));
 }

@@ -346,6 +346,8 @@ bool QmlHelper::isOSWindowsTen()
 
 QString QmlHelper::resolvePrivacyPolicyUrl(QString url)
 {
+    if (const auto* application = qobject_cast<Application*>(QCoreApplication::instance()))
+        application->resolvePrivacyPolicyUrl(url);
     return url;
 }
 

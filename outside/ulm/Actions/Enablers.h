@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+
+namespace Ulm {
+namespace Actions {
+
+// Whether the call services (availability) can be offered; the core decides.
+class CallServicesEnabler : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+};
+
+// Watches the communication sessions and reports when their limit is exceeded.
+class CommsSessionWatcherEnabler : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+signals:
+    void commsSessionsLimitExceeded();
+};
+
+// Offers e-mail actions only when a mail program is the default.
+class DefaultEmailAppEnabler : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    void setDefaultMailApp(bool set) { m_Set = set; m_Told = true; }
+    bool defaultMailApp() const { return m_Set; }
+    bool told() const { return m_Told; }
+
+private:
+    bool m_Set = false;
+    bool m_Told = false;
+};
+
+// Watches the audio devices.
+class DeviceWatcher : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+};
+
+} // namespace Actions
+} // namespace Ulm

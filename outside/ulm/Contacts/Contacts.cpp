@@ -1,0 +1,84 @@
+#include "outside/ulm/Contacts/Contacts.h"
+
+namespace Ulm {
+namespace Contacts {
+
+Contacts::Contacts(QObject* parent) : QObject(parent), m_Own(new OwnContact(QStringLiteral("own"), this))
+{
+    m_Own->setOwnContact(true);
+}
+
+void Contacts::addFavourite(const QString& id)
+{
+    m_Calls << QStringLiteral("addFavourite ") + id;
+    if (auto* contact = qobject_cast<Contact*>(m_Contacts.value(id).data()))
+        contact->setFavourite(true);
+}
+
+void Contacts::removeFavourite(const QString& id)
+{
+    m_Calls << QStringLiteral("removeFavourite ") + id;
+    if (auto* contact = qobject_cast<Contact*>(m_Contacts.value(id).data()))
+        contact->setFavourite(false);
+}
+
+void Contacts::addContact(const ContactPtr& contact, bool, bool, bool)
+{
+    if (!contact)
+        return;
+    m_Calls << QStringLiteral("addContact ") + contact->getId();
+    auto twin = QSharedPointer<Contact>::create(contact->getId() + QStringLiteral("-stored"));
+    twin->setNames(contact->getFirstName(), contact->getNickName(), contact->getLastName(),
+                   contact->getDisplayName());
+    twin->setAddress(contact->getAddress());
+    m_Contacts.insert(twin->getId(), twin);
+}
+
+ContactPtr Contacts::getSimilarContact(const ContactPtr& contact, bool) const
+{
+    if (!contact || contact->getAddress().isEmpty())
+        return {};
+    for (const ContactPtr& stored : m_Contacts) {
+        if (stored != contact && stored->getAddress() == contact->getAddress())
+            return stored;
+    }
+    return {};
+}
+
+void Contacts::removeContact(const ContactPtr& contact)
+{
+    if (!contact)
+        return;
+    m_Calls << QStringLiteral("removeContact ") + contact->getId();
+    m_Contacts.remove(contact->getId());
+}
+
+void Contacts::removeGroup(int id)
+{
+    m_Calls << QStringLiteral("removeGroup %1").arg(id);
+    if (IGroup* group = m_Groups.take(id)) {
+        group->deleteLater();
+        emit groupRemoved(id);
+    }
+}
+
+ContactPtr Contacts::putContact(const QString& id, const QString& name, const QString& address)
+{
+    auto contact = QSharedPointer<Contact>::create(id);
+    contact->setNames(QString(), QString(), QString(), name);
+    contact->setAddress(address);
+    m_Contacts.insert(id, contact);
+    return contact;
+}
+
+IGroup* Contacts::putGroup(int id, const QString& name)
+{
+    auto* group = new IGroup(id, name, this);
+    delete m_Groups.value(id);
+    m_Groups.insert(id, group);
+    emit groupAdded(id);
+    return group;
+}
+
+} // namespace Contacts
+} // namespace Ulm

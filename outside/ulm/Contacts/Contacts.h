@@ -1,0 +1,63 @@
+#pragma once
+
+#include "outside/ulm/Contacts/Contact.h"
+#include "outside/ulm/Contacts/IGroup.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSharedPointer>
+#include <QStringList>
+
+namespace Ulm {
+namespace Contacts {
+
+// The own contact: the user's entry, with the meeting-platform settings.
+class OwnContact : public Contact {
+    Q_OBJECT
+public:
+    using Contact::Contact;
+signals:
+    void useConferoMeetingPlatformChanged();
+    void conferoMyPersonalRoomUrlChanged();
+};
+
+// The core's contact store of one session. The stand-in keeps contacts and groups in memory and
+// records what the program asks of it.
+class Contacts : public QObject {
+    Q_OBJECT
+public:
+    explicit Contacts(QObject* parent = nullptr);
+
+    OwnContact* getOwnContact() const { return m_Own; }
+
+    void addFavourite(const QString& id);
+    void removeFavourite(const QString& id);
+    void addContact(const ContactPtr& contact, bool a, bool b, bool c);
+    // The stored contact with the same address, null when none.
+    ContactPtr getSimilarContact(const ContactPtr& contact, bool stored) const;
+    ContactPtr getContact(const QString& id) const { return m_Contacts.value(id); }
+    void removeContact(const ContactPtr& contact);
+
+    IGroup* getGroup(int id) const { return m_Groups.value(id); }
+    void removeGroup(int id);
+
+    // Control surface.
+    ContactPtr putContact(const QString& id, const QString& name, const QString& address);
+    IGroup* putGroup(int id, const QString& name);
+    QStringList calls() const { return m_Calls; }
+
+signals:
+    void groupAdded(int id);
+    void groupRemoved(int id);
+    void furiganaSelectedChanged();
+
+private:
+    OwnContact* m_Own;
+    QMap<QString, ContactPtr> m_Contacts;
+    QMap<int, IGroup*> m_Groups;
+    QStringList m_Calls;
+};
+
+} // namespace Contacts
+} // namespace Ulm

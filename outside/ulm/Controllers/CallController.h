@@ -1,0 +1,57 @@
+#pragma once
+
+#include "outside/ulm/MediaEngine/IMediaHandlerAudio.h"
+
+#include <QObject>
+
+namespace Ulm {
+namespace Controllers {
+
+// The calls of a session and their media handlers (either may be missing).
+class CallController : public QObject {
+    Q_OBJECT
+public:
+    explicit CallController(bool withAudio, bool withVideo, QObject* parent = nullptr)
+        : QObject(parent)
+        , m_Audio(withAudio ? new MediaEngine::IMediaHandlerAudio(this) : nullptr)
+        , m_Video(withVideo ? new MediaEngine::IMediaHandlerVideo(this) : nullptr)
+    {
+    }
+    MediaEngine::IMediaHandlerAudio* GetMediaHandlerAudio() const { return m_Audio; }
+    MediaEngine::IMediaHandlerVideo* GetMediaHandlerVideo() const { return m_Video; }
+
+private:
+    MediaEngine::IMediaHandlerAudio* m_Audio;
+    MediaEngine::IMediaHandlerVideo* m_Video;
+};
+
+// File transfers; the program only keeps it.
+class FtController : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+};
+
+// The call-service settings (forwarding, availability) of the back end.
+class CallSettingsHandler : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+signals:
+    void servicesReady();
+};
+
+// The desktop calendar's meetings; it asks the program once whether it may read them.
+class OutlookCalendar : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    void outlookQueryResponse(bool accepted) { m_Responses << accepted; }
+    QList<bool> responses() const { return m_Responses; }
+
+private:
+    QList<bool> m_Responses;
+};
+
+} // namespace Controllers
+} // namespace Ulm

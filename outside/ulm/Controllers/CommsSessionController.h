@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace Ulm {
+namespace Controllers {
+
+// Runs the communication sessions (calls, chats) of a signed-in session. The stand-in records
+// what reaches its slots.
+class CommsSessionController : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    bool handleTelAndCalltoUrl(const QString& url) { m_Calls << QStringLiteral("url ") + url; return true; }
+    bool isApiInitiatingCommunication() const { return m_ApiInitiating; }
+    QStringList calls() const { return m_Calls; }
+
+signals:
+    void callStarting(int callId);
+    void groupCommunicationError(int max, bool existingSession);
+
+public slots:
+    void preferencesChanged(bool) { m_Calls << QStringLiteral("preferencesChanged"); }
+    void createCall(const QString& address) { m_Calls << QStringLiteral("createCall ") + address; }
+    void createChat(const QString& address) { m_Calls << QStringLiteral("createChat ") + address; }
+    void handleActivateSessionOfCall(int callId) { m_Calls << QStringLiteral("activate %1").arg(callId); }
+    void setApiCommunicationControls(const QString& mode) { m_Calls << QStringLiteral("controls ") + mode; }
+    void setApiInitiatingCommunication(bool on) { m_ApiInitiating = on; }
+    void closeLastSessionWithChatOnly() {}
+
+private:
+    bool m_ApiInitiating = false;
+    QStringList m_Calls;
+};
+
+} // namespace Controllers
+} // namespace Ulm

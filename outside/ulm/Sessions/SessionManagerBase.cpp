@@ -1,0 +1,35 @@
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+
+#include "outside/ulm/Services/ShortcutDialController.h"
+
+namespace Ulm {
+namespace Sessions {
+
+SessionManagerBase::SessionManagerBase(QObject* parent, const SessionParts& parts)
+    : QObject(parent), m_Contacts(new Contacts::Contacts)
+{
+    if (parts.troubleshootLogHandler)
+        m_TroubleshootLogHandler = new KrwLog::KrwTroubleshootLogHandler(this);
+    if (parts.callController)
+        m_CallController = new Controllers::CallController(parts.audioHandler, parts.videoHandler, this);
+    m_FtController = new Controllers::FtController(this);
+    if (parts.commsSessionController)
+        m_CommsSessionController = new Controllers::CommsSessionController(this);
+    if (parts.callSettingsHandler)
+        m_CallSettingsHandler = new Controllers::CallSettingsHandler(this);
+    if (parts.voiceMailNumberHelper)
+        m_VoiceMailNumberHelper = new Utils::VoiceMailNumberHelper(this);
+    if (parts.searchController)
+        m_SearchController = new Controllers::Search::SearchController(this);
+    if (parts.outlookCalendar)
+        m_OutlookCalendar = new Controllers::OutlookCalendar(this);
+}
+
+void SessionManagerBase::setShortcutDialController(Services::ShortcutDialController* controller)
+{
+    m_Calls << QStringLiteral("setShortcutDialController");
+    m_ShortcutDialController = controller;
+}
+
+} // namespace Sessions
+} // namespace Ulm

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace Ulm {
+namespace Sessions {
+class SessionManagerBase;
+}
+} // namespace Ulm
+namespace QML {
+class Window;
+}
+
+namespace Utils {
+
+class CommunicationSessionUiData;
+
+// Keeps the communication windows (calls, chats, web and settings tabs) of a signed-in session.
+// This is the part the session life cycle uses; the windows themselves come with their own code.
+class CommunicationsWindowManager : public QObject {
+    Q_OBJECT
+public:
+    CommunicationsWindowManager(Ulm::Sessions::SessionManagerBase* session, QObject* parent = nullptr);
+    ~CommunicationsWindowManager() override;
+
+    bool Initialize(QObject* providersFactory);
+    bool isInitialized() const { return m_Initialized; }
+
+    // The open communication windows, in the order they opened.
+    QList<QML::Window*> communicationWindows() const;
+    void addCommunicationWindow(QML::Window* window);
+
+    CommunicationSessionUiData* getUiDataForCallId(int callId) const;
+    QList<CommunicationSessionUiData*> getAllUiData() const;
+    // Brings the controls of the call forward; activate false leaves the focus where it is. False
+    // when the manager has no window for the call.
+    bool ensureCommunicationControlsAreVisible(int callId, bool activate);
+    void setMainWindowFocused(bool focused) { m_MainWindowFocused = focused; }
+
+    // What reached the manager, for tests.
+    QStringList calls() const { return m_Calls; }
+
+signals:
+    void webTabOpened(const QString& id);
+    void openPreferences();
+
+public slots:
+    void onOpenWebTab(const QString& id, const QString& url);
+    void onUpdateWebTab(const QString& id, const QString& url);
+    void onCloseWebTab(const QString& id);
+    void checkVoiceMails();
+
+private:
+    QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
+    QList<QPointer<QML::Window>> m_Windows;
+    bool m_Initialized = false;
+    bool m_MainWindowFocused = false;
+    QStringList m_Calls;
+};
+
+} // namespace Utils
