@@ -2,6 +2,10 @@
 
 #include "outside/hx2/TraceScope.h"
 #include "outside/ulm/ApiProvider/Controller.h"
+#include "outside/ulm/Utils/UserSettingChangeHelper.h"
+#include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/libqml/components/ConnectorNotification.h"
 #include "ui/pc/Utils/Checks.h"
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Configuration/Config.h"
@@ -156,6 +160,14 @@ Application::~Application()
         if (translator)
             QCoreApplication::removeTranslator(translator);
     }
+    // The system may end the program with a session still open: what the session made goes now,
+    // as closing the session would release it, ahead of the core that owns the session.
+    delete m_CommWindowManager;
+    m_CommWindowManager = nullptr;
+    delete m_ProvidersFactory;
+    m_ProvidersFactory = nullptr;
+    Ulm::Utils::UserSettingChangeHelper::Destroy();
+    delete m_ConnectorNotification.data();
     delete m_Client;
     m_Client = nullptr;
     m_NamedMutex.reset();
