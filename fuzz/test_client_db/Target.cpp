@@ -24,21 +24,31 @@ using KorvelMessaging::Enums::LogLevel;
 // The own number of the sample database: messages from it are not received.
 const char* const OwnMdn = "2125550100";
 
-const fs::path& attachmentFolder()
-{
-    static const fs::path folder = [] {
-        fs::path path = fs::temp_directory_path() / ("tessel-fuzz-testdb-" + std::to_string(::getpid()));
+// The attachment folder of the clients, emptied after each input and removed when the program ends.
+class AttachmentFolder {
+public:
+    AttachmentFolder() : path(fs::temp_directory_path() / ("tessel-fuzz-testdb-" + std::to_string(::getpid())))
+    {
         fs::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
+    }
+    ~AttachmentFolder()
+    {
+        std::error_code error;
+        fs::remove_all(path, error);
+    }
+    void empty() const
+    {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(path, error))
+            fs::remove_all(entry.path(), error);
+    }
+    const fs::path path;
+};
 
-void emptyFolder(const fs::path& folder)
+const AttachmentFolder& attachmentFolder()
 {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error))
-        fs::remove_all(entry.path(), error);
+    static const AttachmentFolder folder;
+    return folder;
 }
 
 } // namespace
@@ -50,8 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string token = input.substr(0, lineEnd);
     const std::string xml = lineEnd == std::string::npos ? std::string() : input.substr(lineEnd + 1);
 
-    const fs::path& folder = attachmentFolder();
-    KrMessagingClientTest* client = KrMessagingClientTest::getInstance({{ConfigKey::AttachmentDirectory, folder.string()}});
+    const AttachmentFolder& folder = attachmentFolder();
+    KrMessagingClientTest* client =
+        KrMessagingClientTest::getInstance({{ConfigKey::AttachmentDirectory, folder.path.string()}});
     client->setLoggingLevel(LogLevel::Fatal);
     client->parseToken(token);
     try {
@@ -62,6 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A document that is not well formed is refused as a whole.
     }
     KrMessagingClientTest::deleteInstance();
-    emptyFolder(folder);
+    folder.empty();
     return 0;
 }
