@@ -23,10 +23,10 @@ std::string beforeSemicolon(const std::string& text)
 }
 
 // A subtype may end a file name only as letters, digits, ".", "+" and "-", and without "..", so a
-// type from a server never names a path of its own.
+// type from a server never names a path of its own. It follows a ".": a leading "." would make one.
 bool isSafeSubtype(const std::string& subtype)
 {
-    if (subtype.empty() || subtype.find("..") != std::string::npos)
+    if (subtype.empty() || subtype.front() == '.' || subtype.find("..") != std::string::npos)
         return false;
     for (char c : subtype) {
         const bool allowed = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-';

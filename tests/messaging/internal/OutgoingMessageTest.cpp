@@ -72,6 +72,8 @@ TEST(MimePart, FileNamesFollowTheContentTypeAndNeverLeaveTheFolder)
         {"image/../../etc/passwd", "_Image.data", "_Thumbnail.data"},
         {"image/a/b", "_Image.data", "_Thumbnail.data"},
         {"video/..", "_Video.data", "_Video.data"},
+        {"image/.asswd", "_Image.data", "_Thumbnail.data"}, // "." + subtype would hold ".."
+        {"video/.4.71", "_Video.data", "_Video.data"},
         {"audio/x\\..\\y", "_Audio.data", "_Audio.data"},
         {"image/we bp", "_Image.data", "_Thumbnail.data"},
         {"image/x\r\ny", "_Image.data", "_Thumbnail.data"},
