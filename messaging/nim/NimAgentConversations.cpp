@@ -155,18 +155,19 @@ void NimAgent::applyNimConversationDeliveryStatus(Enums::MessageDeliveryStatus s
     log().debug(p + ": deliveryStatus = " + Utils::Translate::MessageDeliveryStatusToString(status) +
                 ", message = " + mail.toString() + ", recipient = " + recipient);
     const auto rebuild = [&](Data::KrMail& row) {
-        const bool rebuilt = rebuildDeliveryStatus(
+        return rebuildDeliveryStatus(
             row, status, [&](const std::string& r) { return r == recipient; },
             [](const std::string&) { return std::string("0"); });
-        if (!rebuilt)
-            log().warn(p + ": message has no To");
-        return rebuilt;
     };
-    if (mail.hasMessageId()) {
-        mergeAndReport(mail.getMessageId(), rebuild);
-    } else if (rebuild(mail)) {
-        processUpdateMessage(mail);
+    Data::KrMail given = mail;
+    if (!rebuild(given)) {
+        log().warn(p + ": message has no To");
+        return;
     }
+    // The stored row is rebuilt from its stored state under the store's lock; a row without a
+    // message id names no stored message.
+    if (mail.hasMessageId())
+        mergeAndReport(mail.getMessageId(), rebuild);
 }
 
 void NimAgent::migrateToNim()
