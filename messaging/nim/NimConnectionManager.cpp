@@ -292,41 +292,43 @@ void NimConnectionManager::submitSyncCommand()
 }
 
 void NimConnectionManager::submitGetMessages(Enums::NimCommandType type, const std::vector<ChangesSinceData>& changes,
-                                             int64_t lastEventTime, int priority, const char* operation)
+                                             int64_t previousEventTime, int64_t lastEventTime, int priority,
+                                             const char* operation)
 {
     if (changes.empty() && lastEventTime < 0)
         return;
     auto* command = new NimGetMessagesCommand(type);
     command->setItems(changes);
-    command->setLastEventTime(lastEventTime);
+    command->setLastEventTime(previousEventTime, lastEventTime);
     enqueue(GetMessagesSlot, command, priority, operation);
 }
 
 void NimConnectionManager::submitGetMessageCommand(const std::vector<ChangesSinceData>& changes)
 {
-    submitGetMessages(Enums::NimCommandType::GetMessage, changes, -1, 1, "submitGetMessageCommand");
+    submitGetMessages(Enums::NimCommandType::GetMessage, changes, -1, -1, 1, "submitGetMessageCommand");
 }
 
 void NimConnectionManager::submitGetMessageStatusCommand(const std::vector<ChangesSinceData>& changes)
 {
-    submitGetMessages(Enums::NimCommandType::GetMessageStatus, changes, -1, 3, "submitGetMessageStatusCommand");
+    submitGetMessages(Enums::NimCommandType::GetMessageStatus, changes, -1, -1, 3, "submitGetMessageStatusCommand");
 }
 
 void NimConnectionManager::submitGetMessageConvReadCommand(const std::vector<ChangesSinceData>& changes)
 {
-    submitGetMessages(Enums::NimCommandType::GetMessageConvRead, changes, -1, 3, "submitGetMessageConvReadCommand");
+    submitGetMessages(Enums::NimCommandType::GetMessageConvRead, changes, -1, -1, 3, "submitGetMessageConvReadCommand");
 }
 
 void NimConnectionManager::submitGetMessageConvDeleteCommand(const std::vector<ChangesSinceData>& changes)
 {
-    submitGetMessages(Enums::NimCommandType::GetMessageConvDelete, changes, -1, 3,
+    submitGetMessages(Enums::NimCommandType::GetMessageConvDelete, changes, -1, -1, 3,
                       "submitGetMessageConvDeleteCommand");
 }
 
 void NimConnectionManager::submitGetMessageNoopCommand(const std::vector<ChangesSinceData>& changes,
-                                                       int64_t lastEventTime)
+                                                       int64_t previousEventTime, int64_t lastEventTime)
 {
-    submitGetMessages(Enums::NimCommandType::GetMessageNoop, changes, lastEventTime, 5, "submitGetMessageNoopCommand");
+    submitGetMessages(Enums::NimCommandType::GetMessageNoop, changes, previousEventTime, lastEventTime, 5,
+                      "submitGetMessageNoopCommand");
 }
 
 void NimConnectionManager::submitDownloadUrlCommand(const std::string& downloadUrl)

@@ -53,9 +53,10 @@ public:
     void submitGetMessageStatusCommand(const std::vector<ChangesSinceData>& changes);
     void submitGetMessageConvReadCommand(const std::vector<ChangesSinceData>& changes);
     void submitGetMessageConvDeleteCommand(const std::vector<ChangesSinceData>& changes);
-    // lastEventTime >= 0 is stored once the command was handled; then the command is queued even
-    // without entries.
-    void submitGetMessageNoopCommand(const std::vector<ChangesSinceData>& changes, int64_t lastEventTime = -1);
+    // lastEventTime >= 0 replaces the stored previousEventTime once the command was handled; then
+    // the command is queued even without entries.
+    void submitGetMessageNoopCommand(const std::vector<ChangesSinceData>& changes, int64_t previousEventTime = -1,
+                                     int64_t lastEventTime = -1);
     void submitDownloadUrlCommand(const std::string& downloadUrl);
     // Asks for the upload URL of the stored attachment of message mid; upload and send follow.
     // True only when an upload was queued.
@@ -91,7 +92,7 @@ private:
     // Enqueues on the slot's queue, or drops the command when there is none.
     bool enqueue(Slot slot, NimCommand* command, int priority, const char* operation);
     void submitGetMessages(Enums::NimCommandType type, const std::vector<ChangesSinceData>& changes,
-                           int64_t lastEventTime, int priority, const char* operation);
+                           int64_t previousEventTime, int64_t lastEventTime, int priority, const char* operation);
     // Frees what a joined agent left behind; an agent that was not joined owns itself.
     void releaseSlot(AgentSlot& slot);
 

@@ -54,7 +54,8 @@ void NimGetMessagesAgent::processGetMessagesCommand(NimGetMessagesCommand* comma
         NimConnectionManager::getInstance()->startNormalSynching();
         const std::vector<ChangesSinceData> items = command->getItems();
         if (type == Enums::NimCommandType::GetMessage || type == Enums::NimCommandType::GetMessageStatus) {
-            getMessages(type, items);
+            if (!getMessages(type, items))
+                mBatchFailed = true;
         } else if (type == Enums::NimCommandType::GetMessageConvRead) {
             for (const ChangesSinceData& item : items) {
                 if (item.getGroupId().empty() || item.getSenderId().empty() || item.getTimeOfLastMessage() < 0)
@@ -75,23 +76,41 @@ void NimGetMessagesAgent::processGetMessagesCommand(NimGetMessagesCommand* comma
     default:
         break;
     }
-    // Every command of the batch queued before this one is applied: its time may be stored.
-    if (command->getLastEventTime() >= 0) {
-        const bool updated = Db::DbManager::getInstance()->updateQroConfigEvent(command->getLastEventTime());
-        log().debug("NimSyncAgent::processSyncCommand: msgStorageNimLastEventTimeMillis = " +
-                    std::to_string(command->getLastEventTime()) + ", updated = " + (updated ? "1" : "0"));
-    }
+    if (command->getLastEventTime() >= 0)
+        storeLastEventTime(*command);
 }
 
-void NimGetMessagesAgent::getMessages(Enums::NimCommandType type, const std::vector<ChangesSinceData>& items)
+void NimGetMessagesAgent::storeLastEventTime(const NimGetMessagesCommand& command)
+{
+    // Every command of the batch queued before this one is handled. The time is stored when they
+    // all succeeded and the stored time is the one the batch started from: after a failed batch the
+    // stored time stays where it was until a new pass fetches that batch again.
+    Db::DbManager* db = Db::DbManager::getInstance();
+    const int64_t stored = std::max<int64_t>(0, db->getQroConfig().getMsgStorageNimLastEventTimeMillis());
+    const bool failed = mBatchFailed;
+    mBatchFailed = false;
+    if (failed || stored != command.getPreviousEventTime()) {
+        log().warn("NimGetMessagesAgent::processGetMessagesCommand: msgStorageNimLastEventTimeMillis kept = " +
+                   std::to_string(stored) + ", batch failed = " + (failed ? "1" : "0") +
+                   ", batch time = " + std::to_string(command.getLastEventTime()));
+        return;
+    }
+    const bool updated = db->updateQroConfigEvent(command.getLastEventTime());
+    log().debug("NimSyncAgent::processSyncCommand: msgStorageNimLastEventTimeMillis = " +
+                std::to_string(command.getLastEventTime()) + ", updated = " + (updated ? "1" : "0"));
+}
+
+bool NimGetMessagesAgent::getMessages(Enums::NimCommandType type, const std::vector<ChangesSinceData>& items)
 {
     if (items.empty())
-        return;
+        return true;
     const bool full = type == Enums::NimCommandType::GetMessage;
     const std::vector<std::string> ids = uniqueIds(items);
     const Response::GetMessagesResponse response =
         full ? Utils::SyncUtils::getInstance()->getMessages(ids, {})
              : Utils::SyncUtils::getInstance()->getMessages({}, ids);
+    if (!response.isComplete())
+        return false;
     const std::vector<NimMessage>& messages = response.getMessages();
     const std::string p = "NimGetMessagesAgent::processGetMessagesCommand[" +
         MessagingUtils::NimCommandTypeToString(type) + "]: ";
@@ -127,6 +146,7 @@ void NimGetMessagesAgent::getMessages(Enums::NimCommandType type, const std::vec
             break;
         }
     }
+    return true;
 }
 
 } // namespace Nim

@@ -25,7 +25,12 @@ protected:
     void processCommand(NimCommand* command) override;
 
 private:
-    void getMessages(Enums::NimCommandType type, const std::vector<ChangesSinceData>& items);
+    // False when the request failed: nothing was applied.
+    bool getMessages(Enums::NimCommandType type, const std::vector<ChangesSinceData>& items);
+    void storeLastEventTime(const NimGetMessagesCommand& command);
+
+    // A request of the current batch failed: its time is not stored.
+    bool mBatchFailed = false;
 };
 
 } // namespace Nim

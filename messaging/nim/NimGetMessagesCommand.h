@@ -17,8 +17,15 @@ public:
     void setItems(const std::vector<ChangesSinceData>& list) { items = list; }
     const std::vector<ChangesSinceData>& getItems() const { return items; }
     // The change list's last event time that becomes the stored one once this command was handled,
-    // that is once every command of its batch queued before it was applied; -1 for none.
-    void setLastEventTime(int64_t time) { lastEventTime = time; }
+    // that is once every command of its batch queued before it was applied; -1 for none. It is
+    // stored only over the time the batch started from, so a batch that failed holds back the
+    // times of the batches after it.
+    void setLastEventTime(int64_t previous, int64_t time)
+    {
+        previousEventTime = previous;
+        lastEventTime = time;
+    }
+    int64_t getPreviousEventTime() const { return previousEventTime; }
     int64_t getLastEventTime() const { return lastEventTime; }
     std::string toString() const override
     {
@@ -34,6 +41,7 @@ protected:
 
 private:
     std::vector<ChangesSinceData> items;
+    int64_t previousEventTime = -1;
     int64_t lastEventTime = -1;
 };
 

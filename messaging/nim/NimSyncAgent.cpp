@@ -125,7 +125,7 @@ void NimSyncAgent::processSyncCommand(NimSyncCommand* command)
         // The lowest priority comes last on the get-messages agent's queue: once it is handled, the
         // whole batch is applied and the new time is stored then, never before.
         const int64_t storeTime = lastEventTime > mLastEventTime ? lastEventTime : -1;
-        manager->submitGetMessageNoopCommand(sorted.others, storeTime);
+        manager->submitGetMessageNoopCommand(sorted.others, mLastEventTime, storeTime);
         if (storeTime >= 0)
             mLastEventTime = storeTime;
     }

@@ -112,8 +112,9 @@ void GetMessagesResponse::parse(const std::string& body)
     if (body.empty())
         return;
     const Poco::JSON::Array::Ptr list = parseJsonArray(body);
-    if (!list || list->size() == 0)
+    if (!list)
         return;
+    complete = getStatusCode() == 200;
     const std::string mdn = MessagingUtils::GetMdn();
     for (unsigned i = 0; i < list->size() && messages.size() < MaxMessages; ++i) {
         if (!list->isObject(i))

@@ -44,10 +44,13 @@ public:
     // Elements that make no message are skipped; a message that cannot be read whole is dropped.
     void parse(const std::string& body);
     const std::vector<Nim::NimMessage>& getMessages() const { return messages; }
+    // A 200 answer whose body was a JSON array: the messages it lacks are not in the store.
+    bool isComplete() const { return complete; }
     std::string toString() const;
 
 private:
     std::vector<Nim::NimMessage> messages;
+    bool complete = false;
 };
 
 } // namespace Response

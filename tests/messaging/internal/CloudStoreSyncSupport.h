@@ -97,10 +97,10 @@ public:
     // Changes with a time at or after since, at most count, in time order.
     TestSupport::HttpsResponse changeSince(const std::string& path)
     {
-        const auto parts = KorvelMessaging::MessagingUtils::Split(path, "/");
-        // "", "nim", "sync", "changeSince", since[, count]
-        const int64_t since = std::stoll(parts.at(4));
-        const size_t count = parts.size() > 5 ? std::stoul(parts[5]) : 1000;
+        // …/changeSince/<since>[/<count>]
+        const auto parts = KorvelMessaging::MessagingUtils::Split(path.substr(path.find("/changeSince/") + 13), "/");
+        const int64_t since = std::stoll(parts.at(0));
+        const size_t count = parts.size() > 1 ? std::stoul(parts[1]) : 1000;
         std::lock_guard<std::mutex> lock(mutex);
         std::string list;
         int64_t last = -1;

@@ -480,4 +480,185 @@ TEST(NimSyncBatch, FullMessagesOverrideStatusesAndCarryTheUsersLatestReadTime)
     EXPECT_TRUE(sorted.messages.empty() && sorted.statuses.empty());
 }
 
+// --- the agents run by the connection manager ------------------------------------------------------
+
+// Six conversations of fifty messages, every other one the user's own, with delivery reports for
+// own messages, the user's read of G0 up to its 21st message, and one message listed twice.
+struct Fixture {
+    int64_t lastTime = 0;
+    size_t messages = 0;
+};
+
+std::string partner(int g) { return "555200000" + std::to_string(g); }
+
+Fixture fill(CloudStore& cloud)
+{
+    Fixture f;
+    int64_t time = T0;
+    std::vector<std::string> delivered;
+    for (int g = 0; g < 6; ++g)
+        for (int k = 0; k < 50; ++k) {
+            const std::string id = "G" + std::to_string(g) + "_" + std::to_string(k) + "_x";
+            const int64_t created = T0 + (g * 50 + k) * 1000;
+            const bool own = k % 2 == 1;
+            cloud.putMessage(id, smsEntry(id, own ? Mdn : partner(g), {own ? partner(g) : Mdn}, created, id,
+                                          "G" + std::to_string(g)),
+                             R"({"id":")" + id + R"(","delivered":[{"recipient":")" + partner(g) + R"("}]})");
+            cloud.addEvent(++time, R"({"messageId":")" + id + R"(","msgType":"SmsMessage"})");
+            ++f.messages;
+            // A report in the message's own batch gives way to the message itself.
+            if (own && k % 5 == 0)
+                cloud.addEvent(++time, R"({"messageId":")" + id + R"(","msgType":"XmsMsgDeliveredEvent"})");
+            if (own && k % 7 == 0)
+                delivered.push_back(id);
+            if (g == 0 && k == 20)
+                cloud.addEvent(++time, R"({"messageId":"r0","msgType":"ReadConversationEvent","groupId":"G0",)"
+                                       R"("senderId":")" + NimId + R"(","timeOfLastMsgSeen":)" +
+                                           std::to_string(created) + "}");
+            if (g == 3 && k == 10)
+                cloud.addEvent(++time, R"({"messageId":"G1_3_x","msgType":"SmsMessage"})");
+        }
+    for (const std::string& id : delivered)
+        cloud.addEvent(++time, R"({"messageId":")" + id + R"(","msgType":"XmsMsgDeliveredEvent"})");
+    f.lastTime = time;
+    return f;
+}
+
+template <class Predicate>
+bool eventually(Predicate done, std::chrono::milliseconds timeout = 60s)
+{
+    const auto end = Clock::now() + timeout;
+    while (!done()) {
+        if (Clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+class NimSync : public NimReceive {
+protected:
+    void TearDown() override
+    {
+        NimConnectionManager::getInstance()->stopAllConnections(false);
+        NimReceive::TearDown();
+    }
+    NimConnectionManager* manager() { return NimConnectionManager::getInstance(); }
+    int64_t storedTime() { return account().getMsgStorageNimLastEventTimeMillis(); }
+    // Rows, distinct message ids, conversations and the unread counts by group.
+    void expectComplete(const Fixture& f)
+    {
+        EXPECT_EQ(query("SELECT count(*), count(DISTINCT MessageId) FROM KrMail;"),
+                  std::to_string(f.messages) + "|" + std::to_string(f.messages) + "\n");
+        EXPECT_EQ(query("SELECT count(*) FROM KrConv;"), "6\n");
+        EXPECT_EQ(db()->getCountConv(conversationOf("G0"), true), 14u);
+        for (int g = 1; g < 6; ++g)
+            EXPECT_EQ(db()->getCountConv(conversationOf("G" + std::to_string(g)), true), 25u) << g;
+        EXPECT_EQ(db()->getMailById("G0_7_x").getDeliveryStatus(), "2");
+        EXPECT_EQ(db()->getMailById("G5_35_x").getDeliveryStatus(), "2");
+        EXPECT_EQ(db()->getMailById("G0_5_x").getDeliveryStatus(), "1");
+    }
+};
+
+TEST_F(NimSync, ConnectedManagerAppliesTheWholeChangeListOnceAndStoresItsLastTime)
+{
+    const Fixture f = fill(cloud);
+    manager()->startAllConnections();
+    ASSERT_TRUE(eventually([&] { return storedTime() == f.lastTime; })) << storedTime();
+    expectComplete(f);
+    // Batches of 50 from the stored time on, each asked once.
+    std::vector<std::string> asked;
+    for (const auto& r : server.requests())
+        if (r.path.find("/changeSince/") != std::string::npos)
+            asked.push_back(r.path);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), SyncPath + "/changeSince/0/50");
+    EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()).size(), asked.size());
+    EXPECT_EQ(asked.size(), 9u); // 356 events in 8 batches, and the empty answer
+    // Every message announced to the host once (the twice-listed one as an update, if at all).
+    std::multiset<std::string> events = changes.await(f.messages + 6, 300ms);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.rfind("message:Add:", 0) == 0; }),
+              static_cast<long>(f.messages));
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.rfind("conversation:Add:", 0) == 0; }),
+              6);
+}
+
+TEST_F(NimSync, GarbageOrBrokenAnswersChangeNothingAndTheNextSyncCompletes)
+{
+    const Fixture f = fill(cloud);
+    std::atomic<int> changeCalls{0}, messageCalls{0};
+    server.on("GET", SyncPath + "/changeSince/*", [&](const TestSupport::HttpsRequest& r) {
+        if (++changeCalls == 1)
+            return TestSupport::HttpsResponse{200, {{"Content-Type", "application/json"}}, "{\"events\":[{\"mess"};
+        return cloud.changeSince(r.path);
+    });
+    server.on("POST", SyncPath + "/getMessages", [&](const TestSupport::HttpsRequest& r) {
+        const int call = ++messageCalls;
+        if (call == 2)
+            return TestSupport::HttpsResponse{502, {}, "<html>bad gateway</html>"};
+        if (call == 3)
+            return TestSupport::HttpsResponse{200, {{"Content-Type", "application/json"}}, "[{\"type\":\"Sms"};
+        return cloud.getMessages(r.body);
+    });
+    const int64_t initial = storedTime();
+    const auto passEnded = [&](size_t passes) {
+        return eventually([&] { return logged("NimSyncAgent::processSyncCommand: changes size = 0").size() >= passes; });
+    };
+    manager()->startAllConnections();
+    ASSERT_TRUE(passEnded(1));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(storedTime(), initial);
+    EXPECT_EQ(query("SELECT count(*) FROM KrMail;"), "0\n");
+
+    // The second pass: two requests of the first batch fail, so its time and the later ones stay
+    // unstored although the rest of the pass was applied.
+    manager()->submitSyncCommand();
+    ASSERT_TRUE(passEnded(2));
+    ASSERT_TRUE(eventually([&] { return !logged("msgStorageNimLastEventTimeMillis kept = ").empty(); }));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(storedTime(), initial);
+
+    // The third pass fetches the failed batches again and completes.
+    manager()->submitSyncCommand();
+    ASSERT_TRUE(eventually([&] { return storedTime() == f.lastTime; })) << storedTime();
+    expectComplete(f);
+}
+
+TEST_F(NimSync, AStopDuringABatchKeepsTheStoredTimeAndHandsNothingOver)
+{
+    fill(cloud);
+    db()->updateQroConfigEvent(T0 + 100);
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool arrived = false, release = false;
+    server.on("GET", SyncPath + "/changeSince/*", [&](const TestSupport::HttpsRequest& r) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            arrived = true;
+            cv.notify_all();
+            cv.wait_for(lock, 10s, [&] { return release; });
+        }
+        return cloud.changeSince(r.path);
+    });
+    manager()->startAllConnections();
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(cv.wait_for(lock, 10s, [&] { return arrived; }));
+    }
+    EXPECT_EQ(requestsTo(SyncPath + "/changeSince/" + std::to_string(T0 + 101) + "/50").size(), 1u);
+    manager()->stopAllConnections(true);
+    std::this_thread::sleep_for(300ms);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(eventually([&] { return !manager()->isConnectionsStarted(); }));
+    EXPECT_EQ(storedTime(), T0 + 100);
+    EXPECT_TRUE(requestsTo(SyncPath + "/getMessages").empty());
+    EXPECT_EQ(query("SELECT count(*) FROM KrMail;"), "0\n");
+}
+
 } // namespace
