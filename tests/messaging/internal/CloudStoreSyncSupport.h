@@ -53,6 +53,16 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         received.clear();
     }
+    // Forgets what arrived once nothing more arrived for the quiet time: the events of earlier
+    // steps, each delivered on a thread of its own, are all in.
+    void settleAndClear(std::chrono::milliseconds quiet = 300ms)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        size_t seen = received.size();
+        while (changed.wait_for(lock, quiet, [&] { return received.size() != seen; }))
+            seen = received.size();
+        received.clear();
+    }
 
 private:
     static std::string type(KorvelMessaging::Enums::MessageManagementType t)

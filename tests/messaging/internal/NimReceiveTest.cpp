@@ -263,7 +263,7 @@ TEST_F(NimReceive, NewUpdatedAndDeletedMessagesRaiseTheirEventsAndAttachmentsFol
     EXPECT_EQ(logged("submitDownloadUrlCommand: NimDownloadUrlAgent not running, dropped").size(), 2u);
 
     // Progress of a download: no name, no size; the content then arrives.
-    changes.clear();
+    changes.settleAndClear();
     NimAgent::onDownloadProgress("https://m/1", 40);
     NimAgent::onDownloadProgress("https://unknown", 40);
     agent->processAttachment("jpegbytes", "https://m/1", "_Image.jpeg");
@@ -274,7 +274,7 @@ TEST_F(NimReceive, NewUpdatedAndDeletedMessagesRaiseTheirEventsAndAttachmentsFol
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(attachDir.path()), {}), 1);
 
     // Seen elsewhere: an update, no new download.
-    changes.clear();
+    changes.settleAndClear();
     NimMessage seen = message(smsEntry("M1", Bob, {Mdn}, T0, "pic", "G1", payload).replace(9, 3, "Mms"));
     seen.setSeen(true);
     agent->processMessage(seen);
@@ -289,7 +289,7 @@ TEST_F(NimReceive, NewUpdatedAndDeletedMessagesRaiseTheirEventsAndAttachmentsFol
         return row;
     }());
     std::filesystem::create_directories(blocked + "/inside");
-    changes.clear();
+    changes.settleAndClear();
     NimMessage gone(Mdn, NimMessageType::Unknown);
     gone.parse(nullptr, object(R"({"id":"M1","deleted":true})"));
     agent->processMessage(gone);
@@ -326,7 +326,7 @@ TEST_F(NimReceive, StatusRecordsMergeIntoTheStoredDeliveryStatus)
         db()->addUpdateMail(row, "");
         NimMessage status(Mdn, NimMessageType::Unknown);
         status.parse(nullptr, object(R"({"id":")" + id + "\"" + (c.status.empty() ? "" : "," + c.status) + "}"));
-        changes.clear();
+        changes.settleAndClear();
         agent->processMessage(status);
         EXPECT_EQ(db()->getMailById(id).getDeliveryStatus(), c.expected.empty() ? c.stored : c.expected) << c.status;
         if (c.status.empty()) {
@@ -336,7 +336,7 @@ TEST_F(NimReceive, StatusRecordsMergeIntoTheStoredDeliveryStatus)
     // A record for a message that is not stored changes nothing.
     NimMessage unknown(Mdn, NimMessageType::Unknown);
     unknown.parse(nullptr, object(R"({"id":"nowhere","delivered":[{"recipient":"5552223333"}]})"));
-    changes.clear();
+    changes.settleAndClear();
     agent->processMessage(unknown);
     EXPECT_TRUE(changes.await(0).empty());
     EXPECT_EQ(query("SELECT count(*) FROM KrMail;"), "4\n");
@@ -356,7 +356,7 @@ TEST_F(NimReceive, ConversationReadAndDeliveryAndDeleteApplyUpToTheirTimeInWhole
                                              ChangesSinceData("S1", NimMessageType::SmsMessage),
                                              ChangesSinceData("S2", NimMessageType::SmsMessage)});
     ASSERT_EQ(db()->getCountConv(conversationOf("G1"), true), 2u);
-    changes.clear();
+    changes.settleAndClear();
 
     // Read by the user elsewhere 999 ms into R1's second: R1 only.
     getMessages(NimCommandType::GetMessageConvRead,
@@ -367,8 +367,7 @@ TEST_F(NimReceive, ConversationReadAndDeliveryAndDeleteApplyUpToTheirTimeInWhole
     EXPECT_FALSE(db()->getMailById("R2").getRead());
     EXPECT_EQ(db()->getCountConv(conversationOf("G1"), true), 1u);
     // Again: already read, nothing raised.
-    changes.await(2);
-    changes.clear();
+    changes.settleAndClear();
     agent->applyNimConversationReadStatus("G1", T0 + 999);
     EXPECT_TRUE(changes.await(0).empty());
 
@@ -403,7 +402,7 @@ TEST_F(NimReceive, ConversationReadAndDeliveryAndDeleteApplyUpToTheirTimeInWhole
     EXPECT_EQ(logged("applyNimConversationDeliveryStatus[GetMessages]: message has no To").size(), 1u);
 
     // Deleted up to T0 (-1 skipped): R1 and S1 go, the later two stay.
-    changes.clear();
+    changes.settleAndClear();
     getMessages(NimCommandType::GetMessageConvDelete,
                 {ChangesSinceData("x", NimMessageType::DeleteConversationEvent, "", "G1", -1),
                  ChangesSinceData("y", NimMessageType::DeleteConversationEvent, "", "G1", T0 + 999)});
