@@ -71,10 +71,9 @@ private:
     }
     void add(const std::string& event)
     {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            received.insert(event);
-        }
+        std::lock_guard<std::mutex> lock(mutex);
+        received.insert(event);
+        // Under the lock: a waiter that sees the change may destroy this at once.
         changed.notify_all();
     }
     std::mutex mutex;
