@@ -436,11 +436,9 @@ TEST_F(NimReceive, GetMessagesAsksEachIdOnceAndMarksMessagesReadElsewhereWithinT
     EXPECT_EQ(query("SELECT count(*) FROM KrMail;"), "3\n");
 
     // A Noop: no line, no request.
-    const size_t lines = log.lines().size();
     getMessages(NimCommandType::GetMessageNoop, {entry("A", t)});
     EXPECT_EQ(requestsTo(SyncPath + "/getMessages").size(), 1u);
     EXPECT_TRUE(logged("GetMessageNoop").empty());
-    (void)lines;
 }
 
 // --- change polling -------------------------------------------------------------------------------
