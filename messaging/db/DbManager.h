@@ -101,6 +101,12 @@ public:
     // Adds the message, or applies an incoming copy of a stored one (states only move forward), and
     // keeps its conversation current.
     MailUpdateResult addUpdateMail(Data::KrMail mail, const std::string& groupId);
+    // Reads the message with this MessageId, lets change edit a copy and applies the copy as
+    // addUpdateMail does, all in one transaction under the lock, so that no other writer's change
+    // of the row falls between the read and the write. change returns false to leave the row;
+    // nothing is written (and no flag set) when there is no such message. change must not call
+    // the store.
+    MailUpdateResult mergeMail(const std::string& messageId, const std::function<bool(Data::KrMail&)>& change);
 
     // --- attachments ---------------------------------------------------------------------------
     MailUpdateResult addUpdateAttach(Data::KrAttach attach);

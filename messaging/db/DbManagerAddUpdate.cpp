@@ -75,6 +75,31 @@ MailUpdateResult DbManager::addUpdateMail(Data::KrMail mail, const std::string& 
     return result;
 }
 
+MailUpdateResult DbManager::mergeMail(const std::string& messageId,
+                                     const std::function<bool(Data::KrMail&)>& change)
+{
+    MailUpdateResult result;
+    if (messageId.empty())
+        return result;
+    std::lock_guard<std::mutex> lock(mMutex);
+    Session session = getDbSession();
+    try {
+        session.begin();
+        const Data::KrMail stored = getMailByIdImpl(session, Sql::M11, Sql::M14, messageId);
+        Data::KrMail changed = stored;
+        if (stored.hasMessageId() && change(changed)) {
+            result.mail = stored;
+            updateMailImpl(session, changed, result);
+        }
+        session.commit();
+    } catch (const Poco::Exception& e) {
+        DbSupport::rollbackQuietly(session);
+        DbLog::error(std::string("DbManager::mergeMail: Exception caught: ") + e.displayText());
+        result = MailUpdateResult();
+    }
+    return result;
+}
+
 void DbManager::addMailImpl(Session& session, Data::KrMail& mail, const std::string& groupId,
                             MailUpdateResult& result)
 {

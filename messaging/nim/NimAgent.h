@@ -3,11 +3,17 @@
 #include "common/Agent/BaseAgent.h"
 #include "messaging/api/Enums.h"
 #include "messaging/api/NimEnums.h"
+#include "messaging/api/Data/KrAttach.h"
+#include "messaging/api/Data/KrMail.h"
+#include "messaging/db/MailUpdateResult.h"
 #include "messaging/nim/NimCommand.h"
+#include "messaging/nim/NimMessage.h"
 
 #include <Poco/Event.h>
 
 #include <atomic>
+#include <functional>
+#include <vector>
 #include <string>
 
 namespace KorvelMessaging {
@@ -53,12 +59,41 @@ public:
     }
     virtual void onDisconnectError(std::string /*errorText*/, std::string /*errorDescription*/) {}
 
+    // Applying the cloud store's messages to the store and reporting them to the host. Failures
+    // are logged, never thrown.
+    void processMessage(NimMessage message);
+    void processUpdateMessage(Data::KrMail mail);
+    void processAddUpdateMessageInternal(Data::KrMail mail, const std::string& groupId,
+                                         std::vector<Data::KrAttach> attachments);
+    void processDeleteMessage(Data::KrMail mail);
+    // Stores the downloaded content of the attachment row with this download URL.
+    void processAttachment(const std::string& content, const std::string& downloadUrl, const std::string& ext);
+    static void onDownloadProgress(const char* downloadUrl, int percent);
+    static void onUploadProgress(const char* attachmentId, int percent);
+
+    // Conversation-wide changes up to a time (ms): read by the user elsewhere, read or delivered to
+    // a party (sender id) of the conversation, deleted; and one recipient's status of one message.
+    void applyNimConversationReadStatus(const std::string& groupId, int64_t timeOfLastMessage);
+    void applyNimConversationDeliveryStatus(Enums::MessageDeliveryStatus status, const std::string& groupId,
+                                            const std::string& senderId, int64_t timeOfLastMessage);
+    void applyNimConversationDeliveryStatus(Enums::MessageDeliveryStatus status, Data::KrMail mail,
+                                            const std::string& recipient);
+    void applyNimConversationDeleteStatus(const std::string& groupId, int64_t timeOfLastMessage);
+    void migrateToNim();
+
 protected:
     // Each agent handles its own commands; failures stay inside.
     virtual void processCommand(NimCommand* command) = 0;
 
     // "NimAgent::<operation>[<type>]: "
     std::string logPrefix(const char* operation) const;
+    // "<owner>::<operation>[<type>]"
+    std::string prefix(const char* owner, const char* operation) const;
+    // Raises the events of a stored add or update, in their order.
+    void reportAddUpdate(const Db::MailUpdateResult& result, const char* operation);
+    // Stores a merged row of the message and reports it; change edits the stored row under the
+    // store's lock (see DbManager::mergeMail).
+    void mergeAndReport(const std::string& messageId, const std::function<bool(Data::KrMail&)>& change);
 
     const Enums::NimAgentType mAgentType;
     std::string mNimId;

@@ -1,7 +1,10 @@
 #include "messaging/nim/NimConnectionManager.h"
 
 #include "messaging/api/Utils/Logger.h"
+#include "messaging/nim/NimGetMessagesAgent.h"
+#include "messaging/nim/NimGetMessagesCommand.h"
 #include "messaging/nim/NimSubscriberTask.h"
+#include "messaging/nim/NimSyncAgent.h"
 #include "messaging/nim/NimSyncCommand.h"
 
 #include <Poco/Exception.h>
@@ -22,10 +25,19 @@ std::mutex instanceMutex;
 NimConnectionManager* instance = nullptr;
 
 std::mutex factoriesMutex;
+// The library's own agents; a kind without one is not started.
+std::map<Enums::NimAgentType, NimConnectionManager::AgentFactory> builtInFactories()
+{
+    return {{Enums::NimAgentType::Sync,
+             [](Poco::PriorityNotificationQueue* queue) { return new NimSyncAgent(Enums::NimAgentType::Sync, queue); }},
+            {Enums::NimAgentType::GetMessages, [](Poco::PriorityNotificationQueue* queue) {
+                 return new NimGetMessagesAgent(Enums::NimAgentType::GetMessages, queue);
+             }}};
+}
+
 std::map<Enums::NimAgentType, NimConnectionManager::AgentFactory>& factories()
 {
-    // The HTTP agents register here as they are built; a kind without a factory is not started.
-    static std::map<Enums::NimAgentType, NimConnectionManager::AgentFactory> table;
+    static std::map<Enums::NimAgentType, NimConnectionManager::AgentFactory> table = builtInFactories();
     return table;
 }
 
@@ -116,6 +128,12 @@ void NimConnectionManager::deleteInstance()
 void NimConnectionManager::setAgentFactory(Enums::NimAgentType type, AgentFactory factory)
 {
     std::lock_guard<std::mutex> lock(factoriesMutex);
+    if (!factory) {
+        const auto builtIn = builtInFactories();
+        const auto found = builtIn.find(type);
+        if (found != builtIn.end())
+            factory = found->second;
+    }
     if (factory)
         factories()[type] = std::move(factory);
     else
@@ -271,6 +289,51 @@ bool NimConnectionManager::enqueue(Slot slot, NimCommand* command, int priority,
 void NimConnectionManager::submitSyncCommand()
 {
     enqueue(SyncSlot, new NimSyncCommand(), 1, "submitSyncCommand");
+}
+
+void NimConnectionManager::submitGetMessages(Enums::NimCommandType type, const std::vector<ChangesSinceData>& changes,
+                                             int64_t previousEventTime, int64_t lastEventTime, int priority,
+                                             const char* operation)
+{
+    if (changes.empty() && lastEventTime < 0)
+        return;
+    auto* command = new NimGetMessagesCommand(type);
+    command->setItems(changes);
+    command->setLastEventTime(previousEventTime, lastEventTime);
+    enqueue(GetMessagesSlot, command, priority, operation);
+}
+
+void NimConnectionManager::submitGetMessageCommand(const std::vector<ChangesSinceData>& changes)
+{
+    submitGetMessages(Enums::NimCommandType::GetMessage, changes, -1, -1, 1, "submitGetMessageCommand");
+}
+
+void NimConnectionManager::submitGetMessageStatusCommand(const std::vector<ChangesSinceData>& changes)
+{
+    submitGetMessages(Enums::NimCommandType::GetMessageStatus, changes, -1, -1, 3, "submitGetMessageStatusCommand");
+}
+
+void NimConnectionManager::submitGetMessageConvReadCommand(const std::vector<ChangesSinceData>& changes)
+{
+    submitGetMessages(Enums::NimCommandType::GetMessageConvRead, changes, -1, -1, 3, "submitGetMessageConvReadCommand");
+}
+
+void NimConnectionManager::submitGetMessageConvDeleteCommand(const std::vector<ChangesSinceData>& changes)
+{
+    submitGetMessages(Enums::NimCommandType::GetMessageConvDelete, changes, -1, -1, 3,
+                      "submitGetMessageConvDeleteCommand");
+}
+
+void NimConnectionManager::submitGetMessageNoopCommand(const std::vector<ChangesSinceData>& changes,
+                                                       int64_t previousEventTime, int64_t lastEventTime)
+{
+    submitGetMessages(Enums::NimCommandType::GetMessageNoop, changes, previousEventTime, lastEventTime, 5,
+                      "submitGetMessageNoopCommand");
+}
+
+void NimConnectionManager::submitDownloadUrlCommand(const std::string& downloadUrl)
+{
+    enqueue(DownloadUrlSlot, new NimDownloadUrlCommand(downloadUrl), 1, "submitDownloadUrlCommand");
 }
 
 bool NimConnectionManager::submitUploadUrlCommand(const std::string& mid, Data::KrAttach attach)

@@ -2,6 +2,7 @@
 
 #include "messaging/api/Data/KrAttach.h"
 #include "messaging/api/NimEnums.h"
+#include "messaging/nim/ChangesSinceData.h"
 #include "messaging/nim/NimAgent.h"
 #include "messaging/nim/SyncTimer.h"
 
@@ -36,7 +37,8 @@ public:
     static void deleteInstance();
 
     // The agent of this kind (Sync, GetMessages, UploadUrl or DownloadUrl) is built by factory from
-    // the next start on; an empty factory leaves the kind out.
+    // the next start on; an empty factory brings back the library's own agent of the kind, or
+    // leaves the kind out when the library has none.
     static void setAgentFactory(Enums::NimAgentType type, AgentFactory factory);
 
     void startAllConnections();
@@ -46,6 +48,16 @@ public:
 
     // Queuing; a command for an agent that is not running is dropped.
     void submitSyncCommand();
+    // The change-polling agent's entries for the get-messages agent; an empty list queues nothing.
+    void submitGetMessageCommand(const std::vector<ChangesSinceData>& changes);
+    void submitGetMessageStatusCommand(const std::vector<ChangesSinceData>& changes);
+    void submitGetMessageConvReadCommand(const std::vector<ChangesSinceData>& changes);
+    void submitGetMessageConvDeleteCommand(const std::vector<ChangesSinceData>& changes);
+    // lastEventTime >= 0 replaces the stored previousEventTime once the command was handled; then
+    // the command is queued even without entries.
+    void submitGetMessageNoopCommand(const std::vector<ChangesSinceData>& changes, int64_t previousEventTime = -1,
+                                     int64_t lastEventTime = -1);
+    void submitDownloadUrlCommand(const std::string& downloadUrl);
     // Asks for the upload URL of the stored attachment of message mid; upload and send follow.
     // True only when an upload was queued.
     bool submitUploadUrlCommand(const std::string& mid, Data::KrAttach attach);
@@ -79,6 +91,8 @@ private:
     void stopBody();
     // Enqueues on the slot's queue, or drops the command when there is none.
     bool enqueue(Slot slot, NimCommand* command, int priority, const char* operation);
+    void submitGetMessages(Enums::NimCommandType type, const std::vector<ChangesSinceData>& changes,
+                           int64_t previousEventTime, int64_t lastEventTime, int priority, const char* operation);
     // Frees what a joined agent left behind; an agent that was not joined owns itself.
     void releaseSlot(AgentSlot& slot);
 

@@ -49,6 +49,13 @@ public:
             const auto found = m_Handlers.find({request.method, request.path});
             if (found != m_Handlers.end())
                 handler = found->second;
+            // A path registered with a trailing "*" answers every path that starts with the rest.
+            for (auto entry = m_Handlers.begin(); !handler && entry != m_Handlers.end(); ++entry) {
+                const std::string& pattern = entry->first.second;
+                if (entry->first.first == request.method && !pattern.empty() && pattern.back() == '*' &&
+                    request.path.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0)
+                    handler = entry->second;
+            }
         }
         m_Arrived.notify_all();
         if (!handler)

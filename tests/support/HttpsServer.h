@@ -62,7 +62,8 @@ public:
     const Certificates& certificates() const { return *m_Certificates; }
     std::string caFile() const { return m_Certificates->caFile(); }
 
-    // Answers `method` on `path` (the query is not compared). A later registration for the same
+    // Answers `method` on `path` (the query is not compared); a path ending in "*" answers every
+    // path that begins with the text before it, when no exact path matches. A later registration for the same
     // method and path replaces the earlier one. Handlers run on the server's threads.
     void on(const std::string& method, const std::string& path, HttpsResponse response);
     void on(const std::string& method, const std::string& path, Handler handler);
