@@ -419,8 +419,11 @@ TEST_F(Provisioning, NewMdnResetsTheStoreAndStartsWithoutTheOldToken)
     const std::string other = "5559876543";
     client->requestPin(other, "Desk phone");
     host.provisioning.waitForState(ProvisioningState::StateSentPin);
-    EXPECT_EQ(host.log.textsContaining("KrMessagingClient::requestPin: New Mdn specified, internal DB being reset").size(),
-              1u);
+    // The recorder still holds the first start's events, and lines reach the host on the logging
+    // thread: wait for the line itself.
+    const std::string reset = "KrMessagingClient::requestPin: New Mdn specified, internal DB being reset";
+    EXPECT_TRUE(host.log.waitForContaining(reset));
+    EXPECT_EQ(host.log.textsContaining(reset).size(), 1u);
 
     // The old token does not follow the new MDN: the line counts as not provisioned, unasked.
     host.destroy();
