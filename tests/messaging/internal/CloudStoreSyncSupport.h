@@ -89,6 +89,13 @@ public:
         std::string json; // the event object without its time
     };
 
+    CloudStore() = default;
+    CloudStore(const CloudStore&) = delete;
+    CloudStore& operator=(const CloudStore&) = delete;
+    // The server's threads answered from this store until the server stopped: taking the lock once
+    // orders their last reads before the store goes.
+    ~CloudStore() { std::lock_guard<std::mutex> lock(mutex); }
+
     void addEvent(int64_t time, const std::string& json)
     {
         std::lock_guard<std::mutex> lock(mutex);
