@@ -9,23 +9,6 @@
 namespace KorvelMessaging {
 namespace Nim {
 
-// The commands of the cloud store's MQTT agent.
-enum class NimMqttCommand : int32_t {
-    SendConvRead,
-    SendMsgDelete,
-    DownloadUrl,
-    Sync,
-    SendSms,
-    SendMms,
-    GetMessage,
-    GetMessageStatus,
-    UploadUrl,
-    SendConvDelete,
-    GetMessageConvRead,
-    GetMessageConvDelete,
-    GetMessageNoop
-};
-
 // The cloud-store MQTT connection manager. Its agent is not part of this build yet: starting it
 // runs nothing, and each request is logged with its arguments and goes no further.
 class NimMqttConnectionManager : public ConnectionManagerBase<NimMqttConnectionManager> {
