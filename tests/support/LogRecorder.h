@@ -46,29 +46,18 @@ public:
             onLine(args.getText());
     }
 
-    // Waits (at most 10 s) until a line with exactly this text has arrived.
-    bool waitFor(const std::string& text)
+    // Waits (at most 10 s unless told) until a line with exactly this text has arrived.
+    bool waitFor(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10))
     {
-        std::unique_lock<std::mutex> lock(mMutex);
-        return mChanged.wait_for(lock, std::chrono::seconds(10), [&] {
-            for (const Line& line : mLines)
-                if (line.text == text)
-                    return true;
-            return false;
-        });
+        return waitUntilLine([&](const std::string& line) { return line == text; }, timeout);
     }
 
     // Waits until a line holding `part` has arrived.
     bool waitForContaining(const std::string& part,
                            std::chrono::milliseconds timeout = std::chrono::seconds(10))
     {
-        std::unique_lock<std::mutex> lock(mMutex);
-        return mChanged.wait_for(lock, timeout, [&] {
-            for (const Line& line : mLines)
-                if (line.text.find(part) != std::string::npos)
-                    return true;
-            return false;
-        });
+        return waitUntilLine([&](const std::string& line) { return line.find(part) != std::string::npos; },
+                             timeout);
     }
 
     // The texts of the lines holding `part`, in order of arrival.
@@ -105,6 +94,23 @@ public:
     }
 
 private:
+    // Each wake-up looks only at the lines that came since the last one: a test that floods the
+    // logger must not make every delivery wait for a scan of all earlier lines.
+    template <class Match>
+    bool waitUntilLine(Match match, std::chrono::milliseconds timeout)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        size_t seen = 0;
+        return mChanged.wait_for(lock, timeout, [&] {
+            if (seen > mLines.size())
+                seen = 0; // cleared meanwhile
+            for (; seen < mLines.size(); ++seen)
+                if (match(mLines[seen].text))
+                    return true;
+            return false;
+        });
+    }
+
     mutable std::mutex mMutex;
     std::condition_variable mChanged;
     std::vector<Line> mLines;

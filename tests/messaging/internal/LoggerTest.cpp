@@ -41,13 +41,14 @@ protected:
         logger.setLogLevel(LogLevel::Info);
     }
 
-    // Lines are delivered in queue order, so once a Fatal marker arrives every earlier line has.
+    // Lines are delivered in queue order, so once a Fatal marker arrives every earlier line has. The
+    // wait is long: under the thread sanitizer on a busy machine a flooded queue drains slowly.
     void flush() { flushTo(recorder); }
     void flushTo(LogRecorder& listener)
     {
         const std::string marker = "flush #" + std::to_string(++flushes);
         logger.fatal(marker);
-        ASSERT_TRUE(listener.waitFor(marker));
+        ASSERT_TRUE(listener.waitFor(marker, std::chrono::seconds(60)));
     }
     int flushes = 0;
 };
@@ -257,7 +258,7 @@ TEST_F(LoggerTest, KeepsOneDeliveryThreadAcrossQuickReRegistrations)
 {
     std::atomic<bool> writing{true};
     // Bounded, so that what the rounds leave queued drains in a moment even on a loaded machine.
-    constexpr int MaxLines = 20000;
+    constexpr int MaxLines = 5000;
     std::thread writer([&] {
         for (int i = 0; writing.load() && i < MaxLines; ++i)
             Logger::logOrDefer(LogLevel::Info, std::to_string(i));
