@@ -101,6 +101,12 @@ NimMqttAgent::NimMqttAgent(Enums::NimAgentType agentType, Poco::PriorityNotifica
     log().info("NimMqttAgent::NimMqttAgent: mNimUser = " + mNimUser);
 
     const std::string clientId = "NIM-MQTT-" + mNimId + "-" + std::to_string(static_cast<long>(::gettid()));
+    // Without a broker there is nothing to connect to: the agent lives on without a client.
+    if (mMqttBaseUri.empty()) {
+        log().error("NimMqttAgent::NimMqttAgent: failed to create client object, return code: " +
+                    std::to_string(MQTTASYNC_BAD_PROTOCOL));
+        return;
+    }
     int rc = MQTTAsync_create(&mMqttClient, mMqttBaseUri.c_str(), clientId.c_str(), MQTTCLIENT_PERSISTENCE_NONE,
                               nullptr);
     if (rc != MQTTASYNC_SUCCESS) {

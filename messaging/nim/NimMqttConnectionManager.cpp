@@ -212,7 +212,7 @@ void NimMqttConnectionManager::enqueue(NimMqttCommand* command, int priority, co
             return;
         }
     }
-    log().warn(std::string("NimMqttConnectionManager::") + operation + ": not started, dropped " +
+    log().warn(std::string("NimMqttConnectionManager::") + operation + ": NimMqttAgent not running, dropped " +
                command->toString());
     if (isMessageSend(command->getCommandType()) && !command->getMid().empty())
         NimMqttAgent::failSend("", command->getMid(), NotSentReason);

@@ -164,7 +164,8 @@ protected:
     // The managers' own work, not a request of the client's.
     static bool ownWork(const std::string& line)
     {
-        for (const char* part : {"::ctor:", "::dtor:", ": queueing sync command", " not running, dropped "})
+        for (const char* part : {"::ctor:", "::dtor:", ": queueing sync command", ": queueing mqtt command",
+                                 " not running, dropped "})
             if (line.find(part) != std::string::npos)
                 return true;
         return false;
