@@ -494,21 +494,25 @@ int NimMqttAgent::messageArrived(void* context, char* topicName, int topicLen, M
             log().error("NimMqttAgent::messageArrived: POCO Exception = payload too large (" +
                         std::to_string(message->payloadlen) + " bytes)");
         } else {
-            const std::string payload(static_cast<const char*>(message->payload),
-                                      static_cast<size_t>(message->payloadlen));
-            log().verbose("{{{{{{{: " + payload);
-            try {
-                agent->handleEvent(payload);
-            } catch (const Poco::Exception& e) {
-                log().error("NimMqttAgent::messageArrived: POCO Exception = " + e.displayText());
-            } catch (const std::exception& e) {
-                log().error(std::string("NimMqttAgent::messageArrived: POCO Exception = ") + e.what());
-            }
+            agent->applyPushedEvent(
+                std::string(static_cast<const char*>(message->payload), static_cast<size_t>(message->payloadlen)));
         }
     }
     MQTTAsync_freeMessage(&message);
     MQTTAsync_free(topicName);
     return 1;
+}
+
+void NimMqttAgent::applyPushedEvent(const std::string& payload)
+{
+    log().verbose(In + payload);
+    try {
+        handleEvent(payload);
+    } catch (const Poco::Exception& e) {
+        log().error("NimMqttAgent::messageArrived: POCO Exception = " + e.displayText());
+    } catch (const std::exception& e) {
+        log().error(std::string("NimMqttAgent::messageArrived: POCO Exception = ") + e.what());
+    }
 }
 
 } // namespace Nim

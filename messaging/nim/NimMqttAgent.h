@@ -43,6 +43,9 @@ public:
     // Publishes one payload on the agent's topic, QoS 2, not retained. A publish the client
     // refuses at once fails the message of clientMsgId, when there is one.
     void sendMessage(const std::string& payload, const std::string& context, const std::string& clientMsgId);
+    // Applies one pushed event (the payload of an arrived message) to the store; a malformed one
+    // is logged and changes nothing.
+    void applyPushedEvent(const std::string& payload);
     // Turns a command into its payload and publishes it (agent thread only).
     void processMqttCommand(NimMqttCommand* command);
 
