@@ -472,6 +472,20 @@ TEST_F(NimPush, MessagesQueuedWhenTheChannelIsNotStartedFail)
     const std::string late = client->sendMessage("too late", {Bob});
     ASSERT_TRUE(host.waitFor("send:" + late + ":Failed:"));
     EXPECT_EQ(query("SELECT SendState FROM KrMail WHERE Mid = \"" + late + "\";"), "3\n");
+
+    // Queued to a started agent that is stopped before it took the command (it waits a while
+    // after its start, and its broker is not there): the stop fails it.
+    db()->updateQroConfigConfig(server.baseUrl() + NimPath, "ssl://localhost:" + std::to_string(TestSupport::freeLoopbackPort()), 1);
+    mqtt()->startAllConnections();
+    client->notifyMessagingConnectionEvent(KorvelMessaging::Enums::MessagingConnectionType::NIM,
+                                           KorvelMessaging::Enums::MessagingConnectionInterface::MQTT,
+                                           KorvelMessaging::Enums::MessagingConnectionState::Connected, "", "", 0,
+                                           KorvelMessaging::Enums::MessagingConnectionCode::Ok);
+    const std::string queued = client->sendMessage("still queued", {Bob});
+    mqtt()->stopAllConnections(false);
+    ASSERT_TRUE(host.waitFor("send:" + queued + ":Failed:"));
+    EXPECT_EQ(query("SELECT SendState FROM KrMail WHERE Mid = \"" + queued + "\";"), "3\n");
+    EXPECT_EQ(host.count("send:" + queued + ":Failed:"), 1u);
 }
 
 // --- pushed events ---------------------------------------------------------------------------------
