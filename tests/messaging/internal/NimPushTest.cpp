@@ -541,6 +541,18 @@ TEST_F(NimPush, PushedEventsApplyToTheStoreAndBadOnesChangeNothingAndKeepTheChan
          NimId + "\"}}");
     ASSERT_TRUE(host.waitFor("conversation:Delete"));
     EXPECT_EQ(query("SELECT count(*) FROM KrMail;"), "0\n");
+
+    // A failed delivery of an own message; system messages: the migration (already done here) and
+    // one of another kind.
+    push(smsEntry("s2", Mdn, {Bob}, 1700000004000, "mine too", "G2"));
+    ASSERT_TRUE(host.waitFor("message:Add:mine too"));
+    push(R"({"type":"XmsMsgDeliveryFailedEvent","object":{"failedMsgId":"s2","senderMdn":"+1)" + Bob + "\"}}");
+    push(R"({"type":"SystemMessage","object":{"type":"migrateToNim"}})");
+    push(R"({"type":"SystemMessage","object":{"type":"SomethingElse"}})");
+    ASSERT_TRUE(arrived(pushes + 8));
+    EXPECT_EQ(query("SELECT MessageId, DeliveryStatus FROM KrMail;"), "s2|4\n");
+    EXPECT_EQ(logged("SystemMessageNimEventType: invalid type").size(), 1u);
+    EXPECT_EQ(logged("]: already using nim storage").size(), 1u);
 }
 
 // --- media -----------------------------------------------------------------------------------------
