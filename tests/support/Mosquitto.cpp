@@ -7,6 +7,7 @@
 #include <openssl/rand.h>
 
 #include <stdexcept>
+#include <csignal>
 #include <unistd.h>
 
 namespace TestSupport {
@@ -69,8 +70,21 @@ Mosquitto::~Mosquitto() = default;
 
 void Mosquitto::stop()
 {
+    resume(); // a frozen broker could not take its SIGTERM
     if (m_Process)
         m_Process->stop();
+}
+
+void Mosquitto::pause()
+{
+    if (m_Process && m_Process->pid() > 0)
+        ::kill(m_Process->pid(), SIGSTOP);
+}
+
+void Mosquitto::resume()
+{
+    if (m_Process && m_Process->pid() > 0)
+        ::kill(m_Process->pid(), SIGCONT);
 }
 
 void Mosquitto::start()

@@ -35,6 +35,9 @@ public:
     // Stops the broker (its clients lose their connections) and starts it again on the same port.
     void stop();
     void start();
+    // Freezes the broker (SIGSTOP): connections stay open, nothing is answered; resume() undoes it.
+    void pause();
+    void resume();
 
     std::string host() const { return "127.0.0.1"; }
     unsigned short port() const { return m_Port; }
