@@ -87,6 +87,12 @@ void Mosquitto::resume()
         ::kill(m_Process->pid(), SIGCONT);
 }
 
+void Mosquitto::kill()
+{
+    if (m_Process)
+        m_Process->kill();
+}
+
 void Mosquitto::start()
 {
     m_Process->start();

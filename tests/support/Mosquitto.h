@@ -38,6 +38,8 @@ public:
     // Freezes the broker (SIGSTOP): connections stay open, nothing is answered; resume() undoes it.
     void pause();
     void resume();
+    // Ends the broker at once (SIGKILL), frozen or not: what it had not answered stays unanswered.
+    void kill();
 
     std::string host() const { return "127.0.0.1"; }
     unsigned short port() const { return m_Port; }

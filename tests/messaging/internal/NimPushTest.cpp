@@ -363,8 +363,8 @@ TEST_F(NimPush, ABrokerRestartIsAConnectErrorThenConnectingThenConnectedWithOneM
     EXPECT_TRUE(host.waitFor("message:Add:back"));
 }
 
-// A text message in flight when the broker goes away: published (QoS 2) to a broker that answers
-// nothing, which then restarts. The message fails, nothing else changes, and the channel comes back.
+// A text message in flight when the broker goes away: published (QoS 2) to a frozen broker that is
+// then killed and started again. The message fails, nothing else changes, and the channel comes back.
 TEST_F(NimPush, AMessageInFlightWhenTheBrokerRestartsFailsAndTheChannelComesBack)
 {
     NimAgent::setCertAuthLocation(caBundle);
@@ -373,9 +373,9 @@ TEST_F(NimPush, AMessageInFlightWhenTheBrokerRestartsFailsAndTheChannelComesBack
     const std::string mid = client->sendMessage("in flight", {Bob});
     ASSERT_TRUE(log.recorder.waitForContaining("NimMqttAgent::sendMessage: message accepted for sending", 60s));
     host.clear();
-    broker.stop();
+    broker.kill();
     broker.start();
-    ASSERT_TRUE(host.waitFor("send:" + mid + ":Failed:"));
+    ASSERT_TRUE(host.waitFor("send:" + mid + ":Failed:")) << MessagingUtils::Join(logged("NimMqttAgent"), "\n");
     ASSERT_TRUE(host.waitFor("NIM:MQTT:Connected"));
     EXPECT_EQ(query("SELECT SendState, count(*) FROM KrMail;"), "3|1\n");
     EXPECT_EQ(host.count("send:"), 1u);
