@@ -234,6 +234,23 @@ protected:
         std::this_thread::sleep_for(200ms);
         return true;
     }
+    // Sends a text to Bob while the host believes the channel connected, whatever the channel
+    // reported last (a reconnect attempt that fails meanwhile is told again).
+    std::string sendAsIfConnected(const std::string& text)
+    {
+        for (int attempt = 0;; ++attempt) {
+            client->notifyMessagingConnectionEvent(KorvelMessaging::Enums::MessagingConnectionType::NIM,
+                                                   KorvelMessaging::Enums::MessagingConnectionInterface::MQTT,
+                                                   KorvelMessaging::Enums::MessagingConnectionState::Connected, "", "",
+                                                   0, KorvelMessaging::Enums::MessagingConnectionCode::Ok);
+            try {
+                return client->sendMessage(text, {Bob});
+            } catch (const std::logic_error&) {
+                if (attempt == 20)
+                    throw;
+            }
+        }
+    }
     std::string query(const std::string& sql)
     {
         return TestSupport::runTool("sqlcipher '" + dbDir.str() + "/krm.db' \"PRAGMA key = 'store-key';\" '" + sql +
@@ -460,11 +477,7 @@ TEST_F(NimPush, ATextMessageIsPublishedAndItsReceiptMakesItSentWhileARefusedOneF
     broker.stop();
     ASSERT_TRUE(host.waitFor("NIM:MQTT:Connecting"));
     // The host sends before it learnt of the loss.
-    client->notifyMessagingConnectionEvent(KorvelMessaging::Enums::MessagingConnectionType::NIM,
-                                           KorvelMessaging::Enums::MessagingConnectionInterface::MQTT,
-                                           KorvelMessaging::Enums::MessagingConnectionState::Connected, "", "", 0,
-                                           KorvelMessaging::Enums::MessagingConnectionCode::Ok);
-    const std::string refused = client->sendMessage("nobody listens", {Bob});
+    const std::string refused = sendAsIfConnected("nobody listens");
     ASSERT_TRUE(host.waitFor("send:" + refused + ":Failed:"));
     EXPECT_EQ(query("SELECT SendState FROM KrMail WHERE Mid = \"" + refused + "\";"), "3\n");
     broker.start();
@@ -473,11 +486,7 @@ TEST_F(NimPush, ATextMessageIsPublishedAndItsReceiptMakesItSentWhileARefusedOneF
 TEST_F(NimPush, MessagesQueuedWhenTheChannelIsNotStartedFail)
 {
     // Never started (the host believes otherwise): the send is dropped at once, and reported.
-    client->notifyMessagingConnectionEvent(KorvelMessaging::Enums::MessagingConnectionType::NIM,
-                                           KorvelMessaging::Enums::MessagingConnectionInterface::MQTT,
-                                           KorvelMessaging::Enums::MessagingConnectionState::Connected, "", "", 0,
-                                           KorvelMessaging::Enums::MessagingConnectionCode::Ok);
-    const std::string early = client->sendMessage("too early", {Bob});
+    const std::string early = sendAsIfConnected("too early");
     ASSERT_TRUE(host.waitFor("send:" + early + ":Failed:"));
     EXPECT_EQ(query("SELECT SendState FROM KrMail WHERE Mid = \"" + early + "\";"), "3\n");
     // Started and stopped: the same.
@@ -485,11 +494,7 @@ TEST_F(NimPush, MessagesQueuedWhenTheChannelIsNotStartedFail)
     connect();
     mqtt()->stopAllConnections(false);
     ASSERT_TRUE(host.waitFor("NIM:MQTT:Disconnected"));
-    client->notifyMessagingConnectionEvent(KorvelMessaging::Enums::MessagingConnectionType::NIM,
-                                           KorvelMessaging::Enums::MessagingConnectionInterface::MQTT,
-                                           KorvelMessaging::Enums::MessagingConnectionState::Connected, "", "", 0,
-                                           KorvelMessaging::Enums::MessagingConnectionCode::Ok);
-    const std::string late = client->sendMessage("too late", {Bob});
+    const std::string late = sendAsIfConnected("too late");
     ASSERT_TRUE(host.waitFor("send:" + late + ":Failed:"));
     EXPECT_EQ(query("SELECT SendState FROM KrMail WHERE Mid = \"" + late + "\";"), "3\n");
 
@@ -497,11 +502,7 @@ TEST_F(NimPush, MessagesQueuedWhenTheChannelIsNotStartedFail)
     // after its start, and its broker is not there): the stop fails it.
     db()->updateQroConfigConfig(server.baseUrl() + NimPath, "ssl://localhost:" + std::to_string(TestSupport::freeLoopbackPort()), 1);
     mqtt()->startAllConnections();
-    client->notifyMessagingConnectionEvent(KorvelMessaging::Enums::MessagingConnectionType::NIM,
-                                           KorvelMessaging::Enums::MessagingConnectionInterface::MQTT,
-                                           KorvelMessaging::Enums::MessagingConnectionState::Connected, "", "", 0,
-                                           KorvelMessaging::Enums::MessagingConnectionCode::Ok);
-    const std::string queued = client->sendMessage("still queued", {Bob});
+    const std::string queued = sendAsIfConnected("still queued");
     mqtt()->stopAllConnections(false);
     ASSERT_TRUE(host.waitFor("send:" + queued + ":Failed:"));
     EXPECT_EQ(query("SELECT SendState FROM KrMail WHERE Mid = \"" + queued + "\";"), "3\n");
