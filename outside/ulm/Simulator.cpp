@@ -63,6 +63,9 @@ Scenario Simulator::readScenario(const QString& iniPath)
     flag("settingsOnly", s.settingsOnly);
     flag("rememberedSignIn", s.rememberedSignIn);
     number("delayMs", s.delayMs);
+    flag("callUrlAnswer", s.callUrlAnswer);
+    text("steps", s.steps);
+    number("stepDelayMs", s.stepDelayMs);
     s.number = digitsOf(s.number);
     return s;
 }

@@ -71,9 +71,17 @@ public:
     virtual void setText(const QString& text) = 0;
     virtual void updateProperties(const QMap<int, QVariant>& properties, const QMap<QString, QVariant>& attributes,
                                   bool notify) = 0;
+    // One property by key (key 2 true settles a pending presence request of the contact).
+    virtual void setPropertyValue(int key, const QVariant& value) = 0;
+    // A contact that asked to see the user's presence is temporary until the request is accepted;
+    // accepting completes the request in the core.
+    virtual void setTemporary(bool temporary) = 0;
+    virtual void acceptPresenceRequest() = 0;
 
 signals:
     void changed();
+    // The contact's presence request was accepted, declined or settled.
+    void presenceRequestAnswered();
 };
 
 using ContactPtr = QSharedPointer<IContact>;
