@@ -64,7 +64,8 @@ Scenario Simulator::readScenario(const QString& iniPath)
     flag("rememberedSignIn", s.rememberedSignIn);
     number("delayMs", s.delayMs);
     flag("callUrlAnswer", s.callUrlAnswer);
-    text("steps", s.steps);
+    // An ini file reads "a,b,c" as a list.
+    s.steps = ini.value(QStringLiteral("steps")).toStringList().join(QLatin1Char(','));
     number("stepDelayMs", s.stepDelayMs);
     s.number = digitsOf(s.number);
     return s;

@@ -293,9 +293,12 @@ void TesselApplication::showActiveCommsDialog(bool isQuitting)
         m_ActiveCommsQuestion->raise();
         return;
     }
+    // Not registered with the window registry: the registry closes its windows on the very Sign Out
+    // or Quit request that opens this question.
     auto* question = new Dialogs::MessageWindow(nullptr, title, text, false, QStyle::SP_MessageBoxQuestion,
-                                                QDialogButtonBox::NoButton, true, false, false, true);
-    question->setAttribute(Qt::WA_DeleteOnClose);
+                                                QDialogButtonBox::NoButton, true, false, false, false);
+    // Closed without an answer, it goes; the next request asks anew.
+    connect(question, &Dialogs::MessageWindow::closed, question, &QObject::deleteLater);
     m_ActiveCommsQuestion = question;
     QPushButton* close = question->ui_message_window_dialog.buttonBox->addButton(tr("Close"),
                                                                                 QDialogButtonBox::RejectRole);
@@ -463,8 +466,9 @@ void TesselApplication::createAndShowMainWindow()
                     &QML::MainWindow::onFuriganaSelectedChanged);
     }
     ULM_CONNECT(this, &Application::customHubUrlClicked, main, &QML::MainWindow::customHubUrlClicked);
+    // Queued: the sign-out deletes the window that asks for it.
     ULM_CONNECT(main, &QML::MainWindow::startLogoutForDeviceDeactivation, this,
-                &TesselApplication::startLogoutForDeviceDeactivation);
+                &TesselApplication::startLogoutForDeviceDeactivation, Qt::QueuedConnection);
 
     if (session && session->getBlfController())
         main->createBlfWindow(true);
