@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QTimer>
 
+#include "outside/ulm/Models/PresenceRequestsModel.h"
 #include "outside/ulm/Setting/Settings.h"
 
 namespace Ulm {
@@ -109,6 +110,21 @@ Sessions::SessionManagerBase* Client::openSession(const Sessions::SessionParts& 
     m_Session->getConfiguration()->setValue(0, settingsOnly);
     qCInfo(appUi) << "Session opened";
     emit sessionOpened(*m_Session);
+    if (const int requests = Simulator::scenario().presenceRequests; requests > 0) {
+        QPointer<Sessions::SessionManagerBase> session = m_Session;
+        QTimer::singleShot(1000, this, [session, requests] {
+            if (!session)
+                return;
+            static const char* const names[] = {"Ada Park", "Bo Lind", "Cyd Moss", "Dee Holt"};
+            for (int i = 0; i < requests && i < 4; ++i) {
+                auto contact = QSharedPointer<Contacts::Contact>::create(QStringLiteral("request-%1").arg(i));
+                contact->setNames(QString(), QString(), QString(), QLatin1String(names[i]));
+                contact->setAddress(QStringLiteral("user%1@example.com").arg(i));
+                contact->setTemporary(true);
+                session->contactsManager()->presenceRequests()->addRequest(contact);
+            }
+        });
+    }
     scheduleNextStep();
     return m_Session;
 }

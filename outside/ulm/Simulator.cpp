@@ -67,6 +67,7 @@ Scenario Simulator::readScenario(const QString& iniPath)
     // An ini file reads "a,b,c" as a list.
     s.steps = ini.value(QStringLiteral("steps")).toStringList().join(QLatin1Char(','));
     number("stepDelayMs", s.stepDelayMs);
+    number("presenceRequests", s.presenceRequests);
     s.number = digitsOf(s.number);
     return s;
 }

@@ -47,6 +47,8 @@ struct Scenario {
     // session change of the step before, then stepDelayMs.
     QString steps;
     int stepDelayMs = 200;
+    // Users who ask to see the signed-in user's presence, a second after each session opened.
+    int presenceRequests = 0;
 };
 
 class Simulator {

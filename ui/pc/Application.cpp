@@ -177,6 +177,7 @@ Application::~Application()
     delete m_ApiProviderController;
     m_ApiProviderController = nullptr;
     m_NamedMutex.reset();
+    Ulm::Utils::KeyStorage::ReleasePlatformResources();
     delete QML::ToolTipView::m_Instance.data();
     QList<QPointer<QWindow>> qmlWindows;
     for (QWindow* window : QGuiApplication::allWindows()) {

@@ -19,6 +19,8 @@ class IContact : public QObject, public Actions::Source
 {
     Q_OBJECT
     Q_PROPERTY(QString name READ getDisplayName NOTIFY changed)
+    Q_PROPERTY(QString jid READ getAddress NOTIFY changed)
+    Q_PROPERTY(bool isOwnContact READ isOwnContact CONSTANT)
 
 public:
     // Field kinds of a contact's phone numbers, as the core numbers them.
