@@ -224,9 +224,13 @@ TEST_F(SignOutQuit, DeviceDeactivationFromTheMainWindowSignsOut)
             QML::MainWindow* main = app()->qmlMainWindow();
             if (!main)
                 finish(failures << "main window", "");
+            // What the session was asked, read when the sign-out is announced (the core deletes the
+            // session after closing it).
+            QStringList sessionCalls;
+            QObject::connect(app(), &Application::loggingOut, [&] { sessionCalls = session->calls(); });
             emit main->startLogoutForDeviceDeactivation();
             check(failures, waitFor([] { return app()->currentSession() == nullptr; }), "session closed");
-            check(failures, session->calls().contains("prepareForSignOut"), "session prepared");
+            check(failures, sessionCalls.contains("prepareForSignOut"), "session prepared");
             check(failures, loggingOut.count() == 1, "signed out");
             check(failures, Ulm::Setting::Settings::krwValue("UlmMEToken").toString().isEmpty(), "token cleared");
             finish(failures, "deactivation checked");
