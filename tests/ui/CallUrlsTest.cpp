@@ -68,8 +68,9 @@ TEST(CallUrls, LinksAreDecodedNormalisedAndChecked)
         SCOPED_TRACE(c.uri);
         const CallUriCheck check = Startup::examineCallUri(QString::fromUtf8(c.uri));
         EXPECT_EQ(check.outcome, c.outcome);
-        if (c.outcome == O::Valid)
+        if (c.outcome == O::Valid) {
             EXPECT_EQ(check.address, QString::fromUtf8(c.address));
+        }
     }
 }
 
