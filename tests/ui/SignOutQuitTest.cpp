@@ -8,6 +8,7 @@
 #include "outside/ulm/LoginHandler.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "tests/support/TempDir.h"
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -305,6 +307,58 @@ TEST_F(SignOutQuit, RefusedCallLinksShowOneInvalidLinkBox)
             finish(failures, "refused links checked");
         },
         ::testing::ExitedWithCode(0), "refused links checked");
+}
+
+// Three starts in one home: what each start finds of the carrier's user data is what the start
+// before left in the settings file.
+class CarrierDataAcrossStarts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        ::setenv("TESSEL_UI_TEST_HOME", home.str().c_str(), 1);
+    }
+    void TearDown() override { ::unsetenv("TESSEL_UI_TEST_HOME"); }
+
+    TestSupport::TempDir home{"tessel-carrier-starts"};
+};
+
+TEST_F(CarrierDataAcrossStarts, QuitKeepsWhatTheNextStartReadsAndSignOutEmptiesIt)
+{
+    using Ulm::Setting::Settings;
+    EXPECT_EXIT(
+        {
+            QStringList failures;
+            signIn(failures);
+            Settings::setKrwAspToken("asp");
+            Settings::setKrwUserInfo("city", "Oslo");
+            QSignalSpy quitting(app(), &Application::quitting);
+            action(MenuActionId::ActionQuit)->trigger();
+            check(failures, waitFor([&] { return !quitting.isEmpty(); }), "quitting");
+            UiTest::finish(failures, "quit with data", false);
+        },
+        ::testing::ExitedWithCode(0), "quit with data");
+    EXPECT_EXIT(
+        {
+            QStringList failures;
+            signIn(failures);
+            check(failures, Settings::krwValue("AspToken").toString() == "asp", "token read back after quit");
+            check(failures, Settings::krwUserInfoHash().value("city").toString() == "Oslo", "user info read back");
+            action(MenuActionId::ActionSignOut)->trigger();
+            check(failures, waitFor([] { return app()->currentSession() == nullptr; }), "signed out");
+            UiTest::finish(failures, "signed out", false);
+        },
+        ::testing::ExitedWithCode(0), "signed out");
+    EXPECT_EXIT(
+        {
+            QStringList failures;
+            Ulm::Client::setInitializeResult(true);
+            check(failures, app()->initialize(), "initialize");
+            check(failures, Settings::krwValue("AspToken").toString().isEmpty(), "token empty after sign-out");
+            check(failures, Settings::krwUserInfoHash().value("city").toString().isEmpty(), "user info empty");
+            UiTest::finish(failures, "third start", false);
+        },
+        ::testing::ExitedWithCode(0), "third start");
 }
 
 } // namespace
