@@ -94,6 +94,7 @@ Data::KrMimePart ImapAgent::getMimePart(const mimetic::MimeEntity& entity)
     if (cut != std::string::npos)
         body.erase(cut);
     part.setContentMessage(body);
+    part.setData(body);
     if (debugEnabled())
         log().debug("ImapAgent::getMimePart: mime part = " + part.toString());
     return part;
