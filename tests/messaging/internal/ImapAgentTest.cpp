@@ -4,6 +4,7 @@
 
 #include "messaging/imap/ImapCommands.h"
 #include "messaging/imap/PartialSyncAgent.h"
+#include "tests/support/Dovecot.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -329,6 +330,91 @@ TEST_F(ImapAgents, TheIdleAgentRetriesForEverSlow)
     agent.setCancelled(true);
     ASSERT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_FALSE(done.get());
+}
+
+} // namespace
+} // namespace ImapTest
+
+namespace ImapTest {
+namespace {
+
+// --- a real server ------------------------------------------------------------------------------
+
+class ImapOnDovecot : public ImapAgents {
+protected:
+    // Reconnects on a thread until the first report, then cancels: the reports so far.
+    static std::vector<std::string> firstReport(RecordingAgent& agent)
+    {
+        auto done = std::async(std::launch::async, [&] { return agent.retryUntilConnected(); });
+        for (int i = 0; i < 600 && agent.reports().empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        agent.setCancelled(true);
+        EXPECT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        EXPECT_FALSE(done.get());
+        return agent.reports();
+    }
+
+    TestSupport::Dovecot dovecot;
+};
+
+TEST_F(ImapOnDovecot, ConnectsOverTlsAndReportsRefusals)
+{
+    Poco::PriorityNotificationQueue queue;
+    {
+        ServerSettings settings(dovecot.host(), dovecot.imapsPort(), dovecot.caFile());
+        RecordingAgent agent(&queue);
+        agent.init(dovecot.user(), dovecot.password(), ImapAgent::PartialSync);
+        ASSERT_TRUE(agent.retryUntilConnected());
+        std::string response, response2;
+        EXPECT_TRUE(agent.execeuteSimpleCustomCommand("NOOP", response, response2, "", 0, 0, nullptr));
+        EXPECT_NE(response.find(" OK "), std::string::npos) << response;
+        EXPECT_TRUE(agent.reports().empty());
+    }
+    {
+        // A wrong password: refused, retried after 3 s (the server's refusal carries no code of ours).
+        ServerSettings settings(dovecot.host(), dovecot.imapsPort(), dovecot.caFile());
+        RecordingAgent agent(&queue);
+        agent.init(dovecot.user(), "wrong", ImapAgent::PartialSync);
+        const auto reports = firstReport(agent);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports[0].substr(reports[0].find('|')), "|3|ConnectError");
+    }
+    {
+        // A certificate of another authority: never logged in to.
+        Server other(Server::Security::ImplicitTls);
+        ServerSettings settings(dovecot.host(), dovecot.imapsPort(), other.caFile());
+        RecordingAgent agent(&queue);
+        agent.init(dovecot.user(), dovecot.password(), ImapAgent::PartialSync);
+        const auto reports = firstReport(agent);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports[0].substr(reports[0].find('|')), "|3|ConnectError");
+    }
+    EXPECT_EQ(dovecot.log().find("Login: user=<alice>, method=PLAIN, rip=127.0.0.1, lip=127.0.0.1, mpid="),
+              dovecot.log().rfind("Login: user=<alice>, method=PLAIN, rip=127.0.0.1, lip=127.0.0.1, mpid="));
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find(dovecot.password()), std::string::npos) << line;
+}
+
+TEST_F(ImapAgents, AServerThatDroppedTheConnectionIsReconnectedForTheNextCommand)
+{
+    // The account still counts as connected after the server went; the first try fails, the
+    // agent reconnects and tries again.
+    Server server(Server::Security::ImplicitTls);
+    ServerSettings settings(server);
+    scriptLogin(server);
+    server.expectLine("<tag> UID STORE 5 +FLAGS (\\Deleted)").sendLine("<tag> OK [200] done").closeConnection();
+    scriptLogin(server);
+    server.expectLine("<tag> UID STORE 6 +FLAGS (\\Deleted)").sendLine("<tag> OK [200] done");
+    Poco::PriorityNotificationQueue queue;
+    PartialSyncAgent agent(&queue);
+    agent.init(Own, Token, ImapAgent::PartialSync);
+    for (const char* uid : {"5", "6"}) {
+        Poco::AutoPtr<PartialSyncCommand> command(new PartialSyncCommand(Kind::DeleteMessage));
+        command->setMid(uid);
+        agent.processPartialSyncCommand(command);
+    }
+    EXPECT_TRUE(server.waitUntilPlayed(std::chrono::seconds(60))) << server.problem();
+    EXPECT_EQ(server.connections(), 2);
 }
 
 } // namespace
