@@ -53,7 +53,7 @@ public:
     // The store's host and port; settings of the environment, else the built-in values.
     static constexpr const char* ImapHostSetting = "KORVEL_IMAP_HOST";
     static constexpr const char* ImapPortSetting = "KORVEL_IMAP_PORT";
-    static constexpr const char* DefaultImapHost = "imap.msgstore.example.net";
+    static constexpr const char* DefaultImapHost = "imap.msgstore.invalid";
 
     using ProgressCallback = void (*)(const char*, int);
 
