@@ -260,6 +260,9 @@ struct LoginFailure {
     std::optional<TestSupport::HttpsResponse> provision; // the back end's answer to the device, when asked
     std::string errorText;
     std::string storedToken; // after the failure ("" or the token of the earlier provisioning)
+    // The back end's wait: short only where the case is the time-out itself, so that a slow machine
+    // (sanitizers, a loaded CI host) never turns another failure into a time-out.
+    std::string waitMillis = "30000";
 };
 
 class LoginTokenFailures : public ::testing::TestWithParam<LoginFailure> {};
@@ -267,8 +270,7 @@ class LoginTokenFailures : public ::testing::TestWithParam<LoginFailure> {};
 TEST_P(LoginTokenFailures, EndInProvisionErrorAndForgetTheMdn)
 {
     const LoginFailure& c = GetParam();
-    // The back end's waits shortened to what a test can afford.
-    ScopedSetting wait("KORVEL_QRO_WAIT_MILLIS", "400");
+    ScopedSetting wait("KORVEL_QRO_WAIT_MILLIS", c.waitMillis);
     QroBackEnd backEnd;
     backEnd.answerAllOk(Token);
     Host host(&backEnd);
@@ -311,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                          std::this_thread::sleep_for(1000ms);
                          return QroBackEnd::json(200, R"({"status":"OK","loginToken":"late"})");
                      },
-                     std::nullopt, "Timeout waiting for QRO response", Token},
+                     std::nullopt, "Timeout waiting for QRO response", Token, "400"},
         // The device's own step forgets the new token with the MDN.
         LoginFailure{"ProvisionRefused",
                      [](const TestSupport::HttpsRequest&) {
