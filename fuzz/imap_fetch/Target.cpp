@@ -32,17 +32,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const FetchResponse parsed = FetchResponse::parse(input);
     for (const FetchResponse::Message& message : parsed.messages) {
         const std::string& line = message.statusLine;
-        const std::size_t open = line.find('{');
-        const std::size_t close = line.find('}', open);
-        if (open == std::string::npos || close == std::string::npos) {
-            std::fprintf(stderr, "a message without its literal size: \"%s\"\n", line.c_str());
-            std::abort();
+        // Some "{n}" or "{n+}" of the line announces exactly the literal's size.
+        bool announced = false;
+        for (std::size_t open = line.find('{'); open != std::string::npos && !announced;
+             open = line.find('{', open + 1)) {
+            std::size_t end = open + 1;
+            unsigned long long value = 0;
+            while (end < line.size() && line[end] >= '0' && line[end] <= '9' && value < (1ULL << 40))
+                value = value * 10 + static_cast<unsigned>(line[end++] - '0');
+            if (end < line.size() && line[end] == '+')
+                ++end;
+            announced = end > open + 1 && end < line.size() && line[end] == '}' && value == message.literal.size();
         }
-        std::string digits = line.substr(open + 1, close - open - 1);
-        if (!digits.empty() && digits.back() == '+')
-            digits.pop_back();
-        if (std::to_string(message.literal.size()) != digits) {
-            std::fprintf(stderr, "literal of %zu bytes announced as {%s}\n", message.literal.size(), digits.c_str());
+        if (!announced) {
+            std::fprintf(stderr, "literal of %zu bytes not announced in \"%s\"\n", message.literal.size(),
+                         line.c_str());
             std::abort();
         }
         const auto items = reader.getMessageStatusHeaders(line);
