@@ -95,6 +95,31 @@ TEST_F(ImapAgents, ARefusedLoginCancelsReconnectingUntilTheNextCommand)
     EXPECT_TRUE(log.contains("ImapAgent::init: userMdn = " + Own + ", connectionType = 3, ImapServerUrl = 127.0.0.1"));
 }
 
+TEST_F(ImapAgents, ASuccessStartsTheNextSeriesAfresh)
+{
+    Server server(Server::Security::ImplicitTls);
+    ServerSettings settings(server);
+    for (int series = 0; series < 2; ++series) {
+        server.sendLine("* OK ready")
+            .expectLine("<tag> LOGIN " + Own + " " + Token)
+            .sendLine("<tag> NO [AUTHENTICATIONFAILED] try again")
+            .closeConnection();
+        scriptLogin(server);
+        if (series == 0)
+            scriptLogout(server); // the next series starts from a fresh connection
+    }
+    Poco::PriorityNotificationQueue queue;
+    RecordingAgent agent(&queue);
+    agent.init(Own, Token, ImapAgent::PartialSync);
+    EXPECT_TRUE(agent.retryUntilConnected());
+    EXPECT_EQ(agent.getConnectAttempts(), 0);
+    EXPECT_TRUE(agent.retryUntilConnected());
+    ASSERT_EQ(agent.reports().size(), 2u);
+    EXPECT_EQ(agent.reports()[0].substr(agent.reports()[0].find('|')), "|3|ConnectError");
+    EXPECT_EQ(agent.reports()[1].substr(agent.reports()[1].find('|')), "|3|ConnectError");
+    EXPECT_EQ(server.connections(), 4);
+}
+
 TEST_F(ImapAgents, WithoutACommandTextNothingReachesTheAccount)
 {
     Poco::PriorityNotificationQueue queue;
@@ -147,6 +172,7 @@ TEST_F(ImapAgents, PartialSyncCommandsOnTheWire)
     run(Kind::FetchMessageHeader, "5", "");
     EXPECT_TRUE(server.waitUntilPlayed(std::chrono::seconds(60))) << server.problem();
     EXPECT_EQ(query("SELECT MessageId, Read FROM KrMail;"), "<p1@store>|1\n");
+    EXPECT_TRUE(log.contains("failed to update message read: Message not found in local Db"));
     EXPECT_EQ(log.recorder.textsContaining("failed to update message read: Message not found in local Db").size(), 1u);
     EXPECT_EQ(server.connections(), 1);
 }
@@ -196,7 +222,11 @@ protected:
                 std::this_thread::sleep_for(std::chrono::seconds(1));
         return false;
     }
-    std::vector<std::string> failures() { return log.recorder.textsContaining("failed to send message: "); }
+    std::vector<std::string> failures()
+    {
+        log.lines(); // everything logged so far has arrived
+        return log.recorder.textsContaining("failed to send message: ");
+    }
 };
 
 TEST_F(ImapSending, AConfirmedAppendIsSent)
@@ -308,7 +338,13 @@ TEST_F(ImapAgents, ReconnectWaitsGrowThenStopSlow)
     }
     EXPECT_EQ(waits, (std::vector<std::string>{"3|ConnectError", "7|ConnectError", "15|ConnectError", "0|ConnectError"}));
     EXPECT_FALSE(agent.isCancelled());
-    EXPECT_EQ(log.recorder.textsContaining("ImapAgent::retryUntilConnected[3] connect attempt = ").size(), 5u);
+    const auto lines = log.lines(); // everything logged so far
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("ImapAgent::retryUntilConnected[3] connect attempt = ") !=
+                                       std::string::npos;
+                            }),
+              5);
 }
 
 TEST_F(ImapAgents, TheIdleAgentRetriesForEverSlow)

@@ -118,6 +118,7 @@ TEST_F(ImapManager, TextsThatCouldCarryAnotherCommandAreDropped)
     manager->sendDeleteMessage("1:5,7"); // a UID set passes
     EXPECT_EQ(awaitCommands(agent(ImapAgent::PartialSync), 1), (std::vector<std::string>{"13:1:5,7"}));
     EXPECT_TRUE(agent(ImapAgent::Xtype)->commands().empty());
+    log.lines(); // everything logged so far has arrived
     EXPECT_EQ(log.recorder.textsContaining("dropped, not a").size(), 7u);
 }
 

@@ -209,6 +209,7 @@ TEST_F(ImapParsing, AMultimediaMessageGetsAPlaceholderAndItsDownloadIsAsked)
     EXPECT_EQ(rowCount("KrAttach"), 2);
     EXPECT_EQ(query("SELECT Uid FROM KrAttach ORDER BY Uid;"), "812\n813\n");
     EXPECT_TRUE(log.recorder.waitForContaining("ImapConnectionManager::sendIncomingMmsInternal: mid = 813"));
+    log.lines(); // everything logged so far has arrived
     EXPECT_EQ(log.recorder.textsContaining("sendIncomingMmsInternal: mid = ").size(), 2u);
 }
 
