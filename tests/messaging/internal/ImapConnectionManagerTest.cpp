@@ -78,11 +78,11 @@ TEST_F(ImapManager, StartsOnceStopsAndStartsAnew)
     EXPECT_EQ(events.await(1), (std::multiset<std::string>{"MSA:IMAP:Disconnecting"}));
     EXPECT_TRUE(log.contains("ImapConnectionManager:stopAllConnections: mIdleThread joined"));
 
+    // A new run: new agents (the joined ones of the first run are freed) and a new IDLE command.
     manager->startAllConnections();
     for (int type = ImapAgent::Idle; type <= ImapAgent::Xtype; ++type)
         ASSERT_EQ(runs(type), 2u) << type;
     EXPECT_EQ(awaitCommands(agent(ImapAgent::Idle, 1), 1), (std::vector<std::string>{"0:"}));
-    EXPECT_EQ(agent(ImapAgent::Idle, 0)->commands().size(), 1u);
 }
 
 TEST_F(ImapManager, PrioritiesAndQueues)
