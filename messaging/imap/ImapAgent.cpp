@@ -135,8 +135,13 @@ void ImapAgent::processCommand(Korvel::Shared::Agent::BaseCommand* command)
 void ImapAgent::setStop(bool stop)
 {
     BaseAgent::setStop(stop);
-    if (stop)
-        mWakeEvent.set();
+    if (!stop)
+        return;
+    mWakeEvent.set();
+    // A command waiting for the store's answer ends now, not at the network time-out: the
+    // account's cancel may be called from any thread.
+    if (mCoreAccount)
+        mCoreAccount->cancel();
 }
 
 bool ImapAgent::setCancelled(bool cancelled)

@@ -167,6 +167,9 @@ TEST_F(ImapAgents, PartialSyncCommandsOnTheWire)
     run(Kind::DeleteMessage, "19", "");
     // Marking read a message the store does not hold: nothing is sent.
     run(Kind::MarkMessageRead, "20", "M_none");
+    // Sending a message the store does not hold: reported failed, nothing sent.
+    run(Kind::SendMessage, "M_none", "");
+    EXPECT_TRUE(log.contains("failed to send message: Message not found in local Db"));
     run(Kind::FetchMessages, "5,6,7", "");
     EXPECT_EQ(query("SELECT MessageId, Read FROM KrMail;"), "<p1@store>|0\n");
     run(Kind::FetchMessageHeader, "5", "");
