@@ -90,7 +90,6 @@ void KrVisualVoicemailClientTest::checkProvisioned(const std::string& name) cons
 
 void KrVisualVoicemailClientTest::checkId(const std::string& name, const std::string& kind, const std::string& id)
 {
-    infoWithVersion(P + name + ": " + kind + " = " + id);
     if (id.empty())
         refuse(name, "Parameter validation error, " + kind + " invalid [" + id + "], Cannot be empty");
 }
@@ -503,7 +502,7 @@ bool KrVisualVoicemailClientTest::newGreetingWork(const std::string& name, Enums
 std::future<bool> KrVisualVoicemailClientTest::deleteVoicemail(const std::string& name, const std::string& id,
                                                                bool blocking)
 {
-    infoWithVersion(P + name + ":");
+    infoWithVersion(P + name + ": voicemailMessageId = " + id);
     checkProvisioned(name);
     checkId(name, "voicemailMessageId", id);
     return recordOperation(name, "DM", blocking, [this, name, id] { return deleteVoicemailWork(name, id); });
@@ -511,7 +510,7 @@ std::future<bool> KrVisualVoicemailClientTest::deleteVoicemail(const std::string
 
 std::future<bool> KrVisualVoicemailClientTest::markSeen(const std::string& name, const std::string& id, bool blocking)
 {
-    infoWithVersion(P + name + ":");
+    infoWithVersion(P + name + ": voicemailMessageId = " + id);
     checkProvisioned(name);
     checkId(name, "voicemailMessageId", id);
     return recordOperation(name, "MS", blocking, [this, name, id] { return markSeenWork(name, id); });
@@ -520,7 +519,7 @@ std::future<bool> KrVisualVoicemailClientTest::markSeen(const std::string& name,
 std::future<bool> KrVisualVoicemailClientTest::setGreetingActive(const std::string& name, const std::string& id,
                                                                  bool blocking)
 {
-    infoWithVersion(P + name + ":");
+    infoWithVersion(P + name + ": voicemailGreetingId = " + id);
     checkProvisioned(name);
     checkId(name, "voicemailGreetingId", id);
     return recordOperation(name, "GT", blocking, [this, name, id] { return setGreetingActiveWork(name, id); });
@@ -529,7 +528,7 @@ std::future<bool> KrVisualVoicemailClientTest::setGreetingActive(const std::stri
 std::future<bool> KrVisualVoicemailClientTest::deleteGreeting(const std::string& name, const std::string& id,
                                                               bool blocking)
 {
-    infoWithVersion(P + name + ":");
+    infoWithVersion(P + name + ": voicemailGreetingId = " + id);
     checkProvisioned(name);
     checkId(name, "voicemailGreetingId", id);
     return recordOperation(name, "DG", blocking, [this, name, id] { return deleteGreetingWork(name, id); });
