@@ -101,10 +101,11 @@ TEST_F(SampleDatabase, ProvisionListReadMarkSeenAndUploadAGreeting)
     // Upload a new custom greeting over the old one.
     std::vector<Data::KrGreeting> greetings = client->getVoicemailGreetingsAsync().get();
     ASSERT_EQ(greetings.size(), 3u);
-    const auto oldCustom = std::find_if(greetings.begin(), greetings.end(),
-                                        [](const Data::KrGreeting& g) { return g.getType() == GreetingType::Custom; });
-    ASSERT_NE(oldCustom, greetings.end());
-    const Data::KrAttachment oldAudio = client->getAttachmentAsync(oldCustom->getAttachmentId()).get();
+    const auto custom = std::find_if(greetings.begin(), greetings.end(),
+                                     [](const Data::KrGreeting& g) { return g.getType() == GreetingType::Custom; });
+    ASSERT_NE(custom, greetings.end());
+    const Data::KrGreeting oldCustom = *custom;
+    const Data::KrAttachment oldAudio = client->getAttachmentAsync(oldCustom.getAttachmentId()).get();
     const std::string source = TESSEL_SOURCE_DIR "/voicemail/test/sample/media";
     const IKrVisualVoicemailClient::GreetingMap map{{Enums::GreetingKey::DataPath, source},
                                                     {Enums::GreetingKey::DataFile, "greeting-custom.amr"},
@@ -116,7 +117,7 @@ TEST_F(SampleDatabase, ProvisionListReadMarkSeenAndUploadAGreeting)
     const auto newCustom = std::find_if(greetings.begin(), greetings.end(),
                                         [](const Data::KrGreeting& g) { return g.getType() == GreetingType::Custom; });
     ASSERT_NE(newCustom, greetings.end());
-    EXPECT_NE(newCustom->getId(), oldCustom->getId());
+    EXPECT_NE(newCustom->getId(), oldCustom.getId());
     EXPECT_TRUE(newCustom->getActiveFlag());
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(oldAudio.getPath()) / oldAudio.getFilename()));
     const auto uploaded = client->getAttachmentContentAsync(newCustom->getAttachmentId()).get();
