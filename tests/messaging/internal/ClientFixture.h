@@ -165,7 +165,8 @@ protected:
     static bool ownWork(const std::string& line)
     {
         for (const char* part : {"::ctor:", "::dtor:", ": queueing sync command", ": queueing mqtt command",
-                                 " not running, dropped "})
+                                 " not running, dropped ", ": queueing idle command", "::sendPartialSyncInternal:",
+                                 "::sendIncomingMmsInternal:", "::sendXtypeInternal:", "Synching mConnectionsStarted"})
             if (line.find(part) != std::string::npos)
                 return true;
         return false;
