@@ -2,6 +2,7 @@
 // course, the checks of each operation, error answers and the events the host receives.
 
 #include "tests/messaging/ClientHost.h"
+#include "tests/support/Gate.h"
 #include "tests/support/RunTool.h"
 
 #include <Poco/Base64Encoder.h>
@@ -244,6 +245,14 @@ std::pair<std::string, std::string> storedLine(const Host& host)
     return {row.substr(0, bar), row.substr(bar + 1)};
 }
 
+// Where the back end holds a login answer that must come too late: opened by the test once the
+// client has given up, so that no slow machine lets the answer in before the client's time-out.
+TestSupport::Gate& heldLogin()
+{
+    static TestSupport::Gate gate;
+    return gate;
+}
+
 // Sets an environment value for the life of the object.
 class ScopedSetting {
 public:
@@ -271,9 +280,13 @@ TEST_P(LoginTokenFailures, EndInProvisionErrorAndForgetTheMdn)
 {
     const LoginFailure& c = GetParam();
     ScopedSetting wait("KORVEL_QRO_WAIT_MILLIS", c.waitMillis);
+    heldLogin().close();
     QroBackEnd backEnd;
     backEnd.answerAllOk(Token);
     Host host(&backEnd);
+    struct Release {
+        ~Release() { heldLogin().open(); } // before the client and the server go
+    } release;
     host.create();
     host.provision(Mdn, Pin);
     host.destroy();
@@ -310,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                      std::nullopt, "Exception with QRO service", Token},
         LoginFailure{"NoAnswerInTime",
                      [](const TestSupport::HttpsRequest&) {
-                         std::this_thread::sleep_for(1000ms);
+                         heldLogin().wait();
                          return QroBackEnd::json(200, R"({"status":"OK","loginToken":"late"})");
                      },
                      std::nullopt, "Timeout waiting for QRO response", Token, "400"},
