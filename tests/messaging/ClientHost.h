@@ -80,6 +80,9 @@ public:
     void handleProvisioningEvent(const void*, KorvelMessaging::Events::ProvisioningEventArgs& args) override;
     // Waits for an event of this state and returns it; fails the test when none comes.
     ProvisioningEvent waitForState(ProvisioningState state, std::chrono::milliseconds timeout = 60s) const;
+    // Waits until `count` events of this state have come (the recorder keeps the events of every
+    // client the host made, so a later start's event is not the first of its state).
+    bool waitForCount(ProvisioningState state, size_t count, std::chrono::milliseconds timeout = 60s) const;
     bool has(ProvisioningState state) const;
 
     // Called inside the callback, on the delivery thread (for slow or throwing listeners).

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -121,9 +122,11 @@ TEST_F(Provisioning, DeviceListComesInTheBackEndsOrder)
 
 TEST_F(Provisioning, ArgumentsAndStatesAreCheckedInOrderOnTheCallersThread)
 {
-    // The PIN request stays unanswered for a while, so the state stays StateRequestingPin.
-    backEnd.answer(QroBackEnd::PinPath, [](const TestSupport::HttpsRequest&) {
-        std::this_thread::sleep_for(1000ms);
+    // The PIN request stays unanswered until the test has tried the calls that StateRequestingPin
+    // refuses (a fixed delay could run out first on a loaded machine).
+    auto pinAnswer = std::make_shared<TestSupport::Gate>();
+    backEnd.answer(QroBackEnd::PinPath, [pinAnswer](const TestSupport::HttpsRequest&) {
+        pinAnswer->wait();
         return QroBackEnd::json(200, R"({"status":"OK"})");
     });
     IKrMessagingClient* client = host.create();
@@ -139,6 +142,7 @@ TEST_F(Provisioning, ArgumentsAndStatesAreCheckedInOrderOnTheCallersThread)
     client->requestPin(MdnPlusOne, "Desk phone");
     EXPECT_EQ(messageOf([&] { client->getLoginToken(MdnPlusOne, Pin); }), "Invalid Provisioning State");
     EXPECT_EQ(messageOf([&] { client->requestPin(MdnPlusOne, "Desk phone"); }), "Invalid Provisioning State");
+    pinAnswer->open();
     host.provisioning.waitForState(ProvisioningState::StateSentPin);
     EXPECT_EQ(messageOf([&] { client->getLoginToken(MdnPlusOne, ""); }), "Pin Invalid []");
     EXPECT_EQ(messageOf([&] { client->getLoginToken(Mdn, Pin); }),
@@ -294,7 +298,7 @@ TEST_P(LoginTokenFailures, EndInProvisionErrorAndForgetTheMdn)
     // A new start asks for a PIN again for the same line: the stored token stays until a step fails.
     IKrMessagingClient* client = host.create();
     client->requestPin(Mdn, "Desk phone");
-    host.provisioning.waitForState(ProvisioningState::StateSentPin);
+    ASSERT_TRUE(host.provisioning.waitForCount(ProvisioningState::StateSentPin, 2));
     EXPECT_EQ(storedLine(host), std::make_pair(Mdn, Token));
 
     backEnd.answer(QroBackEnd::LoginPath, c.login);
@@ -433,9 +437,8 @@ TEST_F(Provisioning, NewMdnResetsTheStoreAndStartsWithoutTheOldToken)
     IKrMessagingClient* client = host.create();
     const std::string other = "5559876543";
     client->requestPin(other, "Desk phone");
-    host.provisioning.waitForState(ProvisioningState::StateSentPin);
-    // The recorder still holds the first start's events, and lines reach the host on the logging
-    // thread: wait for the line itself.
+    ASSERT_TRUE(host.provisioning.waitForCount(ProvisioningState::StateSentPin, 2));
+    // Lines reach the host on the logging thread: wait for the line itself.
     const std::string reset = "KrMessagingClient::requestPin: New Mdn specified, internal DB being reset";
     EXPECT_TRUE(host.log.waitForContaining(reset));
     EXPECT_EQ(host.log.textsContaining(reset).size(), 1u);
@@ -450,12 +453,7 @@ TEST_F(Provisioning, NewMdnResetsTheStoreAndStartsWithoutTheOldToken)
 
     // The same MDN again resets nothing.
     client->requestPin(other, "Desk phone");
-    host.provisioning.waitFor([](const std::vector<ProvisioningEvent>& events) {
-        int sent = 0;
-        for (const auto& e : events)
-            sent += e.state == ProvisioningState::StateSentPin;
-        return sent == 3;
-    });
+    ASSERT_TRUE(host.provisioning.waitForCount(ProvisioningState::StateSentPin, 3));
     EXPECT_EQ(host.log.textsContaining("New Mdn specified").size(), 1u);
 }
 
