@@ -10,7 +10,10 @@
 
 #include <Poco/Exception.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace KorvelVisualVoicemail {
 
@@ -28,6 +31,37 @@ std::mutex instanceMutex;
 std::condition_variable usesEnded;
 KrVisualVoicemailClient* instance = nullptr;
 int instanceUses = 0;
+
+// The scheduled sweeps: counted from their scheduling to their end, so that a deletion can wait for
+// them; a deletion wakes those that sleep.
+std::mutex sweepMutex;
+std::condition_variable sweepChanged;
+int sweepsRunning = 0;
+int sweepWakes = 0;
+
+// While it lives, scheduled sweeps do not sleep.
+class SweepWake {
+public:
+    SweepWake()
+    {
+        std::lock_guard<std::mutex> lock(sweepMutex);
+        ++sweepWakes;
+        sweepChanged.notify_all();
+    }
+    ~SweepWake()
+    {
+        std::lock_guard<std::mutex> lock(sweepMutex);
+        --sweepWakes;
+    }
+    SweepWake(const SweepWake&) = delete;
+    SweepWake& operator=(const SweepWake&) = delete;
+
+    static void waitForSweeps()
+    {
+        std::unique_lock<std::mutex> lock(sweepMutex);
+        sweepChanged.wait(lock, [] { return sweepsRunning == 0; });
+    }
+};
 
 void held(LogLevel level, const std::string& text, bool withVersion = false)
 {
@@ -73,21 +107,88 @@ KrVisualVoicemailClient::Use::~Use()
         usesEnded.notify_all();
 }
 
+KrVisualVoicemailClient::Use KrVisualVoicemailClient::retain()
+{
+    std::lock_guard<std::mutex> lock(instanceMutex);
+    ++instanceUses;
+    return Use(this);
+}
+
 void KrVisualVoicemailClient::deleteInstance()
 {
     KrVisualVoicemailClient* client = nullptr;
     {
-        std::unique_lock<std::mutex> lock(instanceMutex);
+        std::lock_guard<std::mutex> lock(instanceMutex);
         if (!instance)
             throw std::logic_error("VisualVoicemail Client not already created");
         infoWithVersion(P + "deleteInstance:");
-        // Out of reach first: from here no library thread gets the client, and the uses already
-        // under way end before it is destroyed.
+        // Out of reach first: from here no library thread gets the client. Runs waiting for the
+        // engine give up now and sleeping sweeps wake (and find no client).
         client = instance;
         instance = nullptr;
+        client->mClosing.store(true);
+    }
+    const SweepWake wake;
+    {
+        // The uses already under way end before the client is destroyed.
+        std::unique_lock<std::mutex> lock(instanceMutex);
         usesEnded.wait(lock, [] { return instanceUses == 0; });
     }
+    SweepWake::waitForSweeps();
     delete client;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scheduled sweeps of the pending lists
+
+void KrVisualVoicemailClient::removeReadyFutures(Enums::ServerTask serverTask, std::int64_t delayMs)
+{
+    Log::debug(P + "removeReadyFutures:");
+    if (delayMs > 0) {
+        std::unique_lock<std::mutex> lock(sweepMutex);
+        sweepChanged.wait_for(lock, std::chrono::milliseconds(delayMs), [] { return sweepWakes > 0; });
+    }
+    const Use client = useInstance();
+    if (!client)
+        return;
+    switch (serverTask) {
+    case Enums::ServerTask::GetVoicemailServerConfig:
+        client->removeReadyServerConfigFuturesMain();
+        break;
+    case Enums::ServerTask::GetVoicemailServerUsage:
+        client->removeReadyServerUsageFuturesMain();
+        break;
+    default:
+        client->removeReadyFuturesMain();
+        break;
+    }
+}
+
+void KrVisualVoicemailClient::scheduleRemoveReadyFutures(Enums::ServerTask serverTask, std::int64_t delayMs)
+{
+    {
+        std::lock_guard<std::mutex> lock(sweepMutex);
+        ++sweepsRunning;
+    }
+    const auto ended = [] {
+        std::lock_guard<std::mutex> lock(sweepMutex);
+        --sweepsRunning;
+        sweepChanged.notify_all();
+    };
+    try {
+        std::thread([serverTask, delayMs, ended] {
+            try {
+                removeReadyFutures(serverTask, delayMs);
+            } catch (const std::exception& e) {
+                Log::error(P + "removeReadyFutures: " + e.what());
+            }
+            ended();
+        }).detach();
+    } catch (const std::system_error& e) {
+        // No thread: the list waits for the next parking or sweep.
+        Log::error(P + "scheduleRemoveReadyFutures: " + e.what());
+        ended();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

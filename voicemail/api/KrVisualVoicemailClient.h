@@ -1,8 +1,11 @@
 #pragma once
 
+#include "voicemail/api/ClientOperation.h"
 #include "voicemail/api/IKrVisualVoicemailClient.h"
 #include "voicemail/api/KrVisualVoicemailClientHelper.h"
+#include "voicemail/api/SyncMessage.h"
 #include "voicemail/api/UnavailableOperations.h"
+#include "voicemail/imap/ImapConnectionManager.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -18,13 +21,14 @@ namespace KorvelVisualVoicemail {
 // The real visual-voicemail client: one per process, made by the factory from the host's
 // configuration and backed by the store and the IMAP engine.
 //
-// The library's own threads (engine tasks, sweeps) reach the client through useInstance(), which
-// keeps it alive while they use it: deleteInstance() takes the client out of reach first and then
-// waits for those uses to end before destroying it.
+// The library's own threads (engine tasks, sweeps, operation runs) reach the client through a Use,
+// which keeps it alive while they use it: deleteInstance() takes the client out of reach first, ends
+// the runs' waits for the engine and the sweeps' sleeps, waits for the uses to end and only then
+// destroys it.
 class KORVEL_VVM_INTERNAL_API KrVisualVoicemailClient : public UnavailableOperations {
 public:
     using ConfigMap = std::map<Enums::ConfigKey, std::string>;
-    using CancelFlag = std::shared_ptr<std::atomic<bool>>;
+    using CancelFlag = Imap::CancelFlag;
 
     // Makes the client from the map when none exists; an existing one is returned and the map ignored.
     static KrVisualVoicemailClient* getInstance(ConfigMap configMap);
@@ -35,7 +39,8 @@ public:
 
     // A use of the client by one of the library's threads; empty when there is no client or its
     // deletion has begun. The client is not destroyed while a use of it exists, so a use is held
-    // only for short work (raising an event) and never across a wait.
+    // only for short work (raising an event, a sweep, an operation run whose waits end early when
+    // the deletion begins).
     class Use {
     public:
         Use() = default;
@@ -99,6 +104,44 @@ public:
                                               Enums::ServerTask serverTask, const std::string& errorText,
                                               const std::string& errorDescription);
 
+    // Provisioning, notification texts, synchronisation and server queries.
+    StatusQueryData getVoicemailStatusQueryData() override;
+    std::future<Events::IncomingMessageAsyncResult> submitSetIncomingMessageAsync(
+        const std::string& incomingMessage) override;
+    std::future<bool> isProvisionedAsync() override;
+    std::future<bool> submitResetAsync() override;
+    std::future<bool> submitBeginVoicemailServerSynchronizationAsync(Enums::SynchType synchType) override;
+    std::future<ServerConfig> getVoicemailServerConfigAsync() override;
+    std::future<ServerUsage> getVoicemailServerUsageAsync() override;
+
+    // Waits inside a run for an engine future, at most the operation's time-out. On time-out the
+    // engine is told to give up (the flag), its future is parked with the flag and the run fails
+    // with std::logic_error "Timeout error: Timeout waiting for IMAP response, Timeout after <n>
+    // secs". An exception of the engine's run passes on.
+    bool awaitImap(ClientOperation operation, std::future<bool> future, CancelFlag cancelFlag);
+    ServerConfig awaitImap(ClientOperation operation, std::future<ServerConfig> future, CancelFlag cancelFlag);
+    ServerUsage awaitImap(ClientOperation operation, std::future<ServerUsage> future, CancelFlag cancelFlag);
+
+    // The pending lists: parking (sweeps its list first) and the sweeps of finished futures.
+    void addPendingFuture(std::future<bool> future, CancelFlag cancelFlag);
+    void addPendingServerConfigFuture(std::future<ServerConfig> future, CancelFlag cancelFlag);
+    void addPendingServerUsageFuture(std::future<ServerUsage> future, CancelFlag cancelFlag);
+    void removeReadyFuturesMain();
+    void removeReadyServerConfigFuturesMain();
+    void removeReadyServerUsageFuturesMain();
+    // After the delay, sweeps the list of the task's kind of the client that exists then (nothing
+    // when none does). The scheduled form runs it on a thread of its own and returns at once; the
+    // deletion of the client ends the delay early and waits for every such thread.
+    static void removeReadyFutures(Enums::ServerTask serverTask, std::int64_t delayMs);
+    static void scheduleRemoveReadyFutures(Enums::ServerTask serverTask, std::int64_t delayMs);
+
+    // The lengths of the six pending lists, futures and flags of each kind in turn.
+    struct PendingSizes {
+        std::size_t futures, futureCancels, serverConfigFutures, serverConfigFutureCancels, serverUsageFutures,
+            serverUsageFutureCancels;
+    };
+    PendingSizes getPendingSizes();
+
     // The configured folders and CA location after their checks (empty when absent or refused).
     const std::string& getAttachmentDirectory() const { return mAttachmentDirectory; }
     const std::string& getDbDirectory() const { return mDbDirectory; }
@@ -111,6 +154,28 @@ private:
     explicit KrVisualVoicemailClient(ConfigMap configMap);
 
     void initConfigMap(ConfigMap configMap);
+    // A use of this client for an operation run, taken on the caller's thread before the launch.
+    Use retain();
+    // Steps of the operation frame on the caller's thread: the Info line (the arguments text follows
+    // the name, e.g. ": synchType = All" or ":"), the client-state test and the Provisioned test.
+    void frame(ClientOperation operation, const std::string& arguments, bool stateTest, bool provisionedTest);
+    // Launches the work on a thread of its own; the run holds a use of the client.
+    template <class Work>
+    auto launch(Work work) -> std::future<decltype(work())>;
+    template <class T>
+    T awaitImapImpl(ClientOperation operation, std::future<T> future, CancelFlag cancelFlag,
+                    void (KrVisualVoicemailClient::*park)(std::future<T>, CancelFlag));
+    // Sets the provisioning state; when it changed, raises its event (with the error text when not
+    // empty). Atomic: of parallel runs setting one state, one raises the event.
+    void changeProvisioningState(Enums::ProvisioningState state, const std::string& errorText);
+    // The STATUS and SYNC handling of a notification text.
+    void handleStatusMessage(const Message::StatusMessage& message, Events::IncomingMessageAsyncResult& result);
+    void handleSyncMessage(const Message::SyncMessage& message, Events::IncomingMessageAsyncResult& result);
+    // Logs the mode errors of stored settings whose types are not this client's; false then.
+    bool checkStoredMode(const Data::StatusConfig& config, const std::string& operationName);
+    void removeReadyFuturesImpl();
+    void removeReadyServerConfigFuturesImpl();
+    void removeReadyServerUsageFuturesImpl();
     // Throws std::logic_error "Invalid Client State: <state>" (after an Error line) unless Ok.
     void checkClientState(const std::string& operationName);
     // Runs a registration step; a Poco exception becomes std::logic_error "Exception while <name>: …".
@@ -146,6 +211,14 @@ private:
     std::vector<std::future<ServerUsage>> mPendingServerUsageFutures;
     std::vector<CancelFlag> mPendingServerUsageFutureCancels;
     std::mutex mMutex;
+    // Set when the deletion begins: waits for the engine end at once.
+    std::atomic<bool> mClosing{false};
 };
+
+template <class Work>
+auto KrVisualVoicemailClient::launch(Work work) -> std::future<decltype(work())>
+{
+    return std::async(std::launch::async, [use = retain(), work = std::move(work)]() mutable { return work(); });
+}
 
 } // namespace KorvelVisualVoicemail

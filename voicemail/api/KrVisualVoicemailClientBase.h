@@ -9,6 +9,8 @@
 #include <Poco/Util/XMLConfiguration.h>
 
 #include <atomic>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -73,6 +75,19 @@ public:
                                                      Enums::IpDeviceType ipDeviceType) const;
     Enums::ProvisioningState deriveProvisioningState(const Data::StatusConfig& statusConfig) const;
     Enums::ProvisioningState deriveProvisioningState(const Message::StatusMessage& statusMessage) const;
+
+    // Argument checks of the client's operations: an empty text when the arguments are valid, else
+    // the faults found, each group in braces.
+    // The window is valid when its start is not after its end (both ends count).
+    static std::string validateVoicemailMessagesParameters(std::uint64_t notBeforeTimestampSecs,
+                                                           std::uint64_t notAfterTimestampSecs,
+                                                           Enums::TimestampType timestampType,
+                                                           Enums::OrderByType orderByType);
+    // The type must be Name or Custom; the map must name an audio/amr file that exists and is not
+    // empty, in a folder that exists, and a duration of at least one second that the stored
+    // settings allow (when they are set).
+    std::string validateNewGreetingParameters(Enums::GreetingType greetingType,
+                                              const std::map<Enums::GreetingKey, std::string>& greetingMap);
 
     // The simulated client's parsed test database; empty until one is loaded.
     Poco::AutoPtr<Poco::Util::XMLConfiguration> getTestDbConfig() const;
