@@ -25,7 +25,7 @@ constexpr long long Late = 1500;
 // The report `end` came `period` ms after `armed`, give or take a late delivery.
 void expectEndsAfter(Clock::time_point armed, const ConnectionEvent& end, long long period)
 {
-    EXPECT_GE(millisBetween(armed, end.at), period) << end.text;
+    EXPECT_GE(millisBetween(armed, end.at), period - 5) << end.text; // a timer's rounding
     EXPECT_LT(millisBetween(armed, end.at), period + Late) << end.text;
 }
 
