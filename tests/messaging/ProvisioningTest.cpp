@@ -42,9 +42,10 @@ TEST_F(Provisioning, PinThenTokenProvisionsTheLineWithEveryStepAnnouncedOnItsOwn
     const ProvisioningEvent done = host.provisioning.waitForState(ProvisioningState::Provisioned);
     EXPECT_EQ(done.code, ProvisioningCode::Ok);
 
+    // Each event comes on a thread of its own, so an earlier step's may reach the host after a later one.
     for (ProvisioningState s : {ProvisioningState::StateRequestingPin, ProvisioningState::StateGettingLoginToken,
                                 ProvisioningState::Provisioning})
-        EXPECT_TRUE(host.provisioning.has(s));
+        EXPECT_EQ(host.provisioning.waitForState(s).state, s);
     for (const auto& e : host.provisioning.all())
         EXPECT_NE(e.thread, std::this_thread::get_id());
     EXPECT_EQ(client->getProvisioningInfo().getProvisioningState(), ProvisioningState::Provisioned);
@@ -418,7 +419,9 @@ TEST_F(Provisioning, ResetForgetsTheLineInStoreAndMemory)
     host.provision(Mdn, Pin);
     EXPECT_TRUE(client->submitResetAsync().get());
     EXPECT_EQ(host.provisioning.waitForState(ProvisioningState::Unprovisioned).code, ProvisioningCode::NotSet);
-    EXPECT_TRUE(host.provisioning.has(ProvisioningState::Unprovisioning));
+    // Delivered on a thread of its own: it may reach the host after Unprovisioned.
+    EXPECT_EQ(host.provisioning.waitForState(ProvisioningState::Unprovisioning).state,
+              ProvisioningState::Unprovisioning);
 
     // The credential went with the reset: checking the same line asks nobody and finds nothing.
     auto info = client->checkProvisioningAsync(Mdn).get();
