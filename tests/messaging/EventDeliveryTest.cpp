@@ -136,9 +136,13 @@ TEST(EventDeliveryAtExit, ListenerReleasedAfterTheHostsExitReadsIntactTexts)
     for (int state = 0; state <= static_cast<int>(ProvisioningState::UnprovisionError); ++state)
         states += (state ? "," : "") + KorvelMessaging::Utils::Translate::ProvisioningStateToString(
                                            static_cast<ProvisioningState>(state));
-    EXPECT_NE(output.find("texts after exit: [provisioningState=StateRequestingPin][provisioningCode=Ok] | " + states + "\n"),
-              std::string::npos)
-        << output;
+    // The first delivery to reach the listener blocks; each event has a thread of its own, so on a
+    // loaded machine the PIN's answer may overtake the request's start.
+    const auto blockedOn = [&](const char* state) {
+        return output.find(std::string("texts after exit: [provisioningState=") + state + "][provisioningCode=Ok] | " +
+                           states + "\n") != std::string::npos;
+    };
+    EXPECT_TRUE(blockedOn("StateRequestingPin") || blockedOn("StateSentPin")) << output;
     EXPECT_NE(output.find("exit handler done\nexit code 0\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
 }
