@@ -1,9 +1,26 @@
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 
 #include "outside/ulm/Services/ShortcutDialController.h"
+#include "outside/ulm/Setting/Settings.h"
+
+#include <QRegularExpression>
 
 namespace Ulm {
 namespace Sessions {
+namespace {
+
+// The folder name of a user's data: the login name with anything but letters, digits, ".", "-",
+// "_" and "@" replaced, never "." or "..".
+QString userFolderName(const QString& login)
+{
+    QString name = login;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._@-]")), QStringLiteral("_"));
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("default");
+    return name;
+}
+
+} // namespace
 
 SessionManagerBase::SessionManagerBase(QObject* parent, const SessionParts& parts)
     : QObject(parent), m_Contacts(new Contacts::Contacts)
@@ -29,6 +46,13 @@ SessionManagerBase::SessionManagerBase(QObject* parent, const SessionParts& part
         m_ProtocolUriSchemeHandler = new Communications::ProtocolUriSchemeHandler(this);
     if (parts.scaCallController)
         m_ScaCallController = new KrwSCA::KrwScaCallController(this);
+    if (parts.sipSession)
+        m_SipSession = new TundraSipSession(this);
+    const QString dataFolder = Setting::Settings::path(1);
+    if (!dataFolder.isEmpty()) {
+        m_DataPath = dataFolder + QStringLiteral("/users/") + userFolderName(Setting::Settings::getLoginUsername());
+        m_UserLocalData.setFile(m_DataPath + QStringLiteral("/user_setting.ini"));
+    }
 }
 
 void SessionManagerBase::setShortcutDialController(Services::ShortcutDialController* controller)
