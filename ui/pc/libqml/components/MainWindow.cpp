@@ -292,19 +292,33 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
 
     if (m_Factory)
         m_ActionsProvider = m_Factory->createActionsProvider(this, false, config());
+
+    for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
+        connect(this, changed, this, &MainWindow::noteNormalGeometry);
+}
+
+void MainWindow::noteNormalGeometry()
+{
+    if (windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    m_NormalGeometry = geometry();
 }
 
 MainWindow::~MainWindow()
 {
     qCInfo(appUi) << "Called destruct ~MainWindow";
-    if (windowStates() & Qt::WindowMaximized)
+    // The normal geometry is stored, also when the window is maximised; it is kept as the window
+    // changes, since not every platform hands it back on the way out of the maximised state.
+    const bool maximised = windowStates() & Qt::WindowMaximized;
+    if (maximised)
         showNormal();
+    const QRect normal = maximised && m_NormalGeometry.isValid() ? m_NormalGeometry : geometry();
     Ulm::Setting::ApplicationSettings& settings = Ulm::Setting::Settings::applicationSettings();
-    settings.setValue(WindowX, x());
-    settings.setValue(WindowY, y());
-    settings.setValue(WindowWidth, width());
+    settings.setValue(WindowX, normal.x());
+    settings.setValue(WindowY, normal.y());
+    settings.setValue(WindowWidth, normal.width());
     settings.setValue(CommunicationAreaWidth, m_CommunicationAreaWidth);
-    settings.setValue(WindowHeight, height());
+    settings.setValue(WindowHeight, normal.height());
     m_TestCallContact.reset();
     delete m_ContactMouseOver.data();
 }
@@ -344,6 +358,16 @@ MainWindow::Geometry MainWindow::storedGeometry()
 
 void MainWindow::activate()
 {
+    setContextProperty(QStringLiteral("mainWindow"), this);
+    setContextProperty(QStringLiteral("badgeHandler"), m_BadgeHandler);
+    setContextProperty(QStringLiteral("activeSelectionHandler"), m_ActiveSelectionHandler);
+    setContextProperty(QStringLiteral("timelineSelectionHandler"), m_TimelineSelectionHandler);
+    if (QQmlEngine* sharedEngine = engine()) {
+        sharedEngine->addImageProvider(QStringLiteral("badge"), m_BadgeHandler->createImageProvider());
+        m_ImageProviderIds << QStringLiteral("badge");
+    }
+    loadQML(QLatin1String(kMainWindowQml), true);
+
     const Geometry geometry = storedGeometry();
     setGeometry(geometry.rect);
     if (m_LeftAreaWidth != geometry.leftAreaWidth) {
@@ -354,15 +378,6 @@ void MainWindow::activate()
         m_CommunicationAreaWidth = geometry.communicationAreaWidth;
         emit communicationAreaWidthChanged();
     }
-    setContextProperty(QStringLiteral("mainWindow"), this);
-    setContextProperty(QStringLiteral("badgeHandler"), m_BadgeHandler);
-    setContextProperty(QStringLiteral("activeSelectionHandler"), m_ActiveSelectionHandler);
-    setContextProperty(QStringLiteral("timelineSelectionHandler"), m_TimelineSelectionHandler);
-    if (QQmlEngine* sharedEngine = engine()) {
-        sharedEngine->addImageProvider(QStringLiteral("badge"), m_BadgeHandler->createImageProvider());
-        m_ImageProviderIds << QStringLiteral("badge");
-    }
-    loadQML(QLatin1String(kMainWindowQml), true);
     m_Activated = true;
 }
 
@@ -464,7 +479,12 @@ void MainWindow::createStatusBarActionProvider()
             {Id(3), Id(4), Id(6), Id(5), Id(18), Id(19), Id(23), Id(8), Id(41)}, false);
     }
     ULM_CONNECT(m_StatusBarActionsProvider, &Ulm::Actions::Provider::actionTriggered, this,
-                [this](Ulm::Actions::ActionData&, Ulm::Actions::Source&) { m_Calls << QStringLiteral("commAction"); });
+                &MainWindow::commActionTriggered);
+}
+
+void MainWindow::commActionTriggered(Ulm::Actions::ActionData& actionData, Ulm::Actions::Source&)
+{
+    m_Calls << QStringLiteral("commAction %1").arg(int(actionData.getId()));
 }
 
 void MainWindow::testCallTriggered()
@@ -565,7 +585,7 @@ void MainWindow::updateDarkMode()
 
 void MainWindow::createBlfWindow(bool blfAvailable)
 {
-    qCInfo(appUi) << "blfAvailable: " << blfAvailable;
+    qCInfo(appUi).nospace() << "blfAvailable: " << blfAvailable;
     m_BlfWindowCreated = blfAvailable;
     if (!blfAvailable || !m_TimelineModel || !m_Session || !m_Session->getBlfController())
         return;

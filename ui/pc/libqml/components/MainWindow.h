@@ -1,6 +1,8 @@
 #pragma once
 
 #include "outside/ulm/Actions/Action.h"
+#include "outside/ulm/Actions/ActionData.h"
+#include "outside/ulm/Actions/Source.h"
 #include "outside/ulm/Contacts/IContact.h"
 #include "outside/ulm/Data/Comms.h"
 #include "outside/ulm/Data/KrBLFInfo.h"
@@ -226,6 +228,8 @@ public slots:
     void customHubUrlClicked(QString url);
     void cbSessionClosed();
     void setDefaultCallAction(Ulm::Actions::Action::Id defaultCallAction);
+    // An action of the status bar or the communication sources that the program carries out.
+    void commActionTriggered(Ulm::Actions::ActionData& actionData, Ulm::Actions::Source& source);
     void onCallParkHandler(QString mdn);
     void createBlfWindow(bool blfAvailable);
     void onBlfInfoReceived(Ulm::Data::Call::KrBLFInfo* info);
@@ -254,6 +258,8 @@ private:
     void setupTestCallContact();
     void createStatusBarActionProvider();
     QString currentTestCallNumber() const;
+    // Keeps the geometry of the normal (not maximised, not full-screen) window.
+    void noteNormalGeometry();
 
     Ulm::Client* m_Client;
     QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
@@ -298,6 +304,7 @@ private:
     QTimer m_TimelineSearchTextChangedDelay;
     QTimer m_CustomMeetingProcessDelay;
 
+    QRect m_NormalGeometry;
     int m_TimelineFilterFlag = 1;
     int m_TimelineFilter = -1;
     int m_LeftAreaWidth = 404;
