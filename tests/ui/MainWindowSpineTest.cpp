@@ -479,6 +479,7 @@ TEST_F(MainWindowRestart, GeometryAndUserSettingsSurviveARestart)
             QStringList failures;
             Settings::reset();
             Settings::setPath(1, QString::fromLocal8Bit(qgetenv("TESSEL_SPINE_DATA")));
+            Settings::setLoginUsername(QStringLiteral("2145550101"));
             Spine spine;
             UiTest::check(failures, spine.window->canShowOnboardingScreen(), "onboarding offered");
             spine.window->saveShortcutForWindows(QStringLiteral("Ctrl+Alt+K"));
@@ -492,6 +493,7 @@ TEST_F(MainWindowRestart, GeometryAndUserSettingsSurviveARestart)
             QStringList failures;
             Settings::reset();
             Settings::setPath(1, QString::fromLocal8Bit(qgetenv("TESSEL_SPINE_DATA")));
+            Settings::setLoginUsername(QStringLiteral("2145550101"));
             Spine spine;
             spine.window->activate();
             const QRect shown = spine.window->geometry();

@@ -10,13 +10,13 @@ namespace Sessions {
 namespace {
 
 // The folder name of a user's data: the login name with anything but letters, digits, ".", "-",
-// "_" and "@" replaced, never "." or "..".
+// "_" and "@" replaced; empty (no folder) for no name, "." or "..".
 QString userFolderName(const QString& login)
 {
     QString name = login;
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._@-]")), QStringLiteral("_"));
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QStringLiteral("default");
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
     return name;
 }
 
@@ -48,9 +48,12 @@ SessionManagerBase::SessionManagerBase(QObject* parent, const SessionParts& part
         m_ScaCallController = new KrwSCA::KrwScaCallController(this);
     if (parts.sipSession)
         m_SipSession = new TundraSipSession(this);
+    // The user's settings live in the data folder once a user signed in; a session without a
+    // signed-in user (or without a data folder) keeps them in memory.
     const QString dataFolder = Setting::Settings::path(1);
-    if (!dataFolder.isEmpty()) {
-        m_DataPath = dataFolder + QStringLiteral("/users/") + userFolderName(Setting::Settings::getLoginUsername());
+    const QString user = userFolderName(Setting::Settings::getLoginUsername());
+    if (!dataFolder.isEmpty() && !user.isEmpty()) {
+        m_DataPath = dataFolder + QStringLiteral("/users/") + user;
         m_UserLocalData.setFile(m_DataPath + QStringLiteral("/user_setting.ini"));
     }
 }
