@@ -280,13 +280,16 @@ TEST_F(MainWindowSpine, SessionsLackingOptionalObjects)
         UiTest::LogCapture log;
         Spine spine({}, c.parts, c.withSession, c.withFactory);
         QML::MainWindow& window = *spine.window;
-        for (const QString& line : c.criticalStarts)
+        for (const QString& line : c.criticalStarts) {
             EXPECT_TRUE(log.containsStart(QtCriticalMsg, line))
                 << c.name << ": " << line.toStdString() << "\n"
                 << log.lines(QtCriticalMsg).join('\n').toStdString();
-        for (const QString& line : {nullTimeline, noProvider})
-            if (!c.criticalStarts.contains(line))
+        }
+        for (const QString& line : {nullTimeline, noProvider}) {
+            if (!c.criticalStarts.contains(line)) {
                 EXPECT_FALSE(log.containsStart(QtCriticalMsg, line)) << c.name << ": " << line.toStdString();
+            }
+        }
         EXPECT_EQ(window.getTimelineModel() != nullptr, c.withSession) << c.name;
         EXPECT_TRUE(window.getBadgeHandler()) << c.name;
         EXPECT_TRUE(window.activeSelectionHandler() && window.timelineSelectionHandler()) << c.name;
