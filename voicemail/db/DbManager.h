@@ -96,6 +96,10 @@ public:
                                              std::uint64_t updateTimeSecs);
     bool deleteGreeting(std::uint32_t uid);
 
+    // Mailbox state: the UIDVALIDITY the stored uids of a mailbox belong to (0: none known).
+    std::uint32_t getUidValidity(Enums::MailboxType mailboxType);
+    bool setUidValidity(Enums::MailboxType mailboxType, std::uint32_t uidValidity);
+
     // A pooled session, or the never-connected fallback when there is no pool. Under the caller's lock.
     Poco::Data::Session getDbSession();
 
