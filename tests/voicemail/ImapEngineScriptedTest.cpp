@@ -118,6 +118,19 @@ TEST(EngineScripted, BadAnswersEndInAnErrorAndLeaveTheStoreAsItWas)
                                             [](const std::string& e) { return e.rfind("conn Error", 0) == 0; });
             EXPECT_EQ(error->rfind(c.error, 0), 0u) << *error;
             EXPECT_EQ(vvm.recorder.count("conn SyncEnd"), 0u);
+            // The next synchronisation completes.
+            vvm.recorder.clear();
+            scriptLogin(server);
+            server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 5").sendLine("<tag> OK done");
+            server.expectLine("<tag> UID FETCH 5 (FLAGS BODY.PEEK[])")
+                .sendLine(fetchAnswer(5, message))
+                .sendLine("<tag> OK done");
+            runSync(cancel).get();
+            const Data::KrVoicemailInternal later = vvm.store().getVoicemailMessage(5u);
+            ASSERT_TRUE(later.hasId());
+            EXPECT_EQ(vvm.audioOf(later.getAttachmentId()), audio(5));
+            EXPECT_TRUE(vvm.recorder.waitFor("conn SyncEnd SyncServerMessageVoicemails"));
+            EXPECT_EQ(vvm.files().size(), 1u);
         } else {
             EXPECT_EQ(vvm.recorder.count("conn Error"), 0u);
         }
@@ -191,4 +204,21 @@ TEST(EngineScripted, ACancelDuringARunKeepsWhatWasStoredAndStillEndsTheSync)
     EXPECT_TRUE(vvm.recorder.waitFor("conn SyncEnd SyncServerMessageVoicemails"));
     EXPECT_EQ(vvm.recorder.count("conn Error"), 0u);
     EXPECT_EQ(vvm.files().size(), 1u);
+}
+
+// The server stops answering: the connection's own time-out (a minute) ends the run with an error.
+TEST(EngineScripted, AnAnswerThatNeverComesEndsInAnErrorSlow)
+{
+    ScriptedImapServer server;
+    server.setStepTimeout(std::chrono::minutes(3));
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    scriptLogin(server);
+    server.expectLine("<tag> UID SEARCH UID 1:*");
+    std::atomic<bool> cancel{false};
+    runSync(cancel).get();
+    ASSERT_TRUE(vvm.recorder.waitFor("conn Error SyncServerMessageVoicemails Error during processing|"))
+        << ::testing::PrintToString(vvm.recorder.all());
+    EXPECT_EQ(vvm.recorder.count("conn SyncEnd"), 0u);
+    EXPECT_TRUE(vvm.store().getAllVoicemailMessages().empty());
 }
