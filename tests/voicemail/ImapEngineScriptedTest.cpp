@@ -165,12 +165,18 @@ TEST(EngineScripted, ACancelDuringTheSecondAttemptEndsTheRunWithoutAnEvent)
     ScriptedImapServer server;
     TestSupport::TempDir dir{"tessel-vvm-scripted"};
     ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    server.setStepTimeout(std::chrono::seconds(60));
     server.closeConnection(); // the first attempt fails at once
     std::atomic<bool> cancel{false};
     auto run = runSync(cancel);
     // The second attempt waits for the server's greeting: cancelled meanwhile, it still connects,
     // then stops before any work.
-    ASSERT_TRUE(eventually([&] { return server.connections() == 2; }));
+    const bool second = eventually([&] { return server.connections() == 2; });
+    if (!second) {
+        cancel = true;
+        scriptLogin(server);
+    }
+    ASSERT_TRUE(second) << "connections = " << server.connections() << ", problem = " << server.problem();
     cancel = true;
     scriptLogin(server);
     run.get();

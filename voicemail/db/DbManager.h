@@ -66,6 +66,10 @@ public:
 
     // Voicemail rows.
     bool addVoicemailMessage(const Data::KrVoicemailInternal& voicemail);
+    // Adds the voicemail and brings its (already stored) attachment row up to date in one
+    // transaction: both or neither.
+    bool addVoicemailMessageWithAttachment(const Data::KrVoicemailInternal& voicemail,
+                                           const Data::KrAttachmentInternal& attachment);
     Data::KrVoicemailInternal getVoicemailMessage(const std::string& voicemailMessageId);
     Data::KrVoicemailInternal getVoicemailMessage(std::uint32_t uid);
     std::vector<Data::KrVoicemailInternal> getVoicemails(std::uint64_t notBeforeTimestampSecs,

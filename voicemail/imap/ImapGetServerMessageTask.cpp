@@ -265,17 +265,15 @@ std::uint32_t ImapGetServerMessageTask::writeAttachmentFile(KrAttachmentInternal
     att.setSize(0);
     bool storedHere = false;
     if (isNewAtt) {
-        // The row names the file before the file exists: a run cut off after the write leaves a
-        // row that the next fetch of the uid reuses (and so overwrites the same file).
+        // The row exists before the file: a run cut off after the write leaves a row that the
+        // next fetch of the uid reuses (its id names the same file, which is overwritten). A
+        // progress row made before the fetch serves the same way.
         if (!store().addAttachment(att)) {
             Log::warn(PP + "newAtt not added");
             return 0;
         }
         isNewAtt = false;
         storedHere = true;
-    } else {
-        store().updateAttachment(att.getId(), att.getPath(), att.getFilename(), att.getContentType(), 0,
-                                 att.getContentId(), att.getUid());
     }
     const std::uint32_t size = hasAudio(m) ? m.writeAttachment(directory, att.getFilename()) : 0;
     if (size == 0 && storedHere)
@@ -467,7 +465,12 @@ void ImapGetServerMessageTask::parseVoicemail(const ServerMessage& m, std::uint3
     std::uint32_t size = 0;
     if (att.hasId())
         size = writeAttachmentFile(att, isNewAtt, m); // before the record: it must never point at nothing
-    const bool added = store().addVoicemailMessage(newVm);
+    // With its audio written, the record and its attachment row are stored together.
+    const bool withAttachment = size > 0;
+    if (withAttachment)
+        Log::debug(PP + "newAtt = " + att.toString());
+    const bool added = withAttachment ? store().addVoicemailMessageWithAttachment(newVm, att)
+                                      : store().addVoicemailMessage(newVm);
     if (cancelled(cancel, 6))
         return;
     if (!added) {
@@ -475,8 +478,8 @@ void ImapGetServerMessageTask::parseVoicemail(const ServerMessage& m, std::uint3
         return;
     }
     bool pending = true;
-    if (size > 0) {
-        const bool stored = storeAttachmentRow(att);
+    if (withAttachment) {
+        const bool stored = true;
         if (stored) {
             pending = false;
             withClient([&](KrVisualVoicemailClient& client) {
