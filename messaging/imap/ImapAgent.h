@@ -1,19 +1,152 @@
 #pragma once
 
-#include <mutex>
+#include "common/Agent/BaseAgent.h"
+#include "messaging/api/Data/KrAttach.h"
+#include "messaging/api/Data/KrAttachment.h"
+#include "messaging/api/Data/KrConversation.h"
+#include "messaging/api/Data/KrMail.h"
+#include "messaging/api/Data/KrMessage.h"
+#include "messaging/api/Data/KrMimePart.h"
+#include "messaging/api/Enums.h"
+#include "messaging/db/MailUpdateResult.h"
+#include "messaging/imap/ImapCommand.h"
+
+#include <Poco/Event.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
+
+namespace KorvelCommon::Ct {
+class CTCoreAccount;
+}
+
+namespace mimetic {
+class MimeEntity;
+}
 
 namespace KorvelMessaging {
 namespace Imap {
 
-// The settings that the client hands to the IMAP agents at construction. The agents
-// themselves are not part of this build yet.
-class ImapAgent {
+// A refusal of the IMAP store that retrying cannot cure (a login or account problem).
+bool isRetryableImapError(int code);
+// The connection code the host sees for an IMAP account error code.
+Enums::MessagingConnectionCode imapErrorToConnectionCode(int code);
+
+// Base of the IMAP agents: one thread serving one priority queue with its own connection to the
+// IMAP store, reconnected with a fixed back-off before each use. Also reads fetched messages into
+// store rows and raises the host's events for them.
+class ImapAgent : public Korvel::Shared::Agent::BaseAgent {
 public:
+    // Connection types, also the reconnect policy (the IDLE agent retries for ever).
+    enum ConnectionType { Idle = 1, FullSync = 2, PartialSync = 3, OutgoingMms = 4, IncomingMms = 5, Xtype = 6 };
+
+    static constexpr long StartSleepMillis = 3000;
+    static constexpr int DefaultImapPort = 993;
+    static constexpr int ConnectionKind = 3;
+    static constexpr int AuthenticationKind = 0;
+    static constexpr int MaxConnectAttempts = 4;
+    static constexpr long ConnectWaitsMillis[MaxConnectAttempts] = {3000, 7000, 15000, 20000};
+    // The store's host and port; settings of the environment, else the built-in values.
+    static constexpr const char* ImapHostSetting = "KORVEL_IMAP_HOST";
+    static constexpr const char* ImapPortSetting = "KORVEL_IMAP_PORT";
+    static constexpr const char* DefaultImapHost = "imap.msgstore.invalid";
+
+    using ProgressCallback = void (*)(const char*, int);
+
+    explicit ImapAgent(Poco::PriorityNotificationQueue* queue);
+    ~ImapAgent() override;
+
+    // Builds the agent's IMAP account (not connected yet).
+    void init(std::string userMdn, std::string userPassword, int connectionType);
+    void run() override;
+
+    // Connects the account afresh; false when it gave up or was cancelled.
+    bool retryUntilConnected();
+
+    bool excuteImapAppendCommand(std::string message, std::string& response, std::string& response2,
+                                 std::string aidStr, int minProgressDelta, int minProgressIntervalMillis,
+                                 ProgressCallback callback);
+    bool execeuteSimpleCustomCommand(std::string command, std::string& response, std::string& response2,
+                                     std::string uidStr, int minProgressDelta, int minProgressIntervalMillis,
+                                     ProgressCallback callback);
+
+    void setStop(bool stop);
+    // Also ends a reconnect wait at once.
+    bool setCancelled(bool cancelled);
+    bool isCancelled() const { return mCancelled.load(); }
+    int getConnectionType() const { return mConnectionType; }
+    int getConnectAttempts() const { return mConnectAttempts; }
+
+    // Class-wide settings, set by the client before any agent exists.
     static void setCertAuthLocation(std::string location);
     static std::string getCertAuthLocation();
     static void setAttachmentDirectory(std::string directory);
     static std::string getAttachmentDirectory();
+    // An explicit host or port takes the place of the environment's and the built-in one; an
+    // empty host or a port of 0 brings them back.
+    static void setImapServerUrl(std::string host);
+    static std::string getImapServerUrl();
+    static void setImapServerPort(int port);
+    static int getImapServerPort();
+
+    static void notifyMessageEvent(const Data::KrMessage& message, Enums::MessageManagementType type);
+    static void notifyConversationEvent(const Data::KrConversation& conversation, Enums::MessageManagementType type);
+    static void notifyAttachmentEvent(const Data::KrAttachment& attachment, Enums::MessageManagementType type,
+                                      int percent);
+
+    // --- reading responses ---------------------------------------------------------------------
+    std::map<std::string, std::string> getMessageStatusHeaders(const std::string& statusLine);
+    std::map<std::string, std::string> getMessageHeaders(const std::string& message);
+    std::vector<Data::KrMimePart> getAttachmentList(const std::string& message);
+    Data::KrMimePart getMimePart(const mimetic::MimeEntity& entity);
+    std::string getHeaderValue(const mimetic::MimeEntity& entity, const std::string& name);
+    Enums::MessageDeliveryStatus getRecipientDeliveryStatus(const std::string& recipientStatus,
+                                                            const std::string& recipient);
+    bool hasFlag(std::map<std::string, std::string> statusHeaders, const std::string& flag);
+    // Empty on success (the row with mid gets the new Message-ID), else the failure text.
+    std::string parseAppendResponseData(const std::string& response, const std::string& mid);
+
+    // --- applying fetches ----------------------------------------------------------------------
+    void parseFetchMessageResponseData(const std::string& response);
+    void parseFetchMessageHeaderResponseData(const std::string& response);
+
+protected:
+    virtual void processCommand(ImapCommand* command) = 0;
+    void processStop() override {}
+    virtual void onConnecting() {}
+    virtual void onConnected() {}
+    virtual void onDisconnected(std::string /*errorText*/, std::string /*errorDescription*/,
+                                int /*nextReconnectSecs*/, Enums::MessagingConnectionCode /*code*/)
+    {
+    }
+    virtual void onConnectError(std::string /*errorText*/, std::string /*errorDescription*/,
+                                int /*nextReconnectSecs*/, Enums::MessagingConnectionCode /*code*/)
+    {
+    }
+
+    KorvelCommon::Ct::CTCoreAccount* account() const { return mCoreAccount.get(); }
+    const std::string& userMdn() const { return mUserMdn; }
+
+private:
+    void processCommand(Korvel::Shared::Agent::BaseCommand* command) final;
+    void commandDequeued(Korvel::Shared::Agent::BaseCommand* command) final;
+    // Reports a deletion the store made, in the events' order.
+    void reportDeletion(const Db::MailUpdateResult& result, const std::string& prefix);
+    bool hasAttachments(const std::map<std::string, std::string>& status,
+                        const std::map<std::string, std::string>& headers, const std::string& prefix);
+
+    std::string mUserMdn;
+    std::string mUserPassword;
+    std::unique_ptr<KorvelCommon::Ct::CTCoreAccount> mCoreAccount;
+    int mConnectionType = 0;
+    std::atomic<bool> mCancelled{false};
+    int mConnectAttempts = 0;
+    // Set while the agent is stopping or cancelled: ends the start sleep and the reconnect waits.
+    Poco::Event mWakeEvent{Poco::Event::EVENT_MANUALRESET};
 };
 
 } // namespace Imap

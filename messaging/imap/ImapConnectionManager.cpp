@@ -1,45 +1,470 @@
 #include "messaging/imap/ImapConnectionManager.h"
 
+#include "messaging/api/KrMessagingClient.h"
+#include "messaging/api/Utils/Logger.h"
+#include "messaging/db/DbManager.h"
+#include "messaging/imap/PartialSyncAgent.h"
+
+#include <Poco/Exception.h>
+
+#include <map>
+#include <thread>
 
 namespace KorvelMessaging {
 namespace Imap {
 
-void ImapConnectionManager::init(std::string newMdn, std::string newPassword)
+using Utils::Logger;
+
+namespace {
+
+std::mutex instanceMutex;
+ImapConnectionManager* instance = nullptr;
+
+std::mutex factoriesMutex;
+std::map<int, ImapConnectionManager::AgentFactory> builtInFactories()
 {
-    // The password is a credential: only whether there is one is logged.
-    logCall("init", "mdn = " + newMdn + ", password = " + (newPassword.empty() ? "<NotSet>" : "<Set>"));
-    std::lock_guard<std::mutex> lock(accountMutex);
-    mdn = std::move(newMdn);
-    password = std::move(newPassword);
+    return {{ImapAgent::PartialSync,
+             [](Poco::PriorityNotificationQueue* queue) { return new PartialSyncAgent(queue); }}};
 }
 
-void ImapConnectionManager::sendMessage(const std::string& mid) { logCall("sendMessage", "mid = " + mid); }
-
-void ImapConnectionManager::sendOutgoingMms(const std::string& mid, const std::string& aid)
+std::map<int, ImapConnectionManager::AgentFactory>& factories()
 {
-    logCall("sendOutgoingMms", "mid = " + mid + ", aid = " + aid);
+    static std::map<int, ImapConnectionManager::AgentFactory> table = builtInFactories();
+    return table;
+}
+
+const char* flag(bool value) { return value ? "1" : "0"; }
+Logger& log() { return Logger::getInstance(); }
+
+// Texts spliced into IMAP command lines come from the host: UIDs are digits with "," and ":",
+// participants digits, "+" and ";". Anything else could carry a second command.
+bool isUidSet(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789,:") == std::string::npos;
+}
+
+bool isParticipantList(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789+;") == std::string::npos;
+}
+
+bool isSend(int kind) { return kind == CommandKind::SendMessage || kind == CommandKind::OutgoingMms; }
+
+} // namespace
+
+ImapConnectionManager* ImapConnectionManager::getInstance()
+{
+    std::lock_guard<std::mutex> lock(instanceMutex);
+    if (!instance)
+        instance = new ImapConnectionManager();
+    return instance;
+}
+
+void ImapConnectionManager::deleteInstance()
+{
+    ImapConnectionManager* doomed = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(instanceMutex);
+        if (!instance)
+            return;
+        log().info("ImapConnectionManager::deleteInstance:");
+        doomed = instance;
+        instance = nullptr;
+    }
+    delete doomed;
+}
+
+void ImapConnectionManager::setAgentFactory(int connectionType, AgentFactory factory)
+{
+    std::lock_guard<std::mutex> lock(factoriesMutex);
+    if (!factory) {
+        const auto builtIn = builtInFactories();
+        const auto found = builtIn.find(connectionType);
+        if (found != builtIn.end())
+            factory = found->second;
+    }
+    if (factory)
+        factories()[connectionType] = std::move(factory);
+    else
+        factories().erase(connectionType);
+}
+
+ImapConnectionManager::ImapConnectionManager()
+    : mSlots{{ImapAgent::FullSync, "FullSyncAgent", "mFullSyncThread"},
+             {ImapAgent::PartialSync, "PartialSyncAgent", "mPartialSyncThread"},
+             {ImapAgent::Idle, "IdleAgent", "mIdleThread"},
+             {ImapAgent::IncomingMms, "IncomingMmsAgent", "mIncomingMmsThread"},
+             {ImapAgent::OutgoingMms, "OutgoingMmsAgent", "mOutgoingMmsThread"},
+             {ImapAgent::Xtype, "XtypeAgent", "mXtypeThread"}}
+{
+    log().info("ImapConnectionManager::ctor:");
+    mSyncTimer = std::make_unique<Sync::ImapSyncTimer>();
+}
+
+ImapConnectionManager::~ImapConnectionManager()
+{
+    {
+        std::unique_lock<std::mutex> lock(mStopsMutex);
+        mStopsEnded.wait(lock, [this] { return mSpawnedStops == 0; });
+    }
+    log().info("ImapConnectionManager::dtor:");
+    mSyncTimer.reset();
+    for (Slot slot : {IdleSlot, PartialSyncSlot, FullSyncSlot, XtypeSlot, IncomingMmsSlot, OutgoingMmsSlot})
+        releaseSlot(mSlots[slot]);
+}
+
+void ImapConnectionManager::releaseSlot(AgentSlot& slot)
+{
+    // An agent whose thread was never joined still runs and owns itself.
+    if (slot.joined) {
+        delete slot.agent;
+        delete slot.queue;
+        delete slot.thread;
+    }
+    slot.agent = nullptr;
+    slot.queue = nullptr;
+    slot.thread = nullptr;
+    slot.joined = false;
+}
+
+void ImapConnectionManager::init(std::string mdn, std::string password)
+{
+    // The password is a credential: only whether there is one is logged.
+    log().info("ImapConnectionManager::init: mdn = " + mdn + ", password = " + (password.empty() ? "<NotSet>" : "<Set>"));
+    std::lock_guard<std::mutex> lock(mAccountMutex);
+    mUserMdn = std::move(mdn);
+    mUserPassword = std::move(password);
+}
+
+void ImapConnectionManager::startAllConnections()
+{
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    log().info(std::string("ImapConnectionManager::startAllConnections: mConnectionsStarted = ") +
+               flag(mConnectionsStarted.load()));
+    if (mConnectionsStarted.load())
+        return;
+    std::string mdn, password;
+    {
+        std::lock_guard<std::mutex> accountLock(mAccountMutex);
+        mdn = mUserMdn;
+        password = mUserPassword;
+    }
+    for (AgentSlot& slot : mSlots) {
+        AgentFactory factory;
+        {
+            std::lock_guard<std::mutex> factoryLock(factoriesMutex);
+            const auto found = factories().find(slot.connectionType);
+            if (found != factories().end())
+                factory = found->second;
+        }
+        Poco::PriorityNotificationQueue* queue = nullptr;
+        {
+            std::lock_guard<std::mutex> queuesLock(mQueuesMutex);
+            // What a joined run left behind goes now; a new run gets new objects.
+            if (slot.joined || !slot.thread)
+                releaseSlot(slot);
+            if (!factory)
+                continue;
+            queue = new Poco::PriorityNotificationQueue();
+        }
+        ImapAgent* agent = factory(queue);
+        agent->init(mdn, password, slot.connectionType);
+        auto* thread = new Poco::Thread(slot.threadName);
+        {
+            std::lock_guard<std::mutex> queuesLock(mQueuesMutex);
+            slot.queue = queue;
+            slot.agent = agent;
+            slot.thread = thread;
+            slot.joined = false;
+        }
+        thread->start(*agent);
+    }
+    log().debug("ImapConnectionManager::startAllConnections: queueing idle command");
+    enqueue(IdleSlot, new IdleCommand(), 1, "startAllConnections");
+    mConnectionsStarted.store(true);
+}
+
+void ImapConnectionManager::reportConnection(Enums::MessagingConnectionState state)
+{
+    if (KrMessagingClient* client = KrMessagingClient::getInstance())
+        client->notifyMessagingConnectionEvent(Enums::MessagingConnectionType::MSA,
+                                               Enums::MessagingConnectionInterface::IMAP, state, "", "", 0,
+                                               Enums::MessagingConnectionCode::Ok);
+}
+
+void ImapConnectionManager::stopAllConnections(bool spawnThread)
+{
+    const bool started = mConnectionsStarted.load();
+    log().info(std::string("ImapConnectionManager::stopAllConnections: mConnectionsStarted = ") + flag(started) +
+               ", spawnThread = " + flag(spawnThread));
+    mSyncTimer->clearSynching();
+    if (!started) {
+        reportConnection(Enums::MessagingConnectionState::Disconnected);
+        return;
+    }
+    reportConnection(Enums::MessagingConnectionState::Disconnecting);
+    if (!spawnThread) {
+        stopAllConnectionsInternal();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mStopsMutex);
+        ++mSpawnedStops;
+    }
+    std::thread([this] {
+        stopAllConnectionsInternal();
+        std::lock_guard<std::mutex> lock(mStopsMutex);
+        --mSpawnedStops;
+        mStopsEnded.notify_all();
+    }).detach();
+}
+
+void ImapConnectionManager::stopAllConnectionsInternal()
+{
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    log().debug("ImapConnectionManager:stopAllConnections: stopping");
+    const Slot stopOrder[] = {IdleSlot, PartialSyncSlot, FullSyncSlot, XtypeSlot, IncomingMmsSlot, OutgoingMmsSlot};
+    for (Slot s : stopOrder) {
+        AgentSlot& slot = mSlots[s];
+        if (slot.agent && !slot.joined) {
+            slot.agent->setStop(true);
+            slot.agent->setCancelled(true);
+        }
+    }
+    for (Slot s : stopOrder)
+        if (mSlots[s].queue && !mSlots[s].joined)
+            mSlots[s].queue->wakeUpAll();
+    for (Slot s : {FullSyncSlot, PartialSyncSlot, OutgoingMmsSlot, IncomingMmsSlot, XtypeSlot, IdleSlot}) {
+        AgentSlot& slot = mSlots[s];
+        if (!slot.thread || slot.joined)
+            continue;
+        log().debug(std::string("ImapConnectionManager:stopAllConnections: ") + slot.memberName + " join");
+        try {
+            slot.thread->join(JoinTimeoutMillis);
+            log().debug(std::string("ImapConnectionManager:stopAllConnections: ") + slot.memberName + " joined");
+            {
+                std::lock_guard<std::mutex> queuesLock(mQueuesMutex);
+                slot.joined = true;
+                delete slot.thread;
+                slot.thread = nullptr;
+            }
+            failQueuedSends(slot);
+        } catch (const Poco::TimeoutException&) {
+            log().error(std::string("ImapConnectionManager::stopAllConnections: timeout waiting for ") +
+                        slot.memberName + " to join");
+        }
+    }
+    mConnectionsStarted.store(false);
+    log().debug("ImapConnectionManager:stopAllConnections: stopped");
+    // The IDLE agent reports the end of the connection when it runs; without it the stop does.
+    if (!mSlots[IdleSlot].agent)
+        reportConnection(Enums::MessagingConnectionState::Disconnected);
+}
+
+void ImapConnectionManager::failQueuedSends(AgentSlot& slot)
+{
+    if (!slot.queue)
+        return;
+    while (Poco::Notification::Ptr left = slot.queue->dequeueNotification()) {
+        auto* command = dynamic_cast<ImapCommand*>(left.get());
+        if (command && isSend(command->getType()))
+            PartialSyncAgent::reportSendFailure(command->getMid(), PartialSyncAgent::StoppedText);
+    }
+}
+
+bool ImapConnectionManager::enqueue(Slot slot, ImapCommand* command, int priority, const char* operation)
+{
+    Poco::AutoPtr<ImapCommand> held(command);
+    {
+        std::lock_guard<std::mutex> lock(mQueuesMutex);
+        AgentSlot& target = mSlots[slot];
+        // A queue whose agent was stopped and joined takes nothing more until the next start.
+        if (target.queue && !target.joined && mSlots[slot].agent && !target.agent->isStop()) {
+            target.queue->enqueueNotification(held, priority);
+            return true;
+        }
+    }
+    log().debug(std::string("ImapConnectionManager::") + operation + ": " + mSlots[slot].threadName +
+                " not running, dropped " + std::to_string(command->getType()));
+    // The host waits for the result of a send: one that cannot go is reported failed at once.
+    if (isSend(command->getType()))
+        PartialSyncAgent::reportSendFailure(command->getMid(), PartialSyncAgent::NotStartedText);
+    return false;
+}
+
+void ImapConnectionManager::startNormalSynching()
+{
+    log().debug(std::string("ImapConnectionManager::startNormalSynching mConnectionsStarted = ") +
+                flag(mConnectionsStarted.load()));
+    if (mConnectionsStarted.load())
+        mSyncTimer->startNormalSynching();
+}
+
+void ImapConnectionManager::startLongSynching()
+{
+    log().debug(std::string("ImapConnectionManager::startLongSynching mConnectionsStarted = ") +
+                flag(mConnectionsStarted.load()));
+    if (mConnectionsStarted.load())
+        mSyncTimer->startLongSynching();
+}
+
+void ImapConnectionManager::startVariableSynching(unsigned int size)
+{
+    log().debug(std::string("ImapConnectionManager::startVariableSynching mConnectionsStarted = ") +
+                flag(mConnectionsStarted.load()));
+    if (mConnectionsStarted.load())
+        mSyncTimer->startVariableSynching(size);
+}
+
+void ImapConnectionManager::resetSynching()
+{
+    log().debug(std::string("ImapConnectionManager::resetSynching mConnectionsStarted = ") +
+                flag(mConnectionsStarted.load()));
+    mSyncTimer->resetSynching();
+}
+
+void ImapConnectionManager::sendFullSyncList(const std::string& uid, int priority)
+{
+    auto* command = new FullSyncCommand(CommandKind::FullSyncList);
+    command->setMid(uid);
+    enqueue(FullSyncSlot, command, priority, "sendFullSyncList");
+}
+
+void ImapConnectionManager::sendFullSyncConvFetch(const std::string& participants, const std::string& uid,
+                                                  int priority)
+{
+    auto* command = new FullSyncCommand(CommandKind::FullSyncConvFetch);
+    command->setMid(uid);
+    if (!participants.empty())
+        command->setParticipants(participants);
+    enqueue(FullSyncSlot, command, priority, "sendFullSyncConvFetch");
+}
+
+void ImapConnectionManager::sendFullSyncMessageFetch(const std::string& uids, int priority)
+{
+    auto* command = new FullSyncCommand(CommandKind::FullSyncMessageFetch);
+    command->setMid(uids);
+    enqueue(FullSyncSlot, command, priority, "sendFullSyncMessageFetch");
+}
+
+void ImapConnectionManager::sendPartialSyncInternal(int kind, const std::string& mid, const std::string& participants)
+{
+    log().debug("ImapConnectionManager::sendPartialSyncInternal: kind = " + std::to_string(kind) + ", mid = " + mid +
+                ", participants = " + participants);
+    // Every kind but the send carries a UID set; the conversation kinds a participant list.
+    const bool conversation = kind == CommandKind::DeleteConversation || kind == CommandKind::MarkConversationRead;
+    if (kind != CommandKind::SendMessage &&
+        (!isUidSet(mid) || (conversation && !isParticipantList(participants)))) {
+        log().error("ImapConnectionManager::sendPartialSyncInternal: kind " + std::to_string(kind) +
+                    " dropped, not a UID set or participant list");
+        return;
+    }
+    auto* command = new PartialSyncCommand(kind);
+    command->setMid(mid);
+    if (!participants.empty())
+        command->setParticipants(participants);
+    enqueue(PartialSyncSlot, command, 1, "sendPartialSyncInternal");
+}
+
+void ImapConnectionManager::sendIncomingMmsInternal(int kind, const std::string& mid)
+{
+    log().debug("ImapConnectionManager::sendIncomingMmsInternal: mid = " + mid);
+    auto* command = new IncomingMmsCommand(kind);
+    command->setMid(mid);
+    enqueue(IncomingMmsSlot, command, 1, "sendIncomingMmsInternal");
+}
+
+void ImapConnectionManager::sendXtypeInternal(int kind, const std::string& participants, const std::string& status)
+{
+    log().debug("ImapConnectionManager::sendXtypeInternal: participants = " + participants + ", status = " + status);
+    if (!isParticipantList(participants) || (status != "ON" && status != "OFF")) {
+        log().error("ImapConnectionManager::sendXtypeInternal: dropped, not a participant list or status");
+        return;
+    }
+    auto* command = new XtypeCommand(kind);
+    {
+        std::lock_guard<std::mutex> lock(mAccountMutex);
+        command->setMid(mUserMdn);
+    }
+    command->setParticipants(participants);
+    command->setStatus(status);
+    enqueue(XtypeSlot, command, 1, "sendXtypeInternal");
+}
+
+void ImapConnectionManager::sendFetchMessage(const std::string& uid)
+{
+    sendPartialSyncInternal(CommandKind::FetchMessage, uid, "");
+}
+
+void ImapConnectionManager::sendFetchMessages(const std::string& uids)
+{
+    sendPartialSyncInternal(CommandKind::FetchMessages, uids, "");
+}
+
+void ImapConnectionManager::sendIncomingMms(const std::string& uid)
+{
+    // 0 % for the first attachment row of the message, before its download is asked for.
+    const std::vector<Data::KrAttach> rows =
+        Db::DbManager::getInstance()->getAttachByUid(static_cast<uint32_t>(std::strtoul(uid.c_str(), nullptr, 10)));
+    if (!rows.empty())
+        ImapAgent::notifyAttachmentEvent(rows.front().toKrAttachment(), Enums::MessageManagementType::Progress, 0);
+    sendIncomingMmsInternal(CommandKind::IncomingMms, uid);
+}
+
+void ImapConnectionManager::sendFetchMessageHeader(const std::string& uid)
+{
+    sendPartialSyncInternal(CommandKind::FetchMessageHeader, uid, "");
+}
+
+void ImapConnectionManager::sendFetchMessagesHeader(const std::string& uids)
+{
+    sendPartialSyncInternal(CommandKind::FetchMessagesHeader, uids, "");
 }
 
 void ImapConnectionManager::sendMarkMessageRead(const std::string& uid, const std::string& mid)
 {
-    logCall("sendMarkMessageRead", "uid = " + uid + ", mid = " + mid);
+    log().info("ImapConnectionManager::sendMarkMessageRead: uid = " + uid + ", mid = " + mid);
+    sendPartialSyncInternal(CommandKind::MarkMessageRead, uid, mid);
 }
 
 void ImapConnectionManager::sendDeleteConversation(const std::string& uid, const std::string& participants)
 {
-    logCall("sendDeleteConversation", "uid = " + uid + ", participants = " + participants);
+    log().info("ImapConnectionManager::sendDeleteConversation: uid = " + uid + ", participants = " + participants);
+    sendPartialSyncInternal(CommandKind::DeleteConversation, uid, participants);
 }
 
 void ImapConnectionManager::sendMarkConversationRead(const std::string& uid, const std::string& participants)
 {
-    logCall("sendMarkConversationRead", "uid = " + uid + ", participants = " + participants);
+    log().info("ImapConnectionManager::sendMarkConversationRead: uid = " + uid + ", participants = " + participants);
+    sendPartialSyncInternal(CommandKind::MarkConversationRead, uid, participants);
 }
 
-void ImapConnectionManager::sendDeleteMessage(const std::string& uid) { logCall("sendDeleteMessage", "uid = " + uid); }
-
-void ImapConnectionManager::reportStopped()
+void ImapConnectionManager::sendDeleteMessage(const std::string& uid)
 {
-    reportConnectionStopped(Enums::MessagingConnectionType::MSA, Enums::MessagingConnectionInterface::IMAP);
+    log().info("ImapConnectionManager::sendDeleteMessage: uid = " + uid);
+    sendPartialSyncInternal(CommandKind::DeleteMessage, uid, "");
+}
+
+void ImapConnectionManager::sendOutgoingMms(const std::string& mid, const std::string& aid)
+{
+    log().info("ImapConnectionManager::sendOutgoingMms: mid = " + mid + ", aid = " + aid);
+    const Data::KrAttach row = Db::DbManager::getInstance()->getAttachById(aid);
+    if (row.hasId())
+        ImapAgent::notifyAttachmentEvent(row.toKrAttachment(), Enums::MessageManagementType::Progress, 0);
+    auto* command = new OutgoingMmsCommand(CommandKind::OutgoingMms);
+    command->setMid(mid);
+    enqueue(OutgoingMmsSlot, command, 1, "sendOutgoingMms");
+}
+
+void ImapConnectionManager::sendMessage(const std::string& mid)
+{
+    log().info("ImapConnectionManager::sendMessage: mid = " + mid);
+    sendPartialSyncInternal(CommandKind::SendMessage, mid, "");
+}
+
+void ImapConnectionManager::sendXtype(const std::string& participants, const std::string& status)
+{
+    sendXtypeInternal(CommandKind::Xtype, participants, status);
 }
 
 } // namespace Imap

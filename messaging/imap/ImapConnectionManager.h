@@ -1,38 +1,112 @@
 #pragma once
 
-#include "messaging/api/ConnectionManagerBase.h"
+#include "messaging/imap/ImapAgent.h"
+#include "messaging/imap/ImapCommands.h"
+#include "messaging/nim/SyncTimer.h"
 
+#include <Poco/PriorityNotificationQueue.h>
+#include <Poco/Thread.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace KorvelMessaging {
 namespace Imap {
 
-// The IMAP store connection manager. Its agents are not part of this build yet: starting it runs
-// nothing, and each request is logged with its arguments and goes no further.
-class ImapConnectionManager : public ConnectionManagerBase<ImapConnectionManager> {
+// The process-wide owner of the IMAP store's agents: one queue, agent and named thread for each,
+// started and stopped together; it queues every IMAP command on its agent's queue by priority and
+// owns the IMAP synching timer.
+class ImapConnectionManager {
 public:
+    // Builds the agent of one connection type on its queue; a type without one is not started.
+    using AgentFactory = std::function<ImapAgent*(Poco::PriorityNotificationQueue*)>;
+
+    static constexpr long JoinTimeoutMillis = 60000;
+
+    static ImapConnectionManager* getInstance();
+    static void deleteInstance();
+
+    // The agent of this connection type is built by factory from the next start on; an empty
+    // factory brings back the library's own agent of the type, or none.
+    static void setAgentFactory(int connectionType, AgentFactory factory);
+
     // The account of the IMAP agents: the line's MDN and its password (the login token).
     void init(std::string mdn, std::string password);
 
-    // Composes the stored message and appends it to the IMAP store.
-    void sendMessage(const std::string& mid);
-    // Sends the stored message with its attachment row.
-    void sendOutgoingMms(const std::string& mid, const std::string& aid);
+    void startAllConnections();
+    void stopAllConnections(bool spawnThread);
+    bool isConnectionsStarted() const { return mConnectionsStarted.load(); }
+
+    void startNormalSynching();
+    void startLongSynching();
+    void startVariableSynching(unsigned int size);
+    void resetSynching();
+
+    // Queuing, one operation per command kind.
+    void sendFullSyncList(const std::string& uid, int priority);
+    void sendFullSyncConvFetch(const std::string& participants, const std::string& uid, int priority);
+    void sendFullSyncMessageFetch(const std::string& uids, int priority);
+    void sendFetchMessage(const std::string& uid);
+    void sendFetchMessages(const std::string& uids);
+    void sendIncomingMms(const std::string& uid);
+    void sendFetchMessageHeader(const std::string& uid);
+    void sendFetchMessagesHeader(const std::string& uids);
     void sendMarkMessageRead(const std::string& uid, const std::string& mid);
     void sendDeleteConversation(const std::string& uid, const std::string& participants);
     void sendMarkConversationRead(const std::string& uid, const std::string& participants);
     void sendDeleteMessage(const std::string& uid);
+    // Sends the stored message with its attachment row.
+    void sendOutgoingMms(const std::string& mid, const std::string& aid);
+    // Composes the stored message and appends it to the IMAP store.
+    void sendMessage(const std::string& mid);
+    void sendXtype(const std::string& participants, const std::string& status);
+
+    virtual ~ImapConnectionManager();
 
 private:
-    friend class ConnectionManagerBase<ImapConnectionManager>;
-    static constexpr const char* Name = "ImapConnectionManager";
+    struct AgentSlot {
+        int connectionType;
+        const char* threadName;
+        const char* memberName;
+        Poco::Thread* thread = nullptr;
+        bool joined = false;
+        Poco::PriorityNotificationQueue* queue = nullptr;
+        ImapAgent* agent = nullptr;
+    };
+    // Slots in the order of the start.
+    enum Slot { FullSyncSlot, PartialSyncSlot, IdleSlot, IncomingMmsSlot, OutgoingMmsSlot, XtypeSlot, SlotCount };
 
-    ImapConnectionManager() = default;
-    void reportStopped();
+    ImapConnectionManager();
+    ImapConnectionManager(const ImapConnectionManager&) = delete;
+    ImapConnectionManager& operator=(const ImapConnectionManager&) = delete;
 
-    std::mutex accountMutex;
-    std::string mdn;
-    std::string password;
+    void stopAllConnectionsInternal();
+    void sendPartialSyncInternal(int kind, const std::string& mid, const std::string& participants);
+    void sendIncomingMmsInternal(int kind, const std::string& mid);
+    void sendXtypeInternal(int kind, const std::string& participants, const std::string& status);
+    // Queues on the slot's running agent; a command no agent will take is dropped, and a send is
+    // reported failed.
+    bool enqueue(Slot slot, ImapCommand* command, int priority, const char* operation);
+    // Sends still queued when their agent stopped are reported failed.
+    void failQueuedSends(AgentSlot& slot);
+    void releaseSlot(AgentSlot& slot);
+    void reportConnection(Enums::MessagingConnectionState state);
+
+    AgentSlot mSlots[SlotCount];
+    std::mutex mQueuesMutex; // the slots' queue pointers against a start replacing them
+    std::atomic<bool> mConnectionsStarted{false};
+    std::unique_ptr<Sync::ImapSyncTimer> mSyncTimer;
+    std::mutex mAccountMutex;
+    std::string mUserMdn;
+    std::string mUserPassword;
+    std::mutex mConnectionsMutex;
+    std::mutex mStopsMutex;
+    std::condition_variable mStopsEnded;
+    int mSpawnedStops = 0;
 };
 
 } // namespace Imap

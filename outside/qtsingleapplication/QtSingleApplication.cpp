@@ -17,6 +17,8 @@
 namespace {
 
 const QByteArray kAck = QByteArrayLiteral("ack");
+// The longest message a running instance takes.
+constexpr quint32 kMaxMessageBytes = 64 * 1024;
 
 QString sanitized(QString text)
 {
@@ -166,7 +168,18 @@ void QtSingleApplication::onNewConnection()
 
 void QtSingleApplication::readMessage(QLocalSocket* socket)
 {
-    // A message is a QDataStream byte array: a 32-bit length, then the UTF-8 text.
+    // A message is a QDataStream byte array: a 32-bit length, then the UTF-8 text. Any local
+    // process of the user may write here: a length beyond the bound ends the connection before
+    // anything is buffered for it.
+    if (socket->bytesAvailable() >= 4) {
+        const QByteArray head = socket->peek(4);
+        const quint32 length = (quint32(quint8(head[0])) << 24) | (quint32(quint8(head[1])) << 16)
+                | (quint32(quint8(head[2])) << 8) | quint32(quint8(head[3]));
+        if (length != 0xffffffffu && length > kMaxMessageBytes) {
+            socket->abort();
+            return;
+        }
+    }
     QDataStream in(socket);
     in.startTransaction();
     QByteArray text;

@@ -6,6 +6,10 @@
 #include "outside/ulm/Simulator.h"
 
 #include <QAction>
+#include <QTimer>
+
+#include "outside/ulm/Models/PresenceRequestsModel.h"
+#include "outside/ulm/Setting/Settings.h"
 
 namespace Ulm {
 namespace {
@@ -92,6 +96,7 @@ void Client::versionUpdateDialogClosed()
 void Client::cbActionSignout()
 {
     ++m_SignOutCount;
+    qCInfo(appUi) << "core: signing out";
     closeSession();
 }
 
@@ -105,6 +110,22 @@ Sessions::SessionManagerBase* Client::openSession(const Sessions::SessionParts& 
     m_Session->getConfiguration()->setValue(0, settingsOnly);
     qCInfo(appUi) << "Session opened";
     emit sessionOpened(*m_Session);
+    if (const int requests = Simulator::scenario().presenceRequests; requests > 0) {
+        QPointer<Sessions::SessionManagerBase> session = m_Session;
+        QTimer::singleShot(1000, this, [session, requests] {
+            if (!session)
+                return;
+            static const char* const names[] = {"Ada Park", "Bo Lind", "Cyd Moss", "Dee Holt"};
+            for (int i = 0; i < requests && i < 4; ++i) {
+                auto contact = QSharedPointer<Contacts::Contact>::create(QStringLiteral("request-%1").arg(i));
+                contact->setNames(QString(), QString(), QString(), QLatin1String(names[i]));
+                contact->setAddress(QStringLiteral("user%1@example.com").arg(i));
+                contact->setTemporary(true);
+                session->contactsManager()->presenceRequests()->addRequest(contact);
+            }
+        });
+    }
+    scheduleNextStep();
     return m_Session;
 }
 
@@ -114,15 +135,47 @@ void Client::closeSession()
         return;
     Sessions::SessionManagerBase* session = m_Session;
     m_Session = nullptr;
+    qCInfo(appUi) << "core: session closed";
     emit sessionClosed(*session);
     session->deleteLater();
+    scheduleNextStep();
 }
 
 void Client::cbActionQuit()
 {
-    // Nobody is ever signed in to the stand-in core: it has no session to close and ends the
-    // program at once.
+    // The session (when one is open) closes first; then the core ends the program.
+    qCInfo(appUi) << "core: quitting";
+    closeSession();
     emit quit();
+}
+
+void Client::scheduleNextStep()
+{
+    if (!m_StepsLoaded) {
+        m_StepsLoaded = true;
+        for (const QString& step : Simulator::scenario().steps.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            m_Steps << step.trimmed();
+    }
+    if (m_Steps.isEmpty())
+        return;
+    const QString step = m_Steps.takeFirst();
+    QTimer::singleShot(Simulator::scenario().stepDelayMs, this, [this, step] { runStep(step); });
+}
+
+void Client::runStep(const QString& step)
+{
+    qCInfo(appUi).noquote() << QStringLiteral("simulator step: ") + step;
+    if (step == QLatin1String("signout")) {
+        if (m_SignOutAction)
+            m_SignOutAction->trigger();
+    } else if (step == QLatin1String("quit")) {
+        if (m_QuitAction)
+            m_QuitAction->trigger();
+    } else if (step == QLatin1String("closeApplication")) {
+        emit closeApplication();
+    } else if (step == QLatin1String("signin")) {
+        m_LoginHandler->signInRemembered();
+    }
 }
 
 } // namespace Ulm
@@ -139,6 +192,15 @@ void Client::maybeQuit()
 void Client::onActivated()
 {
     const Scenario& scenario = Simulator::scenario();
+    // What the carrier's provisioning hands the core for the user.
+    Setting::Settings::setKrwAspToken(QStringLiteral("asp-token-1"));
+    Setting::Settings::setKrwPrId(QStringLiteral("pr-1"));
+    Setting::Settings::setKrwUlmMEToken(QStringLiteral("me-token-1"));
+    Setting::Settings::setKrwUsername(scenario.number);
+    Setting::Settings::setKrwUserCompany(QStringLiteral("Example Company"));
+    Setting::Settings::setKrwE911Status(QStringLiteral("provisioned"));
+    Setting::Settings::setKrwDeviceNameChangeStatus(true);
+    Setting::Settings::setKrwUserInfo(QStringLiteral("firstName"), QStringLiteral("Ada"));
     auto config = std::make_unique<Configuration::Config>();
     config->setValue(0, scenario.settingsOnly);
     if (!scenario.disclosureMode.isEmpty())

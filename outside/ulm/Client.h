@@ -95,6 +95,9 @@ private:
     // opens, after the E911 disclosure when the scenario asks for it.
     void onActivated();
     void openSession();
+    // Runs the scenario's next step after a session change.
+    void scheduleNextStep();
+    void runStep(const QString& step);
 
     QPointer<QAction> m_SignOutAction;
     QPointer<QAction> m_QuitAction;
@@ -114,6 +117,8 @@ private:
     int m_DisclaimersAccepted = 0;
     int m_DisclaimersRejected = 0;
     bool m_AwaitingDisclaimer = false;
+    QStringList m_Steps;
+    bool m_StepsLoaded = false;
 };
 
 } // namespace Ulm

@@ -58,12 +58,7 @@ bool LoginHandler::prepareSignin(bool atStartup, bool afterSessionClosed)
         return false;
     }
     if (scenario.rememberedSignIn && atStartup) {
-        QTimer::singleShot(scenario.delayMs, this, [this] {
-            qCInfo(appUi) << "back end: remembered device signed in";
-            emit signin();
-            setLoginState(SignedIn);
-            emit activated();
-        });
+        QTimer::singleShot(scenario.delayMs, this, &LoginHandler::signInRemembered);
     }
     return true;
 }
@@ -111,10 +106,22 @@ void LoginHandler::setLoginState(int state)
 
 void LoginHandler::resetUiData()
 {
+    ++m_ResetUiDataCount;
 }
 
-void LoginHandler::onActionQuit(bool)
+void LoginHandler::onActionQuit(bool loginWindowExisted)
 {
+    m_ActionQuitCalls << loginWindowExisted;
+    qCInfo(appUi).noquote() << QStringLiteral("core: quit requested, sign-in window existed: %1")
+                                   .arg(loginWindowExisted ? "yes" : "no");
+}
+
+void LoginHandler::signInRemembered()
+{
+    qCInfo(appUi) << "back end: remembered device signed in";
+    emit signin();
+    setLoginState(SignedIn);
+    emit activated();
 }
 
 void LoginHandler::setReconfigure(bool reconfigure)

@@ -84,6 +84,11 @@ public:
     QList<bool> updateLoginDataCalls() const { return m_UpdateLoginDataCalls; }
     int discoveryStarts() const { return m_DiscoveryStarts; }
     int exitRequests() const { return m_ExitRequests; }
+    int resetUiDataCount() const { return m_ResetUiDataCount; }
+    QList<bool> actionQuitCalls() const { return m_ActionQuitCalls; }
+
+    // Control surface: the remembered device signs in again, as at a start.
+    void signInRemembered();
 
     Q_INVOKABLE void beginSignin();
     Q_INVOKABLE void krwActivate(const QString& pin);
@@ -122,6 +127,8 @@ private:
     QList<bool> m_UpdateLoginDataCalls;
     int m_DiscoveryStarts = 0;
     int m_ExitRequests = 0;
+    int m_ResetUiDataCount = 0;
+    QList<bool> m_ActionQuitCalls;
 };
 
 } // namespace Ulm

@@ -63,6 +63,11 @@ Scenario Simulator::readScenario(const QString& iniPath)
     flag("settingsOnly", s.settingsOnly);
     flag("rememberedSignIn", s.rememberedSignIn);
     number("delayMs", s.delayMs);
+    flag("callUrlAnswer", s.callUrlAnswer);
+    // An ini file reads "a,b,c" as a list.
+    s.steps = ini.value(QStringLiteral("steps")).toStringList().join(QLatin1Char(','));
+    number("stepDelayMs", s.stepDelayMs);
+    number("presenceRequests", s.presenceRequests);
     s.number = digitsOf(s.number);
     return s;
 }

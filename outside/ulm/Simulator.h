@@ -39,6 +39,16 @@ struct Scenario {
     bool rememberedSignIn = false;
     // How long the back end takes to answer, in ms.
     int delayMs = 0;
+    // The session controller's answer to a call link.
+    bool callUrlAnswer = true;
+    // What happens after the first session opened, step by step (comma-separated): "signout" and
+    // "quit" trigger the program's Sign Out and Quit actions, "closeApplication" is the core's
+    // request to close, "signin" signs the remembered device in again. Each step waits for the
+    // session change of the step before, then stepDelayMs.
+    QString steps;
+    int stepDelayMs = 200;
+    // Users who ask to see the signed-in user's presence, a second after each session opened.
+    int presenceRequests = 0;
 };
 
 class Simulator {

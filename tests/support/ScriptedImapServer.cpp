@@ -46,7 +46,7 @@ bool lineMatches(const std::string& expected, const std::string& actual, std::st
 } // namespace
 
 struct ScriptedImapServer::Step {
-    enum Kind { SendLine, SendRaw, ExpectLine, ExpectBytes, StartTls, Close } kind;
+    enum Kind { SendLine, SendRaw, ExpectLine, ExpectBytes, StartTls, Close, ExpectLiteral } kind;
     std::string text;
 };
 
@@ -191,6 +191,17 @@ ScriptedImapServer& ScriptedImapServer::addStep(int kind, const std::string& tex
     }
     m_Changed.notify_all();
     return *this;
+}
+
+ScriptedImapServer& ScriptedImapServer::expectLiteral(const std::string& line)
+{
+    return addStep(Step::ExpectLiteral, line);
+}
+
+std::vector<std::string> ScriptedImapServer::literals() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Literals;
 }
 
 ScriptedImapServer& ScriptedImapServer::sendLine(const std::string& line)
@@ -403,6 +414,45 @@ bool ScriptedImapServer::play(Connection& connection, const Step& step)
             fail("expected the bytes\n  \"" + step.text + "\"\nbut received\n  \"" + bytes + "\"");
             return false;
         }
+        return true;
+    }
+    case Step::ExpectLiteral: {
+        if (!readUntil(connection, [](const std::string& pending) { return pending.find("\r\n") != std::string::npos; },
+                       "the line \"" + step.text + "\""))
+            return false;
+        std::unique_lock lock(m_Mutex);
+        const size_t end = m_Pending.find("\r\n");
+        const std::string line = m_Pending.substr(0, end);
+        m_Pending.erase(0, end + 2);
+        // The size the client announced takes the place of "{*}".
+        const size_t open = line.rfind('{');
+        size_t size = 0;
+        std::string expected = step.text;
+        const size_t star = expected.find("{*}");
+        const bool sized = open != std::string::npos && line.size() > open + 2 && line.back() == '}' &&
+                           line.find_first_not_of("0123456789", open + 1) == line.size() - 1;
+        if (sized && star != std::string::npos) {
+            size = std::stoul(line.substr(open + 1, line.size() - open - 2));
+            expected.replace(star, 3, line.substr(open));
+        }
+        std::string tag = m_Tag;
+        if (!sized || !lineMatches(expected, line, tag)) {
+            lock.unlock();
+            fail("expected the line\n  \"" + step.text + "\"\nbut received\n  \"" + line + "\"");
+            return false;
+        }
+        m_Tag = tag;
+        lock.unlock();
+        if (!connection.write("+ Ready for literal data\r\n")) {
+            stopScript("the client closed the connection before the literal's go-ahead");
+            return false;
+        }
+        if (!readUntil(connection, [size](const std::string& pending) { return pending.size() >= size + 2; },
+                       std::to_string(size) + " bytes of a literal"))
+            return false;
+        lock.lock();
+        m_Literals.push_back(m_Pending.substr(0, size));
+        m_Pending.erase(0, size + 2);
         return true;
     }
     case Step::StartTls: {

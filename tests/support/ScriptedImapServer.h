@@ -52,6 +52,9 @@ public:
     ScriptedImapServer& send(const std::string& bytes);         // exactly these bytes
     ScriptedImapServer& expectLine(const std::string& line);    // one client line, without its CRLF
     ScriptedImapServer& expectBytes(const std::string& bytes);  // exactly these bytes (a literal's data)
+    // A client line ending in a literal's size, "{*}" standing for any size ("<tag> APPEND INBOX
+    // {*}"): the server gives the go-ahead ("+ …") and takes the literal and its line end.
+    ScriptedImapServer& expectLiteral(const std::string& line);
     ScriptedImapServer& startTls();                             // TLS handshake on this connection
     // Cuts the connection now (no TLS goodbye, as a dropped line would); the steps after it are
     // played on the next connection the client opens.
@@ -72,6 +75,8 @@ public:
     std::string received() const;
     // received() split at CRLF (an unfinished last line included).
     std::vector<std::string> receivedLines() const;
+    // The literals taken by expectLiteral steps so far, in order.
+    std::vector<std::string> literals() const;
     // How many connections were accepted so far.
     int connections() const;
     // How many TLS handshakes failed (a client refusing the certificate ends it). Such a failure
@@ -114,6 +119,7 @@ private:
     int m_TlsFailures = 0;
     std::string m_Received; // every byte
     std::string m_Pending;  // received but not yet consumed by a step
+    std::vector<std::string> m_Literals;
     std::string m_Tag;
     std::thread m_Thread;
 };

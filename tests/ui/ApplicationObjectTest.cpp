@@ -70,10 +70,14 @@ TEST(ApplicationObject, SystemShutdownQuitsLikeTheQuitMenuEntry)
     emit application()->aboutToShutdown();
     EXPECT_EQ(triggered.count(), 1);
 
-    // Ending the program from outside (the core or the updater) takes the same road.
+    // Ending the program from outside (the core or the updater) takes the quit road at once and
+    // once: the Quit action is not triggered again, and its queued request finds the quit begun.
+    QSignalSpy quitting(application(), &Application::quitting);
     application()->onCloseApplication();
-    EXPECT_EQ(triggered.count(), 2);
+    EXPECT_EQ(triggered.count(), 1);
+    EXPECT_EQ(quitting.count(), 1);
     QCoreApplication::processEvents();
+    EXPECT_EQ(quitting.count(), 1);
 }
 
 } // namespace

@@ -155,10 +155,10 @@ TEST_F(SessionLifecycle, OpenCloseCyclesBuildAndRemoveTheSessionsObjects)
                 check(failures,
                       log.containsStart(QtCriticalMsg, "(m_CurrentSession->commsSessionController()) failed."),
                       "missing controller logged as a null receiver");
-                // The sign-in window no longer takes the connector's show request.
-                app()->loginWindow()->hide();
+                // While signed in the main window stands in for the sign-in window, which is gone
+                // with its connection to the connector's show request.
+                check(failures, !app()->loginWindow() && app()->mainWindow(), "main window in place of the sign-in window");
                 emit api->showClientWindowCommand();
-                check(failures, !app()->loginWindow()->isVisible(), "show request disconnected from sign-in window");
                 client->closeSession();
                 QCoreApplication::processEvents();
                 check(failures, second.allGone(), "second session's objects gone");

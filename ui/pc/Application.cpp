@@ -1,6 +1,7 @@
 #include "ui/pc/Application.h"
 
 #include "outside/hx2/TraceScope.h"
+#include "outside/ulm/Controllers/CommsSessionController.h"
 #include "outside/ulm/ApiProvider/Controller.h"
 #include "outside/ulm/Utils/UserSettingChangeHelper.h"
 #include "ui/pc/Providers/ProviderFactory.h"
@@ -35,6 +36,7 @@
 #include "ui/pc/Utils/LoginUiHelper.h"
 #include "ui/pc/Providers/BrandedImageProvider.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
+#include "ui/pc/Startup/CallUrls.h"
 #include "ui/pc/Startup/DataFolderMove.h"
 #include "ui/pc/Startup/SettingsMigration.h"
 #include "ui/pc/Utils/ImageProviderHelper.h"
@@ -42,6 +44,10 @@
 #include "ui/pc/Utils/StringHelper.h"
 #include "ui/pc/Utils/SupportedLanguages.h"
 #include "ui/pc/libqml/QmlTypes.h"
+#include "ui/pc/libqml/components/LoginWindow.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
+#include "ui/pc/libqml/items/ToolTip.h"
 #include "ui/pc/libqml/utils/Style.h"
 #include "ui/pc/libqml/window/Window.h"
 
@@ -153,9 +159,6 @@ Application::Application(int& argc, char** argv)
 Application::~Application()
 {
     Hx::TraceScope trace("AppLogger", "Application::~Application");
-    if (Ulm::Models::CommsSessionParticipants::stringProvider() == m_StringHelper)
-        Ulm::Models::CommsSessionParticipants::setStringProvider(nullptr);
-    delete m_StringHelper;
     for (const QPointer<QTranslator>& translator : qAsConst(m_Translators)) {
         if (translator)
             QCoreApplication::removeTranslator(translator);
@@ -167,10 +170,26 @@ Application::~Application()
     delete m_ProvidersFactory;
     m_ProvidersFactory = nullptr;
     Ulm::Utils::UserSettingChangeHelper::Destroy();
-    delete m_ConnectorNotification.data();
+    delete m_LoginWindow.data();
     delete m_Client;
     m_Client = nullptr;
+    delete m_ConnectorNotification.data();
+    delete m_ApiProviderController;
+    m_ApiProviderController = nullptr;
     m_NamedMutex.reset();
+    Ulm::Utils::KeyStorage::ReleasePlatformResources();
+    delete QML::ToolTipView::m_Instance.data();
+    QList<QPointer<QWindow>> qmlWindows;
+    for (QWindow* window : QGuiApplication::allWindows()) {
+        if (qobject_cast<QML::Window*>(window))
+            qmlWindows << window;
+    }
+    for (const QPointer<QWindow>& window : qmlWindows)
+        delete window.data();
+    delete Utils::SharedQmlEngineHelper::getSharedQmlEngine();
+    if (Ulm::Models::CommsSessionParticipants::stringProvider() == m_StringHelper)
+        Ulm::Models::CommsSessionParticipants::setStringProvider(nullptr);
+    delete m_StringHelper;
     // Teardown lines still reach the core's logger while basic logging is on.
     if (appSettings().value(kSettingBasicLogging, true).toBool())
         qInstallMessageHandler(Logging::loggingMessageHandler);
@@ -519,7 +538,9 @@ void Application::handleArguments()
         if (argument.startsWith(QLatin1String("--tel:")) || argument.startsWith(QLatin1String("--callto:"))
             || argument.startsWith(QLatin1String("--nimbra:"), Qt::CaseInsensitive)) {
             qCDebug(appUi).noquote() << QStringLiteral("Handling url: ") + argument;
-            m_CallUri = argument.mid(2);
+            m_CallUri = argument.mid(2).trimmed();
+            // The link that started the program waits for the sign-in.
+            m_CallUriFromStart = true;
             handleProtocolUrl();
         }
     }
@@ -527,11 +548,69 @@ void Application::handleArguments()
 
 void Application::handleProtocolUrl()
 {
-    // Calls are placed through a session; without one the URL is dropped.
-    if (!m_CurrentSession) {
-        qCDebug(appUi).noquote() << QStringLiteral("Can't handle Call Uri: ") + m_CallUri;
+    qCDebug(appUi) << "AppRegistry::handleProtocolUrl";
+    if (m_CallUri.isEmpty())
+        return;
+    qCDebug(appUi).noquote() << QStringLiteral("AppRegistry::m_CallUri: ") + m_CallUri;
+    if (m_CurrentSession) {
+        // Handed over once: a later session must not place the call again.
+        const QString uri = m_CallUri;
         m_CallUri.clear();
+        m_CallUriFromStart = false;
+        handleCallUri(uri);
+        return;
     }
+    qCDebug(appUi).noquote() << QStringLiteral("Can't handle Call Uri: ") + m_CallUri;
+    // Only the link that started the program is kept for the first session; a link of a later
+    // start while nobody is signed in is dropped.
+    if (!m_CallUriFromStart)
+        m_CallUri.clear();
+}
+
+void Application::handleCallUri(const QString& uri)
+{
+    const Startup::CallUriCheck check = Startup::examineCallUri(uri);
+    switch (check.outcome) {
+    case Startup::CallUriCheck::Outcome::Unsupported:
+        qCCritical(appUlm) << "precondition failed";
+        qCDebug(appUi).noquote() << QStringLiteral("handleCallUri failed: ") + m_DecodedCallUri;
+        m_DecodedCallUri.clear();
+        return;
+    case Startup::CallUriCheck::Outcome::NotSupported:
+        m_DecodedCallUri = check.decoded;
+        return;
+    case Startup::CallUriCheck::Outcome::Invalid:
+        m_DecodedCallUri.clear();
+        return;
+    case Startup::CallUriCheck::Outcome::Valid:
+        break;
+    }
+    m_DecodedCallUri = check.decoded;
+    Ulm::Controllers::CommsSessionController* controller =
+        m_CurrentSession ? m_CurrentSession->commsSessionController() : nullptr;
+    if (!controller) {
+        qCInfo(appUi).noquote()
+            << QStringLiteral("AppRegistry::Client is not logged in. Not making call to the selected link: ") + uri;
+        return;
+    }
+    if (!controller->handleTelAndCalltoUrl(check.address))
+        showProtocolUriError();
+}
+
+void Application::showProtocolUriError()
+{
+    if (m_ProtocolUriError) {
+        m_ProtocolUriError->activateWindow();
+        return;
+    }
+    m_ProtocolUriError = Dialogs::MessageWindow::showWarning(
+        tr("Invalid Link", "ERROR TITLE for the call could not be made to the selected link."),
+        tr("The call could not be made to the selected link."), isWindowAlwaysOnTop(), QDialogButtonBox::Ok);
+}
+
+QML::MainWindow* Application::qmlMainWindow() const
+{
+    return qobject_cast<QML::MainWindow*>(m_MainWindow.data());
 }
 
 void Application::newVersionFound(bool, bool, bool, bool, const QUrl&)
@@ -628,13 +707,24 @@ bool Application::relaunchSucceeded()
 
 void Application::onMessageReceived(const QString& message)
 {
-    qCDebug(appUi).noquote() << QStringLiteral("AppRegistry::onMessageReceived: ") + message;
+    qCDebug(appUi).noquote() << QStringLiteral("AppRegistry::onMessageReceived: ") + message.left(kMaxMessageLength);
     if (message.isEmpty())
         return;
+    if (message.size() > kMaxMessageLength) {
+        qCWarning(appUi).noquote() << QStringLiteral("AppRegistry: message of %1 characters ignored").arg(message.size());
+        return;
+    }
     if (message.startsWith(QLatin1String("activate!"), Qt::CaseInsensitive)) {
         qCDebug(appUi) << "AppRegistry::activate";
         applicationActivated();
         return;
+    }
+    if (message.contains(QLatin1String("/lync")))
+        return;
+    for (const Startup::MessageUrl& url : Startup::callUrlsInMessage(message)) {
+        m_CallUri = url.url;
+        m_CallUriFromStart = false;
+        handleProtocolUrl();
     }
 }
 

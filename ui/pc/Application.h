@@ -50,7 +50,11 @@ class MenuActionProviderWin;
 namespace QML {
 class ConnectorNotification;
 class LoginWindow;
+class MainWindow;
 } // namespace QML
+namespace Dialogs {
+class MessageWindow;
+}
 class MediaEngineConfigurator;
 namespace Utils {
 class CommunicationsWindowManager;
@@ -107,6 +111,12 @@ public:
     Ulm::Services::ShortcutDialController* shortcutDialController() const { return m_ShortcutDialController; }
     // A call URL handed to the program that waits for a session.
     QString callUri() const { return m_CallUri; }
+    // The last call URL handleCallUri decoded (empty after an invalid one).
+    QString decodedCallUri() const { return m_DecodedCallUri; }
+    // Places a call for a tel: or callto: URL through the signed-in session.
+    void handleCallUri(const QString& uri);
+    // Second-start messages longer than this are ignored.
+    static constexpr int kMaxMessageLength = 8192;
 
     // The sign-in prompts, the settings view's model and the preferences watcher (made by
     // initialize()).
@@ -133,6 +143,9 @@ public:
 
     // The main window while a session shows one, else null.
     QWindow* mainWindow() const { return m_MainWindow.data(); }
+    QML::MainWindow* qmlMainWindow() const;
+    // The availability request window of the session, else null.
+    QWindow* presenceRequestDialog() const { return m_PresenceRequestDialog.data(); }
     Providers::MenuActionProviderWin* menuActionProvider() const { return m_MenuActionProvider; }
     Utils::WindowManager& windowManager() { return m_WindowManager; }
     // The data folder this run uses.
@@ -164,6 +177,10 @@ public slots:
     void cbActionPreferences();
     void cbActionUpdateEmergencyAddress();
     void cbActionHelp();
+    // Hands a pending call URL to the session; without one only a URL given at start waits.
+    void handleProtocolUrl();
+    // The one "Invalid Link" box.
+    void showProtocolUriError();
 
     void enableBasicLogging(bool enable, Ulm::Logging::LogRunningMode logRunningMode);
     void enableBasicLogging(bool enable);
@@ -196,7 +213,6 @@ protected:
     // Creates the core client and wires it both ways; false when it could not initialise (the
     // user has been told).
     bool createClient();
-    void handleProtocolUrl();
 
     // Made in initialize(): the preferences watcher and the sign-in prompts, after the core client.
     void createSignInServices();
@@ -220,11 +236,17 @@ protected:
     QPointer<QWindow> m_PresenceRequestDialog;
 
     QPointer<QWindow> m_MainWindow;
+    // The sign-in window while one exists (the subclass makes it).
+    QPointer<QML::LoginWindow> m_LoginWindow;
     Preferences::Watcher* m_PreferencesWatcher = nullptr;
     Utils::LoginUiHelper* m_LoginUiHelper = nullptr;
     Utils::Settings::SettingsModel* m_SettingsModel = nullptr;
     QPointer<Ulm::Sessions::SessionManagerBase> m_CurrentSession;
     QString m_CallUri;
+    // The pending URL came with the program's start and waits for the first session.
+    bool m_CallUriFromStart = false;
+    QString m_DecodedCallUri;
+    QPointer<Dialogs::MessageWindow> m_ProtocolUriError;
 
 private slots:
     void onShortcutCallTriggered(const QString& address, bool& accepted, bool confirmationRequired);

@@ -212,6 +212,10 @@ void Application::cbSessionClosed(Ulm::Sessions::SessionManagerBase&)
         if (m_CurrentSession)
             QObject::disconnect(m_CurrentSession, &Ulm::Sessions::SessionManagerBase::guestJoinLinkReceived, api,
                                 &Ulm::ApiProvider::Controller::guestJoinLinkReceived);
+        // A session the core ended by itself left no sign-in window (sign-out and quit build one
+        // first): it comes now, so that it can take the connector's request.
+        if (!sessionLoginWindow())
+            ensureLoginWindow();
         if (QML::LoginWindow* loginWindow = sessionLoginWindow()) {
             QObject::disconnect(apiShowClientConnection);
             apiShowClientConnection = QObject::connect(api, &Ulm::ApiProvider::Controller::showClientWindowCommand,

@@ -26,6 +26,7 @@ public:
     void ensureLoginWindow() override;
     void startLoginAfterProxyInitialization() override;
     void startingLogout() override;
+    void forceQuit() override;
 
     // What the carrier's error report becomes: the dialog's tag, title and text.
     struct CarrierNotice {
@@ -47,6 +48,8 @@ public:
     // The first window while nobody is signed in: the sign-in window.
     QWindow* initialWindow() const;
     NotificationManager* notificationManager() const { return m_NotificationManager; }
+    // The active-communications question while it is open.
+    Dialogs::MessageWindow* activeCommsQuestion() const { return m_ActiveCommsQuestion.data(); }
 
 signals:
     void disclaimerAccepted();
@@ -54,6 +57,7 @@ signals:
 
 public slots:
     void applicationActivated() override;
+    virtual void startLogoutForDeviceDeactivation();
     void showKrwError(QString errorCode, QString statusCode, Ulm::KrwNetwork::Enums::KrwRequestType reqType);
     void onShowDisclaimerDialog();
     void onLicenseAccepted(bool result);
@@ -69,7 +73,17 @@ public slots:
     void hideDeviceAndProfileSetupProcessing();
     void showAddressPickerInSetup(QList<QHash<QString, QString>> address);
 
+protected:
+    Utils::CommunicationsWindowManager* createCommunicationsWindowManager() override;
+    bool initializeCommunicationsWindowManager() override;
+    void showLoggedInWindow() override;
+    void setupDefaultCallAction(Ulm::Sessions::SessionManagerBase& session) override;
+
 private:
+    void createAndShowMainWindow();
+    void showActiveCommsDialog(bool isQuitting);
+    // Empties the carrier's user data in the core's settings.
+    void clearKrwUserData();
     // The application's Preferences action goes to the sign-in window.
     void handOverPreferences();
     // A carrier dialog on the main window while it exists, else on the sign-in window.
@@ -79,5 +93,7 @@ private:
     NotificationManager* m_NotificationManager = nullptr;
     QPointer<Dialogs::MessageWindow> m_ConfigurationUpdateQuestion;
     QPointer<Dialogs::MessageWindow> m_ActiveCommsQuestion;
-    QPointer<QML::LoginWindow> m_LoginWindow;
+    // A sign-out or quit told the core and waits for the session to close.
+    bool m_SignOutPending = false;
+    bool m_QuitPending = false;
 };

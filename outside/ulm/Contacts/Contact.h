@@ -30,7 +30,12 @@ public:
     bool isFavourite() const override { return m_Favourite; }
     bool isSubscribed() const override { return m_Subscribed; }
     void subscribe() override { m_Subscribed = true; ++m_SubscribeCalls; }
-    void unsubscribe() override { m_Subscribed = false; ++m_UnsubscribeCalls; }
+    void unsubscribe() override
+    {
+        m_Subscribed = false;
+        ++m_UnsubscribeCalls;
+        emit presenceRequestAnswered();
+    }
     bool isFromDirectory() const override { return m_FromDirectory; }
     bool isFromCarrierBook() const override { return m_FromCarrierBook; }
     QList<int> groupIds() const override { return m_Groups; }
@@ -53,7 +58,20 @@ public:
     void setCurrentCallNumberKind(int kind);
     void setNumberLabel(const QString& number, const QString& label);
     void setAddress(const QString& address) { m_Address = address; }
-    void setPropertyValue(int type, const QVariant& value) { m_Properties.insert(type, value); }
+    void setPropertyValue(int type, const QVariant& value) override
+    {
+        m_Properties.insert(type, value);
+        if (type == 2 && value.toBool())
+            emit presenceRequestAnswered();
+    }
+    void setTemporary(bool temporary) override { m_Temporary = temporary; }
+    bool isTemporary() const { return m_Temporary; }
+    void acceptPresenceRequest() override
+    {
+        ++m_AcceptCalls;
+        emit presenceRequestAnswered();
+    }
+    int acceptCalls() const { return m_AcceptCalls; }
     void setFavourite(bool favourite) { m_Favourite = favourite; }
     void setSubscribed(bool subscribed) { m_Subscribed = subscribed; }
     void setOrigins(bool fromDirectory, bool fromCarrierBook)
@@ -84,6 +102,8 @@ private:
     QString m_SecondIdentity;
     QString m_Text;
     int m_SubscribeCalls = 0;
+    int m_AcceptCalls = 0;
+    bool m_Temporary = false;
     int m_UnsubscribeCalls = 0;
 };
 

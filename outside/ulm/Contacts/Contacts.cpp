@@ -1,11 +1,21 @@
 #include "outside/ulm/Contacts/Contacts.h"
 
+#include "outside/ulm/Models/PresenceRequestsModel.h"
+
 namespace Ulm {
 namespace Contacts {
 
-Contacts::Contacts(QObject* parent) : QObject(parent), m_Own(new OwnContact(QStringLiteral("own"), this))
+Contacts::Contacts(QObject* parent)
+    : QObject(parent)
+    , m_Own(new OwnContact(QStringLiteral("own"), this))
+    , m_PresenceRequests(new Models::PresenceRequestsModel(this))
 {
     m_Own->setOwnContact(true);
+}
+
+QAbstractItemModel* Contacts::getModel(int id) const
+{
+    return id == 132 ? m_PresenceRequests : nullptr;
 }
 
 void Contacts::addFavourite(const QString& id)

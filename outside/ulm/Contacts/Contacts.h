@@ -3,6 +3,7 @@
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/IGroup.h"
 
+#include <QAbstractItemModel>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -10,6 +11,9 @@
 #include <QStringList>
 
 namespace Ulm {
+namespace Models {
+class PresenceRequestsModel;
+}
 namespace Contacts {
 
 // The own contact: the user's entry, with the meeting-platform settings.
@@ -39,6 +43,10 @@ public:
     ContactPtr getContact(const QString& id) const { return m_Contacts.value(id); }
     void removeContact(const ContactPtr& contact);
 
+    // The store's list models by number; 132 is the list of pending presence requests.
+    QAbstractItemModel* getModel(int id) const;
+    Models::PresenceRequestsModel* presenceRequests() const { return m_PresenceRequests; }
+
     IGroup* getGroup(int id) const { return m_Groups.value(id); }
     void removeGroup(int id);
 
@@ -54,6 +62,7 @@ signals:
 
 private:
     OwnContact* m_Own;
+    Models::PresenceRequestsModel* m_PresenceRequests;
     QMap<QString, ContactPtr> m_Contacts;
     QMap<int, IGroup*> m_Groups;
     QStringList m_Calls;

@@ -19,6 +19,8 @@ class IContact : public QObject, public Actions::Source
 {
     Q_OBJECT
     Q_PROPERTY(QString name READ getDisplayName NOTIFY changed)
+    Q_PROPERTY(QString jid READ getAddress NOTIFY changed)
+    Q_PROPERTY(bool isOwnContact READ isOwnContact CONSTANT)
 
 public:
     // Field kinds of a contact's phone numbers, as the core numbers them.
@@ -71,9 +73,17 @@ public:
     virtual void setText(const QString& text) = 0;
     virtual void updateProperties(const QMap<int, QVariant>& properties, const QMap<QString, QVariant>& attributes,
                                   bool notify) = 0;
+    // One property by key (key 2 true settles a pending presence request of the contact).
+    virtual void setPropertyValue(int key, const QVariant& value) = 0;
+    // A contact that asked to see the user's presence is temporary until the request is accepted;
+    // accepting completes the request in the core.
+    virtual void setTemporary(bool temporary) = 0;
+    virtual void acceptPresenceRequest() = 0;
 
 signals:
     void changed();
+    // The contact's presence request was accepted, declined or settled.
+    void presenceRequestAnswered();
 };
 
 using ContactPtr = QSharedPointer<IContact>;

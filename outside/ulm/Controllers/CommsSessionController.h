@@ -14,7 +14,10 @@ class CommsSessionController : public QObject {
 public:
     using QObject::QObject;
 
-    bool handleTelAndCalltoUrl(const QString& url) { m_Calls << QStringLiteral("url ") + url; return true; }
+    // Places the call of a tel: or callto: link; the stand-in logs and records the address and
+    // gives the answer a test set (the scenario's callUrlAnswer, else true).
+    bool handleTelAndCalltoUrl(const QString& url);
+    static void setTelAndCalltoAnswer(bool answer);
     bool isApiInitiatingCommunication() const { return m_ApiInitiating; }
     QStringList calls() const { return m_Calls; }
 

@@ -23,6 +23,12 @@ SessionManagerBase::SessionManagerBase(QObject* parent, const SessionParts& part
         m_SearchController = new Controllers::Search::SearchController(this);
     if (parts.outlookCalendar)
         m_OutlookCalendar = new Controllers::OutlookCalendar(this);
+    if (parts.blfController)
+        m_BlfController = new Blf::BlfController(this);
+    if (parts.protocolUriSchemeHandler)
+        m_ProtocolUriSchemeHandler = new Communications::ProtocolUriSchemeHandler(this);
+    if (parts.scaCallController)
+        m_ScaCallController = new KrwSCA::KrwScaCallController(this);
 }
 
 void SessionManagerBase::setShortcutDialController(Services::ShortcutDialController* controller)

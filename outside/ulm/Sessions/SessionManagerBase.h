@@ -1,6 +1,9 @@
 #pragma once
 
+#include "outside/ulm/Blf/BlfController.h"
+#include "outside/ulm/Communications/ProtocolUriSchemeHandler.h"
 #include "outside/ulm/Configuration/Config.h"
+#include "outside/ulm/KrwSCA/KrwScaCallController.h"
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Controllers/CallController.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
@@ -31,10 +34,13 @@ struct SessionParts {
     bool voiceMailNumberHelper = true;
     bool searchController = true;
     bool outlookCalendar = true;
+    bool blfController = true;
+    bool protocolUriSchemeHandler = true;
+    bool scaCallController = true;
 
     static SessionParts none()
     {
-        return SessionParts{false, false, false, false, false, false, false, false, false};
+        return SessionParts{false, false, false, false, false, false, false, false, false, false, false, false};
     }
 };
 
@@ -68,6 +74,18 @@ public:
     Utils::VoiceMailNumberHelper* getVoiceMailNumberHelper() const { return m_VoiceMailNumberHelper; }
     Controllers::Search::SearchController* searchController() const { return m_SearchController; }
     Controllers::OutlookCalendar* outlookCalendarController() const { return m_OutlookCalendar; }
+
+    Blf::BlfController* getBlfController() const { return m_BlfController; }
+    Communications::ProtocolUriSchemeHandler* getProtocolUriSchemeHandler() const { return m_ProtocolUriSchemeHandler; }
+    KrwSCA::KrwScaCallController* getKrwScaCallController() const { return m_ScaCallController; }
+    // The windowing model of the other desktop client, in which the core places the main window.
+    bool isSfbWindowingModelEnabled() const { return m_SfbWindowingModel; }
+    void setSfbWindowingModelEnabled(bool enabled) { m_SfbWindowingModel = enabled; }
+    // The session ends because the service signed the user out or the session expired.
+    bool isForcedLogoutOrSessionExpired() const { return m_ForcedLogout; }
+    void setForcedLogoutOrSessionExpired(bool forced) { m_ForcedLogout = forced; }
+    // Readies the session for a sign-out that the user's deactivation of the device starts.
+    void prepareForSignOut() { m_Calls << QStringLiteral("prepareForSignOut"); }
 
     void fetchPersonalAssistantROVAStatus() { m_Calls << QStringLiteral("fetchPersonalAssistantROVAStatus"); }
     void setShortcutDialController(Services::ShortcutDialController* controller);
@@ -105,6 +123,11 @@ private:
     Controllers::OutlookCalendar* m_OutlookCalendar = nullptr;
     Services::ShortcutDialController* m_ShortcutDialController = nullptr;
     bool m_OutlookFirstRunPending = false;
+    Blf::BlfController* m_BlfController = nullptr;
+    Communications::ProtocolUriSchemeHandler* m_ProtocolUriSchemeHandler = nullptr;
+    KrwSCA::KrwScaCallController* m_ScaCallController = nullptr;
+    bool m_SfbWindowingModel = false;
+    bool m_ForcedLogout = false;
     QStringList m_Calls;
 };
 

@@ -25,7 +25,12 @@ void ApplicationSettings::setFile(const QString& iniPath)
     if (m_File.isEmpty())
         return;
     m_Values.clear();
+    m_Named.clear();
     QSettings settings(m_File, QSettings::IniFormat);
+    for (const QString& name : settings.allKeys()) {
+        if (!name.startsWith(kGroup + QLatin1Char('/')))
+            m_Named.insert(name, settings.value(name));
+    }
     settings.beginGroup(kGroup);
     for (const QString& name : settings.childKeys()) {
         bool ok = false;
@@ -78,6 +83,51 @@ void ApplicationSettings::clear()
 {
     QMutexLocker lock(&m_Mutex);
     m_Values.clear();
+    m_Named.clear();
+}
+
+QVariant ApplicationSettings::namedValue(const QString& name, const QVariant& defaultValue) const
+{
+    QMutexLocker lock(&m_Mutex);
+    return m_Named.value(name, defaultValue);
+}
+
+void ApplicationSettings::setNamedValue(const QString& name, const QVariant& value)
+{
+    QMutexLocker lock(&m_Mutex);
+    m_Named.insert(name, value);
+    if (!m_File.isEmpty() && QFileInfo(m_File).dir().exists()) {
+        QSettings settings(m_File, QSettings::IniFormat);
+        settings.setValue(name, value);
+    }
+}
+
+QHash<QString, QVariant> ApplicationSettings::namedGroup(const QString& group) const
+{
+    QMutexLocker lock(&m_Mutex);
+    QHash<QString, QVariant> result;
+    const QString prefix = group + QLatin1Char('/');
+    for (auto it = m_Named.begin(); it != m_Named.end(); ++it) {
+        if (it.key().startsWith(prefix))
+            result.insert(it.key().mid(prefix.size()), it.value());
+    }
+    return result;
+}
+
+void ApplicationSettings::removeNamedGroup(const QString& group)
+{
+    QMutexLocker lock(&m_Mutex);
+    const QString prefix = group + QLatin1Char('/');
+    for (auto it = m_Named.begin(); it != m_Named.end();) {
+        if (it.key().startsWith(prefix))
+            it = m_Named.erase(it);
+        else
+            ++it;
+    }
+    if (!m_File.isEmpty() && QFileInfo(m_File).dir().exists()) {
+        QSettings settings(m_File, QSettings::IniFormat);
+        settings.remove(group);
+    }
 }
 
 } // namespace Setting

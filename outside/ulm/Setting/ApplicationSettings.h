@@ -26,10 +26,19 @@ public:
     // Forgets the values in memory; the file is left as it is.
     void clear();
 
+    // Values under a name ("group/key") kept in the same file, beside the numeric ones; in memory
+    // while unbound.
+    QVariant namedValue(const QString& name, const QVariant& defaultValue = QVariant()) const;
+    void setNamedValue(const QString& name, const QVariant& value);
+    // Every named value under "group/".
+    QHash<QString, QVariant> namedGroup(const QString& group) const;
+    void removeNamedGroup(const QString& group);
+
 private:
     mutable QMutex m_Mutex;
     QString m_File;
     QHash<int, QVariant> m_Values;
+    QHash<QString, QVariant> m_Named;
 };
 
 } // namespace Setting

@@ -39,6 +39,48 @@ void Settings::setLoginUsername(const QString& username)
     state().loginUsername = username;
 }
 
+namespace {
+
+void setKrw(const char* name, const QVariant& value)
+{
+    Settings::applicationSettings().setNamedValue(QStringLiteral("krw/") + QLatin1String(name), value);
+}
+
+} // namespace
+
+void Settings::setKrwAspToken(const QString& value) { setKrw("AspToken", value); }
+void Settings::setKrwBCEProvisioningStatus(const QString& value) { setKrw("BCEProvisioningStatus", value); }
+void Settings::setKrwBCERequestEventId(const QString& value) { setKrw("BCERequestEventId", value); }
+void Settings::setKrwDeviceNameChangeStatus(bool value) { setKrw("DeviceNameChangeStatus", value); }
+void Settings::setKrwE911Status(const QString& value) { setKrw("E911Status", value); }
+void Settings::setKrwPrId(const QString& value) { setKrw("PrId", value); }
+void Settings::setKrwUlmMEToken(const QString& value) { setKrw("UlmMEToken", value); }
+void Settings::setKrwUlmSysTime(const QString& value) { setKrw("UlmSysTime", value); }
+void Settings::setKrwUserCompany(const QString& value) { setKrw("UserCompany", value); }
+void Settings::setKrwUsername(const QString& value) { setKrw("Username", value); }
+void Settings::setKrwUserPassword(const QString& value) { setKrw("UserPassword", value); }
+void Settings::setKrwUserPosition(const QString& value) { setKrw("UserPosition", value); }
+
+QVariant Settings::krwValue(const QString& name)
+{
+    return applicationSettings().namedValue(QStringLiteral("krw/") + name);
+}
+
+void Settings::setKrwUserInfo(const QString& key, const QString& value)
+{
+    applicationSettings().setNamedValue(QStringLiteral("krwUserInfo/") + key, value);
+}
+
+QHash<QString, QVariant> Settings::krwUserInfoHash()
+{
+    return applicationSettings().namedGroup(QStringLiteral("krwUserInfo"));
+}
+
+void Settings::clearKrwUserInfoHash()
+{
+    applicationSettings().removeNamedGroup(QStringLiteral("krwUserInfo"));
+}
+
 void Settings::setPath(int kind, const QString& path)
 {
     state().paths.insert(kind, path);

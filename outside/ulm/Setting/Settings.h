@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QVariant>
 
 namespace Ulm {
 namespace Setting {
@@ -44,6 +46,28 @@ public:
     // The phone number of the user who signed in last (digits), empty before any sign-in.
     static QString getLoginUsername();
     static void setLoginUsername(const QString& username);
+    // The carrier's user data of the signed-in user, kept in the application settings file
+    // (group "krw"): tokens, provisioning state, the user's names and company. Sign-out empties
+    // them.
+    static void setKrwAspToken(const QString& value);
+    static void setKrwBCEProvisioningStatus(const QString& value);
+    static void setKrwBCERequestEventId(const QString& value);
+    static void setKrwDeviceNameChangeStatus(bool value);
+    static void setKrwE911Status(const QString& value);
+    static void setKrwPrId(const QString& value);
+    static void setKrwUlmMEToken(const QString& value);
+    static void setKrwUlmSysTime(const QString& value);
+    static void setKrwUserCompany(const QString& value);
+    static void setKrwUsername(const QString& value);
+    static void setKrwUserPassword(const QString& value);
+    static void setKrwUserPosition(const QString& value);
+    // One of the values above by its name ("AspToken", "UlmMEToken", ...).
+    static QVariant krwValue(const QString& name);
+    // The carrier's user-information hash (profile and emergency address).
+    static void setKrwUserInfo(const QString& key, const QString& value);
+    static QHash<QString, QVariant> krwUserInfoHash();
+    static void clearKrwUserInfoHash();
+
     // The carrier's help and forgot-password pages; empty when the carrier has none.
     static QString KHelpFileUrl;
     static QString KForgotPasswordUrl;

@@ -6,6 +6,8 @@ namespace Utils {
 QString PhoneNumberParser::normalizePhoneNumber(const QString& number)
 {
     QString text = number.trimmed();
+    if (text.startsWith(QLatin1String("sip:"), Qt::CaseInsensitive) || text.contains(QLatin1Char('@')))
+        return text;
     if (text.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
         text = text.mid(4);
     QString result;
@@ -17,6 +19,21 @@ QString PhoneNumberParser::normalizePhoneNumber(const QString& number)
         result.append(c);
     }
     return result;
+}
+
+bool PhoneNumberParser::isValidPhoneNumber(const QString& number)
+{
+    const QString text = normalizePhoneNumber(number);
+    int digits = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isDigit() && c.unicode() < 0x80)
+            ++digits;
+        else if (!(c == QLatin1Char('+') && i == 0) && c != QLatin1Char('*') && c != QLatin1Char('#')
+                 && c != QLatin1Char(','))
+            return false;
+    }
+    return digits >= 3;
 }
 
 QString PhoneNumberParser::getFormattedNumberForHeader(const QString& number)

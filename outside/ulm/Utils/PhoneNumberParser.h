@@ -11,7 +11,11 @@ class PhoneNumberParser
 public:
     // Drops the visual separators people type (spaces, dashes, dots, slashes, parentheses) and a
     // "tel:" scheme; keeps a leading "+", digits, "*", "#", "," and letters (vanity numbers).
+    // A SIP address (a "sip:" scheme or an "@") is only trimmed.
     static QString normalizePhoneNumber(const QString& number);
+    // A dialable number: an optional leading "+", then digits, "*", "#", "," and separators only,
+    // with at least three digits; letters make no valid number here.
+    static bool isValidPhoneNumber(const QString& number);
     // A number for a window title: ten digits (after an optional country code 1) as
     // "214.555.7878"; anything else as given.
     static QString getFormattedNumberForHeader(const QString& number);

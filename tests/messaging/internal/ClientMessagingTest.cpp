@@ -137,11 +137,13 @@ TEST_P(ClientSending, TextWithTwoPicturesBecomesTwoMessagesOnTheImapStore)
     for (const std::string& mid : mids)
         EXPECT_EQ(mid.size(), 2 + 10 + 1 + 15u) << mid;
 
+    // The IMAP store's agents were never started here (only the remembered state says connected):
+    // each send is reported failed at once and its row marked failed, never left sending.
     const std::string rows = query("SELECT Mid, Body, Subject, MailFrom, MailTo, Participants, SendState, "
                                    "DeliveryStatus, Read, MessageSource, substr(MessageId, 1, 4) FROM KrMail "
                                    "ORDER BY Body DESC;");
-    EXPECT_EQ(rows, mids[0] + "|Look!|Trip|" + Own + "|" + Bob + "|" + Own + ";" + Bob + "|1|0|1|1|KRM_\n" + mids[1] +
-                        "|||" + Own + "|" + Bob + "|" + Own + ";" + Bob + "|1|0|1|1|KRM_\n");
+    EXPECT_EQ(rows, mids[0] + "|Look!|Trip|" + Own + "|" + Bob + "|" + Own + ";" + Bob + "|3|0|1|1|KRM_\n" + mids[1] +
+                        "|||" + Own + "|" + Bob + "|" + Own + ";" + Bob + "|3|0|1|1|KRM_\n");
     const auto aids = MessagingUtils::Split(query("SELECT Attachments FROM KrMail ORDER BY Body DESC;"), "\n");
     ASSERT_EQ(aids.size(), 2u);
     EXPECT_EQ(query("SELECT Aid, MessageId, ContentId, ContentLocation, ContentType, Path, Filename, Size FROM "
@@ -164,15 +166,18 @@ TEST_P(ClientSending, TextWithTwoPicturesBecomesTwoMessagesOnTheImapStore)
     EXPECT_EQ(readTextFile(first), std::string(1000, 'a'));
 
     const std::string cid = query("SELECT Cid FROM KrConv;").substr(0, 28);
-    EXPECT_EQ(events.await(8),
+    EXPECT_EQ(events.await(14),
               (std::multiset<std::string>{"send:Sending:" + mids[0], "send:Sending:" + mids[1],
                                           "conversation:Add:" + cid, "conversation:Update:" + cid,
                                           "message:Add:" + mids[0], "message:Add:" + mids[1],
-                                          "attachment:Add:" + aids[0], "attachment:Add:" + aids[1]}));
+                                          "attachment:Add:" + aids[0], "attachment:Add:" + aids[1],
+                                          "attachment:Progress:" + aids[0], "attachment:Progress:" + aids[1],
+                                          "send:Failed:" + mids[0], "send:Failed:" + mids[1],
+                                          "message:Update:" + mids[0], "message:Update:" + mids[1]}));
     EXPECT_EQ(managerCalls(),
               (std::vector<std::string>{"ImapConnectionManager::sendOutgoingMms: mid = " + mids[0] + ", aid = " + aids[0],
                                         "ImapConnectionManager::sendOutgoingMms: mid = " + mids[1] + ", aid = " + aids[1]}));
-    EXPECT_EQ(client->getSendMessageStateAsync(mids[1]).get(), SendMessageState::Sending);
+    EXPECT_EQ(client->getSendMessageStateAsync(mids[1]).get(), SendMessageState::Failed);
 }
 
 TEST_P(ClientSending, CloudStoreGroupMessagesAndThumbnailsKeepTheirOwnNames)

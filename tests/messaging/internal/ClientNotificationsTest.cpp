@@ -187,13 +187,13 @@ TEST(ClientDeletion, StopsTheConnectionsOfAProvisionedClientThenDeletesInOrder)
 {
     EXPECT_EQ(deletionLines(true, MessagingConnectionState::Connected),
               (std::vector<std::string>{
-                  "KrMessagingClient::deleteInstance:",
+                  "KrMessagingClient::deleteInstance:", "ImapConnectionManager::ctor:",
                   "ImapConnectionManager::stopAllConnections: mConnectionsStarted = 0, spawnThread = 0",
                   "NimConnectionManager::ctor:",
                   "NimConnectionManager::stopAllConnections: mConnectionsStarted = 0, spawnThread = 0",
                   "NimMqttConnectionManager::stopAllConnections: mConnectionsStarted = 0, spawnThread = 0",
                   "KrMessagingClient::dtor:", "ImapConnectionManager::deleteInstance:",
-                  "NimConnectionManager::deleteInstance:", "NimConnectionManager::dtor:",
+                  "ImapConnectionManager::dtor:", "NimConnectionManager::deleteInstance:", "NimConnectionManager::dtor:",
                   "NimMqttConnectionManager::deleteInstance:",
                   "DbManager::deleteInstance:", "DbManager::dtor:"}));
 }

@@ -1,6 +1,7 @@
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/libqml/window/Window.h"
 
 namespace Utils {
@@ -39,14 +40,29 @@ void CommunicationsWindowManager::addCommunicationWindow(QML::Window* window)
         m_Windows << window;
 }
 
-CommunicationSessionUiData* CommunicationsWindowManager::getUiDataForCallId(int) const
+CommunicationSessionUiData* CommunicationsWindowManager::getUiDataForCallId(int callId) const
 {
+    for (const QPointer<CommunicationSessionUiData>& data : m_UiData)
+        if (data && data->callId() == callId)
+            return data;
     return nullptr;
 }
 
 QList<CommunicationSessionUiData*> CommunicationsWindowManager::getAllUiData() const
 {
-    return {};
+    QList<CommunicationSessionUiData*> result;
+    for (const QPointer<CommunicationSessionUiData>& data : m_UiData)
+        if (data)
+            result << data;
+    return result;
+}
+
+void CommunicationsWindowManager::addUiData(CommunicationSessionUiData* data)
+{
+    if (!data)
+        return;
+    data->setParent(this);
+    m_UiData << data;
 }
 
 bool CommunicationsWindowManager::ensureCommunicationControlsAreVisible(int callId, bool activate)

@@ -35,6 +35,8 @@ public:
 
     CommunicationSessionUiData* getUiDataForCallId(int callId) const;
     QList<CommunicationSessionUiData*> getAllUiData() const;
+    // Takes the window-side state of a communication (owned by the manager).
+    void addUiData(CommunicationSessionUiData* data);
     // Brings the controls of the call forward; activate false leaves the focus where it is. False
     // when the manager has no window for the call.
     bool ensureCommunicationControlsAreVisible(int callId, bool activate);
@@ -56,6 +58,7 @@ public slots:
 private:
     QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
     QList<QPointer<QML::Window>> m_Windows;
+    QList<QPointer<CommunicationSessionUiData>> m_UiData;
     bool m_Initialized = false;
     bool m_MainWindowFocused = false;
     QStringList m_Calls;

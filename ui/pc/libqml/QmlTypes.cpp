@@ -6,6 +6,7 @@
 #include "ui/pc/libqml/items/CircularProgressBar.h"
 #include "ui/pc/libqml/items/OutsideItemPressArea.h"
 #include "ui/pc/libqml/items/TextSelectionFocusItem.h"
+#include "ui/pc/libqml/items/ToolTip.h"
 #include "ui/pc/libqml/items/Validators.h"
 #include "ui/pc/libqml/utils/ConfigXML.h"
 #include "ui/pc/libqml/utils/QmlHelper.h"
@@ -22,6 +23,7 @@ void registerQmlTypes()
 
     const char* const uri = "Quillon";
     qmlRegisterType<QML::Window>(uri, 2, 0, "QmlWindow");
+    qmlRegisterType<QML::QmlToolTip>(uri, 2, 0, "ToolTip");
     qmlRegisterSingletonType<QML::QmlHelper>(uri, 2, 0, "QmlHelper",
                                              [](QQmlEngine*, QJSEngine*) -> QObject* { return new QML::QmlHelper(); });
     qmlRegisterUncreatableType<Utils::Menu::MenuModel>(uri, 2, 0, "MenuModel", QStringLiteral("made by the program"));

@@ -1,0 +1,196 @@
+// Reading the IMAP store's answers: FETCH status items, message headers, MIME parts, recipient
+// statuses and APPEND answers.
+#include "messaging/imap/ImapAgent.h"
+
+#include "messaging/api/Utils/Logger.h"
+#include "messaging/api/Utils/MessagingUtils.h"
+#include "messaging/db/DbManager.h"
+
+#include <mimetic/mimetic.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace KorvelMessaging {
+namespace Imap {
+
+using Utils::Logger;
+
+namespace {
+
+Logger& log() { return Logger::getInstance(); }
+bool debugEnabled() { return Logger::isLevelEnabledStatic(Enums::LogLevel::Debug); }
+
+std::string between(const std::string& text, const std::string& start, const std::string& end)
+{
+    return MessagingUtils::GetTextBetween(text, start, end, 1);
+}
+
+const std::string PartBoundary = "\r\n------=_Part_";
+
+const char* const HeaderPrefixes[] = {"Date: ",       "From: ",       "To: ",           "Cc: ",
+                                      "Bcc: ",        "Subject: ",    "Message-ID: ",   "Content-Type: ",
+                                      "MT-Message-ID: ", "X-MSGID: ",  "Message-Type: ", "Message-Size: ",
+                                      "Message-Source: "};
+
+} // namespace
+
+std::map<std::string, std::string> ImapAgent::getMessageStatusHeaders(const std::string& statusLine)
+{
+    std::map<std::string, std::string> ret;
+    if (statusLine.find_first_not_of(' ') == std::string::npos)
+        return ret;
+    const std::string p = "ImapAgent::getMessageStatusHeaders: ";
+    ret["(UID "] = between(statusLine, "(UID ", " ");
+    log().debug(p + "uidStr = " + ret["(UID "]);
+    const std::string xmcr = "(" + between(statusLine, "XMCR (", ")") + ")";
+    log().debug(p + "xmcrStr = " + xmcr);
+    ret["PXMCR"] = between(xmcr, "(", " ");
+    ret["SXMCR"] = between(xmcr, " ", ")");
+    ret["FLAGS ("] = between(statusLine, "FLAGS (", ")");
+    log().debug(p + "flagsStr = " + ret["FLAGS ("]);
+    ret["XRECIPSTATUS ("] = between(statusLine, "XRECIPSTATUS (", ")");
+    ret["{"] = between(statusLine, "{", "}");
+    if (debugEnabled())
+        for (const auto& [key, value] : ret)
+            log().debug(p + "ret[" + key + "] = " + value);
+    return ret;
+}
+
+std::map<std::string, std::string> ImapAgent::getMessageHeaders(const std::string& message)
+{
+    std::map<std::string, std::string> ret;
+    for (const std::string& line : MessagingUtils::Split(message, "\r\n")) {
+        for (const char* prefix : HeaderPrefixes) {
+            const std::string key = prefix;
+            if (line.compare(0, key.size(), key) == 0) {
+                ret[key] = line.substr(key.size());
+                break;
+            }
+        }
+    }
+    if (debugEnabled())
+        for (const auto& [key, value] : ret)
+            log().debug("ImapAgent::getMessageHeaders: ret[" + key + "] = " + value);
+    return ret;
+}
+
+std::string ImapAgent::getHeaderValue(const mimetic::MimeEntity& entity, const std::string& name)
+{
+    const mimetic::Header& header = entity.header();
+    return header.hasField(name) ? header.field(name).value() : std::string();
+}
+
+Data::KrMimePart ImapAgent::getMimePart(const mimetic::MimeEntity& entity)
+{
+    Data::KrMimePart part;
+    part.setContentType(getHeaderValue(entity, "Content-Type"));
+    part.setContentEncoding(getHeaderValue(entity, "Content-Transfer-Encoding"));
+    part.setContentId(getHeaderValue(entity, "Content-ID"));
+    part.setContentLocation(getHeaderValue(entity, "Content-Location"));
+    part.setContentSection(getHeaderValue(entity, "X-Section-ID"));
+    std::string body = entity.body();
+    const size_t cut = body.find(PartBoundary);
+    if (cut != std::string::npos)
+        body.erase(cut);
+    part.setContentMessage(body);
+    part.setData(body);
+    if (debugEnabled())
+        log().debug("ImapAgent::getMimePart: mime part = " + part.toString());
+    return part;
+}
+
+std::vector<Data::KrMimePart> ImapAgent::getAttachmentList(const std::string& message)
+{
+    std::vector<Data::KrMimePart> parts;
+    if (debugEnabled())
+        log().debug("ImapAgent::getAttachmentList: msg = " + MessagingUtils::EscapeForLog(message, true));
+    // mimetic may give up on outside bytes with any exception: nothing of it leaves here, and a
+    // message it cannot split yields no parts.
+    try {
+        std::istringstream stream(message);
+        mimetic::MimeEntity entity;
+        entity.load(stream);
+        for (const mimetic::MimeEntity* part : entity.body().parts()) {
+            log().debug("ImapAgent::getAttachmentList: processing part");
+            const std::string type = getHeaderValue(*part, "Content-Type");
+            if (!part->header().hasField("Content-Type"))
+                continue;
+            log().debug("ImapAgent::getAttachmentList: has content type = " + type);
+            if (type.find("multipart/mixed") != std::string::npos) {
+                for (const mimetic::MimeEntity* sub : part->body().parts())
+                    parts.push_back(getMimePart(*sub));
+            } else {
+                parts.push_back(getMimePart(*part));
+            }
+        }
+    } catch (const std::exception& e) {
+        log().error(std::string("ImapAgent::getAttachmentList: message not parsed: ") + e.what());
+        parts.clear();
+    } catch (...) {
+        log().error("ImapAgent::getAttachmentList: message not parsed");
+        parts.clear();
+    }
+    return parts;
+}
+
+Enums::MessageDeliveryStatus ImapAgent::getRecipientDeliveryStatus(const std::string& recipientStatus,
+                                                                   const std::string& recipient)
+{
+    const std::vector<std::string> pieces = MessagingUtils::Split(recipientStatus, " ");
+    for (size_t i = 0; i + 1 < pieces.size(); i += 2) {
+        if (pieces[i] != recipient)
+            continue;
+        const std::string& word = pieces[i + 1];
+        if (word == "DELIVERED")
+            return Enums::MessageDeliveryStatus::Delivered;
+        if (word == "READ")
+            return Enums::MessageDeliveryStatus::Read;
+        if (word == "FAILED")
+            return Enums::MessageDeliveryStatus::Failed;
+        return Enums::MessageDeliveryStatus::Sent;
+    }
+    return Enums::MessageDeliveryStatus::Sent;
+}
+
+bool ImapAgent::hasFlag(std::map<std::string, std::string> statusHeaders, const std::string& flag)
+{
+    const std::string& flags = statusHeaders["FLAGS ("];
+    return !flags.empty() && flags.find(flag) != std::string::npos;
+}
+
+std::string ImapAgent::parseAppendResponseData(const std::string& response, const std::string& mid)
+{
+    const std::string p = "ImapAgent::parseAppendResponseData: ";
+    const auto opens = std::count(response.begin(), response.end(), '[');
+    const auto closes = std::count(response.begin(), response.end(), ']');
+    const size_t append = response.find("APPEND");
+    if (opens < 2 || closes < 2 || append == std::string::npos)
+        return response;
+    const std::string statusText = MessagingUtils::GetTextBetween(response, "[", "]", 2);
+    log().debug(p + "responseStatusStr = " + statusText);
+    int status = -1;
+    if (!statusText.empty() && statusText.size() <= 9 &&
+        statusText.find_first_not_of("0123456789") == std::string::npos)
+        status = std::stoi(statusText);
+    log().debug(p + "responseStatus = " + std::to_string(status));
+    if (status < 200 || status > 299) {
+        // A refusal is never an empty text: an empty text is what success returns.
+        const size_t words = append + std::string("APPEND").size() + 1;
+        const std::string text = words < response.size() ? response.substr(words) : std::string();
+        return text.empty() ? response : text;
+    }
+    const std::string idText = between(response, "[", "]");
+    log().debug(p + "newMessageIdStr = " + idText);
+    const std::vector<std::string> items = MessagingUtils::Split(idText, " ");
+    log().debug(p + "newMessageIdStrItems size = " + std::to_string(items.size()));
+    if (items.size() != 2 || items[0] != "Message-ID")
+        return response;
+    log().debug(p + "newMessageId = " + items[1]);
+    const bool updated = Db::DbManager::getInstance()->updateMail(mid, items[1]);
+    log().debug(p + "updated = " + (updated ? "1" : "0"));
+    return "";
+}
+
+} // namespace Imap
+} // namespace KorvelMessaging

@@ -1,0 +1,256 @@
+#include "messaging/imap/PartialSyncAgent.h"
+
+#include "messaging/api/KrMessagingClient.h"
+#include "messaging/api/Utils/Logger.h"
+#include "messaging/api/Utils/MessagingUtils.h"
+#include "messaging/db/DbManager.h"
+#include "messaging/imap/ImapConnectionManager.h"
+#include "outside/KorvelCommon/Ct/CTCoreAccount.h"
+
+namespace KorvelMessaging {
+namespace Imap {
+
+using Utils::Logger;
+
+namespace {
+
+Logger& log() { return Logger::getInstance(); }
+const char* flag(bool value) { return value ? "1" : "0"; }
+const std::string Prefix = "PartialSyncAgent::processPartialSyncCommand: ";
+
+// Each placeholder is replaced once, at its first occurrence.
+std::string substitute(std::string text, const std::string& placeholder, const std::string& value)
+{
+    const size_t at = text.find(placeholder);
+    if (at != std::string::npos)
+        text.replace(at, placeholder.size(), value);
+    return text;
+}
+
+// A status of the store's own in square brackets: "[" three digits "]".
+bool hasBracketStatus(const std::string& response)
+{
+    for (size_t open = response.find('['); open != std::string::npos; open = response.find('[', open + 1)) {
+        if (open + 4 < response.size() && response[open + 4] == ']' &&
+            response.substr(open + 1, 3).find_first_not_of("0123456789") == std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+PartialSyncAgent::PartialSyncAgent(Poco::PriorityNotificationQueue* queue) : ImapAgent(queue)
+{
+    log().info("PartialSyncAgent::ctor:");
+}
+
+PartialSyncAgent::~PartialSyncAgent()
+{
+    log().info("PartialSyncAgent::dtor:");
+}
+
+void PartialSyncAgent::processCommand(ImapCommand* command)
+{
+    if (auto* partial = dynamic_cast<PartialSyncCommand*>(command))
+        processPartialSyncCommand(partial);
+}
+
+void PartialSyncAgent::processPartialSyncCommand(PartialSyncCommand* command)
+{
+    log().debug(Prefix);
+    setCancelled(false);
+    const int kind = command->getType();
+    bool connected = account() != nullptr && account()->isConnected();
+    if (!connected)
+        connected = retryUntilConnected();
+    log().debug(Prefix + "connected = " + flag(connected));
+    if (connected) {
+        bool done = false;
+        for (int attempts = 0; attempts < MaxAttempts && !done;) {
+            if (attempts > 0 && !(connected = retryUntilConnected()))
+                break;
+            log().debug(Prefix + "received = " + std::to_string(kind));
+            if (runStep(command, attempts) == Step::Done)
+                done = true;
+            else
+                ++attempts;
+        }
+    }
+    if (!connected) {
+        log().debug(Prefix + "received = " + std::to_string(kind) + ", connected = 0");
+        if (kind == CommandKind::SendMessage) {
+            const Data::KrMail row = Db::DbManager::getInstance()->getMailByMid(command->getMid());
+            reportSendFailure(command->getMid(), row.hasMessageId() ? CannotConnectText : NotFoundText);
+        }
+    }
+}
+
+PartialSyncAgent::Step PartialSyncAgent::sendCommand(const std::string& text, std::string& response)
+{
+    ImapConnectionManager::getInstance()->startNormalSynching();
+    std::string response2;
+    const bool sent = execeuteSimpleCustomCommand(text, response, response2, "", 0, 0, nullptr);
+    log().debug(Prefix + "sent = " + flag(sent) + ", responseData = " + MessagingUtils::EscapeForLog(response, true) +
+                "_END_");
+    return sent ? Step::Done : Step::Failed;
+}
+
+PartialSyncAgent::Step PartialSyncAgent::runStep(PartialSyncCommand* command, int attempts)
+{
+    const std::string& mid = command->getMid();
+    std::string response;
+    switch (command->getType()) {
+    case CommandKind::FetchMessage:
+    case CommandKind::FetchMessages:
+        if (sendCommand(substitute(FetchTemplate, "__UID__", mid), response) == Step::Failed)
+            return Step::Failed;
+        if (!response.empty())
+            parseFetchMessageResponseData(response);
+        return Step::Done;
+    case CommandKind::FetchMessageHeader:
+    case CommandKind::FetchMessagesHeader:
+        if (sendCommand(substitute(FetchHeaderTemplate, "__UID__", mid), response) == Step::Failed)
+            return Step::Failed;
+        if (!response.empty())
+            parseFetchMessageHeaderResponseData(response);
+        return Step::Done;
+    case CommandKind::MarkMessageRead: {
+        const Data::KrMail row = Db::DbManager::getInstance()->getMailByMid(command->getParticipants());
+        if (!row.hasMessageId()) {
+            log().error(Prefix + "failed to update message read: " + NotFoundText);
+            return Step::Done;
+        }
+        log().debug(Prefix + "krm = " + row.toString());
+        if (sendCommand(substitute(MarkReadTemplate, "__UID__", mid), response) == Step::Failed)
+            return Step::Failed;
+        if (!response.empty())
+            parseUpdateMessageReadResponseData(response);
+        return Step::Done;
+    }
+    case CommandKind::DeleteMessage:
+        if (sendCommand(substitute(DeleteTemplate, "__UID__", mid), response) == Step::Failed)
+            return Step::Failed;
+        if (!response.empty())
+            parseDeleteMessageResponseData(response);
+        return Step::Done;
+    case CommandKind::DeleteConversation:
+    case CommandKind::MarkConversationRead: {
+        const bool isDelete = command->getType() == CommandKind::DeleteConversation;
+        const std::string text = substitute(substitute(isDelete ? ConvDeleteTemplate : ConvReadTemplate, "__UID__", mid),
+                                      "__PARTICIPANTID__", command->getParticipants());
+        if (sendCommand(text, response) == Step::Failed)
+            return Step::Failed;
+        if (!response.empty()) {
+            if (isDelete)
+                parseConvDeleteResponseData(response);
+            else
+                parseConvUpdateMessageReadResponseData(response);
+        }
+        return Step::Done;
+    }
+    case CommandKind::SendMessage: {
+        const Data::KrMail row = Db::DbManager::getInstance()->getMailByMid(mid);
+        if (!row.hasMessageId()) {
+            reportSendFailure(mid, NotFoundText);
+            return Step::Done;
+        }
+        log().debug(Prefix + "krm = " + row.toString());
+        ImapConnectionManager::getInstance()->startNormalSynching();
+        std::string response2;
+        bool sent = excuteImapAppendCommand(row.toMimeMessage(), response, response2, "", 0, 0, nullptr);
+        log().debug(Prefix + "sent = " + flag(sent) + ", responseData = " +
+                    MessagingUtils::EscapeForLog(response, true) + "_END_");
+        // Only the store's own status in brackets confirms or refuses the message: an answer
+        // without one is no confirmation, and counts as a failed attempt.
+        if (sent && !hasBracketStatus(response)) {
+            sent = false;
+            response2 = response.empty() ? "no answer" : response;
+        }
+        if (sent) {
+            const std::string errorText = parseAppendResponseData(response, mid);
+            if (errorText.empty()) {
+                if (KrMessagingClient* client = KrMessagingClient::getInstance())
+                    client->notifySendMessageEvent(row.getMid(), Enums::SendMessageState::Sent, "");
+            } else {
+                reportSendFailure(mid, "Failed sending to Messaging Server [" + errorText + "]");
+            }
+            return Step::Done;
+        }
+        if (attempts + 1 >= MaxAttempts)
+            reportSendFailure(mid, "Unable to send to Messaging Server [" + response2 + "]");
+        return Step::Failed;
+    }
+    default:
+        log().warn(Prefix + "unhandled kind = " + std::to_string(command->getType()));
+        return Step::Done;
+    }
+}
+
+void PartialSyncAgent::reportSendFailure(const std::string& mid, const std::string& text)
+{
+    Db::DbManager* db = Db::DbManager::getInstance();
+    Data::KrMail row = db->getMailByMid(mid);
+    KrMessagingClient* client = KrMessagingClient::getInstance();
+    if (client)
+        client->notifySendMessageEvent(row.getMid(), Enums::SendMessageState::Failed, text);
+    log().error("PartialSyncAgent::processPartialSyncCommand: failed to send message: " + text);
+    if (!row.hasMessageId())
+        return;
+    row.setSendState("3");
+    const Db::MailUpdateResult r = db->addUpdateMail(row, "");
+    if (!r.mailUpdated)
+        return;
+    const Data::KrMessage message = row.toKrMessage(r.conv.getId());
+    if (r.convUpdated)
+        notifyConversationEvent(r.conv.toKrConversation(), Enums::MessageManagementType::Update);
+    notifyMessageEvent(message, Enums::MessageManagementType::Update);
+}
+
+namespace {
+
+// The status between the first "[" and the next "]" of a line; the conversation answers carry it
+// on their first line, the message answers on their last.
+void logStatus(const std::string& response, const std::string& name, bool lastLine, bool listMessages)
+{
+    const std::vector<std::string> lines = MessagingUtils::Split(response, "\r\n");
+    if (lines.size() <= 1)
+        return;
+    const std::string p = "PartialSyncAgent::" + name + ": ";
+    const std::string status =
+        MessagingUtils::GetTextBetween(lastLine ? lines.back() : lines.front(), "[", "]", 1);
+    log().debug(p + "responseStatus = " + status);
+    if (!listMessages || status != "200")
+        return;
+    log().debug(p + "number of messages = " + std::to_string(lines.size() - 1));
+    for (const std::string& line : lines) {
+        log().debug(p + "responseMsg = " + line);
+        if (!line.empty())
+            log().debug(p + "statusLine = " + MessagingUtils::GetTextBetween(line + "\r\n", "*", "\r\n", 1));
+    }
+}
+
+} // namespace
+
+void PartialSyncAgent::parseConvDeleteResponseData(const std::string& response)
+{
+    logStatus(response, "parseConvDeleteResponseData", false, false);
+}
+
+void PartialSyncAgent::parseConvUpdateMessageReadResponseData(const std::string& response)
+{
+    logStatus(response, "parseConvUpdateMessageReadResponseData", false, false);
+}
+
+void PartialSyncAgent::parseDeleteMessageResponseData(const std::string& response)
+{
+    logStatus(response, "parseDeleteMessageResponseData", true, true);
+}
+
+void PartialSyncAgent::parseUpdateMessageReadResponseData(const std::string& response)
+{
+    logStatus(response, "parseUpdateMessageReadResponseData", true, true);
+}
+
+} // namespace Imap
+} // namespace KorvelMessaging

@@ -1,0 +1,460 @@
+// The IMAP agents against a scripted carrier server: reconnecting, the partial-sync commands on
+// the wire, and a text message sent through the client.
+#include "tests/messaging/internal/ImapTestSupport.h"
+
+#include "messaging/imap/ImapCommands.h"
+#include "messaging/imap/PartialSyncAgent.h"
+#include "tests/support/Dovecot.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <future>
+#include <thread>
+
+namespace ImapTest {
+namespace {
+
+using KorvelMessaging::Imap::PartialSyncAgent;
+using KorvelMessaging::Imap::PartialSyncCommand;
+using KorvelMessaging::Imap::imapErrorToConnectionCode;
+using KorvelMessaging::Imap::isRetryableImapError;
+namespace Kind = KorvelMessaging::Imap::CommandKind;
+
+// A loopback port where nothing listens.
+int closedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+void scriptLogout(Server& server)
+{
+    server.expectLine("<tag> LOGOUT").sendLine("* BYE").sendLine("<tag> OK done").closeConnection();
+}
+
+TEST(ImapErrors, RefusalsThatNoRetryCures)
+{
+    using Code = MessagingConnectionCode;
+    const std::vector<std::pair<int, Code>> refusals = {
+        {400, Code::MissingLoginOrToken}, {450, Code::NotSubscriber}, {451, Code::ConnectError},
+        {452, Code::ConnectError},        {453, Code::ConnectError},  {454, Code::ConnectError},
+        {455, Code::ConnectError},        {458, Code::ConnectError},  {460, Code::ConnectError},
+        {479, Code::LoginFailed}};
+    for (const auto& [code, connectionCode] : refusals) {
+        EXPECT_FALSE(isRetryableImapError(code)) << code;
+        EXPECT_EQ(imapErrorToConnectionCode(code), connectionCode) << code;
+    }
+    for (int code : {0, 1, 5, 401, 449, 456, 457, 459, 461, 478, 480, 500, -1}) {
+        EXPECT_TRUE(isRetryableImapError(code)) << code;
+        EXPECT_EQ(imapErrorToConnectionCode(code), Code::ConnectError) << code;
+    }
+}
+
+class ImapAgents : public ClientMessaging {
+protected:
+    void SetUp() override
+    {
+        start("MSA");
+        remember(State::Disconnected, State::NotActive);
+        listen();
+    }
+};
+
+TEST_F(ImapAgents, ARefusedLoginCancelsReconnectingUntilTheNextCommand)
+{
+    for (int code : {400, 450, 451, 452, 453, 454, 455, 458, 460, 479}) {
+        SCOPED_TRACE(code);
+        Server server(Server::Security::ImplicitTls);
+        ServerSettings settings(server);
+        server.sendLine("* OK ready")
+            .expectLine("<tag> LOGIN " + Own + " " + Token)
+            .sendLine("<tag> NO [" + std::to_string(code) + "] refused");
+        Poco::PriorityNotificationQueue queue;
+        RecordingAgent agent(&queue);
+        agent.init(Own, Token, ImapAgent::PartialSync);
+        EXPECT_FALSE(agent.retryUntilConnected());
+        EXPECT_TRUE(agent.isCancelled());
+        EXPECT_FALSE(agent.retryUntilConnected()); // at once, without a connection
+        EXPECT_EQ(server.connections(), 1);
+        ASSERT_EQ(agent.reports().size(), 1u);
+        EXPECT_EQ(agent.reports()[0], std::to_string(code) + "|0|" +
+                                          Translate::MessagingConnectionCodeToString(imapErrorToConnectionCode(code)));
+    }
+    // The init line names the agent's account, never its password.
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find(Token), std::string::npos) << line;
+    EXPECT_TRUE(log.contains("ImapAgent::init: userMdn = " + Own + ", connectionType = 3, ImapServerUrl = 127.0.0.1"));
+}
+
+TEST_F(ImapAgents, ASuccessStartsTheNextSeriesAfresh)
+{
+    Server server(Server::Security::ImplicitTls);
+    ServerSettings settings(server);
+    for (int series = 0; series < 2; ++series) {
+        server.sendLine("* OK ready")
+            .expectLine("<tag> LOGIN " + Own + " " + Token)
+            .sendLine("<tag> NO [AUTHENTICATIONFAILED] try again")
+            .closeConnection();
+        scriptLogin(server);
+        if (series == 0)
+            scriptLogout(server); // the next series starts from a fresh connection
+    }
+    Poco::PriorityNotificationQueue queue;
+    RecordingAgent agent(&queue);
+    agent.init(Own, Token, ImapAgent::PartialSync);
+    EXPECT_TRUE(agent.retryUntilConnected());
+    EXPECT_EQ(agent.getConnectAttempts(), 0);
+    EXPECT_TRUE(agent.retryUntilConnected());
+    ASSERT_EQ(agent.reports().size(), 2u);
+    EXPECT_EQ(agent.reports()[0].substr(agent.reports()[0].find('|')), "|3|ConnectError");
+    EXPECT_EQ(agent.reports()[1].substr(agent.reports()[1].find('|')), "|3|ConnectError");
+    EXPECT_EQ(server.connections(), 4);
+}
+
+TEST_F(ImapAgents, WithoutACommandTextNothingReachesTheAccount)
+{
+    Poco::PriorityNotificationQueue queue;
+    RecordingAgent agent(&queue);
+    std::string response, response2;
+    EXPECT_FALSE(agent.execeuteSimpleCustomCommand("NOOP", response, response2, "", 0, 0, nullptr)); // no account
+    agent.init(Own, Token, ImapAgent::PartialSync);
+    EXPECT_FALSE(agent.execeuteSimpleCustomCommand("", response, response2, "", 0, 0, nullptr));
+    EXPECT_FALSE(agent.excuteImapAppendCommand("", response, response2, "", 0, 0, nullptr));
+    EXPECT_EQ(response2, "");
+}
+
+TEST_F(ImapAgents, PartialSyncCommandsOnTheWire)
+{
+    Server server(Server::Security::ImplicitTls);
+    ServerSettings settings(server);
+    scriptLogin(server);
+    const std::string fetched = message("<p1@store>", Bob, Own, "fetched");
+    server.expectLine("<tag> XCONV STORE PARTICIPANTID " + Bob + " UID 17 +FLAGS (\\Deleted)")
+        .sendLine("<tag> OK [200] XCONV STORE completed")
+        .expectLine("<tag> XCONV STORE PARTICIPANTID ; UID 18 +FLAGS (\\Seen)")
+        .sendLine("<tag> OK [200] XCONV STORE completed")
+        .expectLine("<tag> UID STORE 19 +FLAGS (\\Deleted)")
+        .send("* 4 FETCH (UID 19 FLAGS (\\Deleted))\r\n")
+        .sendLine("<tag> OK [200] STORE completed")
+        .expectLine("<tag> UID FETCH 5,6,7 (FLAGS XRECIPSTATUS BODY.PEEK[HEADER+TEXT])")
+        .send(fetchItem(1, "UID 5 XMCR (9 1) FLAGS ()", fetched))
+        .sendLine("<tag> OK [200] UID FETCH completed")
+        .expectLine("<tag> UID FETCH 5 (FLAGS XRECIPSTATUS BODY.PEEK[HEADER])")
+        .send(fetchItem(1, "UID 5 FLAGS (\\Seen)", "From: " + Bob + "\r\nMessage-ID: <p1@store>\r\n\r\n",
+                        "BODY[HEADER]"))
+        .sendLine("<tag> OK [200] UID FETCH completed");
+
+    Poco::PriorityNotificationQueue queue;
+    PartialSyncAgent agent(&queue);
+    agent.init(Own, Token, ImapAgent::PartialSync);
+    auto run = [&](int kind, const std::string& mid, const std::string& participants) {
+        Poco::AutoPtr<PartialSyncCommand> command(new PartialSyncCommand(kind));
+        command->setMid(mid);
+        command->setParticipants(participants);
+        agent.processPartialSyncCommand(command);
+    };
+    run(Kind::DeleteConversation, "17", Bob);
+    run(Kind::MarkConversationRead, "18", ";");
+    run(Kind::DeleteMessage, "19", "");
+    // Marking read a message the store does not hold: nothing is sent.
+    run(Kind::MarkMessageRead, "20", "M_none");
+    // Sending a message the store does not hold: reported failed, nothing sent.
+    run(Kind::SendMessage, "M_none", "");
+    EXPECT_TRUE(log.contains("failed to send message: Message not found in local Db"));
+    run(Kind::FetchMessages, "5,6,7", "");
+    EXPECT_EQ(query("SELECT MessageId, Read FROM KrMail;"), "<p1@store>|0\n");
+    run(Kind::FetchMessageHeader, "5", "");
+    EXPECT_TRUE(server.waitUntilPlayed(std::chrono::seconds(60))) << server.problem();
+    EXPECT_EQ(query("SELECT MessageId, Read FROM KrMail;"), "<p1@store>|1\n");
+    EXPECT_TRUE(log.contains("failed to update message read: Message not found in local Db"));
+    EXPECT_EQ(log.recorder.textsContaining("failed to update message read: Message not found in local Db").size(), 1u);
+    EXPECT_EQ(server.connections(), 1);
+}
+
+TEST_F(ImapAgents, AConnectionCutInsideALiteralIsReconnectedAndTheFetchRepeated)
+{
+    Server server(Server::Security::ImplicitTls);
+    ServerSettings settings(server);
+    const std::string item = fetchItem(1, "UID 812 XMCR (447 12) FLAGS ()", message("<c1@store>", Bob, Own, "cut"));
+    const std::string command = "<tag> UID FETCH 812 (FLAGS XRECIPSTATUS BODY.PEEK[HEADER+TEXT])";
+    scriptLogin(server);
+    server.expectLine(command).send(item.substr(0, item.size() / 2)).closeConnection();
+    scriptLogin(server);
+    server.expectLine(command).send(item).sendLine("<tag> OK [200] UID FETCH completed");
+
+    Poco::PriorityNotificationQueue queue;
+    PartialSyncAgent agent(&queue);
+    agent.init(Own, Token, ImapAgent::PartialSync);
+    Poco::AutoPtr<PartialSyncCommand> fetch(new PartialSyncCommand(Kind::FetchMessage));
+    fetch->setMid("812");
+    agent.processPartialSyncCommand(fetch);
+    EXPECT_TRUE(server.waitUntilPlayed(std::chrono::seconds(60))) << server.problem();
+    EXPECT_EQ(server.connections(), 2);
+    EXPECT_EQ(query("SELECT MessageId, Body FROM KrMail;"), "<c1@store>|cut\n");
+}
+
+// --- sending a text message through the client ----------------------------------------------
+
+class ImapSending : public ImapAgents {
+protected:
+    // Connects the client (the IMAP agents start) and sends one text; the Failed texts are read
+    // from the log.
+    std::string send()
+    {
+        client->messagingConnect();
+        // What the IDLE agent reports once its connection is up.
+        client->notifyMessagingConnectionEvent(MessagingConnectionType::MSA, MessagingConnectionInterface::IMAP,
+                                               State::Connected, "", "", 0, MessagingConnectionCode::Ok);
+        return client->sendMessage("hello store", {Bob}, "");
+    }
+    bool awaitEvent(const std::string& event)
+    {
+        for (int i = 0; i < 60; ++i)
+            if (events.await(0).count(event))
+                return true;
+            else
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+        return false;
+    }
+    std::vector<std::string> failures()
+    {
+        log.lines(); // everything logged so far has arrived
+        return log.recorder.textsContaining("failed to send message: ");
+    }
+};
+
+TEST_F(ImapSending, AConfirmedAppendIsSent)
+{
+    Server server(Server::Security::ImplicitTls);
+    ServerSettings settings(server);
+    scriptLogin(server);
+    server.expectLiteral("<tag> APPEND INBOX {*}")
+        .sendLine("<tag> OK [Message-ID <sent1@store>] [200] APPEND completed");
+    const std::string mid = send();
+    ASSERT_TRUE(awaitEvent("send:Sent:" + mid));
+    EXPECT_TRUE(server.waitUntilPlayed(std::chrono::seconds(60))) << server.problem();
+    ASSERT_EQ(server.literals().size(), 1u);
+    const std::string appended = server.literals()[0];
+    EXPECT_NE(appended.find("hello store"), std::string::npos) << appended;
+    EXPECT_NE(appended.find("To: " + Bob), std::string::npos) << appended;
+    EXPECT_EQ(query("SELECT MessageId FROM KrMail;"), "<sent1@store>\n");
+    const auto all = events.await(0);
+    EXPECT_EQ(all.count("send:Failed:" + mid), 0u);
+    EXPECT_EQ(all.count("send:Sent:" + mid), 1u);
+    EXPECT_TRUE(failures().empty());
+}
+
+TEST_F(ImapSending, FailuresAreReportedOnceWithTheirText)
+{
+    struct Case {
+        std::string name;
+        std::function<void(Server&)> script;
+        std::string text; // the start of the Failed text
+        int appends;
+    };
+    const std::vector<Case> cases = {
+        {"refused by the store",
+         [](Server& s) {
+             scriptLogin(s);
+             s.expectLiteral("<tag> APPEND INBOX {*}")
+                 .sendLine("<tag> NO [Message-ID none] [500] APPEND message too large");
+         },
+         "Failed sending to Messaging Server [message too large]", 1},
+        {"never confirmed: tried twice",
+         [](Server& s) {
+             scriptLogin(s);
+             s.expectLiteral("<tag> APPEND INBOX {*}").sendLine("<tag> OK APPEND completed");
+             scriptLogout(s);
+             scriptLogin(s);
+             s.expectLiteral("<tag> APPEND INBOX {*}").sendLine("<tag> OK APPEND completed");
+         },
+         "Unable to send to Messaging Server [", 2},
+        {"login refused",
+         [](Server& s) { s.sendLine("* OK ready").expectLine("<tag> LOGIN " + Own + " " + Token).sendLine("<tag> NO [479] no"); },
+         "Unable to send to Messaging Server [cannot connect]", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stop();
+        events.clear();
+        log.recorder.clear();
+        start("MSA");
+        remember(State::Disconnected, State::NotActive);
+        listen();
+        Server server(Server::Security::ImplicitTls);
+        ServerSettings settings(server);
+        c.script(server);
+        const std::string mid = send();
+        ASSERT_TRUE(awaitEvent("send:Failed:" + mid));
+        EXPECT_TRUE(server.waitUntilPlayed(std::chrono::seconds(60))) << server.problem();
+        EXPECT_EQ(static_cast<int>(server.literals().size()), c.appends);
+        ASSERT_TRUE(log.recorder.waitForContaining("failed to send message: ", std::chrono::seconds(60)));
+        const auto texts = failures();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find("failed to send message: " + c.text), std::string::npos) << texts[0];
+        EXPECT_TRUE(awaitEvent("message:Update:" + mid));
+        EXPECT_EQ(query("SELECT SendState FROM KrMail WHERE Mid = \"" + mid + "\";"), "3\n");
+        EXPECT_EQ(events.await(0).count("send:Sent:" + mid), 0u);
+    }
+}
+
+TEST_F(ImapSending, ASendBeforeAStartOrAfterAStopIsReportedFailed)
+{
+    remember(State::Connected, State::NotActive);
+    const std::string before = client->sendMessage("early", {Bob}, "");
+    ASSERT_TRUE(awaitEvent("send:Failed:" + before));
+    ImapConnectionManager* manager = ImapConnectionManager::getInstance();
+    manager->init(Own, Token);
+    manager->startAllConnections();
+    manager->stopAllConnections(false);
+    // The host no longer sends while stopped; a send that raced the stop reaches the manager.
+    events.clear();
+    manager->sendMessage(before);
+    ASSERT_TRUE(awaitEvent("send:Failed:" + before));
+    EXPECT_EQ(query("SELECT SendState FROM KrMail;"), "3\n");
+}
+
+// --- the slow series ---------------------------------------------------------------------------
+
+TEST_F(ImapAgents, ReconnectWaitsGrowThenStopSlow)
+{
+    ServerSettings settings("127.0.0.1", closedPort(), "");
+    Poco::PriorityNotificationQueue queue;
+    RecordingAgent agent(&queue);
+    agent.init(Own, Token, ImapAgent::PartialSync);
+    EXPECT_FALSE(agent.retryUntilConnected());
+    const auto reports = agent.reports();
+    ASSERT_EQ(reports.size(), 4u);
+    std::vector<std::string> waits;
+    for (const std::string& report : reports) {
+        EXPECT_EQ(report.rfind("IMAP error code [", 0), 0u) << report;
+        waits.push_back(report.substr(report.find('|') + 1));
+    }
+    EXPECT_EQ(waits, (std::vector<std::string>{"3|ConnectError", "7|ConnectError", "15|ConnectError", "0|ConnectError"}));
+    EXPECT_FALSE(agent.isCancelled());
+    const auto lines = log.lines(); // everything logged so far
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("ImapAgent::retryUntilConnected[3] connect attempt = ") !=
+                                       std::string::npos;
+                            }),
+              5);
+}
+
+TEST_F(ImapAgents, TheIdleAgentRetriesForEverSlow)
+{
+    ServerSettings settings("127.0.0.1", closedPort(), "");
+    Poco::PriorityNotificationQueue queue;
+    RecordingAgent agent(&queue);
+    agent.init(Own, Token, ImapAgent::Idle);
+    auto done = std::async(std::launch::async, [&] { return agent.retryUntilConnected(); });
+    std::vector<std::string> waits;
+    for (int i = 0; i < 120 && agent.reports().size() < 5; ++i)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (const std::string& report : agent.reports())
+        waits.push_back(report.substr(report.find('|') + 1, report.rfind('|') - report.find('|') - 1));
+    ASSERT_GE(waits.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(waits.begin(), waits.begin() + 5),
+              (std::vector<std::string>{"3", "7", "15", "20", "3"}));
+    // A cancel ends the wait at once.
+    agent.setCancelled(true);
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_FALSE(done.get());
+}
+
+} // namespace
+} // namespace ImapTest
+
+namespace ImapTest {
+namespace {
+
+// --- a real server ------------------------------------------------------------------------------
+
+class ImapOnDovecot : public ImapAgents {
+protected:
+    // Reconnects on a thread until the first report, then cancels: the reports so far.
+    static std::vector<std::string> firstReport(RecordingAgent& agent)
+    {
+        auto done = std::async(std::launch::async, [&] { return agent.retryUntilConnected(); });
+        for (int i = 0; i < 600 && agent.reports().empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        agent.setCancelled(true);
+        EXPECT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        EXPECT_FALSE(done.get());
+        return agent.reports();
+    }
+
+    TestSupport::Dovecot dovecot;
+};
+
+TEST_F(ImapOnDovecot, ConnectsOverTlsAndReportsRefusals)
+{
+    Poco::PriorityNotificationQueue queue;
+    {
+        ServerSettings settings(dovecot.host(), dovecot.imapsPort(), dovecot.caFile());
+        RecordingAgent agent(&queue);
+        agent.init(dovecot.user(), dovecot.password(), ImapAgent::PartialSync);
+        ASSERT_TRUE(agent.retryUntilConnected());
+        std::string response, response2;
+        EXPECT_TRUE(agent.execeuteSimpleCustomCommand("NOOP", response, response2, "", 0, 0, nullptr));
+        EXPECT_NE(response.find(" OK "), std::string::npos) << response;
+        EXPECT_TRUE(agent.reports().empty());
+    }
+    {
+        // A wrong password: refused, retried after 3 s (the server's refusal carries no code of ours).
+        ServerSettings settings(dovecot.host(), dovecot.imapsPort(), dovecot.caFile());
+        RecordingAgent agent(&queue);
+        agent.init(dovecot.user(), "wrong", ImapAgent::PartialSync);
+        const auto reports = firstReport(agent);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports[0].substr(reports[0].find('|')), "|3|ConnectError");
+    }
+    {
+        // A certificate of another authority: never logged in to.
+        Server other(Server::Security::ImplicitTls);
+        ServerSettings settings(dovecot.host(), dovecot.imapsPort(), other.caFile());
+        RecordingAgent agent(&queue);
+        agent.init(dovecot.user(), dovecot.password(), ImapAgent::PartialSync);
+        const auto reports = firstReport(agent);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports[0].substr(reports[0].find('|')), "|3|ConnectError");
+    }
+    EXPECT_EQ(dovecot.log().find("Login: user=<alice>, method=PLAIN, rip=127.0.0.1, lip=127.0.0.1, mpid="),
+              dovecot.log().rfind("Login: user=<alice>, method=PLAIN, rip=127.0.0.1, lip=127.0.0.1, mpid="));
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find(dovecot.password()), std::string::npos) << line;
+}
+
+TEST_F(ImapAgents, AServerThatDroppedTheConnectionIsReconnectedForTheNextCommand)
+{
+    // The account still counts as connected after the server went; the first try fails, the
+    // agent reconnects and tries again.
+    Server server(Server::Security::ImplicitTls);
+    ServerSettings settings(server);
+    scriptLogin(server);
+    server.expectLine("<tag> UID STORE 5 +FLAGS (\\Deleted)").sendLine("<tag> OK [200] done").closeConnection();
+    scriptLogin(server);
+    server.expectLine("<tag> UID STORE 6 +FLAGS (\\Deleted)").sendLine("<tag> OK [200] done");
+    Poco::PriorityNotificationQueue queue;
+    PartialSyncAgent agent(&queue);
+    agent.init(Own, Token, ImapAgent::PartialSync);
+    for (const char* uid : {"5", "6"}) {
+        Poco::AutoPtr<PartialSyncCommand> command(new PartialSyncCommand(Kind::DeleteMessage));
+        command->setMid(uid);
+        agent.processPartialSyncCommand(command);
+    }
+    EXPECT_TRUE(server.waitUntilPlayed(std::chrono::seconds(60))) << server.problem();
+    EXPECT_EQ(server.connections(), 2);
+}
+
+} // namespace
+} // namespace ImapTest
