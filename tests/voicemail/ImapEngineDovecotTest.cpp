@@ -254,3 +254,29 @@ TEST_F(EngineDovecot, ARenumberedMailboxIsFetchedAfreshNeverMatchedByOldUids)
     EXPECT_EQ(vvm->files().size(), 3u);
     EXPECT_EQ(attachmentRows(), 3);
 }
+
+TEST_F(EngineDovecot, AKnownVoicemailWhoseAudioWasNeverStoredIsFetchedAgain)
+{
+    const std::uint32_t uid = add("INBOX", voicemailMessage(audio(7)));
+    // As a run cut off between the record and its audio leaves it: the record names an attachment
+    // row that holds no file.
+    Data::KrVoicemailInternal voicemail("VM_1_cut");
+    voicemail.setUid(uid);
+    voicemail.setAttachmentId("VA_1_cut");
+    voicemail.setInitialTimeSecs(1797416430);
+    voicemail.setUpdateTimeSecs(1797416430);
+    voicemail.setUnseenFlag(true);
+    ASSERT_TRUE(vvm->store().addVoicemailMessage(voicemail));
+
+    VoiceTest::VoicemailLogCapture log(Enums::LogLevel::Debug);
+    syncText("//KRWVVM:SYNC:ev=MBU", "conn SyncEnd SyncServerMessageVoicemails");
+    EXPECT_TRUE(log.contains("UID FETCH " + std::to_string(uid) + " (FLAGS BODY.PEEK[])"));
+    const Data::KrAttachmentInternal att = vvm->store().getAttachment("VA_1_cut");
+    ASSERT_TRUE(att.hasId());
+    EXPECT_EQ(att.getContentId(), "VM_1_cut");
+    EXPECT_EQ(vvm->audioOf("VA_1_cut"), audio(7));
+    EXPECT_EQ(voicemailsByUid().size(), 1u);
+    EXPECT_TRUE(vvm->recorder.waitFor("att Add VA_1_cut"));
+    EXPECT_EQ(attachmentRows(), 1);
+    EXPECT_EQ(vvm->files().size(), 1u);
+}

@@ -360,6 +360,7 @@ void ImapGetServerMessageTask::parseVoicemail(const ServerMessage& m, std::uint3
         // A record stored by a run that was cut off before its audio: complete it now that the
         // body is here.
         if (existingVm.getUid() == smUid && hasAudio(m) && attachmentIncomplete(smUid, MailboxType::Inbox)) {
+            dropUnusedAttachmentRow(smUid, MailboxType::Inbox); // a progress row: the record names its own
             KrAttachmentInternal att = store().getAttachment(existingVm.getAttachmentId());
             bool isNewAtt = !att.hasId();
             if (isNewAtt) {
@@ -577,6 +578,7 @@ void ImapGetServerMessageTask::parseGreeting(const ServerMessage& m, std::uint32
     }
 
     if (existingG.getUid() == smUid && hasAudio(m) && attachmentIncomplete(smUid, MailboxType::Greetings)) {
+        dropUnusedAttachmentRow(smUid, MailboxType::Greetings);
         KrAttachmentInternal att = store().getAttachment(existingG.getAttachmentId());
         bool isNewAtt = !att.hasId();
         if (isNewAtt) {
