@@ -5,6 +5,7 @@
 #include "voicemail/api/KrVisualVoicemailClientFactory.h"
 #include "voicemail/api/Translate.h"
 #include "voicemail/db/DbManager.h"
+#include "voicemail/imap/ImapConnectionManager.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/SecretSearch.h"
 #include "tests/support/TempDir.h"
@@ -114,6 +115,13 @@ protected:
     }
     void TearDown() override
     {
+        // The engine's requests run on threads of their own (against a server that is not there):
+        // they end before the store goes.
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (Imap::ImapConnectionManager::getInstance()->submittedTaskCount() != 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(Imap::ImapConnectionManager::getInstance()->submittedTaskCount(), 0u);
         if (KrVisualVoicemailClient::getInstance())
             KrVisualVoicemailClient::deleteInstance();
     }
