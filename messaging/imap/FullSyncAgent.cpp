@@ -76,6 +76,8 @@ bool FullSyncAgent::processFullSyncCommand(FullSyncCommand* command)
     if (!connected)
         return false;
     const int kind = command->getType();
+    if (command->getMid() == "*" || !readUid(command->getMid(), mPageStart))
+        mPageStart = std::numeric_limits<uint32_t>::max();
     std::string text;
     switch (kind) {
     case CommandKind::FullSyncList:
@@ -196,7 +198,7 @@ void FullSyncAgent::getAllConvList(std::string response)
     // The next page starts below this page's oldest conversation, so the walk always moves on and
     // ends at the bottom; a page that does not move it on ends it.
     if (static_cast<int>(pairs.size()) == ConversationsPerPage && lowest != std::numeric_limits<uint32_t>::max() &&
-        lowest > 1)
+        lowest > 1 && lowest - 1 < mPageStart)
         manager->sendFullSyncList(std::to_string(lowest - 1), 3);
 }
 
@@ -236,7 +238,7 @@ void FullSyncAgent::getAllConvFetch(std::string response)
     if (!batch.empty())
         manager->sendFullSyncMessageFetch(MessagingUtils::JoinStrings(batch, ","), priority);
     if (static_cast<int>(page.uids.size()) == UidsPerPage && lowest != std::numeric_limits<uint32_t>::max() &&
-        lowest > 1)
+        lowest > 1 && lowest - 1 < mPageStart)
         manager->sendFullSyncConvFetch(page.participant, std::to_string(lowest - 1), 1);
 }
 

@@ -46,6 +46,10 @@ protected:
 private:
     // The counted lines' tokens of a "[200]" answer; empty otherwise.
     std::vector<std::vector<std::string>> countedLines(const std::string& response, const std::string& name);
+
+    // The start UID of the page being handled ("*" reads as the top): a next page must start
+    // below it, so a page that does not move down ends the walk.
+    uint32_t mPageStart = 0xFFFFFFFFu;
 };
 
 } // namespace Imap

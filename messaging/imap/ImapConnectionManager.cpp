@@ -179,6 +179,11 @@ void ImapConnectionManager::startAllConnections()
             queue = new Poco::PriorityNotificationQueue();
         }
         ImapAgent* agent = factory(queue);
+        if (!agent) { // a factory may leave its type out of this run
+            std::lock_guard<std::mutex> queuesLock(mQueuesMutex);
+            delete queue;
+            continue;
+        }
         agent->init(mdn, password, slot.connectionType);
         auto* thread = new Poco::Thread(slot.threadName);
         {

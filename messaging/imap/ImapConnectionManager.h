@@ -23,7 +23,8 @@ namespace Imap {
 // owns the IMAP synching timer.
 class ImapConnectionManager {
 public:
-    // Builds the agent of one connection type on its queue; a type without one is not started.
+    // Builds the agent of one connection type on its queue; a type without one (or whose factory
+    // gives none) is not started.
     using AgentFactory = std::function<ImapAgent*(Poco::PriorityNotificationQueue*)>;
 
     static constexpr long JoinTimeoutMillis = 60000;
