@@ -457,3 +457,87 @@ TEST_F(ImapSync, IncomingMediaFillsTheRowThenAddsRowsAndSurvivesACutAnswer)
 
 } // namespace
 } // namespace ImapTest
+
+namespace ImapTest {
+namespace {
+
+// Only the agent that sends media runs, on the client's own start.
+class ImapMediaSending : public ClientMessaging {
+protected:
+    void SetUp() override
+    {
+        start("MSA");
+        remember(State::Disconnected, State::NotActive);
+        listen();
+        for (int type : {ImapAgent::Idle, ImapAgent::FullSync, ImapAgent::PartialSync, ImapAgent::IncomingMms,
+                         ImapAgent::Xtype})
+            ImapConnectionManager::setAgentFactory(type, [](Poco::PriorityNotificationQueue*) { return nullptr; });
+    }
+    void TearDown() override
+    {
+        stop();
+        for (int type = ImapAgent::Idle; type <= ImapAgent::Xtype; ++type)
+            ImapConnectionManager::setAgentFactory(type, {});
+    }
+};
+
+TEST_F(ImapMediaSending, APictureIsAppendedWithProgressAndConfirmed)
+{
+    Server server(Server::Security::ImplicitTls);
+    ServerSettings settings(server);
+    server.setStepTimeout(std::chrono::seconds(60));
+    scriptLogin(server);
+    server.expectLiteral("<tag> APPEND INBOX {*}").sendLine("<tag> OK [Message-ID <mm9@store>] [200] APPEND completed");
+    client->messagingConnect();
+    // What the IDLE agent (not running here) reports once its connection is up.
+    client->notifyMessagingConnectionEvent(MessagingConnectionType::MSA, MessagingConnectionInterface::IMAP,
+                                           State::Connected, "", "", 0, MessagingConnectionCode::Ok);
+    const auto mids = client->sendMessage({Bob}, {attachment("image/jpeg", hostFile("big.jpg", 400000, 'q'))});
+    ASSERT_EQ(mids.size(), 1u);
+    std::string aid = query("SELECT Aid FROM KrAttach;");
+    if (!aid.empty())
+        aid.pop_back(); // the line end
+    EXPECT_TRUE(eventually([&] { return events.await(0).count("send:Sent:" + mids[0]) == 1; }));
+    EXPECT_TRUE(server.waitUntilPlayed(std::chrono::seconds(60))) << server.problem();
+    ASSERT_EQ(server.literals().size(), 1u);
+    EXPECT_GT(server.literals()[0].size(), 400000u) << "the picture travels inside the message";
+    const auto seen = events.await(0);
+    EXPECT_GE(seen.count("attachment:Progress:" + aid), 2u) << "0 % when queued, then during the APPEND";
+    EXPECT_EQ(seen.count("send:Failed:" + mids[0]), 0u);
+    EXPECT_EQ(query("SELECT MessageId FROM KrMail;"), "<mm9@store>\n");
+    EXPECT_TRUE(log.contains("ImapConnectionManager::startVariableSynching"));
+    EXPECT_TRUE(log.contains("ImapConnectionManager::resetSynching"));
+}
+
+TEST_F(ImapSync, IdleRenewsItselfBeforeAMinuteSlow)
+{
+    Server server(Server::Security::ImplicitTls);
+    ServerSettings settings(server);
+    server.setStepTimeout(std::chrono::seconds(120));
+    scriptLoginWithMarks(server, "10 5");
+    server.expectLine("<tag> XIDLE XMCR (10 5) XTYPE").sendLine("+ idling");
+    // Nothing happens: the client ends the IDLE itself and starts the next.
+    server.expectLine("DONE").sendLine("<tag> OK XIDLE [200] Command successful");
+    server.expectLine("<tag> XIDLE XMCR (10 5) XTYPE").sendLine("+ idling");
+    server.expectLine("DONE").sendLine("<tag> OK XIDLE [200] Command successful");
+
+    Poco::PriorityNotificationQueue queue;
+    IdleAgent agent(&queue);
+    agent.init(Own, Token, ImapAgent::Idle);
+    std::thread idle([&] {
+        Poco::AutoPtr<IdleCommand> command(new IdleCommand());
+        agent.processIdleCommand(command);
+    });
+    const auto renewed = [&] { return log.recorder.textsContaining("IdleAgent::executeIdleCommand: ret = 1").size() >= 2; };
+    for (int i = 0; i < 1800 && !renewed(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(renewed());
+    EXPECT_TRUE(log.contains("IdleAgent::sendIdleAbort:"));
+    EXPECT_FALSE(log.contains("IdleAgent::sendChangedSinceCommand:")) << "no update was announced";
+    agent.setCancelled(true);
+    idle.join();
+    EXPECT_TRUE(server.waitUntilPlayed(std::chrono::seconds(60))) << server.problem();
+}
+
+} // namespace
+} // namespace ImapTest
