@@ -8,6 +8,8 @@
 
 #include <openssl/crypto.h>
 
+#include <mutex>
+#include <set>
 #include <sstream>
 
 // SQLCipher's keying call; its header declares it only for builds that define SQLITE_HAS_CODEC.
@@ -17,16 +19,70 @@ using Korvel::Shared::StoreLog::Level;
 
 namespace Korvel::Shared {
 
+namespace {
+
+// The pools not yet destroyed. Never destroyed itself: a pool may still be destroyed after the
+// exit's destructors have run.
+class OpenPools {
+public:
+    static OpenPools& instance()
+    {
+        static OpenPools* pools = new OpenPools;
+        return *pools;
+    }
+
+    void add(DbSessionPool* pool)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mPools.insert(pool);
+    }
+
+    void remove(DbSessionPool* pool)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mPools.erase(pool);
+    }
+
+    // Shuts down every open pool none of whose sessions is in use (one in use is left alone: its
+    // statement may be running on another thread). Quiet: the loggers may be gone by now.
+    void shutDownIdle()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (DbSessionPool* pool : mPools) {
+            try {
+                if (pool->used() == 0)
+                    pool->shutdown();
+            } catch (...) {
+            }
+        }
+    }
+
+private:
+    std::mutex mMutex;
+    std::set<DbSessionPool*> mPools;
+};
+
+// Made right after a pool's janitor has started, and with it POCO's default thread pool: destroyed
+// at exit before that thread pool, whose destructor waits 10 s for each thread still busy.
+struct ShutDownAtExit {
+    ~ShutDownAtExit() { OpenPools::instance().shutDownIdle(); }
+};
+
+} // namespace
+
 DbSessionPool::DbSessionPool(const std::string& connector, const std::string& connectionString,
                              const std::string& key)
     : Poco::Data::SessionPool(connector, connectionString, 1, 10, 120)
     , mKey(key)
 {
+    static ShutDownAtExit shutDownAtExit;
+    OpenPools::instance().add(this);
     StoreLog::log(Level::Info, "DbSessionPool::ctor:");
 }
 
 DbSessionPool::~DbSessionPool()
 {
+    OpenPools::instance().remove(this);
     StoreLog::log(Level::Info, "DbSessionPool::dtor:");
     OPENSSL_cleanse(mKey.data(), mKey.size());
 }

@@ -10,6 +10,10 @@ namespace Korvel::Shared {
 // The pool of SQLite sessions of a library's store (1 to 10 sessions, closed after 120 s idle).
 // Every session it opens is keyed with the store's key before any statement runs, and is checked
 // to really run on SQLCipher.
+//
+// A pool still open when the process ends (its host never deleted the client) is shut down during
+// the exit, while none of its sessions is in use: its idle-session janitor runs on a thread of
+// POCO's default thread pool, whose destruction would otherwise wait 10 s for that thread.
 class DbSessionPool : public Poco::Data::SessionPool {
 public:
     DbSessionPool(const std::string& connector, const std::string& connectionString, const std::string& key);

@@ -2,38 +2,21 @@
 // libetpan's response parser, not through the raw framing: a server's answer to SELECT read that way,
 // on a stream set up as the account sets up its own.
 
+#include "fuzz/InputSocket.h"
 #include "outside/KorvelCommon/Etpan/StreamEnd.h"
 
 #include <libetpan/libetpan.h>
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-// What one end of a local socket pair holds without a reader (see imap_wire).
-constexpr std::size_t MaxInput = 100000;
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size > MaxInput)
-        return 0;
     int fds[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)
+    if (size > Fuzz::MaxSocketInput || !Fuzz::writeToSocketPair(data, size, fds))
         return 0;
-    std::size_t written = 0;
-    while (written < size) {
-        const ssize_t n = write(fds[1], data + written, size - written);
-        if (n <= 0)
-            break;
-        written += static_cast<std::size_t>(n);
-    }
-    shutdown(fds[1], SHUT_WR);
 
     mailimap* imap = mailimap_new(0, nullptr);
     mailimap_set_timeout(imap, 5);

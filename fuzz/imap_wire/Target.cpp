@@ -1,12 +1,12 @@
 // The outside IMAP account's reading of a server's answer: the raw command exchange over a real
 // stream (its literals taken by their announced sizes), and the framing of a response text.
 
+#include "fuzz/InputSocket.h"
 #include "outside/KorvelCommon/Ct/ImapFraming.h"
 #include "outside/KorvelCommon/Etpan/SessionExtension.h"
 
 #include <libetpan/libetpan.h>
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -15,10 +15,6 @@
 #include <string_view>
 
 namespace {
-
-// What one end of a local socket pair holds without a reader: the whole input is written before the
-// command runs, so larger inputs are left out.
-constexpr std::size_t MaxInput = 100000;
 
 void frame(std::string_view raw)
 {
@@ -36,16 +32,8 @@ void frame(std::string_view raw)
 void exchange(const std::uint8_t* data, std::size_t size)
 {
     int fds[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)
+    if (!Fuzz::writeToSocketPair(data, size, fds))
         return;
-    std::size_t written = 0;
-    while (written < size) {
-        const ssize_t n = write(fds[1], data + written, size - written);
-        if (n <= 0)
-            break;
-        written += static_cast<std::size_t>(n);
-    }
-    shutdown(fds[1], SHUT_WR);
 
     mailimap* imap = mailimap_new(0, nullptr);
     imap->imap_stream = mailstream_socket_open(fds[0]);
@@ -67,7 +55,7 @@ void exchange(const std::uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     frame(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (size <= MaxInput)
+    if (size <= Fuzz::MaxSocketInput)
         exchange(data, size);
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -162,6 +163,10 @@ private:
         KrMessagingClient* client;
     };
     TaskToken beginTask(const std::string& operation);
+    // Runs work on a thread of its own under a token taken here (beginTask's refusal included);
+    // the token is given back when the work ends, not when the host drops its future.
+    template <class Work>
+    auto startTask(const std::string& operation, Work work) -> std::future<decltype(work())>;
     bool isClosing();
     void closeAndWaitForTasks();
 
@@ -197,7 +202,8 @@ private:
     std::future<bool> sendTypingInternal(const std::string& conversationId, Enums::EndpointEventType type);
 
     ConnectionFlags connectionFlags();
-    // Provisioned and at least one store usable; otherwise throws std::logic_error.
+    // The client-state check, then: provisioned and at least one store usable; otherwise throws
+    // std::logic_error.
     ConnectionFlags checkStoreAndConnection(const std::string& operation);
     // One conversation deleted, message by message, by the store each came from. single: the
     // deleteConversationAsync form (its log texts and Error lines).

@@ -28,10 +28,6 @@ namespace {
 
 Logger& log() { return Logger::getInstance(); }
 
-const char* flag(bool value) { return value ? "1" : "0"; }
-
-std::string stateText(MessagingConnectionState state) { return Translate::MessagingConnectionStateToString(state); }
-
 MessageSource storeOf(const Data::KrMail& mail) { return MessagingUtils::GetMessageSourceStore(mail.getMessageSource()); }
 
 // A message the client sent through the cloud store before the store gave it an id of its own.
@@ -62,20 +58,29 @@ bool connectionPass(const std::string& p, const std::vector<Data::KrMail>& mails
     if (msaOk && nimOk)
         return true;
     if (logError) {
-        const std::string nimPart = "nimMessagingConnectionState = " + stateText(flags.nim) +
-                                    ", nimMessagingConnectStateValid = " + flag(flags.nimValid);
         if (!msaOk)
-            log().error(p + "Invalid MessagingConnection State: msaMessagingConnectionState = " + stateText(flags.msa) +
-                        ", msaMessagingConnectStateValid = " + flag(flags.msaValid) +
-                        ", msaMessagingConnectStateValidToUse = " + flag(flags.msaValidToUse) +
-                        (nimOk ? std::string() : ", " + nimPart));
+            log().error(p + "Invalid MessagingConnection State: " + msaStateLine(flags) +
+                        (nimOk ? std::string() : ", " + nimStateLine(flags)));
         else
-            log().error(p + "Invalid MessagingConnection State: " + nimPart);
+            log().error(p + "Invalid MessagingConnection State: " + nimStateLine(flags));
     }
     return false;
 }
 
 void checkConversationId(const std::string& p, const std::string& id) { checkIdPrefix(p, id, "C_", "ConversationId"); }
+
+// The stored conversation, logged as "id = <id>, conv = <row>"; a missing one is logged as
+// "conv = Not Found" and refused with std::logic_error "ConversationId Not Found [id]".
+Data::KrConv findConv(const std::string& p, const std::string& conversationId)
+{
+    const Data::KrConv conv = Db::DbManager::getInstance()->getConvByCid(conversationId);
+    if (!conv.isValid()) {
+        log().error(p + "id = " + conversationId + ", conv = Not Found");
+        throw std::logic_error("ConversationId Not Found [" + conversationId + "]");
+    }
+    log().debug(p + "id = " + conversationId + ", conv = " + conv.toString());
+    return conv;
+}
 
 } // namespace
 
@@ -94,6 +99,7 @@ KrMessagingClient::ConnectionFlags KrMessagingClient::connectionFlags()
 
 KrMessagingClient::ConnectionFlags KrMessagingClient::checkStoreAndConnection(const std::string& operation)
 {
+    checkClientState(operation);
     const std::string p = "KrMessagingClient::" + operation + ": ";
     const ConnectionFlags flags = connectionFlags();
     log().debug(p + "msaMessagingConnectionState = " + stateText(flags.msa) + ", nimMessagingConnectionState = " +
@@ -131,9 +137,7 @@ KrMessagingClient::getConversationsAsync(std::uint64_t notBeforeTimestampSec, st
                           ", orderByType = " + Translate::OrderByTypeToString(orderByType) +
                           ", limit = " + std::to_string(limit));
     checkClientState("getConversationsAsync");
-    TaskToken token = beginTask("getConversationsAsync");
-    return std::async(std::launch::async, [=, token = std::move(token)]() mutable {
-        TaskToken held(std::move(token));
+    return startTask("getConversationsAsync", [=] {
         const std::vector<Data::KrConv> rows = Db::DbManager::getInstance()->getConv(
             notBeforeTimestampSec, notAfterTimestampSec, orderByType == Enums::OrderByType::Ascending, 0);
         const std::vector<Data::KrConversation> ret = takeWithTies<Data::KrConversation>(
@@ -148,9 +152,7 @@ std::future<std::int32_t> KrMessagingClient::getUnreadMessageCountAsync()
 {
     log().infoWithVersion("KrMessagingClient::getUnreadMessageCountAsync:");
     checkClientState("getUnreadMessageCountAsync");
-    TaskToken token = beginTask("getUnreadMessageCountAsync");
-    return std::async(std::launch::async, [token = std::move(token)]() mutable {
-        TaskToken held(std::move(token));
+    return startTask("getUnreadMessageCountAsync", [] {
         // Every unread row, those waiting for a server delete included.
         const std::int32_t ret = Db::DbManager::getInstance()->getCountMail(true);
         log().infoWithVersion("KrMessagingClient::getUnreadMessageCountAsync: ret = " + std::to_string(ret));
@@ -164,17 +166,10 @@ std::future<std::int32_t> KrMessagingClient::getUnreadMessageCountForConversatio
     log().infoWithVersion(p + "conversationId = " + conversationId);
     checkClientState("getUnreadMessageCountForConversationAsync");
     checkConversationId(p, conversationId);
-    TaskToken token = beginTask("getUnreadMessageCountForConversationAsync");
-    return std::async(std::launch::async, [p, conversationId, token = std::move(token)]() mutable {
-        TaskToken held(std::move(token));
-        Db::DbManager* db = Db::DbManager::getInstance();
-        const Data::KrConv conv = db->getConvByCid(conversationId);
-        if (!conv.isValid()) {
-            log().error(p + "id = " + conversationId + ", conv = Not Found");
-            throw std::logic_error("ConversationId Not Found [" + conversationId + "]");
-        }
-        log().debug(p + "id = " + conversationId + ", conv = " + conv.toString());
-        const auto ret = static_cast<std::int32_t>(db->getCountConv(conversationId, true));
+    return startTask("getUnreadMessageCountForConversationAsync", [p, conversationId] {
+        findConv(p, conversationId);
+        const auto ret =
+            static_cast<std::int32_t>(Db::DbManager::getInstance()->getCountConv(conversationId, true));
         log().infoWithVersion(p + "ret = " + std::to_string(ret));
         return ret;
     });
@@ -187,12 +182,9 @@ std::future<bool> KrMessagingClient::deleteConversationAsync(const std::string& 
 {
     const std::string p = "KrMessagingClient::deleteConversationAsync: ";
     log().infoWithVersion(p + "conversationId = " + conversationId);
-    checkClientState("deleteConversationAsync");
     const ConnectionFlags flags = checkStoreAndConnection("deleteConversationAsync");
     checkConversationId(p, conversationId);
-    TaskToken token = beginTask("deleteConversationAsync");
-    return std::async(std::launch::async, [this, p, conversationId, flags, token = std::move(token)]() mutable {
-        TaskToken held(std::move(token));
+    return startTask("deleteConversationAsync", [this, p, conversationId, flags] {
         bool ret = false;
         try {
             ret = deleteConversationTask("deleteConversationAsync", conversationId, flags, true);
@@ -208,7 +200,6 @@ std::future<std::vector<bool>> KrMessagingClient::deleteConversationsAsync(const
 {
     const std::string p = "KrMessagingClient::deleteConversationsAsync: ";
     log().infoWithVersion(p + "conversationIdList = " + MessagingUtils::Join(conversationIds, ","));
-    checkClientState("deleteConversationsAsync");
     const ConnectionFlags flags = checkStoreAndConnection("deleteConversationsAsync");
     if (conversationIds.empty()) {
         log().error(p + "ConversationIdList Empty");
@@ -224,9 +215,7 @@ std::future<std::vector<bool>> KrMessagingClient::deleteConversationsAsync(const
         log().error(p + what);
         throw std::invalid_argument(what);
     }
-    TaskToken token = beginTask("deleteConversationsAsync");
-    return std::async(std::launch::async, [this, p, conversationIds, flags, token = std::move(token)]() mutable {
-        TaskToken held(std::move(token));
+    return startTask("deleteConversationsAsync", [this, p, conversationIds, flags] {
         Db::DbManager* db = Db::DbManager::getInstance();
         const std::vector<std::string> unique = MessagingUtils::SortUnique(conversationIds);
         // Every id must be known before anything changes.
@@ -357,26 +346,17 @@ std::future<bool> KrMessagingClient::markAllMessagesReadForConversationAsync(con
 {
     const std::string p = "KrMessagingClient::markAllMessagesReadForConversationAsync: ";
     log().infoWithVersion(p + "messageconversationIdId = " + conversationId);
-    checkClientState("markAllMessagesReadForConversationAsync");
     const ConnectionFlags flags = checkStoreAndConnection("markAllMessagesReadForConversationAsync");
     checkConversationId(p, conversationId);
-    TaskToken token = beginTask("markAllMessagesReadForConversationAsync");
-    return std::async(std::launch::async, [this, conversationId, flags, token = std::move(token)]() mutable {
-        TaskToken held(std::move(token));
-        return markAllMessagesReadTask(conversationId, flags);
-    });
+    return startTask("markAllMessagesReadForConversationAsync",
+                     [this, conversationId, flags] { return markAllMessagesReadTask(conversationId, flags); });
 }
 
 bool KrMessagingClient::markAllMessagesReadTask(const std::string& conversationId, const ConnectionFlags& flags)
 {
     const std::string p = "KrMessagingClient::markAllMessagesReadForConversationAsync: ";
     Db::DbManager* db = Db::DbManager::getInstance();
-    const Data::KrConv conv = db->getConvByCid(conversationId);
-    if (!conv.isValid()) {
-        log().error(p + "id = " + conversationId + ", conv = Not Found");
-        throw std::logic_error("ConversationId Not Found [" + conversationId + "]");
-    }
-    log().debug(p + "id = " + conversationId + ", conv = " + conv.toString());
+    const Data::KrConv conv = findConv(p, conversationId);
     const std::vector<Data::KrMail> mails = db->getMailForParticipants(
         conv.getParticipants(), Enums::TimestampType::Initial, Enums::OrderByType::Ascending, 0);
     if (!mails.empty() && !connectionPass(p, mails, flags, true))

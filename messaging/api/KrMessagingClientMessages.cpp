@@ -25,7 +25,6 @@ namespace KorvelMessaging {
 
 using Enums::MessageManagementType;
 using Enums::MessageSource;
-using Enums::MessagingConnectionState;
 using Enums::ProvisioningState;
 using Utils::Logger;
 using Utils::Translate;
@@ -33,16 +32,6 @@ using Utils::Translate;
 namespace {
 
 Logger& log() { return Logger::getInstance(); }
-
-const char* flag(bool value) { return value ? "1" : "0"; }
-
-std::string stateText(MessagingConnectionState state) { return Translate::MessagingConnectionStateToString(state); }
-
-std::string msaStateLine(const KrMessagingClient::ConnectionFlags& flags)
-{
-    return "msaMessagingConnectionState = " + stateText(flags.msa) + ", msaMessagingConnectStateValid = " +
-           flag(flags.msaValid) + ", msaMessagingConnectStateValidToUse = " + flag(flags.msaValidToUse);
-}
 
 [[noreturn]] void invalidConnection(const std::string& p, const std::string& states, MessageSource source)
 {
@@ -91,9 +80,7 @@ KrMessagingClient::getMessagesForConversationAsync(const std::string& conversati
                           Translate::OrderByTypeToString(orderByType) + ", limit = " + std::to_string(limit));
     checkClientState("getMessagesForConversationAsync");
     checkIdPrefix(p, conversationId, "C_", "ConversationId");
-    TaskToken token = beginTask("getMessagesForConversationAsync");
-    return std::async(std::launch::async, [=, token = std::move(token)]() mutable {
-        TaskToken held(std::move(token));
+    return startTask("getMessagesForConversationAsync", [=] {
         const std::vector<Data::KrMail> rows = Db::DbManager::getInstance()->getMailForConvByTime(
             conversationId, notBeforeTimestampSec, notAfterTimestampSec, timestampType, orderByType, 0);
         // Ties are judged by the update time, whichever time orders the rows.
@@ -109,14 +96,9 @@ std::future<bool> KrMessagingClient::deleteMessageAsync(const std::string& messa
 {
     const std::string p = "KrMessagingClient::deleteMessageAsync: ";
     log().infoWithVersion(p + "messageId = " + messageId);
-    checkClientState("deleteMessageAsync");
     const ConnectionFlags flags = checkStoreAndConnection("deleteMessageAsync");
     checkIdPrefix(p, messageId, "M_", "MessageId");
-    TaskToken token = beginTask("deleteMessageAsync");
-    return std::async(std::launch::async, [this, messageId, flags, token = std::move(token)]() mutable {
-        TaskToken held(std::move(token));
-        return deleteMessageTask(messageId, flags);
-    });
+    return startTask("deleteMessageAsync", [this, messageId, flags] { return deleteMessageTask(messageId, flags); });
 }
 
 bool KrMessagingClient::deleteMessageTask(const std::string& messageId, const ConnectionFlags& flags)
@@ -138,10 +120,7 @@ bool KrMessagingClient::deleteMessageTask(const std::string& messageId, const Co
             invalidConnection(p, msaStateLine(flags), source);
     } else {
         if (!flags.nimValid)
-            invalidConnection(p,
-                              "nimMessagingConnectionState = " + stateText(flags.nim) +
-                                  ", nimMessagingConnectStateValid = " + flag(flags.nimValid),
-                              source);
+            invalidConnection(p, nimStateLine(flags), source);
         action = mail.getMessageId().rfind("XEV", 0) == 0 ? Action::LocalDelete : Action::CloudDelete;
     }
 
@@ -181,11 +160,7 @@ std::future<bool> KrMessagingClient::markMessageReadAsync(const std::string& mes
         throw std::logic_error("Invalid Provisioning State");
     }
     checkIdPrefix(p, messageId, "M_", "MessageId");
-    TaskToken token = beginTask("markMessageReadAsync");
-    return std::async(std::launch::async, [this, messageId, flags, token = std::move(token)]() mutable {
-        TaskToken held(std::move(token));
-        return markMessageReadTask(messageId, flags);
-    });
+    return startTask("markMessageReadAsync", [this, messageId, flags] { return markMessageReadTask(messageId, flags); });
 }
 
 bool KrMessagingClient::markMessageReadTask(const std::string& messageId, const ConnectionFlags& flags)
@@ -215,9 +190,7 @@ std::future<Data::KrAttachment> KrMessagingClient::getAttachmentAsync(const std:
     log().infoWithVersion(p + "attachmentId = " + attachmentId);
     checkClientState("getAttachmentAsync");
     checkIdPrefix(p, attachmentId, "A_", "AttachmentId");
-    TaskToken token = beginTask("getAttachmentAsync");
-    return std::async(std::launch::async, [p, attachmentId, token = std::move(token)]() mutable {
-        TaskToken held(std::move(token));
+    return startTask("getAttachmentAsync", [p, attachmentId] {
         const Data::KrAttach row = Db::DbManager::getInstance()->getAttachById(attachmentId);
         if (!row.isValid(true)) {
             log().error(p + "AttachmentId Not Found [" + attachmentId + "]");
@@ -235,9 +208,7 @@ std::future<std::vector<std::uint8_t>> KrMessagingClient::getAttachmentContentAs
     log().infoWithVersion(p + "attachmentId = " + attachmentId);
     checkClientState("getAttachmentContentAsync");
     checkIdPrefix(p, attachmentId, "A_", "AttachmentId");
-    TaskToken token = beginTask("getAttachmentContentAsync");
-    return std::async(std::launch::async, [this, attachmentId, token = std::move(token)]() mutable {
-        TaskToken held(std::move(token));
+    return startTask("getAttachmentContentAsync", [this, attachmentId] {
         return attachmentContentTask("getAttachmentContentAsync", attachmentId, false);
     });
 }
@@ -249,9 +220,7 @@ KrMessagingClient::getAttachmentThumbnailContentAsync(const std::string& attachm
     log().infoWithVersion(p + "attachmentId = " + attachmentId);
     checkClientState("getAttachmentThumbnailContentAsync");
     checkIdPrefix(p, attachmentId, "A_", "AttachmentId");
-    TaskToken token = beginTask("getAttachmentThumbnailContentAsync");
-    return std::async(std::launch::async, [this, attachmentId, token = std::move(token)]() mutable {
-        TaskToken held(std::move(token));
+    return startTask("getAttachmentThumbnailContentAsync", [this, attachmentId] {
         return attachmentContentTask("getAttachmentThumbnailContentAsync", attachmentId, true);
     });
 }
@@ -301,9 +270,7 @@ std::future<bool> KrMessagingClient::storeAttachmentThumbnailAsync(const std::st
                           MessagingUtils::MapToString(thumbnail, ","));
     checkClientState("storeAttachmentThumbnailAsync");
     checkIdPrefix(p, attachmentId, "A_", "AttachmentId");
-    TaskToken token = beginTask("storeAttachmentThumbnailAsync");
-    return std::async(std::launch::async, [this, attachmentId, thumbnail, token = std::move(token)]() mutable {
-        TaskToken held(std::move(token));
+    return startTask("storeAttachmentThumbnailAsync", [this, attachmentId, thumbnail] {
         return storeAttachmentThumbnailTask(attachmentId, thumbnail);
     });
 }

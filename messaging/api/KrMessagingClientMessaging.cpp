@@ -10,6 +10,7 @@
 #include "messaging/imap/XtypeManager.h"
 #include "messaging/nim/MediaUtils.h"
 #include "messaging/nim/NimConnectionManager.h"
+#include "messaging/nim/NimMqttAgent.h"
 #include "messaging/nim/NimMqttConnectionManager.h"
 
 #include "common/CryptoUtils.h"
@@ -371,6 +372,7 @@ std::vector<std::string> KrMessagingClient::sendMessageInternal(const std::strin
         const Data::KrConversation conversation = result.conv.toKrConversation();
         const Data::KrMessage message = result.mail.toKrMessage(conversation.getId());
 
+        bool uploadRefused = false;
         if (it->attach) {
             const Data::KrAttach& row = *it->attach;
             log().debug(p + "processing mail attachment = " + row.toString());
@@ -378,7 +380,7 @@ std::vector<std::string> KrMessagingClient::sendMessageInternal(const std::strin
             if (attach.attachAdded) {
                 notifyMessageManagementAttachmentEvent(row.toKrAttachment(), Enums::MessageManagementType::Add, 0);
                 if (nimStorage)
-                    Nim::NimConnectionManager::getInstance()->submitUploadUrlCommand(mid, row);
+                    uploadRefused = !Nim::NimConnectionManager::getInstance()->submitUploadUrlCommand(mid, row);
                 else
                     Imap::ImapConnectionManager::getInstance()->sendOutgoingMms(mid, row.getId());
             }
@@ -388,6 +390,9 @@ std::vector<std::string> KrMessagingClient::sendMessageInternal(const std::strin
         if (result.convUpdated)
             notifyMessageManagementConversationEvent(conversation, Enums::MessageManagementType::Update);
         notifyMessageManagementMessageEvent(message, Enums::MessageManagementType::Add);
+        // No upload URL, no upload: the message is not sent, and the host is told so.
+        if (uploadRefused)
+            Nim::NimMqttAgent::failSend("", mid, "Unable to upload attachment");
         if (!it->attach) {
             if (nimStorage)
                 Nim::NimMqttConnectionManager::getInstance()->sendSms(mid);

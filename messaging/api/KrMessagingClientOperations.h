@@ -2,14 +2,48 @@
 
 // Pieces shared by the client's conversation, message and attachment operations.
 
+#include "messaging/api/KrMessagingClient.h"
 #include "messaging/api/Utils/Logger.h"
+#include "messaging/api/Utils/Translate.h"
 
 #include <cstdint>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace KorvelMessaging {
+
+inline const char* flag(bool value) { return value ? "1" : "0"; }
+
+inline std::string stateText(Enums::MessagingConnectionState state)
+{
+    return Utils::Translate::MessagingConnectionStateToString(state);
+}
+
+// The IMAP store's part of the connection flags as the operations log it.
+inline std::string msaStateLine(const KrMessagingClient::ConnectionFlags& flags)
+{
+    return "msaMessagingConnectionState = " + stateText(flags.msa) + ", msaMessagingConnectStateValid = " +
+           flag(flags.msaValid) + ", msaMessagingConnectStateValidToUse = " + flag(flags.msaValidToUse);
+}
+
+// The cloud store's part of the connection flags as the operations log it.
+inline std::string nimStateLine(const KrMessagingClient::ConnectionFlags& flags)
+{
+    return "nimMessagingConnectionState = " + stateText(flags.nim) +
+           ", nimMessagingConnectStateValid = " + flag(flags.nimValid);
+}
+
+template <class Work>
+auto KrMessagingClient::startTask(const std::string& operation, Work work) -> std::future<decltype(work())>
+{
+    TaskToken token = beginTask(operation);
+    return std::async(std::launch::async, [work = std::move(work), token = std::move(token)]() mutable {
+        TaskToken held(std::move(token));
+        return work();
+    });
+}
 
 // An id of its kind is non-empty and begins with its prefix ("C_", "M_", "A_"); otherwise the
 // Error line p + label " Invalid [" id "]" and std::invalid_argument with that text.

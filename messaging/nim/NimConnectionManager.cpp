@@ -3,6 +3,9 @@
 #include "messaging/api/Utils/Logger.h"
 #include "messaging/nim/NimGetMessagesAgent.h"
 #include "messaging/nim/NimGetMessagesCommand.h"
+#include "messaging/nim/NimMediaAgents.h"
+#include "messaging/nim/MediaUtils.h"
+#include "messaging/db/DbManager.h"
 #include "messaging/nim/NimSubscriberTask.h"
 #include "messaging/nim/NimSyncAgent.h"
 #include "messaging/nim/NimSyncCommand.h"
@@ -30,8 +33,16 @@ std::map<Enums::NimAgentType, NimConnectionManager::AgentFactory> builtInFactori
 {
     return {{Enums::NimAgentType::Sync,
              [](Poco::PriorityNotificationQueue* queue) { return new NimSyncAgent(Enums::NimAgentType::Sync, queue); }},
-            {Enums::NimAgentType::GetMessages, [](Poco::PriorityNotificationQueue* queue) {
+            {Enums::NimAgentType::GetMessages,
+             [](Poco::PriorityNotificationQueue* queue) {
                  return new NimGetMessagesAgent(Enums::NimAgentType::GetMessages, queue);
+             }},
+            {Enums::NimAgentType::UploadUrl,
+             [](Poco::PriorityNotificationQueue* queue) {
+                 return new NimUploadUrlAgent(Enums::NimAgentType::UploadUrl, queue);
+             }},
+            {Enums::NimAgentType::DownloadUrl, [](Poco::PriorityNotificationQueue* queue) {
+                 return new NimDownloadUrlAgent(Enums::NimAgentType::DownloadUrl, queue);
              }}};
 }
 
@@ -339,9 +350,18 @@ void NimConnectionManager::submitDownloadUrlCommand(const std::string& downloadU
 bool NimConnectionManager::submitUploadUrlCommand(const std::string& mid, Data::KrAttach attach)
 {
     log().info("NimConnectionManager::submitUploadUrlCommand: mid = " + mid + ", attach = " + attach.toString());
-    // The media handler's upload and download URLs are not requested by this build: without them
-    // nothing is queued and the attachment row stays as it is.
-    return false;
+    const Response::GetUrlsResponse urls = Utils::MediaUtils::getInstance()->getUrls(attach.getContentType());
+    if (urls.getUploadUrl().empty() || urls.getDownloadUrl().empty())
+        return false;
+    attach.setDownloadUrl(urls.getDownloadUrl());
+    if (!Db::DbManager::getInstance()->addUpdateAttach(attach).attachUpdated)
+        return false;
+    auto* command = new NimUploadUrlCommand(Enums::NimCommandType::UploadUrl);
+    command->setUrl(urls.getUploadUrl());
+    command->setContentType(attach.getContentType());
+    command->setMid(mid);
+    command->setAid(attach.getId());
+    return enqueue(UploadUrlSlot, command, 1, "submitUploadUrlCommand");
 }
 
 void NimConnectionManager::submitNimSubscriberPasswordRenewAsync()

@@ -1,29 +1,271 @@
-#include "messaging/api/Utils/MessagingUtils.h"
 #include "messaging/nim/NimMqttConnectionManager.h"
+
+#include "messaging/api/KrMessagingClient.h"
+#include "messaging/api/Utils/Logger.h"
+#include "messaging/api/Utils/MessagingUtils.h"
+#include "messaging/nim/NimMqttAgent.h"
+#include "messaging/nim/NimMqttCommand.h"
+
+#include <Poco/Exception.h>
+
+#include <thread>
 
 namespace KorvelMessaging {
 namespace Nim {
 
-void NimMqttConnectionManager::sendSms(const std::string& mid) { logCall("sendSms", "mid = " + mid); }
+using Utils::Logger;
 
-void NimMqttConnectionManager::sendConvRead(const std::string& groupId, uint64_t lastMessageTimeMillis)
+namespace {
+
+std::mutex instanceMutex;
+NimMqttConnectionManager* instance = nullptr;
+
+Logger& log() { return Logger::getInstance(); }
+const char* flag(bool value) { return value ? "1" : "0"; }
+
+// The reason given to the host for a message the channel never took.
+const std::string NotSentReason = "Messaging Server not connected";
+
+bool isMessageSend(Enums::NimCommandType type)
 {
-    logCall("sendConvRead", "groupId = " + groupId + ", timeMillis = " + std::to_string(lastMessageTimeMillis));
+    return type == Enums::NimCommandType::SendSms || type == Enums::NimCommandType::SendMms;
 }
 
-void NimMqttConnectionManager::sendConvDelete(const std::string& groupId, uint64_t lastMessageTimeMillis)
+} // namespace
+
+NimMqttConnectionManager* NimMqttConnectionManager::getInstance()
 {
-    logCall("sendConvDelete", "groupId = " + groupId + ", timeMillis = " + std::to_string(lastMessageTimeMillis));
+    std::lock_guard<std::mutex> lock(instanceMutex);
+    if (!instance)
+        instance = new NimMqttConnectionManager();
+    return instance;
+}
+
+void NimMqttConnectionManager::deleteInstance()
+{
+    NimMqttConnectionManager* doomed = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(instanceMutex);
+        if (!instance)
+            return;
+        log().info("NimMqttConnectionManager::deleteInstance:");
+        doomed = instance;
+        instance = nullptr;
+    }
+    delete doomed;
+}
+
+void NimMqttConnectionManager::startNormalSynchingIfExists()
+{
+    std::lock_guard<std::mutex> lock(instanceMutex);
+    if (instance)
+        instance->startNormalSynching();
+}
+
+NimMqttConnectionManager::NimMqttConnectionManager()
+{
+    log().info("NimMqttConnectionManager::ctor:");
+    mSyncTimer = std::make_unique<Sync::NimMqttSyncTimer>();
+}
+
+NimMqttConnectionManager::~NimMqttConnectionManager()
+{
+    {
+        std::unique_lock<std::mutex> lock(mStopsMutex);
+        mStopsEnded.wait(lock, [this] { return mSpawnedStops == 0; });
+    }
+    log().info("NimMqttConnectionManager::dtor:");
+    mSyncTimer.reset();
+    release();
+}
+
+void NimMqttConnectionManager::release()
+{
+    std::lock_guard<std::mutex> lock(mQueueMutex);
+    // A thread that never ended keeps its queue and its agent, which owns itself.
+    if (mMqttThreadJoined) {
+        delete mMqttAgent;
+        delete mMqttQueue;
+        delete mMqttThread;
+    }
+    mMqttAgent = nullptr;
+    mMqttQueue = nullptr;
+    mMqttThread = nullptr;
+    mMqttThreadJoined = false;
+}
+
+void NimMqttConnectionManager::report(Enums::MessagingConnectionState state)
+{
+    if (KrMessagingClient* client = KrMessagingClient::getInstance())
+        client->notifyMessagingConnectionEvent(Enums::MessagingConnectionType::NIM,
+                                               Enums::MessagingConnectionInterface::MQTT, state, "", "", 0,
+                                               Enums::MessagingConnectionCode::Ok);
+}
+
+void NimMqttConnectionManager::startAllConnections()
+{
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    log().info(std::string("NimMqttConnectionManager::startAllConnections: mConnectionsStarted = ") +
+               flag(mConnectionsStarted.load()));
+    if (mConnectionsStarted.load())
+        return;
+    release();
+    auto* queue = new Poco::PriorityNotificationQueue();
+    auto* agent = new NimMqttAgent(Enums::NimAgentType::Mqtt, queue);
+    auto* thread = new Poco::Thread("NimMqttAgent");
+    {
+        std::lock_guard<std::mutex> queueLock(mQueueMutex);
+        mMqttQueue = queue;
+        mMqttAgent = agent;
+        mMqttThread = thread;
+        mMqttThreadJoined = false;
+    }
+    thread->start(*agent);
+    log().debug("NimMqttConnectionManager::startAllConnections: queueing mqtt command");
+    mConnectionsStarted.store(true);
+}
+
+void NimMqttConnectionManager::stopAllConnections(bool spawnThread)
+{
+    const bool started = mConnectionsStarted.load();
+    log().info(std::string("NimMqttConnectionManager::stopAllConnections: mConnectionsStarted = ") + flag(started) +
+               ", spawnThread = " + flag(spawnThread));
+    mSyncTimer->clearSynching();
+    if (!started) {
+        report(Enums::MessagingConnectionState::Disconnected);
+        return;
+    }
+    report(Enums::MessagingConnectionState::Disconnecting);
+    if (!spawnThread) {
+        stopAllConnectionsInternal();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mStopsMutex);
+        ++mSpawnedStops;
+    }
+    std::thread([this] {
+        stopAllConnectionsInternal();
+        std::lock_guard<std::mutex> lock(mStopsMutex);
+        --mSpawnedStops;
+        mStopsEnded.notify_all();
+    }).detach();
+}
+
+void NimMqttConnectionManager::stopAllConnectionsInternal()
+{
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    log().debug("NimMqttConnectionManager:stopAllConnections: stopping");
+    if (mMqttAgent && !mMqttThreadJoined) {
+        mMqttAgent->setStop(true);
+        mMqttAgent->setStopProcessing(true);
+    }
+    if (mMqttQueue && !mMqttThreadJoined)
+        mMqttQueue->wakeUpAll();
+    if (mMqttThread && !mMqttThreadJoined) {
+        log().debug("NimMqttConnectionManager:stopAllConnections: mMqttThread join");
+        try {
+            mMqttThread->join(JoinTimeoutMillis);
+            log().debug("NimMqttConnectionManager:stopAllConnections: mMqttThread joined");
+            std::lock_guard<std::mutex> queueLock(mQueueMutex);
+            mMqttThreadJoined = true;
+            delete mMqttThread;
+            mMqttThread = nullptr;
+        } catch (const Poco::TimeoutException&) {
+            log().error("NimMqttConnectionManager::stopAllConnections: timeout waiting for mMqttThread to join");
+        }
+    }
+    // What the agent did not take is never sent: the host learns so now.
+    {
+        std::lock_guard<std::mutex> queueLock(mQueueMutex);
+        if (mMqttQueue && mMqttThreadJoined)
+            failQueued(mMqttQueue);
+    }
+    mConnectionsStarted.store(false);
+    log().debug("NimMqttConnectionManager:stopAllConnections: stopped");
+}
+
+void NimMqttConnectionManager::failQueued(Poco::PriorityNotificationQueue* queue)
+{
+    while (Poco::Notification::Ptr left = queue->dequeueNotification()) {
+        auto* command = dynamic_cast<NimMqttCommand*>(left.get());
+        if (command && isMessageSend(command->getCommandType()) && !command->getMid().empty())
+            NimMqttAgent::failSend("", command->getMid(), NotSentReason);
+    }
+}
+
+void NimMqttConnectionManager::startNormalSynching()
+{
+    log().debug(std::string("NimMqttConnectionManager::startNormalSynching mConnectionsStarted = ") +
+                flag(mConnectionsStarted.load()));
+    if (mConnectionsStarted.load())
+        mSyncTimer->startNormalSynching();
+}
+
+void NimMqttConnectionManager::enqueue(NimMqttCommand* command, int priority, const char* operation)
+{
+    Poco::AutoPtr<NimMqttCommand> held(command);
+    {
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        if (mMqttQueue && !mMqttThreadJoined) {
+            mMqttQueue->enqueueNotification(held, priority);
+            return;
+        }
+    }
+    log().warn(std::string("NimMqttConnectionManager::") + operation + ": NimMqttAgent not running, dropped " +
+               command->toString());
+    if (isMessageSend(command->getCommandType()) && !command->getMid().empty())
+        NimMqttAgent::failSend("", command->getMid(), NotSentReason);
+}
+
+void NimMqttConnectionManager::sendConvRead(const std::string& groupId, int64_t timeOfLastMessage)
+{
+    log().info("NimMqttConnectionManager::sendConvRead: groupId = " + groupId + ", timeMillis = " +
+               std::to_string(timeOfLastMessage));
+    auto* command = new NimMqttCommand(Enums::NimCommandType::SendConvRead);
+    command->setGroupId(groupId);
+    command->setTimeOfLastMessage(timeOfLastMessage);
+    enqueue(command, 1, "sendConvRead");
+}
+
+void NimMqttConnectionManager::sendConvDelete(const std::string& groupId, int64_t timeOfLastMessage)
+{
+    log().info("NimMqttConnectionManager::sendConvDelete: groupId = " + groupId + ", timeMillis = " +
+               std::to_string(timeOfLastMessage));
+    auto* command = new NimMqttCommand(Enums::NimCommandType::SendConvDelete);
+    command->setGroupId(groupId);
+    command->setTimeOfLastMessage(timeOfLastMessage);
+    enqueue(command, 1, "sendConvDelete");
 }
 
 void NimMqttConnectionManager::sendMsgDelete(const std::vector<std::string>& messageIds)
 {
-    logCall("sendMsgDelete", "messageIds = " + MessagingUtils::Join(messageIds, ","));
+    log().info("NimMqttConnectionManager::sendMsgDelete: messageIds = " + MessagingUtils::Join(messageIds, ","));
+    sendMsgIdsCommand(Enums::NimCommandType::SendMsgDelete, messageIds, 1);
 }
 
-void NimMqttConnectionManager::reportStopped()
+void NimMqttConnectionManager::sendMsgIdsCommand(Enums::NimCommandType type, const std::vector<std::string>& messageIds,
+                                                 int priority)
 {
-    reportConnectionStopped(Enums::MessagingConnectionType::NIM, Enums::MessagingConnectionInterface::MQTT);
+    auto* command = new NimMqttCommand(type);
+    command->setMessageIds(messageIds);
+    enqueue(command, priority, "sendMsgIdsCommand");
+}
+
+void NimMqttConnectionManager::sendSms(const std::string& mid)
+{
+    log().info("NimMqttConnectionManager::sendSms: mid = " + mid);
+    auto* command = new NimMqttCommand(Enums::NimCommandType::SendSms);
+    command->setMid(mid);
+    enqueue(command, 1, "sendSms");
+}
+
+void NimMqttConnectionManager::sendMms(const std::string& mid)
+{
+    log().info("NimMqttConnectionManager::sendMms: mid = " + mid);
+    auto* command = new NimMqttCommand(Enums::NimCommandType::SendMms);
+    command->setMid(mid);
+    enqueue(command, 1, "sendMms");
 }
 
 } // namespace Nim

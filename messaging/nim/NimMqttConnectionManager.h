@@ -1,32 +1,79 @@
 #pragma once
 
-#include "messaging/api/ConnectionManagerBase.h"
+#include "messaging/api/Enums.h"
+#include "messaging/api/NimEnums.h"
+#include "messaging/nim/SyncTimer.h"
 
+#include <Poco/PriorityNotificationQueue.h>
+#include <Poco/Thread.h>
+
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace KorvelMessaging {
 namespace Nim {
 
-// The cloud-store MQTT connection manager. Its agent is not part of this build yet: starting it
-// runs nothing, and each request is logged with its arguments and goes no further.
-class NimMqttConnectionManager : public ConnectionManagerBase<NimMqttConnectionManager> {
+class NimMqttAgent;
+class NimMqttCommand;
+
+// The process-wide owner of the cloud store's push channel: it starts the MQTT agent on its
+// queue and thread, queues the library's outgoing changes to it, owns the MQTT synching timer and
+// stops the agent. A text or multimedia message that can not be queued to a running agent, or is
+// still waiting when the agent stops, is marked Failed and reported so.
+class NimMqttConnectionManager {
 public:
-    // Sends the stored message over MQTT.
-    void sendSms(const std::string& mid);
-    // The conversation of groupId read, or deleted, up to its last message's time.
-    void sendConvRead(const std::string& groupId, uint64_t lastMessageTimeMillis);
-    void sendConvDelete(const std::string& groupId, uint64_t lastMessageTimeMillis);
-    // Deletes the messages of these MessageIds.
+    static constexpr long JoinTimeoutMillis = 60000;
+
+    static NimMqttConnectionManager* getInstance();
+    static void deleteInstance();
+    // The existing instance's startNormalSynching; nothing when there is none.
+    static void startNormalSynchingIfExists();
+
+    void startAllConnections();
+    void stopAllConnections(bool spawnThread);
+    void startNormalSynching();
+    bool isConnectionsStarted() const { return mConnectionsStarted.load(); }
+
+    // Conversation groupId read, or deleted, up to the time (ms) of its last message.
+    void sendConvRead(const std::string& groupId, int64_t timeOfLastMessage);
+    void sendConvDelete(const std::string& groupId, int64_t timeOfLastMessage);
+    // The messages of these Message-IDs deleted.
     void sendMsgDelete(const std::vector<std::string>& messageIds);
+    void sendMsgIdsCommand(Enums::NimCommandType type, const std::vector<std::string>& messageIds, int priority);
+    // Sends the stored text or multimedia message of this Mid.
+    void sendSms(const std::string& mid);
+    void sendMms(const std::string& mid);
+
+    virtual ~NimMqttConnectionManager();
 
 private:
-    friend class ConnectionManagerBase<NimMqttConnectionManager>;
-    static constexpr const char* Name = "NimMqttConnectionManager";
+    NimMqttConnectionManager();
+    NimMqttConnectionManager(const NimMqttConnectionManager&) = delete;
+    NimMqttConnectionManager& operator=(const NimMqttConnectionManager&) = delete;
 
-    NimMqttConnectionManager() = default;
-    void reportStopped();
+    void stopAllConnectionsInternal();
+    void enqueue(NimMqttCommand* command, int priority, const char* operation);
+    void report(Enums::MessagingConnectionState state);
+    // Fails the messages of the commands left in a stopped queue.
+    static void failQueued(Poco::PriorityNotificationQueue* queue);
+    void release();
+
+    Poco::Thread* mMqttThread = nullptr;
+    bool mMqttThreadJoined = false;
+    Poco::PriorityNotificationQueue* mMqttQueue = nullptr;
+    NimMqttAgent* mMqttAgent = nullptr;
+    std::atomic<bool> mConnectionsStarted{false};
+    std::unique_ptr<Sync::NimMqttSyncTimer> mSyncTimer;
+    std::mutex mConnectionsMutex;
+    std::mutex mQueueMutex; // guards mMqttQueue against a start or stop replacing it
+    std::mutex mStopsMutex;
+    std::condition_variable mStopsEnded;
+    int mSpawnedStops = 0;
 };
 
 } // namespace Nim

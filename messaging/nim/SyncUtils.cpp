@@ -19,20 +19,6 @@ Logger& log() { return Logger::getInstance(); }
 
 const std::string JsonType = "application/json";
 
-// The cloud store refused the credentials: the subscriber is created again, for the next request.
-void recreateSubscriber(const std::string& operation)
-{
-    const std::string mdn = MessagingUtils::GetMdn();
-    const std::string token = MessagingUtils::GetLoginToken();
-    if (mdn.empty() || token.empty()) {
-        log().error(operation + ": createQroNimSubscriber mdn/loginToken not available");
-        return;
-    }
-    const bool created = Qro::QroManager::getSharedInstance()->createQroNimSubscriber(
-        mdn, token, Qro::QroManager::SingleAttempt, Qro::QroManager::RetryDelayMillis);
-    log().debug(operation + ": createQroNimSubscriber created = " + (created ? "1" : "0"));
-}
-
 // Sends one request and reads a 200 answer into Result; any failure leaves the result empty.
 template <class Result, class Send>
 Result request(const std::string& operation, Send send)
@@ -48,7 +34,7 @@ Result request(const std::string& operation, Send send)
             if (!response.getResponse().empty())
                 result.parse(response.getResponse());
         } else if (status == 401) {
-            recreateSubscriber(operation);
+            SyncUtils::recreateSubscriber(operation);
         }
     } catch (const Poco::Exception& e) {
         log().error(operation + ": exception = " + e.displayText());
@@ -71,6 +57,20 @@ Transport::TransportManager::RequestProperties headers(bool withBody)
 }
 
 } // namespace
+
+// The cloud store refused the credentials: the subscriber is created again, for the next request.
+void SyncUtils::recreateSubscriber(const std::string& operation)
+{
+    const std::string mdn = MessagingUtils::GetMdn();
+    const std::string token = MessagingUtils::GetLoginToken();
+    if (mdn.empty() || token.empty()) {
+        log().error(operation + ": createQroNimSubscriber mdn/loginToken not available");
+        return;
+    }
+    const bool created = Qro::QroManager::getSharedInstance()->createQroNimSubscriber(
+        mdn, token, Qro::QroManager::SingleAttempt, Qro::QroManager::RetryDelayMillis);
+    log().debug(operation + ": createQroNimSubscriber created = " + (created ? "1" : "0"));
+}
 
 SyncUtils* SyncUtils::getInstance()
 {

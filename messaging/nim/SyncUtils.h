@@ -20,6 +20,10 @@ public:
     Response::GetMessagesResponse getMessages(const std::vector<std::string>& newMessageIds,
                                               const std::vector<std::string>& statusMessageIds);
 
+    // The cloud store refused the credentials (401): the subscriber is created again, once, for
+    // the next request; operation prefixes the log lines.
+    static void recreateSubscriber(const std::string& operation);
+
     virtual ~SyncUtils();
 
 private:

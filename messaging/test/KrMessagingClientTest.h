@@ -214,6 +214,8 @@ private:
     template <class Result>
     std::future<Result> startScripted(const std::string& operation, const ActionResult& outcome,
                                       std::function<Result()> work, std::function<Result()> quiet);
+    // An operation's boolean answer on its way out, logged as "<op>: ret = 0|1".
+    static std::function<bool(bool)> loggedAnswer(const std::string& operation);
     // Refuses an empty id with std::invalid_argument "<kind> Invalid [id]".
     static void requireId(const std::string& operation, const std::string& kind, const std::string& id);
     // Moves the link's state by scheduled events (connect or disconnect); throws for a scripted

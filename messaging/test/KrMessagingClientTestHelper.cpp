@@ -22,6 +22,19 @@ uint64_t nowSecs()
 {
     return static_cast<uint64_t>(std::time(nullptr));
 }
+
+// Hands the timer's scheduled arguments to apply when they are of type Args, then drops the timer's
+// record; nothing at all when the timer has none.
+template <class Args, class Apply>
+void fireScheduled(KrMessagingClientTestHelper& helper, KrMessagingClientTestHelper::TimerId timer, Apply apply)
+{
+    KrMessagingClientTestHelper::TimerVars* vars = helper.getTimerVars(timer);
+    if (!vars)
+        return;
+    if (auto* args = dynamic_cast<Args*>(vars->eventArgs.get()))
+        apply(*args, *vars);
+    helper.removeTimer(timer);
+}
 } // namespace
 
 KrMessagingClientTestHelper::KrMessagingClientTestHelper(KrMessagingClientTest& client) : client(client) {}
@@ -209,12 +222,8 @@ KrMessagingClientTestHelper::TimerCallback KrMessagingClientTestHelper::sendMess
 void KrMessagingClientTestHelper::triggerEndpoint(TimerId timer, Enums::EndpointEventType type)
 {
     Logger::getInstance().debug(Prefix + "triggerEndpoint: type = " + Translate::EndpointEventTypeToString(type));
-    TimerVars* vars = getTimerVars(timer);
-    if (!vars)
-        return;
-    if (auto* args = dynamic_cast<Events::EndpointEventArgs*>(vars->eventArgs.get()))
-        onEndpointEvent(*args);
-    removeTimer(timer);
+    using Args = Events::EndpointEventArgs;
+    fireScheduled<Args>(*this, timer, [this](Args& args, TimerVars&) { onEndpointEvent(args); });
 }
 
 void KrMessagingClientTestHelper::triggerMessagingConnection(TimerId timer, Enums::MessagingConnectionType type,
@@ -255,17 +264,14 @@ void KrMessagingClientTestHelper::triggerProvisioning(TimerId timer, Enums::Prov
 void KrMessagingClientTestHelper::triggerSendMessage(TimerId timer, Enums::SendMessageState state)
 {
     Logger::getInstance().debug(Prefix + "triggerSendMessage: state = " + Translate::SendMessageStateToString(state));
-    TimerVars* vars = getTimerVars(timer);
-    if (!vars)
-        return;
-    if (auto* args = dynamic_cast<Events::SendMessageEventArgs*>(vars->eventArgs.get())) {
+    using Args = Events::SendMessageEventArgs;
+    fireScheduled<Args>(*this, timer, [this, state](Args& args, TimerVars&) {
         {
             std::lock_guard<std::mutex> lock(client.sendMessageStatesMutex);
-            client.sendMessageStates[args->getMessageId()] = state;
+            client.sendMessageStates[args.getMessageId()] = state;
         }
-        onSendMessageEvent(*args);
-    }
-    removeTimer(timer);
+        onSendMessageEvent(args);
+    });
 }
 
 void KrMessagingClientTestHelper::triggerMessageManagementAttachment(TimerId timer, MessageManagementType type)
@@ -273,12 +279,9 @@ void KrMessagingClientTestHelper::triggerMessageManagementAttachment(TimerId tim
     std::lock_guard<std::mutex> trigger(triggerMutex);
     Logger& log = Logger::getInstance();
     log.debug(Prefix + "triggerMessageManagementAttachment: type = " + Translate::MessageManagementTypeToString(type));
-    TimerVars* vars = getTimerVars(timer);
-    if (!vars)
-        return;
-    auto* args = dynamic_cast<Events::MessageManagementAttachmentEventArgs*>(vars->eventArgs.get());
-    if (args) {
-        const Data::KrAttachment attachment = args->getAttachment();
+    using Args = Events::MessageManagementAttachmentEventArgs;
+    fireScheduled<Args>(*this, timer, [this, &log, type](Args& args, TimerVars&) {
+        const Data::KrAttachment attachment = args.getAttachment();
         log.debug(Prefix + "triggerMessageManagementAttachment: kra = " + attachment.toString());
         if (type == MessageManagementType::Add) {
             Data::KrMessage message;
@@ -287,9 +290,8 @@ void KrMessagingClientTestHelper::triggerMessageManagementAttachment(TimerId tim
         } else if (type == MessageManagementType::Update) {
             client.updateTestAttachmentThumbnail(attachment);
         }
-        onMessageManagementAttachmentEvent(*args);
-    }
-    removeTimer(timer);
+        onMessageManagementAttachmentEvent(args);
+    });
 }
 
 void KrMessagingClientTestHelper::triggerMessageManagementMessage(TimerId timer, MessageManagementType type)
@@ -297,25 +299,21 @@ void KrMessagingClientTestHelper::triggerMessageManagementMessage(TimerId timer,
     std::lock_guard<std::mutex> trigger(triggerMutex);
     Logger& log = Logger::getInstance();
     log.debug(Prefix + "triggerMessageManagementMessage: type = " + Translate::MessageManagementTypeToString(type));
-    TimerVars* vars = getTimerVars(timer);
-    if (!vars)
-        return;
-    auto* scheduled = dynamic_cast<Events::MessageManagementMessageEventArgs*>(vars->eventArgs.get());
-    if (scheduled) {
-        Data::KrMessage message = scheduled->getMessage();
+    using Args = Events::MessageManagementMessageEventArgs;
+    fireScheduled<Args>(*this, timer, [this, &log, type](Args& scheduled, TimerVars& vars) {
+        Data::KrMessage message = scheduled.getMessage();
         const uint64_t now = nowSecs();
         message.setUpdateTimeSecs(now);
         log.debug(Prefix + "triggerMessageManagementMessage: krm = " + message.toString());
         if (type == MessageManagementType::Add)
-            messageAdd(*scheduled, *vars, message, now);
+            messageAdd(scheduled, vars, message, now);
         else if (type == MessageManagementType::Update)
-            messageUpdate(*scheduled, *vars, message, now);
+            messageUpdate(scheduled, vars, message, now);
         else if (type == MessageManagementType::Delete)
-            messageDelete(*scheduled, *vars, message, now);
+            messageDelete(scheduled, vars, message, now);
         else
-            onMessageManagementMessageEvent(*scheduled);
-    }
-    removeTimer(timer);
+            onMessageManagementMessageEvent(scheduled);
+    });
 }
 
 void KrMessagingClientTestHelper::raiseRefreshed(TimerVars& vars, MessageManagementType type,

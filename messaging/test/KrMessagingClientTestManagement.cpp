@@ -78,6 +78,57 @@ std::vector<Record> takeWindow(const std::vector<const Record*>& sorted, uint64_
     return result;
 }
 
+// The stored record an operation works on, logged as "id = <id>, <tag> = <record>"; a missing one
+// is logged as "<tag> = Not Found" and its std::logic_error passed on.
+template <class Lookup>
+auto requireLogged(const std::string& op, const char* tag, const std::string& id, Lookup lookup)
+{
+    Logger& log = Logger::getInstance();
+    decltype(lookup(id)) record;
+    try {
+        record = lookup(id);
+    } catch (const std::logic_error&) {
+        log.error(Prefix + op + ": id = " + id + ", " + tag + " = Not Found");
+        throw;
+    }
+    log.debug(Prefix + op + ": id = " + id + ", " + tag + " = " + record.toString());
+    return record;
+}
+
+Data::KrConversation requireConversation(KrMessagingClientTest& client, const std::string& op, const std::string& id)
+{
+    return requireLogged(op, "krc", id, [&client](const std::string& key) { return client.requireTestConversation(key); });
+}
+
+Data::KrMessage requireMessage(KrMessagingClientTest& client, const std::string& op, const std::string& id)
+{
+    return requireLogged(op, "krm", id, [&client](const std::string& key) { return client.requireTestMessage(key); });
+}
+
+// The stored attachment; a missing one is logged under p and its std::logic_error passed on.
+Data::KrAttachment requireAttachment(KrMessagingClientTest& client, const std::string& p, const std::string& id)
+{
+    try {
+        return client.getTestAttachment(id);
+    } catch (const std::logic_error& e) {
+        Logger::getInstance().error(p + ": " + e.what());
+        throw;
+    }
+}
+
+// Schedules the Delete event of each of the conversation's messages, from delay on, 500 ms apart;
+// returns the delay after the last one.
+long scheduleConversationDelete(KrMessagingClientTest& client, const std::string& op,
+                                const std::string& conversationId, long delay)
+{
+    for (const Data::KrMessage& message : client.getTestMessagesForConversation(conversationId)) {
+        Logger::getInstance().debug(Prefix + op + ": krm = " + message.toString());
+        client.scheduleMessageDelete(deleteCopy(message), delay);
+        delay += 500;
+    }
+    return delay;
+}
+
 template <class Record>
 void sortByUpdateTime(std::vector<const Record*>& records, Enums::OrderByType order)
 {
@@ -163,26 +214,10 @@ std::future<bool> KrMessagingClientTest::deleteConversationAsync(const std::stri
     Logger::getInstance().infoWithVersion(Prefix + op + ": conversationId = " + conversationId);
     checkOperationState(op);
     requireId(op, "ConversationId", conversationId);
-    auto ret = [op](bool result) {
-        Logger::getInstance().infoWithVersion(Prefix + op + ": ret = " + flag(result));
-        return result;
-    };
+    auto ret = loggedAnswer(op);
     auto work = [this, op, conversationId, ret] {
-        Logger& log = Logger::getInstance();
-        Data::KrConversation conversation;
-        try {
-            conversation = requireTestConversation(conversationId);
-        } catch (const std::logic_error&) {
-            log.error(Prefix + op + ": id = " + conversationId + ", krc = Not Found");
-            throw;
-        }
-        log.debug(Prefix + op + ": id = " + conversationId + ", krc = " + conversation.toString());
-        long delay = 500;
-        for (const Data::KrMessage& message : getTestMessagesForConversation(conversationId)) {
-            log.debug(Prefix + op + ": krm = " + message.toString());
-            scheduleMessageDelete(deleteCopy(message), delay);
-            delay += 500;
-        }
+        requireConversation(*this, op, conversationId);
+        scheduleConversationDelete(*this, op, conversationId, 500);
         return ret(true);
     };
     return startScripted<bool>(op, getActionResult("DC"), work, [ret] { return ret(false); });
@@ -232,11 +267,7 @@ KrMessagingClientTest::deleteConversationsAsync(const std::vector<std::string>& 
         long delay = 500;
         for (const std::string& id : distinct) {
             log.debug(Prefix + op + ": processing = " + id);
-            for (const Data::KrMessage& message : getTestMessagesForConversation(id)) {
-                log.debug(Prefix + op + ": krm = " + message.toString());
-                scheduleMessageDelete(deleteCopy(message), delay);
-                delay += 500;
-            }
+            delay = scheduleConversationDelete(*this, op, id, delay);
             for (size_t i = 0; i < conversationIds.size(); ++i)
                 if (conversationIds[i] == id)
                     result[i] = true;
@@ -254,19 +285,9 @@ std::future<bool> KrMessagingClientTest::deleteMessageAsync(const std::string& m
     Logger::getInstance().infoWithVersion(Prefix + op + ": messageId = " + messageId);
     checkOperationState(op);
     requireId(op, "MessageId", messageId);
-    auto ret = [op](bool result) {
-        Logger::getInstance().infoWithVersion(Prefix + op + ": ret = " + flag(result));
-        return result;
-    };
+    auto ret = loggedAnswer(op);
     auto work = [this, op, messageId, ret] {
-        Data::KrMessage message;
-        try {
-            message = requireTestMessage(messageId);
-        } catch (const std::logic_error&) {
-            Logger::getInstance().error(Prefix + op + ": id = " + messageId + ", krm = Not Found");
-            throw;
-        }
-        Logger::getInstance().debug(Prefix + op + ": id = " + messageId + ", krm = " + message.toString());
+        const Data::KrMessage message = requireMessage(*this, op, messageId);
         scheduleMessageDelete(deleteCopy(message), 500);
         return ret(true);
     };
@@ -279,20 +300,10 @@ std::future<bool> KrMessagingClientTest::markMessageReadAsync(const std::string&
     Logger::getInstance().infoWithVersion(Prefix + op + ": messageId = " + messageId);
     checkOperationState(op);
     requireId(op, "MessageId", messageId);
-    auto ret = [op](bool result) {
-        Logger::getInstance().infoWithVersion(Prefix + op + ": ret = " + flag(result));
-        return result;
-    };
+    auto ret = loggedAnswer(op);
     auto work = [this, op, messageId, ret] {
         Logger& log = Logger::getInstance();
-        Data::KrMessage message;
-        try {
-            message = requireTestMessage(messageId);
-        } catch (const std::logic_error&) {
-            log.error(Prefix + op + ": id = " + messageId + ", krm = Not Found");
-            throw;
-        }
-        log.debug(Prefix + op + ": id = " + messageId + ", krm = " + message.toString());
+        Data::KrMessage message = requireMessage(*this, op, messageId);
         const uint64_t now = nowSecs();
         try {
             message = requireTestMessage(messageId);
@@ -314,20 +325,10 @@ std::future<bool> KrMessagingClientTest::markAllMessagesReadForConversationAsync
     Logger::getInstance().infoWithVersion(Prefix + op + ": messageconversationIdId = " + conversationId);
     checkOperationState(op);
     requireId(op, "ConversationId", conversationId);
-    auto ret = [op](bool result) {
-        Logger::getInstance().infoWithVersion(Prefix + op + ": ret = " + flag(result));
-        return result;
-    };
+    auto ret = loggedAnswer(op);
     auto work = [this, op, conversationId, ret] {
         Logger& log = Logger::getInstance();
-        Data::KrConversation conversation;
-        try {
-            conversation = requireTestConversation(conversationId);
-        } catch (const std::logic_error&) {
-            log.error(Prefix + op + ": id = " + conversationId + ", krc = Not Found");
-            throw;
-        }
-        log.debug(Prefix + op + ": id = " + conversationId + ", krc = " + conversation.toString());
+        requireConversation(*this, op, conversationId);
         const uint64_t now = nowSecs();
         long delay = 500;
         for (const Data::KrMessage& message : getTestMessagesForConversation(conversationId)) {
@@ -396,13 +397,7 @@ std::future<Data::KrAttachment> KrMessagingClientTest::getAttachmentAsync(const 
     Logger::getInstance().infoWithVersion(Prefix + op + ": attachmentId = " + attachmentId);
     requireId(op, "AttachmentId", attachmentId);
     auto work = [this, op, attachmentId] {
-        Data::KrAttachment attachment;
-        try {
-            attachment = getTestAttachment(attachmentId);
-        } catch (const std::logic_error& e) {
-            Logger::getInstance().error(Prefix + op + ": " + e.what());
-            throw;
-        }
+        const Data::KrAttachment attachment = requireAttachment(*this, Prefix + op, attachmentId);
         Logger::getInstance().infoWithVersion(Prefix + op + ": ret = " + attachment.toString());
         return attachment;
     };
@@ -451,13 +446,7 @@ std::future<bool> KrMessagingClientTest::storeAttachmentThumbnailAsync(const std
     requireId(op, "AttachmentId", attachmentId);
     auto work = [this, p, attachmentId, thumbnail] {
         Logger& log = Logger::getInstance();
-        Data::KrAttachment attachment;
-        try {
-            attachment = getTestAttachment(attachmentId);
-        } catch (const std::logic_error& e) {
-            log.error(p + ": " + e.what());
-            throw;
-        }
+        const Data::KrAttachment attachment = requireAttachment(*this, p, attachmentId);
         const Data::KrAttach th = helper->validateThumbnail(thumbnail);
         if (attachmentDirectory.empty()) {
             // Without a directory the new thumbnail would land in the root folder.
@@ -539,13 +528,7 @@ std::future<std::vector<std::uint8_t>> KrMessagingClientTest::readAttachmentFile
     requireId(op, "AttachmentId", attachmentId);
     auto work = [this, p, attachmentId, thumbnail] {
         Logger& log = Logger::getInstance();
-        Data::KrAttachment attachment;
-        try {
-            attachment = getTestAttachment(attachmentId);
-        } catch (const std::logic_error& e) {
-            log.error(p + ": " + e.what());
-            throw;
-        }
+        const Data::KrAttachment attachment = requireAttachment(*this, p, attachmentId);
         const std::string kind = thumbnail ? "Attachment Thumbnail" : "Attachment";
         const std::string& path = thumbnail ? attachment.getThumbnailPath() : attachment.getPath();
         const std::string& name = thumbnail ? attachment.getThumbnailFilename() : attachment.getFilename();

@@ -42,6 +42,13 @@ const char* flag(bool value)
     return value ? "1" : "0";
 }
 
+// The typing operations' refusal of a conversation that is not there.
+[[noreturn]] void invalidConversation(const std::string& operation, const std::string& conversationId)
+{
+    Logger::getInstance().error(Prefix + operation + ": ConversationId Invalid [" + conversationId + "]");
+    throw std::logic_error("ConversationId Invalid [" + conversationId + "]");
+}
+
 std::string stateLine(MessagingConnectionState msa, MessagingConnectionState nim, bool msaValid, bool nimValid)
 {
     return "msaMessagingConnectionState = " + Translate::MessagingConnectionStateToString(msa) +
@@ -104,6 +111,14 @@ template std::future<Enums::SendMessageState>
 KrMessagingClientTest::startScripted(const std::string&, const ActionResult&,
                                      std::function<Enums::SendMessageState()>,
                                      std::function<Enums::SendMessageState()>);
+
+std::function<bool(bool)> KrMessagingClientTest::loggedAnswer(const std::string& operation)
+{
+    return [operation](bool result) {
+        Logger::getInstance().infoWithVersion(Prefix + operation + ": ret = " + flag(result));
+        return result;
+    };
+}
 
 void KrMessagingClientTest::requireId(const std::string& operation, const std::string& kind, const std::string& id)
 {
@@ -378,41 +393,28 @@ bool KrMessagingClientTest::hasTestConversation(const std::string& conversationI
 std::future<bool> KrMessagingClientTest::sendTypingStartedAsync(const std::string& conversationId)
 {
     const std::string op = "sendTypingStartedAsync";
-    Logger& log = Logger::getInstance();
-    log.infoWithVersion(Prefix + op + ": conversationId = " + conversationId);
+    Logger::getInstance().infoWithVersion(Prefix + op + ": conversationId = " + conversationId);
     checkOperationState(op);
-    if (conversationId.empty() || !hasTestConversation(conversationId)) {
-        log.error(Prefix + op + ": ConversationId Invalid [" + conversationId + "]");
-        throw std::logic_error("ConversationId Invalid [" + conversationId + "]");
-    }
-    auto ret = [op](bool result) {
-        Logger::getInstance().infoWithVersion(Prefix + op + ": ret = " + flag(result));
-        return result;
-    };
+    if (conversationId.empty() || !hasTestConversation(conversationId))
+        invalidConversation(op, conversationId);
+    auto ret = loggedAnswer(op);
     return startScripted<bool>(op, getActionResult("TS"), [ret] { return ret(true); }, [ret] { return ret(false); });
 }
 
 std::future<bool> KrMessagingClientTest::sendTypingStoppedAsync(const std::string& conversationId)
 {
     const std::string op = "sendTypingStoppedAsync";
-    Logger& log = Logger::getInstance();
-    log.infoWithVersion(Prefix + op + ": sendTypingStopped = " + conversationId);
+    Logger::getInstance().infoWithVersion(Prefix + op + ": sendTypingStopped = " + conversationId);
     checkOperationState(op);
-    if (conversationId.empty() || !hasTestConversation(conversationId)) {
-        log.error(Prefix + op + ": ConversationId Invalid [" + conversationId + "]");
-        throw std::logic_error("ConversationId Invalid [" + conversationId + "]");
-    }
-    auto ret = [op](bool result) {
-        Logger::getInstance().infoWithVersion(Prefix + op + ": ret = " + flag(result));
-        return result;
-    };
+    if (conversationId.empty() || !hasTestConversation(conversationId))
+        invalidConversation(op, conversationId);
+    auto ret = loggedAnswer(op);
     auto work = [this, op, conversationId, ret] {
         Data::KrConversation conversation;
         try {
             conversation = requireTestConversation(conversationId);
         } catch (const std::logic_error&) {
-            Logger::getInstance().error(Prefix + op + ": ConversationId Invalid [" + conversationId + "]");
-            throw std::logic_error("ConversationId Invalid [" + conversationId + "]");
+            invalidConversation(op, conversationId);
         }
         const std::string own = getMdn();
         for (const std::string& endpoint : conversation.getEndpoints()) {

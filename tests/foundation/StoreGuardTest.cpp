@@ -114,8 +114,9 @@ TEST(BuiltBinaries, SqlCipherComesFirstWhereAStoreCanBeOpened)
             continue;
         const std::ptrdiff_t cipher = positionOf(needed, "libsqlcipher");
         EXPECT_GE(cipher, 0) << binary;
-        if (connector >= 0)
+        if (connector >= 0) {
             EXPECT_LT(cipher, connector) << binary;
+        }
     }
 }
 

@@ -4,9 +4,11 @@
 #include "tests/messaging/ClientHost.h"
 
 #include "messaging/api/KrMessagingClientFactory.h"
+#include "tests/support/RunTool.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -200,6 +202,21 @@ TEST(ClientState, LaterOperationsFailClearly)
               "Invalid Provisioning/MessagingConnection State");
     // Reading the store needs no provisioning.
     EXPECT_EQ(client->getUnreadMessageCountAsync().get(), 0);
+}
+
+// A host may end without deleting the client. The store's session pool then stays open to the end;
+// its janitor thread, left running, held the process for POCO's 10 s join of its thread pool.
+TEST(ClientLifecycleAtExit, HostEndingWithoutDeletingTheClientExitsPromptlySlow)
+{
+    TestSupport::TempDir folder("tessel-abandon-host");
+    const auto start = std::chrono::steady_clock::now();
+    const std::string output = TestSupport::runTool("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
+                                                    std::string(TESSEL_MESSAGING_ABANDON_HOST) + " " + folder.str() +
+                                                    " 2>&1; echo \"exit code $?\"");
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_NE(output.find("main done\nexit code 0\n"), std::string::npos) << output;
+    // A normal run ends in well under a second; the janitor's hold lasts 10 s.
+    EXPECT_LT(elapsed, std::chrono::seconds(6)) << output;
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace MessagingTest {
 namespace {
@@ -25,11 +27,20 @@ public:
         add(Translate::MessagingConnectionTypeToString(a.getMessagingConnectionType()) + ":" +
             Translate::MessagingConnectionStateToString(a.getMessagingConnectionState()));
     }
+    // The first count events, sorted, leaving out the push channel's failed attempts to reach its
+    // broker (there is none here).
     std::vector<std::string> sorted(size_t count)
     {
-        waitFor([count](const std::vector<std::string>& items) { return items.size() >= count; });
-        std::vector<std::string> items = all();
+        waitFor([count](const std::vector<std::string>& items) { return withoutPushErrors(items).size() >= count; });
+        std::vector<std::string> items = withoutPushErrors(all());
         std::sort(items.begin(), items.end());
+        return items;
+    }
+    static std::vector<std::string> withoutPushErrors(std::vector<std::string> items)
+    {
+        items.erase(std::remove_if(items.begin(), items.end(),
+                                   [](const std::string& e) { return e == "NIM:ConnectError" || e == "NIM:DisconnectError"; }),
+                    items.end());
         return items;
     }
 };
@@ -56,6 +67,11 @@ TEST(MessagingConnection, AHostConnectsAndDisconnectsAProvisionedLine)
     EXPECT_EQ(connection.sorted(6), (std::vector<std::string>{"MSA:Connecting", "MSA:Disconnected", "MSA:Disconnecting",
                                                               "NIM:Connecting", "NIM:Disconnected",
                                                               "NIM:Disconnecting"}));
+    // The push channel's Disconnected is reported by its agent's end, on the stop's own thread.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (client->getMessagingConnectionState(MessagingConnectionType::NIM) != MessagingConnectionState::Disconnected &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(client->getMessagingConnectionState(MessagingConnectionType::NIM), MessagingConnectionState::Disconnected);
     // The IMAP account is set up with the line's token, which never reaches the log.
     EXPECT_TRUE(host.log.waitForContaining("ImapConnectionManager::init: mdn = " + MdnPlusOne + ", password = <Set>"));

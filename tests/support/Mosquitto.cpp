@@ -7,6 +7,7 @@
 #include <openssl/rand.h>
 
 #include <stdexcept>
+#include <csignal>
 #include <unistd.h>
 
 namespace TestSupport {
@@ -41,13 +42,20 @@ std::string passwordLine(const std::string& user, const std::string& password)
 
 } // namespace
 
-Mosquitto::Mosquitto()
+Mosquitto::Mosquitto() : Mosquitto(Options{}) {}
+
+Mosquitto::Mosquitto(Options options) : m_Options(std::move(options))
 {
     SecretSearch::remember(password());
+    for (const auto& account : m_Options.users)
+        SecretSearch::remember(account.second);
     if (::access(Program, X_OK) != 0)
         throw std::runtime_error("mosquitto is not installed (scripts/install-deps installs it)");
     m_Certificates = std::make_unique<Certificates>(m_Dir / "certs");
-    writeTextFile(m_Dir / "passwd", passwordLine(user(), password()));
+    std::string passwords = passwordLine(user(), password());
+    for (const auto& account : m_Options.users)
+        passwords += passwordLine(account.first, account.second);
+    writeTextFile(m_Dir / "passwd", passwords);
 
     m_Process = startOnFreePorts("mosquitto", 1, [this](const std::vector<unsigned short>& ports) {
         m_Port = ports[0];
@@ -59,6 +67,38 @@ Mosquitto::Mosquitto()
 }
 
 Mosquitto::~Mosquitto() = default;
+
+void Mosquitto::stop()
+{
+    resume(); // a frozen broker could not take its SIGTERM
+    if (m_Process)
+        m_Process->stop();
+}
+
+void Mosquitto::pause()
+{
+    if (m_Process && m_Process->pid() > 0)
+        ::kill(m_Process->pid(), SIGSTOP);
+}
+
+void Mosquitto::resume()
+{
+    if (m_Process && m_Process->pid() > 0)
+        ::kill(m_Process->pid(), SIGCONT);
+}
+
+void Mosquitto::kill()
+{
+    if (m_Process)
+        m_Process->kill();
+}
+
+void Mosquitto::start()
+{
+    m_Process->start();
+    if (!m_Process->waitForPort(m_Port, std::chrono::seconds(30)))
+        throw std::runtime_error("mosquitto did not come back on port " + std::to_string(m_Port) + ":\n" + log());
+}
 
 std::string Mosquitto::url() const
 {
@@ -77,6 +117,7 @@ log_type all
 connection_messages true
 allow_anonymous false
 password_file )" + dir + R"(/passwd
+)" + (m_Options.relay ? std::string("plugin ") + TESSEL_MOSQUITTO_RELAY + "\n" : std::string()) + R"(
 
 listener )" + std::to_string(m_Port) + R"( 127.0.0.1
 cafile )" + m_Certificates->caFile() + R"(

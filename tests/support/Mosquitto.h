@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace TestSupport {
 
@@ -16,8 +18,28 @@ namespace TestSupport {
 // throws std::runtime_error carrying its log, which fails the test (never skips it).
 class Mosquitto {
 public:
+    struct Options {
+        // More accounts (user, password) beside user()/password().
+        std::vector<std::pair<std::string, std::string>> users;
+        // Loads the relay plugin: a publish on relayTopic(u) reaches the connection of user u on
+        // the topic u, without a subscription (as a carrier's push broker delivers events).
+        bool relay = false;
+    };
+
     Mosquitto();
+    explicit Mosquitto(Options options);
     ~Mosquitto();
+
+    static std::string relayTopic(const std::string& user) { return "tessel/relay/" + user; }
+
+    // Stops the broker (its clients lose their connections) and starts it again on the same port.
+    void stop();
+    void start();
+    // Freezes the broker (SIGSTOP): connections stay open, nothing is answered; resume() undoes it.
+    void pause();
+    void resume();
+    // Ends the broker at once (SIGKILL), frozen or not: what it had not answered stays unanswered.
+    void kill();
 
     std::string host() const { return "127.0.0.1"; }
     unsigned short port() const { return m_Port; }
@@ -34,6 +56,7 @@ public:
 private:
     void writeConfig();
 
+    Options m_Options;
     TempDir m_Dir{"tessel-mosquitto"};
     std::unique_ptr<Certificates> m_Certificates;
     std::unique_ptr<ServerProcess> m_Process;

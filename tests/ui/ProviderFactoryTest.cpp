@@ -132,8 +132,9 @@ TEST(ProviderFactory, OpenUrlActionOpensOnlyWebAndMailAddressesOnTheNextTurn)
         EXPECT_TRUE(sink.opened.isEmpty()) << c.url << ": opened before the next turn";
         QCoreApplication::processEvents();
         EXPECT_EQ(sink.opened.size(), c.opened ? 1 : 0) << c.url;
-        if (!c.opened && *c.url)
+        if (!c.opened && *c.url) {
             EXPECT_TRUE(allText(log).contains("Refusing to open a URL of scheme")) << c.url << allText(log).toStdString();
+        }
     }
     for (const char* scheme : {"http", "https", "mailto", "file", "smb", "javascript"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
@@ -152,8 +153,9 @@ TEST(ProviderFactory, CopyPhoneNumberPutsTheValueOnTheClipboardAndSkipsAnEmptyOn
 
     fixture.trigger(Action::CopyPhoneNumber, *contact, QVariant(), Contact::MobilePhone);
     EXPECT_EQ(clipboard->text(), QStringLiteral("+1 214 555 0101"));
-    if (clipboard->supportsSelection())
+    if (clipboard->supportsSelection()) {
         EXPECT_EQ(clipboard->text(QClipboard::Selection), QStringLiteral("+1 214 555 0101"));
+    }
 
     // Two contacts are no single contact: nothing is copied.
     auto other = fixture.contact("2", "Bo Chen", "bo@example.org");

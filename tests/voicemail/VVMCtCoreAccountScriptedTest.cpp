@@ -246,7 +246,7 @@ TEST_F(ScriptedAccountTest, FramesFetchAnswersByTheirLiteralSizes)
         .sendLine("<tag> OK done");
     EXPECT_TRUE(account->updateFlag({12}, Enums::ServerFlag::Seen, true, MailboxType::Greetings));
     // Nor do flag changes of other messages that other sessions made meanwhile, in either order.
-    for (const std::string& ours : {"* 1 FETCH (UID 12 FLAGS (\\Seen))", "* 1 FETCH (FLAGS (\\Seen) UID 12)"}) {
+    for (const char* ours : {"* 1 FETCH (UID 12 FLAGS (\\Seen))", "* 1 FETCH (FLAGS (\\Seen) UID 12)"}) {
         server.expectLine("<tag> UID STORE 12 +FLAGS (\\Seen)")
             .sendLine("* 5 FETCH (UID 20 FLAGS (\\Deleted))")
             .sendLine(ours)

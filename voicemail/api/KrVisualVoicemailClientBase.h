@@ -2,6 +2,9 @@
 
 #include "voicemail/api/EventSources.h"
 #include "voicemail/api/KorvelVisualVoicemailExport.h"
+#include "voicemail/api/KrAttachment.h"
+#include "voicemail/api/KrGreeting.h"
+#include "voicemail/api/KrVoicemail.h"
 #include "voicemail/api/StatusConfig.h"
 #include "voicemail/api/StatusMessage.h"
 
@@ -92,6 +95,19 @@ public:
     // The simulated client's parsed test database; empty until one is loaded.
     Poco::AutoPtr<Poco::Util::XMLConfiguration> getTestDbConfig() const;
     void setTestDbConfig(Poco::AutoPtr<Poco::Util::XMLConfiguration> config);
+
+    // The simulated client's test database file. loadTestDb parses the file (at most
+    // MaxTestDbFileBytes) and keeps it; it throws when the file is missing, too large or not
+    // well-formed, and then keeps what it held. The loaders read one section of the kept file each;
+    // a missing key or a value that does not convert ends a section, and they never throw.
+    static constexpr std::uint64_t MaxTestDbFileBytes = 16u * 1024u * 1024u;
+    void loadTestDb(const std::string& path);
+    std::map<std::string, Data::KrAttachment> loadTestAttachments();
+    std::map<std::string, Data::KrGreeting> loadTestGreetings();
+    std::map<std::string, Data::KrVoicemail> loadTestVoicemails();
+    std::map<Enums::ServerConfigKey, std::string> loadTestServerConfigs();
+    // The number of consecutive entries prefix[0]suffix, prefix[1]suffix, ... in the kept file.
+    std::int32_t countTestDbEntries(const std::string& prefix, const std::string& suffix);
 
 private:
     template <class Source, class Listener>

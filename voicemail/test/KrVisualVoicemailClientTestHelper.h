@@ -1,23 +1,88 @@
 #pragma once
 
+#include "voicemail/api/EventArgsBase.h"
 #include "voicemail/api/KrVisualVoicemailClientBase.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 
 namespace KorvelVisualVoicemail {
 
-// The simulated client's event helper: its delivery lines begin "KrVisualVoicemailClientTest::", and
-// its account settings are the simulated client's own, read through the function it is given.
+class KrVisualVoicemailClientTest;
+
+// The simulated client's event helper. Every scheduled event waits in one time-ordered queue, so no
+// thread is held while it waits and any number may be pending; one timer thread runs each event's
+// trigger when its delay has passed (ties in scheduling order). A trigger applies the change to the
+// client's test database and raises the event through the base, which delivers it to the host on a
+// thread of its own. Destruction drops every event that has not fired, waits for a trigger that is
+// running and refuses scheduling from then on.
 class KORVEL_VVM_INTERNAL_API KrVisualVoicemailClientTestHelper : public KrVisualVoicemailClientBase {
 public:
-    explicit KrVisualVoicemailClientTestHelper(std::function<Data::StatusConfig()> statusConfig);
+    // Identifies one scheduled event (its timer).
+    using TimerId = std::uint64_t;
+    using TimerCallback = std::function<void(TimerId)>;
+
+    // The record of one scheduled event, kept until its trigger retires it.
+    struct PendingTestEvent {
+        TimerCallback callback;
+        std::unique_ptr<Events::EventArgsBase> eventArgs;
+        // Greeting Add: replace greetings of the same type; attachment Add: the owner is a greeting.
+        bool flag = false;
+    };
+
+    explicit KrVisualVoicemailClientTestHelper(KrVisualVoicemailClientTest& client);
     ~KrVisualVoicemailClientTestHelper() override;
 
     std::string getClientTypeName() const override;
     Data::StatusConfig getStatusConfig() override;
 
+    // Drops every pending event unfired, waits for a running trigger and refuses scheduling.
+    void stop();
+
+    // Enters the event and starts its timer: the callback runs once, delayMs after now (at once for
+    // 0 or less) on the timer thread, never inside this call. False (event dropped) once stopped.
+    bool schedule(std::int32_t delayMs, TimerCallback callback, std::unique_ptr<Events::EventArgsBase> eventArgs,
+                  bool flag);
+
+    void addPendingEvent(TimerId timer, TimerCallback callback, std::unique_ptr<Events::EventArgsBase> eventArgs,
+                         bool flag);
+    // The timer's record, null when it has none.
+    PendingTestEvent* getPendingEvent(TimerId timer);
+    void retirePendingEvent(TimerId timer);
+    std::size_t pendingEventCount() const;
+
+    void triggerProvisioning(TimerId timer, Enums::ProvisioningState state);
+    void triggerVoicemailMessageManagementGreeting(TimerId timer, Enums::VoicemailMessageManagementType type);
+    void triggerVoicemailMessageManagementVoicemail(TimerId timer, Enums::VoicemailMessageManagementType type);
+    void triggerVoicemailMessageManagementAttachment(TimerId timer, Enums::VoicemailMessageManagementType type);
+    void triggerVoicemailServerConnectionEvent(TimerId timer, Enums::VoicemailServerConnectionEventType type);
+
 private:
-    std::function<Data::StatusConfig()> statusConfig;
+    using Clock = std::chrono::steady_clock;
+
+    void timerLoop();
+    // Removes the attachment's file and raises its Delete event, or warns with the trigger's text.
+    void deleteAttachmentAndRaise(const std::string& trigger, const Data::KrAttachment& attachment);
+
+    KrVisualVoicemailClientTest& client;
+
+    std::map<TimerId, std::unique_ptr<PendingTestEvent>> pendingEvents;
+    mutable std::mutex pendingMutex;
+    std::mutex triggerMutex;
+
+    std::mutex queueMutex;
+    std::condition_variable queueChanged;
+    std::multimap<Clock::time_point, TimerId> queue;
+    TimerId nextTimerId = 1;
+    bool stopping = false;
+    std::thread timerThread;
 };
 
 } // namespace KorvelVisualVoicemail

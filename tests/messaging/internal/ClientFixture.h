@@ -164,9 +164,9 @@ protected:
     // The managers' own work, not a request of the client's.
     static bool ownWork(const std::string& line)
     {
-        for (const char* part : {"::ctor:", "::dtor:", ": queueing sync command", " not running, dropped ",
-                                 ": queueing idle command", "::sendPartialSyncInternal:", "::sendIncomingMmsInternal:",
-                                 "::sendXtypeInternal:", "Synching mConnectionsStarted",
+        for (const char* part : {"::ctor:", "::dtor:", ": queueing sync command", ": queueing mqtt command",
+                                 " not running, dropped ", ": queueing idle command", "::sendPartialSyncInternal:",
+                                 "::sendIncomingMmsInternal:", "::sendXtypeInternal:", "Synching mConnectionsStarted",
                                  ": creating send typing timer", ": canceling/clearing timer"})
             if (line.find(part) != std::string::npos)
                 return true;

@@ -4,6 +4,8 @@
 
 #include "tests/messaging/internal/ClientFixture.h"
 
+#include <thread>
+
 namespace {
 
 using namespace ClientTest;
@@ -94,6 +96,11 @@ TEST_F(ClientMessaging, DisconnectStopsTheStartedStoresAndAConnectFollowsAgain)
     log.take();
     client->messagingDisconnect();
     EXPECT_EQ(client->getMessagingConnectionState(MessagingConnectionType::MSA), State::NotActive);
+    // The push channel reports Disconnected once its agent ended, on the stop's own thread.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (client->getMessagingConnectionState(MessagingConnectionType::NIM) != State::Disconnected &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(client->getMessagingConnectionState(MessagingConnectionType::NIM), State::Disconnected);
     for (const std::string& line : log.take())
         EXPECT_EQ(line.find("ImapConnectionManager::"), std::string::npos) << line;

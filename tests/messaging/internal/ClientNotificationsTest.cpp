@@ -191,10 +191,11 @@ TEST(ClientDeletion, StopsTheConnectionsOfAProvisionedClientThenDeletesInOrder)
                   "ImapConnectionManager::stopAllConnections: mConnectionsStarted = 0, spawnThread = 0",
                   "NimConnectionManager::ctor:",
                   "NimConnectionManager::stopAllConnections: mConnectionsStarted = 0, spawnThread = 0",
+                  "NimMqttConnectionManager::ctor:",
                   "NimMqttConnectionManager::stopAllConnections: mConnectionsStarted = 0, spawnThread = 0",
                   "KrMessagingClient::dtor:", "ImapConnectionManager::deleteInstance:",
                   "ImapConnectionManager::dtor:", "NimConnectionManager::deleteInstance:", "NimConnectionManager::dtor:",
-                  "NimMqttConnectionManager::deleteInstance:",
+                  "NimMqttConnectionManager::deleteInstance:", "NimMqttConnectionManager::dtor:",
                   "DbManager::deleteInstance:", "DbManager::dtor:"}));
 }
 

@@ -144,8 +144,9 @@ TEST_F(DbAttachFiles, DeleteAttachmentFileRemovesOnlyTheStoresFiles)
     std::filesystem::permissions(files, std::filesystem::perms(0500));
     const bool removed = MessagingUtils::DeleteAttachmentFile(attach);
     std::filesystem::permissions(files, std::filesystem::perms(0700));
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
         EXPECT_FALSE(removed);
+    }
 }
 
 TEST_F(DbAttachFiles, AccountValuesComeFromTheStoreOnEveryCall)

@@ -435,8 +435,9 @@ TEST(MessagingUtilsTest, GarbageGivesDefaultsNeverACrash)
 
         const std::string stripped = MessagingUtils::StripCountryCode(text);
         EXPECT_LE(stripped.size(), text.size());
-        if (MessagingUtils::IsValidMdn(text))
+        if (MessagingUtils::IsValidMdn(text)) {
             EXPECT_EQ(MessagingUtils::AddCountryCode(stripped).size(), 12u);
+        }
         MessagingUtils::IsPhoneNumber(text);
         MessagingUtils::IsSameMdn(text, text);
         MessagingUtils::NormalizeRecipientList(text);

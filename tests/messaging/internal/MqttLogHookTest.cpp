@@ -65,8 +65,9 @@ TEST(MqttLogHookTest, MapsPahoTraceLevelsKeepingTheirClass)
     };
     for (auto [trace, level] : mapping) {
         EXPECT_EQ(MqttLogHook::levelFromTrace(trace), level) << "trace level " << trace;
-        if (level >= 0)
+        if (level >= 0) {
             EXPECT_EQ(MqttLogHook::isVerboseClass(level), trace <= MQTTASYNC_TRACE_PROTOCOL);
+        }
     }
 }
 
@@ -96,8 +97,9 @@ TEST(MqttLogHookTest, LogsVerboseClassOnlyAtVerboseAndErrorClassUnlessFatal)
         const auto& last = lines[lines.size() - 2];
         const bool logged = last.text.find(text) != std::string::npos;
         EXPECT_EQ(logged, c.logged) << text;
-        if (logged)
+        if (logged) {
             EXPECT_EQ(last.level, MqttLogHook::isVerboseClass(c.hookLevel) ? LogLevel::Verbose : LogLevel::Error);
+        }
     }
     logger.setLogLevel(LogLevel::Info);
     logger.unregisterLoggingEvents(&recorder, Client);

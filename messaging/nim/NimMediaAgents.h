@@ -1,0 +1,38 @@
+#pragma once
+
+#include "messaging/nim/NimAgent.h"
+#include "messaging/nim/NimGetMessagesCommand.h"
+#include "messaging/nim/NimUploadUrlCommand.h"
+
+namespace KorvelMessaging {
+namespace Nim {
+
+// Progress of the transfers: reported at steps of at least this many percent and this many ms.
+constexpr bool DownloadProgressReporting = true;
+constexpr bool UploadProgressReporting = true;
+constexpr int MediaProgressDelta = 10;
+constexpr int MediaProgressIntervalMillis = 10;
+
+// Uploads an outgoing attachment to the media handler's upload URL; once the cloud store took it
+// (200) the multimedia message goes out on the push channel. Any other outcome fails the message.
+class NimUploadUrlAgent : public NimAgent {
+public:
+    using NimAgent::NimAgent;
+    void processUploadUrlCommand(NimUploadUrlCommand* command);
+
+protected:
+    void processCommand(NimCommand* command) override;
+};
+
+// Downloads an incoming attachment and stores it with its row; only a 2xx answer is stored.
+class NimDownloadUrlAgent : public NimAgent {
+public:
+    using NimAgent::NimAgent;
+    void processDownloadUrlCommand(NimDownloadUrlCommand* command);
+
+protected:
+    void processCommand(NimCommand* command) override;
+};
+
+} // namespace Nim
+} // namespace KorvelMessaging
