@@ -541,3 +541,83 @@ TEST_F(ImapSync, IdleRenewsItselfBeforeAMinuteSlow)
 
 } // namespace
 } // namespace ImapTest
+
+namespace ImapTest {
+namespace {
+
+// A changed-since answer: one line per (uid, Message-ID), all with the marks given.
+std::string changedSince(const std::vector<std::pair<int, std::string>>& messages, const std::string& marks)
+{
+    std::string answer;
+    for (const auto& [uid, messageId] : messages)
+        answer += "* " + std::to_string(uid) + " FETCH (UID " + std::to_string(uid) + " XMCR (" + marks +
+                  ") Message-ID (" + messageId + "))\r\n";
+    return answer + "A9 OK [200] FETCH completed\r\n";
+}
+
+TEST_F(ImapSync, ChangesOfStoredMessagesFetchHeadersAfterTheRowsTakeTheirMarks)
+{
+    Poco::PriorityNotificationQueue queue;
+    IdleAgent agent(&queue);
+    agent.init(Own, Token, ImapAgent::Idle);
+    agent.parseFetchMessageResponseData(fetchItem(1, "UID 5 XMCR (9 1) FLAGS ()", message("<k5@store>", Bob, Own, "a")) +
+                                        fetchItem(2, "UID 6 XMCR (9 1) FLAGS ()", message("<k6@store>", Bob, Own, "b")) +
+                                        Done200);
+    ASSERT_EQ(rowCount("KrMail"), 2);
+    KorvelMessaging::Imap::ImapConfig marks;
+    marks.setMaxPrimaryXmcr(12);
+    marks.setMaxSecondaryXmcr(7);
+    KorvelMessaging::Db::DbManager::getInstance()->updateImapConfig(marks);
+
+    // Newer marks, everything stored: one header fetch for all, each row updated first.
+    agent.getAllPendingMessageResponse(changedSince({{15, "<k5@store>"}, {16, "<k6@store>"}}, "13 8"));
+    EXPECT_EQ(query("SELECT MessageId, Uid, PrimaryXmcr, SecondaryXmcr FROM KrMail ORDER BY Uid;"),
+              "<k5@store>|15|13|8\n<k6@store>|16|13|8\n");
+    EXPECT_EQ(query("SELECT MaxPrimaryXmcr, MaxSecondaryXmcr FROM ImapConfig;"), "13|8\n");
+    // Nothing newer than the stored marks: one command per message, whole or header by whether it is stored.
+    agent.getAllPendingMessageResponse(changedSince({{16, "<k6@store>"}, {17, "<new@store>"}}, "13 8"));
+    // Bad input changes nothing: a mark that is no number, a short line, another status.
+    agent.getAllPendingMessageResponse(changedSince({{18, "<x@store>"}}, "1x 8"));
+    agent.getAllPendingMessageResponse("* 19 FETCH (UID 19 XMCR (14 9))\r\nA9 OK [200] done\r\n");
+    std::string refused = changedSince({{20, "<y@store>"}}, "20 20");
+    refused.replace(refused.find("[200]"), 5, "[500]");
+    agent.getAllPendingMessageResponse(refused);
+    EXPECT_EQ(recorder(ImapAgent::PartialSync)->await(3),
+              (std::vector<std::string>{"8|15,16|", "7|16|", "4|17|"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(recorder(ImapAgent::PartialSync)->commands().size(), 3u);
+    EXPECT_EQ(query("SELECT MaxPrimaryXmcr, MaxSecondaryXmcr FROM ImapConfig;"), "13|8\n");
+}
+
+TEST_F(ImapSync, MalformedTypingLinesAreLoggedAndGoNoFurther)
+{
+    Poco::PriorityNotificationQueue queue;
+    IdleAgent agent(&queue);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"* XTYPE", "invalid idle response = "},
+        {"* XTYPE \"\"", "invalid idle response = "},
+        {"* XTYPE \"" + Bob + "|TYPING=ON\"", "invalid xtype line = "},
+        {"* XTYPE \"" + Bob + "||TYPING=ON\"", "invalid xtype line = "},
+        {"* XTYPE \"" + Bob + "|" + Carol + "|TYPING=ON|x\"", "invalid xtype line = "},
+        {"* XTYPE \"" + Bob + "|" + Carol + "|TYPING\"", "invalid typing item = TYPING"},
+        {"* XTYPE \"" + Bob + "|" + Carol + "|TYPED=ON\"", "invalid typing item = TYPED=ON"},
+        {"* XTYPE \"" + Bob + "|" + Carol + "|TYPING=ON=1\"", "invalid typing item = TYPING=ON=1"},
+    };
+    for (const auto& [line, warning] : cases) {
+        log.take();
+        agent.triggerXtype(line);
+        const auto lines = log.take();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find("IdleAgent::triggerXtype: " + warning) != std::string::npos; }))
+            << line;
+        EXPECT_FALSE(std::any_of(lines.begin(), lines.end(),
+                                 [](const std::string& l) { return l.find("XtypeManager::triggerXtypeCommand") != std::string::npos; }))
+            << line;
+    }
+    agent.triggerXtype("* XTYPE \"" + Bob + "|" + Carol + "|TYPING=OFF\"");
+    EXPECT_TRUE(log.contains("XtypeManager::triggerXtypeCommand: sender = " + Bob + ", otherParticipants = " + Carol +
+                             ", statusStr = OFF"));
+}
+
+} // namespace
+} // namespace ImapTest
