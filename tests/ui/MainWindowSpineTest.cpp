@@ -4,6 +4,8 @@
 // device deactivation, busy-lamp lines, voice messages) and the badge pictures as QML shows them.
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Contacts/Contact.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Models/ActiveCommsModel.h"
 #include "outside/ulm/Models/Timeline.h"
 #include "outside/ulm/Models/TimelineEntry.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
@@ -13,7 +15,9 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
+#include "outside/ulm/Utils/SettingsValueBool.h"
 #include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/ActiveSelectionHandler.h"
 #include "ui/pc/Utils/BadgeHandler.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/ConnectSingleShot.h"
@@ -435,6 +439,47 @@ TEST_F(MainWindowSpine, CommunicationsControllerRequests)
         EXPECT_EQ(window.calls().count(QStringLiteral("clearSearchField")), 1) << off;
         EXPECT_TRUE(log.contains(QtCriticalMsg, noRoot)) << "the QML tree is not loaded yet";
     }
+}
+
+TEST_F(MainWindowSpine, ActiveCommunicationsList)
+{
+    Spine spine([](Ulm::Configuration::Config& config) { config.setValue(162, true); });
+    QML::MainWindow& window = *spine.window;
+    Ulm::Models::ActiveCommsModel* model = window.activeCommsModel();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->controller(), spine.session->commsSessionController());
+    EXPECT_EQ(window.activeCommsFilter()->sourceModel(), model);
+    EXPECT_FALSE(window.activeCommsFilter()->showChatOnlyVorraSessions());
+
+    // The filter follows the single-click setting.
+    Ulm::Utils::SettingsValueBool singleClick(38, false, spine.session->getUserLocalDataDb());
+    singleClick.setValue(true);
+    EXPECT_TRUE(window.singleClickMode());
+    EXPECT_TRUE(window.activeCommsFilter()->showChatOnlyVorraSessions());
+
+    // Rows reach the list through the filter; each change of the count reaches the window.
+    Ulm::Controllers::CommunicationSession inCall(spine.session->contactsManager()->createContact(-1));
+    Ulm::Controllers::CommunicationSession chat(spine.session->contactsManager()->createContact(-1));
+    inCall.setCall(true, 3);
+    model->addSession(&inCall);
+    model->addSession(&chat);
+    EXPECT_EQ(window.calls().count(QStringLiteral("activeCallsCountChanged")), 2);
+    Utils::ActiveSelectionHandler* handler = window.activeSelectionHandler();
+    ASSERT_EQ(handler->model()->rowCount(), 2);
+
+    // Both the core and the window can ask for the session of the active call to be selected.
+    for (const bool fromCore : {true, false}) {
+        handler->selectionModel()->clearSelection();
+        const int changes = window.calls().count(QStringLiteral("activeCommsSelectionChanged"));
+        if (fromCore)
+            emit model->selectActiveSession();
+        else
+            emit window.selectActiveSession();
+        EXPECT_EQ(handler->selection(), QList<QObject*>{&inCall}) << fromCore;
+        EXPECT_GT(window.calls().count(QStringLiteral("activeCommsSelectionChanged")), changes) << fromCore;
+    }
+    model->removeSession(&inCall);
+    model->removeSession(&chat);
 }
 
 TEST_F(MainWindowSpine, MuteShortcutWorksOnlyInFullScreen)
