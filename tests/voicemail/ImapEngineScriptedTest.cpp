@@ -168,7 +168,7 @@ TEST(EngineScripted, ACancelDuringTheSecondAttemptEndsTheRunWithoutAnEvent)
     server.setStepTimeout(std::chrono::seconds(60));
     // The first attempt fails at once. The server refuses on a connection it has taken: a close
     // scripted before the client connects would find no connection and leave the first one open.
-    server.sendLine("* BYE not now").closeConnection();
+    server.sendLine("garbage").closeConnection();
     std::atomic<bool> cancel{false};
     auto run = runSync(cancel);
     // The second attempt waits for the server's greeting: cancelled meanwhile, it still connects,
