@@ -74,6 +74,11 @@ signals:
     void closeApplication();
     void showDisclaimerDialog();
     void showConfigureUpdateDialog();
+    // Answers of the device requests.
+    void getDeviceListRequestFailed(QString errorCode, QString statusCode);
+    void deactivateDevicesRequestFailed(QString errorCode, QString statusCode);
+    void deactivateDevicesRequestSuccess();
+    void thisDeviceDeactivated();
 
 public slots:
     void basicLoggingEnabled(bool enabled);

@@ -16,10 +16,13 @@ TEST(ProgramStart, StartsOffscreenAndQuitsCleanly)
     TestSupport::TesselProcess program(home.path());
     program.start();
 
-    const std::optional<int> early = program.waitForExit(std::chrono::seconds(3));
+    // Settled once it says so (a fixed pause could end before a slow machine has set up the
+    // program's signal handling), then a moment more to see it does not end by itself.
+    ASSERT_TRUE(program.waitForOutput("Application initialization is complete.")) << program.output();
+    const std::optional<int> early = program.waitForExit(std::chrono::seconds(1));
     ASSERT_FALSE(early) << "the program ended by itself, exit code " << *early << "\n" << program.output();
 
-    const std::optional<int> code = program.terminate(std::chrono::seconds(20));
+    const std::optional<int> code = program.terminate(std::chrono::seconds(60));
     ASSERT_TRUE(code) << "the program did not quit after SIGTERM\n" << program.output();
     EXPECT_EQ(*code, 0) << "(128 + n: ended by signal n)\n" << program.output();
 }

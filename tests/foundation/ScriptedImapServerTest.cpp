@@ -183,7 +183,7 @@ TEST(ScriptedImapServer, ClientRefusingTheCertificateIsCountedNotFailed)
     BIO_free_all(connection);
     SSL_CTX_free(context);
 
-    for (int i = 0; i < 100 && server.tlsHandshakeFailures() == 0; ++i)
+    for (int i = 0; i < 6000 && server.tlsHandshakeFailures() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(server.tlsHandshakeFailures(), 1);
     EXPECT_FALSE(server.waitUntilPlayed(std::chrono::milliseconds(50)));

@@ -33,7 +33,7 @@ public:
     bool waitForOne()
     {
         std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return !states.empty(); });
+        return changed.wait_for(lock, std::chrono::seconds(60), [&] { return !states.empty(); });
     }
 
     std::mutex mutex;

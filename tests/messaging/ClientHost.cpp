@@ -38,6 +38,18 @@ ProvisioningEvent ProvisioningRecorder::waitForState(ProvisioningState state, st
     return {};
 }
 
+bool ProvisioningRecorder::waitForCount(ProvisioningState state, size_t count, std::chrono::milliseconds timeout) const
+{
+    return waitFor(
+        [&](const std::vector<ProvisioningEvent>& events) {
+            size_t seen = 0;
+            for (const auto& e : events)
+                seen += e.state == state;
+            return seen >= count;
+        },
+        timeout);
+}
+
 bool ProvisioningRecorder::has(ProvisioningState state) const
 {
     for (const auto& e : all())

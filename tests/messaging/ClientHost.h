@@ -52,7 +52,7 @@ public:
         return items;
     }
     bool waitFor(const std::function<bool(const std::vector<Item>&)>& done,
-                 std::chrono::milliseconds timeout = 20s) const
+                 std::chrono::milliseconds timeout = 60s) const
     {
         std::unique_lock<std::mutex> lock(mutex);
         return changed.wait_for(lock, timeout, [&] { return done(items); });
@@ -79,7 +79,10 @@ class ProvisioningRecorder : public KorvelMessaging::Events::IProvisioning, publ
 public:
     void handleProvisioningEvent(const void*, KorvelMessaging::Events::ProvisioningEventArgs& args) override;
     // Waits for an event of this state and returns it; fails the test when none comes.
-    ProvisioningEvent waitForState(ProvisioningState state, std::chrono::milliseconds timeout = 20s) const;
+    ProvisioningEvent waitForState(ProvisioningState state, std::chrono::milliseconds timeout = 60s) const;
+    // Waits until `count` events of this state have come (the recorder keeps the events of every
+    // client the host made, so a later start's event is not the first of its state).
+    bool waitForCount(ProvisioningState state, size_t count, std::chrono::milliseconds timeout = 60s) const;
     bool has(ProvisioningState state) const;
 
     // Called inside the callback, on the delivery thread (for slow or throwing listeners).

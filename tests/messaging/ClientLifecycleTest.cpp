@@ -95,7 +95,7 @@ TEST_P(ConfigMapTable, EveryValueIsCheckedLoggedAndEmptiedWhenBad)
     client->registerLoggingEvents(&host.log);
     EXPECT_EQ(client->getClientState(), ClientState::Ok);
     for (const auto& line : c.expectedLines)
-        EXPECT_TRUE(host.log.waitForContaining(line, 5s)) << line;
+        EXPECT_TRUE(host.log.waitForContaining(line)) << line;
     for (const auto& line : c.absentLines)
         EXPECT_TRUE(host.log.textsContaining(line).empty()) << line;
     client->unregisterLoggingEvents(&host.log);

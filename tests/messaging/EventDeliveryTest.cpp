@@ -4,11 +4,13 @@
 #include "tests/messaging/ClientHost.h"
 
 #include "messaging/api/Utils/Translate.h"
+#include "tests/support/Gate.h"
 #include "tests/support/RunTool.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 
 namespace MessagingTest {
 namespace {
@@ -65,9 +67,16 @@ TEST_F(EventDelivery, AThrowingListenerStillGetsTheNextEvent)
 
 TEST_F(EventDelivery, DeletingTheClientWithDeliveriesAndRequestsUnderWay)
 {
-    // The back end is slow and the listener is slow: the client is deleted in the middle of both.
-    backEnd.answer(QroBackEnd::PinPath, [](const TestSupport::HttpsRequest&) {
-        std::this_thread::sleep_for(1500ms);
+    // The back end holds its answer until the client is gone and the listener is slow: the client
+    // is deleted in the middle of both. (A back end that merely slept could answer before the
+    // deletion on a loaded machine, and the host would hear of it.)
+    struct Answer {
+        TestSupport::Gate gate;
+        std::atomic<bool> ranOut{false};
+    };
+    auto answer = std::make_shared<Answer>(); // the handler may run after the test's own locals are gone
+    backEnd.answer(QroBackEnd::PinPath, [answer](const TestSupport::HttpsRequest&) {
+        answer->ranOut = !answer->gate.wait();
         return QroBackEnd::json(200, R"({"status":"OK"})");
     });
     std::atomic<int> inCallback{0};
@@ -87,10 +96,14 @@ TEST_F(EventDelivery, DeletingTheClientWithDeliveriesAndRequestsUnderWay)
     const auto start = std::chrono::steady_clock::now();
     host.destroy();
     deleted = true;
-    // Deletion cut the wait for the back end short and let the running delivery finish first.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    // Deletion cut the wait for the back end short (after the request's grace period, well before
+    // the transport's own 10-second time-out that waiting for it would take) and let the running
+    // delivery finish first.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 9s);
+    EXPECT_FALSE(answer->ranOut.load());
     EXPECT_EQ(inCallback.load(), 0);
 
+    answer->gate.open();
     std::this_thread::sleep_for(2s); // the back end answers meanwhile; nobody may hear of it
     EXPECT_EQ(callsAfterDeletion.load(), 0);
     EXPECT_FALSE(host.provisioning.has(ProvisioningState::StateSentPin));
@@ -123,9 +136,13 @@ TEST(EventDeliveryAtExit, ListenerReleasedAfterTheHostsExitReadsIntactTexts)
     for (int state = 0; state <= static_cast<int>(ProvisioningState::UnprovisionError); ++state)
         states += (state ? "," : "") + KorvelMessaging::Utils::Translate::ProvisioningStateToString(
                                            static_cast<ProvisioningState>(state));
-    EXPECT_NE(output.find("texts after exit: [provisioningState=StateRequestingPin][provisioningCode=Ok] | " + states + "\n"),
-              std::string::npos)
-        << output;
+    // The first delivery to reach the listener blocks; each event has a thread of its own, so on a
+    // loaded machine the PIN's answer may overtake the request's start.
+    const auto blockedOn = [&](const char* state) {
+        return output.find(std::string("texts after exit: [provisioningState=") + state + "][provisioningCode=Ok] | " +
+                           states + "\n") != std::string::npos;
+    };
+    EXPECT_TRUE(blockedOn("StateRequestingPin") || blockedOn("StateSentPin")) << output;
     EXPECT_NE(output.find("exit handler done\nexit code 0\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
 }

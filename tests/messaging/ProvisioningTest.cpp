@@ -2,6 +2,7 @@
 // course, the checks of each operation, error answers and the events the host receives.
 
 #include "tests/messaging/ClientHost.h"
+#include "tests/support/Gate.h"
 #include "tests/support/RunTool.h"
 
 #include <Poco/Base64Encoder.h>
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -40,9 +42,10 @@ TEST_F(Provisioning, PinThenTokenProvisionsTheLineWithEveryStepAnnouncedOnItsOwn
     const ProvisioningEvent done = host.provisioning.waitForState(ProvisioningState::Provisioned);
     EXPECT_EQ(done.code, ProvisioningCode::Ok);
 
+    // Each event comes on a thread of its own, so an earlier step's may reach the host after a later one.
     for (ProvisioningState s : {ProvisioningState::StateRequestingPin, ProvisioningState::StateGettingLoginToken,
                                 ProvisioningState::Provisioning})
-        EXPECT_TRUE(host.provisioning.has(s));
+        EXPECT_EQ(host.provisioning.waitForState(s).state, s);
     for (const auto& e : host.provisioning.all())
         EXPECT_NE(e.thread, std::this_thread::get_id());
     EXPECT_EQ(client->getProvisioningInfo().getProvisioningState(), ProvisioningState::Provisioned);
@@ -120,9 +123,11 @@ TEST_F(Provisioning, DeviceListComesInTheBackEndsOrder)
 
 TEST_F(Provisioning, ArgumentsAndStatesAreCheckedInOrderOnTheCallersThread)
 {
-    // The PIN request stays unanswered for a while, so the state stays StateRequestingPin.
-    backEnd.answer(QroBackEnd::PinPath, [](const TestSupport::HttpsRequest&) {
-        std::this_thread::sleep_for(1000ms);
+    // The PIN request stays unanswered until the test has tried the calls that StateRequestingPin
+    // refuses (a fixed delay could run out first on a loaded machine).
+    auto pinAnswer = std::make_shared<TestSupport::Gate>();
+    backEnd.answer(QroBackEnd::PinPath, [pinAnswer](const TestSupport::HttpsRequest&) {
+        pinAnswer->wait();
         return QroBackEnd::json(200, R"({"status":"OK"})");
     });
     IKrMessagingClient* client = host.create();
@@ -138,6 +143,7 @@ TEST_F(Provisioning, ArgumentsAndStatesAreCheckedInOrderOnTheCallersThread)
     client->requestPin(MdnPlusOne, "Desk phone");
     EXPECT_EQ(messageOf([&] { client->getLoginToken(MdnPlusOne, Pin); }), "Invalid Provisioning State");
     EXPECT_EQ(messageOf([&] { client->requestPin(MdnPlusOne, "Desk phone"); }), "Invalid Provisioning State");
+    pinAnswer->open();
     host.provisioning.waitForState(ProvisioningState::StateSentPin);
     EXPECT_EQ(messageOf([&] { client->getLoginToken(MdnPlusOne, ""); }), "Pin Invalid []");
     EXPECT_EQ(messageOf([&] { client->getLoginToken(Mdn, Pin); }),
@@ -244,6 +250,14 @@ std::pair<std::string, std::string> storedLine(const Host& host)
     return {row.substr(0, bar), row.substr(bar + 1)};
 }
 
+// Where the back end holds a login answer that must come too late: opened by the test once the
+// client has given up, so that no slow machine lets the answer in before the client's time-out.
+TestSupport::Gate& heldLogin()
+{
+    static TestSupport::Gate gate;
+    return gate;
+}
+
 // Sets an environment value for the life of the object.
 class ScopedSetting {
 public:
@@ -271,9 +285,13 @@ TEST_P(LoginTokenFailures, EndInProvisionErrorAndForgetTheMdn)
 {
     const LoginFailure& c = GetParam();
     ScopedSetting wait("KORVEL_QRO_WAIT_MILLIS", c.waitMillis);
+    heldLogin().close();
     QroBackEnd backEnd;
     backEnd.answerAllOk(Token);
     Host host(&backEnd);
+    struct Release {
+        ~Release() { heldLogin().open(); } // before the client and the server go
+    } release;
     host.create();
     host.provision(Mdn, Pin);
     host.destroy();
@@ -281,7 +299,7 @@ TEST_P(LoginTokenFailures, EndInProvisionErrorAndForgetTheMdn)
     // A new start asks for a PIN again for the same line: the stored token stays until a step fails.
     IKrMessagingClient* client = host.create();
     client->requestPin(Mdn, "Desk phone");
-    host.provisioning.waitForState(ProvisioningState::StateSentPin);
+    ASSERT_TRUE(host.provisioning.waitForCount(ProvisioningState::StateSentPin, 2));
     EXPECT_EQ(storedLine(host), std::make_pair(Mdn, Token));
 
     backEnd.answer(QroBackEnd::LoginPath, c.login);
@@ -310,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                      std::nullopt, "Exception with QRO service", Token},
         LoginFailure{"NoAnswerInTime",
                      [](const TestSupport::HttpsRequest&) {
-                         std::this_thread::sleep_for(1000ms);
+                         heldLogin().wait();
                          return QroBackEnd::json(200, R"({"status":"OK","loginToken":"late"})");
                      },
                      std::nullopt, "Timeout waiting for QRO response", Token, "400"},
@@ -401,7 +419,9 @@ TEST_F(Provisioning, ResetForgetsTheLineInStoreAndMemory)
     host.provision(Mdn, Pin);
     EXPECT_TRUE(client->submitResetAsync().get());
     EXPECT_EQ(host.provisioning.waitForState(ProvisioningState::Unprovisioned).code, ProvisioningCode::NotSet);
-    EXPECT_TRUE(host.provisioning.has(ProvisioningState::Unprovisioning));
+    // Delivered on a thread of its own: it may reach the host after Unprovisioned.
+    EXPECT_EQ(host.provisioning.waitForState(ProvisioningState::Unprovisioning).state,
+              ProvisioningState::Unprovisioning);
 
     // The credential went with the reset: checking the same line asks nobody and finds nothing.
     auto info = client->checkProvisioningAsync(Mdn).get();
@@ -420,9 +440,8 @@ TEST_F(Provisioning, NewMdnResetsTheStoreAndStartsWithoutTheOldToken)
     IKrMessagingClient* client = host.create();
     const std::string other = "5559876543";
     client->requestPin(other, "Desk phone");
-    host.provisioning.waitForState(ProvisioningState::StateSentPin);
-    // The recorder still holds the first start's events, and lines reach the host on the logging
-    // thread: wait for the line itself.
+    ASSERT_TRUE(host.provisioning.waitForCount(ProvisioningState::StateSentPin, 2));
+    // Lines reach the host on the logging thread: wait for the line itself.
     const std::string reset = "KrMessagingClient::requestPin: New Mdn specified, internal DB being reset";
     EXPECT_TRUE(host.log.waitForContaining(reset));
     EXPECT_EQ(host.log.textsContaining(reset).size(), 1u);
@@ -437,12 +456,7 @@ TEST_F(Provisioning, NewMdnResetsTheStoreAndStartsWithoutTheOldToken)
 
     // The same MDN again resets nothing.
     client->requestPin(other, "Desk phone");
-    host.provisioning.waitFor([](const std::vector<ProvisioningEvent>& events) {
-        int sent = 0;
-        for (const auto& e : events)
-            sent += e.state == ProvisioningState::StateSentPin;
-        return sent == 3;
-    });
+    ASSERT_TRUE(host.provisioning.waitForCount(ProvisioningState::StateSentPin, 3));
     EXPECT_EQ(host.log.textsContaining("New Mdn specified").size(), 1u);
 }
 

@@ -3,12 +3,14 @@
 // certificate for another host, a server that is not there and one that never answers.
 
 #include "tests/messaging/ClientHost.h"
+#include "tests/support/Gate.h"
 #include "tests/support/TempDir.h"
 
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace MessagingTest {
@@ -142,9 +144,12 @@ TEST(Transport, ServerThatIsNotThereEndsInAnExceptionEvent)
 // Waits for the transport's own 10-second time-out (labelled slow).
 TEST(Transport, SilentServerTimesOutAfterTenSecondsSlow)
 {
+    // The back end answers only once the client has given up (a fixed sleep could end first on a
+    // loaded machine).
+    auto silence = std::make_shared<TestSupport::Gate>();
     QroBackEnd backEnd;
-    backEnd.answer(QroBackEnd::PinPath, [](const TestSupport::HttpsRequest&) {
-        std::this_thread::sleep_for(13s);
+    backEnd.answer(QroBackEnd::PinPath, [silence](const TestSupport::HttpsRequest&) {
+        silence->wait();
         return QroBackEnd::json(200, R"({"status":"OK"})");
     });
     Host host(&backEnd);
@@ -152,9 +157,10 @@ TEST(Transport, SilentServerTimesOutAfterTenSecondsSlow)
     const auto start = std::chrono::steady_clock::now();
     client->requestPin(Mdn, "Desk phone");
     const ProvisioningEvent e = host.provisioning.waitForState(ProvisioningState::ProvisionError, 30s);
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, 9s);
-    EXPECT_LT(waited, 13s);
+    // Ended by the client's own time-out, while the answer was still held back.
+    EXPECT_FALSE(silence->isOpen());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 9s);
+    silence->open();
     EXPECT_EQ(e.errorText, "Exception with QRO service");
     EXPECT_NE(e.errorDescription.find("imeout"), std::string::npos) << e.errorDescription;
     EXPECT_FALSE(host.provisioning.has(ProvisioningState::StateSentPin));

@@ -481,7 +481,7 @@ TEST(CTCoreAccountRefusalTest, ALoginRefusalCarriesTheServersOwnCode)
         TestSupport::ScriptedImapServer server(TestSupport::ScriptedImapServer::Security::ImplicitTls);
         server.sendLine("* OK ready").expectLine("<tag> LOGIN alice secret").sendLine(c.reply);
         Account account("INBOX", server.caFile());
-        account.setTimeout(5);
+        account.setTimeout(30);
         EXPECT_FALSE(account.connectToServer(server.host(), server.port(), server.caFile(), kTls, 0, "alice",
                                              "secret"));
         EXPECT_EQ(account.getLastError().code, c.code) << account.getLastError().text;
@@ -543,7 +543,7 @@ TEST(CTCoreAccountCutTest, AConnectionEndingInsideALiteralEndsEveryStepOfTheLogi
         Server server(c.security);
         c.script(server);
         Account account("INBOX", server.caFile());
-        account.setTimeout(5);
+        account.setTimeout(30);
         EXPECT_FALSE(account.connectToServer(server.host(), server.port(), server.caFile(), c.kind, 0, "alice",
                                              "secret"));
         EXPECT_FALSE(account.isConnected());

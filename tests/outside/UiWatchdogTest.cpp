@@ -24,7 +24,12 @@ TEST(UiWatchdog, NoticesABlockedGuiThread)
     watchdog.start(50);
     EXPECT_TRUE(watchdog.isRunning());
     QCoreApplication::processEvents();
-    QThread::msleep(400); // the GUI thread does not answer
+    // The GUI thread does not answer until the watchdog has noticed (at most a minute: on a loaded
+    // machine its thread may be late).
+    QElapsedTimer blocked;
+    blocked.start();
+    while (watchdog.blockedCount() < 1 && blocked.elapsed() < 60000)
+        QThread::msleep(10);
     QCoreApplication::processEvents();
     EXPECT_GE(watchdog.blockedCount(), 1);
     watchdog.stop();

@@ -64,7 +64,7 @@ void releaseListenerLast(void*)
     if (!exiting.load())
         return;
     released.store(true);
-    if (!waitUntil([] { return listenerDone.load(); }, 10s))
+    if (!waitUntil([] { return listenerDone.load(); }, 60s))
         say("listener did not finish");
     // The delivery thread logs once more after the listener returns.
     std::this_thread::sleep_for(200ms);
@@ -85,7 +85,7 @@ public:
     {
         if (inListener.exchange(true))
             return; // only the first event blocks
-        waitUntil([] { return released.load(); }, 30s);
+        waitUntil([] { return released.load(); }, 60s);
         std::string states;
         for (int state = 0; state <= static_cast<int>(ProvisioningState::UnprovisionError); ++state)
             states += (state ? "," : "") + KorvelMessaging::Utils::Translate::ProvisioningStateToString(
@@ -125,7 +125,7 @@ int main(int argc, char** argv)
     // answer is awaited, so that only deliveries are under way when the process ends.
     if (!waitUntil([client] { return client->getProvisioningInfo().getProvisioningState() ==
                                      ProvisioningState::StateSentPin; },
-                   20s)) {
+                   60s)) {
         say("the back end's answer did not arrive");
         return 1;
     }

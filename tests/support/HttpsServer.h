@@ -71,7 +71,7 @@ public:
     // Every request received so far, in order of arrival.
     std::vector<HttpsRequest> requests() const;
     // Waits until at least `count` requests have come in; false on time-out.
-    bool waitForRequests(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    bool waitForRequests(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
 
 private:
     TempDir m_Dir{"tessel-https"};

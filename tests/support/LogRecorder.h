@@ -46,15 +46,16 @@ public:
             onLine(args.getText());
     }
 
-    // Waits (at most 10 s unless told) until a line with exactly this text has arrived.
-    bool waitFor(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    // Waits (at most a minute unless told: the wait ends as soon as the line comes, and a loaded
+    // machine under a sanitizer can take many seconds) until a line with exactly this text has arrived.
+    bool waitFor(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(60))
     {
         return waitUntilLine([&](const std::string& line) { return line == text; }, timeout);
     }
 
     // Waits until a line holding `part` has arrived.
     bool waitForContaining(const std::string& part,
-                           std::chrono::milliseconds timeout = std::chrono::seconds(10))
+                           std::chrono::milliseconds timeout = std::chrono::seconds(60))
     {
         return waitUntilLine([&](const std::string& line) { return line.find(part) != std::string::npos; },
                              timeout);

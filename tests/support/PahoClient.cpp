@@ -43,7 +43,7 @@ std::string PahoClient::connect(const std::string& user, const std::string& pass
     options.username = user.c_str();
     options.password = password.c_str();
     options.ssl = &ssl;
-    options.connectTimeout = 5;
+    options.connectTimeout = 30;
     // One protocol version: by default a refused connect is tried again with MQTT 3.1.
     options.MQTTVersion = MQTTVERSION_3_1_1;
     prepare(options);
@@ -109,7 +109,7 @@ std::string PahoClient::wait(int started)
     if (started != MQTTASYNC_SUCCESS)
         return "not started (" + std::to_string(started) + ")";
     std::unique_lock lock(m_Mutex);
-    if (!m_Changed.wait_for(lock, std::chrono::seconds(15), [this] { return m_Result.has_value(); }))
+    if (!m_Changed.wait_for(lock, std::chrono::seconds(60), [this] { return m_Result.has_value(); }))
         return "no answer from the broker";
     return *m_Result;
 }

@@ -32,7 +32,7 @@ public:
 
     // The next message received on a subscription (topic, payload), or nothing within `timeout`.
     std::optional<std::pair<std::string, std::string>> nextMessage(
-        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+        std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 private:
     template <typename Options>

@@ -65,7 +65,7 @@ public:
 
     // Waits until every step so far has been played; false on time-out or once the script has
     // stopped early (see problem()).
-    bool waitUntilPlayed(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool waitUntilPlayed(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     // Why the script stopped early, "" while it runs. A client line or literal that differs from
     // the script, or a step that waits longer than the step time-out, also fails the test; a
     // client that closes the connection while the script waits for it, or a failed STARTTLS
@@ -106,7 +106,7 @@ private:
     std::shared_ptr<void> m_TlsContext;
     int m_ListenFd = -1;
     unsigned short m_Port = 0;
-    std::chrono::milliseconds m_StepTimeout{10000};
+    std::chrono::milliseconds m_StepTimeout{60000};
 
     mutable std::mutex m_Mutex;
     std::condition_variable m_Changed;

@@ -26,7 +26,7 @@ public:
 
     void start();
     // Polls until 127.0.0.1:port accepts a connection; false when the process exits or time runs out.
-    bool waitForPort(unsigned short port, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool waitForPort(unsigned short port, std::chrono::milliseconds timeout = std::chrono::seconds(60));
     bool running();
     void stop();
     // SIGKILL to the server and every process it started, at once.

@@ -28,13 +28,13 @@ public:
 
     void start(const std::vector<std::string>& arguments = {});
     // Polls the output until it holds the text; false when the process ends or time runs out.
-    bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(60));
     // The exit code once the process has ended by itself within the time; nothing otherwise. A
     // process ended by a signal gives 128 + the signal number.
-    std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     bool running();
     // SIGTERM, then the exit code (SIGKILL after the time runs out, giving nothing).
-    std::optional<int> terminate(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    std::optional<int> terminate(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     void kill();
 
     std::string output() const;

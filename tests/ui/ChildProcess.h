@@ -35,7 +35,7 @@ inline void check(QStringList& failures, bool ok, const QString& what)
 }
 
 // Runs the event loop until done() holds or the time is up; done()'s last answer.
-inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 15000)
+inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 60000)
 {
     QElapsedTimer timer;
     timer.start();

@@ -63,7 +63,7 @@ protected:
         EXPECT_TRUE(object) << component.errorString().toStdString();
         std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(object.release()));
         if (window) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), 60000));
         }
         return window;
     }
@@ -73,7 +73,7 @@ protected:
     {
         QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
         window->update();
-        EXPECT_TRUE(swapped.wait(5000));
+        EXPECT_TRUE(swapped.wait(60000));
         // The offscreen platform's screen hands out what the window's backing store holds.
         return window->screen()->grabWindow(window->winId()).toImage();
     }
@@ -83,7 +83,7 @@ protected:
         auto* image = window->findChild<QQuickItem*>(imageName);
         ASSERT_TRUE(image);
         // Image.Ready is 1.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return image->property("status").toInt() == 1; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return image->property("status").toInt() == 1; }, 60000))
             << imageName << " status " << image->property("status").toInt();
     }
 
@@ -212,7 +212,7 @@ TEST_F(ImageProvidersTest, FlippedProviderMirrorsTheLastGrab)
         "function findSource() { return contentItem.children[0] }");
     ASSERT_TRUE(window);
     QMetaObject::invokeMethod(window.get(), "grab");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->property("flippedSource").toString().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->property("flippedSource").toString().isEmpty(); }, 60000));
     const QString source = window->property("flippedSource").toString();
     EXPECT_TRUE(source.startsWith("image://flipped/"));
 

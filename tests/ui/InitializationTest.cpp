@@ -184,7 +184,7 @@ TEST_F(Initialization, ClosingTheSignInWindowQuitsAndShutdownQuits)
             if (!window)
                 finish(failures, "no sign-in window");
             // The sign-in window shows once the start's proxy and branding steps have answered.
-            (void)QTest::qWaitFor([window] { return window->isVisible(); }, 5000);
+            (void)QTest::qWaitFor([window] { return window->isVisible(); }, 60000);
             check(failures, window->isVisible(), "sign-in window shown");
 
             // A later start asks to see the program: the visible sign-in window stays up.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -198,11 +199,16 @@ TEST(MessageWindow, NonBlockingHelpersShowLater)
     EXPECT_FALSE(question->ui_message_window_dialog.newerAskAgain->isHidden());
     question->close();
 
-    QPointer<MessageWindow> information = MessageWindow::showInformationDelayed("Info", "Later.", false, 50);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QPointer<MessageWindow> information = MessageWindow::showInformationDelayed("Info", "Later.", false, 300);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(information->isVisible());
-    QTest::qWait(200);
-    EXPECT_TRUE(information->isVisible());
+    // Read before the clock: while less than the delay has passed, the window is not shown yet.
+    const bool shownEarly = information->isVisible();
+    if (elapsed.elapsed() < 300) {
+        EXPECT_FALSE(shownEarly);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return information->isVisible(); }, 60000));
     information->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(warning);

@@ -76,7 +76,7 @@ TEST(ProgramLogFile, LoggingSwitchedOffStaysOffAfterARestart)
     // Silent as it is, the second start shows itself by the lock it holds for its lifetime, taken
     // after logging was decided.
     const std::filesystem::path lock = dataFolder / "Tessel-{632A3482-0302-4882-8842-11A40901DF3B}.lock";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!std::filesystem::exists(lock) && second.running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(std::filesystem::exists(lock)) << second.output();

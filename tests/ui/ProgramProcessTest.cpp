@@ -95,7 +95,7 @@ TEST(ProgramProcess, TwoStartsAtOnceLeaveOneInstance)
     a.start();
     b.start();
     // Exactly one of the two hands over and ends with 0; the other runs.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (a.running() && b.running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     TesselProcess& ended = a.running() ? b : a;

@@ -73,7 +73,7 @@ protected:
         ASSERT_TRUE(window.loadQML(file.fileName(), false));
         window.resize(400, 300);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     }
 
     QObject* menuBar() const { return window.rootObject()->property("menuBar").value<QObject*>(); }
@@ -148,7 +148,7 @@ TEST_F(Frame, EntriesFollowTheirItemsAndSubModels)
     QSignalSpy triggered(last, &MenuItem::triggered);
     QMetaObject::invokeMethod(items[1], "trigger");
     EXPECT_EQ(triggered.count(), 0);
-    QTRY_COMPARE(triggered.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return triggered.count() == 1; }, 60000)) << triggered.count();
 }
 
 TEST_F(Frame, ContextMenuIsBuiltOverTheWindowsModel)
@@ -157,7 +157,9 @@ TEST_F(Frame, ContextMenuIsBuiltOverTheWindowsModel)
     MenuModel* entriesModel = model.menus.at(2);
     window.openMenu(nullptr, QPoint(20, 30), false, entriesModel);
     QObject* contextMenu = nullptr;
-    QTRY_VERIFY((contextMenu = window.rootObject()->property("contextMenu").value<QObject*>()) != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (contextMenu = window.rootObject()->property("contextMenu").value<QObject*>()) != nullptr; },
+        60000));
     const QList<QObject*> items = entries(contextMenu);
     ASSERT_EQ(items.size(), 3);
     EXPECT_TRUE(items[2]->property("visible").toBool());
@@ -168,7 +170,7 @@ TEST_F(Frame, ContextMenuIsBuiltOverTheWindowsModel)
     EXPECT_EQ(entries(contextMenu).size(), 4);
     QPointer<QObject> guard(contextMenu);
     emit window.menuModelChanged();
-    QTRY_VERIFY(guard.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 60000));
 }
 
 } // namespace

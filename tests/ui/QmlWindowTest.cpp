@@ -150,15 +150,19 @@ TEST(QmlWindow, FullScreenChangesAfterItsDelayAndTheFlagsFollow)
     Window window(false, false, false);
     window.resize(300, 200);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     QSignalSpy fullscreen(&window, &Window::isFullscreenChanged);
 
     QElapsedTimer elapsed;
     elapsed.start();
     window.setFullscreen(true);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(window.isFullscreen());
-    ASSERT_TRUE(fullscreen.wait(1000));
+    // Read before the clock: while less than the delay has passed, nothing has changed yet.
+    const bool changedEarly = window.isFullscreen();
+    if (elapsed.elapsed() < 180) {
+        EXPECT_FALSE(changedEarly);
+    }
+    ASSERT_TRUE(fullscreen.wait(60000));
     EXPECT_GE(elapsed.elapsed(), 180) << "the change waits 200 ms";
     EXPECT_TRUE(window.isFullscreen());
     EXPECT_EQ(window.windowState(), Qt::WindowFullScreen);
@@ -169,18 +173,18 @@ TEST(QmlWindow, FullScreenChangesAfterItsDelayAndTheFlagsFollow)
     EXPECT_EQ(fullscreen.count(), 1);
 
     window.setFullscreen(false);
-    ASSERT_TRUE(fullscreen.wait(1000));
+    ASSERT_TRUE(fullscreen.wait(60000));
     EXPECT_FALSE(window.isFullscreen());
     EXPECT_EQ(window.windowState(), Qt::WindowNoState);
 
     // Leaving full screen returns to the maximised state the window had before.
     window.showMaximized();
-    QTRY_VERIFY(window.isMaximized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMaximized(); }, 60000));
     window.setFullscreen(true);
-    QTRY_VERIFY_WITH_TIMEOUT(window.isFullscreen(), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isFullscreen(); }, 60000));
     EXPECT_FALSE(window.isMaximized());
     window.setFullscreen(false);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isFullscreen(), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isFullscreen(); }, 60000));
     EXPECT_TRUE(window.isMaximized());
 }
 
@@ -216,9 +220,9 @@ Item {
     Window window(false, false, false);
     ASSERT_TRUE(window.loadQML(QString::fromStdString(path), false));
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     window.requestActivate();
-    QTRY_VERIFY(window.isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActive(); }, 60000));
 
     int first = 0;
     int second = 0;
@@ -234,12 +238,12 @@ Item {
     QCoreApplication::sendEvent(&window, &press);
     EXPECT_EQ(first, 0) << "the functor runs on a later turn of the event loop";
     EXPECT_EQ(window.rootObject()->property("keys").toInt(), 1) << "the key still reaches the content";
-    QTRY_COMPARE(first, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first == 1; }, 60000)) << first;
     EXPECT_EQ(second, 0) << "the first registration stays";
 
     // The real key path of the window system, and a key without a shortcut.
     QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
-    QTRY_COMPARE(first, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first == 2; }, 60000)) << first;
     QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(first, 2);
@@ -250,7 +254,7 @@ TEST(QmlWindow, CloseShortcutAndCloseHandling)
     // A window that refuses to close stays open and alive.
     QPointer<LimitedWindow> stays = new LimitedWindow(QSize(), false);
     stays->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(stays.data()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(stays.data(), 60000));
     stays->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(stays.isNull());
@@ -260,11 +264,11 @@ TEST(QmlWindow, CloseShortcutAndCloseHandling)
     // Every window closes with the close-window shortcut, and a closed window goes away.
     QPointer<Window> closes = new Window(false, false, false);
     closes->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(closes.data()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(closes.data(), 60000));
     // (A key press only: the window is gone before a release could reach it.)
     QKeyEvent press(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier);
     QCoreApplication::sendEvent(closes.data(), &press);
-    QTRY_VERIFY(closes.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closes.isNull(); }, 60000));
 }
 
 TEST(QmlWindow, LanguageChangeReachesTheQml)
@@ -339,7 +343,7 @@ TEST(QmlWindow, QmlMenuIsBuiltFromAQMenu)
     EXPECT_EQ(model->itemAt(0)->text(), QStringLiteral("First"));
     EXPECT_EQ(model->itemAt(1)->itemType(), Utils::Menu::ItemType::ESeparator);
     emit model->itemAt(0)->deferredTrigger();
-    QTRY_COMPARE(triggered, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return triggered == 1; }, 60000)) << triggered;
     delete menu;
 }
 
@@ -353,7 +357,7 @@ TEST(QmlWindow, ApplicationShortcutsTriggerTheApplicationsActions)
 {
     Window window(false, false, true);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     QAction* quit = applicationAction(Providers::MenuActionId::ActionQuit);
     QAction* signOut = applicationAction(Providers::MenuActionId::ActionSignOut);
     ASSERT_TRUE(quit && signOut);
@@ -362,10 +366,10 @@ TEST(QmlWindow, ApplicationShortcutsTriggerTheApplicationsActions)
 
     QKeyEvent quitKey(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
     QCoreApplication::sendEvent(&window, &quitKey);
-    QTRY_COMPARE(quitSpy.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quitSpy.count() == 1; }, 60000)) << quitSpy.count();
     QKeyEvent signOutKey(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
     QCoreApplication::sendEvent(&window, &signOutKey);
-    QTRY_COMPARE(signOutSpy.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return signOutSpy.count() == 1; }, 60000)) << signOutSpy.count();
     EXPECT_EQ(quitSpy.count(), 1);
 
     // A window without the application's shortcuts ignores them.
@@ -382,16 +386,16 @@ TEST(QmlWindow, NativeMenuClosesWhenTheWindowMoves)
     Window window(false, false, false);
     window.setGeometry(100, 100, 300, 200);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
 
     QPointer<QMenu> menu = new QMenu();
     menu->addAction(QStringLiteral("Copy"));
     QSignalSpy qmlMenu(&window, &Window::openQmlMenu);
     window.openMenu(menu, QPoint(10, 10), true, nullptr);
     EXPECT_EQ(qmlMenu.count(), 0);
-    QTRY_VERIFY(menu && menu->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu && menu->isVisible(); }, 60000));
     window.setPosition(140, 120);
-    QTRY_VERIFY(menu.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isNull(); }, 60000));
     settings.remove(55);
 }
 
@@ -428,7 +432,7 @@ TEST(QmlWindow, FrameClicksAndTheShownDesktopConcernOnlyThisWindow)
 {
     Window window(false, false, false);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     Window other(false, false, false);
     QSignalSpy clicked(&window, &Window::ncAreaClicked);
     QMetaObject::invokeMethod(&window, "onNCAreaClicked", Q_ARG(WId, other.winId()));

@@ -76,7 +76,7 @@ TEST_F(SessionLifecycle, OpenCloseCyclesBuildAndRemoveTheSessionsObjects)
             Ulm::ApiProvider::Controller* api = app()->apiProviderController();
             if (!client || !api || !app()->loginWindow())
                 finish(failures << "client, API controller and sign-in window", "");
-            UiTest::waitFor([] { return app()->loginWindow()->isVisible(); }, 5000);
+            UiTest::waitFor([] { return app()->loginWindow()->isVisible(); });
 
             // Without a session the communication-controls mode "api" is off; the privacy-policy
             // address has no user to put in.

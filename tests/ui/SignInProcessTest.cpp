@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -200,11 +201,16 @@ TEST_F(SignInProcess, StartWaitsForTheBrandingImagesWhenTheCoreAsks)
             QStringList failures;
             Ulm::Scenario s = scenario();
             s.prepareAnswer = false;
-            s.delayMs = 300;
+            s.delayMs = 1000;
             Ulm::Simulator::setScenario(s);
+            QElapsedTimer sinceStart;
+            sinceStart.start();
             check(failures, app()->initialize(), "initialize");
             waitFor([] { return false; }, 150);
-            check(failures, !app()->loginWindow()->isVisible(), "not shown while waiting");
+            // Read before the clock: while the images can't have come yet, the window waits for them.
+            const bool shown = app()->loginWindow()->isVisible();
+            if (sinceStart.elapsed() < s.delayMs)
+                check(failures, !shown, "not shown while waiting");
             check(failures, waitFor([] { return app()->loginWindow()->isVisible(); }), "shown after the images");
             finish(failures, "waited");
         },

@@ -117,8 +117,10 @@ TEST_F(Translators, OpenWindowsFollowTheSwitch)
     QSignalSpy windowLanguage(&window, &QML::Window::languageChanged);
 
     ASSERT_TRUE(app()->setTranslator(TranslatorType::UiTranslator, QStringLiteral("ui_de"), kFolder));
-    QTRY_COMPARE(box->ui_message_window_dialog.newerAskAgain->text(), QStringLiteral("Nicht mehr fragen"));
-    QTRY_VERIFY(windowLanguage.count() >= 1);
+    const auto askAgain = [&] { return box->ui_message_window_dialog.newerAskAgain->text(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return askAgain() == QStringLiteral("Nicht mehr fragen"); }, 60000))
+        << askAgain().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowLanguage.count() >= 1; }, 60000));
     // The first language change of the process chose the reading aid of Japanese names.
     EXPECT_EQ(Ulm::Contacts::IContact::furiganaLanguage(), QStringLiteral("en"));
     delete box.data();

@@ -60,7 +60,7 @@ public:
         record("attachment", args.toString());
     }
 
-    bool waitForCalls(std::size_t count, std::chrono::milliseconds timeout = 10s)
+    bool waitForCalls(std::size_t count, std::chrono::milliseconds timeout = 60s)
     {
         std::unique_lock<std::mutex> lock(mutex);
         return changed.wait_for(lock, timeout, [&] { return calls.size() >= count; });
@@ -245,7 +245,7 @@ TEST_F(ClientBaseDelivery, EventsAreDeliveredConcurrently)
         if (handler == "server")
             serverCalled.set_value();
         else if (handler == "provisioning")
-            sawServer = serverCalled.get_future().wait_for(10s) == std::future_status::ready;
+            sawServer = serverCalled.get_future().wait_for(60s) == std::future_status::ready;
     });
     base->onProvisioningEvent(ProvisioningEventArgs(ProvisioningState::Provisioned));
     ASSERT_TRUE(listener.waitForCalls(1));

@@ -5,6 +5,7 @@
 #include "voicemail/api/KrVisualVoicemailClientFactory.h"
 #include "voicemail/api/Translate.h"
 #include "voicemail/db/DbManager.h"
+#include "voicemail/imap/ImapConnectionManager.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/SecretSearch.h"
 #include "tests/support/TempDir.h"
@@ -33,7 +34,7 @@ using Events::ProvisioningEventArgs;
 namespace {
 
 const std::string P = "KrVisualVoicemailClient::submitSetIncomingMessageAsync: ";
-const std::string Engine = "ImapConnectionManager::";
+const std::string Engine = "ImapConnectionManager:submit";
 const std::string ImapPassword = "imap-Pw-7c1e5a";
 const std::string SmtpPassword = "smtp-Pw-0d93bf";
 const std::string StoreKey = "provisioning-k3y";
@@ -83,13 +84,21 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& part)
                        [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
+// The engine's request lines (its argument lines; the workers' lines and the chained requests of
+// running tasks are left out).
 std::vector<std::string> engineLines(const std::vector<std::string>& lines)
 {
     std::vector<std::string> found;
-    for (const std::string& line : lines)
-        if (line.rfind(Engine, 0) == 0 && line.find("not available") == std::string::npos &&
-            line.find("deleteInstance") == std::string::npos)
+    for (const std::string& line : lines) {
+        if (line.rfind(Engine, 0) != 0)
+            continue;
+        const std::size_t colon = line.find(": ");
+        if (colon == std::string::npos)
+            continue;
+        const std::string rest = line.substr(colon + 2);
+        if (rest.rfind("uid", 0) == 0 || rest.rfind("mailboxType", 0) == 0)
             found.push_back(line);
+    }
     return found;
 }
 
@@ -106,6 +115,13 @@ protected:
     }
     void TearDown() override
     {
+        // The engine's requests run on threads of their own (against a server that is not there):
+        // they end before the store goes.
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (Imap::ImapConnectionManager::getInstance()->submittedTaskCount() != 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(Imap::ImapConnectionManager::getInstance()->submittedTaskCount(), 0u);
         if (KrVisualVoicemailClient::getInstance())
             KrVisualVoicemailClient::deleteInstance();
     }
@@ -396,25 +412,25 @@ TEST_F(RealClientProvisioning, SyncTextsAskTheEngineForWhatTheyAnnounce)
         std::string request; // the engine's request line, "" for none
         std::string otherLine = "";
     };
-    const std::string sync = Engine + "submitSyncServerMessageAsync: ";
+    const std::string sync = Engine + "SyncServerMessageAsync: ";
     const std::vector<Case> cases = {
         {"new message", "//KRWVVM:SYNC:ev=NM;id=17;c=1;t=v;s=5551230000;dt=x;l=12", true,
-         Engine + "submitGetServerMessageAsync: uid = 17, mailbox = INBOX"},
+         Engine + "GetServerMessageAsync: uid = 17, mailboxType = INBOX"},
         {"new message already stored", "//KRWVVM:SYNC:ev=NM;id=5;c=1;t=v;s=5551230000;dt=x;l=12", false, "",
          P + "NewMessage uid already exists"},
         {"several new messages", "//KRWVVM:SYNC:ev=NM;id=17;c=3;t=v;s=5551230000;dt=x;l=12", true,
-         Engine + "submitGetServerMessagesSinceAsync: uids = [5,9], mailbox = INBOX"},
+         Engine + "GetServerMessagesSinceAsync: uids = 5,9, mailboxType = INBOX"},
         {"mailbox update", "//KRWVVM:SYNC:ev=MBU", true,
-         sync + "uids = [5,9], nextUids = [], mailbox = INBOX, nextMailbox = \"\""},
+         sync + "uids = 5,9, nextUids = , mailboxType = INBOX, nextMailboxType = \"\""},
         // Uid 0 is the store's own phone-number greeting, which is on no server.
         {"greetings update", "//KRWVVM:SYNC:ev=GU", true,
-         sync + "uids = [0,3], nextUids = [], mailbox = GREETINGS, nextMailbox = \"\""},
+         sync + "uids = 0,3, nextUids = , mailboxType = GREETINGS, nextMailboxType = \"\""},
         {"mailing list update", "//KRWVVM:SYNC:ev=MLU", false, "",
          P + "Parameter validation error: syncMessage eventType is not valid"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        VoiceTest::VoicemailLogCapture log(LogLevel::Info);
+        VoiceTest::VoicemailLogCapture log(LogLevel::Debug);
         const IncomingMessageAsyncResult got = hand(c.text);
         EXPECT_EQ(got.getMessagePayloadType(), MessagePayloadType::Synch);
         EXPECT_EQ(got.isConsumed(), c.consumed);
@@ -428,10 +444,10 @@ TEST_F(RealClientProvisioning, SyncTextsAskTheEngineForWhatTheyAnnounce)
     // Several new messages on an empty store: a full synchronisation of the inbox.
     ASSERT_TRUE(client->submitResetAsync().get());
     provision();
-    VoiceTest::VoicemailLogCapture log(LogLevel::Info);
+    VoiceTest::VoicemailLogCapture log(LogLevel::Debug);
     EXPECT_TRUE(hand("//KRWVVM:SYNC:ev=NM;id=17;c=3;t=v;s=5551230000;dt=x;l=12").isConsumed());
     EXPECT_EQ(engineLines(log.texts()),
-              std::vector<std::string>{sync + "uids = [], nextUids = [], mailbox = INBOX, nextMailbox = \"\""});
+              std::vector<std::string>{sync + "uids = , nextUids = , mailboxType = INBOX, nextMailboxType = \"\""});
 }
 
 TEST_F(RealClientProvisioning, SynchronisationAndServerQueries)
@@ -444,24 +460,24 @@ TEST_F(RealClientProvisioning, SynchronisationAndServerQueries)
     }
     provision();
 
-    const std::string sync = Engine + "submitSyncServerMessageAsync: ";
+    const std::string sync = Engine + "SyncServerMessageAsync: ";
     // A new store: no voicemail, only its own phone-number greeting (uid 0).
     {
-        VoiceTest::VoicemailLogCapture log(LogLevel::Info);
+        VoiceTest::VoicemailLogCapture log(LogLevel::Debug);
         EXPECT_TRUE(client->submitBeginVoicemailServerSynchronizationAsync(Enums::SynchType::All).get());
         EXPECT_EQ(engineLines(log.texts()),
-                  std::vector<std::string>{sync + "uids = [], nextUids = [0], mailbox = INBOX, nextMailbox = GREETINGS"});
+                  std::vector<std::string>{sync + "uids = , nextUids = 0, mailboxType = INBOX, nextMailboxType = GREETINGS"});
     }
     storeVoicemail("a", 4);
     storeGreeting("g", 2);
     const std::vector<std::pair<Enums::SynchType, std::string>> kinds = {
-        {Enums::SynchType::Voicemails, sync + "uids = [4], nextUids = [], mailbox = INBOX, nextMailbox = \"\""},
-        {Enums::SynchType::Greetings, sync + "uids = [0,2], nextUids = [], mailbox = GREETINGS, nextMailbox = \"\""},
-        {Enums::SynchType::All, sync + "uids = [4], nextUids = [0,2], mailbox = INBOX, nextMailbox = GREETINGS"},
+        {Enums::SynchType::Voicemails, sync + "uids = 4, nextUids = , mailboxType = INBOX, nextMailboxType = \"\""},
+        {Enums::SynchType::Greetings, sync + "uids = 0,2, nextUids = , mailboxType = GREETINGS, nextMailboxType = \"\""},
+        {Enums::SynchType::All, sync + "uids = 4, nextUids = 0,2, mailboxType = INBOX, nextMailboxType = GREETINGS"},
     };
     for (const auto& [kind, request] : kinds) {
         SCOPED_TRACE(request);
-        VoiceTest::VoicemailLogCapture log(LogLevel::Info);
+        VoiceTest::VoicemailLogCapture log(LogLevel::Debug);
         EXPECT_TRUE(client->submitBeginVoicemailServerSynchronizationAsync(kind).get());
         const auto lines = log.texts();
         EXPECT_EQ(engineLines(lines), std::vector<std::string>{request});

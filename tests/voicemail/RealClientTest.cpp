@@ -96,7 +96,7 @@ public:
         record("attachment " + args.getAttachment().getId() + " " + std::to_string(args.getProgressPercent()));
     }
 
-    bool waitForCalls(std::size_t count, std::chrono::milliseconds timeout = 10s)
+    bool waitForCalls(std::size_t count, std::chrono::milliseconds timeout = 60s)
     {
         std::unique_lock<std::mutex> lock(mutex);
         return changed.wait_for(lock, timeout, [&] { return calls.size() >= count; });

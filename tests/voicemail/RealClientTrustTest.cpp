@@ -71,7 +71,7 @@ TEST_F(RealClientTrust, TheEngineTrustsExactlyTheConfiguredAuthority)
         factory.deleteKrVisualVoicemailClient(Enums::ClientType::Real, client);
 
         KorvelVisualVoicemail::Ct::VVMCtCoreAccount account(Enums::MailboxType::Inbox, engineCa, false);
-        account.setTimeout(5);
+        account.setTimeout(30);
         const bool connected = account.connectToServer(server().host(), server().imapPort(), engineCa, kStartTls,
                                                        kAuth, server().user(), server().password());
         EXPECT_EQ(connected, c.connects) << account.getLastError().text << " / " << account.getLastSSLError();

@@ -44,7 +44,7 @@ protected:
             .sendLine("* 2 EXISTS")
             .sendLine("<tag> OK [READ-WRITE] selected");
         account = std::make_unique<VVMCtCoreAccount>(mailbox, server.caFile(), false);
-        account->setTimeout(5);
+        account->setTimeout(30);
         ASSERT_TRUE(account->connectToServer(server.host(), server.port(), server.caFile(), kTls, kAuth, "alice",
                                              password))
             << account->getLastError().text << " / " << account->getLastSSLError();

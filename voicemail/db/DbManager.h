@@ -66,6 +66,10 @@ public:
 
     // Voicemail rows.
     bool addVoicemailMessage(const Data::KrVoicemailInternal& voicemail);
+    // Adds the voicemail and brings its (already stored) attachment row up to date in one
+    // transaction: both or neither.
+    bool addVoicemailMessageWithAttachment(const Data::KrVoicemailInternal& voicemail,
+                                           const Data::KrAttachmentInternal& attachment);
     Data::KrVoicemailInternal getVoicemailMessage(const std::string& voicemailMessageId);
     Data::KrVoicemailInternal getVoicemailMessage(std::uint32_t uid);
     std::vector<Data::KrVoicemailInternal> getVoicemails(std::uint64_t notBeforeTimestampSecs,
@@ -95,6 +99,10 @@ public:
     std::vector<DbChange> updateGreetingFull(const std::string& voicemailGreetingId, bool activeFlag,
                                              std::uint64_t updateTimeSecs);
     bool deleteGreeting(std::uint32_t uid);
+
+    // Mailbox state: the UIDVALIDITY the stored uids of a mailbox belong to (0: none known).
+    std::uint32_t getUidValidity(Enums::MailboxType mailboxType);
+    bool setUidValidity(Enums::MailboxType mailboxType, std::uint32_t uidValidity);
 
     // A pooled session, or the never-connected fallback when there is no pool. Under the caller's lock.
     Poco::Data::Session getDbSession();

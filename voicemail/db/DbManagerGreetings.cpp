@@ -444,3 +444,35 @@ std::vector<DbChange> DbManager::updateGreetingFullImpl(const std::string& voice
 }
 
 } // namespace KorvelVisualVoicemail::Db
+
+namespace KorvelVisualVoicemail::Db {
+
+std::uint32_t DbManager::getUidValidity(Enums::MailboxType mailboxType)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    Poco::Data::Session session = getDbSession();
+    const std::uint32_t ret = onSession(session, "getUidValidity", std::uint32_t{0}, [&](Poco::Data::Session& s) {
+        Poco::Int64 value = 0;
+        s << Sql::SelectUidValidity, bind(static_cast<int>(mailboxType)), into(value), now;
+        return static_cast<std::uint32_t>(value);
+    });
+    Log::debug("DbManager::getUidValidity: mailboxType = " + std::to_string(static_cast<int>(mailboxType)) +
+               ", ret = " + std::to_string(ret));
+    return ret;
+}
+
+bool DbManager::setUidValidity(Enums::MailboxType mailboxType, std::uint32_t uidValidity)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    Poco::Data::Session session = getDbSession();
+    const bool ret = onSession(session, "setUidValidity", false, [&](Poco::Data::Session& s) {
+        s << Sql::ReplaceUidValidity, bind(static_cast<int>(mailboxType)),
+            bind(static_cast<Poco::Int64>(uidValidity)), now;
+        return true;
+    });
+    Log::debug("DbManager::setUidValidity: mailboxType = " + std::to_string(static_cast<int>(mailboxType)) +
+               ", uidValidity = " + std::to_string(uidValidity) + ", ret = " + flag(ret));
+    return ret;
+}
+
+} // namespace KorvelVisualVoicemail::Db

@@ -119,6 +119,7 @@ void DbManager::createTablesImpl(Poco::Data::Session& session)
         addVoicemailGreetingImpl(greeting, false);
     }
     initStep("KrAttachment", [&] { session << Sql::CreateKrAttachment, now; });
+    initStep("MailboxState", [&] { session << Sql::CreateMailboxState, now; });
 }
 
 // Attachment rows never tied to a server message (uid 0, for example a greeting upload that did
@@ -163,6 +164,7 @@ bool DbManager::clearDb(bool deleteAttachFiles)
             session << Sql::DeleteAllGreetings, now;
             session << Sql::DeleteAllVoicemails, now;
             session << Sql::DeleteAllStatusConfig, now;
+            session << Sql::DeleteAllMailboxStates, now;
             insertDefaultStatusConfigImpl(session);
             session.commit();
             ret = true;

@@ -208,6 +208,39 @@ bool DbManager::addVoicemailImpl(const KrVoicemailInternal& v)
     return ret;
 }
 
+bool DbManager::addVoicemailMessageWithAttachment(const KrVoicemailInternal& v, const Data::KrAttachmentInternal& a)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    Log::debug("DbManager::addVoicemailMessageWithAttachment: voicemail = " + v.toString() +
+               ", attachment = " + a.toString());
+    Poco::Data::Session session = getDbSession();
+    const bool ret = onSession(session, "addVoicemailMessageWithAttachment", false, [&](Poco::Data::Session& s) {
+        try {
+            s.begin();
+            s << Sql::InsertVoicemail, bind(v.getId()), bind(v.getFromEndpoint()), bind(v.getToEndpoint()),
+                bind(sqlTime(v.getInitialTimeSecs())), bind(sqlTime(v.getUpdateTimeSecs())), bind(v.getDurationSecs()),
+                bind(static_cast<int>(v.getPriority())), bind(static_cast<int>(v.getSensitivity())),
+                bind(v.isUnseenFlag() ? 1 : 0), bind(v.getAttachmentId()),
+                bind(static_cast<int>(v.getTranscriptionState())), bind(static_cast<int>(v.getTranscriptionResult())),
+                bind(v.getTranscriptionText()), bind(std::to_string(v.getUid())),
+                bind(std::to_string(v.getOriginalUid())), now;
+            s << Sql::UpdateAttachment, bind(a.getPath()), bind(a.getFilename()), bind(a.getContentType()),
+                bind(static_cast<Poco::Int64>(a.getSize())), bind(a.getContentId()), bind(std::to_string(a.getUid())),
+                bind(a.getId()), now;
+            s.commit();
+        } catch (...) {
+            try {
+                s.rollback();
+            } catch (...) {
+            }
+            throw;
+        }
+        return true;
+    });
+    Log::debug(std::string("DbManager::addVoicemailMessageWithAttachment: ret = ") + flag(ret));
+    return ret;
+}
+
 KrVoicemailInternal DbManager::getVoicemailImpl(const std::string& selectSql, const std::string& idStr)
 {
     Log::debug("DbManager::getVoicemailImpl: selectSql = " + selectSql + ", idStr = " + idStr);

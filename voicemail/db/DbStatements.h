@@ -22,6 +22,12 @@ constexpr const char* CreateKrGreeting =
 constexpr const char* CreateKrAttachment =
     "CREATE TABLE IF NOT EXISTS KrAttachment (Id VARCHAR PRIMARY KEY, Path VARCHAR, Filename VARCHAR, "
     "ContentType VARCHAR, Size Integer, ContentId VARCHAR, Uid VARCHAR)";
+// The UIDVALIDITY of each mailbox that the stored uids belong to.
+constexpr const char* CreateMailboxState =
+    "CREATE TABLE IF NOT EXISTS MailboxState (Mailbox INTEGER PRIMARY KEY, UidValidity INTEGER)";
+constexpr const char* SelectUidValidity = "SELECT UidValidity FROM MailboxState WHERE Mailbox = ?";
+constexpr const char* ReplaceUidValidity = "INSERT OR REPLACE INTO MailboxState(Mailbox, UidValidity) VALUES(?,?)";
+constexpr const char* DeleteAllMailboxStates = "DELETE FROM MailboxState";
 
 // Settings.
 constexpr const char* CountStatusConfig = "SELECT COUNT(*) FROM StatusConfig";

@@ -1,28 +1,39 @@
 #include "voicemail/imap/ImapConnectionManager.h"
 
+#include "voicemail/api/KrVisualVoicemailClient.h"
+#include "voicemail/api/MessageDeviceTypeData.h"
 #include "voicemail/api/VisualVoicemailUtils.h"
 #include "voicemail/api/VoicemailLog.h"
+#include "voicemail/db/DbManager.h"
+#include "voicemail/imap/ImapGetServerMessageTask.h"
+#include "voicemail/imap/ImapSyncServerMessageTask.h"
+
+#include <Poco/Net/SSLManager.h>
 
 #include <stdexcept>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
 
 namespace KorvelVisualVoicemail::Imap {
 
 namespace {
 
+using Enums::MailboxType;
+using Enums::ServerTask;
+
 const std::string P = "ImapConnectionManager::";
+const std::string Op = "ImapConnectionManager:";
 
 std::string unavailable(const std::string& name) { return "Operation not available in this build: " + name; }
 
-std::string mailbox(Enums::MailboxType type) { return VisualVoicemailUtils::MailboxTypeToMailboxName(type); }
+std::string mailbox(MailboxType type) { return VisualVoicemailUtils::MailboxTypeToMailboxName(type); }
 
-std::string uidList(const ImapConnectionManager::Uids& uids) { return "[" + VisualVoicemailUtils::ToString(uids, ",") + "]"; }
+std::string uidList(const ImapConnectionManager::Uids& uids) { return VisualVoicemailUtils::ToString(uids, ","); }
 
-// The request as the engine was asked for it, then why nothing happens.
-void logRequest(const std::string& name, const std::string& arguments)
-{
-    Log::info(P + name + ": " + arguments);
-    Log::warn(P + name + ": " + unavailable(name));
-}
+// The kernel's id of the calling thread: unique among the live threads of the process, and a
+// 32-bit number (a pthread_t cut to 32 bits would not be unique).
+std::uint32_t currentThreadId() { return static_cast<std::uint32_t>(::syscall(SYS_gettid)); }
 
 template <class T>
 std::future<T> refused(const std::string& name)
@@ -33,7 +44,26 @@ std::future<T> refused(const std::string& name)
     return promise.get_future();
 }
 
+void notifyConnection(Enums::VoicemailServerConnectionEventType type, ServerTask serverTask,
+                      const std::string& errorText, const std::string& errorDescription)
+{
+    if (KrVisualVoicemailClient* client = KrVisualVoicemailClient::getInstance())
+        client->notifyVoicemailServerConnectionEvent(type, serverTask, errorText, errorDescription);
+}
+
 } // namespace
+
+ImapConnectionManager::ImapConnectionManager()
+{
+    Log::info(P + "ctor:");
+    Poco::Net::initializeSSL();
+}
+
+ImapConnectionManager::~ImapConnectionManager()
+{
+    Log::info(P + "dtor:");
+    Poco::Net::uninitializeSSL();
+}
 
 ImapConnectionManager* ImapConnectionManager::getInstance()
 {
@@ -44,26 +74,163 @@ ImapConnectionManager* ImapConnectionManager::getInstance()
 void ImapConnectionManager::deleteInstance()
 {
     Log::info(P + "deleteInstance:");
-    // The engine tracks no task yet: nothing to cancel.
+    getInstance()->cancelSubmittedTasks();
 }
 
-void ImapConnectionManager::submitGetServerMessageAsync(std::uint32_t uid, Enums::MailboxType mailboxType)
+// ---- Registry ----
+
+void ImapConnectionManager::addSubmittedTaskCancel(std::uint32_t id, std::atomic<bool>* cancel)
 {
-    logRequest("submitGetServerMessageAsync", "uid = " + std::to_string(uid) + ", mailbox = " + mailbox(mailboxType));
+    std::lock_guard<std::mutex> lock(mMutex);
+    Log::debug(P + "addSubmittedTaskCancel: id = " + std::to_string(id));
+    const bool added = mSubmittedTaskCancels.emplace(id, cancel).second;
+    Log::debug(P + "addSubmittedTaskCancel: id = " + std::to_string(id) + ", added = " + (added ? "1" : "0") +
+               ", mSubmittedTaskCancels return size = " + std::to_string(mSubmittedTaskCancels.size()));
 }
 
-void ImapConnectionManager::submitGetServerMessagesSinceAsync(const Uids& uids, Enums::MailboxType mailboxType)
+void ImapConnectionManager::cancelSubmittedTasks()
 {
-    logRequest("submitGetServerMessagesSinceAsync", "uids = " + uidList(uids) + ", mailbox = " + mailbox(mailboxType));
+    std::lock_guard<std::mutex> lock(mMutex);
+    Log::debug(P + "cancelSubmittedTasks: mSubmittedTaskCancels size = " +
+               std::to_string(mSubmittedTaskCancels.size()));
+    for (auto& [id, cancel] : mSubmittedTaskCancels) {
+        Log::debug(P + "cancelSubmittedTasks: id = " + std::to_string(id) + ", canceled");
+        cancel->exchange(true);
+    }
+}
+
+void ImapConnectionManager::removeSubmittedTaskCancel(std::uint32_t id)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    Log::debug(P + "removeSubmittedTaskCancel: id = " + std::to_string(id) + ", mSubmittedTaskCancels before size = " +
+               std::to_string(mSubmittedTaskCancels.size()));
+    const auto found = mSubmittedTaskCancels.find(id);
+    if (found != mSubmittedTaskCancels.end()) {
+        delete found->second;
+        mSubmittedTaskCancels.erase(found);
+        Log::debug(P + "removeSubmittedTaskCancel: id = " + std::to_string(id) + ", removed");
+    }
+    Log::debug(P + "removeSubmittedTaskCancel: mSubmittedTaskCancels after size = " +
+               std::to_string(mSubmittedTaskCancels.size()));
+}
+
+std::size_t ImapConnectionManager::submittedTaskCount()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mSubmittedTaskCancels.size();
+}
+
+void ImapConnectionManager::notifySynchBegin(ServerTask serverTask)
+{
+    notifyConnection(Enums::VoicemailServerConnectionEventType::SynchBegin, serverTask, "", "");
+}
+
+void ImapConnectionManager::notifySyncEnd(ServerTask serverTask)
+{
+    notifyConnection(Enums::VoicemailServerConnectionEventType::SyncEnd, serverTask, "", "");
+}
+
+// ---- Workers ----
+
+template <class Body>
+void ImapConnectionManager::submit(const std::string& name, const std::string& taskName, Body body)
+{
+    std::thread([this, name, taskName, body]() mutable {
+        auto* cancel = new std::atomic<bool>(false);
+        addSubmittedTaskCancel(currentThreadId(), cancel);
+        Log::debug(Op + name + ": starting " + taskName);
+        // The task's frame reports its own failures; anything that gets past it (the store failing
+        // before the run, memory) is reported here: a worker never ends the process.
+        try {
+            body(*cancel);
+        } catch (const std::exception& e) {
+            Log::error(Op + name + ": " + taskName + " failed: " + e.what());
+            notifyConnection(Enums::VoicemailServerConnectionEventType::Error, ServerTask::Unknown,
+                             "Error during processing", e.what());
+        } catch (...) {
+            Log::error(Op + name + ": " + taskName + " failed with an unknown exception");
+            notifyConnection(Enums::VoicemailServerConnectionEventType::Error, ServerTask::Unknown,
+                             "Error during processing", "Unknown exception");
+        }
+        Log::debug(Op + name + ": done " + taskName);
+        removeSubmittedTaskCancel(currentThreadId());
+    }).detach();
+    Log::debug(Op + name + ": done");
+}
+
+void ImapConnectionManager::submitGetServerMessageAsync(std::uint32_t uid, MailboxType mailboxType)
+{
+    Log::debug(Op + "submitGetServerMessageAsync: uid = " + std::to_string(uid) + ", mailboxType = " +
+               mailbox(mailboxType));
+    const ServerTask serverTask = mailboxType == MailboxType::Greetings ? ServerTask::GetServerMessageGreetings
+                                                                        : ServerTask::GetServerMessageVoicemails;
+    submit("submitGetServerMessageAsync", "ImapGetServerMessageTask", [=](const std::atomic<bool>& cancel) {
+        ImapGetServerMessageTask task(uid, serverTask, mailboxType);
+        task.call(cancel);
+    });
+}
+
+void ImapConnectionManager::submitGetServerMessagesSinceAsync(const Uids& uids, MailboxType mailboxType)
+{
+    Log::debug(Op + "submitGetServerMessagesSinceAsync: uids = " + uidList(uids) + ", mailboxType = " +
+               mailbox(mailboxType));
+    const ServerTask serverTask = mailboxType == MailboxType::Greetings ? ServerTask::GetServerMessageGreetingsSince
+                                                                        : ServerTask::GetServerMessageVoicemailsSince;
+    submit("submitGetServerMessagesSinceAsync", "ImapGetServerMessagesSinceTask",
+           [=](const std::atomic<bool>& cancel) {
+               ImapGetServerMessagesSinceTask task(uids, serverTask, mailboxType);
+               task.call(cancel);
+           });
+}
+
+ServerTask ImapConnectionManager::chooseSyncServerTask(ServerTask serverTask, const Uids& nextUids,
+                                                       MailboxType mailboxType, MailboxType nextMailboxType)
+{
+    if (serverTask != ServerTask::Unknown)
+        return serverTask;
+    if (!nextUids.empty() || nextMailboxType != MailboxType::None)
+        return ServerTask::SyncServerMessages;
+    if (mailboxType == MailboxType::Inbox)
+        return ServerTask::SyncServerMessageVoicemails;
+    if (mailboxType == MailboxType::Greetings)
+        return ServerTask::SyncServerMessageGreetings;
+    return ServerTask::Unknown;
 }
 
 void ImapConnectionManager::submitSyncServerMessageAsync(const Uids& uids, const Uids& nextUids,
-                                                         Enums::MailboxType mailboxType,
-                                                         Enums::MailboxType nextMailboxType)
+                                                         MailboxType mailboxType, MailboxType nextMailboxType)
 {
-    logRequest("submitSyncServerMessageAsync", "uids = " + uidList(uids) + ", nextUids = " + uidList(nextUids) +
-                                                   ", mailbox = " + mailbox(mailboxType) +
-                                                   ", nextMailbox = " + mailbox(nextMailboxType));
+    submitSyncServerMessageAsync(uids, nextUids, mailboxType, nextMailboxType, ServerTask::Unknown, true);
+}
+
+void ImapConnectionManager::submitSyncServerMessageAsync(const Uids& uids, const Uids& nextUids,
+                                                         MailboxType mailboxType, MailboxType nextMailboxType,
+                                                         ServerTask serverTask, bool notifySynchBegin)
+{
+    Log::debug(Op + "submitSyncServerMessageAsync: uids = " + uidList(uids) + ", nextUids = " + uidList(nextUids) +
+               ", mailboxType = " + mailbox(mailboxType) + ", nextMailboxType = " + mailbox(nextMailboxType));
+    const ServerTask chosen = chooseSyncServerTask(serverTask, nextUids, mailboxType, nextMailboxType);
+    submit("submitSyncServerMessageAsync", "ImapSyncServerMessageTask", [=](const std::atomic<bool>& cancel) {
+        ImapSyncServerMessageTask task(uids, nextUids, mailboxType, nextMailboxType, chosen, notifySynchBegin);
+        task.call(cancel);
+    });
+}
+
+void ImapConnectionManager::submitSyncServerMessageAsync(MailboxType mailboxType)
+{
+    Log::debug(Op + "submitSyncServerMessageAsync: mailboxType = " + mailbox(mailboxType));
+    Uids uids;
+    if (mailboxType == MailboxType::Inbox)
+        uids = VisualVoicemailUtils::GetVoicemailUids(Db::DbManager::getInstance()->getAllVoicemailMessages());
+    else if (mailboxType == MailboxType::Greetings)
+        uids = VisualVoicemailUtils::GetGreetingUids(Db::DbManager::getInstance()->getAllVoicemailGreetings());
+    const ServerTask serverTask = mailboxType == MailboxType::Inbox      ? ServerTask::SyncServerMessageVoicemails
+                                  : mailboxType == MailboxType::Greetings ? ServerTask::SyncServerMessageGreetings
+                                                                          : ServerTask::Unknown;
+    submit("submitSyncServerMessageAsync", "ImapSyncServerMessageTask", [=](const std::atomic<bool>& cancel) {
+        ImapSyncServerMessageTask task(uids, {}, mailboxType, MailboxType::None, serverTask, true);
+        task.call(cancel);
+    });
 }
 
 std::future<ImapConnectionManager::ServerConfig> ImapConnectionManager::getVoicemailServerConfigAsync(CancelFlag)
@@ -74,6 +241,14 @@ std::future<ImapConnectionManager::ServerConfig> ImapConnectionManager::getVoice
 std::future<ImapConnectionManager::ServerUsage> ImapConnectionManager::getVoicemailServerUsageAsync(CancelFlag)
 {
     return refused<ServerUsage>("getVoicemailServerUsageAsync");
+}
+
+Enums::ServerFlag getGreetingActiveServerFlag()
+{
+    const Data::StatusConfig config = Db::DbManager::getInstance()->getStatusConfig();
+    if (!config.isSet())
+        return Enums::ServerFlag::GreetingActive;
+    return VisualVoicemailUtils::GetMessageDeviceTypeData(config.getMessageDeviceType()).getActiveGreetingFlag();
 }
 
 } // namespace KorvelVisualVoicemail::Imap

@@ -9,6 +9,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,13 @@ namespace KorvelVisualVoicemail::Imap {
 // task each hold it, so it lives as long as either still reads it.
 using CancelFlag = std::shared_ptr<std::atomic<bool>>;
 
-// The IMAP engine of the voicemail client: one per process, made on first use and never destroyed.
+// The IMAP engine of the voicemail client: one per process, made on first use and never destroyed
+// (workers may still be finishing while the process exits).
 //
-// The fetch and synchronisation work is not in this build yet: the submit forms log their request
-// and do nothing, the awaited forms answer a future that fails with "Operation not available in
-// this build: <name>".
+// Every request becomes one task on a thread of its own: the submit forms run it on a detached
+// worker that registers a cancel flag under its thread id (deleteInstance sets them all); their
+// outcome reaches the host only through the client's events. The awaited forms that this build
+// does not offer yet answer a future that fails with "Operation not available in this build: <name>".
 class KORVEL_VVM_INTERNAL_API ImapConnectionManager {
 public:
     using Uids = std::vector<std::uint32_t>;
@@ -44,14 +47,45 @@ public:
     // next uids; returns at once.
     void submitSyncServerMessageAsync(const Uids& uids, const Uids& nextUids, Enums::MailboxType mailboxType,
                                       Enums::MailboxType nextMailboxType);
+    // The same with the task's ServerTask (Unknown: chosen from the mailboxes) and whether the run
+    // raises SynchBegin (a chained run does not).
+    void submitSyncServerMessageAsync(const Uids& uids, const Uids& nextUids, Enums::MailboxType mailboxType,
+                                      Enums::MailboxType nextMailboxType, Enums::ServerTask serverTask,
+                                      bool notifySynchBegin);
+    // Synchronises one mailbox with the uids stored for it now.
+    void submitSyncServerMessageAsync(Enums::MailboxType mailboxType);
+    // The ServerTask a synchronisation request runs under.
+    static Enums::ServerTask chooseSyncServerTask(Enums::ServerTask serverTask, const Uids& nextUids,
+                                                  Enums::MailboxType mailboxType, Enums::MailboxType nextMailboxType);
+
+    // The connection events that the tasks raise through the client.
+    static void notifySynchBegin(Enums::ServerTask serverTask);
+    static void notifySyncEnd(Enums::ServerTask serverTask);
+
+    // Registry of the running fire-and-forget requests' cancel flags, by worker thread id.
+    void addSubmittedTaskCancel(std::uint32_t id, std::atomic<bool>* cancel);
+    void cancelSubmittedTasks();
+    void removeSubmittedTaskCancel(std::uint32_t id);
+    // How many fire-and-forget requests are running now.
+    std::size_t submittedTaskCount();
 
     // The server's configuration and the mailbox usage; the task gives up when the flag is set.
     std::future<ServerConfig> getVoicemailServerConfigAsync(CancelFlag cancelFlag);
     std::future<ServerUsage> getVoicemailServerUsageAsync(CancelFlag cancelFlag);
 
 private:
-    ImapConnectionManager() = default;
-    ~ImapConnectionManager() = default;
+    ImapConnectionManager();
+    virtual ~ImapConnectionManager();
+
+    // Runs body (which builds and runs one task) on a detached worker with its own cancel flag.
+    template <class Body>
+    void submit(const std::string& name, const std::string& taskName, Body body);
+
+    std::mutex mMutex;
+    std::map<std::uint32_t, std::atomic<bool>*> mSubmittedTaskCancels;
 };
+
+// The server flag that marks the active greeting for the stored account's device type.
+KORVEL_VVM_INTERNAL_API Enums::ServerFlag getGreetingActiveServerFlag();
 
 } // namespace KorvelVisualVoicemail::Imap

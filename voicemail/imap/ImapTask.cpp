@@ -1,6 +1,11 @@
 #include "voicemail/imap/ImapTask.h"
 
 #include "common/CaTrust.h"
+#include "outside/KorvelCommon/Ct/MailCoreUtilities.h"
+#include "voicemail/api/Translate.h"
+#include "voicemail/api/VoicemailLog.h"
+#include "voicemail/db/DbManager.h"
+#include "voicemail/imap/VVMCtCoreAccount.h"
 
 #include <mutex>
 
@@ -10,6 +15,8 @@ namespace {
 std::mutex settingsMutex;
 std::string certAuthLocation;
 std::string attachmentDirectory;
+
+const std::string ModuleName = "VisualVoicemail";
 } // namespace
 
 const std::string ImapTask::TrustNoServerCertAuthLocation = Korvel::Shared::CaTrust::BeginLine + "\n";
@@ -36,6 +43,71 @@ std::string ImapTask::getAttachmentDirectory()
 {
     std::lock_guard<std::mutex> lock(settingsMutex);
     return attachmentDirectory;
+}
+
+ImapTask::ImapTask(Enums::ServerTask serverTask, Enums::MailboxType mailboxType)
+    : mServerTask(serverTask), mMailboxType(mailboxType)
+{
+    Log::info("ImapTask::ctor: task = " + Utils::Translate::ServerTaskToString(mServerTask));
+    KorvelCommon::Ct::MailCoreUtilities::RegisterModule(ModuleName);
+    mUseFolderSession = serverTask == Enums::ServerTask::NewGreetingActive;
+    mAccount = std::make_unique<Ct::VVMCtCoreAccount>(mailboxType, getCertAuthLocation(), mUseFolderSession);
+}
+
+ImapTask::~ImapTask()
+{
+    Log::info("ImapTask::dtor: task = " + Utils::Translate::ServerTaskToString(mServerTask));
+    mAccount.reset();
+    KorvelCommon::Ct::MailCoreUtilities::UnregisterModule();
+}
+
+void ImapTask::runTask()
+{
+    const std::atomic<bool> never{false};
+    runTask(never);
+}
+
+void ImapTask::runTask(const std::atomic<bool>& cancel)
+{
+    mStatusConfig = Db::DbManager::getInstance()->getStatusConfig();
+    if (!mStatusConfig.isSet()) {
+        Log::error("ImapTask::runTask: mStatusConfig not set");
+        return;
+    }
+    mAccount->setMessageDeviceType(mStatusConfig.getMessageDeviceType());
+    if (cancel.load())
+        return;
+    runImapTask(mStatusConfig.getServer(), mStatusConfig.getImapUser(), mStatusConfig.getImapPassword(),
+                mStatusConfig.getImapPort(), cancel);
+}
+
+void ImapTask::runImapTask(const std::string&, const std::string&, const std::string&, int, const std::atomic<bool>&)
+{
+}
+
+bool ImapTask::logout()
+{
+    mAccount->disconnect();
+    return true;
+}
+
+bool ImapTask::executeTask(const std::atomic<bool>&)
+{
+    return true;
+}
+
+bool ImapTask::shouldNotifySynchBegin()
+{
+    return false;
+}
+
+bool ImapTask::shouldNotifySyncEnd()
+{
+    return false;
+}
+
+void ImapTask::cleanupTaskOnCancel()
+{
 }
 
 } // namespace KorvelVisualVoicemail::Imap

@@ -93,6 +93,14 @@ mailimap* VVMCtCoreAccount::getFolderImapSession()
     return imapOfSession(folderStruct->fld_session);
 }
 
+std::uint32_t VVMCtCoreAccount::getUidValidity()
+{
+    mailimap* imap = useFolderSession ? getFolderImapSession() : getSession();
+    if (imap == nullptr || imap->imap_selection_info == nullptr)
+        return 0;
+    return imap->imap_selection_info->sel_uidvalidity;
+}
+
 bool VVMCtCoreAccount::execeuteSimpleCustomCommand(const std::string& command, std::string& response,
                                                    std::string& errorResponse, int minProgressDelta,
                                                    int minProgressIntervalMillis, ImapProgressCallback progress,

@@ -46,6 +46,8 @@ public:
                                      ImapProgressCallback progress, const std::string& contextId);
     // The IMAP connection of the base's folder session, or null.
     mailimap* getFolderImapSession();
+    // The UIDVALIDITY of the mailbox as the connection's SELECT reported it; 0 when unknown.
+    std::uint32_t getUidValidity();
 
     std::vector<Data::ServerMessage> fetchUids(std::vector<std::uint32_t> uids, Enums::FetchType fetchType,
                                                std::vector<std::string> headers, Enums::MailboxType mailboxType,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outside/ulm/Data/KrBLFInfo.h"
+
 #include <QObject>
 
 namespace Ulm {
@@ -12,6 +14,11 @@ public:
     using QObject::QObject;
     bool isBlfAvailable() const { return m_Available; }
     void setBlfAvailable(bool available) { m_Available = available; }
+
+signals:
+    // A monitored line was announced, and a monitored line's state changed.
+    void blfContactCreated(Ulm::Data::Call::KrBLFInfo* info);
+    void blfContactStateChanged(Ulm::Data::Call::KrBLFInfo* info);
 
 private:
     bool m_Available = true;

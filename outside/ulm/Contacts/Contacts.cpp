@@ -72,6 +72,12 @@ void Contacts::removeGroup(int id)
     }
 }
 
+ContactPtr Contacts::createContact(int type)
+{
+    m_Calls << QStringLiteral("createContact %1").arg(type);
+    return ContactPtr(new Contact(QString()));
+}
+
 ContactPtr Contacts::putContact(const QString& id, const QString& name, const QString& address)
 {
     auto contact = QSharedPointer<Contact>::create(id);

@@ -42,6 +42,8 @@ public:
     ContactPtr getSimilarContact(const ContactPtr& contact, bool stored) const;
     ContactPtr getContact(const QString& id) const { return m_Contacts.value(id); }
     void removeContact(const ContactPtr& contact);
+    // A new contact that is not in the store (type -1: no particular kind).
+    ContactPtr createContact(int type);
 
     // The store's list models by number; 132 is the list of pending presence requests.
     QAbstractItemModel* getModel(int id) const;

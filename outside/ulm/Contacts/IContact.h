@@ -37,6 +37,8 @@ public:
     static QString furiganaLanguage();
 
     virtual QString getId() const = 0;
+    // The contact's integer identifier (0 for an identifier that is no number).
+    virtual int getIntId() const { return getId().toInt(); }
     // False for a placeholder contact that the core made for an unknown address.
     virtual bool isValid() const = 0;
     virtual bool isOwnContact() const = 0;

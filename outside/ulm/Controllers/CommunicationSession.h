@@ -17,9 +17,21 @@ public:
     {
     }
     Contacts::ContactPtr getContact() const { return m_Contact; }
+    // Whether the session has a call, and that call's state (3: in the call).
+    bool callActive() const { return m_CallActive; }
+    int getCallState() const { return m_CallState; }
+
+    // Control surface.
+    void setCall(bool active, int state)
+    {
+        m_CallActive = active;
+        m_CallState = state;
+    }
 
 private:
     Contacts::ContactPtr m_Contact;
+    bool m_CallActive = false;
+    int m_CallState = 0;
 };
 
 } // namespace Controllers

@@ -43,12 +43,17 @@ public:
     Contacts::IContact* getContact() const;
     void setContact(Contacts::IContact* contact);
 
+    // Whether the entry holds calls, messages or voicemails the user has not seen.
+    bool hasNewComms() const { return m_HasNewComms; }
+    void setHasNewComms(bool hasNew) { m_HasNewComms = hasNew; }
+
 private:
     Type m_Type;
     int m_SubType = Audio;
     Data::Comms::Direction m_Direction = Data::Comms::Outgoing;
     QString m_RemoteAddress;
     QPointer<QObject> m_Contact;
+    bool m_HasNewComms = false;
 };
 
 } // namespace Models

@@ -1,9 +1,26 @@
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 
 #include "outside/ulm/Services/ShortcutDialController.h"
+#include "outside/ulm/Setting/Settings.h"
+
+#include <QRegularExpression>
 
 namespace Ulm {
 namespace Sessions {
+namespace {
+
+// The folder name of a user's data: the login name with anything but letters, digits, ".", "-",
+// "_" and "@" replaced; empty (no folder) for no name, "." or "..".
+QString userFolderName(const QString& login)
+{
+    QString name = login;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._@-]")), QStringLiteral("_"));
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
+    return name;
+}
+
+} // namespace
 
 SessionManagerBase::SessionManagerBase(QObject* parent, const SessionParts& parts)
     : QObject(parent), m_Contacts(new Contacts::Contacts)
@@ -29,6 +46,16 @@ SessionManagerBase::SessionManagerBase(QObject* parent, const SessionParts& part
         m_ProtocolUriSchemeHandler = new Communications::ProtocolUriSchemeHandler(this);
     if (parts.scaCallController)
         m_ScaCallController = new KrwSCA::KrwScaCallController(this);
+    if (parts.sipSession)
+        m_SipSession = new TundraSipSession(this);
+    // The user's settings live in the data folder once a user signed in; a session without a
+    // signed-in user (or without a data folder) keeps them in memory.
+    const QString dataFolder = Setting::Settings::path(1);
+    const QString user = userFolderName(Setting::Settings::getLoginUsername());
+    if (!dataFolder.isEmpty() && !user.isEmpty()) {
+        m_DataPath = dataFolder + QStringLiteral("/users/") + user;
+        m_UserLocalData.setFile(m_DataPath + QStringLiteral("/user_setting.ini"));
+    }
 }
 
 void SessionManagerBase::setShortcutDialController(Services::ShortcutDialController* controller)

@@ -10,6 +10,7 @@
 #include "outside/ulm/Data/UserLocalDataDb.h"
 #include "outside/ulm/KrwLog/KrwTroubleshootLogHandler.h"
 #include "outside/ulm/Search/SearchController.h"
+#include "outside/ulm/Sessions/TundraSipSession.h"
 #include "outside/ulm/Utils/UserSettingChangeHelper.h"
 
 #include <QObject>
@@ -37,10 +38,12 @@ struct SessionParts {
     bool blfController = true;
     bool protocolUriSchemeHandler = true;
     bool scaCallController = true;
+    bool sipSession = true;
 
     static SessionParts none()
     {
-        return SessionParts{false, false, false, false, false, false, false, false, false, false, false, false};
+        return SessionParts{false, false, false, false, false, false, false,
+                            false, false, false, false, false, false};
     }
 };
 
@@ -78,6 +81,11 @@ public:
     Blf::BlfController* getBlfController() const { return m_BlfController; }
     Communications::ProtocolUriSchemeHandler* getProtocolUriSchemeHandler() const { return m_ProtocolUriSchemeHandler; }
     KrwSCA::KrwScaCallController* getKrwScaCallController() const { return m_ScaCallController; }
+    TundraSipSession* sipSession() const { return m_SipSession; }
+    // The user's data folder (empty while the core has no data folder).
+    QString getDataPath() const { return m_DataPath; }
+    bool isNetworkAvailable() const { return m_NetworkAvailable; }
+    void setNetworkAvailable(bool available) { m_NetworkAvailable = available; }
     // The windowing model of the other desktop client, in which the core places the main window.
     bool isSfbWindowingModelEnabled() const { return m_SfbWindowingModel; }
     void setSfbWindowingModelEnabled(bool enabled) { m_SfbWindowingModel = enabled; }
@@ -126,6 +134,9 @@ private:
     Blf::BlfController* m_BlfController = nullptr;
     Communications::ProtocolUriSchemeHandler* m_ProtocolUriSchemeHandler = nullptr;
     KrwSCA::KrwScaCallController* m_ScaCallController = nullptr;
+    TundraSipSession* m_SipSession = nullptr;
+    QString m_DataPath;
+    bool m_NetworkAvailable = true;
     bool m_SfbWindowingModel = false;
     bool m_ForcedLogout = false;
     QStringList m_Calls;

@@ -1,5 +1,7 @@
 #include "outside/ulm/Setting/Settings.h"
 
+#include "outside/ulm/Data/UserLocalDataDb.h"
+
 #include "outside/ulm/Setting/ApplicationSettings.h"
 
 #include <QDir>
@@ -169,6 +171,86 @@ void Settings::reset()
     state() = State();
     applicationSettings().setFile(QString());
     applicationSettings().clear();
+}
+
+namespace {
+
+QVariant userValue(Data::UserLocalDataDb* user, const char* name, const QVariant& defaultValue)
+{
+    return user ? user->namedValue(QLatin1String(name), defaultValue) : defaultValue;
+}
+
+void setUserValue(Data::UserLocalDataDb* user, const char* name, const QVariant& value)
+{
+    if (user)
+        user->setNamedValue(QLatin1String(name), value);
+}
+
+} // namespace
+
+int Settings::getKrwOnboardingShownCount(Data::UserLocalDataDb* user)
+{
+    return userValue(user, "OnboardingShownCount", 0).toInt();
+}
+void Settings::setKrwOnboardingShownCount(int count, Data::UserLocalDataDb* user)
+{
+    setUserValue(user, "OnboardingShownCount", count);
+}
+bool Settings::getKrwOnHoldInfoShown(Data::UserLocalDataDb* user)
+{
+    return userValue(user, "OnHoldInfoShown", false).toBool();
+}
+void Settings::setKrwOnHoldInfoShown(bool shown, Data::UserLocalDataDb* user)
+{
+    setUserValue(user, "OnHoldInfoShown", shown);
+}
+bool Settings::getKrwSignatureState(Data::UserLocalDataDb* user)
+{
+    return userValue(user, "SignatureState", false).toBool();
+}
+void Settings::setKrwSignatureState(bool on, Data::UserLocalDataDb* user)
+{
+    setUserValue(user, "SignatureState", on);
+}
+QString Settings::getKrwSignatureText(Data::UserLocalDataDb* user)
+{
+    return userValue(user, "SignatureText", QString()).toString();
+}
+void Settings::setKrwSignatureText(const QString& text, Data::UserLocalDataDb* user)
+{
+    setUserValue(user, "SignatureText", text);
+}
+QString Settings::getKrwFirstRespondMessage(Data::UserLocalDataDb* user)
+{
+    return userValue(user, "FirstRespondMessage", QString()).toString();
+}
+QString Settings::getKrwSecondRespondMessage(Data::UserLocalDataDb* user)
+{
+    return userValue(user, "SecondRespondMessage", QString()).toString();
+}
+QString Settings::getKrwThirdRespondMessage(Data::UserLocalDataDb* user)
+{
+    return userValue(user, "ThirdRespondMessage", QString()).toString();
+}
+void Settings::saveKrwFirstRespondMessage(const QString& text, Data::UserLocalDataDb* user)
+{
+    setUserValue(user, "FirstRespondMessage", text);
+}
+void Settings::saveKrwSecondRespondMessage(const QString& text, Data::UserLocalDataDb* user)
+{
+    setUserValue(user, "SecondRespondMessage", text);
+}
+void Settings::saveKrwThirdRespondMessage(const QString& text, Data::UserLocalDataDb* user)
+{
+    setUserValue(user, "ThirdRespondMessage", text);
+}
+QString Settings::getKrwAttachmentDownloadLocation(Data::UserLocalDataDb* user)
+{
+    return userValue(user, "AttachmentDownloadLocation", QString()).toString();
+}
+void Settings::saveKrwAttachmentDownloadLocation(const QString& path, Data::UserLocalDataDb* user)
+{
+    setUserValue(user, "AttachmentDownloadLocation", path);
 }
 
 } // namespace Setting

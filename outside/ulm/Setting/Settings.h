@@ -5,6 +5,9 @@
 #include <QVariant>
 
 namespace Ulm {
+namespace Data {
+class UserLocalDataDb;
+}
 namespace Setting {
 
 class ApplicationSettings;
@@ -71,6 +74,26 @@ public:
     // The carrier's help and forgot-password pages; empty when the carrier has none.
     static QString KHelpFileUrl;
     static QString KForgotPasswordUrl;
+
+    // The carrier's values of one user, kept in the user's local data (a null store reads the
+    // defaults and keeps nothing): how often the onboarding screen was shown, whether the on-hold
+    // hint was seen, the chat signature, the three quick responses and the attachment folder.
+    static int getKrwOnboardingShownCount(Data::UserLocalDataDb* user);
+    static void setKrwOnboardingShownCount(int count, Data::UserLocalDataDb* user);
+    static bool getKrwOnHoldInfoShown(Data::UserLocalDataDb* user);
+    static void setKrwOnHoldInfoShown(bool shown, Data::UserLocalDataDb* user);
+    static bool getKrwSignatureState(Data::UserLocalDataDb* user);
+    static void setKrwSignatureState(bool on, Data::UserLocalDataDb* user);
+    static QString getKrwSignatureText(Data::UserLocalDataDb* user);
+    static void setKrwSignatureText(const QString& text, Data::UserLocalDataDb* user);
+    static QString getKrwFirstRespondMessage(Data::UserLocalDataDb* user);
+    static QString getKrwSecondRespondMessage(Data::UserLocalDataDb* user);
+    static QString getKrwThirdRespondMessage(Data::UserLocalDataDb* user);
+    static void saveKrwFirstRespondMessage(const QString& text, Data::UserLocalDataDb* user);
+    static void saveKrwSecondRespondMessage(const QString& text, Data::UserLocalDataDb* user);
+    static void saveKrwThirdRespondMessage(const QString& text, Data::UserLocalDataDb* user);
+    static QString getKrwAttachmentDownloadLocation(Data::UserLocalDataDb* user);
+    static void saveKrwAttachmentDownloadLocation(const QString& path, Data::UserLocalDataDb* user);
 
     // Settings of the application kind (numeric keys with defaults).
     static ApplicationSettings& applicationSettings();

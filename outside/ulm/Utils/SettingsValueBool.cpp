@@ -1,6 +1,7 @@
 #include "outside/ulm/Utils/SettingsValueBool.h"
 
 #include "outside/ulm/Data/UserLocalDataDb.h"
+#include "outside/ulm/Setting/UserSettings.h"
 
 namespace Ulm {
 namespace Utils {
@@ -25,6 +26,11 @@ SettingsValueBool::SettingsValueBool(int key, bool defaultValue, Data::UserLocal
 bool SettingsValueBool::getValue() const
 {
     return m_UserLocalData ? m_UserLocalData->userSetting(m_Key, m_Default).toBool() : m_Default;
+}
+
+void SettingsValueBool::setValue(bool value)
+{
+    Setting::UserSettings(m_UserLocalData).setValue(m_Key, value);
 }
 
 } // namespace Utils

@@ -15,6 +15,8 @@ public:
     SettingsValueBool(int key, bool defaultValue, Data::UserLocalDataDb* userLocalData, QObject* parent = nullptr);
 
     bool getValue() const;
+    // Writes the setting; every observer of it reports the change.
+    void setValue(bool value);
 
 signals:
     void valueChanged(bool value);

@@ -4,6 +4,7 @@
 
 #include <Poco/Thread.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -56,7 +57,7 @@ TEST(BaseAgentTest, ServesLowerPriorityValuesFirstAndEqualOnesInArrivalOrder)
 
     Poco::Thread thread;
     thread.start(agent);
-    ASSERT_TRUE(thread.tryJoin(10000));
+    ASSERT_TRUE(thread.tryJoin(60000));
 
     EXPECT_EQ(agent.done, (std::vector<std::string>{"p0", "first p1", "second p1", "stop"}));
     EXPECT_TRUE(agent.stopped);
@@ -73,7 +74,7 @@ TEST(BaseAgentTest, AStopSetBeforeTheStartTakesNoCommand)
 
     Poco::Thread thread;
     thread.start(agent);
-    ASSERT_TRUE(thread.tryJoin(10000));
+    ASSERT_TRUE(thread.tryJoin(60000));
     EXPECT_TRUE(agent.done.empty());
     EXPECT_TRUE(agent.stopped);
     EXPECT_EQ(queue.size(), 1);
@@ -89,10 +90,12 @@ TEST(BaseAgentTest, StopAndWakeUpEndAnIdleAgentAtOnceAndItCanRunAgain)
     while (queue.hasIdleThreads() == false)
         Poco::Thread::sleep(1);
 
+    const auto stop = std::chrono::steady_clock::now();
     agent.setStop(true);
     queue.wakeUpAll();
-    // Far below the 10 s wait: only the wake-up can have ended it.
-    ASSERT_TRUE(thread.tryJoin(5000));
+    ASSERT_TRUE(thread.tryJoin(60000));
+    // Well below the 10 s wait: only the wake-up can have ended it.
+    EXPECT_LT(std::chrono::steady_clock::now() - stop, std::chrono::seconds(8));
     EXPECT_EQ(agent.done, std::vector<std::string>{"one"});
 
     agent.setStop(false);
@@ -101,7 +104,7 @@ TEST(BaseAgentTest, StopAndWakeUpEndAnIdleAgentAtOnceAndItCanRunAgain)
     queue.enqueueNotification(new NamedCommand("stop"), 0);
     Poco::Thread again;
     again.start(agent);
-    ASSERT_TRUE(again.tryJoin(10000));
+    ASSERT_TRUE(again.tryJoin(60000));
     EXPECT_EQ(agent.done, (std::vector<std::string>{"one", "two", "stop"}));
     EXPECT_TRUE(agent.stopped);
 }
@@ -118,7 +121,7 @@ TEST(BaseAgentTest, ACommandTakenAfterTheStopIsReleasedUnprocessed)
     agent.setStop(true);
     Poco::AutoPtr<NamedCommand> late(new NamedCommand("late"));
     queue.enqueueNotification(late, 0);
-    ASSERT_TRUE(thread.tryJoin(5000));
+    ASSERT_TRUE(thread.tryJoin(60000));
     EXPECT_TRUE(agent.done.empty());
     EXPECT_TRUE(agent.stopped);
     EXPECT_EQ(queue.size(), 0);

@@ -77,7 +77,7 @@ public:
     std::multiset<std::string> await(size_t count)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait_for(lock, 10s, [&] { return received.size() >= count; });
+        changed.wait_for(lock, 60s, [&] { return received.size() >= count; });
         changed.wait_for(lock, 100ms, [&] { return received.size() > count; });
         return received;
     }
@@ -166,7 +166,8 @@ protected:
     {
         for (const char* part : {"::ctor:", "::dtor:", ": queueing sync command", ": queueing mqtt command",
                                  " not running, dropped ", ": queueing idle command", "::sendPartialSyncInternal:",
-                                 "::sendIncomingMmsInternal:", "::sendXtypeInternal:", "Synching mConnectionsStarted"})
+                                 "::sendIncomingMmsInternal:", "::sendXtypeInternal:", "Synching mConnectionsStarted",
+                                 ": creating send typing timer", ": canceling/clearing timer"})
             if (line.find(part) != std::string::npos)
                 return true;
         return false;

@@ -43,7 +43,7 @@ public:
     bool waitFor(std::size_t count)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, 10s, [&] { return calls.size() >= count; });
+        return changed.wait_for(lock, 60s, [&] { return calls.size() >= count; });
     }
     std::multiset<std::string> received()
     {

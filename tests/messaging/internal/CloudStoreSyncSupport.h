@@ -44,7 +44,7 @@ public:
     std::multiset<std::string> await(size_t count, std::chrono::milliseconds quiet = 150ms)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait_for(lock, 10s, [&] { return received.size() >= count; });
+        changed.wait_for(lock, 60s, [&] { return received.size() >= count; });
         changed.wait_for(lock, quiet, [&] { return received.size() > count; });
         return received;
     }

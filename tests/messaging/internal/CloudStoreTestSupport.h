@@ -74,6 +74,17 @@ public:
             return false;
         });
     }
+    // Waits until `n` events with this text have arrived.
+    bool waitForCount(const std::string& text, size_t n, std::chrono::milliseconds timeout = 60s)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, timeout, [&] {
+            size_t seen = 0;
+            for (const auto& e : events)
+                seen += e.text == text;
+            return seen >= n;
+        });
+    }
     size_t count(const std::string& text)
     {
         std::lock_guard<std::mutex> lock(mutex);

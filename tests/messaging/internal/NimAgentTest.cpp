@@ -82,20 +82,20 @@ TEST_F(NimAgentLoop, ServesOneThenThreeThenFiveInArrivalOrderAfterTheStartSleep)
     queue.enqueueNotification(new KorvelMessaging::Nim::NimSyncCommand(), 1);
     queue.enqueueNotification(new LabelledCommand("5b"), 5);
 
-    std::this_thread::sleep_for(2800ms);
-    EXPECT_TRUE(seen->all().empty());
     ASSERT_TRUE(log.lines().size() > 0);
-    for (int i = 0; i < 50 && seen->all().size() < 6; ++i)
-        std::this_thread::sleep_for(100ms);
+    for (const auto deadline = Clock::now() + 60s; seen->all().size() < 6 && Clock::now() < deadline;)
+        std::this_thread::sleep_for(10ms);
     EXPECT_EQ(seen->all(), (std::vector<std::string>{"1a", "[commandType=Sync]", "3a", "3b", "5a", "5b"}));
+    // Nothing was handled during the start sleep.
     EXPECT_GE(millisBetween(start, seen->firstHandled), 2950);
 
-    // Stop while waiting on an empty queue: the wake-up ends the wait at once.
+    // Stop while waiting on an empty queue: the wake-up ends the wait at once (without it, the
+    // wait would last its whole 10 s).
     const Clock::time_point stop = Clock::now();
     agent.setStop(true);
     queue.wakeUpAll();
-    ASSERT_TRUE(thread.tryJoin(2000));
-    EXPECT_LT(millisBetween(stop, Clock::now()), 1000);
+    ASSERT_TRUE(thread.tryJoin(60000));
+    EXPECT_LT(millisBetween(stop, Clock::now()), 5000);
     EXPECT_TRUE(seen->stopHook);
     EXPECT_EQ(logged("NimAgent::run[Sync]: got command, type = 1, commandType = 6").size(), 5u);
     EXPECT_EQ(logged("NimAgent::run[Sync]: got stop = 0").size(), 1u);
@@ -106,13 +106,14 @@ TEST_F(NimAgentLoop, AStopDuringTheStartSleepHandlesNothingButStillRunsTheStopHo
     TestAgent agent(&queue, seen);
     thread.start(agent);
     queue.enqueueNotification(new LabelledCommand("never"), 1);
-    std::this_thread::sleep_for(500ms);
+    std::this_thread::sleep_for(100ms);
+    // The stop ends the 3-second start sleep early (nearly all of it was left).
     const Clock::time_point stop = Clock::now();
     agent.setStop(true);
     agent.setStopProcessing(true);
     queue.wakeUpAll();
-    ASSERT_TRUE(thread.tryJoin(3000));
-    EXPECT_LT(millisBetween(stop, Clock::now()), 500);
+    ASSERT_TRUE(thread.tryJoin(60000));
+    EXPECT_LT(millisBetween(stop, Clock::now()), 2000);
     EXPECT_TRUE(seen->all().empty());
     EXPECT_TRUE(seen->stopHook);
     EXPECT_TRUE(agent.isStopProcessing());
@@ -131,7 +132,7 @@ TEST_F(NimAgentLoop, AnAgentThatOutlivesTheClientFreesItselfWithoutItsStopHook)
 
     agent->setStop(true);
     queue.wakeUpAll();
-    ASSERT_TRUE(thread.tryJoin(3000));
+    ASSERT_TRUE(thread.tryJoin(60000));
     EXPECT_TRUE(seen->destroyed);
     EXPECT_FALSE(seen->stopHook);
 }

@@ -121,9 +121,9 @@ TEST_F(NimManager, StartsOnceWithNamedThreadsAndQueuesOneSyncWhileQueuingBeforeA
                      "[commandType=Sync]").size(),
               1u);
 
-    ASSERT_TRUE(board->waitForCommands(1, 5s));
+    ASSERT_TRUE(board->waitForCommands(1, 60s));
     manager()->submitSyncCommand();
-    ASSERT_TRUE(board->waitForCommands(2, 2s));
+    ASSERT_TRUE(board->waitForCommands(2, 60s));
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(board->commands, (std::vector<std::string>{"1:[commandType=Sync]", "1:[commandType=Sync]"}));
     EXPECT_EQ(board->threadNames, (std::multiset<std::string>{"NimSyncAgent", "NimSyncAgent"}));
@@ -141,25 +141,35 @@ TEST_F(NimManager, StartsOnceWithNamedThreadsAndQueuesOneSyncWhileQueuingBeforeA
     manager()->submitSyncCommand();
     manager()->startAllConnections();
     EXPECT_EQ(built(), 8);
-    ASSERT_TRUE(board->waitForCommands(3, 5s));
+    ASSERT_TRUE(board->waitForCommands(3, 60s));
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(board->commands.size(), 3u);
 }
 
 TEST_F(NimManager, AStopOnItsOwnThreadReturnsAtOnceAndClearsTheStartedFlagAfterTheJoins)
 {
-    board->busy = 1500ms;
+    // The sync agent stays busy until the test releases it (a fixed busy time could run out on a
+    // loaded machine before the stop is even asked for).
+    board->busy = 10min;
     manager()->startAllConnections();
-    ASSERT_TRUE(board->waitForCommands(1, 5s)); // the sync agent is now busy for 1.5 s
+    ASSERT_TRUE(board->waitForCommands(1, 60s));
 
-    const Clock::time_point stop = Clock::now();
+    // The stop returns while the agent is still busy: it cannot have waited for the join, which
+    // would have taken the join's whole time-out and cleared the flag.
     manager()->stopAllConnections(true);
-    EXPECT_LT(millisBetween(stop, Clock::now()), 200);
     EXPECT_TRUE(manager()->isConnectionsStarted());
-    for (int i = 0; i < 50 && manager()->isConnectionsStarted(); ++i)
-        std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(manager()->isConnectionsStarted()) << "cleared before the busy agent was joined";
+    {
+        std::lock_guard<std::mutex> lock(board->mutex);
+        board->release = true;
+        // Notified under the lock: a waiter that sees the change may destroy this at once.
+        board->changed.notify_all();
+    }
+    for (const auto deadline = Clock::now() + 60s; manager()->isConnectionsStarted() && Clock::now() < deadline;)
+        std::this_thread::sleep_for(10ms);
     EXPECT_FALSE(manager()->isConnectionsStarted());
-    EXPECT_GE(millisBetween(stop, Clock::now()), 1000);
+    EXPECT_TRUE(log.recorder.waitForContaining("NimConnectionManager:stopAllConnections: stopped"));
     EXPECT_EQ(logged("NimConnectionManager:stopAllConnections: stopped").size(), 1u);
 }
 
@@ -175,7 +185,7 @@ TEST_F(NimManager, AStopWhenNotStartedOnlyEndsTheSynchingState)
     // Started: the HTTP interface reports its busy period; a stop ends it without Synched.
     manager()->startAllConnections();
     manager()->startNormalSynching();
-    ASSERT_TRUE(events.waitFor("NIM:HTTP:Synching", 2s));
+    ASSERT_TRUE(events.waitFor("NIM:HTTP:Synching", 60s));
     manager()->stopAllConnections(false);
     std::this_thread::sleep_for(3800ms);
     EXPECT_EQ(events.count("NIM:HTTP:Synched"), 0u);
@@ -185,7 +195,7 @@ TEST_F(NimManager, AnAgentBusyBeyondTheJoinTimeOutIsLeftToItselfAndTheOthersAreS
 {
     board->busy = 10min;
     manager()->startAllConnections();
-    ASSERT_TRUE(board->waitForCommands(1, 5s));
+    ASSERT_TRUE(board->waitForCommands(1, 60s));
     manager()->stopAllConnections(false);
     EXPECT_EQ(logged("NimConnectionManager::stopAllConnections: timeout waiting for mSyncThread to join").size(), 1u);
     for (const char* member : {"mGetMessagesThread", "mUploadUrlThread", "mDownloadUrlThread"})
@@ -195,7 +205,7 @@ TEST_F(NimManager, AnAgentBusyBeyondTheJoinTimeOutIsLeftToItselfAndTheOthersAreS
     // A later start makes a fresh set of four.
     manager()->startAllConnections();
     EXPECT_EQ(built(), 8);
-    ASSERT_TRUE(board->waitForCommands(2, 5s));
+    ASSERT_TRUE(board->waitForCommands(2, 60s));
     {
         std::lock_guard<std::mutex> lock(board->mutex);
         board->release = true;

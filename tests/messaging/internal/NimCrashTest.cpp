@@ -148,21 +148,32 @@ TEST_F(NimCrash, KilledSyncsResumeWithEveryMessageExactlyOnce)
     const unsigned seed = std::random_device{}();
     std::cout << "crash test seed = " << seed << std::endl;
     std::mt19937 random(seed);
-    // The agents take their first command 3 s after the start.
-    std::uniform_int_distribution<int> killAfter(3000, 4500);
+    // Kills fall in the first 1.5 s after the child's sync has begun: counted from its first
+    // request, not from its start, which a loaded machine may take seconds to get through.
+    const auto syncRequests = [&] {
+        size_t n = 0;
+        for (const auto& r : server.requests())
+            n += r.path.rfind(SyncPath + "/changeSince/", 0) == 0;
+        return n;
+    };
+    std::uniform_int_distribution<int> killAfter(0, 1500);
     for (int round = 0; round < 4; ++round) {
+        const size_t before = syncRequests();
         const pid_t pid = startChild(last);
         ASSERT_GT(pid, 0);
+        for (const auto deadline = Clock::now() + 60s; syncRequests() == before && Clock::now() < deadline;)
+            std::this_thread::sleep_for(5ms);
         const int after = killAfter(random);
         std::this_thread::sleep_for(std::chrono::milliseconds(after));
         ::kill(pid, SIGKILL);
         const int status = wait(pid);
-        SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(after) + " ms");
+        SCOPED_TRACE("round " + std::to_string(round) + ", killed " + std::to_string(after) + " ms into the sync");
         // Killed, or done already (then it exits 0).
         EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
             << status;
         const std::string rows = childQuery("SELECT count(*), count(*) = count(DISTINCT MessageId) FROM KrMail;");
-        std::cout << "round " << round << ": killed after " << after << " ms, rows|unique = " << rows;
+        std::cout << "round " << round << ": killed " << after << " ms into the sync, rows|unique = " << rows;
+        ASSERT_NE(rows.find('|'), std::string::npos) << rows;
         EXPECT_EQ(rows.substr(rows.find('|')), "|1\n");
     }
     const pid_t pid = startChild(last);

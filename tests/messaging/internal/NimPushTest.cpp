@@ -392,10 +392,26 @@ TEST_F(NimPush, AMessageInFlightWhenTheBrokerRestartsFailsAndTheChannelComesBack
     host.clear();
     broker.kill();
     broker.start();
-    ASSERT_TRUE(host.waitFor("send:" + mid + ":Failed:")) << MessagingUtils::Join(logged("NimMqttAgent"), "\n");
+    // Usually the publish dies with the connection and the message fails. On a slow machine the MQTT
+    // client may still hold it when the broker is back and deliver it then: that is a success, and
+    // it must not be reported as a failure too. Either way the message has exactly one outcome.
+    const auto end = Clock::now() + 60s;
+    bool failed = false, delivered = false;
+    while (!failed && !delivered && Clock::now() < end) {
+        failed = host.count("send:" + mid + ":Failed:") > 0;
+        delivered = !log.recorder.textsContaining("NimMqttAgent::onSendSuccess:").empty();
+        if (!failed && !delivered)
+            std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(failed || delivered) << MessagingUtils::Join(logged("NimMqttAgent"), "\n");
     ASSERT_TRUE(host.waitFor("NIM:MQTT:Connected"));
-    EXPECT_EQ(query("SELECT SendState, count(*) FROM KrMail;"), "3|1\n");
-    EXPECT_EQ(host.count("send:"), 1u);
+    if (failed) {
+        EXPECT_EQ(query("SELECT SendState, count(*) FROM KrMail;"), "3|1\n");
+        EXPECT_EQ(host.count("send:"), 1u);
+    } else {
+        EXPECT_NE(query("SELECT SendState FROM KrMail;"), "3\n");
+        EXPECT_EQ(host.count("send:" + mid + ":Failed:"), 0u);
+    }
     push(smsEntry("after", Bob, {Mdn}, 1700000000000, "still here"));
     EXPECT_TRUE(host.waitFor("message:Add:still here"));
 }

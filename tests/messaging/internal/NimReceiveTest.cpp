@@ -635,14 +635,14 @@ TEST_F(NimSync, AStopDuringABatchKeepsTheStoredTimeAndHandsNothingOver)
             std::unique_lock<std::mutex> lock(mutex);
             arrived = true;
             cv.notify_all();
-            cv.wait_for(lock, 10s, [&] { return release; });
+            cv.wait_for(lock, 60s, [&] { return release; });
         }
         return cloud.changeSince(r.path);
     });
     manager()->startAllConnections();
     {
         std::unique_lock<std::mutex> lock(mutex);
-        ASSERT_TRUE(cv.wait_for(lock, 10s, [&] { return arrived; }));
+        ASSERT_TRUE(cv.wait_for(lock, 60s, [&] { return arrived; }));
     }
     EXPECT_EQ(requestsTo(SyncPath + "/changeSince/" + std::to_string(T0 + 101) + "/50").size(), 1u);
     manager()->stopAllConnections(true);

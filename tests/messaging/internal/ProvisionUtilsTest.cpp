@@ -7,6 +7,10 @@
 #include "messaging/nim/NimConnectionManager.h"
 #include "messaging/nim/NimSubscriberTask.h"
 #include "messaging/nim/ProvisionUtils.h"
+#include "tests/support/Gate.h"
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -224,24 +228,33 @@ TEST_F(AccountSetUp, RenewalAsksOnlyWithinADayOfTheExpiryAndNeverWhenCancelledOr
 TEST_F(AccountSetUp, RenewalsRunOnTheirOwnThreadsAndTheManagersDeletionWaitsForThem)
 {
     db()->updateQroConfigId("S1", DeviceId, "pw1", 1);
-    server.on("POST", RenewPath, [](const TestSupport::HttpsRequest&) {
+    // The back end holds both answers until the test has looked (a fixed delay could run out first
+    // on a loaded machine), then takes 1.5 s more to answer.
+    auto hold = std::make_shared<TestSupport::Gate>();
+    auto answered = std::make_shared<std::atomic<int>>(0);
+    server.on("POST", RenewPath, [hold, answered](const TestSupport::HttpsRequest&) {
+        hold->wait();
         std::this_thread::sleep_for(1500ms);
+        ++*answered;
         return TestSupport::HttpsResponse{
             200, {{"Content-Type", "application/json"}},
             R"({"devices":[{"deviceid":"dev7","password":"pw2","renewAfterTime":1900000000000}]})"};
     });
-    const Clock::time_point start = Clock::now();
     utils().renewNimSubscriberPasswordAsync();
     utils().renewNimSubscriberPasswordAsync();
-    EXPECT_LT(millisBetween(start, Clock::now()), 300);
-    ASSERT_TRUE(server.waitForRequests(2, 5s));
+    // Both calls returned while the back end still held its answers: neither waited for its renewal.
+    EXPECT_EQ(answered->load(), 0);
+    ASSERT_TRUE(server.waitForRequests(2));
 
     // Both are past their cancel test: the flags are set, the entries stay until each renewal ends.
     NimConnectionManager::getInstance()->cancelSubmittedTasks();
     EXPECT_EQ(logged(", canceled").size(), 2u);
     EXPECT_TRUE(logged("NimConnectionManager::removeSubmittedTaskCancel").empty());
 
+    const Clock::time_point start = Clock::now();
+    hold->open();
     NimConnectionManager::deleteInstance();
+    EXPECT_EQ(answered->load(), 2);
     EXPECT_GE(millisBetween(start, Clock::now()), 1400);
     EXPECT_EQ(logged("NimConnectionManager::removeSubmittedTaskCancel: id = ").size() , 4u);
     EXPECT_EQ(account().getMsgStorageNimDevicePassword(), "pw2");

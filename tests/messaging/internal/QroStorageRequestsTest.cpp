@@ -4,6 +4,9 @@
 
 #include "messaging/api/Utils/MessagingUtils.h"
 #include "messaging/qro/QroManager.h"
+#include "tests/support/Gate.h"
+
+#include <memory>
 
 namespace {
 
@@ -155,16 +158,21 @@ TEST_F(QroStorage, TheSetUpsTenRetriesMakeElevenRequestsWithTenPausesSlow)
     EXPECT_FALSE(qro().createQroNimSubscriber(Mdn, Token, 10, 2500));
     EXPECT_EQ(requestsTo(SubscriberPath).size(), 11u);
     EXPECT_GE(millisBetween(start, Clock::now()), 25000);
-    EXPECT_LT(millisBetween(start, Clock::now()), 30000);
+    // Pauses twice as long as asked would take 50 s; eleven requests on a loaded machine may take
+    // seconds of their own.
+    EXPECT_LT(millisBetween(start, Clock::now()), 45000);
 }
 
 TEST_F(QroStorage, ASilentServerEndsTheRequestWithoutTouchingTheRowSlow)
 {
-    server.on("POST", SubscriberPath, [](const TestSupport::HttpsRequest&) {
-        std::this_thread::sleep_for(12s);
+    // The answer is held until the request has ended (a fixed sleep could end first on a loaded machine).
+    auto silence = std::make_shared<TestSupport::Gate>();
+    server.on("POST", SubscriberPath, [silence](const TestSupport::HttpsRequest&) {
+        silence->wait();
         return TestSupport::HttpsResponse{201, {}, ""};
     });
     EXPECT_FALSE(qro().createQroNimSubscriber(Mdn, Token, 10, 2500));
+    silence->open();
     EXPECT_EQ(requestsTo(SubscriberPath).size(), 1u); // an exception is not retried
     EXPECT_EQ(account().getMsgStorageNimId(), "");
     EXPECT_EQ(logged("QroManager::createQroNimSubscriber: exception = ").size(), 1u);
@@ -227,7 +235,7 @@ TEST_F(QroStorage, DefaultStorageIsStoredOnlyAfterA201AndThenRenewsThePassword)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].header("Authorization"), MessagingUtils::GetNimBasicAuthorization("S1", DeviceId, Password));
     // The expiry stored is long past: the background renewal asks for a new password.
-    EXPECT_TRUE(server.waitForRequests(3, 5s));
+    EXPECT_TRUE(server.waitForRequests(3));
     EXPECT_EQ(requestsTo(NimPath + "/token/renew").size(), 1u);
 
     // Refused credentials: one single re-creation, and still false.

@@ -45,8 +45,8 @@ public:
         add(text);
     }
 
-    // Waits (at most 10 s) until `count` events have arrived.
-    bool waitForCount(size_t count, std::chrono::milliseconds timeout = 10s)
+    // Waits (at most a minute) until `count` events have arrived.
+    bool waitForCount(size_t count, std::chrono::milliseconds timeout = 60s)
     {
         std::unique_lock<std::mutex> lock(mutex);
         return changed.wait_for(lock, timeout, [&] { return events.size() >= count; });
@@ -121,7 +121,7 @@ public:
                                             KorvelMessaging::Enums::MessagingConnectionState::Connected, 0);
     }
     // Waits until every scheduled event has been handled by its trigger.
-    bool waitUntilIdle(std::chrono::milliseconds timeout = 10s)
+    bool waitUntilIdle(std::chrono::milliseconds timeout = 60s)
     {
         const auto end = std::chrono::steady_clock::now() + timeout;
         while (client->getHelper().pendingTimerCount() > 0) {
@@ -136,7 +136,7 @@ public:
     // end, and a moment more for the thread to return.
     void waitForDeliveries()
     {
-        const auto end = std::chrono::steady_clock::now() + 5s;
+        const auto end = std::chrono::steady_clock::now() + 60s;
         while (std::chrono::steady_clock::now() < end &&
                log.textsContaining(": done notify").size() < log.textsContaining(": about to notify").size())
             std::this_thread::sleep_for(5ms);

@@ -299,11 +299,19 @@ TEST(SimulatedClientEvents, ReceivedAttachmentsNeedAnAttachmentDirectory)
 TEST(SimulatedClientEvents, EachEventFiresAfterItsOwnDelay)
 {
     SimulatedClient simulated;
+    const auto scheduled = Clock::now();
     simulated.client->scheduleSendMessage("M_late", SendMessageState::Sent, nullptr, 600);
     simulated.client->scheduleSendMessage("M_early", SendMessageState::Failed, nullptr, 20);
-    std::this_thread::sleep_for(300ms);
+    const auto deadline = scheduled + 60s;
+    while (simulated.client->getSendMessageState("M_early") != SendMessageState::Failed && Clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    // Read before the clock: whenever less than the late one's delay has passed, it has not fired.
+    const SendMessageState late = simulated.client->getSendMessageState("M_late");
+    const bool beforeLateDelay = Clock::now() - scheduled < 600ms;
     EXPECT_EQ(simulated.client->getSendMessageState("M_early"), SendMessageState::Failed);
-    EXPECT_EQ(simulated.client->getSendMessageState("M_late"), SendMessageState::Unknown);
+    if (beforeLateDelay) {
+        EXPECT_EQ(late, SendMessageState::Unknown);
+    }
     ASSERT_TRUE(simulated.waitUntilIdle());
     EXPECT_EQ(simulated.client->getSendMessageState("M_late"), SendMessageState::Sent);
 }

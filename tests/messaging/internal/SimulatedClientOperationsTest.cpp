@@ -88,7 +88,7 @@ public:
     }
 
     // The time (ms after the start) at which the event arrived, waiting for it; -1 when it did not.
-    long at(const std::string& text, std::chrono::milliseconds timeout = 10s)
+    long at(const std::string& text, std::chrono::milliseconds timeout = 60s)
     {
         std::unique_lock<std::mutex> lock(mutex);
         long found = -1;
@@ -262,7 +262,7 @@ TEST(SimulatedClientOperations, ProvisionResetAndProvisionAgain)
 
     host.restart();
     auto reset = client.submitResetAsync();
-    ASSERT_EQ(reset.wait_for(5s), std::future_status::ready);
+    ASSERT_EQ(reset.wait_for(60s), std::future_status::ready);
     EXPECT_TRUE(reset.get());
     EXPECT_AT(host.timeline, "provisioning Unprovisioning Ok", 100);
     EXPECT_AT(host.timeline, "provisioning Unprovisioned NotSet", 200);

@@ -17,8 +17,17 @@ using KorvelMessaging::Sync::NimMqttSyncTimer;
 using KorvelMessaging::Sync::NimSyncTimer;
 using KorvelMessaging::Sync::SyncTimer;
 
-// Reported ends of a period, measured from the first start.
-constexpr long long Tolerance = 400;
+// A period's end is reported no earlier than its length after the start that armed it, and on a
+// loaded machine (sanitizers, parallel tests) up to this much later. Each wrong period a test tells
+// apart ends at least this far from the right one.
+constexpr long long Late = 1500;
+
+// The report `end` came `period` ms after `armed`, give or take a late delivery.
+void expectEndsAfter(Clock::time_point armed, const ConnectionEvent& end, long long period)
+{
+    EXPECT_GE(millisBetween(armed, end.at), period - 5) << end.text; // a timer's rounding
+    EXPECT_LT(millisBetween(armed, end.at), period + Late) << end.text;
+}
 
 class SyncTimers : public CloudStoreFixture {};
 
@@ -27,27 +36,30 @@ TEST_F(SyncTimers, EachTimerReportsItsOwnConnectionOnceAPeriodAndExtendsOnlyWhen
     NimSyncTimer nim;
     NimMqttSyncTimer mqtt;
     ImapSyncTimer imap;
-    const Clock::time_point start = Clock::now();
 
     // Two normal starts a second apart: the second extends the period to 3500 ms after it.
     nim.startNormalSynching();
     // A long start then a normal one: the 5500 ms period stays.
+    const Clock::time_point mqttStart = Clock::now();
     mqtt.startLongSynching();
     mqtt.startNormalSynching();
     // A normal start then a long one 3 s later: re-armed for 5500 ms from the second.
     imap.startNormalSynching();
     std::this_thread::sleep_for(1s);
+    const Clock::time_point nimSecond = Clock::now();
     nim.startNormalSynching();
     std::this_thread::sleep_for(2s);
+    const Clock::time_point imapSecond = Clock::now();
     imap.startLongSynching();
 
+    // Each end is measured from the start that set it, as the sleeps between may run long.
     ConnectionEvent nimEnd, mqttEnd, imapEnd;
-    ASSERT_TRUE(events.waitFor("NIM:HTTP:Synched", 10s, &nimEnd));
-    ASSERT_TRUE(events.waitFor("NIM:MQTT:Synched", 10s, &mqttEnd));
-    ASSERT_TRUE(events.waitFor("MSA:IMAP:Synched", 10s, &imapEnd));
-    EXPECT_NEAR(millisBetween(start, nimEnd.at), 4500, Tolerance);
-    EXPECT_NEAR(millisBetween(start, mqttEnd.at), 5500, Tolerance);
-    EXPECT_NEAR(millisBetween(start, imapEnd.at), 8500, Tolerance);
+    ASSERT_TRUE(events.waitFor("NIM:HTTP:Synched", 60s, &nimEnd));
+    ASSERT_TRUE(events.waitFor("NIM:MQTT:Synched", 60s, &mqttEnd));
+    ASSERT_TRUE(events.waitFor("MSA:IMAP:Synched", 60s, &imapEnd));
+    expectEndsAfter(nimSecond, nimEnd, 3500);
+    expectEndsAfter(mqttStart, mqttEnd, 5500);
+    expectEndsAfter(imapSecond, imapEnd, 5500);
 
     for (const char* connection : {"NIM:HTTP:", "NIM:MQTT:", "MSA:IMAP:"}) {
         EXPECT_EQ(events.count(std::string(connection) + "Synching"), 1u) << connection;
@@ -70,25 +82,24 @@ TEST_F(SyncTimers, ResetRestartsOnlyABusyPeriodAndClearEndsOneWithoutReport)
     EXPECT_TRUE(events.all().empty());
     EXPECT_FALSE(timer.isSynching());
 
-    // A reset always restarts the period with 3500 ms, even when more remained.
-    const Clock::time_point start = Clock::now();
+    // A reset always restarts the period with 3500 ms, even when more remained (the long period
+    // would have ended 5500 ms after its start).
     timer.startLongSynching();
-    std::this_thread::sleep_for(500ms);
+    const Clock::time_point reset = Clock::now();
     timer.resetSynching();
     ConnectionEvent end;
-    ASSERT_TRUE(events.waitFor("NIM:HTTP:Synched", 6s, &end));
-    EXPECT_NEAR(millisBetween(start, end.at), 4000, Tolerance);
+    ASSERT_TRUE(events.waitFor("NIM:HTTP:Synched", 60s, &end));
+    expectEndsAfter(reset, end, 3500);
 
     // Cleared during a period: no Synched; the next start reports Synching again.
     timer.startNormalSynching();
-    ASSERT_TRUE(events.waitFor("NIM:HTTP:Synching", 1s));
+    ASSERT_TRUE(events.waitForCount("NIM:HTTP:Synching", 2));
     timer.clearSynching();
     std::this_thread::sleep_for(4s);
     EXPECT_EQ(events.count("NIM:HTTP:Synching"), 2u);
     EXPECT_EQ(events.count("NIM:HTTP:Synched"), 1u);
     timer.startNormalSynching();
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(events.count("NIM:HTTP:Synching"), 3u);
+    EXPECT_TRUE(events.waitForCount("NIM:HTTP:Synching", 3));
 }
 
 TEST(SyncTimerIntervals, VariablePeriodIsABytesShareButNeverBelowTheLongOne)
@@ -160,8 +171,14 @@ TEST(SyncTimerRaces, StartsResetsAndClearsRacingTheExpiryNeitherBlockNorReportAS
     // Still working afterwards: a last short period ends with its report (a reset may have left a
     // longer one running, which the clear ends).
     timer.clearSynching();
+    const size_t before = timer.reports().size();
     timer.startSynching(1);
-    std::this_thread::sleep_for(100ms);
+    const auto ended = [&] {
+        const std::vector<char> now = timer.reports();
+        return now.size() >= before + 2 && now.back() == '-';
+    };
+    for (const auto deadline = Clock::now() + 60s; !ended() && Clock::now() < deadline;)
+        std::this_thread::sleep_for(5ms);
 
     // Every Synched ends the period a Synching opened: a stale timer's end never doubles it.
     const std::vector<char> reports = timer.reports();

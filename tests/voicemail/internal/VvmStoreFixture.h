@@ -42,7 +42,8 @@ using TestSupport::startsWithPlainHeader;
 using TestSupport::tableNames;
 using TestSupport::writeTextFile;
 
-inline const std::vector<std::string> AllTables{"KrAttachment", "KrGreeting", "KrVoicemail", "StatusConfig"};
+inline const std::vector<std::string> AllTables{"KrAttachment", "KrGreeting", "KrVoicemail", "MailboxState",
+                                                "StatusConfig"};
 
 // Lines of the voicemail library logged while the object lives (from Verbose up); lines kept
 // from before it was made are dropped.

@@ -1,24 +1,68 @@
 #pragma once
 
 #include "outside/ulm/Actions/Action.h"
+#include "outside/ulm/Actions/ActionData.h"
+#include "outside/ulm/Actions/Source.h"
+#include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/Data/Comms.h"
+#include "outside/ulm/Data/KrBLFInfo.h"
 #include "ui/pc/libqml/window/Window.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
+#include <QTimer>
 #include <QVariant>
+
+class QAbstractItemModel;
+class QItemSelectionModel;
+class QSortFilterProxyModel;
 
 namespace Ulm {
 class Client;
 namespace Actions {
 class Provider;
 }
+namespace Configuration {
+class Config;
+}
+namespace Data {
+class UserLocalDataDb;
+}
+namespace Models {
+class SelectionHandler;
+class Smileys;
+class Timeline;
+} // namespace Models
+namespace Sessions {
+class SessionManagerBase;
+}
+namespace Utils {
+class SettingsValueBool;
+}
 } // namespace Ulm
 namespace Providers {
 class Factory;
 class MenuActionProvider;
 } // namespace Providers
+namespace Models {
+class DialpadButtonsModel;
+class ErrorInfoModel;
+class LeftPaneButtonFilter;
+class LeftPaneButtonsModel;
+class TimeLineTabsModel;
+} // namespace Models
 namespace Utils {
+class ActiveSelectionHandler;
+class BadgeHandler;
+class CallSettingsToolbarHelper;
 class CommunicationsWindowManager;
+class MenuHandler;
+class TimelineSelectionHandler;
+class TimelineUiHelper;
+namespace Search {
+class SearchManager;
+}
 namespace Settings {
 class SettingsModel;
 }
@@ -28,11 +72,44 @@ namespace QML {
 
 class ContactMouseOver;
 
-// The window of a signed-in session. This is the part the application's life cycle uses: it is
-// made, activated (its page loaded), shown or minimised, wired to the application, and deleted at
-// sign-out, quit or session close; its lists and views come with their own code.
+// The window of a signed-in session: it builds the session's list models, selection handlers,
+// search managers and helpers, wires them to the core, and keeps the user's main-window settings.
+// The application makes it when the session opens, activates it (loads its page) and deletes it
+// when the session closes; the destructor saves the window's geometry.
 class MainWindow : public Window {
     Q_OBJECT
+    Q_PROPERTY(QObject* ownContact READ ownContact CONSTANT)
+    Q_PROPERTY(int timelinefilterflag READ timelineFilterFlag CONSTANT)
+    Q_PROPERTY(int leftAreaWidth READ leftAreaWidth NOTIFY leftAreaWidthChanged)
+    Q_PROPERTY(int communicationAreaWidth READ communicationAreaWidth NOTIFY communicationAreaWidthChanged)
+    Q_PROPERTY(bool singleClickMode READ singleClickMode NOTIFY singleClickModeChanged)
+    Q_PROPERTY(bool enableMessagingPreview READ enableMessagingPreview NOTIFY enableMessagingPreviewChanged)
+    Q_PROPERTY(bool isDarkModeEnabled READ isDarkModeEnabled NOTIFY darkModeChanged)
+    Q_PROPERTY(QString webCachePath READ getWebCachePath CONSTANT)
+    Q_PROPERTY(QString firstQuickRespondMessage READ firstQuickRespondMessage NOTIFY quickRespondMessageChanged)
+    Q_PROPERTY(QString secondQuickRespondMessage READ secondQuickRespondMessage NOTIFY quickRespondMessageChanged)
+    Q_PROPERTY(QString thirdQuickRespondMessage READ thirdQuickRespondMessage NOTIFY quickRespondMessageChanged)
+    Q_PROPERTY(QString firstRespondMessage READ firstRespondMessage NOTIFY quickRespondMessageChanged)
+    Q_PROPERTY(QString secondRespondMessage READ secondRespondMessage NOTIFY quickRespondMessageChanged)
+    Q_PROPERTY(QString thirdRespondMessage READ thirdRespondMessage NOTIFY quickRespondMessageChanged)
+    Q_PROPERTY(QString lastDialedNumber READ lastDialedNumber NOTIFY lastDialedNumberChanged)
+    Q_PROPERTY(bool isNetworkAvailable READ isNetworkAvailable NOTIFY networkStatusChanged)
+    Q_PROPERTY(QObject* settingsModel READ settingsModel CONSTANT)
+    Q_PROPERTY(QString formCommunicationTitleChangeProperty READ formCommunicationTitleChangeProperty NOTIFY
+                   formCommunicationTitleChangePropertyChanged)
+    Q_PROPERTY(QString attachmentDownloadLocation READ attachmentDownloadLocation NOTIFY
+                   attachmentDownloadLocationChanged)
+    Q_PROPERTY(bool canShowOnboardingScreen READ canShowOnboardingScreen CONSTANT)
+    Q_PROPERTY(bool isSignatureOn READ isSignatureOn CONSTANT)
+    Q_PROPERTY(QString signatureText READ signatureText CONSTANT)
+    Q_PROPERTY(QString highlightShortcut READ highlightShortcut CONSTANT)
+    Q_PROPERTY(bool canShowOnHoldInfo READ canShowOnHoldInfo NOTIFY canShowOnHoldInfoChanged)
+    Q_PROPERTY(bool isBLFSupported READ isBLFSupported NOTIFY blfSupportedStatusChanged)
+    Q_PROPERTY(bool isWindowsOS READ isWindowsOS CONSTANT)
+    Q_PROPERTY(QObject* smileys READ smileys CONSTANT)
+    Q_PROPERTY(QObject* callSettingsToolbarHelper READ callSettingsToolbarHelper CONSTANT)
+    Q_PROPERTY(QObject* badgeHandler READ badgeHandler CONSTANT)
+
 public:
     MainWindow(Ulm::Client* client, Providers::Factory* factory, Providers::MenuActionProvider* menuActionProvider,
                Utils::CommunicationsWindowManager* commsWindowManager, Utils::Settings::SettingsModel* settingsModel,
@@ -41,10 +118,23 @@ public:
 
     // Sets the context properties and loads the page; once, before the window is shown.
     void activate();
-    void createBlfWindow(bool create);
     void loadSetupProfileImage();
 
+    // The stored geometry (application settings 33 to 37) as the window takes it: a value that
+    // is missing, no number, negative, too large or off every screen gives way to the default
+    // (the minimum size centred on the primary screen; widths 404 and 672).
+    struct Geometry {
+        QRect rect;
+        bool centred = true;
+        int leftAreaWidth = 404;
+        int communicationAreaWidth = 672;
+    };
+    static Geometry storedGeometry();
+
     Ulm::Actions::Provider* actionsProvider() const { return m_ActionsProvider.data(); }
+    Ulm::Actions::Provider* statusBarActionsProvider() const { return m_StatusBarActionsProvider.data(); }
+    Ulm::Actions::Provider* testCallActionsProvider() const { return m_TestCallActionsProvider.data(); }
+    Ulm::Contacts::IContact* testCallContact() const { return m_TestCallContact.data(); }
     ContactMouseOver* contactMouseOver() const { return m_ContactMouseOver.data(); }
     Ulm::Actions::Action::Id defaultCallAction() const { return m_DefaultCallAction; }
     bool isActivated() const { return m_Activated; }
@@ -52,22 +142,84 @@ public:
     // What the application's connections delivered, for tests.
     QStringList calls() const { return m_Calls; }
 
+    Ulm::Models::Timeline* getTimelineModel() const { return m_TimelineModel; }
+    Utils::BadgeHandler* getBadgeHandler() const { return m_BadgeHandler; }
+    Utils::ActiveSelectionHandler* activeSelectionHandler() const { return m_ActiveSelectionHandler; }
+    Utils::TimelineSelectionHandler* timelineSelectionHandler() const { return m_TimelineSelectionHandler; }
+    Utils::Search::SearchManager* searchManager() const { return m_SearchManager; }
+    Utils::MenuHandler* menuHandler() const { return m_MenuHandler; }
+    Models::LeftPaneButtonsModel* leftPaneButtonsModel() const { return m_LeftpaneButtonsModel; }
+    int speakerVolume() const { return m_SpeakerVolume; }
+    int microphoneVolume() const { return m_MicrophoneVolume; }
+
+    QObject* ownContact() const;
+    int timelineFilterFlag() const { return m_TimelineFilterFlag; }
+    int leftAreaWidth() const { return m_LeftAreaWidth; }
+    int communicationAreaWidth() const { return m_CommunicationAreaWidth; }
+    bool singleClickMode() const;
+    bool enableMessagingPreview() const;
+    bool isDarkModeEnabled() const;
+    QString getWebCachePath() const;
+    QString firstQuickRespondMessage() const;
+    QString secondQuickRespondMessage() const;
+    QString thirdQuickRespondMessage() const;
+    QString firstRespondMessage() const { return m_FirstRespondMessage; }
+    QString secondRespondMessage() const { return m_SecondRespondMessage; }
+    QString thirdRespondMessage() const { return m_ThirdRespondMessage; }
+    QString lastDialedNumber() const;
+    bool isNetworkAvailable() const;
+    QObject* settingsModel() const;
+    QString formCommunicationTitleChangeProperty() const { return QString(); }
+    QString attachmentDownloadLocation() const;
+    bool canShowOnboardingScreen() const { return m_CanShowOnboardingScreen; }
+    bool isSignatureOn() const { return m_IsSignatureOn; }
+    QString signatureText() const { return m_SignatureText; }
+    QString highlightShortcut() const { return m_HighlightShortcut; }
+    bool canShowOnHoldInfo() const { return m_CanShowOnHoldInfo; }
+    bool isBLFSupported() const { return m_IsBLFSupported; }
+    bool isWindowsOS() const { return false; }
+    QObject* smileys() const;
+    QObject* callSettingsToolbarHelper() const;
+    QObject* badgeHandler() const;
+
+    // The test-call number for the configuration's (language, number) pairs and the language.
+    static QString testCallNumber(const QVariant& pairs, const QString& language);
+
     Q_INVOKABLE void showContactMouseOver(QVariant contact);
     Q_INVOKABLE void showChatContactMouseOver(QVariant contact, QString message, QString timestamp,
                                               bool isArchivedConversation = false, bool isVorra = false);
     Q_INVOKABLE void showSpaceMouseOver(QVariant conversation, QString message, QString timestamp,
                                         bool isArchivedConversation = false, bool isConferoSpace = true);
     Q_INVOKABLE void hideContactMouseOver();
+    Q_INVOKABLE void triggerSignOut();
+    Q_INVOKABLE void saveShortcutForWindows(QString shortcut);
 
 signals:
     void openSettingsPage(int page, int section, int item);
     void qeltLinkClicked(QString url);
     void hasGroupsChanged();
     void singleClickModeChanged(bool enabled);
+    void enableMessagingPreviewChanged();
     void mainWindowFocusedChanged(bool focused);
     // The user deactivated this device from the main window: the application signs out.
     void startLogoutForDeviceDeactivation();
     void darkModeChanged();
+    void leftAreaWidthChanged();
+    void communicationAreaWidthChanged();
+    void quickRespondMessageChanged();
+    void lastDialedNumberChanged();
+    void networkStatusChanged();
+    void formCommunicationTitleChangePropertyChanged();
+    void attachmentDownloadLocationChanged();
+    void canShowOnHoldInfoChanged();
+    void blfSupportedStatusChanged();
+    void newNetworkIdFoundChanged();
+    void deviceListChanged();
+    // Requests to the timeline.
+    void callLogFilterChanged(Ulm::Data::Comms::CallLogDirection direction);
+    void voicemailTypeFilterChanged(Ulm::Data::Comms::VisualVoicemailType type);
+    void fetchCallLogs();
+    void refreshVoiceMails();
 
 public slots:
     void onShortcutCallTriggered(QString addr, bool& accepted, bool confirmationRequired);
@@ -76,14 +228,100 @@ public slots:
     void customHubUrlClicked(QString url);
     void cbSessionClosed();
     void setDefaultCallAction(Ulm::Actions::Action::Id defaultCallAction);
+    // An action of the status bar or the communication sources that the program carries out.
+    void commActionTriggered(Ulm::Actions::ActionData& actionData, Ulm::Actions::Source& source);
     void onCallParkHandler(QString mdn);
+    void createBlfWindow(bool blfAvailable);
+    void onBlfInfoReceived(Ulm::Data::Call::KrBLFInfo* info);
+    void updateDarkMode();
+    void testCallTriggered();
+    void setTimelineFilter(int filterType);
+    void processSingleClickModeChanged();
+    void onVoiceMessageCountChanged(int count);
+    void onNewNetworkIdFoundChanged();
+    void importTesselContacts();
+    void showOfflineContactsTriggered(bool show);
+    void desktopResized(int screen);
+    void desktopScreenCountChanged(int count);
+    // Answers of the device deactivation.
+    void deactivateDevicesRequestFailed(QString errorCode, QString statusCode);
+    void deactivateDevicesRequestSuccess();
+    void thisDeviceDeactivated();
 
 private:
+    Ulm::Configuration::Config* config() const;
+    QVariant configValue(int key) const;
+    bool configBool(int key) const;
+    Ulm::Data::UserLocalDataDb* userData() const;
+    QVariant userSetting(int key, const QVariant& defaultValue) const;
+    void setUserSetting(int key, const QVariant& value);
+    void setupTestCallContact();
+    void createStatusBarActionProvider();
+    QString currentTestCallNumber() const;
+    // Keeps the geometry of the normal (not maximised, not full-screen) window.
+    void noteNormalGeometry();
+
     Ulm::Client* m_Client;
+    QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
     Providers::Factory* m_Factory;
+    Utils::CommunicationsWindowManager* m_CommsWindowManager;
+    QPointer<Utils::Settings::SettingsModel> m_SettingsModel;
     QPointer<Ulm::Actions::Provider> m_ActionsProvider;
+    QPointer<Ulm::Actions::Provider> m_StatusBarActionsProvider;
+    QPointer<Ulm::Actions::Provider> m_TestCallActionsProvider;
+    Ulm::Contacts::ContactPtr m_TestCallContact;
     QPointer<ContactMouseOver> m_ContactMouseOver;
     Ulm::Actions::Action::Id m_DefaultCallAction = Ulm::Actions::Action::InvalidId;
+
+    Ulm::Models::Smileys* m_Smileys = nullptr;
+    Ulm::Models::Timeline* m_TimelineModel = nullptr;
+    QAbstractItemModel* m_ActiveCommsModel = nullptr;
+    Ulm::Models::SelectionHandler* m_ActiveCommsProxy = nullptr;
+    Utils::ActiveSelectionHandler* m_ActiveSelectionHandler = nullptr;
+    Ulm::Models::SelectionHandler* m_TimelineProxy = nullptr;
+    Utils::TimelineSelectionHandler* m_TimelineSelectionHandler = nullptr;
+    Utils::Search::SearchManager* m_SearchManager = nullptr;
+    Utils::Search::SearchManager* m_DialerSearchManager = nullptr;
+    Utils::Search::SearchManager* m_SearchManagerSectionC = nullptr;
+    Utils::TimelineUiHelper* m_TimelineUiHelper = nullptr;
+    Models::TimeLineTabsModel* m_TimeLineTabsModel = nullptr;
+    QSortFilterProxyModel* m_TimeLineTabsProxy = nullptr;
+    Utils::BadgeHandler* m_BadgeHandler = nullptr;
+    Models::ErrorInfoModel* m_ErrorInfoModel = nullptr;
+    Models::LeftPaneButtonsModel* m_LeftpaneButtonsModel = nullptr;
+    Models::LeftPaneButtonFilter* m_LeftpaneButtonFilter = nullptr;
+    Utils::MenuHandler* m_MenuHandler = nullptr;
+    Models::DialpadButtonsModel* m_DialpadButtonsModel = nullptr;
+    Utils::CallSettingsToolbarHelper* m_CallSettingsToolbarHelper = nullptr;
+    Ulm::Utils::SettingsValueBool* m_SingleClickMode = nullptr;
+    Ulm::Utils::SettingsValueBool* m_MessagingPreview = nullptr;
+    Ulm::Utils::SettingsValueBool* m_DarkMode = nullptr;
+
+    QTimer m_TesselContactImportTimer;
+    QTimer m_SearchTextChangedDelay;
+    QTimer m_DialerSearchTextChangedDelay;
+    QTimer m_SearchTextChangedDelaySectionC;
+    QTimer m_TimelineSearchTextChangedDelay;
+    QTimer m_CustomMeetingProcessDelay;
+
+    QRect m_NormalGeometry;
+    int m_TimelineFilterFlag = 1;
+    int m_TimelineFilter = -1;
+    int m_LeftAreaWidth = 404;
+    int m_CommunicationAreaWidth = 672;
+    int m_SpeakerVolume = 50;
+    int m_MicrophoneVolume = 50;
+    bool m_CanShowOnboardingScreen = false;
+    bool m_CanShowOnHoldInfo = true;
+    bool m_IsSignatureOn = false;
+    QString m_SignatureText;
+    QString m_FirstRespondMessage;
+    QString m_SecondRespondMessage;
+    QString m_ThirdRespondMessage;
+    QString m_HighlightShortcut;
+    bool m_SingleClickAllowed = false;
+    bool m_ShowOfflineContacts = true;
+    bool m_IsBLFSupported = false;
     bool m_Activated = false;
     bool m_BlfWindowCreated = false;
     QStringList m_Calls;

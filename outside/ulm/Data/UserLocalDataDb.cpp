@@ -1,0 +1,91 @@
+#include "outside/ulm/Data/UserLocalDataDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace Ulm {
+namespace Data {
+namespace {
+
+const QString kGroup = QStringLiteral("UserKey/");
+const QString kNamedGroup = QStringLiteral("krw/");
+
+} // namespace
+
+void UserLocalDataDb::setFile(const QString& iniPath)
+{
+    QMutexLocker lock(&m_Mutex);
+    m_File = iniPath;
+    if (iniPath.isEmpty())
+        return;
+    const QString folder = QFileInfo(iniPath).absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_UserSettings.clear();
+    m_Named.clear();
+    QSettings ini(iniPath, QSettings::IniFormat);
+    const QStringList keys = ini.allKeys();
+    for (const QString& key : keys) {
+        if (key.startsWith(kNamedGroup))
+            m_Named.insert(key.mid(kNamedGroup.size()), ini.value(key));
+        if (!key.startsWith(kGroup))
+            continue;
+        bool ok = false;
+        const int number = key.mid(kGroup.size()).toInt(&ok);
+        if (ok)
+            m_UserSettings.insert(number, ini.value(key));
+    }
+}
+
+QString UserLocalDataDb::file() const
+{
+    QMutexLocker lock(&m_Mutex);
+    return m_File;
+}
+
+QVariant UserLocalDataDb::userSetting(int key, const QVariant& defaultValue) const
+{
+    QMutexLocker lock(&m_Mutex);
+    return m_UserSettings.value(key, defaultValue);
+}
+
+void UserLocalDataDb::setUserSetting(int key, const QVariant& value)
+{
+    QMutexLocker lock(&m_Mutex);
+    m_UserSettings.insert(key, value);
+    if (m_File.isEmpty())
+        return;
+    QSettings ini(m_File, QSettings::IniFormat);
+    ini.setValue(kGroup + QString::number(key), value);
+    ini.sync();
+    QFile::setPermissions(m_File, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+QVariant UserLocalDataDb::namedValue(const QString& name, const QVariant& defaultValue) const
+{
+    QMutexLocker lock(&m_Mutex);
+    return m_Named.value(name, defaultValue);
+}
+
+void UserLocalDataDb::setNamedValue(const QString& name, const QVariant& value)
+{
+    QMutexLocker lock(&m_Mutex);
+    m_Named.insert(name, value);
+    if (m_File.isEmpty())
+        return;
+    QSettings ini(m_File, QSettings::IniFormat);
+    ini.setValue(kNamedGroup + name, value);
+    ini.sync();
+    QFile::setPermissions(m_File, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+bool UserLocalDataDb::hasUserSetting(int key) const
+{
+    QMutexLocker lock(&m_Mutex);
+    return m_UserSettings.contains(key);
+}
+
+} // namespace Data
+} // namespace Ulm

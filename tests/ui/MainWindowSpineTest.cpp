@@ -1,0 +1,590 @@
+// The main window as its session makes it: the rules its construction reads from the user's and
+// the carrier's settings, sessions that lack optional objects, the geometry that the destructor
+// keeps for the next start of the program, the wiring (one-shot connections, failed connections,
+// device deactivation, busy-lamp lines, voice messages) and the badge pictures as QML shows them.
+#include "outside/ulm/Client.h"
+#include "outside/ulm/Contacts/Contact.h"
+#include "outside/ulm/Models/Timeline.h"
+#include "outside/ulm/Models/TimelineEntry.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Setting/ApplicationSettings.h"
+#include "outside/ulm/Setting/Settings.h"
+#include "outside/ulm/Setting/UserSettings.h"
+#include "tests/support/TempDir.h"
+#include "tests/ui/ChildProcess.h"
+#include "tests/ui/LogCapture.h"
+#include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/BadgeHandler.h"
+#include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/Utils/ConnectSingleShot.h"
+#include "ui/pc/Utils/SharedQmlEngineHelper.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
+
+#include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Ulm::Setting::Settings;
+
+// A client with its configuration, one open session (or none), the session's factory and window
+// manager, and the main window made over them as the application makes it.
+struct Spine {
+    explicit Spine(const std::function<void(Ulm::Configuration::Config&)>& configure = {},
+                   const Ulm::Sessions::SessionParts& parts = Ulm::Sessions::SessionParts(), bool withSession = true,
+                   bool withFactory = true,
+                   const std::function<void(Ulm::Sessions::SessionManagerBase&)>& prepare = {})
+        : client(new Ulm::Client(nullptr, nullptr))
+    {
+        auto config = std::make_unique<Ulm::Configuration::Config>();
+        if (configure)
+            configure(*config);
+        client->setConfig(std::move(config));
+        if (withSession) {
+            session = client->openSession(parts);
+            if (prepare)
+                prepare(*session);
+            windows.reset(new Utils::CommunicationsWindowManager(session));
+            if (withFactory)
+                factory.reset(new Providers::Factory(session, session->contactsManager(), windows.get(),
+                                                     session->ftController()));
+        }
+        window.reset(new QML::MainWindow(client.get(), factory.get(), nullptr, windows.get(), nullptr, false));
+    }
+    ~Spine()
+    {
+        window.reset();
+        factory.reset();
+        windows.reset();
+        client.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Ulm::Setting::UserSettings user() const { return Ulm::Setting::UserSettings(session->getUserLocalDataDb()); }
+
+    std::unique_ptr<Ulm::Client> client;
+    Ulm::Sessions::SessionManagerBase* session = nullptr;
+    std::unique_ptr<Utils::CommunicationsWindowManager> windows;
+    std::unique_ptr<Providers::Factory> factory;
+    std::unique_ptr<QML::MainWindow> window;
+};
+
+class MainWindowSpine : public ::testing::Test {
+protected:
+    void SetUp() override { Settings::reset(); }
+    void TearDown() override { Settings::reset(); }
+};
+
+// Settings stored for the user before the window is made.
+std::function<void(Ulm::Sessions::SessionManagerBase&)> stored(int key, const QVariant& value)
+{
+    return [key, value](Ulm::Sessions::SessionManagerBase& session) {
+        Ulm::Setting::UserSettings(session.getUserLocalDataDb()).setValue(key, value);
+    };
+}
+
+TEST_F(MainWindowSpine, OnboardingIsOfferedThreeTimesPerUser)
+{
+    struct Case {
+        QVariant storedCount;
+        bool offered;
+        int countAfter;
+    };
+    const Case cases[] = {
+        {QVariant(), true, 1},  {0, true, 1}, {1, true, 2}, {2, true, 3}, {3, false, 3}, {7, false, 7},
+        {-4, true, 1},          // below 0 counts as never shown
+        {QStringLiteral("many"), true, 1}, // not a number
+    };
+    for (const Case& c : cases) {
+        Spine spine({}, Ulm::Sessions::SessionParts(), true, true, [&](Ulm::Sessions::SessionManagerBase& session) {
+            if (c.storedCount.isValid())
+                session.getUserLocalDataDb()->setNamedValue(QStringLiteral("OnboardingShownCount"), c.storedCount);
+        });
+        EXPECT_EQ(spine.window->canShowOnboardingScreen(), c.offered) << c.storedCount.toString().toStdString();
+        EXPECT_EQ(Settings::getKrwOnboardingShownCount(spine.session->getUserLocalDataDb()), c.countAfter)
+            << c.storedCount.toString().toStdString();
+    }
+}
+
+TEST_F(MainWindowSpine, TestCallNumberByLanguage)
+{
+    const QVariantList pairs = {QStringList{"de", ""}, QStringList{"fr", "1"}, QStringList{"en", "2"}};
+    struct Case {
+        QVariant pairs;
+        QVariant language; // application setting 54; invalid: not stored (English)
+        QString number;
+    };
+    const Case cases[] = {
+        {pairs, QStringLiteral("en"), "2"},
+        {pairs, QVariant(), "2"},
+        {pairs, QStringLiteral("es"), "1"},
+        {pairs, QStringLiteral("de"), "1"},
+        {QVariantList{}, QStringLiteral("en"), ""},
+        {QVariant(), QStringLiteral("en"), ""},
+        {QVariantList{QStringList{"en", ""}}, QStringLiteral("en"), ""},
+        {QStringLiteral("en=2"), QStringLiteral("en"), ""}, // of another type
+        {QVariantList{QStringList{"en"}, QStringList{"fr", "1", "x"}, QStringList{"es", "9"}}, QStringLiteral("en"),
+         "9"},
+    };
+    for (const Case& c : cases) {
+        Settings::reset();
+        if (c.language.isValid())
+            Settings::applicationSettings().setValue(54, c.language);
+        Spine spine([&](Ulm::Configuration::Config& config) {
+            if (c.pairs.isValid())
+                config.setValue(111, c.pairs);
+        });
+        const std::string what = c.language.toString().toStdString() + " -> " + c.number.toStdString();
+        if (c.number.isEmpty()) {
+            EXPECT_FALSE(spine.window->testCallContact()) << what;
+            EXPECT_FALSE(spine.window->testCallActionsProvider()) << what;
+            continue;
+        }
+        Ulm::Contacts::IContact* contact = spine.window->testCallContact();
+        ASSERT_TRUE(contact) << what;
+        EXPECT_EQ(contact->getPropertyValue(27).toString(), c.number) << what;
+        EXPECT_TRUE(static_cast<Ulm::Contacts::Contact*>(contact)->isTemporary()) << what;
+        ASSERT_TRUE(spine.window->testCallActionsProvider()) << what;
+        EXPECT_EQ(spine.window->testCallActionsProvider()->actionSource(),
+                  static_cast<Ulm::Actions::Source*>(contact))
+            << what;
+    }
+
+    // A change of language reaches the contact with the next preferences change.
+    Settings::reset();
+    Spine spine([&](Ulm::Configuration::Config& config) { config.setValue(111, pairs); });
+    Settings::applicationSettings().setValue(54, QStringLiteral("fr"));
+    spine.window->preferencesChanged();
+    EXPECT_EQ(spine.window->testCallContact()->getPropertyValue(27).toString(), QStringLiteral("1"));
+}
+
+TEST_F(MainWindowSpine, SingleClickModeNeedsTheConfiguration)
+{
+    struct Case {
+        QVariant allowed; // configuration value 162
+        bool storedOn;
+        bool on;
+    };
+    const Case cases[] = {
+        {false, true, false}, {QVariant(), true, false}, {true, true, true},
+        {false, false, false}, {QStringLiteral("yes"), true, false},
+    };
+    for (const Case& c : cases) {
+        Spine spine(
+            [&](Ulm::Configuration::Config& config) {
+                if (c.allowed.isValid())
+                    config.setValue(162, c.allowed);
+            },
+            Ulm::Sessions::SessionParts(), true, true, stored(38, c.storedOn));
+        // The switch-off happens inside the constructor: what it left behind is stored.
+        EXPECT_EQ(spine.window->singleClickMode(), c.on) << c.allowed.toString().toStdString();
+        EXPECT_EQ(spine.user().value(38).toBool(), c.on) << c.allowed.toString().toStdString();
+        QSignalSpy changed(spine.window.get(), &QML::MainWindow::singleClickModeChanged);
+        spine.user().setValue(38, !c.on);
+        ASSERT_EQ(changed.count(), 1) << "later changes are followed";
+        EXPECT_EQ(changed.first().first().toBool(), !c.on);
+    }
+}
+
+TEST_F(MainWindowSpine, HighlightShortcutBadgeModelAndStatusBarActions)
+{
+    {
+        Spine spine;
+        EXPECT_EQ(spine.window->highlightShortcut(), QStringLiteral("Ctrl+Shift+C"));
+        EXPECT_EQ(spine.user().value(60).toString(), QStringLiteral("Ctrl+Shift+C"));
+        EXPECT_TRUE(spine.user().value(59).toBool());
+        using Id = Ulm::Actions::Action::Id;
+        ASSERT_TRUE(spine.window->statusBarActionsProvider());
+        EXPECT_EQ(spine.window->statusBarActionsProvider()->acceptedActions(),
+                  (QList<Id>{Id(3), Id(4), Id(6), Id(5), Id(18), Id(19), Id(23), Id(8), Id(41)}));
+        Ulm::Contacts::Contact source;
+        spine.window->statusBarActionsProvider()->userTriggered(Ulm::Actions::ActionData(4, 0, QVariant()), source);
+        EXPECT_TRUE(spine.window->calls().contains(QStringLiteral("commAction 4")));
+    }
+    {
+        Spine spine({}, Ulm::Sessions::SessionParts(), true, true, stored(60, QStringLiteral("Ctrl+Alt+H")));
+        EXPECT_EQ(spine.window->highlightShortcut(), QStringLiteral("Ctrl+Alt+H"));
+        EXPECT_EQ(spine.user().value(60).toString(), QStringLiteral("Ctrl+Alt+H"));
+    }
+
+    // The badge counters follow the timeline when any of configuration values 12, 162, 125 and
+    // 132 is on, and get no model when all four are off.
+    for (int key : {0, 12, 162, 125, 132}) {
+        Spine spine([&](Ulm::Configuration::Config& config) {
+            for (int k : {12, 162, 125, 132})
+                config.setValue(k, k == key);
+        });
+        Utils::BadgeHandler* badges = spine.window->getBadgeHandler();
+        ASSERT_TRUE(badges) << key;
+        EXPECT_EQ(badges->timelineModel() != nullptr, key != 0) << key;
+        if (key == 0)
+            continue;
+        QSignalSpy changed(badges, &Utils::BadgeHandler::badgeCountChanged);
+        auto* missed = new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Call);
+        missed->setHasNewComms(true);
+        spine.window->getTimelineModel()->addEntry(missed);
+        auto* chat = new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Chat);
+        chat->setHasNewComms(true);
+        spine.window->getTimelineModel()->addEntry(chat);
+        spine.window->getTimelineModel()->addEntry(new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Call));
+        EXPECT_EQ(badges->missedCallCount(), 1);
+        EXPECT_EQ(badges->missedChatCount(), 1);
+        EXPECT_EQ(changed.count(), 2);
+    }
+}
+
+// Sessions lacking each optional object, and no session at all: construction completes, what
+// needs the missing object is skipped, and only the null receivers of the wiring are reported.
+TEST_F(MainWindowSpine, SessionsLackingOptionalObjects)
+{
+    auto without = [](std::function<void(Ulm::Sessions::SessionParts&)> drop) {
+        Ulm::Sessions::SessionParts parts;
+        drop(parts);
+        return parts;
+    };
+    struct Case {
+        const char* name;
+        Ulm::Sessions::SessionParts parts;
+        bool withSession;
+        bool withFactory;
+        QStringList criticalStarts; // lines that must be logged
+    };
+    const QString nullTimeline =
+        QStringLiteral("(m_TimelineModel) failed. \"Signal receiver must not be NULL because it causes a crash.\"");
+    const QString noProvider = QStringLiteral(
+        "QObject::connect( (m_StatusBarActionsProvider), (&Ulm::Actions::Provider::actionTriggered), (this), "
+        "(&MainWindow::commActionTriggered) ) failed");
+    const Case cases[] = {
+        {"every object", Ulm::Sessions::SessionParts(), true, true, {}},
+        {"nothing optional", Ulm::Sessions::SessionParts::none(), true, true, {}},
+        {"no SIP session", without([](auto& p) { p.sipSession = false; }), true, true, {}},
+        {"no call controller", without([](auto& p) { p.callController = false; }), true, true, {}},
+        {"no audio handler", without([](auto& p) { p.audioHandler = false; }), true, true, {}},
+        {"no busy-lamp controller", without([](auto& p) { p.blfController = false; }), true, true, {}},
+        {"no search controller", without([](auto& p) { p.searchController = false; }), true, true, {}},
+        {"no factory", Ulm::Sessions::SessionParts(), true, false, {noProvider}},
+        {"no session", Ulm::Sessions::SessionParts(), false, false, {nullTimeline, noProvider}},
+    };
+    for (const Case& c : cases) {
+        UiTest::LogCapture log;
+        Spine spine({}, c.parts, c.withSession, c.withFactory);
+        QML::MainWindow& window = *spine.window;
+        for (const QString& line : c.criticalStarts) {
+            EXPECT_TRUE(log.containsStart(QtCriticalMsg, line))
+                << c.name << ": " << line.toStdString() << "\n"
+                << log.lines(QtCriticalMsg).join('\n').toStdString();
+        }
+        for (const QString& line : {nullTimeline, noProvider}) {
+            if (!c.criticalStarts.contains(line)) {
+                EXPECT_FALSE(log.containsStart(QtCriticalMsg, line)) << c.name << ": " << line.toStdString();
+            }
+        }
+        EXPECT_EQ(window.getTimelineModel() != nullptr, c.withSession) << c.name;
+        EXPECT_TRUE(window.getBadgeHandler()) << c.name;
+        EXPECT_TRUE(window.activeSelectionHandler() && window.timelineSelectionHandler()) << c.name;
+        EXPECT_TRUE(window.searchManager() && window.menuHandler() && window.leftPaneButtonsModel()) << c.name;
+        EXPECT_EQ(window.ownContact() != nullptr, c.withSession) << c.name;
+        EXPECT_EQ(window.isNetworkAvailable(), c.withSession) << c.name;
+        window.createBlfWindow(true);
+        window.testCallTriggered();
+        window.preferencesChanged();
+        window.onVoiceMessageCountChanged(2);
+        EXPECT_EQ(window.getBadgeHandler()->voicemailCount(), 2) << c.name;
+        if (!c.withSession) {
+            log.clear();
+            EXPECT_EQ(window.getWebCachePath(), QString());
+            EXPECT_TRUE(log.containsStart(QtCriticalMsg,
+                                          "m_Session failed. Returning from failed assertion with return value"))
+                << log.lines(QtCriticalMsg).join('\n').toStdString();
+        }
+    }
+}
+
+TEST_F(MainWindowSpine, WiringOfTheSession)
+{
+    Spine spine([](Ulm::Configuration::Config& config) { config.setValue(154, true); });
+    QML::MainWindow& window = *spine.window;
+
+    // Quick responses fall back when empty (a blank is kept); volumes from the user settings.
+    EXPECT_EQ(window.firstQuickRespondMessage(), QStringLiteral("I will call you back."));
+    EXPECT_EQ(window.secondQuickRespondMessage(), QStringLiteral("I can't talk right now."));
+    EXPECT_EQ(window.thirdQuickRespondMessage(), QStringLiteral("On my way."));
+    EXPECT_EQ(window.speakerVolume(), 50);
+    EXPECT_EQ(window.getWebCachePath(), spine.session->getDataPath() + "/WebCache");
+
+    // The history starts on the call list, visited now.
+    Ulm::Models::Timeline* timeline = window.getTimelineModel();
+    ASSERT_TRUE(timeline);
+    EXPECT_EQ(timeline->mode(), 1);
+    EXPECT_TRUE(timeline->calls().contains(QStringLiteral("setLastCallLogsVisitedTime")));
+    emit window.voicemailTypeFilterChanged(Ulm::Data::Comms::VoicemailFax);
+    emit window.callLogFilterChanged(Ulm::Data::Comms::CallLogMissed);
+    emit window.refreshVoiceMails();
+    EXPECT_TRUE(timeline->calls().contains(QStringLiteral("voicemailTypeFilterChagned 3")));
+    EXPECT_TRUE(timeline->calls().contains(QStringLiteral("callLogFilterChanged 1")));
+    EXPECT_TRUE(timeline->calls().contains(QStringLiteral("refreshVoiceMails")));
+
+    // Voice messages reach the badge counters with both signals.
+    QSignalSpy voicemail(window.getBadgeHandler(), &Utils::BadgeHandler::voiceMailCountChanged);
+    QSignalSpy badge(window.getBadgeHandler(), &Utils::BadgeHandler::badgeCountChanged);
+    emit spine.session->sipSession()->voiceMessageCount(4);
+    EXPECT_EQ(window.getBadgeHandler()->voicemailCount(), 4);
+    EXPECT_EQ(voicemail.count(), 1);
+    EXPECT_EQ(badge.count(), 1);
+
+    // Each deactivation outcome reaches its member once, and the sign-out starts once.
+    QSignalSpy logout(&window, &QML::MainWindow::startLogoutForDeviceDeactivation);
+    emit spine.client->thisDeviceDeactivated();
+    emit spine.client->deactivateDevicesRequestSuccess();
+    emit spine.client->deactivateDevicesRequestFailed(QStringLiteral("500"), QStringLiteral("2"));
+    EXPECT_EQ(logout.count(), 1);
+    EXPECT_EQ(window.calls().count(QStringLiteral("thisDeviceDeactivated")), 1);
+    EXPECT_EQ(window.calls().count(QStringLiteral("deactivateDevicesRequestSuccess")), 1);
+    EXPECT_EQ(window.calls().count(QStringLiteral("deactivateDevicesRequestFailed 500 2")), 1);
+
+    // Busy-lamp lines: the first one turns the feature on, once, before the timeline hears of it.
+    QSignalSpy supported(&window, &QML::MainWindow::blfSupportedStatusChanged);
+    int timelineCallsAtSwitch = -1;
+    QObject::connect(&window, &QML::MainWindow::blfSupportedStatusChanged, &window,
+                     [&] { timelineCallsAtSwitch = timeline->calls().count(QStringLiteral("onBlfInfoReceived")); });
+    {
+        UiTest::LogCapture log;
+        window.createBlfWindow(false);
+        EXPECT_TRUE(log.contains(QtInfoMsg, "blfAvailable: false"))
+            << log.lines(QtInfoMsg).join('\n').toStdString();
+    }
+    Ulm::Data::Call::KrBLFInfo line;
+    emit spine.session->getBlfController()->blfContactCreated(&line);
+    EXPECT_FALSE(window.isBLFSupported()) << "nothing connected after false";
+    window.createBlfWindow(true);
+    emit spine.session->getBlfController()->blfContactCreated(&line);
+    emit spine.session->getBlfController()->blfContactCreated(&line);
+    emit spine.session->getBlfController()->blfContactStateChanged(&line);
+    EXPECT_TRUE(window.isBLFSupported());
+    EXPECT_EQ(supported.count(), 1);
+    EXPECT_EQ(timelineCallsAtSwitch, 0);
+    EXPECT_EQ(timeline->calls().count(QStringLiteral("onBlfInfoReceived")), 2);
+    EXPECT_EQ(timeline->calls().count(QStringLiteral("onBlfContactStateChanged")), 1);
+}
+
+TEST(ConnectSingleShot, DeliversOnceBesideAPermanentConnection)
+{
+    Ulm::Client client(nullptr, nullptr);
+    struct Receiver : QObject {
+        QStringList got;
+        void failed(QString code, QString status) { got << code + "/" + status; }
+        void success() { got << QStringLiteral("success"); }
+    };
+    Receiver once;
+    Receiver always;
+    Utils::connectSingleShot(&client, &Ulm::Client::deactivateDevicesRequestFailed, &once, &Receiver::failed);
+    Utils::connectSingleShot(&client, &Ulm::Client::deactivateDevicesRequestSuccess, &once, &Receiver::success);
+    QObject::connect(&client, &Ulm::Client::deactivateDevicesRequestFailed, &always, &Receiver::failed);
+    emit client.deactivateDevicesRequestFailed(QStringLiteral("a"), QStringLiteral("1"));
+    emit client.deactivateDevicesRequestFailed(QStringLiteral("b"), QStringLiteral("2"));
+    EXPECT_EQ(once.got, QStringList{"a/1"});
+    EXPECT_EQ(always.got, (QStringList{"a/1", "b/2"}));
+    emit client.deactivateDevicesRequestSuccess();
+    emit client.deactivateDevicesRequestSuccess();
+    EXPECT_EQ(once.got, (QStringList{"a/1", "success"}));
+
+    // A receiver that goes before the signal takes its connection along.
+    auto gone = std::make_unique<Receiver>();
+    const QMetaObject::Connection pending =
+        Utils::connectSingleShot(&client, &Ulm::Client::thisDeviceDeactivated, gone.get(), &Receiver::success);
+    EXPECT_TRUE(bool(pending));
+    gone.reset();
+    emit client.thisDeviceDeactivated();
+}
+
+TEST_F(MainWindowSpine, StoredGeometryRejectsBadValues)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    const QRect available = screen->availableGeometry();
+    struct Case {
+        const char* name;
+        QVariant x, y, width, height, communication;
+        bool centred;
+        QSize size;
+        int communicationWidth;
+    };
+    const QSize minimum(628, 482);
+    const Case cases[] = {
+        {"nothing stored", {}, {}, {}, {}, {}, true, minimum, 672},
+        {"a saved place", 20, 30, 700, 500, 300, false, {700, 500}, 300},
+        {"(0, 0) counts as unset", 0, 0, 700, 500, 300, true, {700, 500}, 300},
+        {"not numbers", "left", "top", "wide", QVariant(true), "x", true, minimum, 672},
+        {"negative sizes", 20, 30, -700, -1, -5, false, minimum, 672},
+        {"below the minimum", 20, 30, 10, 10, 0, false, minimum, 672},
+        {"huge sizes are cut to the screen", 0, 0, 99999999, 99999999, 99999999, true,
+         QSize(qMax(628, available.width()), qMax(482, available.height())), 672},
+        {"off every screen", 500000, 500000, 700, 500, 300, true, {700, 500}, 300},
+        {"negative place off the screens", -5000, -3000, 700, 500, 300, true, {700, 500}, 300},
+        {"above the screen's top", 20, -200, 700, 500, 300, true, {700, 500}, 300},
+        {"a number with a fraction", 20.5, 30, "700.5", 500, 300, true, QSize(628, 500), 300},
+    };
+    for (const Case& c : cases) {
+        Settings::reset();
+        const QVariant values[] = {c.x, c.y, c.width, c.height, c.communication};
+        for (int i = 0; i < 5; ++i)
+            if (values[i].isValid())
+                Settings::applicationSettings().setValue(33 + i, values[i]);
+        const QML::MainWindow::Geometry geometry = QML::MainWindow::storedGeometry();
+        EXPECT_EQ(geometry.centred, c.centred) << c.name;
+        EXPECT_EQ(geometry.rect.size(), c.size) << c.name;
+        EXPECT_EQ(geometry.communicationAreaWidth, c.communicationWidth) << c.name;
+        EXPECT_EQ(geometry.leftAreaWidth, 404) << c.name;
+        if (c.centred) {
+            EXPECT_EQ(geometry.rect.center(), available.center()) << c.name;
+        } else {
+            EXPECT_EQ(geometry.rect.topLeft(), QPoint(c.x.toInt(), c.y.toInt())) << c.name;
+        }
+    }
+}
+
+// Two starts of the program in one data folder: the first closes its session with the window
+// moved and resized, the second reads that geometry back and the user's settings with it.
+class MainWindowRestart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        // The starts are child processes that inherit the folder through the environment.
+        if (qEnvironmentVariableIsEmpty("TESSEL_SPINE_DATA")) {
+            folder = std::make_unique<TestSupport::TempDir>("tessel-spine");
+            ::setenv("TESSEL_SPINE_DATA", folder->str().c_str(), 1);
+        }
+    }
+    void TearDown() override
+    {
+        if (folder)
+            ::unsetenv("TESSEL_SPINE_DATA");
+    }
+    std::unique_ptr<TestSupport::TempDir> folder;
+};
+
+TEST_F(MainWindowRestart, GeometryAndUserSettingsSurviveARestart)
+{
+    EXPECT_EXIT(
+        {
+            QStringList failures;
+            Settings::reset();
+            Settings::setPath(1, QString::fromLocal8Bit(qgetenv("TESSEL_SPINE_DATA")));
+            Settings::setLoginUsername(QStringLiteral("2145550101"));
+            Spine spine;
+            UiTest::check(failures, spine.window->canShowOnboardingScreen(), "onboarding offered");
+            spine.window->saveShortcutForWindows(QStringLiteral("Ctrl+Alt+K"));
+            spine.window->setGeometry(QRect(40, 50, 700, 520));
+            spine.window.reset();
+            UiTest::finish(failures, "first start done", false);
+        },
+        ::testing::ExitedWithCode(0), "first start done");
+    EXPECT_EXIT(
+        {
+            QStringList failures;
+            Settings::reset();
+            Settings::setPath(1, QString::fromLocal8Bit(qgetenv("TESSEL_SPINE_DATA")));
+            Settings::setLoginUsername(QStringLiteral("2145550101"));
+            Spine spine;
+            spine.window->activate();
+            const QRect shown = spine.window->geometry();
+            UiTest::check(failures, shown == QRect(40, 50, 700, 520),
+                          QStringLiteral("geometry %1,%2 %3x%4")
+                              .arg(shown.x())
+                              .arg(shown.y())
+                              .arg(shown.width())
+                              .arg(shown.height()));
+            UiTest::check(failures, spine.window->communicationAreaWidth() == 672, "communication width");
+            UiTest::check(failures, spine.window->highlightShortcut() == QLatin1String("Ctrl+Alt+K"), "shortcut");
+            UiTest::check(failures,
+                          Settings::getKrwOnboardingShownCount(spine.session->getUserLocalDataDb()) == 2,
+                          "onboarding count");
+            UiTest::finish(failures, "second start done", false);
+        },
+        ::testing::ExitedWithCode(0), "second start done");
+}
+
+TEST_F(MainWindowSpine, DestructorStoresTheNormalGeometry)
+{
+    {
+        Spine spine;
+        spine.window->setGeometry(QRect(60, 70, 650, 490));
+        spine.window->showMaximized();
+        QTest::qWait(50);
+        spine.window.reset();
+    }
+    Ulm::Setting::ApplicationSettings& settings = Settings::applicationSettings();
+    EXPECT_EQ(settings.value(33).toInt(), 60);
+    EXPECT_EQ(settings.value(34).toInt(), 70);
+    EXPECT_EQ(settings.value(35).toInt(), 650);
+    EXPECT_EQ(settings.value(36).toInt(), 490);
+    EXPECT_EQ(settings.value(37).toInt(), 672);
+}
+
+// The badge pictures as QML loads them from "image://badge/…", drawn on a white window.
+TEST(BadgeHandler, TriangleAndCountThroughQml)
+{
+    std::unique_ptr<Utils::SharedQmlEngineHelper> ownEngine;
+    if (!Utils::SharedQmlEngineHelper::getSharedQmlEngine())
+        ownEngine = std::make_unique<Utils::SharedQmlEngineHelper>(nullptr);
+    QQmlEngine* engine = Utils::SharedQmlEngineHelper::getSharedQmlEngine();
+    Utils::BadgeHandler badges(nullptr, true);
+    engine->addImageProvider(QStringLiteral("badge"), badges.createImageProvider());
+    {
+        QQmlComponent component(engine);
+        component.setData("import QtQuick 2.15\nimport QtQuick.Window 2.15\n"
+                          "Window { width: 80; height: 40; visible: true; color: 'white'\n"
+                          "  Image { x: 0; y: 0; source: 'image://badge/triangle/%23ff0000';"
+                          " sourceSize: Qt.size(32, 32) }\n"
+                          "  Image { x: 40; y: 0; source: 'image://badge/count/7/blue'; sourceSize: Qt.size(32, 32) }\n"
+                          "  Image { objectName: 'bad'; x: 0; y: 0; source: 'image://badge/square/red' }\n"
+                          "}",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        ASSERT_TRUE(object) << component.errorString().toStdString();
+        auto* window = qobject_cast<QQuickWindow*>(object.get());
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        window->update();
+        ASSERT_TRUE(swapped.wait(30000));
+        const QImage frame = window->screen()->grabWindow(window->winId()).toImage();
+        ASSERT_FALSE(frame.isNull());
+        // The triangle fills the lower-right half of its square and leaves the upper-left white.
+        EXPECT_EQ(frame.pixelColor(28, 28), QColor(Qt::red));
+        EXPECT_EQ(frame.pixelColor(30, 10), QColor(Qt::red));
+        EXPECT_EQ(frame.pixelColor(3, 3), QColor(Qt::white));
+        EXPECT_EQ(frame.pixelColor(10, 28), QColor(Qt::red));
+        EXPECT_EQ(frame.pixelColor(20, 5), QColor(Qt::white));
+        // The count badge is a blue circle: blue near its middle's edge, white in the corners.
+        EXPECT_EQ(frame.pixelColor(43, 16), QColor(Qt::blue));
+        EXPECT_EQ(frame.pixelColor(41, 1), QColor(Qt::white));
+        QObject* bad = object->findChild<QObject*>(QStringLiteral("bad"));
+        ASSERT_TRUE(bad);
+        EXPECT_EQ(bad->property("status").toInt(), 3) << "an unknown id gives the image's error state";
+    }
+    engine->removeImageProvider(QStringLiteral("badge"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Sizes: the default, and a bound on what is asked.
+    QSize size;
+    EXPECT_EQ(Utils::BadgeHandler::badgePixmap(QStringLiteral("triangle/red"), &size, QSize()).size(), QSize(16, 16));
+    EXPECT_EQ(Utils::BadgeHandler::badgePixmap(QStringLiteral("triangle/red"), &size, QSize(100000, 100000)).size(),
+              QSize(512, 512));
+    for (const char* id : {"triangle/notacolour", "count/-1/red", "count/x/red", "", "triangle"})
+        EXPECT_TRUE(Utils::BadgeHandler::badgePixmap(QString::fromLatin1(id), &size, QSize()).isNull()) << id;
+}
+
+} // namespace

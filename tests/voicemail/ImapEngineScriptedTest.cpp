@@ -1,0 +1,230 @@
+// The IMAP engine's tasks against a scripted server, for what no real server does on demand:
+// answers cut off or garbled, unsolicited news inside an answer, refused logins, and replies held
+// until the test has cancelled the run.
+#include "tests/support/ScriptedImapServer.h"
+#include "tests/voicemail/EngineFixture.h"
+#include "voicemail/imap/ImapSyncServerMessageTask.h"
+
+#include <future>
+
+using namespace EngineTest;
+using Enums::MailboxType;
+using Enums::ServerTask;
+using KorvelVisualVoicemail::Imap::ImapSyncServerMessageTask;
+using TestSupport::ScriptedImapServer;
+
+namespace {
+
+const std::string Password = "scripted-Pw-31";
+
+std::string literal(const std::string& data) { return "{" + std::to_string(data.size()) + "}\r\n" + data; }
+
+// Greeting, STARTTLS, login and SELECT of INBOX (UIDVALIDITY 7).
+void scriptLogin(ScriptedImapServer& server)
+{
+    server.sendLine("* OK [CAPABILITY IMAP4rev1 STARTTLS] ready")
+        .expectLine("<tag> STARTTLS")
+        .sendLine("<tag> OK begin TLS")
+        .startTls()
+        .expectLine("<tag> LOGIN alice " + Password)
+        .sendLine("<tag> OK logged in")
+        .expectLine("<tag> SELECT INBOX")
+        .sendLine("* 2 EXISTS")
+        .sendLine("* OK [UIDVALIDITY 7] uids valid")
+        .sendLine("<tag> OK [READ-WRITE] selected");
+}
+
+std::string fetchAnswer(std::uint32_t uid, const std::string& message)
+{
+    return "* 1 FETCH (UID " + std::to_string(uid) + " FLAGS () BODY[] " + literal(message) + ")";
+}
+
+// One full synchronisation of INBOX with an empty store, run on a thread of the test's.
+std::future<void> runSync(std::atomic<bool>& cancel)
+{
+    return std::async(std::launch::async, [&cancel] {
+        ImapSyncServerMessageTask task({}, {}, MailboxType::Inbox, MailboxType::None,
+                                       ServerTask::SyncServerMessageVoicemails, true);
+        task.call(cancel);
+    });
+}
+
+bool received(ScriptedImapServer& server, const std::string& part)
+{
+    return eventually([&] { return server.received().find(part) != std::string::npos; });
+}
+
+} // namespace
+
+TEST(EngineScripted, BadAnswersEndInAnErrorAndLeaveTheStoreAsItWas)
+{
+    const std::string message = voicemailMessage(audio(5));
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedImapServer&)> answer; // the reply to the fetch of uid 5
+        bool stored;                                      // the voicemail arrives whole
+        std::string error;                                // the Error event's text ("" for none)
+    };
+    const std::vector<Case> cases = {
+        {"cut mid-literal",
+         [&](ScriptedImapServer& s) {
+             s.send("* 1 FETCH (UID 5 FLAGS () BODY[] {" + std::to_string(message.size()) + "}\r\n" +
+                    message.substr(0, 400))
+                 .closeConnection();
+         },
+         false, "conn Error SyncServerMessageVoicemails Error during processing|"},
+        {"garbage, then the line drops",
+         [&](ScriptedImapServer& s) { s.send("\x01\x02 ))(( {99999999999}\r\n\xff garbage").closeConnection(); },
+         false, "conn Error SyncServerMessageVoicemails Error during processing|"},
+        {"a server that says NO",
+         [&](ScriptedImapServer& s) { s.sendLine("<tag> NO [SERVERBUG] fetch failed"); }, false,
+         "conn Error SyncServerMessageVoicemails Error during processing|IMAP Error: "},
+        {"mailbox news around and inside the answer",
+         [&](ScriptedImapServer& s) {
+             s.sendLine("* 3 EXISTS")
+                 .sendLine(fetchAnswer(5, message))
+                 .sendLine("* 2 EXPUNGE")
+                 .sendLine("* 4 FETCH (FLAGS (\\Seen))")
+                 .sendLine("<tag> OK done");
+         },
+         true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedImapServer server;
+        TestSupport::TempDir dir{"tessel-vvm-scripted"};
+        ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+        scriptLogin(server);
+        server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 5").sendLine("<tag> OK done");
+        server.expectLine("<tag> UID FETCH 5 (FLAGS BODY.PEEK[])");
+        c.answer(server);
+
+        std::atomic<bool> cancel{false};
+        runSync(cancel).get();
+        const Data::KrVoicemailInternal voicemail = vvm.store().getVoicemailMessage(5u);
+        EXPECT_EQ(voicemail.hasId(), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(vvm.audioOf(voicemail.getAttachmentId()), audio(5));
+            EXPECT_TRUE(vvm.recorder.waitFor("conn SyncEnd SyncServerMessageVoicemails"));
+            EXPECT_EQ(vvm.files().size(), 1u);
+        } else {
+            EXPECT_FALSE(vvm.store().getAttachmentForVoicemail(5u).hasId()) << "no progress row left behind";
+            EXPECT_TRUE(vvm.files().empty());
+        }
+        if (!c.error.empty()) {
+            ASSERT_TRUE(vvm.recorder.waitFor("conn Error")) << ::testing::PrintToString(vvm.recorder.all());
+            const auto events = vvm.recorder.all();
+            const auto error = std::find_if(events.begin(), events.end(),
+                                            [](const std::string& e) { return e.rfind("conn Error", 0) == 0; });
+            EXPECT_EQ(error->rfind(c.error, 0), 0u) << *error;
+            EXPECT_EQ(vvm.recorder.count("conn SyncEnd"), 0u);
+            // The next synchronisation completes.
+            vvm.recorder.clear();
+            scriptLogin(server);
+            server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 5").sendLine("<tag> OK done");
+            server.expectLine("<tag> UID FETCH 5 (FLAGS BODY.PEEK[])")
+                .sendLine(fetchAnswer(5, message))
+                .sendLine("<tag> OK done");
+            runSync(cancel).get();
+            const Data::KrVoicemailInternal later = vvm.store().getVoicemailMessage(5u);
+            ASSERT_TRUE(later.hasId());
+            EXPECT_EQ(vvm.audioOf(later.getAttachmentId()), audio(5));
+            EXPECT_TRUE(vvm.recorder.waitFor("conn SyncEnd SyncServerMessageVoicemails"));
+            EXPECT_EQ(vvm.files().size(), 1u);
+        } else {
+            EXPECT_EQ(vvm.recorder.count("conn Error"), 0u);
+        }
+    }
+}
+
+TEST(EngineScripted, ARefusedLoginIsTriedThreeTimesThenReported)
+{
+    ScriptedImapServer server;
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    for (int attempt = 0; attempt < 3; ++attempt)
+        server.sendLine("* OK [CAPABILITY IMAP4rev1 STARTTLS] ready")
+            .expectLine("<tag> STARTTLS")
+            .sendLine("<tag> OK begin TLS")
+            .startTls()
+            .expectLine("<tag> LOGIN alice " + Password)
+            .sendLine("<tag> NO [AUTHENTICATIONFAILED] Authentication failed")
+            .closeConnection();
+    std::atomic<bool> cancel{false};
+    runSync(cancel).get();
+    EXPECT_EQ(server.connections(), 3);
+    ASSERT_TRUE(vvm.recorder.waitFor("conn Error"));
+    const std::string error = vvm.recorder.all().front();
+    EXPECT_EQ(error.rfind("conn Error SyncServerMessageVoicemails Unable to connect|", 0), 0u) << error;
+    EXPECT_NE(error.find("Authentication failed"), std::string::npos) << error;
+    EXPECT_EQ(vvm.recorder.all().size(), 1u);
+}
+
+TEST(EngineScripted, ACancelDuringTheSecondAttemptEndsTheRunWithoutAnEvent)
+{
+    ScriptedImapServer server;
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    server.setStepTimeout(std::chrono::seconds(60));
+    server.closeConnection(); // the first attempt fails at once
+    std::atomic<bool> cancel{false};
+    auto run = runSync(cancel);
+    // The second attempt waits for the server's greeting: cancelled meanwhile, it still connects,
+    // then stops before any work.
+    const bool second = eventually([&] { return server.connections() == 2; });
+    if (!second) {
+        cancel = true;
+        scriptLogin(server);
+    }
+    ASSERT_TRUE(second) << "connections = " << server.connections() << ", problem = " << server.problem();
+    cancel = true;
+    scriptLogin(server);
+    run.get();
+    EXPECT_EQ(server.connections(), 2);
+    EXPECT_EQ(server.received().find("UID SEARCH"), std::string::npos);
+    std::this_thread::sleep_for(200ms); // events are delivered on threads of their own
+    EXPECT_TRUE(vvm.recorder.all().empty()) << ::testing::PrintToString(vvm.recorder.all());
+}
+
+TEST(EngineScripted, ACancelDuringARunKeepsWhatWasStoredAndStillEndsTheSync)
+{
+    ScriptedImapServer server;
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    scriptLogin(server);
+    server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 5 6 7").sendLine("<tag> OK done");
+    server.expectLine("<tag> UID FETCH 5 (FLAGS BODY.PEEK[])")
+        .sendLine(fetchAnswer(5, voicemailMessage(audio(5))))
+        .sendLine("<tag> OK done")
+        .expectLine("<tag> UID FETCH 6 (FLAGS BODY.PEEK[])");
+    std::atomic<bool> cancel{false};
+    auto run = runSync(cancel);
+    ASSERT_TRUE(received(server, "UID FETCH 6 "));
+    cancel = true; // while the answer for uid 6 is held
+    server.sendLine(fetchAnswer(6, voicemailMessage(audio(6)))).sendLine("<tag> OK done");
+    run.get();
+    EXPECT_TRUE(vvm.store().getVoicemailMessage(5u).hasId());
+    EXPECT_FALSE(vvm.store().getVoicemailMessage(6u).hasId());
+    EXPECT_FALSE(vvm.store().getAttachmentForVoicemail(6u).hasId()) << "its progress row is gone";
+    EXPECT_EQ(server.received().find("UID FETCH 7 "), std::string::npos);
+    EXPECT_TRUE(vvm.recorder.waitFor("conn SyncEnd SyncServerMessageVoicemails"));
+    EXPECT_EQ(vvm.recorder.count("conn Error"), 0u);
+    EXPECT_EQ(vvm.files().size(), 1u);
+}
+
+// The server stops answering: the connection's own time-out (a minute) ends the run with an error.
+TEST(EngineScripted, AnAnswerThatNeverComesEndsInAnErrorSlow)
+{
+    ScriptedImapServer server;
+    server.setStepTimeout(std::chrono::minutes(3));
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    scriptLogin(server);
+    server.expectLine("<tag> UID SEARCH UID 1:*");
+    std::atomic<bool> cancel{false};
+    runSync(cancel).get();
+    ASSERT_TRUE(vvm.recorder.waitFor("conn Error SyncServerMessageVoicemails Error during processing|"))
+        << ::testing::PrintToString(vvm.recorder.all());
+    EXPECT_EQ(vvm.recorder.count("conn SyncEnd"), 0u);
+    EXPECT_TRUE(vvm.store().getAllVoicemailMessages().empty());
+}

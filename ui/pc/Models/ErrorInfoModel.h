@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QSortFilterProxyModel>
+
+namespace Ulm {
+namespace Actions {
+class Provider;
+}
+namespace Configuration {
+class Config;
+}
+namespace Sessions {
+class SessionManagerBase;
+}
+} // namespace Ulm
+
+namespace Models {
+
+// The error banners of the main window.
+class ErrorInfoModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    ErrorInfoModel(Ulm::Sessions::SessionManagerBase* session, QObject* owner, QObject* parent = nullptr)
+        : QAbstractListModel(parent), m_Session(session)
+    {
+        Q_UNUSED(owner)
+    }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 0; }
+    QVariant data(const QModelIndex&, int) const override { return QVariant(); }
+
+signals:
+    void errorCountChanged();
+
+private:
+    Ulm::Sessions::SessionManagerBase* m_Session;
+};
+
+} // namespace Models

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+namespace Providers {
+class MediaAudioHelper;
+}
+namespace Ulm {
+namespace Sessions {
+class SessionManagerBase;
+}
+} // namespace Ulm
+
+namespace Utils {
+
+// The audio device and volume buttons of the call toolbars. This is the part the main window's
+// construction uses; the toolbar code fills it.
+class CallSettingsToolbarHelper : public QObject {
+    Q_OBJECT
+public:
+    CallSettingsToolbarHelper(Ulm::Sessions::SessionManagerBase* session, Providers::MediaAudioHelper* audioHelper,
+                              QObject* parent = nullptr)
+        : QObject(parent), m_Session(session), m_AudioHelper(audioHelper)
+    {
+    }
+    Providers::MediaAudioHelper* audioHelper() const { return m_AudioHelper; }
+
+signals:
+    void callSettingsChanged();
+
+private:
+    Ulm::Sessions::SessionManagerBase* m_Session;
+    Providers::MediaAudioHelper* m_AudioHelper;
+};
+
+} // namespace Utils

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "voicemail/imap/ImapServerSynchingTask.h"
+#include "voicemail/imap/ServerMessage.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace KorvelVisualVoicemail::Imap {
+
+// Brings messages of the server into the store: a message of INBOX becomes or updates a voicemail
+// row, one of GREETINGS a greeting row, and the audio of a new message is written to a file of the
+// attachment directory and recorded as an attachment row. Every change is announced to the host.
+//
+// The audio file is always written before the record that refers to it is stored, and the
+// attachment row that names the file is stored before the file is written: a run cut off at any
+// point leaves either nothing, or a record whose attachment row has no size yet, which the next
+// synchronisation fetches again and completes.
+class KORVEL_VVM_INTERNAL_API ImapGetServerMessageTask : public ImapServerSynchingTask {
+public:
+    using Uids = std::vector<std::uint32_t>;
+
+    ImapGetServerMessageTask(std::uint32_t uid, Enums::ServerTask serverTask, Enums::MailboxType mailboxType);
+    ImapGetServerMessageTask(Enums::ServerTask serverTask, Enums::MailboxType mailboxType);
+
+    void call(const std::atomic<bool>& cancel);
+
+    bool executeTask(const std::atomic<bool>& cancel) override;
+    bool shouldNotifySynchBegin() override { return true; }
+    bool shouldNotifySyncEnd() override { return true; }
+
+    void getServerMessage(std::uint32_t uid, Enums::MailboxType mailboxType, const std::atomic<bool>& cancel);
+    std::vector<Data::ServerMessage> getServerMessageHeaders(Uids uids, std::vector<std::string> headers,
+                                                             Enums::MailboxType mailboxType);
+    void getServerMessageHeaders(Uids uids, Enums::MailboxType mailboxType, const std::atomic<bool>& cancel);
+    void getServerMessages(Uids uids, Enums::MailboxType mailboxType, const std::atomic<bool>& cancel);
+    void parseServerMessage(const Data::ServerMessage& serverMessage, const std::atomic<bool>& cancel);
+
+    static std::vector<Uids> splitIntoBatches(Uids uids, std::uint32_t batchSize);
+
+    // True when the stored record of the uid refers to an attachment whose audio was never
+    // completely stored (a run cut off between the record and its file): its body must be fetched
+    // again.
+    static bool attachmentIncomplete(std::uint32_t uid, Enums::MailboxType mailboxType);
+
+protected:
+    // The mailbox was renumbered: the stored uids mean nothing any more. Asks for a full
+    // synchronisation of the mailbox, which starts over from the server's messages.
+    void resynchroniseRenumberedMailbox();
+
+private:
+    void parseVoicemail(const Data::ServerMessage& m, std::uint32_t smUid, std::uint32_t smOriginalUid,
+                        const std::atomic<bool>& cancel);
+    void parseGreeting(const Data::ServerMessage& m, std::uint32_t smUid, const std::atomic<bool>& cancel);
+    // Names the attachment's file, records the row that names it (when it is not stored yet) and
+    // writes the audio. Returns the size written, 0 when nothing was written (the row is then
+    // removed again when this call stored it). An encrypted write that fails throws.
+    std::uint32_t writeAttachmentFile(Data::KrAttachmentInternal& att, bool& isNewAtt, const Data::ServerMessage& m);
+    // Stores the finished attachment row (size and link to its record).
+    bool storeAttachmentRow(const Data::KrAttachmentInternal& att);
+    // Removes the attachment row of the uid that a fetch left unused (no size, no record refers to
+    // it), with its file.
+    void dropUnusedAttachmentRow(std::uint32_t uid, Enums::MailboxType mailboxType);
+    void reconcile(const std::vector<Data::ServerMessage>& messages, const Uids& uids, Enums::MailboxType mailboxType,
+                   const std::atomic<bool>& cancel);
+
+    std::uint32_t uid;
+    Enums::MailboxType mailboxType;
+};
+
+} // namespace KorvelVisualVoicemail::Imap

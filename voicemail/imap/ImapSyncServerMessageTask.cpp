@@ -1,0 +1,233 @@
+#include "voicemail/imap/ImapSyncServerMessageTask.h"
+
+#include "voicemail/api/VisualVoicemailUtils.h"
+#include "voicemail/api/VoicemailLog.h"
+#include "voicemail/db/DbManager.h"
+#include "voicemail/imap/ImapConnectionManager.h"
+#include "voicemail/imap/VVMCtCoreAccount.h"
+
+#include <algorithm>
+
+namespace KorvelVisualVoicemail::Imap {
+
+namespace {
+
+using Utils = VisualVoicemailUtils;
+using Enums::MailboxType;
+
+const std::string S = "ImapSyncServerMessageTask::executeTask: ";
+const std::string G = "ImapGetServerMessagesSinceTask::executeTask: ";
+
+std::string flag01(bool value) { return value ? "1" : "0"; }
+std::string mailboxName(MailboxType type) { return Utils::MailboxTypeToMailboxName(type); }
+std::string uidList(const std::vector<std::uint32_t>& uids) { return Utils::ToString(uids, ","); }
+Db::DbManager& store() { return *Db::DbManager::getInstance(); }
+
+bool contains(const std::vector<std::uint32_t>& list, std::uint32_t uid)
+{
+    return std::find(list.begin(), list.end(), uid) != list.end();
+}
+
+} // namespace
+
+ImapSyncServerMessageTask::ImapSyncServerMessageTask(Uids uids, Uids nextUids, Enums::MailboxType mailboxType,
+                                                     Enums::MailboxType nextMailboxType, Enums::ServerTask serverTask,
+                                                     bool notifySynchBegin)
+    : ImapGetServerMessageTask(serverTask, mailboxType), uids(std::move(uids)), nextUids(std::move(nextUids)),
+      mailboxType(mailboxType), nextMailboxType(nextMailboxType), notifySynchBegin(notifySynchBegin)
+{
+}
+
+void ImapSyncServerMessageTask::call(const std::atomic<bool>& cancel)
+{
+    Log::debug("ImapSyncServerMessageTask::call:");
+    runTask(cancel);
+}
+
+void ImapSyncServerMessageTask::discardRenumberedMailbox()
+{
+    if (mailboxType == MailboxType::Inbox) {
+        for (const Data::KrVoicemailInternal& voicemail : store().getAllVoicemailMessages()) {
+            if (voicemail.getUid() == 0)
+                continue;
+            if (!voicemail.getAttachmentId().empty())
+                deleteAttachment(voicemail.getAttachmentId());
+            deleteVoicemailMessage(voicemail);
+        }
+    } else if (mailboxType == MailboxType::Greetings) {
+        bool activeDeleted = false;
+        for (const Data::KrGreetingInternal& greeting : store().getAllVoicemailGreetings()) {
+            if (greeting.getUid() == 0)
+                continue;
+            if (!greeting.getAttachmentId().empty())
+                deleteAttachment(greeting.getAttachmentId());
+            if (deleteVoicemailGreeting(greeting) && greeting.getActiveFlag())
+                activeDeleted = true;
+        }
+        if (activeDeleted)
+            promotePhoneNumberGreeting();
+    }
+    Uids kept;
+    for (std::uint32_t uid : uids)
+        if (uid == 0)
+            kept.push_back(uid);
+    uids = kept;
+    store().setUidValidity(mailboxType, currentUidValidity());
+}
+
+bool ImapSyncServerMessageTask::executeTask(const std::atomic<bool>& cancel)
+{
+    const bool ret = nextMailboxType == MailboxType::None;
+    Log::debug(S + "mailboxType = " + mailboxName(mailboxType) + ", local uids = " + uidList(uids) +
+               ", cancelled = " + flag01(cancel.load()));
+    if (cancel.load()) {
+        Log::debug(S + "cancelled (2), exiting");
+    } else if (!mStatusConfig.isSet()) {
+        Log::error(S + "statusConfig not set:");
+    } else {
+        if (uidValidityChanged())
+            discardRenumberedMailbox();
+
+        const Uids serverUids = mAccount->getUidsSince(1, mailboxType);
+        Log::debug(S + "server uids = " + uidList(serverUids));
+
+        Uids updateUids;
+        Uids addUids;
+        Uids deleteUids;
+        if (uids.empty()) {
+            addUids = serverUids;
+        } else {
+            for (std::uint32_t uid : uids) {
+                if (uid == 0)
+                    continue;
+                (contains(serverUids, uid) ? updateUids : deleteUids).push_back(uid);
+            }
+            for (std::uint32_t uid : serverUids)
+                if (uid != 0 && !contains(uids, uid))
+                    addUids.push_back(uid);
+        }
+        Log::debug(S + "updateUids = " + uidList(updateUids));
+        Log::debug(S + "addUids = " + uidList(addUids));
+        Log::debug(S + "deleteUids = " + uidList(deleteUids));
+
+        if (!cancel.load() && !updateUids.empty()) {
+            // Records whose audio a cut-off run never stored come back whole; the others only
+            // need their flags and headers.
+            Uids refetchUids;
+            Uids refreshUids;
+            for (std::uint32_t uid : updateUids)
+                (attachmentIncomplete(uid, mailboxType) ? refetchUids : refreshUids).push_back(uid);
+            for (const Uids& batch : splitIntoBatches(refreshUids, UpdateBatchSize)) {
+                Log::debug(S + "batch updateUids = " + uidList(batch));
+                getServerMessageHeaders(batch, mailboxType, cancel);
+                if (cancel.load())
+                    break;
+            }
+            for (const Uids& batch : splitIntoBatches(refetchUids, AddBatchSize)) {
+                if (cancel.load())
+                    break;
+                Log::debug(S + "batch refetchUids = " + uidList(batch));
+                getServerMessages(batch, mailboxType, cancel);
+            }
+        }
+
+        if (!cancel.load() && !addUids.empty()) {
+            Uids useAddUids;
+            if (mailboxType == MailboxType::Greetings) {
+                for (const Uids& batch : splitIntoBatches(addUids, GreetingTypeBatchSize)) {
+                    Log::debug(S + "batch addUids = " + uidList(batch));
+                    const auto messages = getServerMessageHeaders(batch, {"X-CNS-Greeting-Type"}, mailboxType);
+                    if (cancel.load())
+                        break;
+                    for (const Data::ServerMessage& message : messages) {
+                        const std::string& type = message.getXCnsGreetingTypeHeader();
+                        if (!type.empty() &&
+                            Utils::ParseServerGreetingType(type) != Enums::ServerGreetingType::Unknown &&
+                            message.getUid() != 0 && contains(batch, message.getUid()))
+                            useAddUids.push_back(message.getUid());
+                    }
+                }
+            } else {
+                useAddUids = addUids;
+            }
+            Log::debug(S + "useAddUids = " + uidList(useAddUids));
+            if (!cancel.load()) {
+                for (const Uids& batch : splitIntoBatches(useAddUids, AddBatchSize)) {
+                    Log::debug(S + "batch useAddUids = " + uidList(batch));
+                    getServerMessages(batch, mailboxType, cancel);
+                    if (cancel.load())
+                        break;
+                }
+            }
+        }
+
+        if (!cancel.load()) {
+            for (std::uint32_t uid : deleteUids) {
+                if (cancel.load())
+                    break;
+                if (mailboxType == MailboxType::Inbox) {
+                    deleteVoicemailMessageWithAttachment(uid);
+                } else if (mailboxType == MailboxType::Greetings) {
+                    const Data::KrGreetingInternal before = store().getVoicemailGreeting(uid);
+                    if (deleteVoicemailGreetingWithAttachment(uid) && before.hasId() && before.getActiveFlag())
+                        promotePhoneNumberGreeting();
+                }
+            }
+        }
+
+        if (cancel.load()) {
+            Log::debug(S + "cancelled (1), exiting");
+        } else if (nextMailboxType != MailboxType::None) {
+            ImapConnectionManager::getInstance()->submitSyncServerMessageAsync(nextUids, {}, nextMailboxType,
+                                                                              MailboxType::None, mServerTask, false);
+        }
+    }
+    Log::debug(S + "ret = " + flag01(ret));
+    return ret;
+}
+
+// ---- Partial synchronisation ----
+
+ImapGetServerMessagesSinceTask::ImapGetServerMessagesSinceTask(Uids uids, Enums::ServerTask serverTask,
+                                                               Enums::MailboxType mailboxType)
+    : ImapGetServerMessageTask(serverTask, mailboxType), uids(std::move(uids)), mailboxType(mailboxType)
+{
+}
+
+void ImapGetServerMessagesSinceTask::call(const std::atomic<bool>& cancel)
+{
+    Log::debug("ImapGetServerMessagesSinceTask::call:");
+    runTask(cancel);
+}
+
+bool ImapGetServerMessagesSinceTask::executeTask(const std::atomic<bool>& cancel)
+{
+    Log::debug(G + "mailboxType = " + mailboxName(mailboxType) + ", local uids = " + uidList(uids) +
+               ", cancelled = " + flag01(cancel.load()));
+    if (cancel.load()) {
+        Log::debug(G + "cancelled (2), exiting");
+    } else if (!mStatusConfig.isSet()) {
+        Log::error(G + "statusConfig not set:");
+    } else if (uidValidityChanged()) {
+        resynchroniseRenumberedMailbox();
+    } else {
+        // An empty list (a new store) asks for every message.
+        const std::uint32_t last = uids.empty() ? 0 : uids.back();
+        const Uids uidsSince = mAccount->getUidsSince(last + 1, mailboxType);
+        Log::debug(G + "uidsSince = " + uidList(uidsSince));
+        if (!cancel.load() && !uidsSince.empty()) {
+            for (const Uids& batch : splitIntoBatches(uidsSince, BatchSize)) {
+                Log::debug(G + "batch uidsSince = " + uidList(batch));
+                getServerMessages(batch, mailboxType, cancel);
+                if (cancel.load())
+                    break;
+            }
+            if (cancel.load())
+                Log::debug(G + "cancelled (1), exiting");
+        }
+    }
+    Log::debug(G + "ret = 1");
+    return true;
+}
+
+} // namespace KorvelVisualVoicemail::Imap
