@@ -76,7 +76,7 @@ public:
 
     void setStop(bool stop);
     // Also ends a reconnect wait at once.
-    bool setCancelled(bool cancelled);
+    virtual bool setCancelled(bool cancelled);
     bool isCancelled() const { return mCancelled.load(); }
     int getConnectionType() const { return mConnectionType; }
     int getConnectAttempts() const { return mConnectAttempts; }

@@ -3,7 +3,11 @@
 #include "messaging/api/KrMessagingClient.h"
 #include "messaging/api/Utils/Logger.h"
 #include "messaging/db/DbManager.h"
+#include "messaging/imap/FullSyncAgent.h"
+#include "messaging/imap/IdleAgent.h"
+#include "messaging/imap/MmsAgents.h"
 #include "messaging/imap/PartialSyncAgent.h"
+#include "messaging/imap/XtypeAgent.h"
 
 #include <Poco/Exception.h>
 
@@ -23,8 +27,15 @@ ImapConnectionManager* instance = nullptr;
 std::mutex factoriesMutex;
 std::map<int, ImapConnectionManager::AgentFactory> builtInFactories()
 {
-    return {{ImapAgent::PartialSync,
-             [](Poco::PriorityNotificationQueue* queue) { return new PartialSyncAgent(queue); }}};
+    return {{ImapAgent::FullSync, [](Poco::PriorityNotificationQueue* queue) { return new FullSyncAgent(queue); }},
+            {ImapAgent::PartialSync,
+             [](Poco::PriorityNotificationQueue* queue) { return new PartialSyncAgent(queue); }},
+            {ImapAgent::Idle, [](Poco::PriorityNotificationQueue* queue) { return new IdleAgent(queue); }},
+            {ImapAgent::IncomingMms,
+             [](Poco::PriorityNotificationQueue* queue) { return new IncomingMmsAgent(queue); }},
+            {ImapAgent::OutgoingMms,
+             [](Poco::PriorityNotificationQueue* queue) { return new OutgoingMmsAgent(queue); }},
+            {ImapAgent::Xtype, [](Poco::PriorityNotificationQueue* queue) { return new XtypeAgent(queue); }}};
 }
 
 std::map<int, ImapConnectionManager::AgentFactory>& factories()
@@ -168,6 +179,11 @@ void ImapConnectionManager::startAllConnections()
             queue = new Poco::PriorityNotificationQueue();
         }
         ImapAgent* agent = factory(queue);
+        if (!agent) { // a factory may leave its type out of this run
+            std::lock_guard<std::mutex> queuesLock(mQueuesMutex);
+            delete queue;
+            continue;
+        }
         agent->init(mdn, password, slot.connectionType);
         auto* thread = new Poco::Thread(slot.threadName);
         {
@@ -404,10 +420,7 @@ void ImapConnectionManager::sendFetchMessages(const std::string& uids)
 void ImapConnectionManager::sendIncomingMms(const std::string& uid)
 {
     // 0 % for the first attachment row of the message, before its download is asked for.
-    const std::vector<Data::KrAttach> rows =
-        Db::DbManager::getInstance()->getAttachByUid(static_cast<uint32_t>(std::strtoul(uid.c_str(), nullptr, 10)));
-    if (!rows.empty())
-        ImapAgent::notifyAttachmentEvent(rows.front().toKrAttachment(), Enums::MessageManagementType::Progress, 0);
+    IncomingMmsAgent::onFetchProgress(uid.c_str(), 0);
     sendIncomingMmsInternal(CommandKind::IncomingMms, uid);
 }
 
@@ -448,9 +461,7 @@ void ImapConnectionManager::sendDeleteMessage(const std::string& uid)
 void ImapConnectionManager::sendOutgoingMms(const std::string& mid, const std::string& aid)
 {
     log().info("ImapConnectionManager::sendOutgoingMms: mid = " + mid + ", aid = " + aid);
-    const Data::KrAttach row = Db::DbManager::getInstance()->getAttachById(aid);
-    if (row.hasId())
-        ImapAgent::notifyAttachmentEvent(row.toKrAttachment(), Enums::MessageManagementType::Progress, 0);
+    OutgoingMmsAgent::onAppendProgress(aid.c_str(), 0);
     auto* command = new OutgoingMmsCommand(CommandKind::OutgoingMms);
     command->setMid(mid);
     enqueue(OutgoingMmsSlot, command, 1, "sendOutgoingMms");
@@ -465,6 +476,78 @@ void ImapConnectionManager::sendMessage(const std::string& mid)
 void ImapConnectionManager::sendXtype(const std::string& participants, const std::string& status)
 {
     sendXtypeInternal(CommandKind::Xtype, participants, status);
+}
+
+std::string ImapConnectionManager::userMdn()
+{
+    std::lock_guard<std::mutex> lock(mAccountMutex);
+    return mUserMdn;
+}
+
+void ImapConnectionManager::beginFirstWalk(const ImapConfig& marks)
+{
+    {
+        std::lock_guard<std::mutex> lock(mWalkMutex);
+        log().info("ImapConnectionManager::beginFirstWalk: marks = " + marks.toString());
+        mWalkPending = true;
+        mWalkFailed = false;
+        mHaveWalkMarks = true;
+        mWalkMarks = marks;
+    }
+    sendFullSyncList("*", 3);
+}
+
+bool ImapConnectionManager::isFirstWalkPending()
+{
+    std::lock_guard<std::mutex> lock(mWalkMutex);
+    return mWalkPending;
+}
+
+void ImapConnectionManager::fullSyncStepEnded(bool completed, bool queueEmpty)
+{
+    std::lock_guard<std::mutex> lock(mWalkMutex);
+    if (!mWalkPending)
+        return;
+    if (!completed)
+        mWalkFailed = true;
+    if (!queueEmpty)
+        return;
+    mWalkPending = false;
+    if (mWalkFailed) {
+        log().warn("ImapConnectionManager::fullSyncStepEnded: the walk did not complete; it is walked again at the "
+                   "next start");
+        return;
+    }
+    Db::DbManager* db = Db::DbManager::getInstance();
+    // Marks raised by changes seen during the walk are kept.
+    ImapConfig stored = db->getImapConfig();
+    if (stored.getMaxPrimaryXmcr() == 0)
+        stored = mWalkMarks;
+    log().info("ImapConnectionManager::fullSyncStepEnded: walk complete, marks = " + stored.toString());
+    db->updateImapConfig(stored);
+}
+
+ImapConfig ImapConnectionManager::currentMarks()
+{
+    const ImapConfig stored = Db::DbManager::getInstance()->getImapConfig();
+    std::lock_guard<std::mutex> lock(mWalkMutex);
+    if (stored.getMaxPrimaryXmcr() == 0 && mHaveWalkMarks)
+        return mWalkMarks;
+    return stored;
+}
+
+void ImapConnectionManager::raiseMarks(uint32_t primary, uint32_t secondary)
+{
+    Db::DbManager* db = Db::DbManager::getInstance();
+    std::lock_guard<std::mutex> lock(mWalkMutex);
+    ImapConfig stored = db->getImapConfig();
+    ImapConfig& target = stored.getMaxPrimaryXmcr() == 0 && mHaveWalkMarks ? mWalkMarks : stored;
+    if (primary > target.getMaxPrimaryXmcr())
+        target.setMaxPrimaryXmcr(primary);
+    if (secondary > target.getMaxSecondaryXmcr())
+        target.setMaxSecondaryXmcr(secondary);
+    if (&target == &stored)
+        db->updateImapConfig(stored);
 }
 
 } // namespace Imap

@@ -2,6 +2,7 @@
 
 #include "messaging/imap/ImapAgent.h"
 #include "messaging/imap/ImapCommands.h"
+#include "messaging/imap/ImapConfig.h"
 #include "messaging/nim/SyncTimer.h"
 
 #include <Poco/PriorityNotificationQueue.h>
@@ -22,7 +23,8 @@ namespace Imap {
 // owns the IMAP synching timer.
 class ImapConnectionManager {
 public:
-    // Builds the agent of one connection type on its queue; a type without one is not started.
+    // Builds the agent of one connection type on its queue; a type without one (or whose factory
+    // gives none) is not started.
     using AgentFactory = std::function<ImapAgent*(Poco::PriorityNotificationQueue*)>;
 
     static constexpr long JoinTimeoutMillis = 60000;
@@ -64,6 +66,21 @@ public:
     // Composes the stored message and appends it to the IMAP store.
     void sendMessage(const std::string& mid);
     void sendXtype(const std::string& participants, const std::string& status);
+
+    std::string userMdn();
+
+    // The first walk of the account's history. The marks the account had when it began are
+    // stored only once every page and message of the walk has been taken, so a walk cut short
+    // (a stop, a crash, a command that failed) is walked again at the next start.
+    void beginFirstWalk(const ImapConfig& marks);
+    bool isFirstWalkPending();
+    // One full-sync command ended: completed or not, and whether the walk's queue is now empty.
+    void fullSyncStepEnded(bool completed, bool queueEmpty);
+    // The marks changes are asked from: the stored ones, or while no walk has stored any, those
+    // the walk of this run began with.
+    ImapConfig currentMarks();
+    // Raises the marks (each only upwards) where currentMarks() reads them.
+    void raiseMarks(uint32_t primary, uint32_t secondary);
 
     virtual ~ImapConnectionManager();
 
@@ -107,6 +124,12 @@ private:
     std::mutex mStopsMutex;
     std::condition_variable mStopsEnded;
     int mSpawnedStops = 0;
+
+    std::mutex mWalkMutex;
+    bool mWalkPending = false;
+    bool mWalkFailed = false;
+    bool mHaveWalkMarks = false;
+    ImapConfig mWalkMarks;
 };
 
 } // namespace Imap

@@ -2,29 +2,65 @@
 
 #include "messaging/api/Enums.h"
 
+#include <Poco/Timer.h>
+
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace KorvelMessaging {
 namespace Imap {
 
-// The typing indications sent over the IMAP store. Its agent is not part of this build yet: each
-// request is logged and answered by the rule the client relies on, and nothing is sent.
+// Typing indications over the IMAP store. Send side: the user's typing in a conversation becomes
+// XTYPE ON for its other participants, and OFF when it stops, when the user moves to another
+// conversation or after SendTypingMillis of quiet. Receive side: XTYPE lines from the store become
+// the host's Started and Stopped events, a sender falling silent for ReceiveTypingMillis included.
 class XtypeManager {
 public:
+    static constexpr long SendTypingMillis = 5000;
+    static constexpr long ReceiveTypingMillis = 8000;
+
     static XtypeManager* getInstance();
+    virtual ~XtypeManager();
 
     // otherParticipants: a conversation's participants without the own number, ";"-separated.
-    // Started: true (a start to other participants is ended first). Stopped: true only when the
-    // last start went to exactly these participants, which are then forgotten; otherwise false.
+    // False only for Stopped when ON was not last sent to exactly these participants.
     bool sendXtypeCommand(const std::string& otherParticipants, Enums::EndpointEventType type);
+    void setSendTyping(const std::string& otherParticipants);
+
+    // An XTYPE line: its sender, the other participants (";"-separated) and "ON" or "OFF".
+    void triggerXtypeCommand(const std::string& sender, const std::string& otherParticipants,
+                             const std::string& status);
+    void triggerTyping(const std::string& sender, const std::string& conversationId, const std::string& status);
+
+    // Timer callbacks.
+    void triggerStopTyping(Poco::Timer& timer);
+    void onSendTypingTimer(Poco::Timer& timer);
 
 private:
-    XtypeManager() = default;
+    struct ReceiveTypingEntry {
+        std::string conversationId;
+        std::unique_ptr<Poco::Timer> timer;
+        bool expired = false;
+    };
+    using Retired = std::vector<std::unique_ptr<Poco::Timer>>;
 
-    std::mutex mutex;
-    bool started = false;
-    std::string startedParticipants;
+    XtypeManager() = default;
+    XtypeManager(const XtypeManager&) = delete;
+    XtypeManager& operator=(const XtypeManager&) = delete;
+
+    void logEntries(const std::string& prefix);
+    // A timer is never stopped under the lock its callback takes: it is taken out under the lock
+    // (its callback then finds it gone and does nothing) and stopped after the lock is left.
+    static void stopRetired(Retired& retired);
+
+    std::unique_ptr<Poco::Timer> mSendTimer;
+    std::map<std::string, ReceiveTypingEntry> mReceiveTimers;
+    std::mutex mSendMutex;
+    std::mutex mReceiveMutex;
+    std::string mSendTypingOtherParticipants;
 };
 
 } // namespace Imap

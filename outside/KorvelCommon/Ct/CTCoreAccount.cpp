@@ -1,5 +1,7 @@
 #include "outside/KorvelCommon/Ct/CTCoreAccount.h"
 
+#include <cstdio>
+
 #include "outside/KorvelCommon/Ct/ImapFraming.h"
 #include "outside/KorvelCommon/Ct/ImapWire.h"
 #include "outside/KorvelCommon/Ct/MailCoreUtilities.h"
@@ -13,6 +15,7 @@
 #include <strings.h>
 #include <sys/socket.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -201,7 +204,25 @@ bool CTCoreAccount::connectToServer(const std::string& server, int port, const s
         disconnect();
         return false;
     }
+    readChangeMarks(serverText(m_Imap));
     return true;
+}
+
+void CTCoreAccount::readChangeMarks(const std::string& text)
+{
+    // The carrier store names its change marks in the SELECT's completion: "... XMCR <p> <s>".
+    m_MaxPrimaryXmcr = 0;
+    m_MaxSecondaryXmcr = 0;
+    const size_t at = text.find("XMCR ");
+    if (at == std::string::npos)
+        return;
+    unsigned long long primary = 0, secondary = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str() + at, "XMCR %llu %llu%c", &primary, &secondary, &tail) < 2 ||
+        primary > 0xFFFFFFFFull || secondary > 0xFFFFFFFFull)
+        return;
+    m_MaxPrimaryXmcr = static_cast<std::uint32_t>(primary);
+    m_MaxSecondaryXmcr = static_cast<std::uint32_t>(secondary);
 }
 
 int CTCoreAccount::connectStorage(mailstorage* storage)

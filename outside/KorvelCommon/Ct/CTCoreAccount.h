@@ -62,6 +62,9 @@ public:
 
     // The mailbox's highest UID as the last select saw it (UIDNEXT - 1), 0 when unknown.
     std::uint64_t getMaxLastUid() const;
+    // The mailbox's change marks as the last select named them, 0 when it named none.
+    std::uint32_t getMaxPrimaryXMCRvalue() const { return m_MaxPrimaryXmcr; }
+    std::uint32_t getMaxSecondaryXMCRvalue() const { return m_MaxSecondaryXmcr; }
 
     // One raw command (no tag, no line end). True when the exchange completed: response then holds
     // the whole answer with the tagged line last. errorText gets why it did not.
@@ -114,6 +117,7 @@ private:
     // Closes the session's stream without a word to the server; the session counts as disconnected.
     void dropConnection(mailimap* imap);
     void fail(int code, const std::string& detail);
+    void readChangeMarks(const std::string& text);
     // The module whose hooks get the account's lines: the calling thread's, else the builder's.
     std::string module() const;
     void log(const std::string& text) const;
@@ -135,6 +139,8 @@ private:
     std::atomic<int> m_SocketFd{-1};
     MailCoreError m_LastError;
     std::string m_LastSSLError;
+    std::uint32_t m_MaxPrimaryXmcr = 0;
+    std::uint32_t m_MaxSecondaryXmcr = 0;
 };
 
 } // namespace KorvelCommon::Ct

@@ -166,7 +166,8 @@ protected:
     {
         for (const char* part : {"::ctor:", "::dtor:", ": queueing sync command", ": queueing mqtt command",
                                  " not running, dropped ", ": queueing idle command", "::sendPartialSyncInternal:",
-                                 "::sendIncomingMmsInternal:", "::sendXtypeInternal:", "Synching mConnectionsStarted"})
+                                 "::sendIncomingMmsInternal:", "::sendXtypeInternal:", "Synching mConnectionsStarted",
+                                 ": creating send typing timer", ": canceling/clearing timer"})
             if (line.find(part) != std::string::npos)
                 return true;
         return false;

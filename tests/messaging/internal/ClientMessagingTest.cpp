@@ -396,10 +396,10 @@ TEST_F(ClientMessaging, TypingGoesToTheOtherParticipantsOverTheImapStore)
     ASSERT_GE(calls.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()),
               (std::vector<std::string>(
-                  {"XtypeManager::sendXtypeCommand: otherParticipants = " + Bob + ";" + Carol + ", type = Stopped",
-                   "XtypeManager::sendXtypeCommand: otherParticipants = " + Bob + ";" + Carol + ", type = Started",
-                   "XtypeManager::sendXtypeCommand: otherParticipants = " + Bob + ";" + Carol + ", type = Stopped",
-                   "XtypeManager::sendXtypeCommand: otherParticipants = " + Bob + ";" + Carol + ", type = Stopped"})));
+                  {"XtypeManager::sendXtypeCommand: otherParticipants = " + Bob + ";" + Carol + ", endpointEventType = Stopped",
+                   "XtypeManager::sendXtypeCommand: otherParticipants = " + Bob + ";" + Carol + ", endpointEventType = Started",
+                   "XtypeManager::sendXtypeCommand: otherParticipants = " + Bob + ";" + Carol + ", endpointEventType = Stopped",
+                   "XtypeManager::sendXtypeCommand: otherParticipants = " + Bob + ";" + Carol + ", endpointEventType = Stopped"})));
     EXPECT_TRUE(log.contains("KrMessagingClient::sendTypingStartedAsync: ret = 1"));
     (void)mid;
 }

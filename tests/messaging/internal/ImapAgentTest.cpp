@@ -206,6 +206,20 @@ TEST_F(ImapAgents, AConnectionCutInsideALiteralIsReconnectedAndTheFetchRepeated)
 
 class ImapSending : public ImapAgents {
 protected:
+    // Only the sending agent runs: the others would log in to the scripted server too.
+    void SetUp() override
+    {
+        ImapAgents::SetUp();
+        for (int type : {ImapAgent::Idle, ImapAgent::FullSync, ImapAgent::OutgoingMms, ImapAgent::IncomingMms,
+                         ImapAgent::Xtype})
+            ImapConnectionManager::setAgentFactory(type, [](Poco::PriorityNotificationQueue*) { return nullptr; });
+    }
+    void TearDown() override
+    {
+        ImapAgents::TearDown();
+        for (int type = ImapAgent::Idle; type <= ImapAgent::Xtype; ++type)
+            ImapConnectionManager::setAgentFactory(type, {});
+    }
     // Connects the client (the IMAP agents start) and sends one text; the Failed texts are read
     // from the log.
     std::string send()
