@@ -4,6 +4,7 @@
 #include "tests/support/ScriptedImapServer.h"
 #include "tests/voicemail/EngineFixture.h"
 #include "voicemail/imap/ImapSyncServerMessageTask.h"
+#include "voicemail/imap/ImapUpdateFlagTask.h"
 
 #include <future>
 
@@ -228,3 +229,30 @@ TEST(EngineScripted, AnAnswerThatNeverComesEndsInAnErrorSlow)
     EXPECT_EQ(vvm.recorder.count("conn SyncEnd"), 0u);
     EXPECT_TRUE(vvm.store().getAllVoicemailMessages().empty());
 }
+
+// A delete cancelled while the server's answer to the deleted flag is held takes the flag back and
+// expunges nothing.
+TEST(EngineScripted, ACancelledDeleteTakesItsFlagBackAndExpungesNothing)
+{
+    ScriptedImapServer server;
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    scriptLogin(server);
+    server.expectLine("<tag> UID STORE 5 +FLAGS (\\Deleted)");
+    std::atomic<bool> cancel{false};
+    auto run = std::async(std::launch::async, [&cancel] {
+        Imap::ImapDeleteTask task(5, ServerTask::DeleteVoicemail, MailboxType::Inbox);
+        return task.call(cancel);
+    });
+    ASSERT_TRUE(received(server, "UID STORE 5 +FLAGS"));
+    cancel = true;
+    server.sendLine("* 1 FETCH (UID 5 FLAGS (\\Deleted))")
+        .sendLine("<tag> OK done")
+        .expectLine("<tag> UID STORE 5 -FLAGS (\\Deleted)")
+        .sendLine("* 1 FETCH (UID 5 FLAGS ())")
+        .sendLine("<tag> OK done");
+    EXPECT_FALSE(run.get());
+    EXPECT_TRUE(server.waitUntilPlayed());
+    EXPECT_EQ(server.received().find("EXPUNGE"), std::string::npos);
+}
+
