@@ -631,7 +631,7 @@ std::string checkQuery(const std::string& name, bool sent, const std::string& re
     if (response.empty())
         return name + ": Got no response data";
     Log::debug("VVMCtCoreAccount::" + name + ": responseArr size = " + std::to_string(answer->pieces().size()));
-    if (answer->pieces().size() < 2)
+    if (answer->empty())
         return name + ": Got invalid response data";
     const std::string& status = answer->statusLine();
     Log::debug("VVMCtCoreAccount::" + name + ": statusResponse = " + status);
@@ -640,6 +640,9 @@ std::string checkQuery(const std::string& name, bool sent, const std::string& re
         return name + ": Got invalid status response: " + status;
     if (!Utils::EqualsIgnoreCase(tokens[1], "OK"))
         return name + ": Did not get ok result: " + status;
+    // A refusal comes as the status line alone; an answer needs the response before it.
+    if (answer->pieces().size() < 2)
+        return name + ": Got invalid response data";
     return {};
 }
 
