@@ -484,3 +484,29 @@ TEST(EngineScripted, ServerConfigurationFromMetadataAndQuotaAnswers)
         EXPECT_EQ(vvm.recorder.count("conn SynchBegin"), 0u);
     }
 }
+
+// The configuration query's answer held past the client's 20 s wait: the caller gets the time-out,
+// the engine future is parked in its own list, the run (told to give up) stops before the quota
+// command once the answer comes, and the parked future is swept after it has ended.
+TEST(EngineScripted, AConfigurationAnswerHeldPastTheClientsWaitIsParkedAndSweptSlow)
+{
+    ScriptedImapServer server;
+    server.setStepTimeout(std::chrono::minutes(3));
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    scriptLogin(server);
+    server.expectLine("<tag> GETMETADATA \"\" /private/VVM/GreetingTypesAllowed");
+    auto result = vvm.client->getVoicemailServerConfigAsync();
+    try {
+        result.get();
+        ADD_FAILURE() << "no time-out";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Timeout error: Timeout waiting for IMAP response, Timeout after 20 secs");
+    }
+    EXPECT_EQ(vvm.client->getPendingSizes().serverConfigFutures, 1u);
+    server.sendLine("* METADATA \"\" (/private/VVM/GreetingTypesAllowed NIL)").sendLine("<tag> OK done");
+    EXPECT_TRUE(server.waitUntilPlayed());
+    EXPECT_TRUE(eventually([&] { return vvm.client->getPendingSizes().serverConfigFutures == 0; }))
+        << "swept by the run's own scheduled sweep";
+    EXPECT_EQ(server.received().find("GETQUOTAROOT"), std::string::npos);
+}

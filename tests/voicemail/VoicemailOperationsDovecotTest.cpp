@@ -319,21 +319,24 @@ TEST_F(VoicemailOperations, RefusesGreetingRecordingsItCannotUpload)
 {
     const auto refusal = [&](GreetingType type, std::map<Enums::GreetingKey, std::string> map) {
         try {
-            vvm->client->setVoicemailNewGreetingActiveAsync(type, map, true);
-        } catch (const std::invalid_argument& e) {
+            vvm->client->setVoicemailNewGreetingActiveAsync(type, map, true).get();
+        } catch (const std::logic_error& e) {
             return std::string(e.what());
         }
         return std::string("accepted");
     };
-    // Empty, too long for the account's settings (g_len=90, vs_len=8), and too large to upload: a
-    // sparse file of 4 GiB + 1 byte costs no disk.
+    // Empty and too long for the account's settings (g_len=90, vs_len=8): refused by the slot.
     EXPECT_NE(refusal(GreetingType::Custom, recording(dir, "empty.amr", "", "5")).find("DataFile size cannot be 0"),
               std::string::npos);
     EXPECT_NE(refusal(GreetingType::Name, recording(dir, "long.amr", audio(1), "9")).find("must be < 8"),
               std::string::npos);
+    // Too large to upload (a sparse file of 4 GiB and one byte costs no disk): refused before anything
+    // is copied into the attachment store.
     auto huge = recording(dir, "huge.amr", "", "5");
     std::filesystem::resize_file(dir / "recordings" / "huge.amr", (std::uintmax_t{1} << 32) + 1);
-    EXPECT_NE(refusal(GreetingType::Custom, huge).find("DataFile size cannot be greater than"), std::string::npos);
+    const auto before = vvm->files();
+    EXPECT_EQ(refusal(GreetingType::Custom, huge), "Internal error: Processing inputs, Data file too large");
+    EXPECT_EQ(vvm->files(), before);
     EXPECT_EQ(vvm->recorder.count("greeting"), 0u);
     EXPECT_EQ(serverFlags(MailboxType::Greetings).size(), 2u);
 }

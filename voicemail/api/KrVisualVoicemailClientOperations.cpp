@@ -29,6 +29,9 @@ Imap::ImapConnectionManager& engine() { return *Imap::ImapConnectionManager::get
     throw std::invalid_argument(text);
 }
 
+// The largest greeting recording accepted for upload.
+constexpr std::uint64_t MaxGreetingFileBytes = 16 * 1024 * 1024;
+
 KrVisualVoicemailClient::CancelFlag newFlag() { return std::make_shared<std::atomic<bool>>(false); }
 
 Data::KrVoicemailInternal findVoicemail(ClientOperation operation, const std::string& id)
@@ -238,6 +241,13 @@ std::future<bool> KrVisualVoicemailClient::setVoicemailNewGreetingActiveImpl(Cli
         const std::string contentDuration = greetingMap.at(Enums::GreetingKey::ContentDuration);
         const std::string filename = attachmentId + VisualVoicemailUtils::GetAttachmentFileName(contentType);
         const std::string directory = getAttachmentDirectory();
+        // The upload is read whole and sent Base64-encoded, and the stored size is 32 bits: a greeting
+        // is a short recording, far below this bound.
+        if (VisualVoicemailUtils::FileSize(VisualVoicemailUtils::GetFullPath(dataPath, dataFile)) >
+            MaxGreetingFileBytes) {
+            Log::error(prefix(operation) + ": Internal error, Processing inputs, Data file too large");
+            throw std::logic_error("Internal error: Processing inputs, Data file too large");
+        }
         if (!store().copyAttachFile(dataPath, dataFile, directory, filename)) {
             Log::error(prefix(operation) + ": Internal error, Processing inputs, Cannot copy data file");
             throw std::logic_error("Internal error: Processing inputs, Cannot copy data file");

@@ -14,9 +14,6 @@ using Enums::GreetingType;
 
 namespace {
 
-// The largest greeting audio file accepted for upload.
-constexpr std::uint64_t MaxGreetingFileBytes = 16 * 1024 * 1024;
-
 std::string joined(const std::vector<std::string>& parts)
 {
     std::string text;
@@ -113,10 +110,6 @@ std::string KrVisualVoicemailClientBase::validateNewGreetingParameters(
             // The whole 64-bit size: a file of 4 GiB is not empty.
             else if (VisualVoicemailUtils::FileSize(file) == 0)
                 faults.push_back("DataFile size cannot be 0");
-            // The upload is read whole and sent Base64-encoded, and the stored size is 32 bits: a
-            // greeting is a short recording, far below this.
-            else if (VisualVoicemailUtils::FileSize(file) > MaxGreetingFileBytes)
-                faults.push_back("DataFile size cannot be greater than " + std::to_string(MaxGreetingFileBytes));
         }
     }
     if (!faults.empty())

@@ -1,5 +1,6 @@
 #include "voicemail/imap/ImapServerConfigTask.h"
 
+#include "voicemail/api/KrVisualVoicemailClient.h"
 #include "voicemail/api/Translate.h"
 #include "voicemail/api/VisualVoicemailUtils.h"
 #include "voicemail/api/VoicemailLog.h"
@@ -15,6 +16,15 @@ using Utils = VisualVoicemailUtils;
 using Enums::ServerConfigKey;
 
 std::string flag01(bool value) { return value ? "1" : "0"; }
+
+// A caller that stopped waiting has parked the future of this run: it is swept once the run ended.
+bool sweepWhenCancelled(Enums::ServerTask serverTask, const std::atomic<bool>& cancel)
+{
+    if (!cancel.load())
+        return false;
+    KrVisualVoicemailClient::scheduleRemoveReadyFutures(serverTask, 1000);
+    return true;
+}
 
 } // namespace
 
@@ -42,6 +52,7 @@ bool ImapServerConfigTask::executeTask(const std::atomic<bool>& cancel)
     Log::debug(p + "cancelled = " + flag01(cancel.load()));
     if (cancel.load()) {
         Log::debug(p + "timed out, so just exiting");
+        sweepWhenCancelled(mServerTask, cancel);
         return true;
     }
     if (!mStatusConfig.isSet()) {
@@ -69,7 +80,7 @@ bool ImapServerConfigTask::executeTask(const std::atomic<bool>& cancel)
                 types += "," + Utils::GreetingTypeToText(type);
         }
     }
-    if (cancel.load())
+    if (sweepWhenCancelled(mServerTask, cancel))
         return true;
 
     const auto quota = mAccount->getQuotaRoot(Enums::MailboxType::Inbox);
@@ -82,6 +93,7 @@ bool ImapServerConfigTask::executeTask(const std::atomic<bool>& cancel)
         }
     }
     mServerConfig.emplace(ServerConfigKey::GreetingTypesAllowed, types);
+    sweepWhenCancelled(mServerTask, cancel);
     return true;
 }
 
@@ -107,6 +119,7 @@ bool ImapServerUsageTask::executeTask(const std::atomic<bool>& cancel)
     Log::debug(p + "cancelled = " + flag01(cancel.load()));
     if (cancel.load()) {
         Log::debug(p + "timed out, so just exiting");
+        sweepWhenCancelled(mServerTask, cancel);
         return true;
     }
     if (!mStatusConfig.isSet()) {
@@ -122,6 +135,7 @@ bool ImapServerUsageTask::executeTask(const std::atomic<bool>& cancel)
             // A limit: not part of the usage.
         }
     }
+    sweepWhenCancelled(mServerTask, cancel);
     return true;
 }
 
