@@ -510,3 +510,39 @@ TEST(EngineScripted, AConfigurationAnswerHeldPastTheClientsWaitIsParkedAndSweptS
         << "swept by the run's own scheduled sweep";
     EXPECT_EQ(server.received().find("GETQUOTAROOT"), std::string::npos);
 }
+
+// A delete the server answers with "not found": the run fails with the server's text and asks for
+// a resynchronisation of the mailbox, which drops the stored voicemail the server no longer has.
+TEST(EngineScripted, ANotFoundAnswerResynchronisesTheMailbox)
+{
+    ScriptedImapServer server;
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    Data::KrVoicemailInternal row;
+    row.setId("VM_gone");
+    row.setUid(5);
+    row.setInitialTimeSecs(1000);
+    row.setUpdateTimeSecs(1000);
+    ASSERT_TRUE(vvm.store().addVoicemailMessage(row));
+    scriptLogin(server);
+    server.expectLine("<tag> UID STORE 5 +FLAGS (\\Deleted)")
+        .sendLine("<tag> NO [NONEXISTENT] message not found")
+        .expectLine("<tag> LOGOUT")
+        .sendLine("* BYE")
+        .sendLine("<tag> OK bye")
+        .closeConnection();
+    scriptLogin(server);
+    server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH").sendLine("<tag> OK done");
+
+    try {
+        vvm.client->deleteVoicemailMessageAsync("VM_gone").get();
+        ADD_FAILURE() << "no failure";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("message not found"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(vvm.recorder.waitFor("vm Delete VM_gone")) << ::testing::PrintToString(vvm.recorder.all());
+    EXPECT_TRUE(vvm.recorder.waitFor("conn SyncEnd SyncServerMessageVoicemails"));
+    EXPECT_TRUE(server.waitUntilPlayed());
+    EXPECT_FALSE(vvm.store().getVoicemailMessage(5u).hasId());
+    EXPECT_EQ(server.received().find("EXPUNGE"), std::string::npos);
+}
