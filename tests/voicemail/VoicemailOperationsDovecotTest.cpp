@@ -335,9 +335,20 @@ TEST_F(VoicemailOperations, RefusesGreetingRecordingsItCannotUpload)
     auto huge = recording(dir, "huge.amr", "", "5");
     std::filesystem::resize_file(dir / "recordings" / "huge.amr", (std::uintmax_t{1} << 32) + 1);
     const auto before = vvm->files();
+    std::set<std::string> stored;
+    for (const auto& greeting : vvm->store().getAllVoicemailGreetings())
+        stored.insert(greeting.getId());
     EXPECT_EQ(refusal(GreetingType::Custom, huge), "Internal error: Processing inputs, Data file too large");
     EXPECT_EQ(vvm->files(), before);
-    EXPECT_EQ(vvm->recorder.count("greeting"), 0u);
+    // Events of the first synchronisation may still arrive (each is delivered on a thread of its
+    // own); none may name a greeting that was not stored before.
+    for (const auto& event : vvm->recorder.all()) {
+        if (event.rfind("greeting ", 0) != 0)
+            continue;
+        const auto id = event.substr(event.find(' ', 9) + 1, event.rfind(" active=") - event.find(' ', 9) - 1);
+        EXPECT_TRUE(stored.count(id)) << event;
+    }
+    EXPECT_EQ(vvm->store().getAllVoicemailGreetings().size(), stored.size());
     EXPECT_EQ(serverFlags(MailboxType::Greetings).size(), 2u);
 }
 
