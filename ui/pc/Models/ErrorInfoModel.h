@@ -32,6 +32,8 @@ public:
 
 signals:
     void errorCountChanged();
+    // A banner's link asks for a settings page (page, section, item).
+    void settingsActivated(int page, int section, int item);
 
 private:
     Ulm::Sessions::SessionManagerBase* m_Session;

@@ -54,6 +54,8 @@ public slots:
     void onUpdateWebTab(const QString& id, const QString& url);
     void onCloseWebTab(const QString& id);
     void checkVoiceMails();
+    // The contacts' sort field changed: the open windows sort their lists again.
+    void primarySortFieldChanged() { m_Calls << QStringLiteral("primarySortFieldChanged"); }
 
 private:
     QPointer<Ulm::Sessions::SessionManagerBase> m_Session;

@@ -41,7 +41,7 @@ public:
     int activeView() const { return m_ActiveView; }
 
 signals:
-    void searchActiveChanged(bool active);
+    void activeChanged(bool active);
 
 public slots:
     void onActiveViewChanged(int viewType) { m_ActiveView = viewType; }

@@ -13,6 +13,7 @@
 #include "outside/ulm/Setting/UserSettings.h"
 #include "outside/ulm/Utils/PhoneNumberParser.h"
 #include "outside/ulm/Utils/SettingsValueBool.h"
+#include "outside/ulm/Utils/UserSettingChangeHelper.h"
 #include "ui/pc/Models/DialpadButtonsModel.h"
 #include "ui/pc/Models/ErrorInfoModel.h"
 #include "ui/pc/Models/LeftPaneButtonsModel.h"
@@ -21,10 +22,14 @@
 #include "ui/pc/Providers/MenuActionProvider.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Settings/SettingsModel.h"
+#include "ui/pc/TesselApplication.h"
 #include "ui/pc/Utils/ActiveSelectionHandler.h"
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/Utils/BadgeHandler.h"
 #include "ui/pc/Utils/CallSettingsToolbarHelper.h"
+#include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/Utils/KRChatAttachmentImageHandler.h"
+#include "ui/pc/Utils/PresenceHelper.h"
 #include "ui/pc/Utils/Functor.h"
 #include "ui/pc/Utils/KeyboardShortcuts.h"
 #include "ui/pc/Utils/MenuHandler.h"
@@ -148,6 +153,14 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
             audio->setOutputVolume(m_SpeakerVolume);
     }
 
+    // Imports of remote contacts report their state and the conflicts of a CSV file.
+    if (Ulm::Contacts::KrwImportContactsManager* imports = session ? session->getRemoteContactsManager() : nullptr) {
+        ULM_CONNECT(imports, &Ulm::Contacts::KrwImportContactsManager::krwRemoteContactSyncStateChanged, this,
+                    &MainWindow::krwRemoteContactSyncStateChanged);
+        ULM_CONNECT(imports, &Ulm::Contacts::KrwImportContactsManager::sendConflictingData, this,
+                    &MainWindow::onConflictingDataReceived, Qt::DirectConnection);
+    }
+
     // Highlight shortcut.
     m_HighlightShortcut = userSetting(HighlightShortcut, QString()).toString();
     setUserSetting(HighlightShortcutSet, true);
@@ -156,7 +169,25 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
         m_HighlightShortcut = kDefaultHighlightShortcut;
     }
 
+    if (m_Client)
+        ULM_CONNECT(this, &MainWindow::sendRetrieve911AddressRequest, m_Client, &Ulm::Client::sendRetrieve911AddressRequest);
+    else
+        ::Ulm::nullReceiver("(m_Client)");
+
     m_SingleClickAllowed = configBool(SingleClickAllowed);
+
+    if (Ulm::Controllers::CallSettingsHandler* callSettings = session ? session->getCallSettingsHandler() : nullptr) {
+        ULM_CONNECT(callSettings, &Ulm::Controllers::CallSettingsHandler::servicesReady, this, [this] {
+            if (m_TimelineFilterFlag == 0)
+                emit fetchCallLogs();
+        });
+        connect(callSettings, SIGNAL(triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Type, bool)), this,
+                SLOT(triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Type, bool)));
+        connect(callSettings, SIGNAL(callForwardingFailed()), this, SLOT(callForwardingFailed()));
+    }
+    if (session)
+        ULM_CONNECT(session, &Ulm::Sessions::SessionManagerBase::reconnectionStateChanged, this,
+                    &MainWindow::reconnectionStateChanged);
 
     QString user = Ulm::Setting::Settings::getLoginUsername();
     setWindowTitle(getAppTitle(Ulm::Utils::PhoneNumberParser::getFormattedNumberForHeader(user)));
@@ -172,6 +203,24 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     }
     ULM_CONNECT(m_SingleClickMode, &Ulm::Utils::SettingsValueBool::valueChanged, this,
                 &MainWindow::processSingleClickModeChanged);
+    ULM_CONNECT(m_CallSettingsToolbarHelper, &Utils::CallSettingsToolbarHelper::openCallSettings, this,
+                &MainWindow::openSettingsPage);
+    if (Ulm::Controllers::CommsSessionController* controller = session ? session->commsSessionController() : nullptr) {
+        ULM_CONNECT(controller, &Ulm::Controllers::CommsSessionController::chatChanged, this,
+                    &MainWindow::handleChatChangedActivityToDisableMinimize);
+        ULM_CONNECT(controller, &Ulm::Controllers::CommsSessionController::chatActivityChanged, this,
+                    &MainWindow::disableAutoMinimize);
+    }
+    ULM_CONNECT(this, &Window::alwaysOnTopChanged, this, &MainWindow::windowAlwaysOnTopChanged);
+    ULM_CONNECT(this, &Window::isFullscreenChanged, this, &MainWindow::windowFullScreenChanged);
+    if (m_CommsWindowManager) {
+        ULM_CONNECT(this, &MainWindow::checkVoiceMails, m_CommsWindowManager,
+                    &Utils::CommunicationsWindowManager::checkVoiceMails);
+        ULM_CONNECT(this, &MainWindow::primarySortFieldChanged, m_CommsWindowManager,
+                    &Utils::CommunicationsWindowManager::primarySortFieldChanged);
+    }
+    if (m_Client)
+        ULM_CONNECT(m_Client, &Ulm::Client::xmppRosterReceivedChanged, this, &MainWindow::xmppRosterReceivedChanged);
 
     // Active communications.
     m_ActiveCommsModel =
@@ -194,6 +243,17 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
                 &Utils::ActiveSelectionHandler::activeSelectionSessionLookup);
     m_ActiveCommsProxy->setSelectionModel(activeSelection);
 
+    // The device's name and the carrier's errors reach the core's login handler and the application.
+    Ulm::LoginHandler* loginHandler = m_Client ? m_Client->getLoginHandler() : nullptr;
+    if (loginHandler)
+        ULM_CONNECT(this, &MainWindow::deviceNameChanged, loginHandler, &Ulm::LoginHandler::renewTokenOnDeviceNameChanged);
+    else
+        ::Ulm::nullReceiver("(m_Client->getLoginHandler())");
+    if (auto* application = qobject_cast<TesselApplication*>(QCoreApplication::instance()))
+        ULM_CONNECT(this, &MainWindow::showKrwError, application, &TesselApplication::showKrwError);
+    else
+        ::Ulm::nullReceiver("(qobject_cast<Application*>(qApp))");
+
     // History.
     QSharedPointer<Ulm::Contacts::Contacts> contacts = session ? session->contactsManager() : nullptr;
     if (session) {
@@ -205,9 +265,15 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     setContextProperty(QStringLiteral("vvmHandler"), session ? session->krVvmHandler(true) : nullptr);
     setContextProperty(QStringLiteral("krMessageHandler"), session ? session->krMessageHandler() : nullptr);
 
+    if (session)
+        connectSessionObjects();
+
     if (Ulm::Sessions::TundraSipSession* sip = session ? session->sipSession() : nullptr)
         ULM_CONNECT(sip, &Ulm::Sessions::TundraSipSession::voiceMessageCount, this,
                     &MainWindow::onVoiceMessageCountChanged);
+    if (m_TimelineModel)
+        connect(m_TimelineModel, &Ulm::Models::Timeline::setNumberOfVMsToBeDeleted, this,
+                &MainWindow::onSetNumberOfVMsToBeDeleted);
 
     setupTestCallContact();
     createStatusBarActionProvider();
@@ -221,22 +287,31 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     m_ContactMouseOver->activate();
     m_ContactMouseOver->hide();
 
-    // Requests to the timeline; the core's slot names are its own.
-    if (m_TimelineModel) {
-        ULM_CONNECT(this, SIGNAL(callLogFilterChanged(Ulm::Data::Comms::CallLogDirection)), m_TimelineModel,
-                    SLOT(callLogFilterChanged(Ulm::Data::Comms::CallLogDirection)));
-        ULM_CONNECT(this, SIGNAL(voicemailTypeFilterChanged(Ulm::Data::Comms::VisualVoicemailType)),
-                    m_TimelineModel, SLOT(voicemailTypeFilterChagned(Ulm::Data::Comms::VisualVoicemailType)));
-        ULM_CONNECT(this, &MainWindow::fetchCallLogs, m_TimelineModel, &Ulm::Models::Timeline::fetchCallLogs);
-    } else {
-        ::Ulm::nullReceiver("(m_TimelineModel)");
+    // Any call that starts or arrives pauses the voicemail playing in the history.
+    if (Providers::MediaAudioHelper* audio = m_Factory ? m_Factory->getMediaAudioHelper() : nullptr) {
+        if (m_TimelineModel) {
+            ULM_CONNECT(audio, &Providers::MediaAudioHelper::systemMuteChanged, m_TimelineModel,
+                        &Ulm::Models::Timeline::mediaMuteChanged);
+            ULM_CONNECT(audio, &Providers::MediaAudioHelper::systemVolumeChanged, m_TimelineModel,
+                        &Ulm::Models::Timeline::mediaVolumeChanged);
+        } else {
+            ::Ulm::nullReceiver("(m_TimelineModel)");
+        }
     }
-    if (configBool(Voicemail)) {
-        if (m_TimelineModel)
-            ULM_CONNECT(this, &MainWindow::refreshVoiceMails, m_TimelineModel,
-                        &Ulm::Models::Timeline::refreshVoiceMails);
+    if (Ulm::Controllers::CallController* calls = session ? session->callController() : nullptr) {
+        if (m_TimelineModel) {
+            ULM_CONNECT(calls, &Ulm::Controllers::CallController::outgoingCall, m_TimelineModel,
+                        &Ulm::Models::Timeline::pauseMedia);
+            ULM_CONNECT(calls, &Ulm::Controllers::CallController::incomingCall, m_TimelineModel,
+                        &Ulm::Models::Timeline::pauseMedia);
+        }
+        ULM_CONNECT(calls, &Ulm::Controllers::CallController::callContactSynchronized, this,
+                    &MainWindow::onCallContactSynchronized);
+    }
+
+    connectTimeline();
+    if (configBool(Voicemail))
         m_TimelineUiHelper = new Utils::TimelineUiHelper(this);
-    }
 
     m_TimeLineTabsModel = new Models::TimeLineTabsModel(config(), this);
     m_TimeLineTabsProxy = new QSortFilterProxyModel(this);
@@ -252,6 +327,11 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
         m_TimelineProxy->setSourceModel(m_TimelineModel);
     auto* timelineSelection = new QItemSelectionModel(m_TimelineProxy, this);
     m_TimelineSelectionHandler = new Utils::TimelineSelectionHandler(m_TimelineProxy, timelineSelection, this);
+    ULM_CONNECT(m_TimelineSelectionHandler, &Utils::TimelineSelectionHandler::selectionChanged, this,
+                &MainWindow::timelineSelectionChanged);
+    // Switching the search on or off clears the history selection.
+    ULM_CONNECT(m_SearchManager, &Utils::Search::SearchManager::activeChanged, m_TimelineSelectionHandler,
+                &Utils::SelectionHandlerBase::clearSelection);
     m_TimelineProxy->setSelectionModel(timelineSelection);
 
     const bool badges = configBool(BadgeCalls) || configBool(SingleClickAllowed) || configBool(BadgeChats) ||
@@ -259,6 +339,7 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     m_BadgeHandler = new Utils::BadgeHandler(badges ? m_TimelineModel : nullptr, true, this);
 
     m_ErrorInfoModel = new Models::ErrorInfoModel(session, nullptr, this);
+    ULM_CONNECT(m_ErrorInfoModel, &Models::ErrorInfoModel::settingsActivated, this, &MainWindow::openSettingsPage);
 
     m_LeftpaneButtonsModel = new Models::LeftPaneButtonsModel(session, this);
     ULM_CONNECT(m_LeftpaneButtonsModel, &Models::LeftPaneButtonsModel::activeViewChanged, m_SearchManager,
@@ -269,6 +350,10 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     m_LeftpaneButtonFilter->setSortRole(359);
     m_LeftpaneButtonFilter->invalidateFilter();
     m_LeftpaneButtonFilter->sort(0, Qt::AscendingOrder);
+
+    if (session)
+        connectChat();
+    connectMenuActions(menuActionProvider);
 
     m_MenuHandler = new Utils::MenuHandler(session, m_Factory, menuActionProvider, config(), nullptr, nullptr,
                                            nullptr, m_CommsWindowManager, this);
@@ -311,6 +396,10 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
 
     if (m_TimelineModel)
         m_TimelineModel->setLastCallLogsVisitedTime(QDateTime::currentDateTime());
+
+    if (Utils::PresenceHelper* presence = m_Factory ? m_Factory->getPresenceHelper() : nullptr)
+        ULM_CONNECT(presence, &Utils::PresenceHelper::openAdvancedPresenceDialog, this,
+                    &MainWindow::onOpenAdvancedPresenceDialog);
 
     if (QDesktopWidget* desktop = QApplication::desktop()) {
         connect(desktop, SIGNAL(resized(int)), this, SLOT(desktopResized(int)));
@@ -859,6 +948,242 @@ void MainWindow::setDefaultCallAction(Ulm::Actions::Action::Id defaultCallAction
 void MainWindow::onCallParkHandler(QString mdn)
 {
     m_Calls << QStringLiteral("callPark ") + mdn;
+}
+
+// The session's own signals: voicemails, greetings, presence, its service connections and errors.
+void MainWindow::connectSessionObjects()
+{
+    Ulm::Sessions::SessionManagerBase* session = m_Session.data();
+    connect(session, SIGNAL(sendVoicemailList(QList<Ulm::Data::Call::TimeLineInfo*>)), this,
+            SLOT(addVoicemailList(QList<Ulm::Data::Call::TimeLineInfo*>)));
+    connect(session, SIGNAL(deletedVoicemailMessage(QString, Ulm::Communications::DeleteStatus)), this,
+            SLOT(onDeletedVoicemailMessage(QString, Ulm::Communications::DeleteStatus)));
+    connect(session, SIGNAL(activeVoicemailGreetingChanged(Ulm::Communications::GreetingsData*)), this,
+            SLOT(onActiveVoicemailGreetingChanged(Ulm::Communications::GreetingsData*)));
+    connect(session, SIGNAL(savingVoicemailSettingFailed()), this, SLOT(onSavingVoicemailSettingFailed()));
+    connect(session, SIGNAL(enableGUIComponents(bool)), this, SLOT(onEnableGUIComponents(bool)));
+    connect(session, SIGNAL(vvmGreetingDeleted(KorvelVisualVoicemail::Enums::GreetingType)), this,
+            SLOT(onVVMGreetingDeleted(KorvelVisualVoicemail::Enums::GreetingType)));
+    connect(session, SIGNAL(contactPresenceUpdated()), this, SLOT(onContactPresenceUpdated()));
+    connect(session,
+            SIGNAL(subSessionStateChanged(Ulm::Sessions::SessionManagerBase*, const Ulm::Sessions::SubSession*,
+                                          Ulm::Sessions::SubSession::State)),
+            this,
+            SLOT(subSessionStateChanged(Ulm::Sessions::SessionManagerBase*, const Ulm::Sessions::SubSession*,
+                                        Ulm::Sessions::SubSession::State)));
+    connect(session, SIGNAL(showGenericError()), this, SLOT(onShowGenericError()));
+}
+
+// Requests to the timeline and its answers; the core's slot names are its own.
+void MainWindow::connectTimeline()
+{
+    if (m_TimelineModel) {
+        ULM_CONNECT(this, SIGNAL(callLogFilterChanged(Ulm::Data::Comms::CallLogDirection)), m_TimelineModel,
+                    SLOT(callLogFilterChanged(Ulm::Data::Comms::CallLogDirection)));
+        ULM_CONNECT(this, SIGNAL(messageTypeFilterChanged(Ulm::Data::Comms::MessageType)), m_TimelineModel,
+                    SLOT(messageTypeFilterChanged(Ulm::Data::Comms::MessageType)));
+        ULM_CONNECT(this, SIGNAL(voicemailTypeFilterChanged(Ulm::Data::Comms::VisualVoicemailType)),
+                    m_TimelineModel, SLOT(voicemailTypeFilterChagned(Ulm::Data::Comms::VisualVoicemailType)));
+        ULM_CONNECT(this, SIGNAL(blfContactTypeFilterChanged(Ulm::Data::Comms::BLFContactType)), m_TimelineModel,
+                    SLOT(blfContactTypeFilterChanged(Ulm::Data::Comms::BLFContactType)));
+        ULM_CONNECT(this, &MainWindow::fetchCallLogs, m_TimelineModel, &Ulm::Models::Timeline::fetchCallLogs);
+        ULM_CONNECT(this, SIGNAL(meetingInfoCreated(Ulm::Data::Call::KrwMeetingInfo*)), m_TimelineModel,
+                    SLOT(onMeetingInfoCreated(Ulm::Data::Call::KrwMeetingInfo*)));
+        ULM_CONNECT(this, SIGNAL(customMeetingDeleted(int)), m_TimelineModel, SLOT(onCustomMeetingDeleted(int)));
+        ULM_CONNECT(this, SIGNAL(customMeetingSaved()), m_TimelineModel, SLOT(onCustomMeetingSaved()));
+
+        ULM_CONNECT(m_TimelineModel, SIGNAL(deleteTimelineCallIds(QList<int>)), this,
+                    SLOT(deleteTimelineCallIds(QList<int>)));
+        ULM_CONNECT(m_TimelineModel, SIGNAL(deleteTimelineChatIds(QStringList)), this,
+                    SLOT(deleteTimelineChatIds(QStringList)));
+        ULM_CONNECT(m_TimelineModel, SIGNAL(removeSelectedItemFromPanelC(QStringList)), this,
+                    SLOT(removeSelectedItemFromPanelC(QStringList)));
+        ULM_CONNECT(m_TimelineModel, SIGNAL(clearSelectedTimelineEntry()), this,
+                    SLOT(onClearSelectedTimelineEntry()));
+    } else {
+        ::Ulm::nullReceiver("(m_TimelineModel)");
+    }
+    if (configBool(Voicemail) && m_TimelineModel) {
+        ULM_CONNECT(this, &MainWindow::refreshVoiceMails, m_TimelineModel, &Ulm::Models::Timeline::refreshVoiceMails);
+        ULM_CONNECT(m_TimelineModel, &Ulm::Models::Timeline::voicemailDeleteFailed, this,
+                    &MainWindow::deleteVoicemailsFailed);
+        ULM_CONNECT(m_TimelineModel, &Ulm::Models::Timeline::voicemailSetReadStatusFailed, this,
+                    &MainWindow::settingVoicemailsReadStatusFailed);
+    }
+}
+
+// New chat messages, and the message handler's conversation events (queued: the handler reports
+// them from inside its own updates).
+void MainWindow::connectChat()
+{
+    Ulm::Controllers::KrwChatController* chats = m_Session->krwChatController();
+    if (!chats)
+        return;
+    ULM_CONNECT(chats, SIGNAL(newMessage(QString, QStringList, QString)), this,
+                SLOT(chatMessageReceived(QString, QStringList, QString)));
+    Ulm::Communications::KrMessageHandler* messages = chats->getChatMessageHandler();
+    if (!messages)
+        return;
+    m_ChatAttachmentImageHandler = new Utils::KRChatAttachmentImageHandler(messages, 1, this);
+    ULM_CONNECT(messages, SIGNAL(krConversationUpdated(Ulm::Data::MessageWithContext::Data)), this,
+                SLOT(conversationUpdated(Ulm::Data::MessageWithContext::Data)), Qt::QueuedConnection);
+    ULM_CONNECT(messages, SIGNAL(krConversationLoaded(Ulm::Data::MessageWithContext::Data)), this,
+                SLOT(conversationLoaded(Ulm::Data::MessageWithContext::Data)), Qt::QueuedConnection);
+    ULM_CONNECT(messages, SIGNAL(showFileError(QString, QString)), this, SLOT(showFileErrorReceived(QString, QString)),
+                Qt::QueuedConnection);
+    ULM_CONNECT(messages, SIGNAL(showAppUpgradePopup(QString, QString)), this,
+                SLOT(onShowAppUpgradePopup(QString, QString)), Qt::QueuedConnection);
+    const bool reset = connect(messages, &Ulm::Communications::KrMessageHandler::resetSelfBadgeCount, this,
+                               &MainWindow::onResetSelfBadgeCount);
+    qCDebug(appUi).noquote() << "**** MARK MSG READ API: reset badge count connection success ? - "
+                             << (reset ? "true" : "false");
+}
+
+// The application's menu actions that the window answers; each only when it exists.
+void MainWindow::connectMenuActions(Providers::MenuActionProvider* menuActionProvider)
+{
+    auto action = [menuActionProvider](Providers::MenuActionId::Value id) -> QAction* {
+        return menuActionProvider ? menuActionProvider->getAction(id) : nullptr;
+    };
+    if (QAction* incoming = action(Providers::MenuActionId::ActionSettingsIncomingCalls))
+        ULM_CONNECT(incoming, &QAction::triggered, this, [this] { emit openSettingsPage(2, -1, -1); },
+                    Qt::QueuedConnection);
+    if (QAction* outgoing = action(Providers::MenuActionId::ActionSettingsOutgoingCalls))
+        ULM_CONNECT(outgoing, &QAction::triggered, this, [this] { emit openSettingsPage(3, -1, -1); },
+                    Qt::QueuedConnection);
+    if (QAction* onTop = action(Providers::MenuActionId::ActionAlwaysOnTop))
+        ULM_CONNECT(onTop, &QAction::triggered, this, [this](bool checked) { setAlwaysOnTop(checked); });
+    ULM_CONNECT(Ulm::Utils::UserSettingChangeHelper::Instance(), &Ulm::Utils::UserSettingChangeHelper::contactSortOrderChanged,
+                this, &MainWindow::contactSortByNameChanged);
+    if (QAction* testCall = action(Providers::MenuActionId::ActionTestCall))
+        ULM_CONNECT(testCall, &QAction::triggered, this, &MainWindow::testCallTriggered);
+    if (QAction* queues = action(Providers::MenuActionId::ActionCallCenterQueues))
+        ULM_CONNECT(queues, &QAction::triggered, this, &MainWindow::openCallCenterQueuesSettings);
+}
+
+void MainWindow::reconnectionStateChanged(int)
+{
+    emit networkStatusChanged();
+}
+
+// The chat connection is up when its service connection reports state 3.
+void MainWindow::onXmppConnectStateChanged(const Ulm::Sessions::SubSession* subSession)
+{
+    if (!m_Session || !subSession)
+        return;
+    const bool connected = subSession->state() == Ulm::Sessions::SubSession::Connected;
+    if (m_XmppConnected == connected)
+        return;
+    m_XmppConnected = connected;
+    if (m_OfflineMode) {
+        m_OfflineMode = false;
+        emit offlineModeChanged();
+    }
+    emit xmppConnectStateChanged();
+}
+
+// Each call adds one more connection of the helper's configure action.
+void MainWindow::presenceRulesEnabled()
+{
+    Utils::PresenceHelper* helper = m_Factory ? m_Factory->getPresenceHelper() : nullptr;
+    if (!helper)
+        return;
+    helper->createConfigureAction();
+    ULM_CONNECT(helper, &Utils::PresenceHelper::configureActionTriggered, this, &MainWindow::openPresenceRules);
+}
+
+// The availability-rules screen is not part of this program.
+void MainWindow::openPresenceRules() {}
+
+void MainWindow::openCallCenterQueuesSettings()
+{
+    emit openSettingsPage(5, 32, -1);
+}
+
+void MainWindow::onOpenAdvancedPresenceDialog() { note(QStringLiteral("onOpenAdvancedPresenceDialog")); }
+void MainWindow::krwRemoteContactSyncStateChanged(QString contactType, Ulm::Contacts::KrwRemoteContactSyncState state,
+                                                  QString, bool)
+{
+    note(QStringLiteral("krwRemoteContactSyncStateChanged %1 %2").arg(contactType).arg(int(state)));
+}
+void MainWindow::onConflictingDataReceived(Ulm::Contacts::krwConflictContactList& data)
+{
+    note(QStringLiteral("onConflictingDataReceived %1").arg(data.size()));
+}
+void MainWindow::triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Type type, bool active)
+{
+    note(QStringLiteral("triggerNextCallForwarding %1 %2").arg(int(type)).arg(active));
+}
+void MainWindow::callForwardingFailed() { note(QStringLiteral("callForwardingFailed")); }
+void MainWindow::handleChatChangedActivityToDisableMinimize(QString jid)
+{
+    note(QStringLiteral("handleChatChangedActivityToDisableMinimize ") + jid);
+}
+void MainWindow::disableAutoMinimize() { note(QStringLiteral("disableAutoMinimize")); }
+void MainWindow::windowAlwaysOnTopChanged(bool onTop) { note(QStringLiteral("windowAlwaysOnTopChanged %1").arg(onTop)); }
+void MainWindow::windowFullScreenChanged() { note(QStringLiteral("windowFullScreenChanged")); }
+void MainWindow::addVoicemailList(QList<Ulm::Data::Call::TimeLineInfo*> list)
+{
+    note(QStringLiteral("addVoicemailList %1").arg(list.size()));
+}
+void MainWindow::onDeletedVoicemailMessage(const QString& id, Ulm::Communications::DeleteStatus status)
+{
+    note(QStringLiteral("onDeletedVoicemailMessage %1 %2").arg(id).arg(int(status)));
+}
+void MainWindow::onActiveVoicemailGreetingChanged(Ulm::Communications::GreetingsData*)
+{
+    note(QStringLiteral("onActiveVoicemailGreetingChanged"));
+}
+void MainWindow::onSavingVoicemailSettingFailed() { note(QStringLiteral("onSavingVoicemailSettingFailed")); }
+void MainWindow::onEnableGUIComponents(const bool& enable) { note(QStringLiteral("onEnableGUIComponents %1").arg(enable)); }
+void MainWindow::onVVMGreetingDeleted(KorvelVisualVoicemail::Enums::GreetingType type)
+{
+    note(QStringLiteral("onVVMGreetingDeleted %1").arg(int(type)));
+}
+void MainWindow::onContactPresenceUpdated() { note(QStringLiteral("onContactPresenceUpdated")); }
+void MainWindow::subSessionStateChanged(Ulm::Sessions::SessionManagerBase*, const Ulm::Sessions::SubSession*,
+                                        Ulm::Sessions::SubSession::State state)
+{
+    note(QStringLiteral("subSessionStateChanged %1").arg(int(state)));
+}
+void MainWindow::onShowGenericError() { note(QStringLiteral("onShowGenericError")); }
+void MainWindow::onSetNumberOfVMsToBeDeleted() { note(QStringLiteral("onSetNumberOfVMsToBeDeleted")); }
+void MainWindow::onCallContactSynchronized(Ulm::Contacts::IContact*) { note(QStringLiteral("onCallContactSynchronized")); }
+void MainWindow::deleteTimelineCallIds(const QList<int>& ids)
+{
+    note(QStringLiteral("deleteTimelineCallIds %1").arg(ids.size()));
+}
+void MainWindow::deleteTimelineChatIds(const QStringList& ids)
+{
+    note(QStringLiteral("deleteTimelineChatIds ") + ids.join(QLatin1Char(',')));
+}
+void MainWindow::removeSelectedItemFromPanelC(QStringList ids)
+{
+    note(QStringLiteral("removeSelectedItemFromPanelC ") + ids.join(QLatin1Char(',')));
+}
+void MainWindow::onClearSelectedTimelineEntry() { note(QStringLiteral("onClearSelectedTimelineEntry")); }
+void MainWindow::deleteVoicemailsFailed() { note(QStringLiteral("deleteVoicemailsFailed")); }
+void MainWindow::settingVoicemailsReadStatusFailed() { note(QStringLiteral("settingVoicemailsReadStatusFailed")); }
+void MainWindow::timelineSelectionChanged() { note(QStringLiteral("timelineSelectionChanged")); }
+void MainWindow::chatMessageReceived(QString sender, QStringList, QString)
+{
+    note(QStringLiteral("chatMessageReceived ") + sender);
+}
+void MainWindow::conversationUpdated(const Ulm::Data::MessageWithContext::Data& data)
+{
+    note(QStringLiteral("conversationUpdated ") + data.conversationId);
+}
+void MainWindow::conversationLoaded(const Ulm::Data::MessageWithContext::Data& data)
+{
+    note(QStringLiteral("conversationLoaded ") + data.conversationId);
+}
+void MainWindow::showFileErrorReceived(QString title, QString) { note(QStringLiteral("showFileErrorReceived ") + title); }
+void MainWindow::onShowAppUpgradePopup(QString title, QString) { note(QStringLiteral("onShowAppUpgradePopup ") + title); }
+void MainWindow::onResetSelfBadgeCount(QString id) { note(QStringLiteral("onResetSelfBadgeCount ") + id); }
+void MainWindow::contactSortByNameChanged()
+{
+    note(QStringLiteral("contactSortByNameChanged"));
+    emit primarySortFieldChanged();
 }
 
 } // namespace QML

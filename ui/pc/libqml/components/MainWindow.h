@@ -3,6 +3,13 @@
 #include "outside/ulm/Actions/Action.h"
 #include "outside/ulm/Actions/ActionData.h"
 #include "outside/ulm/Actions/Source.h"
+#include "outside/ulm/Communications/GreetingsData.h"
+#include "outside/ulm/Contacts/KrwImportContactsManager.h"
+#include "outside/ulm/Data/MessageWithContext.h"
+#include "outside/ulm/Data/TimeLineInfo.h"
+#include "outside/ulm/KrwNetwork/Enums.h"
+#include "outside/ulm/Services/CallSettingsObject.h"
+#include "outside/ulm/Sessions/SubSession.h"
 #include "outside/ulm/Contacts/IContact.h"
 #include "outside/ulm/Data/Comms.h"
 #include "outside/ulm/Data/KrBLFInfo.h"
@@ -60,6 +67,7 @@ class ActiveSelectionHandler;
 class BadgeHandler;
 class CallSettingsToolbarHelper;
 class CommunicationsWindowManager;
+class KRChatAttachmentImageHandler;
 class MenuHandler;
 class TimelineSelectionHandler;
 class TimelineUiHelper;
@@ -112,6 +120,7 @@ class MainWindow : public Window {
     Q_PROPERTY(QObject* smileys READ smileys CONSTANT)
     Q_PROPERTY(QObject* callSettingsToolbarHelper READ callSettingsToolbarHelper CONSTANT)
     Q_PROPERTY(QObject* badgeHandler READ badgeHandler CONSTANT)
+    Q_PROPERTY(bool offlineMode READ offlineMode NOTIFY offlineModeChanged)
 
 public:
     MainWindow(Ulm::Client* client, Providers::Factory* factory, Providers::MenuActionProvider* menuActionProvider,
@@ -155,6 +164,10 @@ public:
     Utils::Search::SearchManager* searchManager() const { return m_SearchManager; }
     Utils::MenuHandler* menuHandler() const { return m_MenuHandler; }
     Models::LeftPaneButtonsModel* leftPaneButtonsModel() const { return m_LeftpaneButtonsModel; }
+    Models::ErrorInfoModel* errorInfoModel() const { return m_ErrorInfoModel; }
+    Utils::KRChatAttachmentImageHandler* chatAttachmentImageHandler() const { return m_ChatAttachmentImageHandler; }
+    bool xmppConnected() const { return m_XmppConnected; }
+    bool offlineMode() const { return m_OfflineMode; }
     int speakerVolume() const { return m_SpeakerVolume; }
     int microphoneVolume() const { return m_MicrophoneVolume; }
 
@@ -199,6 +212,7 @@ public:
     Q_INVOKABLE void hideContactMouseOver();
     Q_INVOKABLE void triggerSignOut();
     Q_INVOKABLE void saveShortcutForWindows(QString shortcut);
+    Q_INVOKABLE void removeSelectedItemFromPanelC(QStringList ids);
 
 signals:
     void openSettingsPage(int page, int section, int item);
@@ -231,6 +245,22 @@ signals:
     void showLMSessionDebugWindow();
     // Asks the active communications list to select the session of the active call.
     void selectActiveSession();
+    // Requests to the core: the emergency address, and a new login token after the device's name changed.
+    void sendRetrieve911AddressRequest();
+    void deviceNameChanged(bool skipProvisioning);
+    void showKrwError(QString errorCode, QString statusCode, Ulm::KrwNetwork::Enums::KrwRequestType requestType);
+    // Requests to the communications window manager.
+    void checkVoiceMails();
+    void primarySortFieldChanged();
+    void xmppRosterReceivedChanged();
+    void xmppConnectStateChanged();
+    void offlineModeChanged();
+    // More requests to the timeline.
+    void messageTypeFilterChanged(Ulm::Data::Comms::MessageType type);
+    void blfContactTypeFilterChanged(Ulm::Data::Comms::BLFContactType type);
+    void meetingInfoCreated(Ulm::Data::Call::KrwMeetingInfo* info);
+    void customMeetingDeleted(int index);
+    void customMeetingSaved();
 
 public slots:
     void onShortcutCallTriggered(QString addr, bool& accepted, bool confirmationRequired);
@@ -270,6 +300,49 @@ public slots:
     void timelineSearchTextChangedDelay();
     void triggerCustomMeetingDeleting();
 
+    // Receivers of the core's signals. Until the features behind them are built, each notes that
+    // it was reached and changes nothing else.
+    void reconnectionStateChanged(int state);
+    void onXmppConnectStateChanged(const Ulm::Sessions::SubSession* subSession);
+    void presenceRulesEnabled();
+    void openPresenceRules();
+    void onOpenAdvancedPresenceDialog();
+    void krwRemoteContactSyncStateChanged(QString contactType, Ulm::Contacts::KrwRemoteContactSyncState syncState,
+                                          QString error, bool isOAuthRequestTimeoutError);
+    void onConflictingDataReceived(Ulm::Contacts::krwConflictContactList& data);
+    void triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Type type, bool active);
+    void callForwardingFailed();
+    void handleChatChangedActivityToDisableMinimize(QString jid);
+    void disableAutoMinimize();
+    void windowAlwaysOnTopChanged(bool onTop);
+    void windowFullScreenChanged();
+    void addVoicemailList(QList<Ulm::Data::Call::TimeLineInfo*> list);
+    void onDeletedVoicemailMessage(const QString& id, Ulm::Communications::DeleteStatus status);
+    void onActiveVoicemailGreetingChanged(Ulm::Communications::GreetingsData* greeting);
+    void onSavingVoicemailSettingFailed();
+    void onEnableGUIComponents(const bool& enable);
+    void onVVMGreetingDeleted(KorvelVisualVoicemail::Enums::GreetingType type);
+    void onContactPresenceUpdated();
+    void subSessionStateChanged(Ulm::Sessions::SessionManagerBase* session, const Ulm::Sessions::SubSession* subSession,
+                                Ulm::Sessions::SubSession::State state);
+    void onShowGenericError();
+    void onSetNumberOfVMsToBeDeleted();
+    void onCallContactSynchronized(Ulm::Contacts::IContact* contact);
+    void deleteTimelineCallIds(const QList<int>& ids);
+    void deleteTimelineChatIds(const QStringList& ids);
+    void onClearSelectedTimelineEntry();
+    void deleteVoicemailsFailed();
+    void settingVoicemailsReadStatusFailed();
+    void timelineSelectionChanged();
+    void chatMessageReceived(QString sender, QStringList receivers, QString message);
+    void conversationUpdated(const Ulm::Data::MessageWithContext::Data& data);
+    void conversationLoaded(const Ulm::Data::MessageWithContext::Data& data);
+    void showFileErrorReceived(QString title, QString text);
+    void onShowAppUpgradePopup(QString title, QString text);
+    void onResetSelfBadgeCount(QString conversationId);
+    void contactSortByNameChanged();
+    void openCallCenterQueuesSettings();
+
 private:
     Ulm::Configuration::Config* config() const;
     QVariant configValue(int key) const;
@@ -283,6 +356,12 @@ private:
     // Keeps the geometry of the normal (not maximised, not full-screen) window.
     void noteNormalGeometry();
     void addWindowShortcuts();
+    // The construction's connection groups to the core's objects.
+    void connectSessionObjects();
+    void connectTimeline();
+    void connectChat();
+    void connectMenuActions(Providers::MenuActionProvider* menuActionProvider);
+    void note(const QString& call) { m_Calls << call; }
 
     Ulm::Client* m_Client;
     QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
@@ -316,6 +395,7 @@ private:
     Models::LeftPaneButtonFilter* m_LeftpaneButtonFilter = nullptr;
     Utils::MenuHandler* m_MenuHandler = nullptr;
     Models::DialpadButtonsModel* m_DialpadButtonsModel = nullptr;
+    Utils::KRChatAttachmentImageHandler* m_ChatAttachmentImageHandler = nullptr;
     Utils::CallSettingsToolbarHelper* m_CallSettingsToolbarHelper = nullptr;
     Ulm::Utils::SettingsValueBool* m_SingleClickMode = nullptr;
     Ulm::Utils::SettingsValueBool* m_MessagingPreview = nullptr;
@@ -348,6 +428,8 @@ private:
     bool m_IsBLFSupported = false;
     bool m_Activated = false;
     bool m_BlfWindowCreated = false;
+    bool m_XmppConnected = false;
+    bool m_OfflineMode = false;
     QStringList m_Calls;
 };
 
