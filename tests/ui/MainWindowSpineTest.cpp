@@ -26,6 +26,7 @@
 #include "ui/pc/Utils/ConnectSingleShot.h"
 #include "ui/pc/Utils/KRChatAttachmentImageHandler.h"
 #include "ui/pc/Utils/KeyboardShortcuts.h"
+#include "ui/pc/Utils/MenuHandler.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
 #include "ui/pc/Utils/TimelineSelectionHandler.h"
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
@@ -650,6 +651,60 @@ TEST_F(MainWindowSpine, MenuActions)
 
     menus.getAction(MenuActionId::ActionAlwaysOnTop)->trigger();
     EXPECT_TRUE(window.alwaysOnTop());
+}
+
+// Each entry of the window's menus ends in the window, its window manager or the timeline; a group
+// entry passes its group on unchanged.
+TEST_F(MainWindowSpine, MenuEntries)
+{
+    Spine spine;
+    QML::MainWindow& window = *spine.window;
+    Utils::MenuHandler& menu = *window.menuHandler();
+    Ulm::Models::Timeline& timeline = *window.getTimelineModel();
+    QSignalSpy vorra(&window, &QML::MainWindow::startVorra);
+    QSignalSpy room(&window, &QML::MainWindow::crossLaunchRoom);
+    QSignalSpy avatar(&window, &QML::MainWindow::changeAvatar);
+    Ulm::Actions::ActionData call(4);
+
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+        std::function<bool()> reached;
+    };
+    auto noted = [&](const char* call) { return [&window, call] { return window.calls().count(call) == 1; }; };
+    auto tab = [&](int mode) {
+        return [&spine, mode] {
+            return spine.windows->calls().count(QStringLiteral("createUiDataForCreationUi %1  ").arg(mode)) == 1;
+        };
+    };
+    auto cleared = [&](const char* call) { return [&timeline, call] { return timeline.calls().count(call) == 1; }; };
+    const Case cases[] = {
+        {"communication", [&] { emit menu.commActionTriggered(call); }, noted("commAction 4")},
+        {"start meeting", [&] { emit menu.startVorra(); },
+         [&] { return vorra.count() == 1 && vorra.at(0).at(0).toString().isEmpty(); }},
+        {"room", [&] { emit menu.crossLaunchRoom(); }, [&] { return room.count() == 1; }},
+        {"change picture", [&] { emit menu.changeAvatarTriggered(); }, [&] { return avatar.count() == 1; }},
+        {"clear picture", [&] { emit menu.clearAvatarTriggered(); }, noted("clearAvatar")},
+        {"new chat", [&] { emit menu.newChatTriggered(); }, tab(0)},
+        {"new space", [&] { emit menu.newSpaceTriggered(); }, tab(1)},
+        {"new contact", [&] { emit menu.newContactTriggered(); }, tab(2)},
+        {"new group", [&] { emit menu.addGroupTriggered(); }, tab(3)},
+        {"add to group", [&] { emit menu.addContactsToGroup(17); }, noted("addContactsToGroupTriggered 17")},
+        {"remove from group", [&] { emit menu.removeContactsFromGroup(-2); },
+         noted("removeContactsFromGroupTriggered -2")},
+        {"remove contacts", [&] { emit menu.removeContactsTriggered(); }, noted("removeContactsTriggered")},
+        {"missed calls and voicemails", [&] { emit menu.clearMissedCallsAndVoiceMails(); },
+         cleared("clearMissedCallsAndVoiceMails")},
+        {"missed chats", [&] { emit menu.clearMissedChats(); }, cleared("clearMissedChatItems")},
+        {"missed calls", [&] { emit menu.clearMissedCalls(); }, cleared("clearMissedCalls")},
+        {"unread voicemails", [&] { emit menu.clearUnreadVoiceMails(); }, cleared("clearUnreadVoiceMails")},
+        {"delete voicemails", [&] { emit menu.deleteVoiceMails(); }, noted("deleteVoiceMails")},
+    };
+    for (const Case& c : cases) {
+        c.choose();
+        EXPECT_TRUE(c.reached()) << c.name << "\n" << window.calls().join('\n').toStdString() << "\n"
+                                 << spine.windows->calls().join('\n').toStdString();
+    }
 }
 
 TEST_F(MainWindowSpine, ActiveCommunicationsList)

@@ -106,6 +106,10 @@ void Timeline::onMeetingInfoCreated(Ulm::Data::Call::KrwMeetingInfo* info)
 }
 void Timeline::onCustomMeetingDeleted(int index) { m_Calls << QStringLiteral("onCustomMeetingDeleted %1").arg(index); }
 void Timeline::onCustomMeetingSaved() { m_Calls << QStringLiteral("onCustomMeetingSaved"); }
+void Timeline::clearMissedCalls() { m_Calls << QStringLiteral("clearMissedCalls"); }
+void Timeline::clearMissedCallsAndVoiceMails() { m_Calls << QStringLiteral("clearMissedCallsAndVoiceMails"); }
+void Timeline::clearMissedChatItems() { m_Calls << QStringLiteral("clearMissedChatItems"); }
+void Timeline::clearUnreadVoiceMails() { m_Calls << QStringLiteral("clearUnreadVoiceMails"); }
 void Timeline::onBlfInfoReceived(Ulm::Data::Call::KrBLFInfo*) { m_Calls << QStringLiteral("onBlfInfoReceived"); }
 void Timeline::onBlfContactStateChanged(Ulm::Data::Call::KrBLFInfo*)
 {

@@ -73,6 +73,10 @@ public slots:
     void onMeetingInfoCreated(Ulm::Data::Call::KrwMeetingInfo* info);
     void onCustomMeetingDeleted(int index);
     void onCustomMeetingSaved();
+    void clearMissedCalls();
+    void clearMissedCallsAndVoiceMails();
+    void clearMissedChatItems();
+    void clearUnreadVoiceMails();
     void refreshUI();
     void onBlfInfoReceived(Ulm::Data::Call::KrBLFInfo* info);
     void onBlfContactStateChanged(Ulm::Data::Call::KrBLFInfo* info);

@@ -41,6 +41,11 @@ public:
     // when the manager has no window for the call.
     bool ensureCommunicationControlsAreVisible(int callId, bool activate);
     void setMainWindowFocused(bool focused) { m_MainWindowFocused = focused; }
+    // Opens a creation tab (new message, space, contact or group) with the participants and text.
+    void createUiDataForCreationUi(int mode, const QStringList& participants, const QString& text)
+    {
+        m_Calls << QStringLiteral("createUiDataForCreationUi %1 %2 %3").arg(mode).arg(participants.join(',')).arg(text);
+    }
 
     // What reached the manager, for tests.
     QStringList calls() const { return m_Calls; }

@@ -358,6 +358,7 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     m_MenuHandler = new Utils::MenuHandler(session, m_Factory, menuActionProvider, config(), nullptr, nullptr,
                                            nullptr, m_CommsWindowManager, this);
     m_MenuHandler->setAlwaysOnTopChecked(onTop);
+    connectMenuHandler();
 
     if (configBool(Executives))
         qCInfo(appUi) << "Creating executives model";
@@ -675,11 +676,19 @@ void MainWindow::createStatusBarActionProvider()
         m_StatusBarActionsProvider->setAcceptedActions(
             {Id(3), Id(4), Id(6), Id(5), Id(18), Id(19), Id(23), Id(8), Id(41)}, false);
     }
-    ULM_CONNECT(m_StatusBarActionsProvider, &Ulm::Actions::Provider::actionTriggered, this,
-                &MainWindow::commActionTriggered);
+    using ProviderAction = void (MainWindow::*)(Ulm::Actions::ActionData&, Ulm::Actions::Source&);
+    ::Ulm::Detail::connectChecked(
+        "m_StatusBarActionsProvider, &Ulm::Actions::Provider::actionTriggered, this, &MainWindow::commActionTriggered",
+        m_StatusBarActionsProvider, &Ulm::Actions::Provider::actionTriggered, this,
+        static_cast<ProviderAction>(&MainWindow::commActionTriggered));
 }
 
 void MainWindow::commActionTriggered(Ulm::Actions::ActionData& actionData, Ulm::Actions::Source&)
+{
+    m_Calls << QStringLiteral("commAction %1").arg(int(actionData.getId()));
+}
+
+void MainWindow::commActionTriggered(Ulm::Actions::ActionData& actionData)
 {
     m_Calls << QStringLiteral("commAction %1").arg(int(actionData.getId()));
 }
@@ -1185,5 +1194,66 @@ void MainWindow::contactSortByNameChanged()
     note(QStringLiteral("contactSortByNameChanged"));
     emit primarySortFieldChanged();
 }
+
+// A menu entry ends where the matching button of the window's page ends.
+void MainWindow::connectMenuHandler()
+{
+    using Utils::MenuHandler;
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::aboutToOpenMenu, this, &Window::aboutToOpenMenu);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::openMenu, this, &Window::openMenu);
+    using MenuAction = void (MainWindow::*)(Ulm::Actions::ActionData&);
+    ::Ulm::Detail::connectChecked("m_MenuHandler, &Utils::MenuHandler::commActionTriggered, this, "
+                                  "&MainWindow::commActionTriggered",
+                                  m_MenuHandler, &MenuHandler::commActionTriggered, this,
+                                  static_cast<MenuAction>(&MainWindow::commActionTriggered));
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::startVorra, this, &MainWindow::emitStartVorra);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::crossLaunchRoom, this, &MainWindow::crossLaunchRoom);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::changeAvatarTriggered, this, &MainWindow::changeAvatar);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::clearAvatarTriggered, this, &MainWindow::clearAvatar);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::newChatTriggered, this, &MainWindow::onNewChatTriggered);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::newSpaceTriggered, this, &MainWindow::onNewSpaceTriggered);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::newContactTriggered, this, &MainWindow::onNewContactTriggered);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::addGroupTriggered, this, &MainWindow::onNewGroupTriggered);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::addContactsToGroup, this, &MainWindow::addContactsToGroupTriggered);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::removeContactsFromGroup, this,
+                &MainWindow::removeContactsFromGroupTriggered);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::removeContactsTriggered, this, &MainWindow::removeContactsTriggered);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::clearMissedCallsAndVoiceMails, m_TimelineModel,
+                &Ulm::Models::Timeline::clearMissedCallsAndVoiceMails);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::clearMissedChats, m_TimelineModel,
+                &Ulm::Models::Timeline::clearMissedChatItems);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::clearMissedCalls, m_TimelineModel,
+                &Ulm::Models::Timeline::clearMissedCalls);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::clearUnreadVoiceMails, m_TimelineModel,
+                &Ulm::Models::Timeline::clearUnreadVoiceMails);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::deleteVoiceMails, this, &MainWindow::deleteVoiceMails);
+}
+
+void MainWindow::emitStartVorra()
+{
+    emit startVorra(QString());
+}
+
+// Creation tabs: 0 a new message, 1 a new space, 2 a new contact, 3 a new contact group.
+void MainWindow::onNewTabModeSelected(int mode)
+{
+    if (m_CommsWindowManager)
+        m_CommsWindowManager->createUiDataForCreationUi(mode, QStringList(), QString());
+}
+void MainWindow::onNewChatTriggered() { onNewTabModeSelected(0); }
+void MainWindow::onNewSpaceTriggered() { onNewTabModeSelected(1); }
+void MainWindow::onNewContactTriggered() { onNewTabModeSelected(2); }
+void MainWindow::onNewGroupTriggered() { onNewTabModeSelected(3); }
+void MainWindow::clearAvatar() { note(QStringLiteral("clearAvatar")); }
+void MainWindow::addContactsToGroupTriggered(int groupId)
+{
+    note(QStringLiteral("addContactsToGroupTriggered %1").arg(groupId));
+}
+void MainWindow::removeContactsFromGroupTriggered(int groupId)
+{
+    note(QStringLiteral("removeContactsFromGroupTriggered %1").arg(groupId));
+}
+void MainWindow::removeContactsTriggered() { note(QStringLiteral("removeContactsTriggered")); }
+void MainWindow::deleteVoiceMails() { note(QStringLiteral("deleteVoiceMails")); }
 
 } // namespace QML

@@ -261,6 +261,9 @@ signals:
     void meetingInfoCreated(Ulm::Data::Call::KrwMeetingInfo* info);
     void customMeetingDeleted(int index);
     void customMeetingSaved();
+    void startVorra(QString s);
+    void crossLaunchRoom();
+    void changeAvatar();
 
 public slots:
     void onShortcutCallTriggered(QString addr, bool& accepted, bool confirmationRequired);
@@ -271,6 +274,8 @@ public slots:
     void setDefaultCallAction(Ulm::Actions::Action::Id defaultCallAction);
     // An action of the status bar or the communication sources that the program carries out.
     void commActionTriggered(Ulm::Actions::ActionData& actionData, Ulm::Actions::Source& source);
+    // An action chosen in one of the window's menus.
+    void commActionTriggered(Ulm::Actions::ActionData& actionData);
     void onCallParkHandler(QString mdn);
     void createBlfWindow(bool blfAvailable);
     void onBlfInfoReceived(Ulm::Data::Call::KrBLFInfo* info);
@@ -342,6 +347,18 @@ public slots:
     void onResetSelfBadgeCount(QString conversationId);
     void contactSortByNameChanged();
     void openCallCenterQueuesSettings();
+    // Menu entries.
+    void emitStartVorra();
+    void clearAvatar();
+    void onNewTabModeSelected(int mode);
+    void onNewChatTriggered();
+    void onNewSpaceTriggered();
+    void onNewContactTriggered();
+    void onNewGroupTriggered();
+    void addContactsToGroupTriggered(int groupId);
+    void removeContactsFromGroupTriggered(int groupId);
+    void removeContactsTriggered();
+    void deleteVoiceMails();
 
 private:
     Ulm::Configuration::Config* config() const;
@@ -361,6 +378,7 @@ private:
     void connectTimeline();
     void connectChat();
     void connectMenuActions(Providers::MenuActionProvider* menuActionProvider);
+    void connectMenuHandler();
     void note(const QString& call) { m_Calls << call; }
 
     Ulm::Client* m_Client;
