@@ -6,6 +6,9 @@
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/Models/ActiveCommsModel.h"
+#include "outside/ulm/Models/ContactListProxies.h"
+#include "outside/ulm/Models/SelectionHandler.h"
+#include "outside/ulm/Models/TimelineFilter.h"
 #include "outside/ulm/Models/Timeline.h"
 #include "outside/ulm/Models/TimelineEntry.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
@@ -23,6 +26,7 @@
 #include "ui/pc/Utils/ActiveSelectionHandler.h"
 #include "ui/pc/Utils/BadgeHandler.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/Utils/ContactSelectionHandler.h"
 #include "ui/pc/Utils/ConnectSingleShot.h"
 #include "ui/pc/Utils/KRChatAttachmentImageHandler.h"
 #include "ui/pc/Utils/KeyboardShortcuts.h"
@@ -705,6 +709,114 @@ TEST_F(MainWindowSpine, MenuEntries)
         EXPECT_TRUE(c.reached()) << c.name << "\n" << window.calls().join('\n').toStdString() << "\n"
                                  << spine.windows->calls().join('\n').toStdString();
     }
+}
+
+// The contact lists over the session's contact store: sorted by name, the favourites apart, each
+// with its selection reaching the window; a search switch clears the main list's selection.
+TEST_F(MainWindowSpine, ContactLists)
+{
+    Spine spine({}, Ulm::Sessions::SessionParts(), true, true, [](Ulm::Sessions::SessionManagerBase& session) {
+        QSharedPointer<Ulm::Contacts::Contacts> store = session.contactsManager();
+        store->putContact(QStringLiteral("12"), QStringLiteral("Bo"), QStringLiteral("sip:bo@x"));
+        store->putContact(QStringLiteral("7"), QStringLiteral("Ann"), QStringLiteral("sip:ann@x"));
+        store->putContact(QStringLiteral("9"), QStringLiteral("Cy"), QStringLiteral("sip:cy@x"));
+        store->addFavourite(QStringLiteral("9"));
+    });
+    QML::MainWindow& window = *spine.window;
+    QSharedPointer<Ulm::Contacts::Contacts> store = spine.session->contactsManager();
+
+    // Sources of the sort proxies, in their order: three searches, the main list, the dial pad and
+    // section C over all contacts, then the favourites twice.
+    const QList<Ulm::Models::ContactGroupSortProxy*> sorts = window.contactSortProxies();
+    ASSERT_EQ(sorts.size(), 8);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(sorts.at(i)->sourceModel(), window.contactSearchGroups().at(i)) << i;
+        EXPECT_EQ(window.contactSearchGroups().at(i)->groupNames(), QStringList{"My Contacts"}) << i;
+    }
+    EXPECT_EQ(sorts.at(3)->sourceModel(), store->getGroupsModel());
+    EXPECT_EQ(sorts.at(4)->sourceModel(), store->getModel(3));
+    EXPECT_EQ(sorts.at(5)->sourceModel(), store->getModel(3));
+    EXPECT_EQ(sorts.at(6)->sourceModel(), store->getModel(0x1003));
+    EXPECT_EQ(sorts.at(7)->sourceModel(), store->getModel(0x1003));
+
+    auto names = [](QAbstractItemModel* model) {
+        QStringList names;
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->index(row, 0).data().toString();
+        return names;
+    };
+    EXPECT_EQ(names(window.listProxy("dialer")), (QStringList{"Ann", "Bo", "Cy"}));
+    EXPECT_EQ(names(window.listProxy("contacts")), (QStringList{"Ann", "Bo", "Cy"}));
+    EXPECT_EQ(names(window.listProxy("favorites")), QStringList{"Cy"});
+    EXPECT_EQ(names(window.listProxy("sectionCFavorites")), QStringList{"Cy"});
+    // A case-insensitive search of the dial pad.
+    qobject_cast<QSortFilterProxyModel*>(window.contactSearchGroups().at(1)->sourceModel())
+        ->setFilterFixedString(QStringLiteral("ANN"));
+    EXPECT_EQ(names(window.contactSearchGroups().at(1)), QStringList{"Ann"});
+
+    struct Case {
+        const char* list;
+        Utils::ContactSelectionHandler* handler;
+        const char* reached;
+        QString ids;
+    };
+    const Case cases[] = {
+        {"contacts", window.contactSelectionHandler(), "contactSelectionChanged", "7"},
+        {"dialer", window.dialerContactSelectionHandler(), "dialerContactSelectionChanged", "7"},
+        {"favorites", window.favoritesContactSelectionHandler(), "favoriteContactSelectionChanged", "9"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.handler) << c.list;
+        EXPECT_EQ(c.handler->model(), window.listProxy(c.list)) << c.list;
+        EXPECT_EQ(window.listProxy(c.list)->selectionModel(), c.handler->selectionModel()) << c.list;
+        c.handler->select(0, 0);
+        EXPECT_EQ(c.handler->selectionAsString(), c.ids) << c.list;
+        EXPECT_EQ(window.calls().count(QLatin1String(c.reached)), 1) << c.list;
+    }
+    emit window.searchManager()->activeChanged(false);
+    EXPECT_TRUE(window.contactSelectionHandler()->selection().isEmpty());
+    EXPECT_EQ(window.dialerContactSelectionHandler()->selection().size(), 1) << "only the main list is cleared";
+
+    // The program's contact groups follow the store's synchronisation.
+    emit spine.session->getRemoteContactsManager()->krwRemoteContactSyncStateChanged(
+        QStringLiteral("tessel"), Ulm::Contacts::SyncDone, QString(), false);
+    emit store->remoteContactsLoaded();
+    EXPECT_EQ(window.tesselContactGroups()->syncs(), 1);
+    EXPECT_EQ(window.tesselContactGroups()->loads(), 1);
+}
+
+// The directory's results form the "Directory" group, which shows the enterprise search running;
+// without a search controller there is no directory group.
+TEST_F(MainWindowSpine, DirectoryGroupFollowsTheEnterpriseSearch)
+{
+    {
+        Spine spine;
+        QML::MainWindow& window = *spine.window;
+        ASSERT_TRUE(window.directoryGroup());
+        EXPECT_EQ(window.directoryGroup()->getName(), QStringLiteral("Directory"));
+        EXPECT_EQ(window.directorySortProxy()->filterCaseSensitivity(), Qt::CaseInsensitive);
+        window.searchManager()->getRovaEnterpriseSearch()->setSearching(true);
+        EXPECT_TRUE(window.directoryGroup()->isSearching());
+        window.searchManager()->getRovaEnterpriseSearch()->setSearching(false);
+        EXPECT_FALSE(window.directoryGroup()->isSearching());
+    }
+    Ulm::Sessions::SessionParts parts;
+    parts.searchController = false;
+    Spine spine({}, parts);
+    EXPECT_FALSE(spine.window->directoryGroup());
+    EXPECT_FALSE(spine.window->directorySortProxy());
+}
+
+// The meetings list shows the timeline's meeting entries only.
+TEST_F(MainWindowSpine, MeetingsList)
+{
+    Spine spine;
+    QML::MainWindow& window = *spine.window;
+    window.getTimelineModel()->addEntry(new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Call));
+    window.getTimelineModel()->addEntry(new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Type(4)));
+    window.getTimelineModel()->addEntry(new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Chat));
+    EXPECT_EQ(window.meetingsFilter()->filterType(), 4);
+    EXPECT_EQ(window.listProxy("meetings")->rowCount(), 1);
 }
 
 TEST_F(MainWindowSpine, ActiveCommunicationsList)

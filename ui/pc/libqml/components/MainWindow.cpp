@@ -4,6 +4,8 @@
 #include "outside/ulm/Client.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Models/ActiveCommsModel.h"
+#include "outside/ulm/Models/ContactListProxies.h"
+#include "outside/ulm/Models/TimelineFilter.h"
 #include "outside/ulm/Models/SelectionHandler.h"
 #include "outside/ulm/Models/Smileys.h"
 #include "outside/ulm/Models/Timeline.h"
@@ -28,6 +30,7 @@
 #include "ui/pc/Utils/BadgeHandler.h"
 #include "ui/pc/Utils/CallSettingsToolbarHelper.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/Utils/ContactSelectionHandler.h"
 #include "ui/pc/Utils/KRChatAttachmentImageHandler.h"
 #include "ui/pc/Utils/PresenceHelper.h"
 #include "ui/pc/Utils/Functor.h"
@@ -254,6 +257,8 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     else
         ::Ulm::nullReceiver("(qobject_cast<Application*>(qApp))");
 
+    createContactLists();
+
     // History.
     QSharedPointer<Ulm::Contacts::Contacts> contacts = session ? session->contactsManager() : nullptr;
     if (session) {
@@ -280,7 +285,32 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
 
     Ulm::Controllers::Search::SearchController* search = session ? session->searchController() : nullptr;
     m_SearchManager = new Utils::Search::SearchManager(session, search, m_TimelineModel, 0, nullptr, this);
+    for (Utils::SelectionHandlerBase* handler : m_SearchManager->getSearches(Utils::SelectionHandlerBase::TimelineEntryRole))
+        ULM_CONNECT(handler, &Utils::SelectionHandlerBase::selectionChanged, this, &MainWindow::timelineSelectionChanged);
+    for (Utils::SelectionHandlerBase* handler : m_SearchManager->getSearches(Utils::SelectionHandlerBase::ContactRole))
+        ULM_CONNECT(handler, &Utils::SelectionHandlerBase::selectionChanged, this, &MainWindow::contactSelectionChanged);
+    if (QAbstractItemModel* directory = m_SearchManager->getSearchContactsModel()) {
+        m_DirectorySearchGroups = new Ulm::Models::SearchGroups(config(), this);
+        m_DirectoryGroup = m_DirectorySearchGroups->addGroup(tr("Directory"), directory);
+        if (Utils::Search::Search* enterprise = m_SearchManager->getRovaEnterpriseSearch()) {
+            m_DirectoryGroup->setSearching(enterprise->isSearching());
+            connect(enterprise, &Utils::Search::Search::searching, m_DirectoryGroup.data(),
+                    &Ulm::Contacts::IGroup::setSearching);
+        } else {
+            qCCritical(appUlm).noquote() << "condition: ( m_SearchManager->getRovaEnterpriseSearch() ) failed";
+        }
+        m_DirectorySortProxy = new Ulm::Models::ContactGroupSortProxy(session, this);
+        m_DirectorySortProxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+        m_DirectorySortProxy->setSourceModel(m_DirectorySearchGroups);
+        m_DirectorySortProxy->sort(0, Qt::AscendingOrder);
+        m_DirectorySortProxy2 = new Ulm::Models::ContactGroupSortProxy(session, this);
+        m_DirectorySortProxy2->setSourceModel(m_DirectorySearchGroups);
+        m_DirectorySortProxy2->sort(0, Qt::AscendingOrder);
+    }
     m_DialerSearchManager = new Utils::Search::SearchManager(session, search, m_TimelineModel, 0, nullptr, this);
+    for (Utils::SelectionHandlerBase* handler : m_DialerSearchManager->getSearches(Utils::SelectionHandlerBase::ContactRole))
+        ULM_CONNECT(handler, &Utils::SelectionHandlerBase::selectionChanged, this,
+                    &MainWindow::dialerContactSelectionChanged);
     m_SearchManagerSectionC = new Utils::Search::SearchManager(session, search, m_TimelineModel, 0, nullptr, this);
 
     m_ContactMouseOver = new ContactMouseOver(m_Factory);
@@ -332,7 +362,19 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     // Switching the search on or off clears the history selection.
     ULM_CONNECT(m_SearchManager, &Utils::Search::SearchManager::activeChanged, m_TimelineSelectionHandler,
                 &Utils::SelectionHandlerBase::clearSelection);
+    ULM_CONNECT(m_SearchManager, &Utils::Search::SearchManager::activeChanged, m_ContactSelectionHandler,
+                &Utils::SelectionHandlerBase::clearSelection);
     m_TimelineProxy->setSelectionModel(timelineSelection);
+
+    // Meetings.
+    m_MeetingsFilter = new Ulm::Models::TimelineFilter(this);
+    m_MeetingsFilter->resetFilter(4);
+    m_MeetingsFilter->setSourceModel(m_TimelineModel);
+    auto* meetings = new Ulm::Models::SelectionHandler(this);
+    meetings->setSourceModel(m_MeetingsFilter);
+    m_ListProxies.insert(QStringLiteral("meetings"), meetings);
+    if (QAbstractItemModel* favourites = contacts ? contacts->getModel(0x1003) : nullptr)
+        favourites->sort(0, Qt::AscendingOrder);
 
     const bool badges = configBool(BadgeCalls) || configBool(SingleClickAllowed) || configBool(BadgeChats) ||
                         configBool(BadgeVoicemail);
@@ -350,6 +392,7 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     m_LeftpaneButtonFilter->setSortRole(359);
     m_LeftpaneButtonFilter->invalidateFilter();
     m_LeftpaneButtonFilter->sort(0, Qt::AscendingOrder);
+    chooseMainList(m_LeftpaneButtonsModel->currentViewType());
 
     if (session)
         connectChat();
@@ -1255,5 +1298,97 @@ void MainWindow::removeContactsFromGroupTriggered(int groupId)
 }
 void MainWindow::removeContactsTriggered() { note(QStringLiteral("removeContactsTriggered")); }
 void MainWindow::deleteVoiceMails() { note(QStringLiteral("deleteVoiceMails")); }
+
+// The contact lists of the main list, the dial pad, section C and the favourites, with their
+// searches ("My Contacts"), sort proxies, selection proxies and selection handlers.
+void MainWindow::createContactLists()
+{
+    Ulm::Sessions::SessionManagerBase* session = m_Session.data();
+    QSharedPointer<Ulm::Contacts::Contacts> contacts = session ? session->contactsManager() : nullptr;
+    QAbstractItemModel* all = contacts ? contacts->getModel(3) : nullptr;
+    QAbstractItemModel* favourites = contacts ? contacts->getModel(0x1003) : nullptr;
+
+    for (int i = 0; i < 3; ++i) {
+        auto* filter = new Ulm::Models::SearchFilter(all, true, this);
+        filter->setFilterCaseSensitivity(Qt::CaseInsensitive);
+        m_ContactSearchFilters << filter;
+    }
+    for (Ulm::Models::SearchFilter* filter : qAsConst(m_ContactSearchFilters)) {
+        auto* groups = new Ulm::Models::SearchGroups(config(), this);
+        groups->addGroup(tr("My Contacts"), filter);
+        m_ContactSearchGroups << groups;
+    }
+    const QList<QAbstractItemModel*> sources{m_ContactSearchGroups.at(0), m_ContactSearchGroups.at(1),
+                                             m_ContactSearchGroups.at(2), contacts ? contacts->getGroupsModel() : nullptr,
+                                             all, all, favourites, favourites};
+    for (QAbstractItemModel* source : sources) {
+        auto* proxy = new Ulm::Models::ContactGroupSortProxy(session, this);
+        proxy->setSourceModel(source);
+        proxy->sort(0, Qt::AscendingOrder);
+        m_ContactSortProxies << proxy;
+    }
+    // Main list, dial pad, favourites, section C and its favourites.
+    const QList<QPair<QString, int>> lists{{QStringLiteral("contacts"), 3},
+                                           {QStringLiteral("dialer"), 4},
+                                           {QStringLiteral("favorites"), 7},
+                                           {QStringLiteral("sectionC"), 5},
+                                           {QStringLiteral("sectionCFavorites"), 6}};
+    for (const auto& list : lists) {
+        auto* proxy = new Ulm::Models::SelectionHandler(this);
+        proxy->setSourceModel(m_ContactSortProxies.at(list.second));
+        m_ListProxies.insert(list.first, proxy);
+    }
+
+    m_TesselContactGroups = new Ulm::Models::TesselContactGroups(contacts.data(), this);
+    if (Ulm::Contacts::KrwImportContactsManager* imports = session ? session->getRemoteContactsManager() : nullptr)
+        connect(imports, &Ulm::Contacts::KrwImportContactsManager::krwRemoteContactSyncStateChanged,
+                m_TesselContactGroups, &Ulm::Models::TesselContactGroups::krwTesselContactSynced);
+    if (contacts)
+        connect(contacts.data(), &Ulm::Contacts::Contacts::remoteContactsLoaded, m_TesselContactGroups,
+                &Ulm::Models::TesselContactGroups::krwTesselContactsLoaded);
+
+    auto contactHandler = [&](const QString& area) {
+        Ulm::Models::SelectionHandler* proxy = m_ListProxies.value(area);
+        auto* selection = new QItemSelectionModel(proxy, this);
+        auto* handler = new Utils::ContactSelectionHandler(proxy, selection, contacts, this);
+        proxy->setSelectionModel(selection);
+        return handler;
+    };
+    m_ContactSelectionHandler = contactHandler(QStringLiteral("contacts"));
+    m_DialerContactSelectionHandler = contactHandler(QStringLiteral("dialer"));
+    m_FavoritesContactSelectionHandler = contactHandler(QStringLiteral("favorites"));
+    Ulm::Models::SelectionHandler* mainList = m_ListProxies.value(QStringLiteral("contacts"));
+    m_ConversationSelectionHandler =
+        new Utils::TimelineSelectionHandler(mainList, new QItemSelectionModel(mainList, this), this);
+
+    ULM_CONNECT(m_ContactSelectionHandler, &Utils::SelectionHandlerBase::selectionChanged, this,
+                &MainWindow::contactSelectionChanged);
+    ULM_CONNECT(m_DialerContactSelectionHandler, &Utils::SelectionHandlerBase::selectionChanged, this,
+                &MainWindow::dialerContactSelectionChanged);
+    ULM_CONNECT(m_FavoritesContactSelectionHandler, &Utils::SelectionHandlerBase::selectionChanged, this,
+                &MainWindow::favoriteContactSelectionChanged);
+    ULM_CONNECT(m_ConversationSelectionHandler, &Utils::SelectionHandlerBase::selectionChanged, this,
+                &MainWindow::conversationSelectionChanged);
+}
+
+// The main list at the start: the conversations on the home view (view type 0); the directory's
+// search results on the directory view (6), when the directory search exists. Other views keep
+// the contact list until the views switch it.
+void MainWindow::chooseMainList(int viewType)
+{
+    Ulm::Models::SelectionHandler* mainList = m_ListProxies.value(QStringLiteral("contacts"));
+    if (viewType == 0) {
+        mainList->setSourceModel(nullptr);
+        mainList->setSelectionModel(m_ConversationSelectionHandler->selectionModel());
+    } else if (viewType == 6 && m_DirectorySortProxy) {
+        mainList->setSourceModel(m_DirectorySortProxy);
+        mainList->setSelectionModel(m_ContactSelectionHandler->selectionModel());
+    }
+}
+
+void MainWindow::contactSelectionChanged() { note(QStringLiteral("contactSelectionChanged")); }
+void MainWindow::dialerContactSelectionChanged() { note(QStringLiteral("dialerContactSelectionChanged")); }
+void MainWindow::favoriteContactSelectionChanged() { note(QStringLiteral("favoriteContactSelectionChanged")); }
+void MainWindow::conversationSelectionChanged() { note(QStringLiteral("conversationSelectionChanged")); }
 
 } // namespace QML

@@ -11,10 +11,12 @@
 #include "outside/ulm/Services/CallSettingsObject.h"
 #include "outside/ulm/Sessions/SubSession.h"
 #include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/Contacts/IGroup.h"
 #include "outside/ulm/Data/Comms.h"
 #include "outside/ulm/Data/KrBLFInfo.h"
 #include "ui/pc/libqml/window/Window.h"
 
+#include <QHash>
 #include <QItemSelection>
 #include <QPointer>
 #include <QRect>
@@ -40,6 +42,11 @@ class UserLocalDataDb;
 namespace Models {
 class ActiveCommsFilter;
 class ActiveCommsModel;
+class ContactGroupSortProxy;
+class SearchFilter;
+class SearchGroups;
+class TesselContactGroups;
+class TimelineFilter;
 class SelectionHandler;
 class Smileys;
 class Timeline;
@@ -67,6 +74,7 @@ class ActiveSelectionHandler;
 class BadgeHandler;
 class CallSettingsToolbarHelper;
 class CommunicationsWindowManager;
+class ContactSelectionHandler;
 class KRChatAttachmentImageHandler;
 class MenuHandler;
 class TimelineSelectionHandler;
@@ -161,6 +169,23 @@ public:
     Ulm::Models::ActiveCommsModel* activeCommsModel() const { return m_ActiveCommsModel; }
     Ulm::Models::ActiveCommsFilter* activeCommsFilter() const { return m_ActiveCommsFilter; }
     Utils::TimelineSelectionHandler* timelineSelectionHandler() const { return m_TimelineSelectionHandler; }
+    // The contact lists: main list, dial pad and favourites, and the conversations of the main list.
+    Utils::ContactSelectionHandler* contactSelectionHandler() const { return m_ContactSelectionHandler; }
+    Utils::ContactSelectionHandler* dialerContactSelectionHandler() const { return m_DialerContactSelectionHandler; }
+    Utils::ContactSelectionHandler* favoritesContactSelectionHandler() const
+    {
+        return m_FavoritesContactSelectionHandler;
+    }
+    Utils::TimelineSelectionHandler* conversationSelectionHandler() const { return m_ConversationSelectionHandler; }
+    // Proxies of the lists, by area: "contacts", "dialer", "favorites", "sectionC", "sectionCFavorites",
+    // "meetings"; and the sort proxies in creation order.
+    Ulm::Models::SelectionHandler* listProxy(const QString& area) const { return m_ListProxies.value(area); }
+    QList<Ulm::Models::ContactGroupSortProxy*> contactSortProxies() const { return m_ContactSortProxies; }
+    QList<Ulm::Models::SearchGroups*> contactSearchGroups() const { return m_ContactSearchGroups; }
+    Ulm::Models::TesselContactGroups* tesselContactGroups() const { return m_TesselContactGroups; }
+    Ulm::Models::TimelineFilter* meetingsFilter() const { return m_MeetingsFilter; }
+    Ulm::Contacts::IGroup* directoryGroup() const { return m_DirectoryGroup.data(); }
+    Ulm::Models::ContactGroupSortProxy* directorySortProxy() const { return m_DirectorySortProxy; }
     Utils::Search::SearchManager* searchManager() const { return m_SearchManager; }
     Utils::MenuHandler* menuHandler() const { return m_MenuHandler; }
     Models::LeftPaneButtonsModel* leftPaneButtonsModel() const { return m_LeftpaneButtonsModel; }
@@ -347,6 +372,11 @@ public slots:
     void onResetSelfBadgeCount(QString conversationId);
     void contactSortByNameChanged();
     void openCallCenterQueuesSettings();
+    // The lists' selections.
+    void contactSelectionChanged();
+    void dialerContactSelectionChanged();
+    void favoriteContactSelectionChanged();
+    void conversationSelectionChanged();
     // Menu entries.
     void emitStartVorra();
     void clearAvatar();
@@ -379,6 +409,8 @@ private:
     void connectChat();
     void connectMenuActions(Providers::MenuActionProvider* menuActionProvider);
     void connectMenuHandler();
+    void createContactLists();
+    void chooseMainList(int viewType);
     void note(const QString& call) { m_Calls << call; }
 
     Ulm::Client* m_Client;
@@ -414,6 +446,21 @@ private:
     Utils::MenuHandler* m_MenuHandler = nullptr;
     Models::DialpadButtonsModel* m_DialpadButtonsModel = nullptr;
     Utils::KRChatAttachmentImageHandler* m_ChatAttachmentImageHandler = nullptr;
+    QList<Ulm::Models::SearchFilter*> m_ContactSearchFilters;
+    QList<Ulm::Models::SearchGroups*> m_ContactSearchGroups;
+    QList<Ulm::Models::ContactGroupSortProxy*> m_ContactSortProxies;
+    QHash<QString, Ulm::Models::SelectionHandler*> m_ListProxies;
+    Ulm::Models::TesselContactGroups* m_TesselContactGroups = nullptr;
+    Utils::ContactSelectionHandler* m_ContactSelectionHandler = nullptr;
+    Utils::ContactSelectionHandler* m_DialerContactSelectionHandler = nullptr;
+    Utils::ContactSelectionHandler* m_FavoritesContactSelectionHandler = nullptr;
+    Utils::TimelineSelectionHandler* m_ConversationSelectionHandler = nullptr;
+    Ulm::Models::TimelineFilter* m_MeetingsFilter = nullptr;
+    // The directory's search results, their group and the two sort proxies over them.
+    Ulm::Models::SearchGroups* m_DirectorySearchGroups = nullptr;
+    QSharedPointer<Ulm::Contacts::IGroup> m_DirectoryGroup;
+    Ulm::Models::ContactGroupSortProxy* m_DirectorySortProxy = nullptr;
+    Ulm::Models::ContactGroupSortProxy* m_DirectorySortProxy2 = nullptr;
     Utils::CallSettingsToolbarHelper* m_CallSettingsToolbarHelper = nullptr;
     Ulm::Utils::SettingsValueBool* m_SingleClickMode = nullptr;
     Ulm::Utils::SettingsValueBool* m_MessagingPreview = nullptr;
