@@ -5,6 +5,7 @@
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/KrwProvision/krwE911ChangeHandler.h"
 #include "outside/ulm/Models/ActiveCommsModel.h"
 #include "outside/ulm/Models/ContactListProxies.h"
 #include "outside/ulm/Models/SelectionHandler.h"
@@ -544,6 +545,10 @@ TEST_F(MainWindowSpine, SignalsReachTheirMembers)
         {"own badge", [&] { emit messages->resetSelfBadgeCount("c7"); }, "onResetSelfBadgeCount c7", false},
         {"sort order", [&] { emit Ulm::Utils::UserSettingChangeHelper::Instance()->contactSortOrderChanged(); },
          "contactSortByNameChanged", false},
+        {"new network", [&] { emit Ulm::KrwProvision::krwE911ChangeHandler::getInstance()->newNetworkIdFound(); },
+         "onNewNetworkIdFound", false},
+        {"delete key", [&] { window.handleVoicemailDeleteKeyAction(Qt::Key_Delete); }, "deleteVoiceMails", false},
+        {"another key", [&] { window.handleVoicemailDeleteKeyAction(Qt::Key_Backspace); }, "deleteVoiceMails", false},
     };
     for (const Case& c : cases) {
         c.emitSignal();
@@ -587,6 +592,17 @@ TEST_F(MainWindowSpine, SignalsReachTheirMembers)
     EXPECT_EQ(network.count(), 1);
     ASSERT_EQ(settings.count(), 1);
     EXPECT_EQ(settings.at(0), (QVariantList{1, 2, 3}));
+
+    // The error banners hear of the communications limit and of the search back ends' errors.
+    Models::ErrorInfoModel& errors = *window.errorInfoModel();
+    emit spine.factory->getCommsSessionWatcherEnabler()->enable(false);
+    EXPECT_FALSE(errors.allowedToStartNewCommsSession());
+    emit session.initSearchErrorSignals()->ldapQueryAuthenticationFailed();
+    EXPECT_TRUE(errors.ldapAuthenticationFailed());
+    emit session.initSearchErrorSignals()->ldapQueryAuthenticationFixed();
+    EXPECT_FALSE(errors.ldapAuthenticationFailed());
+    emit session.initSearchErrorSignals()->outlookFeatureChanged();
+    EXPECT_EQ(errors.outlookFeatureChanges(), 1);
 
     // The services answer: the call list is fetched again only while the history shows calls.
     const int fetches = timeline.calls().count(QStringLiteral("fetchCallLogs"));

@@ -16,6 +16,7 @@
 #include "outside/ulm/Data/UserLocalDataDb.h"
 #include "outside/ulm/KrwLog/KrwTroubleshootLogHandler.h"
 #include "outside/ulm/Search/SearchController.h"
+#include "outside/ulm/Search/SignalMediator.h"
 #include "outside/ulm/Sessions/SubSession.h"
 #include "outside/ulm/Sessions/TundraSipSession.h"
 #include "outside/ulm/Utils/UserSettingChangeHelper.h"
@@ -104,6 +105,13 @@ public:
     Contacts::KrwImportContactsManager* getRemoteContactsManager() const { return m_RemoteContactsManager; }
     // The chats; its message handler is the session's message handler.
     Controllers::KrwChatController* krwChatController() const { return m_ChatController; }
+    // The search back ends' error signals (made on first use).
+    Controllers::Search::SignalMediator* initSearchErrorSignals()
+    {
+        if (!m_SearchSignals)
+            m_SearchSignals = new Controllers::Search::SignalMediator(this);
+        return m_SearchSignals;
+    }
     // The user's data folder (empty while the core has no data folder).
     QString getDataPath() const { return m_DataPath; }
     bool isNetworkAvailable() const { return m_NetworkAvailable; }
@@ -174,6 +182,7 @@ private:
     Communications::KrMessageHandler* m_MessageHandler = nullptr;
     Contacts::KrwImportContactsManager* m_RemoteContactsManager = nullptr;
     Controllers::KrwChatController* m_ChatController = nullptr;
+    Controllers::Search::SignalMediator* m_SearchSignals = nullptr;
     QString m_DataPath;
     bool m_NetworkAvailable = true;
     bool m_SfbWindowingModel = false;

@@ -2,6 +2,7 @@
 
 #include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Client.h"
+#include "outside/ulm/KrwProvision/krwE911ChangeHandler.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Models/ActiveCommsModel.h"
 #include "outside/ulm/Models/ContactListProxies.h"
@@ -273,6 +274,9 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     if (session)
         connectSessionObjects();
 
+    qCDebug(appUi) << "krwE911ChangeHandler -- connecting signal to slot";
+    connect(Ulm::KrwProvision::krwE911ChangeHandler::getInstance(), SIGNAL(newNetworkIdFound()), this,
+            SLOT(onNewNetworkIdFound()));
     if (Ulm::Sessions::TundraSipSession* sip = session ? session->sipSession() : nullptr)
         ULM_CONNECT(sip, &Ulm::Sessions::TundraSipSession::voiceMessageCount, this,
                     &MainWindow::onVoiceMessageCountChanged);
@@ -382,6 +386,18 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
 
     m_ErrorInfoModel = new Models::ErrorInfoModel(session, nullptr, this);
     ULM_CONNECT(m_ErrorInfoModel, &Models::ErrorInfoModel::settingsActivated, this, &MainWindow::openSettingsPage);
+    if (Ulm::Actions::CommsSessionWatcherEnabler* watcher = m_Factory ? m_Factory->getCommsSessionWatcherEnabler() : nullptr)
+        ULM_CONNECT(watcher, &Ulm::Actions::CommsSessionWatcherEnabler::enable, m_ErrorInfoModel,
+                    &Models::ErrorInfoModel::allowedToStartNewCommsSessionChanged);
+    if (Ulm::Controllers::Search::SignalMediator* searchErrors = session ? session->initSearchErrorSignals() : nullptr) {
+        using Ulm::Controllers::Search::SignalMediator;
+        ULM_CONNECT(searchErrors, &SignalMediator::ldapQueryAuthenticationFailed, m_ErrorInfoModel,
+                    &Models::ErrorInfoModel::ldapQueryAuthenticationFailed);
+        ULM_CONNECT(searchErrors, &SignalMediator::ldapQueryAuthenticationFixed, m_ErrorInfoModel,
+                    &Models::ErrorInfoModel::ldapQueryAuthenticationFixed);
+        ULM_CONNECT(searchErrors, &SignalMediator::outlookFeatureChanged, m_ErrorInfoModel,
+                    &Models::ErrorInfoModel::outlookFeatureChanged);
+    }
 
     m_LeftpaneButtonsModel = new Models::LeftPaneButtonsModel(session, this);
     ULM_CONNECT(m_LeftpaneButtonsModel, &Models::LeftPaneButtonsModel::activeViewChanged, m_SearchManager,
@@ -1116,6 +1132,17 @@ void MainWindow::connectMenuActions(Providers::MenuActionProvider* menuActionPro
 void MainWindow::reconnectionStateChanged(int)
 {
     emit networkStatusChanged();
+}
+
+void MainWindow::onNewNetworkIdFound()
+{
+    note(QStringLiteral("onNewNetworkIdFound"));
+}
+
+void MainWindow::handleVoicemailDeleteKeyAction(int key)
+{
+    if (key == Qt::Key_Delete)
+        deleteVoiceMails();
 }
 
 // The chat connection is up when its service connection reports state 3.

@@ -333,6 +333,9 @@ public slots:
     // Receivers of the core's signals. Until the features behind them are built, each notes that
     // it was reached and changes nothing else.
     void reconnectionStateChanged(int state);
+    void onNewNetworkIdFound();
+    // The delete key of the voicemail list.
+    void handleVoicemailDeleteKeyAction(int key);
     void onXmppConnectStateChanged(const Ulm::Sessions::SubSession* subSession);
     void presenceRulesEnabled();
     void openPresenceRules();
