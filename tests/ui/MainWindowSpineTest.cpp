@@ -829,7 +829,7 @@ TEST_F(MainWindowSpine, MeetingsList)
     Spine spine;
     QML::MainWindow& window = *spine.window;
     window.getTimelineModel()->addEntry(new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Call));
-    window.getTimelineModel()->addEntry(new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Type(4)));
+    window.getTimelineModel()->addEntry(new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Meeting));
     window.getTimelineModel()->addEntry(new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Chat));
     EXPECT_EQ(window.meetingsFilter()->filterType(), 4);
     EXPECT_EQ(window.listProxy("meetings")->rowCount(), 1);
