@@ -20,7 +20,7 @@
 #include "ui/pc/Providers/MediaAudioHelper.h"
 #include "ui/pc/Providers/MenuActionProvider.h"
 #include "ui/pc/Providers/ProviderFactory.h"
-#include "ui/pc/Settings/SettingsModel.h"
+#include "ui/pc/Utils/Settings/SettingsModel.h"
 #include "ui/pc/Utils/ActiveSelectionHandler.h"
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/Utils/BadgeHandler.h"
