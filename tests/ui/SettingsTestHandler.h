@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <functional>
+#include <memory>
 
 namespace UiTest {
 
@@ -123,14 +124,17 @@ public:
     {
         TestPageHandler::emptySections().clear();
         TestPageHandler::filler() = nullptr;
+        // Types without a test handler keep the program's answer (and its log).
+        auto builtIn = std::make_shared<Utils::Settings::SettingsPage::ContentProviderFactory>();
         m_Previous = Utils::Settings::SettingsPage::setContentProviderFactory(
-            [](Utils::Settings::SettingsPageType::Value type,
-               Utils::Settings::SettingsPage* page) -> Utils::Settings::PageContentProvider* {
+            [builtIn](Utils::Settings::SettingsPageType::Value type,
+                      Utils::Settings::SettingsPage* page) -> Utils::Settings::PageContentProvider* {
                 using P = Utils::Settings::SettingsPageType;
                 if (type == P::Voicemail || type == P::Extensions || type == P::AddConferencing || type == P::Invalid)
-                    return nullptr;
+                    return *builtIn ? (*builtIn)(type, page) : nullptr;
                 return new TestPageHandler(page);
             });
+        *builtIn = m_Previous;
     }
     ~TestHandlerScope()
     {
