@@ -4,7 +4,8 @@
 #include <QObject>
 
 // The enumerations of the settings screens, each held by a gadget so that QML names its values
-// (SettingsItemType.Switch) and log lines print them ("Value::Switch").
+// (SettingsItemType.Switch) and log lines print them ("Value::Switch"). Each is an int underneath,
+// so that a number from outside that names no value can still be held and checked.
 namespace Utils {
 namespace Settings {
 
@@ -12,7 +13,7 @@ namespace Settings {
 class SettingsItemType {
     Q_GADGET
 public:
-    enum Value {
+    enum Value : int {
         Switch = 0, Checkbox = 1, RadioButtonGroup = 2, RadioButton = 3,
         DropDown = 4, Button = 5, Label = 6, Link = 7,
         InputField = 8, PasswordInputField = 9, PhoneNumberInputField = 10, ShortcutInputField = 11,
@@ -34,7 +35,7 @@ public:
 class SettingsItemTextId {
     Q_GADGET
 public:
-    enum Value {
+    enum Value : int {
         Invalid = -1, None = 0, Languages = 1,
         SignInAutomatically = 2, RunOnStartup = 3, UpdatePassword = 4,
         CurrentPassword = 5, NewPassword = 6, ForgotPassword = 7,
@@ -128,7 +129,7 @@ public:
 class SettingsSectionType {
     Q_GADGET
 public:
-    enum Value {
+    enum Value : int {
         Invalid = -1, Language = 0, Login = 1,
         UserProfile = 2, CallingWindow = 3, Notifications = 4,
         SpaceNotifications = 5, Appearance = 6, DeviceID = 7,
@@ -155,7 +156,7 @@ public:
 class SettingsPageType {
     Q_GADGET
 public:
-    enum Value {
+    enum Value : int {
         Invalid = -1, General = 0, Media = 1,
         IncomingCalls = 2, OutgoingCalls = 3, Voicemail = 4,
         Services = 5, Extensions = 6, Advanced = 7,

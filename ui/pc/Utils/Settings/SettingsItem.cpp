@@ -85,14 +85,23 @@ void SettingsItem::addChildItem(SettingsItem* child)
     if (!child)
         return;
     m_ChildItems.append(child);
+    m_ChildObjects.append(child);
     ULM_CONNECT(child, &QObject::destroyed, this, &SettingsItem::childItemDestroyed);
     emit childItemsChanged();
 }
 
 void SettingsItem::childItemDestroyed(QObject* child)
 {
-    // The object is half destroyed: compare the address only.
-    if (m_ChildItems.removeAll(static_cast<SettingsItem*>(child)) > 0)
+    // The row is half destroyed: it is found by its QObject address, kept when it was added.
+    bool removed = false;
+    for (int i = m_ChildObjects.size() - 1; i >= 0; --i) {
+        if (m_ChildObjects.at(i) == child) {
+            m_ChildObjects.removeAt(i);
+            m_ChildItems.removeAt(i);
+            removed = true;
+        }
+    }
+    if (removed)
         emit childItemsChanged();
 }
 
@@ -103,8 +112,10 @@ void SettingsItem::removeAllChildItems()
         const int before = m_ChildItems.size();
         delete last;
         // A child that was not connected (never expected) must not keep the loop going.
-        if (m_ChildItems.size() == before)
+        if (m_ChildItems.size() == before) {
             m_ChildItems.removeLast();
+            m_ChildObjects.removeLast();
+        }
     }
     ULM_CHECK(m_ChildItems.isEmpty());
 }

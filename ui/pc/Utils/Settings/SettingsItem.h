@@ -162,6 +162,8 @@ private:
     bool m_UseErrorResetLink = false;
     QString m_EditedText;
     QList<SettingsItem*> m_ChildItems;
+    // The same rows as QObjects, side by side with m_ChildItems, to find a row being destroyed.
+    QList<QObject*> m_ChildObjects;
     QString m_ValueCache;
     QString m_TooltipText;
     int m_CurrentIndex = -1;

@@ -152,14 +152,20 @@ void SettingsSection::addItem(SettingsItem* item)
 {
     TESSEL_ASSERT_RETURN(!m_Items.contains(item));
     m_Items.append(item);
+    m_ItemObjects.append(item);
     ULM_CONNECT(item, &QObject::destroyed, this, &SettingsSection::removeItemFromList);
     emit itemsChanged();
 }
 
 void SettingsSection::removeItemFromList(QObject* item)
 {
-    // The row is half destroyed: compare the address only.
-    m_Items.removeAll(static_cast<SettingsItem*>(item));
+    // The row is half destroyed: it is found by its QObject address, kept when it was added.
+    for (int i = m_ItemObjects.size() - 1; i >= 0; --i) {
+        if (m_ItemObjects.at(i) == item) {
+            m_ItemObjects.removeAt(i);
+            m_Items.removeAt(i);
+        }
+    }
     emit itemsChanged();
 }
 

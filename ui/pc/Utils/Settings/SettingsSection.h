@@ -58,6 +58,8 @@ private:
     const SettingsSectionType::Value m_Type;
     bool m_Visible = true;
     QList<SettingsItem*> m_Items;
+    // The same rows as QObjects, side by side with m_Items, to find a row that is being destroyed.
+    QList<QObject*> m_ItemObjects;
 };
 
 } // namespace Settings
