@@ -3,6 +3,7 @@
 #include "outside/ulm/LoginHandler.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
 #include "ui/pc/Utils/Menu/MenuModel.h"
+#include "ui/pc/Utils/Settings/SettingsQmlTypes.h"
 #include "ui/pc/libqml/items/CircularProgressBar.h"
 #include "ui/pc/libqml/items/OutsideItemPressArea.h"
 #include "ui/pc/libqml/items/TextSelectionFocusItem.h"
@@ -38,4 +39,5 @@ void registerQmlTypes()
     qmlRegisterUncreatableType<QML::ConfigXML>(uri, 2, 0, "ConfigXML", QStringLiteral("made by the session"));
     qmlRegisterUncreatableMetaObject(Utils::Menu::ItemType::staticMetaObject, uri, 2, 0, "ItemType",
                                      QStringLiteral("an enumeration"));
+    registerSettingsQmlTypes();
 }
