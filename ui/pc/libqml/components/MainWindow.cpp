@@ -189,6 +189,9 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
                 SLOT(triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Type, bool)));
         connect(callSettings, SIGNAL(callForwardingFailed()), this, SLOT(callForwardingFailed()));
     }
+    if (m_SettingsModel)
+        ULM_CONNECT(m_SettingsModel.data(), &Utils::Settings::SettingsModel::activeSettingsPageTypeChanged, this,
+                    &MainWindow::activeSettingsPageTypeChanged);
     if (session)
         ULM_CONNECT(session, &Ulm::Sessions::SessionManagerBase::reconnectionStateChanged, this,
                     &MainWindow::reconnectionStateChanged);
@@ -1194,6 +1197,10 @@ void MainWindow::triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Ty
     note(QStringLiteral("triggerNextCallForwarding %1 %2").arg(int(type)).arg(active));
 }
 void MainWindow::callForwardingFailed() { note(QStringLiteral("callForwardingFailed")); }
+void MainWindow::activeSettingsPageTypeChanged(Utils::Settings::SettingsPageType::Value pageType)
+{
+    note(QStringLiteral("activeSettingsPageTypeChanged %1").arg(static_cast<int>(pageType)));
+}
 void MainWindow::handleChatChangedActivityToDisableMinimize(QString jid)
 {
     note(QStringLiteral("handleChatChangedActivityToDisableMinimize ") + jid);

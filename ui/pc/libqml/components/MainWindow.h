@@ -9,6 +9,7 @@
 #include "outside/ulm/Data/TimeLineInfo.h"
 #include "outside/ulm/KrwNetwork/Enums.h"
 #include "outside/ulm/Services/CallSettingsObject.h"
+#include "ui/pc/Utils/Settings/SettingsEnums.h"
 #include "outside/ulm/Sessions/SubSession.h"
 #include "outside/ulm/Contacts/IContact.h"
 #include "outside/ulm/Contacts/IGroup.h"
@@ -345,6 +346,7 @@ public slots:
     void onConflictingDataReceived(Ulm::Contacts::krwConflictContactList& data);
     void triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Type type, bool active);
     void callForwardingFailed();
+    void activeSettingsPageTypeChanged(Utils::Settings::SettingsPageType::Value pageType);
     void handleChatChangedActivityToDisableMinimize(QString jid);
     void disableAutoMinimize();
     void windowAlwaysOnTopChanged(bool onTop);
