@@ -20,7 +20,9 @@ QString formatTimeNoSeconds(const QTime& time)
 QString formatSize(qint64 bytes)
 {
     constexpr double kKilo = 1024.0;
-    const QLocale locale;
+    // The locale's decimal point, but no group separators: "1024.0 KB".
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     if (bytes < 1024)
         return QCoreApplication::translate("QObject", "%1 B").arg(bytes);
     if (bytes < 1024 * 1024)

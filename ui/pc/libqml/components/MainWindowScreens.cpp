@@ -14,6 +14,7 @@
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Setting/ApplicationSettings.h"
 #include "outside/ulm/Setting/Settings.h"
+#include "ui/pc/Platform/PlatformServices.h"
 #include "ui/pc/Providers/BrandedImageProvider.h"
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/libqml/utils/Style.h"
@@ -41,8 +42,6 @@ const double kUsableShare = 0.8;
 const int kBaseHeaderHeight = 56;
 const int kContentHeight = 532;
 const int kExecutiveSelectorHeight = 28;
-// The height of a one-line menu bar; this platform has no system metric for it.
-const int kMenuBarHeight = 20;
 
 void storeApplicationInt(int key, int value)
 {
@@ -108,7 +107,7 @@ int MainWindow::getMinimumHeight()
             header = qMax(kBaseHeaderHeight, configValue(CustomHeaderHeightFirstValue).toInt());
     }
     const int executives = config() && configBool(ExecutiveSelector) ? kExecutiveSelectorHeight : 0;
-    return header + kContentHeight + executives + kMenuBarHeight;
+    return header + kContentHeight + executives + Platform::services().menuBarHeight();
 }
 
 float MainWindow::getCallModelDockerY(QString screenName)
