@@ -9,6 +9,7 @@
 #include "outside/ulm/Setting/ApplicationSettings.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "tests/ui/LogCapture.h"
+#include "tests/ui/OpenedUrls.h"
 #include "ui/pc/Platform/PlatformServices.h"
 #include "ui/pc/Providers/AvatarImageProvider.h"
 #include "ui/pc/Providers/ProviderFactory.h"
@@ -28,6 +29,7 @@
 #include "ui/pc/libqml/QmlTypes.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 #include "ui/pc/libqml/utils/QmlClipboardAdapter.h"
+#include "ui/pc/libqml/utils/Style.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -178,23 +180,12 @@ TEST(SmallHelpers, InstallerLanguageByItsLanguageId)
     registry->remove(QStringLiteral("Installer Language"));
 }
 
-// Catches what the desktop would open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
-
 TEST(SmallHelpers, HelpAndForgotPasswordPagesCarryContextAndLanguage)
 {
     const QString helpAddress = Settings::KHelpFileUrl;
     const QString forgotAddress = Settings::KForgotPasswordUrl;
     Settings::applicationSettings().setValue(54, QStringLiteral("fr_CA"));
-    OpenedUrls opened;
+    UiTest::OpenedUrls opened(QStringLiteral("https"));
 
     Settings::KHelpFileUrl = QStringLiteral("https://help.example.com/tessel/index.html?v=3");
     const char* const contexts[] = {"contactsView", "calls & chats", "page#2", " spaced out "};
@@ -431,6 +422,10 @@ TEST_F(MainWindowInterface, RecolouredIconsLiveInAPrivateFolder)
     EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
                                       | QFile::WriteOther | QFile::ExeOther),
               QFile::Permissions());
+    // Widths are answered while the program's style exists.
+    std::unique_ptr<QML::Style> style;
+    if (!QML::Style::instance())
+        style.reset(new QML::Style());
     EXPECT_EQ(s.window->getImageWidth(QStringLiteral(":/presence/avatar_large.png")), 96);
     EXPECT_EQ(s.window->getImageWidth(QStringLiteral(":/no/such.png")), 0);
 }
@@ -521,5 +516,3 @@ TEST_F(MainWindowInterface, CloseHidesFocusIsReportedAndSizesAreBounded)
 }
 
 } // namespace
-
-#include "MainWindowInterfaceTest.moc"
