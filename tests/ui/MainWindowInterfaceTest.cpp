@@ -8,6 +8,7 @@
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/ApplicationSettings.h"
 #include "outside/ulm/Setting/Settings.h"
+#include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/OpenedUrls.h"
 #include "ui/pc/Platform/PlatformServices.h"
@@ -35,6 +36,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -513,6 +515,123 @@ TEST_F(MainWindowInterface, CloseHidesFocusIsReportedAndSizesAreBounded)
     EXPECT_TRUE(Settings::applicationSettings().value(90).toBool());
     EXPECT_TRUE(w.setAlwaysOnTop(false));
     EXPECT_FALSE(Settings::applicationSettings().value(90).toBool());
+}
+
+} // namespace
+
+namespace {
+
+// An X server with two screens (Xinerama heads) for one test, stopped with the test.
+class TwoScreenServer {
+public:
+    TwoScreenServer()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return;
+        // The server picks a free display and writes its number to the given descriptor.
+        m_Server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                              QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-screen"),
+                              QStringLiteral("1"), QStringLiteral("1024x768x24"), QStringLiteral("+xinerama"),
+                              QStringLiteral("-extension"), QStringLiteral("RANDR"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")});
+        if (!m_Server.waitForStarted(60000))
+            return;
+        QByteArray out;
+        for (int waited = 0; !out.contains('\n') && waited < 60000; waited += 100) {
+            m_Server.waitForReadyRead(100);
+            out += m_Server.readAllStandardOutput();
+        }
+        if (out.contains('\n'))
+            m_Display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+    }
+    ~TwoScreenServer()
+    {
+        m_Server.terminate();
+        if (!m_Server.waitForFinished(30000))
+            m_Server.kill();
+        m_Server.waitForFinished(30000);
+    }
+    QString display() const { return m_Display; }
+
+private:
+    QProcess m_Server;
+    QString m_Display;
+};
+
+// A value of the environment for the test's child processes, put back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value) : m_Name(name), m_Old(qgetenv(name)), m_Had(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_Had)
+            qputenv(m_Name, m_Old);
+        else
+            qunsetenv(m_Name);
+    }
+
+private:
+    const char* m_Name;
+    QByteArray m_Old;
+    bool m_Had;
+};
+
+// The heads of this server both start at the origin: a point inside only the larger one names
+// that one, a point in both names the first.
+TEST(MainWindowTwoScreens, ContainingScreenDockingAndASavedPlaceOnNoScreen)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The checks run in a new process of this program on the server's display; that process
+    // starts no server of its own (one it started would outlive it and hold its output open).
+    std::unique_ptr<TwoScreenServer> server;
+    std::unique_ptr<ScopedEnv> platform;
+    std::unique_ptr<ScopedEnv> display;
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        server = std::make_unique<TwoScreenServer>();
+        if (server->display().isEmpty())
+            GTEST_SKIP() << "no X server for two screens";
+        platform = std::make_unique<ScopedEnv>("QT_QPA_PLATFORM", "xcb");
+        display = std::make_unique<ScopedEnv>("DISPLAY", server->display().toLatin1());
+    }
+    EXPECT_EXIT(
+        {
+            QStringList failures;
+            Settings::reset();
+            const QList<QScreen*> screens = QGuiApplication::screens();
+            UiTest::check(failures, screens.size() == 2, QStringLiteral("%1 screens").arg(screens.size()));
+            if (screens.size() == 2) {
+                Session s;
+                QML::MainWindow& w = *s.window;
+                QScreen* small = screens.at(0)->size().width() < screens.at(1)->size().width() ? screens.at(0)
+                                                                                                : screens.at(1);
+                QScreen* large = small == screens.at(0) ? screens.at(1) : screens.at(0);
+                UiTest::check(failures, w.getContainingScreen(900, 700) == large->availableGeometry(), "large head");
+                UiTest::check(failures, w.getContainingScreen(100, 100) == screens.at(0)->availableGeometry(),
+                              "first head");
+                for (QScreen* screen : screens)
+                    UiTest::check(failures,
+                                  w.getCallModelDockerY(screen->name()) == float(screen->availableGeometry().top()),
+                                  QStringLiteral("docking on ") + screen->name());
+                UiTest::check(failures, w.getCallModelDockerY(QStringLiteral("gone")) == 0.0f, "docking on none");
+                UiTest::check(failures, w.screenInfo().startsWith(QStringLiteral("numScreens: 2")), "screen info");
+
+                // A place saved on a screen that is gone: centred on a screen that exists.
+                Settings::applicationSettings().setValue(33, 3000);
+                Settings::applicationSettings().setValue(34, 2000);
+                Settings::applicationSettings().setValue(35, 700);
+                Settings::applicationSettings().setValue(36, 520);
+                w.activate();
+                const QRect shown = w.geometry();
+                UiTest::check(failures, shown.size() == QSize(700, 520), "saved size kept");
+                UiTest::check(failures, QGuiApplication::screenAt(shown.center()) != nullptr, "on a screen");
+            }
+            UiTest::finish(failures, "two screens done", false);
+        },
+        ::testing::ExitedWithCode(0), "two screens done");
 }
 
 } // namespace
