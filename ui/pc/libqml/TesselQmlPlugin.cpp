@@ -22,7 +22,10 @@ void TesselQmlPlugin::initializeEngine(QQmlEngine* engine, const char* uri)
 {
     qWarning() << "initializeEngine, engine=" << engine << ", thread=" << QThread::currentThread();
     QQmlExtensionPlugin::initializeEngine(engine, uri);
-    // The helper makes this engine the program's shared one; neither object belongs to the plugin.
-    new Utils::SharedQmlEngineHelper(nullptr, engine);
-    new QML::Style(false, nullptr);
+    // The helper makes this engine the program's shared one. Neither object belongs to the
+    // plugin: both live as long as the engine.
+    auto* helper = new Utils::SharedQmlEngineHelper(nullptr, engine);
+    helper->setParent(engine);
+    auto* style = new QML::Style(false, nullptr);
+    style->setParent(engine);
 }
