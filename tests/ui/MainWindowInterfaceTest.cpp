@@ -456,8 +456,12 @@ TEST_F(MainWindowInterface, ActivationFillsTheContextInOrderAndCentresAFirstStar
     EXPECT_NE(engine->imageProvider(QStringLiteral("badge")), nullptr);
     EXPECT_NE(engine->imageProvider(QStringLiteral("krchatimage")), nullptr);
     EXPECT_EQ(singleClick.count(), 1);
-    EXPECT_EQ(w.currentViewName(), QStringLiteral("contactsView"));
-    EXPECT_EQ(w.getHelpContext(), QStringLiteral("contactsView"));
+    // The view starts empty and becomes the messages once the page is complete.
+    EXPECT_EQ(w.currentViewName(), QString());
+    QSignalSpy ready(&w, &QML::MainWindow::activeViewReady);
+    EXPECT_TRUE(ready.wait(30000));
+    EXPECT_EQ(w.currentViewName(), QStringLiteral("chatHistoryView"));
+    EXPECT_EQ(w.getHelpContext(), QStringLiteral("chatHistoryView"));
 
     // No saved geometry: at least the minimum size, centred on the screen.
     const QRect shown = w.geometry();

@@ -23,6 +23,9 @@ Q_ENUM_NS(MessageType)
 enum BLFContactType { BlfAll = 0, BlfBusy = 1, BlfIdle = 2 };
 Q_ENUM_NS(BLFContactType)
 
+enum ContactType { ContactAll = 0, ContactLocal = 1, ContactCloud = 2, ContactTessel = 3 };
+Q_ENUM_NS(ContactType)
+
 } // namespace Comms
 } // namespace Data
 } // namespace Ulm

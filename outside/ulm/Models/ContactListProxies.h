@@ -69,12 +69,15 @@ public:
         setSortRole(359);
     }
     void updatePrimarySortField() { invalidate(); }
-    void setShowContactType(bool show) { m_ShowContactType = show; }
-    void setShowDepartment(bool show) { m_ShowDepartment = show; }
+    // Shows only contacts of the type (0 all), and of the department (empty: all).
+    void setShowContactType(int type) { m_ShowContactType = type; }
+    void setShowDepartment(const QString& department) { m_ShowDepartment = department; }
+    int showContactType() const { return m_ShowContactType; }
+    QString showDepartment() const { return m_ShowDepartment; }
 
 private:
-    bool m_ShowContactType = false;
-    bool m_ShowDepartment = false;
+    int m_ShowContactType = 0;
+    QString m_ShowDepartment;
 };
 
 // The contact groups of the program's own contact store, kept in step with its synchronisation.
@@ -85,6 +88,8 @@ public:
         : QObject(parent), m_Contacts(contacts)
     {
     }
+    // The group entry that stands for no group filter.
+    static QString NoFilter() { return QStringLiteral("No Filter"); }
     int syncs() const { return m_Syncs; }
     int loads() const { return m_Loads; }
 

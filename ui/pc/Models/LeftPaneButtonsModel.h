@@ -43,12 +43,29 @@ public:
         emit activeViewChanged(type);
     }
 
+    // The button types the pane offers.
+    QList<int> buttonTypes() const { return m_ButtonTypes; }
+    void setButtonTypes(const QList<int>& types) { m_ButtonTypes = types; }
+    bool hasButton(int type) const { return m_ButtonTypes.contains(type); }
+    int lastActiveView() const { return m_LastActiveView; }
+    int lastActiveIndex() const { return m_LastActiveIndex; }
+    // Marks the button of the type as the current one.
+    void markActiveView(int type)
+    {
+        m_LastActiveView = type;
+        m_LastActiveIndex = 0;
+        emit activeViewChanged(type);
+    }
+
 signals:
     void activeViewChanged(int viewType);
 
 private:
     Ulm::Sessions::SessionManagerBase* m_Session;
     int m_CurrentViewType = Contacts;
+    QList<int> m_ButtonTypes{ChatHistory, CallHistory, Contacts, VoicemailHistoryButton, Dialpad, Settings};
+    int m_LastActiveView = -1;
+    int m_LastActiveIndex = 0;
 };
 
 

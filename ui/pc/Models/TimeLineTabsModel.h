@@ -31,10 +31,14 @@ public:
     // The filter type of the selected tab; 0 (calls) at start.
     int currentFilterType() const { return m_CurrentFilterType; }
     void setCurrentFilterType(int type) { m_CurrentFilterType = type; }
+    // The filter type of the tab at the position; the first tab's for a position out of range.
+    int filterTypeAt(int index) const { return m_TabTypes.value(index, m_TabTypes.value(0)); }
 
 private:
     Ulm::Configuration::Config* m_Config;
     int m_CurrentFilterType = 0;
+    // Calls, chats, voicemail.
+    QList<int> m_TabTypes{0, 1, 2};
 };
 
 

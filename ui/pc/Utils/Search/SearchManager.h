@@ -54,6 +54,21 @@ public:
     }
     int context() const { return m_Context; }
     int activeView() const { return m_ActiveView; }
+    // The text the search runs for, and whether the search is on (it is while a text is set).
+    QString searchText() const { return m_SearchText; }
+    void setSearchText(const QString& text)
+    {
+        m_SearchText = text;
+        setActive(!text.isEmpty());
+    }
+    bool isActive() const { return m_Active; }
+    void setActive(bool active)
+    {
+        if (m_Active == active)
+            return;
+        m_Active = active;
+        emit activeChanged(active);
+    }
 
 signals:
     void activeChanged(bool active);
@@ -67,6 +82,8 @@ private:
     Search* m_EnterpriseSearch = nullptr;
     int m_Context;
     int m_ActiveView = -1;
+    QString m_SearchText;
+    bool m_Active = false;
 };
 
 } // namespace Search

@@ -546,12 +546,7 @@ void MainWindow::activeCommsSelectionChanged(const QItemSelection&, const QItemS
     m_Calls << QStringLiteral("activeCommsSelectionChanged");
 }
 
-// The search fields and the custom meetings act on these once their views exist; until then the
-// ends of the delays have nothing to update.
-void MainWindow::searchTextChangedDelayed() {}
-void MainWindow::dialerSearchTextChangedDelayed() {}
-void MainWindow::searchTextChangedDelayedSectionC() {}
-void MainWindow::timelineSearchTextChangedDelay() {}
+// The custom meetings act on this once their view exists.
 void MainWindow::triggerCustomMeetingDeleting() {}
 
 void MainWindow::noteNormalGeometry()
@@ -747,13 +742,6 @@ void MainWindow::saveShortcutForWindows(QString shortcut)
 {
     setUserSetting(HighlightShortcut, shortcut);
     m_HighlightShortcut = shortcut;
-}
-
-void MainWindow::setTimelineFilter(int filterType)
-{
-    m_TimelineFilter = filterType;
-    if (filterType == 0)
-        emit fetchCallLogs();
 }
 
 void MainWindow::showOfflineContactsTriggered(bool show)
@@ -967,11 +955,6 @@ void MainWindow::onShortcutCallTriggered(QString addr, bool& accepted, bool)
 void MainWindow::onFuriganaSelectedChanged()
 {
     m_Calls << QStringLiteral("furiganaSelectedChanged");
-}
-
-void MainWindow::customHubUrlClicked(QString url)
-{
-    m_Calls << QStringLiteral("customHubUrlClicked ") + url;
 }
 
 void MainWindow::cbSessionClosed()

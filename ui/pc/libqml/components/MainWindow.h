@@ -23,6 +23,8 @@
 #include <QFont>
 #include <QItemSelection>
 #include <QPointer>
+#include <QRegExp>
+#include <QSortFilterProxyModel>
 #include <QRect>
 #include <QString>
 #include <QTimer>
@@ -30,7 +32,6 @@
 
 class QAbstractItemModel;
 class QItemSelectionModel;
-class QSortFilterProxyModel;
 
 namespace Ulm {
 class Client;
@@ -102,7 +103,15 @@ class ContactMouseOver;
 class MainWindow : public Window {
     Q_OBJECT
     Q_PROPERTY(QObject* ownContact READ ownContact CONSTANT)
-    Q_PROPERTY(int timelinefilterflag READ timelineFilterFlag CONSTANT)
+    Q_PROPERTY(int timelinefilterflag READ timelineFilterFlag NOTIFY timelineFilterFlagChanged)
+    Q_PROPERTY(QString tesselContactGroupFilter READ tesselContactGroupFilter WRITE setTesselContactGroupFilter NOTIFY
+                   tesselContactGroupFilterChanged)
+    Q_PROPERTY(bool isSearchView READ isSearchView NOTIFY isSearchViewChanged)
+    Q_PROPERTY(bool isDialerSearchView READ isDialerSearchView NOTIFY isDialerSearchViewChanged)
+    Q_PROPERTY(bool isOnboardingVisible READ isOnboardingVisible NOTIFY isOnboardingVisibleChanged)
+    Q_PROPERTY(bool hubEnabled READ hubEnabled NOTIFY hubEnabledChanged)
+    Q_PROPERTY(int callLogFilter READ callLogFilter NOTIFY timelineFilterFlagChanged)
+    Q_PROPERTY(int contactTypeFilter READ contactTypeFilter NOTIFY contactTypeFilterChanged)
     Q_PROPERTY(int leftAreaWidth READ leftAreaWidth NOTIFY leftAreaWidthChanged)
     Q_PROPERTY(int communicationAreaWidth READ communicationAreaWidth NOTIFY communicationAreaWidthChanged)
     Q_PROPERTY(bool singleClickMode READ singleClickMode NOTIFY singleClickModeChanged)
@@ -122,7 +131,7 @@ class MainWindow : public Window {
                    formCommunicationTitleChangePropertyChanged)
     Q_PROPERTY(QString attachmentDownloadLocation READ attachmentDownloadLocation NOTIFY
                    attachmentDownloadLocationChanged)
-    Q_PROPERTY(bool canShowOnboardingScreen READ canShowOnboardingScreen CONSTANT)
+    Q_PROPERTY(bool canShowOnboardingScreen READ canShowOnboardingScreen NOTIFY canShowOnboardingScreenChanged)
     Q_PROPERTY(bool isSignatureOn READ isSignatureOn CONSTANT)
     Q_PROPERTY(QString signatureText READ signatureText CONSTANT)
     Q_PROPERTY(QString highlightShortcut READ highlightShortcut CONSTANT)
@@ -166,6 +175,44 @@ public:
         int communicationAreaWidth = 672;
     };
     static Geometry storedGeometry(int defaultHeight = 482);
+
+    // Views and list filters.
+    void setActiveView(const QString& view, int buttonIndex = 0);
+    QString tesselContactGroupFilter() const { return m_TesselContactGroupFilter; }
+    void setTesselContactGroupFilter(const QString& group);
+    bool isSearchView() const;
+    bool isDialerSearchView() const;
+    bool isOnboardingVisible() const { return m_IsOnboardingVisible; }
+    bool hubEnabled() const { return m_HubEnabled; }
+    int callLogFilter() const { return m_CallLogFilter; }
+    int messageTypeFilter() const { return m_MessageTypeFilter; }
+    int contactTypeFilter() const { return m_ContactTypeFilter; }
+    int voicemailTypeFilter() const { return m_VoicemailTypeFilter; }
+    int blfContactTypeFilter() const { return m_BlfContactTypeFilter; }
+    // The timeline's rows of the current type; made by the first setTimelineFilter().
+    Ulm::Models::TimelineFilter* timelineFilter() const { return m_TimelineFilterProxy; }
+    // The search filters of the main list, the dial pad and section C.
+    Ulm::Models::SearchFilter* mainSearchFilter() const { return m_ContactSearchFilters.value(0); }
+    Ulm::Models::SearchFilter* dialerSearchFilter() const { return m_ContactSearchFilters.value(1); }
+    Ulm::Models::SearchFilter* sectionCSearchFilter() const { return m_ContactSearchFilters.value(2); }
+    void setChatRoomsFilter(QSortFilterProxyModel* filter) { m_ChatRoomsFilter = filter; }
+    // The filter a search text becomes: the text as typed, never a pattern, any case.
+    static QRegExp searchPattern(const QString& text);
+    Q_INVOKABLE void searchTextChanged(QString text, bool clearSelection = false);
+    Q_INVOKABLE void searchTextChangedSectionC(QString text);
+    Q_INVOKABLE void timelineSearchTextChanged(QString text);
+    Q_INVOKABLE void dialerSearchTextChanged(QString text, bool clearSelection = false);
+    Q_INVOKABLE void setCallLogFilter(int filter);
+    Q_INVOKABLE void setMessageTypeFilter(int filter);
+    Q_INVOKABLE void setContactTypeFilter(int filter);
+    Q_INVOKABLE void setVoicemailTypeFilter(int filter);
+    Q_INVOKABLE void setBlfContactTypeFilter(int filter);
+    Q_INVOKABLE void refreshCurrentFilter();
+    Q_INVOKABLE void setFilterForTimelineTab(int index);
+    Q_INVOKABLE void showOnboardingScreens();
+    Q_INVOKABLE void skipOnboardingScreens();
+    Q_INVOKABLE void doneOnboardingScreens();
+    Q_INVOKABLE void skipShowOnboardingScreens();
 
     // Screens and geometry.
     Q_INVOKABLE QRect getContainingScreen(int x, int y);
@@ -299,6 +346,16 @@ public:
 
 signals:
     void openSettingsPage(int page, int section, int item);
+    void activeViewReady(QString viewName);
+    void leavingSettingsTab();
+    void timelineFilterFlagChanged();
+    void tesselContactGroupFilterChanged();
+    void contactTypeFilterChanged();
+    void isSearchViewChanged();
+    void isDialerSearchViewChanged();
+    void isOnboardingVisibleChanged();
+    void canShowOnboardingScreenChanged();
+    void hubEnabledChanged();
     void qeltLinkClicked(QString url);
     void hasGroupsChanged();
     void singleClickModeChanged(bool enabled);
@@ -356,6 +413,22 @@ signals:
     void changeAvatar();
 
 public slots:
+    // The views of the left column; each marks its left-pane button.
+    void showContactList();
+    void showEnterpriseDirectory();
+    void showRoomsList();
+    void showDialpad();
+    void showHub();
+    void showCallHistory();
+    void showSettings();
+    void showMessages();
+    void showChatHistory();
+    void showVvmHistory();
+    void showDialpadWithText(QString phoneNumber);
+    // Follows the state of the root's view item.
+    void activeViewChanged(QString view);
+    void setHubEnabled(bool enabled);
+
     // Window behaviour.
     bool setAlwaysOnTop(bool onTop) override;
     bool setAlwaysOnTop() { return setAlwaysOnTop(true); }
@@ -500,6 +573,12 @@ private:
     void createContactLists();
     void chooseMainList(int viewType);
     void note(const QString& call) { m_Calls << call; }
+    // Turns the main search off (an active search manager becomes inactive).
+    void stopMainSearch();
+    void markLeftPaneButton(int type);
+    void showView(const QString& view, int button);
+    // Sets a proxy's source when it differs; true when it changed.
+    static bool repoint(QSortFilterProxyModel* proxy, QAbstractItemModel* source);
 
     Ulm::Client* m_Client;
     QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
@@ -563,7 +642,6 @@ private:
 
     QRect m_NormalGeometry;
     int m_TimelineFilterFlag = 1;
-    int m_TimelineFilter = -1;
     int m_LeftAreaWidth = 404;
     int m_CommunicationAreaWidth = 672;
     int m_SpeakerVolume = 50;
@@ -587,6 +665,22 @@ private:
     QStringList m_ContextPropertyNames;
     QString m_CurrentView;
     QDateTime m_CurrentViewSince;
+    Ulm::Models::TimelineFilter* m_TimelineFilterProxy = nullptr;
+    // The rooms list's filter; this window makes none.
+    QPointer<QSortFilterProxyModel> m_ChatRoomsFilter;
+    int m_LastSettingsPage = -1;
+    QString m_MainSearchText;
+    QString m_SectionCSearchText;
+    QString m_TimelineSearchText;
+    QString m_DialerSearchText;
+    QString m_TesselContactGroupFilter;
+    int m_CallLogFilter = 0;
+    int m_MessageTypeFilter = 0;
+    int m_ContactTypeFilter = 0;
+    int m_VoicemailTypeFilter = 0;
+    int m_BlfContactTypeFilter = 0;
+    bool m_IsOnboardingVisible = false;
+    bool m_HubEnabled = false;
     bool m_MainWindowFocused = true;
 };
 

@@ -129,10 +129,7 @@ bool MainWindow::activate()
         m_CurrentView = activeView->state();
         m_CurrentViewSince = QDateTime::currentDateTimeUtc();
         if (loaded) {
-            connect(activeView, &QQuickItem::stateChanged, this, [this](const QString& state) {
-                m_CurrentView = state;
-                m_CurrentViewSince = QDateTime::currentDateTimeUtc();
-            });
+            connect(activeView, &QQuickItem::stateChanged, this, &MainWindow::activeViewChanged);
         } else {
             qCCritical(appUlm) << "connect(activeView, stateChanged) failed";
         }

@@ -22,21 +22,35 @@ Item {
     function showBackendConfirmation(tag, title, text, confirmButtonText, cancelButtonText, iconSourcePath,
                                      iconWidth, iconHeight) {}
 
-    // The name of the current view is its state.
+    // The name of the current view is its state; it starts empty and shows the messages once the
+    // page is complete.
     Item {
         id: activeView
         objectName: "activeView"
         anchors.fill: parent
-        state: "contactsView"
+        property int buttonIndex: 0
+        state: ""
         states: [
             State { name: "contactsView" },
+            State { name: "directoryView" },
+            State { name: "roomsView" },
             State { name: "callHistoryView" },
             State { name: "chatHistoryView" },
+            State { name: "voicemailHistoryView" },
+            State { name: "blfView" },
+            State { name: "conferenceView" },
             State { name: "dialpadView" },
             State { name: "hubView" },
             State { name: "settingsView" },
-            State { name: "oldSettingsView" }
+            State { name: "oldSettingsView" },
+            State { name: "conferoHome" }
         ]
+    }
+
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: activeView.state = "chatHistoryView"
     }
 
     TextLabel {
