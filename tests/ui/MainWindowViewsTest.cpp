@@ -17,6 +17,8 @@
 #include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QAction>
+#include <QQmlEngine>
+#include <QQmlError>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -40,6 +42,11 @@ struct ViewsWindow {
         windows.reset(new Utils::CommunicationsWindowManager(session));
         factory.reset(new Providers::Factory(session, session->contactsManager(), windows.get(), session->ftController()));
         window.reset(new QML::MainWindow(client.get(), factory.get(), nullptr, windows.get(), nullptr, false));
+        if (QQmlEngine* engine = window->engine())
+            QObject::connect(engine, &QQmlEngine::warnings, window.get(), [this](const QList<QQmlError>& errors) {
+                for (const QQmlError& error : errors)
+                    warnings << error.toString();
+            });
         QSignalSpy ready(window.get(), &QML::MainWindow::activeViewReady);
         activated = window->activate() && ready.wait(30000);
     }
@@ -64,6 +71,7 @@ struct ViewsWindow {
     std::unique_ptr<Providers::Factory> factory;
     std::unique_ptr<QML::MainWindow> window;
     bool activated = false;
+    QStringList warnings;
 };
 
 TEST(MainWindowViews, ShowSlotsSwitchTheViewMarkTheButtonAndSetTheTimeline)
@@ -72,6 +80,8 @@ TEST(MainWindowViews, ShowSlotsSwitchTheViewMarkTheButtonAndSetTheTimeline)
     ASSERT_TRUE(v.activated);
     QML::MainWindow& w = *v.window;
     EXPECT_EQ(w.currentViewName(), QStringLiteral("chatHistoryView"));
+    ASSERT_NE(w.engine(), nullptr);
+    EXPECT_EQ(v.warnings, QStringList()) << "the page loads without a QML warning";
 
     struct Case {
         void (QML::MainWindow::*slot)();
