@@ -604,10 +604,16 @@ TEST_F(MainWindowSpine, SignalsReachTheirMembers)
     emit session.initSearchErrorSignals()->outlookFeatureChanged();
     EXPECT_EQ(errors.outlookFeatureChanges(), 1);
 
-    // The services answer: the call list is fetched again only while the history shows calls.
-    const int fetches = timeline.calls().count(QStringLiteral("fetchCallLogs"));
+    // The services answer: the call list is fetched again only while the history shows calls; the
+    // construction applied the first tab's filter (the calls).
+    EXPECT_EQ(window.timelineFilterFlag(), 0);
+    int fetches = timeline.calls().count(QStringLiteral("fetchCallLogs"));
     emit session.getCallSettingsHandler()->servicesReady();
-    EXPECT_EQ(timeline.calls().count(QStringLiteral("fetchCallLogs")), fetches) << "the filter flag starts at 1";
+    EXPECT_EQ(timeline.calls().count(QStringLiteral("fetchCallLogs")), fetches + 1);
+    window.setTimelineFilter(1);
+    fetches = timeline.calls().count(QStringLiteral("fetchCallLogs"));
+    emit session.getCallSettingsHandler()->servicesReady();
+    EXPECT_EQ(timeline.calls().count(QStringLiteral("fetchCallLogs")), fetches);
 
     // The chat attachments' pictures come from the session's message handler.
     ASSERT_TRUE(window.chatAttachmentImageHandler());
