@@ -131,6 +131,35 @@ TEST(MainWindowViews, ShowSlotsSwitchTheViewMarkTheButtonAndSetTheTimeline)
     EXPECT_EQ(w.timelineFilter()->sourceModel(), w.getTimelineModel());
 }
 
+TEST(MainWindowViews, EachListOpensWithItsTypeFilterCleared)
+{
+    ViewsWindow v;
+    ASSERT_TRUE(v.activated);
+    QML::MainWindow& w = *v.window;
+    struct Case {
+        void (QML::MainWindow::*setFilter)(int);
+        int (QML::MainWindow::*filter)() const;
+        void (QML::MainWindow::*show)();
+    };
+    const Case cases[] = {
+        {&QML::MainWindow::setCallLogFilter, &QML::MainWindow::callLogFilter, &QML::MainWindow::showCallHistory},
+        {&QML::MainWindow::setMessageTypeFilter, &QML::MainWindow::messageTypeFilter, &QML::MainWindow::showChatHistory},
+        {&QML::MainWindow::setVoicemailTypeFilter, &QML::MainWindow::voicemailTypeFilter, &QML::MainWindow::showVvmHistory},
+        {&QML::MainWindow::setContactTypeFilter, &QML::MainWindow::contactTypeFilter, &QML::MainWindow::showContactList},
+    };
+    for (const Case& c : cases) {
+        w.showDialpad();
+        (w.*c.setFilter)(2);
+        (w.*c.show)();
+        EXPECT_EQ((w.*c.filter)(), 0);
+    }
+    w.setBlfContactTypeFilter(1);
+    w.setActiveView(QStringLiteral("blfView"));
+    EXPECT_EQ(w.blfContactTypeFilter(), 0);
+    EXPECT_EQ(w.timelineFilterFlag(), 3);
+    EXPECT_EQ(v.warnings, QStringList());
+}
+
 TEST(MainWindowViews, CallHistoryFromAMenuActionTakesItsTimelineType)
 {
     ViewsWindow v;

@@ -30,6 +30,31 @@ Item {
         anchors.fill: parent
         property int buttonIndex: 0
         state: ""
+        // Each list opens with its type filter cleared.
+        onStateChanged: {
+            console.info("State changed: " + state)
+            switch (state) {
+            case "chatHistoryView":
+                if (mainWindow.messageTypeFilter !== 0)
+                    mainWindow.setMessageTypeFilter(0)
+                break
+            case "callHistoryView":
+                if (mainWindow.callLogFilter !== 0)
+                    mainWindow.setCallLogFilter(0)
+                break
+            case "voicemailHistoryView":
+                if (mainWindow.voicemailTypeFilter !== 0)
+                    mainWindow.setVoicemailTypeFilter(0)
+                break
+            case "blfView":
+                if (mainWindow.blfContactTypeFilter !== 0)
+                    mainWindow.setBlfContactTypeFilter(0)
+                break
+            case "contactsView":
+                mainWindow.setContactTypeFilter(0)
+                break
+            }
+        }
         states: [
             State { name: "contactsView" },
             State { name: "directoryView" },
