@@ -5,6 +5,7 @@
 #include "voicemail/api/VoicemailLog.h"
 #include "voicemail/db/DbManager.h"
 #include "voicemail/imap/ImapConnectionManager.h"
+#include "voicemail/imap/TaskSupport.h"
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
 #include <ctime>
@@ -13,6 +14,10 @@ namespace KorvelVisualVoicemail::Imap {
 
 namespace {
 
+using TaskSupport::flag01;
+using TaskSupport::nowSecs;
+using TaskSupport::store;
+using TaskSupport::withClient;
 using Utils = VisualVoicemailUtils;
 using Data::KrAttachmentInternal;
 using Data::KrGreetingInternal;
@@ -24,18 +29,8 @@ using Enums::VoicemailMessageManagementType;
 const std::string P = "ImapGetServerMessageTask::";
 const std::string PP = "ImapGetServerMessageTask::parseServerMessage: ";
 
-std::string flag01(bool value) { return value ? "1" : "0"; }
 std::string mailboxName(MailboxType type) { return Utils::MailboxTypeToMailboxName(type); }
 std::string uidList(const std::vector<std::uint32_t>& uids) { return Utils::ToString(uids, ","); }
-std::uint64_t nowSecs() { return static_cast<std::uint64_t>(std::time(nullptr)); }
-Db::DbManager& store() { return *Db::DbManager::getInstance(); }
-
-template <class Body>
-void withClient(Body body)
-{
-    if (KrVisualVoicemailClient* client = KrVisualVoicemailClient::getInstance())
-        body(*client);
-}
 
 // The store call just made is followed by a look at the flag: a set flag ends the reconciliation.
 bool cancelled(const std::atomic<bool>& cancel, int k)

@@ -1,6 +1,5 @@
 #include "voicemail/imap/ImapServerConfigTask.h"
 
-#include "voicemail/api/KrVisualVoicemailClient.h"
 #include "voicemail/api/Translate.h"
 #include "voicemail/api/VisualVoicemailUtils.h"
 #include "voicemail/api/VoicemailLog.h"
@@ -14,17 +13,6 @@ namespace {
 
 using Utils = VisualVoicemailUtils;
 using Enums::ServerConfigKey;
-
-std::string flag01(bool value) { return value ? "1" : "0"; }
-
-// A caller that stopped waiting has parked the future of this run: it is swept once the run ended.
-bool sweepWhenCancelled(Enums::ServerTask serverTask, const std::atomic<bool>& cancel)
-{
-    if (!cancel.load())
-        return false;
-    KrVisualVoicemailClient::scheduleRemoveReadyFutures(serverTask, 1000);
-    return true;
-}
 
 } // namespace
 
@@ -49,16 +37,8 @@ ImapServerConfigTask::ServerConfig ImapServerConfigTask::call(const std::atomic<
 bool ImapServerConfigTask::executeTask(const std::atomic<bool>& cancel)
 {
     const std::string p = "ImapServerConfigTask::executeTask: ";
-    Log::debug(p + "cancelled = " + flag01(cancel.load()));
-    if (cancel.load()) {
-        Log::debug(p + "timed out, so just exiting");
-        sweepWhenCancelled(mServerTask, cancel);
+    if (!startExecute(p, "timed out, so just exiting", cancel, OnCancel::Sweep))
         return true;
-    }
-    if (!mStatusConfig.isSet()) {
-        Log::error(p + "statusConfig not set:");
-        return true;
-    }
     if (mStatusConfig.getVoiceSignatureLength() > 0)
         mServerConfig.emplace(ServerConfigKey::MaxGreetingRecordNameSecs,
                               std::to_string(mStatusConfig.getVoiceSignatureLength()));
@@ -80,7 +60,7 @@ bool ImapServerConfigTask::executeTask(const std::atomic<bool>& cancel)
                 types += "," + Utils::GreetingTypeToText(type);
         }
     }
-    if (sweepWhenCancelled(mServerTask, cancel))
+    if (sweepWhenCancelled(cancel))
         return true;
 
     const auto quota = mAccount->getQuotaRoot(Enums::MailboxType::Inbox);
@@ -93,7 +73,7 @@ bool ImapServerConfigTask::executeTask(const std::atomic<bool>& cancel)
         }
     }
     mServerConfig.emplace(ServerConfigKey::GreetingTypesAllowed, types);
-    sweepWhenCancelled(mServerTask, cancel);
+    sweepWhenCancelled(cancel);
     return true;
 }
 
@@ -116,16 +96,8 @@ ImapServerUsageTask::ServerUsage ImapServerUsageTask::call(const std::atomic<boo
 bool ImapServerUsageTask::executeTask(const std::atomic<bool>& cancel)
 {
     const std::string p = "ImapServerUsageTask::executeTask: ";
-    Log::debug(p + "cancelled = " + flag01(cancel.load()));
-    if (cancel.load()) {
-        Log::debug(p + "timed out, so just exiting");
-        sweepWhenCancelled(mServerTask, cancel);
+    if (!startExecute(p, "timed out, so just exiting", cancel, OnCancel::Sweep))
         return true;
-    }
-    if (!mStatusConfig.isSet()) {
-        Log::error(p + "statusConfig not set:");
-        return true;
-    }
     const auto quota = mAccount->getQuotaRoot(Enums::MailboxType::Inbox);
     Log::debug(p + "quotaRoot = " + Utils::ToString(quota, ","));
     for (const auto& [item, text] : quota) {
@@ -135,7 +107,7 @@ bool ImapServerUsageTask::executeTask(const std::atomic<bool>& cancel)
             // A limit: not part of the usage.
         }
     }
-    sweepWhenCancelled(mServerTask, cancel);
+    sweepWhenCancelled(cancel);
     return true;
 }
 

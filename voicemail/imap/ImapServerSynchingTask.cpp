@@ -5,6 +5,7 @@
 #include "voicemail/api/VoicemailLog.h"
 #include "voicemail/db/DbManager.h"
 #include "voicemail/imap/ImapConnectionManager.h"
+#include "voicemail/imap/TaskSupport.h"
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
 #include <ctime>
@@ -14,26 +15,16 @@ namespace KorvelVisualVoicemail::Imap {
 
 namespace {
 
+using TaskSupport::flag01;
+using TaskSupport::nowSecs;
+using TaskSupport::store;
+using TaskSupport::withClient;
 using Utils = VisualVoicemailUtils;
 using Enums::ServerTask;
 using Enums::VoicemailMessageManagementType;
 using Enums::VoicemailServerConnectionEventType;
 
 const std::string P = "ImapServerSynchingTask::";
-
-std::string flag01(bool value) { return value ? "1" : "0"; }
-
-std::uint64_t nowSecs() { return static_cast<std::uint64_t>(std::time(nullptr)); }
-
-Db::DbManager& store() { return *Db::DbManager::getInstance(); }
-
-// The client raises the events; without one (it is being destroyed) they go nowhere.
-template <class Body>
-void withClient(Body body)
-{
-    if (KrVisualVoicemailClient* client = KrVisualVoicemailClient::getInstance())
-        body(*client);
-}
 
 void raiseError(ServerTask serverTask, const std::string& errorText, const std::string& description)
 {
@@ -131,6 +122,31 @@ void ImapServerSynchingTask::runImapTask(const std::string& server, const std::s
         if (mErrorText.empty())
             mErrorText = "Unknown exception";
     }
+}
+
+bool ImapServerSynchingTask::startExecute(const std::string& logPrefix, const std::string& cancelledText,
+                                          const std::atomic<bool>& cancel, OnCancel onCancel)
+{
+    Log::debug(logPrefix + "cancelled = " + flag01(cancel.load()));
+    if (cancel.load()) {
+        Log::debug(logPrefix + cancelledText);
+        if (onCancel == OnCancel::Sweep)
+            sweepWhenCancelled(cancel);
+        return false;
+    }
+    if (!mStatusConfig.isSet()) {
+        Log::error(logPrefix + "statusConfig not set:");
+        return false;
+    }
+    return true;
+}
+
+bool ImapServerSynchingTask::sweepWhenCancelled(const std::atomic<bool>& cancel) const
+{
+    if (!cancel.load())
+        return false;
+    KrVisualVoicemailClient::scheduleRemoveReadyFutures(mServerTask, 1000);
+    return true;
 }
 
 // ---- Progress ----

@@ -6,6 +6,7 @@
 #include "voicemail/api/VoicemailLog.h"
 #include "voicemail/db/DbManager.h"
 #include "voicemail/imap/ImapConnectionManager.h"
+#include "voicemail/imap/TaskSupport.h"
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
 #include <ctime>
@@ -15,22 +16,15 @@ namespace KorvelVisualVoicemail::Imap {
 
 namespace {
 
+using TaskSupport::flag01;
+using TaskSupport::nowSecs;
+using TaskSupport::store;
+using TaskSupport::withClient;
 using Utils = VisualVoicemailUtils;
 using Enums::GreetingType;
 using Enums::MailboxType;
 using Enums::ServerFlag;
 using Enums::VoicemailMessageManagementType;
-
-std::string flag01(bool value) { return value ? "1" : "0"; }
-std::uint64_t nowSecs() { return static_cast<std::uint64_t>(std::time(nullptr)); }
-Db::DbManager& store() { return *Db::DbManager::getInstance(); }
-
-template <class Body>
-void withClient(Body body)
-{
-    if (KrVisualVoicemailClient* client = KrVisualVoicemailClient::getInstance())
-        body(*client);
-}
 
 void raiseGreetingUpdate(const Data::KrGreetingInternal& greeting)
 {
@@ -100,15 +94,22 @@ bool ImapUpdateFlagTask::changeServer(const std::string& name, const std::string
     }
 }
 
+template <class Work>
+bool ImapUpdateFlagTask::executeFrame(const std::string& name, const std::atomic<bool>& cancel, Work work)
+{
+    if (startExecute(name + "::executeTask: ", "cancelled (3), exiting", cancel)) {
+        work();
+        if (cancel.load())
+            Log::debug(name + "::executeTask: cancelled (2), exiting");
+    }
+    Log::debug(name + "::executeTask: ret = 1");
+    return true;
+}
+
 bool ImapUpdateFlagTask::executeTask(const std::atomic<bool>& cancel)
 {
     const std::string name = "ImapUpdateFlagTask";
-    Log::debug(name + "::executeTask: cancelled = " + flag01(cancel.load()));
-    if (cancel.load()) {
-        Log::debug(name + "::executeTask: cancelled (3), exiting");
-    } else if (!mStatusConfig.isSet()) {
-        Log::error(name + "::executeTask: statusConfig not set:");
-    } else {
+    return executeFrame(name, cancel, [&] {
         updatedOnServer = changeServer(name, "updateFlag", uid, cancel,
                                        [&] { return updateFlag(uid, serverFlag, setIndicator, mailboxType); });
         Log::debug(name + "::executeTask: updatedOnServer = " + flag01(updatedOnServer));
@@ -118,11 +119,7 @@ bool ImapUpdateFlagTask::executeTask(const std::atomic<bool>& cancel)
             else if (serverFlag == accountGreetingFlag(mStatusConfig) && mailboxType == MailboxType::Greetings)
                 updateVoicemailGreetingActive();
         }
-        if (cancel.load())
-            Log::debug(name + "::executeTask: cancelled (2), exiting");
-    }
-    Log::debug(name + "::executeTask: ret = 1");
-    return true;
+    });
 }
 
 bool ImapUpdateFlagTask::updateFlag(std::uint32_t target, ServerFlag flag, bool indicator, MailboxType mailbox)
@@ -202,12 +199,7 @@ bool ImapUpdateFlagsTask::call(const std::atomic<bool>& cancel)
 bool ImapUpdateFlagsTask::executeTask(const std::atomic<bool>& cancel)
 {
     const std::string name = "ImapUpdateFlagsTask";
-    Log::debug(name + "::executeTask: cancelled = " + flag01(cancel.load()));
-    if (cancel.load()) {
-        Log::debug(name + "::executeTask: cancelled (3), exiting");
-    } else if (!mStatusConfig.isSet()) {
-        Log::error(name + "::executeTask: statusConfig not set:");
-    } else {
+    return executeFrame(name, cancel, [&] {
         if (uid == 0) {
             // The PhoneNumber greeting lives only in the store.
             mUpdatedOnServer = true;
@@ -218,11 +210,7 @@ bool ImapUpdateFlagsTask::executeTask(const std::atomic<bool>& cancel)
         }
         if (!cancel.load() && mUpdatedOnServer)
             updateStore();
-        if (cancel.load())
-            Log::debug(name + "::executeTask: cancelled (2), exiting");
-    }
-    Log::debug(name + "::executeTask: ret = 1");
-    return true;
+    });
 }
 
 void ImapUpdateFlagsTask::updateStore()
@@ -289,12 +277,7 @@ bool ImapDeleteTask::call(const std::atomic<bool>& cancel)
 bool ImapDeleteTask::executeTask(const std::atomic<bool>& cancel)
 {
     const std::string name = "ImapDeleteTask";
-    Log::debug(name + "::executeTask: cancelled = " + flag01(cancel.load()));
-    if (cancel.load()) {
-        Log::debug(name + "::executeTask: cancelled (3), exiting");
-    } else if (!mStatusConfig.isSet()) {
-        Log::error(name + "::executeTask: statusConfig not set:");
-    } else {
+    return executeFrame(name, cancel, [&] {
         mDeletedOnServer =
             changeServer(name, "deleteUid", uid, cancel, [&] { return deleteUid(uid, mailboxType, cancel); });
         Log::debug(name + "::executeTask: mDeletedOnServer = " + flag01(mDeletedOnServer));
@@ -307,11 +290,7 @@ bool ImapDeleteTask::executeTask(const std::atomic<bool>& cancel)
                     promotePhoneNumberGreeting();
             }
         }
-        if (cancel.load())
-            Log::debug(name + "::executeTask: cancelled (2), exiting");
-    }
-    Log::debug(name + "::executeTask: ret = 1");
-    return true;
+    });
 }
 
 bool ImapDeleteTask::deleteUid(std::uint32_t target, MailboxType mailbox, const std::atomic<bool>& cancel)

@@ -37,6 +37,10 @@ protected:
     // Step shared by the three tasks: runs change (the server change), logging a failure under
     // name; "not found" asks for a resynchronisation of the mailbox. A failure is raised again
     // unless the run was cancelled, when the result is false. A renumbered mailbox fails at once.
+    // The frame of the executeTask of this family: the shared start (a cancelled run logs
+    // "cancelled (3), exiting"), then work() when the run may go on, then the closing lines. Returns true.
+    template <class Work>
+    bool executeFrame(const std::string& name, const std::atomic<bool>& cancel, Work work);
     template <class Change>
     bool changeServer(const std::string& name, const std::string& what, std::uint32_t uid,
                       const std::atomic<bool>& cancel, Change change);
