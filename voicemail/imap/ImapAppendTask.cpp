@@ -17,29 +17,13 @@ namespace KorvelVisualVoicemail::Imap {
 
 namespace {
 
-using TaskSupport::flag01;
-using TaskSupport::store;
-using TaskSupport::withClient;
+using namespace TaskSupport;
 using Utils = VisualVoicemailUtils;
 using Enums::GreetingType;
 using Enums::MailboxType;
 using Enums::VoicemailMessageManagementType;
 
 const std::string P = "ImapAppendTask::";
-
-void greetingEvent(const Data::KrGreetingInternal& greeting, VoicemailMessageManagementType type)
-{
-    withClient([&](KrVisualVoicemailClient& client) {
-        client.notifyVoicemailManagementGreetingEvent(greeting.toKrGreeting(), type);
-    });
-}
-
-void attachmentEvent(const Data::KrAttachmentInternal& attachment, VoicemailMessageManagementType type)
-{
-    withClient([&](KrVisualVoicemailClient& client) {
-        client.notifyMessageManagementAttachmentEvent(attachment.toKrAttachment(), type, 0);
-    });
-}
 
 // Greetings of these types exist as messages on the server; the others only in the store.
 bool isServerGreeting(const Data::KrGreetingInternal& greeting)

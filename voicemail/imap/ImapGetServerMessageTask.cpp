@@ -14,10 +14,7 @@ namespace KorvelVisualVoicemail::Imap {
 
 namespace {
 
-using TaskSupport::flag01;
-using TaskSupport::nowSecs;
-using TaskSupport::store;
-using TaskSupport::withClient;
+using namespace TaskSupport;
 using Utils = VisualVoicemailUtils;
 using Data::KrAttachmentInternal;
 using Data::KrGreetingInternal;
@@ -375,10 +372,7 @@ void ImapGetServerMessageTask::parseVoicemail(const ServerMessage& m, std::uint3
             }
         }
         if (changed) {
-            withClient([&](KrVisualVoicemailClient& client) {
-                client.notifyVoicemailManagementMessageEvent(existingVm.toKrVoicemail(),
-                                                             VoicemailMessageManagementType::Update);
-            });
+            messageEvent(existingVm, VoicemailMessageManagementType::Update);
         }
         return;
     }
@@ -427,10 +421,7 @@ void ImapGetServerMessageTask::parseVoicemail(const ServerMessage& m, std::uint3
                 }
             }
             if (changed) {
-                withClient([&](KrVisualVoicemailClient& client) {
-                    client.notifyVoicemailManagementMessageEvent(origVm.toKrVoicemail(),
-                                                                 VoicemailMessageManagementType::Update);
-                });
+                messageEvent(origVm, VoicemailMessageManagementType::Update);
             }
             return;
         }
@@ -489,9 +480,7 @@ void ImapGetServerMessageTask::parseVoicemail(const ServerMessage& m, std::uint3
             return;
     }
     if (pending) {
-        withClient([&](KrVisualVoicemailClient& client) {
-            client.notifyVoicemailManagementMessageEvent(newVm.toKrVoicemail(), VoicemailMessageManagementType::Add);
-        });
+        messageEvent(newVm, VoicemailMessageManagementType::Add);
     }
 }
 
@@ -550,16 +539,10 @@ void ImapGetServerMessageTask::parseGreeting(const ServerMessage& m, std::uint32
                         return;
                 }
                 if (pending) {
-                    withClient([&](KrVisualVoicemailClient& client) {
-                        client.notifyVoicemailManagementGreetingEvent(change.greeting.toKrGreeting(),
-                                                                      VoicemailMessageManagementType::Add);
-                    });
+                    greetingEvent(change.greeting, VoicemailMessageManagementType::Add);
                 }
             } else if (change.greetingUpdated) {
-                withClient([&](KrVisualVoicemailClient& client) {
-                    client.notifyVoicemailManagementGreetingEvent(change.greeting.toKrGreeting(),
-                                                                  VoicemailMessageManagementType::Update);
-                });
+                greetingEvent(change.greeting, VoicemailMessageManagementType::Update);
             }
         }
         return;
@@ -603,10 +586,7 @@ void ImapGetServerMessageTask::parseGreeting(const ServerMessage& m, std::uint32
             return;
         if (ok) {
             existingG.setInitialTimeSecs(updatedG.getInitialTimeSecs());
-            withClient([&](KrVisualVoicemailClient& client) {
-                client.notifyVoicemailManagementGreetingEvent(existingG.toKrGreeting(),
-                                                              VoicemailMessageManagementType::Update);
-            });
+            greetingEvent(existingG, VoicemailMessageManagementType::Update);
         } else {
             Log::error(PP + "updatedG not updated for initialTimeSecs");
         }
@@ -657,18 +637,14 @@ void ImapGetServerMessageTask::parseGreeting(const ServerMessage& m, std::uint32
         if (cancelled(cancel, 18))
             return;
         if (done) {
-            withClient([&](KrVisualVoicemailClient& client) {
-                client.notifyVoicemailManagementGreetingEvent(g.toKrGreeting(), VoicemailMessageManagementType::Update);
-            });
+            greetingEvent(g, VoicemailMessageManagementType::Update);
         } else {
             Log::warn(PP + "nag not updated");
         }
     }
     existingG.setActiveFlag(updatedG.getActiveFlag());
     existingG.setUpdateTimeSecs(now);
-    withClient([&](KrVisualVoicemailClient& client) {
-        client.notifyVoicemailManagementGreetingEvent(existingG.toKrGreeting(), VoicemailMessageManagementType::Update);
-    });
+    greetingEvent(existingG, VoicemailMessageManagementType::Update);
     for (KrGreetingInternal g : toActivate) {
         g.setUpdateTimeSecs(now);
         g.setActiveFlag(true);
@@ -676,9 +652,7 @@ void ImapGetServerMessageTask::parseGreeting(const ServerMessage& m, std::uint32
         if (cancelled(cancel, 19))
             return;
         if (done) {
-            withClient([&](KrVisualVoicemailClient& client) {
-                client.notifyVoicemailManagementGreetingEvent(g.toKrGreeting(), VoicemailMessageManagementType::Update);
-            });
+            greetingEvent(g, VoicemailMessageManagementType::Update);
         } else {
             Log::warn(PP + "ag not updated");
         }

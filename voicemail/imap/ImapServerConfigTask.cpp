@@ -14,6 +14,22 @@ namespace {
 using Utils = VisualVoicemailUtils;
 using Enums::ServerConfigKey;
 
+// Reads the INBOX quota and hands each item to keep, which throws std::invalid_argument for an
+// item that is not its kind (a limit or a usage number).
+template <class Keep>
+void readInboxQuota(Ct::VVMCtCoreAccount& account, const std::string& logPrefix, Keep keep)
+{
+    const auto quota = account.getQuotaRoot(Enums::MailboxType::Inbox);
+    Log::debug(logPrefix + "quotaRoot = " + Utils::ToString(quota, ","));
+    for (const auto& [item, text] : quota) {
+        try {
+            keep(item, text);
+        } catch (const std::invalid_argument&) {
+            // The other kind of item.
+        }
+    }
+}
+
 } // namespace
 
 const std::string ImapServerConfigTask::GreetingTypesAllowedEntry = "/private/VVM/GreetingTypesAllowed";
@@ -63,15 +79,10 @@ bool ImapServerConfigTask::executeTask(const std::atomic<bool>& cancel)
     if (sweepWhenCancelled(cancel))
         return true;
 
-    const auto quota = mAccount->getQuotaRoot(Enums::MailboxType::Inbox);
-    Log::debug(p + "quotaRoot = " + Utils::ToString(quota, ","));
-    for (const auto& [item, text] : quota) {
-        try {
-            mServerConfig.emplace(Utils::ServerQuotaItemToServerConfigKey(item), text);
-        } catch (const std::invalid_argument&) {
-            // A usage number: not part of the configuration.
-        }
-    }
+    // A usage number is not part of the configuration.
+    readInboxQuota(*mAccount, p, [&](Enums::ServerQuotaItem item, const std::string& text) {
+        mServerConfig.emplace(Utils::ServerQuotaItemToServerConfigKey(item), text);
+    });
     mServerConfig.emplace(ServerConfigKey::GreetingTypesAllowed, types);
     sweepWhenCancelled(cancel);
     return true;
@@ -98,15 +109,10 @@ bool ImapServerUsageTask::executeTask(const std::atomic<bool>& cancel)
     const std::string p = "ImapServerUsageTask::executeTask: ";
     if (!startExecute(p, "timed out, so just exiting", cancel, OnCancel::Sweep))
         return true;
-    const auto quota = mAccount->getQuotaRoot(Enums::MailboxType::Inbox);
-    Log::debug(p + "quotaRoot = " + Utils::ToString(quota, ","));
-    for (const auto& [item, text] : quota) {
-        try {
-            mServerUsage.emplace(Utils::ServerQuotaItemToServerUsageKey(item), Utils::StringToUInt(text));
-        } catch (const std::invalid_argument&) {
-            // A limit: not part of the usage.
-        }
-    }
+    // A limit is not part of the usage.
+    readInboxQuota(*mAccount, p, [&](Enums::ServerQuotaItem item, const std::string& text) {
+        mServerUsage.emplace(Utils::ServerQuotaItemToServerUsageKey(item), Utils::StringToUInt(text));
+    });
     sweepWhenCancelled(cancel);
     return true;
 }

@@ -15,10 +15,7 @@ namespace KorvelVisualVoicemail::Imap {
 
 namespace {
 
-using TaskSupport::flag01;
-using TaskSupport::nowSecs;
-using TaskSupport::store;
-using TaskSupport::withClient;
+using namespace TaskSupport;
 using Utils = VisualVoicemailUtils;
 using Enums::ServerTask;
 using Enums::VoicemailMessageManagementType;
@@ -166,10 +163,7 @@ void ImapServerSynchingTask::Progress(const char* contextStr, int progressPercen
         attachment = number != 0 ? store().getAttachmentForGreeting(number) : store().getAttachment(pieces[0]);
     if (!attachment.hasId())
         return;
-    withClient([&](KrVisualVoicemailClient& client) {
-        client.notifyMessageManagementAttachmentEvent(attachment.toKrAttachment(), VoicemailMessageManagementType::Progress,
-                                                      progressPercent);
-    });
+    attachmentEvent(attachment, VoicemailMessageManagementType::Progress, progressPercent);
 }
 
 Data::KrAttachmentInternal ImapServerSynchingTask::newAttachmentRow(const std::string& attachmentId, std::uint32_t uid,
@@ -225,10 +219,7 @@ bool ImapServerSynchingTask::deleteAttachment(const std::string& attachmentId)
         Log::error(P + "deleteAttachment: attachment not deleted, attachmentId = " + attachmentId);
     } else {
         Log::debug(P + "deleteAttachment: attachment deleted, attachmentId = " + attachmentId);
-        withClient([&](KrVisualVoicemailClient& client) {
-            client.notifyMessageManagementAttachmentEvent(attachment.toKrAttachment(),
-                                                          VoicemailMessageManagementType::Delete, 0);
-        });
+        attachmentEvent(attachment, VoicemailMessageManagementType::Delete);
         const std::string fileText = ", filename = " + attachment.getFilename();
         if (!attachment.getPath().empty() && !attachment.getFilename().empty() &&
             Utils::DeleteFile(attachment.getPath(), attachment.getFilename()))
@@ -249,9 +240,7 @@ bool ImapServerSynchingTask::deleteVoicemailGreeting(Data::KrGreetingInternal gr
     if (ret) {
         Log::debug(P + "deleteVoicemailGreeting: deleteG deleted, deleteUid = " + std::to_string(greeting.getUid()));
         greeting.setUpdateTimeSecs(nowSecs());
-        withClient([&](KrVisualVoicemailClient& client) {
-            client.notifyVoicemailManagementGreetingEvent(greeting.toKrGreeting(), VoicemailMessageManagementType::Delete);
-        });
+        greetingEvent(greeting, VoicemailMessageManagementType::Delete);
     } else {
         Log::error(P + "deleteVoicemailGreeting: deleteG not deleted, deleteUid = " + std::to_string(greeting.getUid()));
     }
@@ -264,9 +253,7 @@ bool ImapServerSynchingTask::deleteVoicemailMessage(Data::KrVoicemailInternal vo
     if (ret) {
         Log::debug(P + "deleteVoicemailMessage: deleteVm deleted, deleteUid = " + std::to_string(voicemail.getUid()));
         voicemail.setUpdateTimeSecs(nowSecs());
-        withClient([&](KrVisualVoicemailClient& client) {
-            client.notifyVoicemailManagementMessageEvent(voicemail.toKrVoicemail(), VoicemailMessageManagementType::Delete);
-        });
+        messageEvent(voicemail, VoicemailMessageManagementType::Delete);
     } else {
         Log::error(P + "deleteVoicemailMessage: deleteVm not deleted, deleteUid = " +
                    std::to_string(voicemail.getUid()));
@@ -321,9 +308,7 @@ void ImapServerSynchingTask::promotePhoneNumberGreeting()
         return;
     phone.setActiveFlag(true);
     phone.setUpdateTimeSecs(now);
-    withClient([&](KrVisualVoicemailClient& client) {
-        client.notifyVoicemailManagementGreetingEvent(phone.toKrGreeting(), VoicemailMessageManagementType::Update);
-    });
+    greetingEvent(phone, VoicemailMessageManagementType::Update);
 }
 
 std::uint32_t ImapServerSynchingTask::currentUidValidity() const

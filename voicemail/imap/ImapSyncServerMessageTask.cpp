@@ -13,8 +13,7 @@ namespace KorvelVisualVoicemail::Imap {
 
 namespace {
 
-using TaskSupport::flag01;
-using TaskSupport::store;
+using namespace TaskSupport;
 using Utils = VisualVoicemailUtils;
 using Enums::MailboxType;
 

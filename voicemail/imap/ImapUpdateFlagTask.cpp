@@ -16,22 +16,12 @@ namespace KorvelVisualVoicemail::Imap {
 
 namespace {
 
-using TaskSupport::flag01;
-using TaskSupport::nowSecs;
-using TaskSupport::store;
-using TaskSupport::withClient;
+using namespace TaskSupport;
 using Utils = VisualVoicemailUtils;
 using Enums::GreetingType;
 using Enums::MailboxType;
 using Enums::ServerFlag;
 using Enums::VoicemailMessageManagementType;
-
-void raiseGreetingUpdate(const Data::KrGreetingInternal& greeting)
-{
-    withClient([&](KrVisualVoicemailClient& client) {
-        client.notifyVoicemailManagementGreetingEvent(greeting.toKrGreeting(), VoicemailMessageManagementType::Update);
-    });
-}
 
 // The active-greeting flag of the account's device type.
 ServerFlag accountGreetingFlag(const Data::StatusConfig& config)
@@ -148,9 +138,7 @@ void ImapUpdateFlagTask::updateVoicemailMessageSeen()
     Log::debug(p + "updateVm updated, uid = " + std::to_string(uid));
     vm.setUnseenFlag(!setIndicator);
     vm.setUpdateTimeSecs(now);
-    withClient([&](KrVisualVoicemailClient& client) {
-        client.notifyVoicemailManagementMessageEvent(vm.toKrVoicemail(), VoicemailMessageManagementType::Update);
-    });
+    messageEvent(vm, VoicemailMessageManagementType::Update);
 }
 
 void ImapUpdateFlagTask::updateVoicemailGreetingActive()
@@ -174,7 +162,7 @@ void ImapUpdateFlagTask::updateVoicemailGreetingActive()
     Log::debug(p + "updateG updated, uid = " + std::to_string(uid));
     g.setActiveFlag(setIndicator);
     g.setUpdateTimeSecs(now);
-    raiseGreetingUpdate(g);
+    greetingEvent(g, VoicemailMessageManagementType::Update);
 }
 
 // ---- ImapUpdateFlagsTask ----
@@ -226,14 +214,14 @@ void ImapUpdateFlagsTask::updateStore()
     // The chosen greeting first, then each one that lost its active state.
     for (const Db::DbChange& change : changes)
         if (change.greetingUpdated && change.greeting.hasId() && change.greeting.getId() == voicemailGreetingId)
-            raiseGreetingUpdate(change.greeting);
+            greetingEvent(change.greeting, VoicemailMessageManagementType::Update);
     for (const Db::DbChange& change : changes) {
         if (!change.greetingUpdated || !change.greeting.hasId() || change.greeting.getId() == voicemailGreetingId)
             continue;
         const Data::KrGreetingInternal& g = change.greeting;
         Log::debug(p + "need to update greeting = " + g.toString());
         if (g.getType() != GreetingType::Name && g.getType() != GreetingType::Custom) {
-            raiseGreetingUpdate(g);
+            greetingEvent(g, VoicemailMessageManagementType::Update);
             continue;
         }
         bool updated = false;
@@ -247,7 +235,7 @@ void ImapUpdateFlagsTask::updateStore()
         }
         Log::debug(p + "greeting active flag updated = " + flag01(updated));
         if (updated)
-            raiseGreetingUpdate(g);
+            greetingEvent(g, VoicemailMessageManagementType::Update);
         else
             Log::error(p + "Unable to update greeting = " + g.toString());
     }

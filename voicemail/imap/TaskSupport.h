@@ -1,6 +1,10 @@
 #pragma once
 
+#include "voicemail/api/InternalEnums.h"
+#include "voicemail/api/KrAttachmentInternal.h"
+#include "voicemail/api/KrGreetingInternal.h"
 #include "voicemail/api/KrVisualVoicemailClient.h"
+#include "voicemail/api/KrVoicemailInternal.h"
 #include "voicemail/db/DbManager.h"
 
 #include <cstdint>
@@ -32,6 +36,28 @@ void withClient(Body body)
 {
     if (KrVisualVoicemailClient* client = KrVisualVoicemailClient::getInstance())
         body(*client);
+}
+
+inline void greetingEvent(const Data::KrGreetingInternal& greeting, Enums::VoicemailMessageManagementType type)
+{
+    withClient([&](KrVisualVoicemailClient& client) {
+        client.notifyVoicemailManagementGreetingEvent(greeting.toKrGreeting(), type);
+    });
+}
+
+inline void messageEvent(const Data::KrVoicemailInternal& voicemail, Enums::VoicemailMessageManagementType type)
+{
+    withClient([&](KrVisualVoicemailClient& client) {
+        client.notifyVoicemailManagementMessageEvent(voicemail.toKrVoicemail(), type);
+    });
+}
+
+inline void attachmentEvent(const Data::KrAttachmentInternal& attachment, Enums::VoicemailMessageManagementType type,
+                            int progress = 0)
+{
+    withClient([&](KrVisualVoicemailClient& client) {
+        client.notifyMessageManagementAttachmentEvent(attachment.toKrAttachment(), type, progress);
+    });
 }
 
 } // namespace KorvelVisualVoicemail::Imap::TaskSupport
