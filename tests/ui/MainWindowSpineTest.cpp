@@ -962,7 +962,10 @@ TEST_F(MainWindowSpine, StoredGeometryRejectsBadValues)
         EXPECT_EQ(geometry.centred, c.centred) << c.name;
         EXPECT_EQ(geometry.rect.size(), c.size) << c.name;
         EXPECT_EQ(geometry.communicationAreaWidth, c.communicationWidth) << c.name;
-        EXPECT_EQ(geometry.leftAreaWidth, 404) << c.name;
+        // The left area starts as wide as the stored window when a width was stored.
+        bool storedWidth = false;
+        const int width = c.width.toString().toInt(&storedWidth);
+        EXPECT_EQ(geometry.leftAreaWidth, storedWidth && width > 0 ? geometry.rect.width() : 404) << c.name;
         if (c.centred) {
             EXPECT_EQ(geometry.rect.center(), available.center()) << c.name;
         } else {

@@ -125,5 +125,15 @@ IGroup* Contacts::putGroup(int id, const QString& name)
     return group;
 }
 
+ContactPtr Contacts::getContactByField(int field, const QString& value) const
+{
+    for (const ContactPtr& contact : m_Contacts) {
+        const QVariant stored = contact->getPropertyValue(field);
+        if (stored.isValid() && stored.toString() == value)
+            return contact;
+    }
+    return ContactPtr();
+}
+
 } // namespace Contacts
 } // namespace Ulm

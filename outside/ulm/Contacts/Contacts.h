@@ -42,6 +42,8 @@ public:
     // The stored contact with the same address, null when none.
     ContactPtr getSimilarContact(const ContactPtr& contact, bool stored) const;
     ContactPtr getContact(const QString& id) const { return m_Contacts.value(id); }
+    // The first stored contact whose property of the given field number reads value as text.
+    ContactPtr getContactByField(int field, const QString& value) const;
     void removeContact(const ContactPtr& contact);
     // A new contact that is not in the store (type -1: no particular kind).
     ContactPtr createContact(int type);

@@ -7,10 +7,13 @@
 namespace Ulm {
 namespace Models {
 
-// The timeline's rows of one entry type (all rows after a reset to -1).
+// The timeline's rows of one entry type (all rows after a reset to -1); QML reads its filter kinds.
 class TimelineFilter : public QSortFilterProxyModel {
     Q_OBJECT
 public:
+    enum FilterType { All = 0, Calls = 1, Chats = 2, VoiceMails = 3, Blf = 4, Meetings = 5 };
+    Q_ENUM(FilterType)
+
     using QSortFilterProxyModel::QSortFilterProxyModel;
     void resetFilter(int type)
     {

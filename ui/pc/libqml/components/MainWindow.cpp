@@ -59,8 +59,6 @@
 namespace QML {
 namespace {
 
-const char* const kMainWindowQml = "qrc:/windows/MainWindow/MainWindow.qml";
-
 // Numbers of the core's settings and configuration values used here.
 enum UserKey { ShowOfflineContacts = 0, SingleClickModeOff = 38, MessagingPreview = 39, DarkMode = 40,
                HighlightShortcutSet = 59, HighlightShortcut = 60, SpeakerVolume = 117, MicrophoneVolume = 118 };
@@ -526,9 +524,8 @@ void MainWindow::handleBackgroundActivation()
 void MainWindow::clearSearchField()
 {
     m_Calls << QStringLiteral("clearSearchField");
-    QObject* root = rootObject();
-    if (!root || !QMetaObject::invokeMethod(root, "clearSearchField"))
-        qCCritical(appUlm).noquote() << "QMetaObject::invokeMethod(rootObject(), \"clearSearchField\") failed";
+    invokeRoot("clearSearchField");
+    emit dialpadText(QString());
 }
 
 // Closing or minimising the window once the last call ends is asked for by the call views; until
@@ -583,7 +580,7 @@ MainWindow::~MainWindow()
     delete m_ContactMouseOver.data();
 }
 
-MainWindow::Geometry MainWindow::storedGeometry()
+MainWindow::Geometry MainWindow::storedGeometry(int defaultHeight)
 {
     Geometry geometry;
     QScreen* primary = QGuiApplication::primaryScreen();
@@ -593,7 +590,7 @@ MainWindow::Geometry MainWindow::storedGeometry()
     if (!storedInt(WindowWidth, &width) || width <= 0)
         width = kMinimumWidth;
     if (!storedInt(WindowHeight, &height) || height <= 0)
-        height = kMinimumHeight;
+        height = defaultHeight;
     width = qBound(kMinimumWidth, width, qMax(kMinimumWidth, available.width()));
     height = qBound(kMinimumHeight, height, qMax(kMinimumHeight, available.height()));
     geometry.rect = QRect(0, 0, width, height);
@@ -612,33 +609,10 @@ MainWindow::Geometry MainWindow::storedGeometry()
     int communication = 0;
     if (storedInt(CommunicationAreaWidth, &communication) && communication > 0 && communication <= width)
         geometry.communicationAreaWidth = communication;
-    geometry.leftAreaWidth = kDefaultLeftAreaWidth;
+    // The left area starts as wide as the saved window was.
+    int saved = 0;
+    geometry.leftAreaWidth = storedInt(WindowWidth, &saved) && saved > 0 ? width : kDefaultLeftAreaWidth;
     return geometry;
-}
-
-void MainWindow::activate()
-{
-    setContextProperty(QStringLiteral("mainWindow"), this);
-    setContextProperty(QStringLiteral("badgeHandler"), m_BadgeHandler);
-    setContextProperty(QStringLiteral("activeSelectionHandler"), m_ActiveSelectionHandler);
-    setContextProperty(QStringLiteral("timelineSelectionHandler"), m_TimelineSelectionHandler);
-    if (QQmlEngine* sharedEngine = engine()) {
-        sharedEngine->addImageProvider(QStringLiteral("badge"), m_BadgeHandler->createImageProvider());
-        m_ImageProviderIds << QStringLiteral("badge");
-    }
-    loadQML(QLatin1String(kMainWindowQml), true);
-
-    const Geometry geometry = storedGeometry();
-    setGeometry(geometry.rect);
-    if (m_LeftAreaWidth != geometry.leftAreaWidth) {
-        m_LeftAreaWidth = geometry.leftAreaWidth;
-        emit leftAreaWidthChanged();
-    }
-    if (m_CommunicationAreaWidth != geometry.communicationAreaWidth) {
-        m_CommunicationAreaWidth = geometry.communicationAreaWidth;
-        emit communicationAreaWidthChanged();
-    }
-    m_Activated = true;
 }
 
 Ulm::Configuration::Config* MainWindow::config() const
@@ -813,10 +787,12 @@ void MainWindow::importTesselContacts()
 
 void MainWindow::desktopResized(int)
 {
+    emit screenInfoChanged();
 }
 
 void MainWindow::desktopScreenCountChanged(int)
 {
+    emit screenInfoChanged();
 }
 
 void MainWindow::deactivateDevicesRequestFailed(QString errorCode, QString statusCode)
@@ -980,12 +956,6 @@ void MainWindow::showSpaceMouseOver(QVariant conversation, QString message, QStr
     if (m_ContactMouseOver)
         m_ContactMouseOver->setConversation(conversation.value<QObject*>(), message, timestamp,
                                             isArchivedConversation, isConferoSpace);
-}
-
-void MainWindow::hideContactMouseOver()
-{
-    if (m_ContactMouseOver)
-        m_ContactMouseOver->hide();
 }
 
 void MainWindow::onShortcutCallTriggered(QString addr, bool& accepted, bool)

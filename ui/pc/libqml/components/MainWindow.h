@@ -18,6 +18,9 @@
 #include "ui/pc/libqml/window/Window.h"
 
 #include <QHash>
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
 #include <QItemSelection>
 #include <QPointer>
 #include <QRect>
@@ -130,6 +133,14 @@ class MainWindow : public Window {
     Q_PROPERTY(QObject* callSettingsToolbarHelper READ callSettingsToolbarHelper CONSTANT)
     Q_PROPERTY(QObject* badgeHandler READ badgeHandler CONSTANT)
     Q_PROPERTY(bool offlineMode READ offlineMode NOTIFY offlineModeChanged)
+    // Screens, the calling window and the chat views.
+    Q_PROPERTY(QString screenInfo READ screenInfo NOTIFY screenInfoChanged)
+    Q_PROPERTY(bool launchCallingWindowOnStartup READ launchCallingWindowOnStartup NOTIFY
+                   launchCallingWindowOnStartupChanged)
+    Q_PROPERTY(bool keepCallingWindowOnTop READ keepCallingWindowOnTop NOTIFY keepCallingWindowOnTopChanged)
+    Q_PROPERTY(QDateTime chatHistoryLastUpdated READ chatHistoryLastUpdated NOTIFY chatHistoryLastUpdatedChanged)
+    Q_PROPERTY(bool windowHidden READ isWindowHidden NOTIFY windowHiddenChanged)
+    Q_PROPERTY(bool mainWindowFocused READ mainWindowFocused NOTIFY mainWindowFocusedChanged)
 
 public:
     MainWindow(Ulm::Client* client, Providers::Factory* factory, Providers::MenuActionProvider* menuActionProvider,
@@ -137,8 +148,12 @@ public:
                bool onTop, QWindow* parent = nullptr);
     ~MainWindow() override;
 
-    // Sets the context properties and loads the page; once, before the window is shown.
-    void activate();
+    // Sets the context properties, adds the window's image providers, loads the page and restores
+    // the saved geometry; once, before the window is shown. False when the page failed to load.
+    bool activate();
+    // The names activate() set in the window's context, in the order it set them.
+    QStringList contextPropertyNames() const { return m_ContextPropertyNames; }
+    QString currentViewName() const { return m_CurrentView; }
     void loadSetupProfileImage();
 
     // The stored geometry (application settings 33 to 37) as the window takes it: a value that
@@ -150,7 +165,46 @@ public:
         int leftAreaWidth = 404;
         int communicationAreaWidth = 672;
     };
-    static Geometry storedGeometry();
+    static Geometry storedGeometry(int defaultHeight = 482);
+
+    // Screens and geometry.
+    Q_INVOKABLE QRect getContainingScreen(int x, int y);
+    Q_INVOKABLE QRect getPrimaryScreen();
+    Q_INVOKABLE QSize getScreenSize();
+    Q_INVOKABLE QSize getUsableScreenSize();
+    Q_INVOKABLE qlonglong getCurrentScreen();
+    Q_INVOKABLE int getMinimumHeight();
+    Q_INVOKABLE float getCallModelDockerY(QString screenName);
+    Q_INVOKABLE int getImageWidth(QString imagePath);
+    // A recoloured copy of an icon in the user's own cache folder; its file URL.
+    Q_INVOKABLE QString getBrandedImage(QString img, QColor fromColor, QColor targetColor);
+    QString screenInfo() const;
+    bool launchCallingWindowOnStartup() const;
+    bool keepCallingWindowOnTop() const;
+    // The folder that holds the recoloured icons: owner-only, under the user's cache folder.
+    static QString brandedImageFolder();
+
+    // Text work for the chat and history views.
+    Q_INVOKABLE QString getUnicodeStringForCode(QString code);
+    Q_INVOKABLE QString replaceUnicodeEmoticonsWithSmileyText(QString text) { return text; }
+    Q_INVOKABLE QString replaceUnicodeEmoticonsWithSmileyText10(QString text) { return text; }
+    Q_INVOKABLE QString blankOutUnicodeEmoticons(QString text) { return text; }
+    Q_INVOKABLE QString regenerateEmoticonList(QString text) { return text; }
+    Q_INVOKABLE QString stripExtraSpaces(QString text);
+    Q_INVOKABLE QString stripHTMLtagsEtc(QString text);
+    Q_INVOKABLE int findTextX(QString text, QFont font, int width);
+    Q_INVOKABLE QString getElidedText(QString text, QFont font, int width);
+    Q_INVOKABLE QList<QString> getKrwNameProperyMapFromDisplayName(QString displayName);
+    QDateTime chatHistoryLastUpdated() const { return QDateTime(); }
+
+    // Window behaviour.
+    bool handleClose() override;
+    QSize getMinimumWindowSize() const override;
+    QSize getMaximumWindowSize() const override;
+    QString getHelpContext() const override;
+    bool mainWindowFocused() const { return m_MainWindowFocused; }
+    // Whether the program is pinned to the desktop's task bar; never on this platform.
+    bool isPinnedToTaskbar() const { return false; }
 
     Ulm::Actions::Provider* actionsProvider() const { return m_ActionsProvider.data(); }
     Ulm::Actions::Provider* statusBarActionsProvider() const { return m_StatusBarActionsProvider.data(); }
@@ -236,6 +290,9 @@ public:
     Q_INVOKABLE void showSpaceMouseOver(QVariant conversation, QString message, QString timestamp,
                                         bool isArchivedConversation = false, bool isConferoSpace = true);
     Q_INVOKABLE void hideContactMouseOver();
+    Q_INVOKABLE void nextContact();
+    Q_INVOKABLE void prevContact();
+    Q_INVOKABLE void openSelection();
     Q_INVOKABLE void triggerSignOut();
     Q_INVOKABLE void saveShortcutForWindows(QString shortcut);
     Q_INVOKABLE void removeSelectedItemFromPanelC(QStringList ids);
@@ -247,6 +304,13 @@ signals:
     void singleClickModeChanged(bool enabled);
     void enableMessagingPreviewChanged();
     void mainWindowFocusedChanged(bool focused);
+    void appInFocusStateChanged();
+    void screenInfoChanged();
+    void launchCallingWindowOnStartupChanged();
+    void keepCallingWindowOnTopChanged();
+    void chatHistoryLastUpdatedChanged();
+    void windowHiddenChanged();
+    void dialpadText(QString text);
     // The user deactivated this device from the main window: the application signs out.
     void startLogoutForDeviceDeactivation();
     void darkModeChanged();
@@ -292,6 +356,18 @@ signals:
     void changeAvatar();
 
 public slots:
+    // Window behaviour.
+    bool setAlwaysOnTop(bool onTop) override;
+    bool setAlwaysOnTop() { return setAlwaysOnTop(true); }
+    void setMainWindowFocused(bool focused);
+    bool isWindowHidden() const { return !isActive(); }
+    void updateCallingWindowStatus() { emit keepCallingWindowOnTopChanged(); }
+    void onMessages(QVariant voice, QVariant video);
+    // The calling window's geometry, stored as it changes.
+    void callingWindowXChanged(int x);
+    void callingWindowYChanged(int y);
+    void callingWindowWidthChanged(int width);
+    void callingWindowHeightChanged(int height);
     void onShortcutCallTriggered(QString addr, bool& accepted, bool confirmationRequired);
     void preferencesChanged();
     void onFuriganaSelectedChanged();
@@ -394,8 +470,15 @@ public slots:
     void removeContactsFromGroupTriggered(int groupId);
     void removeContactsTriggered();
     void deleteVoiceMails();
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Sets one context property of activate() and notes its name.
+    void setActivationProperty(const char* name, QObject* value);
+    // Invokes a function of the root QML object by name; a failure is logged with the call's text.
+    bool invokeRoot(const char* function);
     Ulm::Configuration::Config* config() const;
     QVariant configValue(int key) const;
     bool configBool(int key) const;
@@ -501,6 +584,10 @@ private:
     bool m_XmppConnected = false;
     bool m_OfflineMode = false;
     QStringList m_Calls;
+    QStringList m_ContextPropertyNames;
+    QString m_CurrentView;
+    QDateTime m_CurrentViewSince;
+    bool m_MainWindowFocused = true;
 };
 
 } // namespace QML
