@@ -4,6 +4,8 @@
 // device deactivation, busy-lamp lines, voice messages) and the badge pictures as QML shows them.
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Contacts/Contact.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Models/ActiveCommsModel.h"
 #include "outside/ulm/Models/Timeline.h"
 #include "outside/ulm/Models/TimelineEntry.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
@@ -13,16 +15,21 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
+#include "outside/ulm/Utils/SettingsValueBool.h"
 #include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/ActiveSelectionHandler.h"
 #include "ui/pc/Utils/BadgeHandler.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/ConnectSingleShot.h"
+#include "ui/pc/Utils/KeyboardShortcuts.h"
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
@@ -246,6 +253,18 @@ TEST_F(MainWindowSpine, HighlightShortcutBadgeModelAndStatusBarActions)
 
 // Sessions lacking each optional object, and no session at all: construction completes, what
 // needs the missing object is skipped, and only the null receivers of the wiring are reported.
+using Utils::KeyboardShortcuts;
+
+// Presses a window shortcut's keys as the user would; the window runs it from the event loop.
+void pressShortcut(QML::MainWindow& window, KeyboardShortcuts::Shortcut shortcut)
+{
+    const QKeySequence keys = KeyboardShortcuts::getShortcut(shortcut);
+    const int combined = keys[0];
+    QKeyEvent press(QEvent::KeyPress, combined & ~Qt::KeyboardModifierMask,
+                    Qt::KeyboardModifiers(combined & Qt::KeyboardModifierMask));
+    QCoreApplication::sendEvent(&window, &press);
+}
+
 TEST_F(MainWindowSpine, SessionsLackingOptionalObjects)
 {
     auto without = [](std::function<void(Ulm::Sessions::SessionParts&)> drop) {
@@ -273,6 +292,9 @@ TEST_F(MainWindowSpine, SessionsLackingOptionalObjects)
         {"no audio handler", without([](auto& p) { p.audioHandler = false; }), true, true, {}},
         {"no busy-lamp controller", without([](auto& p) { p.blfController = false; }), true, true, {}},
         {"no search controller", without([](auto& p) { p.searchController = false; }), true, true, {}},
+        {"no communications controller", without([](auto& p) { p.commsSessionController = false; }), true, true, {}},
+        {"no voicemail or message handler", without([](auto& p) { p.vvmHandler = p.messageHandler = false; }), true,
+         true, {}},
         {"no factory", Ulm::Sessions::SessionParts(), true, false, {noProvider}},
         {"no session", Ulm::Sessions::SessionParts(), false, false, {nullTimeline, noProvider}},
     };
@@ -296,6 +318,28 @@ TEST_F(MainWindowSpine, SessionsLackingOptionalObjects)
         EXPECT_TRUE(window.searchManager() && window.menuHandler() && window.leftPaneButtonsModel()) << c.name;
         EXPECT_EQ(window.ownContact() != nullptr, c.withSession) << c.name;
         EXPECT_EQ(window.isNetworkAvailable(), c.withSession) << c.name;
+        // The session's handlers are in the window's QML context (null where the session has none).
+        QQmlContext* context = window.childContext();
+        ASSERT_TRUE(context) << c.name;
+        for (const char* name : {"vvmHandler", "krMessageHandler"}) {
+            const QVariant handler = context->contextProperty(QLatin1String(name));
+            EXPECT_TRUE(handler.isValid()) << c.name << " " << name;
+            EXPECT_EQ(handler.value<QObject*>() != nullptr,
+                      c.withSession && (name[0] == 'v' ? c.parts.vvmHandler : c.parts.messageHandler))
+                << c.name << " " << name;
+        }
+        // The delays of the search fields are wired; the debugging and mute shortcuts answer.
+        EXPECT_TRUE(log.lines(QtCriticalMsg).filter(QStringLiteral("timeout()")).isEmpty()) << c.name;
+        QSignalSpy debugWindow(&window, &QML::MainWindow::showCallDebugInfoWindow);
+        QSignalSpy sessionDebugWindow(&window, &QML::MainWindow::showLMSessionDebugWindow);
+        window.setWindowStates(Qt::WindowFullScreen);
+        for (auto shortcut : {KeyboardShortcuts::sShowCallDebugInfoWindow, KeyboardShortcuts::sShowCallDebugInfoWindow2,
+                              KeyboardShortcuts::sShowCVSessionDebugWindow, KeyboardShortcuts::sMute})
+            pressShortcut(window, shortcut);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(debugWindow.count(), 2) << c.name;
+        EXPECT_EQ(sessionDebugWindow.count(), 1) << c.name;
+        window.setWindowStates(Qt::WindowNoState);
         window.createBlfWindow(true);
         window.testCallTriggered();
         window.preferencesChanged();
@@ -376,6 +420,85 @@ TEST_F(MainWindowSpine, WiringOfTheSession)
     EXPECT_EQ(timelineCallsAtSwitch, 0);
     EXPECT_EQ(timeline->calls().count(QStringLiteral("onBlfInfoReceived")), 2);
     EXPECT_EQ(timeline->calls().count(QStringLiteral("onBlfContactStateChanged")), 1);
+}
+
+TEST_F(MainWindowSpine, CommunicationsControllerRequests)
+{
+    // Background activation is wired unless the configuration turns it off; a drop on a
+    // communication always reaches the search field.
+    const QString noRoot = QStringLiteral("QMetaObject::invokeMethod(rootObject(), \"clearSearchField\") failed");
+    for (const bool off : {false, true}) {
+        Spine spine([off](Ulm::Configuration::Config& config) { config.setValue(120, off); });
+        QML::MainWindow& window = *spine.window;
+        Ulm::Controllers::CommsSessionController* controller = spine.session->commsSessionController();
+        ASSERT_TRUE(controller);
+        emit controller->handleBackgroundActivationChange();
+        EXPECT_EQ(window.calls().count(QStringLiteral("handleBackgroundActivation")), off ? 0 : 1) << off;
+        UiTest::LogCapture log;
+        emit controller->droppedOnCommunication();
+        EXPECT_EQ(window.calls().count(QStringLiteral("clearSearchField")), 1) << off;
+        EXPECT_TRUE(log.contains(QtCriticalMsg, noRoot)) << "the QML tree is not loaded yet";
+    }
+}
+
+TEST_F(MainWindowSpine, ActiveCommunicationsList)
+{
+    Spine spine([](Ulm::Configuration::Config& config) { config.setValue(162, true); });
+    QML::MainWindow& window = *spine.window;
+    Ulm::Models::ActiveCommsModel* model = window.activeCommsModel();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->controller(), spine.session->commsSessionController());
+    EXPECT_EQ(window.activeCommsFilter()->sourceModel(), model);
+    EXPECT_FALSE(window.activeCommsFilter()->showChatOnlyVorraSessions());
+
+    // The filter follows the single-click setting.
+    Ulm::Utils::SettingsValueBool singleClick(38, false, spine.session->getUserLocalDataDb());
+    singleClick.setValue(true);
+    EXPECT_TRUE(window.singleClickMode());
+    EXPECT_TRUE(window.activeCommsFilter()->showChatOnlyVorraSessions());
+
+    // Rows reach the list through the filter; each change of the count reaches the window.
+    Ulm::Controllers::CommunicationSession inCall(spine.session->contactsManager()->createContact(-1));
+    Ulm::Controllers::CommunicationSession chat(spine.session->contactsManager()->createContact(-1));
+    inCall.setCall(true, 3);
+    model->addSession(&inCall);
+    model->addSession(&chat);
+    EXPECT_EQ(window.calls().count(QStringLiteral("activeCallsCountChanged")), 2);
+    Utils::ActiveSelectionHandler* handler = window.activeSelectionHandler();
+    ASSERT_EQ(handler->model()->rowCount(), 2);
+
+    // Both the core and the window can ask for the session of the active call to be selected.
+    for (const bool fromCore : {true, false}) {
+        handler->selectionModel()->clearSelection();
+        const int changes = window.calls().count(QStringLiteral("activeCommsSelectionChanged"));
+        if (fromCore)
+            emit model->selectActiveSession();
+        else
+            emit window.selectActiveSession();
+        EXPECT_EQ(handler->selection(), QList<QObject*>{&inCall}) << fromCore;
+        EXPECT_GT(window.calls().count(QStringLiteral("activeCommsSelectionChanged")), changes) << fromCore;
+    }
+    model->removeSession(&inCall);
+    model->removeSession(&chat);
+}
+
+TEST_F(MainWindowSpine, MuteShortcutWorksOnlyInFullScreen)
+{
+    Spine spine;
+    QML::MainWindow& window = *spine.window;
+    Ulm::Controllers::CallController* calls = spine.session->callController();
+    ASSERT_TRUE(calls);
+    pressShortcut(window, KeyboardShortcuts::sMute);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(calls->microphoneMuted()) << "a normal window leaves the microphone alone";
+    window.setWindowStates(Qt::WindowFullScreen);
+    pressShortcut(window, KeyboardShortcuts::sMute);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(calls->microphoneMuted());
+    pressShortcut(window, KeyboardShortcuts::sMute);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(calls->microphoneMuted()) << "a second press unmutes";
+    window.setWindowStates(Qt::WindowNoState);
 }
 
 TEST(ConnectSingleShot, DeliversOnceBesideAPermanentConnection)

@@ -166,7 +166,9 @@ TEST(EngineScripted, ACancelDuringTheSecondAttemptEndsTheRunWithoutAnEvent)
     TestSupport::TempDir dir{"tessel-vvm-scripted"};
     ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
     server.setStepTimeout(std::chrono::seconds(60));
-    server.closeConnection(); // the first attempt fails at once
+    // The first attempt fails at once. The server refuses on a connection it has taken: a close
+    // scripted before the client connects would find no connection and leave the first one open.
+    server.sendLine("garbage").closeConnection();
     std::atomic<bool> cancel{false};
     auto run = runSync(cancel);
     // The second attempt waits for the server's greeting: cancelled meanwhile, it still connects,

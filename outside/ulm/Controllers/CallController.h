@@ -19,10 +19,14 @@ public:
     }
     MediaEngine::IMediaHandlerAudio* GetMediaHandlerAudio() const { return m_Audio; }
     MediaEngine::IMediaHandlerVideo* GetMediaHandlerVideo() const { return m_Video; }
+    // Mutes or unmutes the microphone of the call that is open; without one it only keeps the state.
+    void toggleMicrophoneMuteInOpenCall() { m_MicrophoneMuted = !m_MicrophoneMuted; }
+    bool microphoneMuted() const { return m_MicrophoneMuted; }
 
 private:
     MediaEngine::IMediaHandlerAudio* m_Audio;
     MediaEngine::IMediaHandlerVideo* m_Video;
+    bool m_MicrophoneMuted = false;
 };
 
 // File transfers; the program only keeps it.

@@ -24,6 +24,10 @@ public:
 signals:
     void callStarting(int callId);
     void groupCommunicationError(int max, bool existingSession);
+    // A communication asks to bring the program forward from the background.
+    void handleBackgroundActivationChange();
+    // Something was dropped on a communication's view (the view's drop reaches it).
+    void droppedOnCommunication();
 
 public slots:
     void preferencesChanged(bool) { m_Calls << QStringLiteral("preferencesChanged"); }

@@ -48,6 +48,10 @@ SessionManagerBase::SessionManagerBase(QObject* parent, const SessionParts& part
         m_ScaCallController = new KrwSCA::KrwScaCallController(this);
     if (parts.sipSession)
         m_SipSession = new TundraSipSession(this);
+    if (parts.vvmHandler)
+        m_VvmHandler = new Communications::KrVvmHandler(this);
+    if (parts.messageHandler)
+        m_MessageHandler = new Communications::KrMessageHandler(this);
     // The user's settings live in the data folder once a user signed in; a session without a
     // signed-in user (or without a data folder) keeps them in memory.
     const QString dataFolder = Setting::Settings::path(1);

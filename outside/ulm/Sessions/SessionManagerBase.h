@@ -1,6 +1,8 @@
 #pragma once
 
 #include "outside/ulm/Blf/BlfController.h"
+#include "outside/ulm/Communications/KrMessageHandler.h"
+#include "outside/ulm/Communications/KrVvmHandler.h"
 #include "outside/ulm/Communications/ProtocolUriSchemeHandler.h"
 #include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/KrwSCA/KrwScaCallController.h"
@@ -39,11 +41,13 @@ struct SessionParts {
     bool protocolUriSchemeHandler = true;
     bool scaCallController = true;
     bool sipSession = true;
+    bool vvmHandler = true;
+    bool messageHandler = true;
 
     static SessionParts none()
     {
-        return SessionParts{false, false, false, false, false, false, false,
-                            false, false, false, false, false, false};
+        return SessionParts{false, false, false, false, false, false, false, false,
+                            false, false, false, false, false, false, false};
     }
 };
 
@@ -82,6 +86,13 @@ public:
     Communications::ProtocolUriSchemeHandler* getProtocolUriSchemeHandler() const { return m_ProtocolUriSchemeHandler; }
     KrwSCA::KrwScaCallController* getKrwScaCallController() const { return m_ScaCallController; }
     TundraSipSession* sipSession() const { return m_SipSession; }
+    // The visual-voicemail handler; the core makes it on first use when asked to.
+    Communications::KrVvmHandler* krVvmHandler(bool create = true) const
+    {
+        Q_UNUSED(create)
+        return m_VvmHandler;
+    }
+    Communications::KrMessageHandler* krMessageHandler() const { return m_MessageHandler; }
     // The user's data folder (empty while the core has no data folder).
     QString getDataPath() const { return m_DataPath; }
     bool isNetworkAvailable() const { return m_NetworkAvailable; }
@@ -135,6 +146,8 @@ private:
     Communications::ProtocolUriSchemeHandler* m_ProtocolUriSchemeHandler = nullptr;
     KrwSCA::KrwScaCallController* m_ScaCallController = nullptr;
     TundraSipSession* m_SipSession = nullptr;
+    Communications::KrVvmHandler* m_VvmHandler = nullptr;
+    Communications::KrMessageHandler* m_MessageHandler = nullptr;
     QString m_DataPath;
     bool m_NetworkAvailable = true;
     bool m_SfbWindowingModel = false;

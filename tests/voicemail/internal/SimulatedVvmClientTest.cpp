@@ -2,6 +2,7 @@
 
 #include "tests/voicemail/internal/SimulatedVvmClient.h"
 
+#include <chrono>
 #include <future>
 #include <stdexcept>
 #include <thread>
@@ -258,6 +259,12 @@ TEST_F(SimulatedVvm, ManyPendingEventsAllFire)
         client->scheduleServerConnectionEvent(Enums::VoicemailServerConnectionEventType::SynchBegin,
                                               Enums::ServerTask::SyncServerMessages, 20 + i % 7, "", "");
     EXPECT_TRUE(events.waitForCount(Count));
+    // A trigger lets its record go just after it hands the event on: wait for the last one.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (client->helper().pendingEventCount() > 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(client->helper().pendingEventCount(), 0u);
+    // An event of no kind is never scheduled.
     client->scheduleServerConnectionEvent(Enums::VoicemailServerConnectionEventType::Unknown,
                                           Enums::ServerTask::SyncServerMessages, 0, "", "");
     EXPECT_EQ(client->helper().pendingEventCount(), 0u);

@@ -3,6 +3,7 @@
 #include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Client.h"
 #include "outside/ulm/LoggingCategories.h"
+#include "outside/ulm/Models/ActiveCommsModel.h"
 #include "outside/ulm/Models/SelectionHandler.h"
 #include "outside/ulm/Models/Smileys.h"
 #include "outside/ulm/Models/Timeline.h"
@@ -24,6 +25,8 @@
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/Utils/BadgeHandler.h"
 #include "ui/pc/Utils/CallSettingsToolbarHelper.h"
+#include "ui/pc/Utils/Functor.h"
+#include "ui/pc/Utils/KeyboardShortcuts.h"
 #include "ui/pc/Utils/MenuHandler.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
@@ -39,6 +42,7 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -170,12 +174,24 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
                 &MainWindow::processSingleClickModeChanged);
 
     // Active communications.
-    auto* activeComms = new QStandardItemModel(this);
-    m_ActiveCommsModel = activeComms;
+    m_ActiveCommsModel =
+        new Ulm::Models::ActiveCommsModel(session ? session->commsSessionController() : nullptr, this);
+    ULM_CONNECT(m_ActiveCommsModel, &Ulm::Models::ActiveCommsModel::countChanged, this,
+                &MainWindow::activeCallsCountChanged);
+    m_ActiveCommsFilter = new Ulm::Models::ActiveCommsFilter(m_SingleClickMode->getValue(), this);
+    m_ActiveCommsFilter->setSourceModel(m_ActiveCommsModel);
+    m_ActiveCommsFilter->sort(0, Qt::DescendingOrder);
+    ULM_CONNECT(m_SingleClickMode, &Ulm::Utils::SettingsValueBool::valueChanged, this,
+                &MainWindow::activeCommsFilterChatUpdate);
     m_ActiveCommsProxy = new Ulm::Models::SelectionHandler(this);
-    m_ActiveCommsProxy->setSourceModel(m_ActiveCommsModel);
+    m_ActiveCommsProxy->setSourceModel(m_ActiveCommsFilter);
     auto* activeSelection = new QItemSelectionModel(m_ActiveCommsProxy, this);
     m_ActiveSelectionHandler = new Utils::ActiveSelectionHandler(m_ActiveCommsProxy, activeSelection, this);
+    ULM_CONNECT(activeSelection, &QItemSelectionModel::selectionChanged, this, &MainWindow::activeCommsSelectionChanged);
+    ULM_CONNECT(m_ActiveCommsModel, &Ulm::Models::ActiveCommsModel::selectActiveSession, m_ActiveSelectionHandler,
+                &Utils::ActiveSelectionHandler::activeSelectionSessionLookup);
+    ULM_CONNECT(this, &MainWindow::selectActiveSession, m_ActiveSelectionHandler,
+                &Utils::ActiveSelectionHandler::activeSelectionSessionLookup);
     m_ActiveCommsProxy->setSelectionModel(activeSelection);
 
     // History.
@@ -184,6 +200,10 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
         const int mode = configBool(Voicemail) ? 1 + (configBool(VideoVoicemail) ? 1 : 0) : 0;
         m_TimelineModel = new Ulm::Models::Timeline(session, contacts.data(), mode, this);
     }
+
+    // The voicemail and message views reach the session's handlers through the window's context.
+    setContextProperty(QStringLiteral("vvmHandler"), session ? session->krVvmHandler(true) : nullptr);
+    setContextProperty(QStringLiteral("krMessageHandler"), session ? session->krMessageHandler() : nullptr);
 
     if (Ulm::Sessions::TundraSipSession* sip = session ? session->sipSession() : nullptr)
         ULM_CONNECT(sip, &Ulm::Sessions::TundraSipSession::voiceMessageCount, this,
@@ -257,6 +277,14 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     if (configBool(Executives))
         qCInfo(appUi) << "Creating executives model";
 
+    if (Ulm::Controllers::CommsSessionController* controller = session ? session->commsSessionController() : nullptr) {
+        if (!configBool(BackgroundActivationOff))
+            ULM_CONNECT(controller, &Ulm::Controllers::CommsSessionController::handleBackgroundActivationChange, this,
+                        &MainWindow::handleBackgroundActivation);
+        ULM_CONNECT(controller, &Ulm::Controllers::CommsSessionController::droppedOnCommunication, this,
+                    &MainWindow::clearSearchField);
+    }
+
     m_DialpadButtonsModel = new Models::DialpadButtonsModel(m_StatusBarActionsProvider.data(), this);
 
     for (QTimer* timer : {&m_SearchTextChangedDelay, &m_DialerSearchTextChangedDelay,
@@ -265,6 +293,12 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
         timer->setInterval(kDelayMs);
         timer->setSingleShot(true);
     }
+    ULM_CONNECT(&m_SearchTextChangedDelay, SIGNAL(timeout()), this, SLOT(searchTextChangedDelayed()));
+    ULM_CONNECT(&m_DialerSearchTextChangedDelay, SIGNAL(timeout()), this, SLOT(dialerSearchTextChangedDelayed()));
+    ULM_CONNECT(&m_SearchTextChangedDelaySectionC, SIGNAL(timeout()), this,
+                SLOT(searchTextChangedDelayedSectionC()));
+    ULM_CONNECT(&m_TimelineSearchTextChangedDelay, SIGNAL(timeout()), this, SLOT(timelineSearchTextChangedDelay()));
+    ULM_CONNECT(&m_CustomMeetingProcessDelay, SIGNAL(timeout()), this, SLOT(triggerCustomMeetingDeleting()));
 
     m_MessagingPreview = new Ulm::Utils::SettingsValueBool(MessagingPreview, false, userData(), this);
     m_DarkMode = new Ulm::Utils::SettingsValueBool(DarkMode, false, userData(), this);
@@ -272,6 +306,8 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
                 &MainWindow::enableMessagingPreviewChanged);
     ULM_CONNECT(m_DarkMode, &Ulm::Utils::SettingsValueBool::valueChanged, this, &MainWindow::updateDarkMode);
     updateDarkMode();
+
+    addWindowShortcuts();
 
     if (m_TimelineModel)
         m_TimelineModel->setLastCallLogsVisitedTime(QDateTime::currentDateTime());
@@ -296,6 +332,78 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
         connect(this, changed, this, &MainWindow::noteNormalGeometry);
 }
+
+void MainWindow::addWindowShortcuts()
+{
+    using Utils::KeyboardShortcuts;
+    addShortcut(KeyboardShortcuts::getShortcut(KeyboardShortcuts::sShowCallDebugInfoWindow),
+                new Utils::Functor(
+                    [this] {
+                        qCDebug(appUi) << "Show call debug window shortcut hit in main window.";
+                        emit showCallDebugInfoWindow();
+                    },
+                    this));
+    addShortcut(KeyboardShortcuts::getShortcut(KeyboardShortcuts::sShowCallDebugInfoWindow2),
+                new Utils::Functor(
+                    [this] {
+                        qCDebug(appUi) << "Show call debug window shortcut hit in main window 2.";
+                        emit showCallDebugInfoWindow();
+                    },
+                    this));
+    addShortcut(KeyboardShortcuts::getShortcut(KeyboardShortcuts::sShowCVSessionDebugWindow),
+                new Utils::Functor([this] { emit showLMSessionDebugWindow(); }, this));
+    // Mute works from the keyboard only while the window fills the screen.
+    addShortcut(KeyboardShortcuts::getShortcut(KeyboardShortcuts::sMute),
+                new Utils::Functor(
+                    [this] {
+                        if (!(windowStates() & Qt::WindowFullScreen) || !m_Session)
+                            return;
+                        if (Ulm::Controllers::CallController* calls = m_Session->callController())
+                            calls->toggleMicrophoneMuteInOpenCall();
+                    },
+                    this));
+}
+
+void MainWindow::handleBackgroundActivation()
+{
+    m_Calls << QStringLiteral("handleBackgroundActivation");
+    requestActivate();
+}
+
+// A drop on a communication empties the dial-pad entry.
+void MainWindow::clearSearchField()
+{
+    m_Calls << QStringLiteral("clearSearchField");
+    QObject* root = rootObject();
+    if (!root || !QMetaObject::invokeMethod(root, "clearSearchField"))
+        qCCritical(appUlm).noquote() << "QMetaObject::invokeMethod(rootObject(), \"clearSearchField\") failed";
+}
+
+// Closing or minimising the window once the last call ends is asked for by the call views; until
+// one of them asks, a change of the count changes nothing.
+void MainWindow::activeCallsCountChanged()
+{
+    m_Calls << QStringLiteral("activeCallsCountChanged");
+}
+
+void MainWindow::activeCommsFilterChatUpdate()
+{
+    m_ActiveCommsFilter->setShowChatOnlyVorraSessions(m_SingleClickMode->getValue());
+}
+
+// The action sources follow the selection in the lists once the lists exist.
+void MainWindow::activeCommsSelectionChanged(const QItemSelection&, const QItemSelection&)
+{
+    m_Calls << QStringLiteral("activeCommsSelectionChanged");
+}
+
+// The search fields and the custom meetings act on these once their views exist; until then the
+// ends of the delays have nothing to update.
+void MainWindow::searchTextChangedDelayed() {}
+void MainWindow::dialerSearchTextChangedDelayed() {}
+void MainWindow::searchTextChangedDelayedSectionC() {}
+void MainWindow::timelineSearchTextChangedDelay() {}
+void MainWindow::triggerCustomMeetingDeleting() {}
 
 void MainWindow::noteNormalGeometry()
 {

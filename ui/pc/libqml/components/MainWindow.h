@@ -8,6 +8,7 @@
 #include "outside/ulm/Data/KrBLFInfo.h"
 #include "ui/pc/libqml/window/Window.h"
 
+#include <QItemSelection>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -30,6 +31,8 @@ namespace Data {
 class UserLocalDataDb;
 }
 namespace Models {
+class ActiveCommsFilter;
+class ActiveCommsModel;
 class SelectionHandler;
 class Smileys;
 class Timeline;
@@ -145,6 +148,9 @@ public:
     Ulm::Models::Timeline* getTimelineModel() const { return m_TimelineModel; }
     Utils::BadgeHandler* getBadgeHandler() const { return m_BadgeHandler; }
     Utils::ActiveSelectionHandler* activeSelectionHandler() const { return m_ActiveSelectionHandler; }
+    // The core's list of open communications, and the filter the list shows it through.
+    Ulm::Models::ActiveCommsModel* activeCommsModel() const { return m_ActiveCommsModel; }
+    Ulm::Models::ActiveCommsFilter* activeCommsFilter() const { return m_ActiveCommsFilter; }
     Utils::TimelineSelectionHandler* timelineSelectionHandler() const { return m_TimelineSelectionHandler; }
     Utils::Search::SearchManager* searchManager() const { return m_SearchManager; }
     Utils::MenuHandler* menuHandler() const { return m_MenuHandler; }
@@ -220,6 +226,11 @@ signals:
     void voicemailTypeFilterChanged(Ulm::Data::Comms::VisualVoicemailType type);
     void fetchCallLogs();
     void refreshVoiceMails();
+    // Emitted by the debugging shortcuts of the window.
+    void showCallDebugInfoWindow();
+    void showLMSessionDebugWindow();
+    // Asks the active communications list to select the session of the active call.
+    void selectActiveSession();
 
 public slots:
     void onShortcutCallTriggered(QString addr, bool& accepted, bool confirmationRequired);
@@ -247,6 +258,17 @@ public slots:
     void deactivateDevicesRequestFailed(QString errorCode, QString statusCode);
     void deactivateDevicesRequestSuccess();
     void thisDeviceDeactivated();
+    void activeCallsCountChanged();
+    void activeCommsFilterChatUpdate();
+    void activeCommsSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void handleBackgroundActivation();
+    void clearSearchField();
+    // Ends of the typing delays of the search fields and of the custom-meeting clean-up.
+    void searchTextChangedDelayed();
+    void dialerSearchTextChangedDelayed();
+    void searchTextChangedDelayedSectionC();
+    void timelineSearchTextChangedDelay();
+    void triggerCustomMeetingDeleting();
 
 private:
     Ulm::Configuration::Config* config() const;
@@ -260,6 +282,7 @@ private:
     QString currentTestCallNumber() const;
     // Keeps the geometry of the normal (not maximised, not full-screen) window.
     void noteNormalGeometry();
+    void addWindowShortcuts();
 
     Ulm::Client* m_Client;
     QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
@@ -275,7 +298,8 @@ private:
 
     Ulm::Models::Smileys* m_Smileys = nullptr;
     Ulm::Models::Timeline* m_TimelineModel = nullptr;
-    QAbstractItemModel* m_ActiveCommsModel = nullptr;
+    Ulm::Models::ActiveCommsModel* m_ActiveCommsModel = nullptr;
+    Ulm::Models::ActiveCommsFilter* m_ActiveCommsFilter = nullptr;
     Ulm::Models::SelectionHandler* m_ActiveCommsProxy = nullptr;
     Utils::ActiveSelectionHandler* m_ActiveSelectionHandler = nullptr;
     Ulm::Models::SelectionHandler* m_TimelineProxy = nullptr;

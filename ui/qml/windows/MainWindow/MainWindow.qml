@@ -8,6 +8,9 @@ Item {
     width: 360
     height: 600
 
+    // The dial-pad entry is emptied by its own view.
+    function clearSearchField() {}
+
     TextLabel {
         anchors.centerIn: parent
         text: Qt.application.name
