@@ -71,9 +71,10 @@ struct ShutDownAtExit {
 } // namespace
 
 DbSessionPool::DbSessionPool(const std::string& connector, const std::string& connectionString,
-                             const std::string& key)
+                             const std::string& key, Journal journal)
     : Poco::Data::SessionPool(connector, connectionString, 1, 10, 120)
     , mKey(key)
+    , mJournal(journal)
 {
     static ShutDownAtExit shutDownAtExit;
     OpenPools::instance().add(this);
@@ -92,6 +93,29 @@ void DbSessionPool::customizeSession(Poco::Data::Session& session)
     StoreLog::log(Level::Info, "DbSessionPool::customizeSession: session = " + handleText(session)
                       + ", isConnected = " + (session.isConnected() ? "1" : "0"));
     applyKey(session, mKey);
+    if (mJournal == Journal::WriteAhead)
+        useWriteAheadLog(session);
+}
+
+bool DbSessionPool::useWriteAheadLog(Poco::Data::Session& session)
+{
+    using namespace Poco::Data::Keywords;
+    std::string mode;
+    try {
+        // A no-op once the file is in this mode; the first switch waits out other connections'
+        // locks like any statement (the session's busy time-out).
+        session << "PRAGMA journal_mode=WAL", into(mode), now;
+        if (mode != "wal") {
+            StoreLog::log(Level::Warn, "DbSessionPool::customizeSession: journal_mode stays " + mode);
+            return false;
+        }
+        // Per connection. Only safe with the write-ahead log: in rollback mode it could tear the file.
+        session << "PRAGMA synchronous=NORMAL", now;
+        return true;
+    } catch (const Poco::Exception& e) {
+        StoreLog::log(Level::Warn, "DbSessionPool::customizeSession: no write-ahead log: " + e.displayText());
+        return false;
+    }
 }
 
 void DbSessionPool::applyKey(Poco::Data::Session& session, const std::string& key)

@@ -16,13 +16,26 @@ namespace Korvel::Shared {
 // POCO's default thread pool, whose destruction would otherwise wait 10 s for that thread.
 class DbSessionPool : public Poco::Data::SessionPool {
 public:
-    DbSessionPool(const std::string& connector, const std::string& connectionString, const std::string& key);
+    // How the store's file commits. Rollback is SQLite's default: a journal file beside the store
+    // for each transaction, several syncs per commit. WriteAhead keeps commits in "<file>-wal"
+    // (with its index "<file>-shm") and syncs only when the log is copied back into the file
+    // (synchronous=NORMAL): a killed process loses nothing committed, a power loss at most the
+    // last commits, never the file's integrity. SQLCipher encrypts the log's pages like the file's.
+    // The mode stays with the file: every later connection, the command-line tool's too, uses it.
+    enum class Journal { Rollback, WriteAhead };
+
+    DbSessionPool(const std::string& connector, const std::string& connectionString, const std::string& key,
+                  Journal journal = Journal::Rollback);
     ~DbSessionPool() override;
 
     // Hands key to SQLCipher on the session's connection (an empty key leaves it plain), then fails
     // closed with StoreNotEncryptedError unless SQLCipher is the SQLite behind the session.
     // Must be the first thing done with a new session.
     static void applyKey(Poco::Data::Session& session, const std::string& key);
+
+    // Puts a keyed session's file in write-ahead mode with synchronous=NORMAL. True when the file
+    // runs in that mode; false (logged) leaves it, and the session's sync level, as they were.
+    static bool useWriteAheadLog(Poco::Data::Session& session);
 
     // The session's SQLite connection handle written as a pointer, for log lines.
     static std::string handleText(const Poco::Data::Session& session);
@@ -32,6 +45,7 @@ protected:
 
 private:
     std::string mKey;
+    Journal mJournal;
 };
 
 } // namespace Korvel::Shared

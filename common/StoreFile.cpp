@@ -21,6 +21,7 @@ constexpr const char* Connector = "SQLite";
 constexpr std::size_t SeparateSessionLoginTimeoutSecs = 60;
 constexpr std::size_t ConnectionTimeoutSecs = 5;
 constexpr const char* EncryptedSuffix = ".enc";
+constexpr const char* CompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
 void initLog(Level level, const std::string& text)
 {
@@ -66,6 +67,27 @@ void StoreFile::restrictToOwner() const
     const std::string path = filePath();
     if (!Korvel::Shared::restrictToOwner(path, true))
         initLog(Level::Warn, "DbManager::init: cannot make the db owner-only: " + path);
+    for (const char* suffix : CompanionSuffixes) {
+        if (!Korvel::Shared::restrictToOwner(filePath(suffix), false))
+            initLog(Level::Warn, "DbManager::init: cannot make the db owner-only: " + filePath(suffix));
+    }
+}
+
+bool StoreFile::removeCompanions() const
+{
+    bool removed = true;
+    for (const char* suffix : CompanionSuffixes) {
+        try {
+            Poco::File file(filePath(suffix));
+            if (file.exists())
+                file.remove();
+        } catch (const Poco::Exception& e) {
+            initLog(Level::Error, "DbManager::removeCompanions: Exception while removing " + filePath(suffix) + ": "
+                                      + e.displayText());
+            removed = false;
+        }
+    }
+    return removed;
 }
 
 Poco::Data::Session StoreFile::openSeparateSession() const
@@ -117,6 +139,7 @@ StoreEncryptionState StoreFile::verifyEncryptDb(const std::string& key) const
             initLog(Level::Info, "DbManager::verifyEncryptDb: db is empty, treating it as missing");
             try {
                 Poco::File(filePath()).remove();
+                removeCompanions();
             } catch (const Poco::Exception& e) {
                 initLog(Level::Error, "DbManager::verifyEncryptDb: Exception while removing empty db: " + e.displayText());
             }
@@ -181,6 +204,11 @@ bool StoreFile::encryptDb(const std::string& key) const
     }
 
     bool moved = false;
+    // The plain file's connections are all closed, so its log has been copied back and whatever
+    // is left beside it belongs to the plain file: replayed into the encrypted copy it would
+    // corrupt it.
+    if (exported && !removeCompanions())
+        exported = false;
     if (exported) {
         try {
             Poco::File(encPath).renameTo(filePath());

@@ -41,9 +41,15 @@ public:
     bool exists(const std::string& suffix = "") const;
 
     // The store holds credentials: whether or not it is encrypted, only its owner may read it.
-    // SQLite gives its journal files the mode of the database file. Creates the file empty when it
-    // is missing; a failure is logged.
+    // SQLite gives its journal, log and log-index files the mode of the database file; those
+    // already present are restricted as well. Creates the file empty when it is missing; a failure
+    // is logged.
     void restrictToOwner() const;
+
+    // Removes what SQLite keeps beside the file ("-wal", "-shm", "-journal"). Only while no
+    // connection has the file open: a log left beside a new or replaced file would be replayed
+    // into it. False when one of them could not be removed (logged).
+    bool removeCompanions() const;
 
     // A session of its own on the file, outside any pool (60 s to open, 5 s lock wait), not keyed.
     Poco::Data::Session openSeparateSession() const;

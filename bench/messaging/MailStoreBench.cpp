@@ -1,6 +1,7 @@
 // Adding messages to the encrypted store: addUpdateMail (the message row, its conversation's upkeep,
 // one call = one transaction) against the same message and conversation rows written straight
-// through SQLCipher's C API with prepared statements, one transaction per message. Goal: at least
+// through SQLCipher's C API with prepared statements, one transaction per message, in the store's
+// journal mode (write-ahead log, synchronous=NORMAL). Goal: at least
 // half the raw rate. Both run in this process on files of the same folder, in alternating rounds;
 // the program prints both rates and their ratio.
 //
@@ -63,6 +64,9 @@ public:
     {
         check(sqlite3_open(path.c_str(), &mDb), mDb, "open");
         check(sqlite3_key(mDb, Key.data(), static_cast<int>(Key.size())), mDb, "key");
+        // The store's own commit settings: write-ahead log, synced at checkpoints.
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=NORMAL");
         exec("CREATE TABLE IF NOT EXISTS KrMail (Mid VARCHAR PRIMARY KEY, MessageId VARCHAR, XMessageId VARCHAR, "
              "DeletePending INTEGER, Body VARCHAR, Participants VARCHAR, MailFrom VARCHAR, MailTo VARCHAR, "
              "Subject VARCHAR, InitialTimeSecs INTEGER, UpdateTimeSecs INTEGER, SendState VARCHAR, DeliveryStatus "

@@ -261,7 +261,8 @@ bool DbManager::init(const std::string& directory, const std::string& key)
     mCryptoKey = key;
     if (mPool)
         mPool->shutdown();
-    mPool = std::make_unique<DbSessionPool>(Connector, storeFile().sessionPath(), key);
+    mPool = std::make_unique<DbSessionPool>(Connector, storeFile().sessionPath(), key,
+                                            DbSessionPool::Journal::WriteAhead);
     mPool->setProperty("connectionTimeout", ConnectionTimeoutSecs);
 
     mDbEncryptResult = storeFile().verifyEncryptDb(key);

@@ -4,6 +4,7 @@
 #include "tests/support/ScriptedImapServer.h"
 #include "tests/voicemail/EngineFixture.h"
 #include "voicemail/imap/ImapSyncServerMessageTask.h"
+#include "voicemail/imap/ImapUpdateFlagTask.h"
 
 #include <future>
 
@@ -229,4 +230,70 @@ TEST(EngineScripted, AnAnswerThatNeverComesEndsInAnErrorSlow)
         << ::testing::PrintToString(vvm.recorder.all());
     EXPECT_EQ(vvm.recorder.count("conn SyncEnd"), 0u);
     EXPECT_TRUE(vvm.store().getAllVoicemailMessages().empty());
+}
+
+// A delete cancelled while the server's answer to the deleted flag is held takes the flag back and
+// expunges nothing.
+TEST(EngineScripted, ACancelledDeleteTakesItsFlagBackAndExpungesNothing)
+{
+    ScriptedImapServer server;
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    scriptLogin(server);
+    server.expectLine("<tag> UID STORE 5 +FLAGS (\\Deleted)");
+    std::atomic<bool> cancel{false};
+    auto run = std::async(std::launch::async, [&cancel] {
+        Imap::ImapDeleteTask task(5, ServerTask::DeleteVoicemail, MailboxType::Inbox);
+        return task.call(cancel);
+    });
+    ASSERT_TRUE(received(server, "UID STORE 5 +FLAGS"));
+    cancel = true;
+    server.sendLine("* 1 FETCH (UID 5 FLAGS (\\Deleted))")
+        .sendLine("<tag> OK done")
+        .expectLine("<tag> UID STORE 5 -FLAGS (\\Deleted)")
+        .sendLine("* 1 FETCH (UID 5 FLAGS ())")
+        .sendLine("<tag> OK done");
+    EXPECT_FALSE(run.get());
+    EXPECT_TRUE(server.waitUntilPlayed());
+    EXPECT_EQ(server.received().find("EXPUNGE"), std::string::npos);
+}
+
+
+// The server holds its answer past the client's 40 s wait: the caller gets the time-out, the engine
+// future is parked, the run (told to give up) takes its flag back when the answer comes, and the
+// parked future is swept once it has ended. The row stays, as the server's message does.
+TEST(EngineScripted, AnAnswerHeldPastTheClientsWaitIsParkedAndSweptSlow)
+{
+    ScriptedImapServer server;
+    server.setStepTimeout(std::chrono::minutes(3));
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    Data::KrVoicemailInternal row;
+    row.setId("VM_held");
+    row.setUid(5);
+    row.setInitialTimeSecs(1000);
+    row.setUpdateTimeSecs(1000);
+    ASSERT_TRUE(vvm.store().addVoicemailMessage(row));
+    scriptLogin(server);
+    server.expectLine("<tag> UID STORE 5 +FLAGS (\\Deleted)");
+    auto result = vvm.client->deleteVoicemailMessageAsync("VM_held");
+    try {
+        result.get();
+        ADD_FAILURE() << "no time-out";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Timeout error: Timeout waiting for IMAP response, Timeout after 40 secs");
+    }
+    EXPECT_EQ(vvm.client->getPendingSizes().futures, 1u);
+    server.sendLine("* 1 FETCH (UID 5 FLAGS (\\Deleted))")
+        .sendLine("<tag> OK done")
+        .expectLine("<tag> UID STORE 5 -FLAGS (\\Deleted)")
+        .sendLine("* 1 FETCH (UID 5 FLAGS ())")
+        .sendLine("<tag> OK done");
+    EXPECT_TRUE(server.waitUntilPlayed());
+    EXPECT_TRUE(eventually([&] {
+        vvm.client->removeReadyFuturesMain();
+        return vvm.client->getPendingSizes().futures == 0;
+    }));
+    EXPECT_EQ(server.received().find("EXPUNGE"), std::string::npos);
+    EXPECT_TRUE(vvm.store().getVoicemailMessage(5u).hasId());
 }

@@ -548,10 +548,10 @@ TEST_F(RealClient, GettersAndUnavailableOperations)
     EXPECT_EQ(log.take(), (std::vector<std::string>{version + "KrVisualVoicemailClient::getClientState:",
                                                     version + "KrVisualVoicemailClient::getClientState: ret = Ok"}));
     try {
-        client->getVoicemailGreetingsAsync();
+        client->setVoicemailNewGreetingActiveAsync(Enums::GreetingType::Custom, {}, false);
         ADD_FAILURE() << "no exception";
     } catch (const std::logic_error& e) {
-        EXPECT_STREQ(e.what(), "Operation not available in this build: getVoicemailGreetingsAsync");
+        EXPECT_STREQ(e.what(), "Operation not available in this build: setVoicemailNewGreetingActiveAsync");
     }
     remove(client);
 }

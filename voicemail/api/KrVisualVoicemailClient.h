@@ -114,6 +114,25 @@ public:
     std::future<ServerConfig> getVoicemailServerConfigAsync() override;
     std::future<ServerUsage> getVoicemailServerUsageAsync() override;
 
+    // Voicemails, attachments and greetings: reads answered from the store, changes made through the
+    // engine (the awaited forms wait for it, the submit forms hand the request over).
+    std::future<bool> submitDeleteVoicemailMessageAsync(const std::string& voicemailMessageId) override;
+    std::future<bool> deleteVoicemailMessageAsync(const std::string& voicemailMessageId) override;
+    std::future<bool> submitMarkVoicemailMessageSeenAsync(const std::string& voicemailMessageId) override;
+    std::future<bool> markVoicemailMessageSeenAsync(const std::string& voicemailMessageId) override;
+    std::future<bool> submitSetVoicemailGreetingActiveAsync(const std::string& voicemailGreetingId) override;
+    std::future<bool> setVoicemailGreetingActiveAsync(const std::string& voicemailGreetingId) override;
+    std::future<bool> submitDeleteVoicemailGreetingAsync(const std::string& voicemailGreetingId) override;
+    std::future<bool> deleteVoicemailGreetingAsync(const std::string& voicemailGreetingId) override;
+    std::future<std::vector<Data::KrVoicemail>> getVoicemailMessagesAsync(std::uint64_t notBeforeTimestampSecs,
+                                                                          std::uint64_t notAfterTimestampSecs,
+                                                                          Enums::TimestampType timestampType,
+                                                                          Enums::OrderByType orderByType) override;
+    std::future<Data::KrAttachment> getAttachmentAsync(const std::string& attachmentId) override;
+    std::future<std::int32_t> getUnseenVoicemailMessageCountAsync() override;
+    std::future<std::vector<Data::KrGreeting>> getVoicemailGreetingsAsync() override;
+    std::future<Bytes> getAttachmentContentAsync(const std::string& attachmentId) override;
+
     // Waits inside a run for an engine future, at most the operation's time-out. On time-out the
     // engine is told to give up (the flag), its future is parked with the flag and the run fails
     // with std::logic_error "Timeout error: Timeout waiting for IMAP response, Timeout after <n>
@@ -154,6 +173,15 @@ private:
     explicit KrVisualVoicemailClient(ConfigMap configMap);
 
     void initConfigMap(ConfigMap configMap);
+    // The shared runs of the submit and awaited pairs (awaited: wait for the engine).
+    std::future<bool> deleteVoicemailMessageImpl(ClientOperation operation, const std::string& id, bool awaited);
+    std::future<bool> markVoicemailMessageSeenImpl(ClientOperation operation, const std::string& id, bool awaited);
+    std::future<bool> setVoicemailGreetingActiveImpl(ClientOperation operation, const std::string& id, bool awaited);
+    std::future<bool> deleteVoicemailGreetingImpl(ClientOperation operation, const std::string& id, bool awaited);
+    // The frame of the id operations: Info line, state tests, the id must not be empty.
+    void idFrame(ClientOperation operation, const std::string& label, const std::string& id);
+    // The attachment operations' slot: the id must begin with "VA_".
+    void attachmentFrame(ClientOperation operation, const std::string& attachmentId);
     // A use of this client for an operation run, taken on the caller's thread before the launch.
     Use retain();
     // Steps of the operation frame on the caller's thread: the Info line (the arguments text follows

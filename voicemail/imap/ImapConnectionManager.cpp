@@ -7,6 +7,7 @@
 #include "voicemail/db/DbManager.h"
 #include "voicemail/imap/ImapGetServerMessageTask.h"
 #include "voicemail/imap/ImapSyncServerMessageTask.h"
+#include "voicemail/imap/ImapUpdateFlagTask.h"
 
 #include <Poco/Net/SSLManager.h>
 
@@ -230,6 +231,121 @@ void ImapConnectionManager::submitSyncServerMessageAsync(MailboxType mailboxType
     submit("submitSyncServerMessageAsync", "ImapSyncServerMessageTask", [=](const std::atomic<bool>& cancel) {
         ImapSyncServerMessageTask task(uids, {}, mailboxType, MailboxType::None, serverTask, true);
         task.call(cancel);
+    });
+}
+
+// ---- Deleting and flags ----
+
+template <class T, class Body>
+std::future<T> ImapConnectionManager::await(CancelFlag cancelFlag, Body body)
+{
+    // The promise travels with the worker: a caller that stopped waiting has parked the future and
+    // set the flag; the worker still ends and fills it.
+    auto promise = std::make_shared<std::promise<T>>();
+    std::future<T> future = promise->get_future();
+    std::thread([promise, cancelFlag, body]() mutable {
+        try {
+            promise->set_value(body(*cancelFlag));
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    }).detach();
+    return future;
+}
+
+namespace {
+
+std::string f01(bool value) { return value ? "1" : "0"; }
+
+} // namespace
+
+void ImapConnectionManager::submitDeleteVoicemailAsync(std::uint32_t uid)
+{
+    Log::debug(Op + "submitDeleteVoicemailAsync: uid = " + std::to_string(uid));
+    submit("submitDeleteVoicemailAsync", "ImapDeleteTask", [=](const std::atomic<bool>& cancel) {
+        ImapDeleteTask task(uid, ServerTask::DeleteVoicemail, MailboxType::Inbox);
+        const bool deleted = task.call(cancel);
+        Log::debug(Op + "submitDeleteVoicemailAsync: done ImapDeleteTask, deletedOnServer = " + f01(deleted));
+    });
+}
+
+void ImapConnectionManager::submitDeleteGreetingAsync(std::uint32_t uid)
+{
+    Log::debug(Op + "submitDeleteGreetingAsync: uid = " + std::to_string(uid));
+    submit("submitDeleteGreetingAsync", "ImapDeleteTask", [=](const std::atomic<bool>& cancel) {
+        ImapDeleteTask task(uid, ServerTask::DeleteGreeting, MailboxType::Greetings);
+        const bool deleted = task.call(cancel);
+        Log::debug(Op + "submitDeleteGreetingAsync: done ImapDeleteTask, deletedOnServer = " + f01(deleted));
+    });
+}
+
+void ImapConnectionManager::submitUpdateVoicemailSeenAsync(std::uint32_t uid, bool setIndicator)
+{
+    Log::debug(Op + "submitUpdateVoicemailSeenAsync: uid = " + std::to_string(uid) +
+               ", setIndicator = " + f01(setIndicator));
+    submit("submitUpdateVoicemailSeenAsync", "ImapUpdateFlagTask", [=](const std::atomic<bool>& cancel) {
+        ImapUpdateFlagTask task(uid, Enums::ServerFlag::Seen, setIndicator, ServerTask::UpdateVoicemailSeen,
+                                MailboxType::Inbox);
+        const bool updated = task.call(cancel);
+        Log::debug(Op + "submitUpdateVoicemailSeenAsync: done ImapUpdateFlagTask, updatedOnServer = " + f01(updated));
+    });
+}
+
+void ImapConnectionManager::submitUpdateGreetingActiveAsync(std::uint32_t uid, const std::string& voicemailGreetingId,
+                                                            bool setIndicator)
+{
+    Log::debug(Op + "submitUpdateGreetingActiveAsync: uid = " + std::to_string(uid) + ", voicemailGreetingId = " +
+               voicemailGreetingId + ", setIndicator = " + f01(setIndicator));
+    const Enums::ServerFlag flag = getGreetingActiveServerFlag();
+    submit("submitUpdateGreetingActiveAsync", "ImapUpdateFlagsTask", [=](const std::atomic<bool>& cancel) {
+        ImapUpdateFlagsTask task(uid, voicemailGreetingId, flag, setIndicator, ServerTask::UpdateGreetingActive,
+                                 MailboxType::Greetings);
+        const bool updated = task.call(cancel);
+        Log::debug(Op + "submitUpdateGreetingActiveAsync: done ImapUpdateFlagsTask, updatedOnServer = " +
+                   f01(updated));
+    });
+}
+
+std::future<bool> ImapConnectionManager::deleteVoicemailAsync(std::uint32_t uid, CancelFlag cancelFlag)
+{
+    Log::debug(Op + "deleteVoicemailAsync: uid = " + std::to_string(uid));
+    return await<bool>(std::move(cancelFlag), [uid](const std::atomic<bool>& cancel) {
+        ImapDeleteTask task(uid, ServerTask::DeleteVoicemail, MailboxType::Inbox);
+        return task.call(cancel);
+    });
+}
+
+std::future<bool> ImapConnectionManager::deleteGreetingAsync(std::uint32_t uid, CancelFlag cancelFlag)
+{
+    Log::debug(Op + "deleteGreetingAsync: uid = " + std::to_string(uid));
+    return await<bool>(std::move(cancelFlag), [uid](const std::atomic<bool>& cancel) {
+        ImapDeleteTask task(uid, ServerTask::DeleteGreeting, MailboxType::Greetings);
+        return task.call(cancel);
+    });
+}
+
+std::future<bool> ImapConnectionManager::updateVoicemailSeenAsync(std::uint32_t uid, bool setIndicator,
+                                                                  CancelFlag cancelFlag)
+{
+    Log::debug(Op + "updateVoicemailSeenAsync: uid = " + std::to_string(uid) + ", setIndicator = " + f01(setIndicator));
+    return await<bool>(std::move(cancelFlag), [uid, setIndicator](const std::atomic<bool>& cancel) {
+        ImapUpdateFlagTask task(uid, Enums::ServerFlag::Seen, setIndicator, ServerTask::UpdateVoicemailSeen,
+                                MailboxType::Inbox);
+        return task.call(cancel);
+    });
+}
+
+std::future<bool> ImapConnectionManager::updateGreetingActiveAsync(std::uint32_t uid,
+                                                                   const std::string& voicemailGreetingId,
+                                                                   bool setIndicator, CancelFlag cancelFlag)
+{
+    Log::debug(Op + "updateGreetingActiveAsync: uid = " + std::to_string(uid) + ", voicemailGreetingId = " +
+               voicemailGreetingId + ", setIndicator = " + f01(setIndicator));
+    const Enums::ServerFlag flag = getGreetingActiveServerFlag();
+    return await<bool>(std::move(cancelFlag), [=](const std::atomic<bool>& cancel) {
+        ImapUpdateFlagsTask task(uid, voicemailGreetingId, flag, setIndicator, ServerTask::UpdateGreetingActive,
+                                 MailboxType::Greetings);
+        return task.call(cancel);
     });
 }
 

@@ -69,6 +69,20 @@ public:
     // How many fire-and-forget requests are running now.
     std::size_t submittedTaskCount();
 
+    // Deleting a voicemail or greeting, the seen flag of a voicemail and the active greeting: the
+    // submit forms return at once, the awaited forms yield whether the server made the change or
+    // fail with the run's error. The task reads the flag and gives up when it is set.
+    void submitDeleteVoicemailAsync(std::uint32_t uid);
+    void submitDeleteGreetingAsync(std::uint32_t uid);
+    void submitUpdateVoicemailSeenAsync(std::uint32_t uid, bool setIndicator);
+    void submitUpdateGreetingActiveAsync(std::uint32_t uid, const std::string& voicemailGreetingId,
+                                         bool setIndicator);
+    std::future<bool> deleteVoicemailAsync(std::uint32_t uid, CancelFlag cancelFlag);
+    std::future<bool> deleteGreetingAsync(std::uint32_t uid, CancelFlag cancelFlag);
+    std::future<bool> updateVoicemailSeenAsync(std::uint32_t uid, bool setIndicator, CancelFlag cancelFlag);
+    std::future<bool> updateGreetingActiveAsync(std::uint32_t uid, const std::string& voicemailGreetingId,
+                                                bool setIndicator, CancelFlag cancelFlag);
+
     // The server's configuration and the mailbox usage; the task gives up when the flag is set.
     std::future<ServerConfig> getVoicemailServerConfigAsync(CancelFlag cancelFlag);
     std::future<ServerUsage> getVoicemailServerUsageAsync(CancelFlag cancelFlag);
@@ -80,6 +94,9 @@ private:
     // Runs body (which builds and runs one task) on a detached worker with its own cancel flag.
     template <class Body>
     void submit(const std::string& name, const std::string& taskName, Body body);
+    // Runs body on a detached worker of its own and hands its result or exception to the future.
+    template <class T, class Body>
+    std::future<T> await(CancelFlag cancelFlag, Body body);
 
     std::mutex mMutex;
     std::map<std::uint32_t, std::atomic<bool>*> mSubmittedTaskCancels;

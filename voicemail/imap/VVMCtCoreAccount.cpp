@@ -69,6 +69,7 @@ const std::string VVMCtCoreAccount::FetchTemplate = "UID FETCH __UIDS__ (__FETCH
 const std::string VVMCtCoreAccount::SearchTemplate = "UID SEARCH UID __UID__:*";
 const std::string VVMCtCoreAccount::StoreTemplate = "UID STORE __ID__ __INDICATOR__FLAGS (__FLAGS__)";
 const std::string VVMCtCoreAccount::ExpungeCommand = "EXPUNGE";
+const std::string VVMCtCoreAccount::UidExpungeTemplate = "UID EXPUNGE __ID__";
 const std::string VVMCtCoreAccount::MetadataTemplate = "GETMETADATA __MAILBOX__ __ENTRY__";
 const std::string VVMCtCoreAccount::QuotaTemplate = "GETQUOTAROOT __MAILBOX__";
 
@@ -453,6 +454,18 @@ bool VVMCtCoreAccount::expunge(Enums::MailboxType mailboxType)
     const std::unique_ptr<Imap::ImapResponse> answer = sendOrRaise("expunge", ExpungeCommand, false);
     Log::debug("VVMCtCoreAccount::expunge: response = " + answer->first());
     Log::debug("VVMCtCoreAccount:expunge: ret = 1");
+    return true;
+}
+
+bool VVMCtCoreAccount::expungeUid(std::uint32_t uid, Enums::MailboxType mailboxType)
+{
+    Log::debug("VVMCtCoreAccount::expungeUid: uid = " + std::to_string(uid) +
+               ", mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType));
+    if (uid == 0)
+        raise(InternalErrorPrefix, "expungeUid: Invalid uid specified");
+    const std::string command = fill(UidExpungeTemplate, {{"__ID__", std::to_string(uid)}});
+    const std::unique_ptr<Imap::ImapResponse> answer = sendOrRaise("expungeUid", command, false);
+    Log::debug("VVMCtCoreAccount::expungeUid: response = " + answer->first());
     return true;
 }
 

@@ -30,6 +30,7 @@ public:
     static const std::string SearchTemplate;  // "UID SEARCH UID __UID__:*"
     static const std::string StoreTemplate;   // "UID STORE __ID__ __INDICATOR__FLAGS (__FLAGS__)"
     static const std::string ExpungeCommand;  // "EXPUNGE"
+    static const std::string UidExpungeTemplate; // "UID EXPUNGE __ID__"
     static const std::string MetadataTemplate; // "GETMETADATA __MAILBOX__ __ENTRY__"
     static const std::string QuotaTemplate;   // "GETQUOTAROOT __MAILBOX__"
 
@@ -74,6 +75,9 @@ public:
     bool updateFlag(std::vector<std::uint32_t> uids, Enums::ServerFlag flag, bool setIndicator,
                     Enums::MailboxType mailboxType);
     bool expunge(Enums::MailboxType mailboxType);
+    // Removes only the given message of those flagged deleted (UIDPLUS): a plain EXPUNGE would also
+    // remove a message whose deletion another task is just taking back.
+    bool expungeUid(std::uint32_t uid, Enums::MailboxType mailboxType);
 
     // Empty when the response line confirms the flag change, else the error text.
     static std::string checkUpdateFlagResponse(const std::string& response, bool setIndicator,

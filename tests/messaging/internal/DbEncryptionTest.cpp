@@ -281,4 +281,66 @@ TEST_F(DbEncryption, ResetDbEmptiesTheStoreAndOptionallyItsFiles)
     }
 }
 
+// The store commits through a write-ahead log beside it. While the store is open: the log holds
+// the commits, encrypted like the file and owner-only like it; the command-line tool reads them
+// (it opens the same log); and when the last connection closes, the log goes back into the file.
+TEST_F(DbEncryption, WriteAheadLogIsEncryptedOwnerOnlyReadableAndFoldedBackOnClose)
+{
+    const std::string body = "plaintext-canary-7f3a9c the body of a message";
+    for (const std::string key : {"k3y", ""}) {
+        SCOPED_TRACE(key.empty() ? "plain" : "keyed");
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        ASSERT_TRUE(reopen(key));
+        KorvelMessaging::Data::KrMail mail("<wal@x>");
+        mail.setParticipants("5551234567;5550001111");
+        mail.setMailFrom("5550001111");
+        mail.setBody(body);
+        ASSERT_TRUE(db()->addUpdateMail(mail, "").mailAdded);
+
+        ASSERT_TRUE(fs::exists(dbFile() + "-wal"));
+        for (const std::string suffix : {"", "-wal", "-shm"})
+            EXPECT_EQ(fileMode(dbFile() + suffix), 0600u) << suffix;
+        const std::string log = readTextFile(dbFile() + "-wal");
+        EXPECT_GT(log.size(), 0u);
+        EXPECT_EQ(log.find("plaintext-canary") == std::string::npos, !key.empty());
+        EXPECT_EQ(readTextFile(dbFile()).find("plaintext-canary"), std::string::npos);
+        EXPECT_EQ(sqlcipherRead(dbFile(), key, "PRAGMA journal_mode; SELECT Body FROM KrMail;"), "wal\n" + body + "\n");
+
+        KorvelMessaging::Db::DbManager::deleteInstance();
+        for (const std::string suffix : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(fs::exists(dbFile() + suffix)) << suffix;
+        EXPECT_EQ(sqlcipherRead(dbFile(), key, "SELECT Body FROM KrMail;"), body + "\n");
+    }
+}
+
+// A plain store left with its log beside it (the process was killed before the log went back into
+// the file) meets a key: the conversion takes the log's commits and nothing plain stays behind.
+TEST_F(DbEncryption, ConversionTakesThePlainStoresLeftoverLogAndLeavesNoPlainFile)
+{
+    const std::string body = "plaintext-canary-51b0 left in the log";
+    TestSupport::TempDir copy{"tessel-store-copy"};
+    ASSERT_TRUE(reopen(""));
+    KorvelMessaging::Data::KrMail mail("<left@x>");
+    mail.setParticipants("5551234567;5550001111");
+    mail.setBody(body);
+    ASSERT_TRUE(db()->addUpdateMail(mail, "").mailAdded);
+    // The files as a killed process leaves them: copied while the store is open.
+    for (const std::string suffix : {"", "-wal", "-shm"})
+        fs::copy_file(dbFile() + suffix, copy.path() / ("krm.db" + suffix));
+    KorvelMessaging::Db::DbManager::deleteInstance();
+    ASSERT_NE(readTextFile((copy.path() / "krm.db-wal").string()).find("plaintext-canary"), std::string::npos);
+
+    ASSERT_TRUE(KorvelMessaging::Db::DbManager::getInstance()->init(copy.str(), "k3y"));
+    EXPECT_EQ(db()->getDbEncryptResult(), DbEncryptResult::OkNow);
+    EXPECT_EQ(db()->getMailById("<left@x>").getBody(), body);
+    KorvelMessaging::Db::DbManager::deleteInstance();
+    for (const auto& entry : fs::directory_iterator(copy.path())) {
+        if (entry.is_regular_file()) {
+            EXPECT_EQ(readTextFile(entry.path().string()).find("plaintext-canary"), std::string::npos) << entry.path();
+        }
+    }
+    EXPECT_EQ(sqlcipherRead((copy.path() / "krm.db").string(), "k3y", "SELECT Body FROM KrMail;"), body + "\n");
+}
+
 } // namespace

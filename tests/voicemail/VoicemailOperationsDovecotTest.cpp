@@ -1,0 +1,224 @@
+// The host's voicemail and greeting operations through the real client against a real dovecot:
+// reads answered from the store, seen flags, deletions and the active greeting changed on the
+// server first, then in the store, with the events the host expects.
+#include "tests/support/Dovecot.h"
+#include "tests/voicemail/EngineFixture.h"
+#include "voicemail/imap/VVMCtCoreAccount.h"
+
+#include <map>
+#include <set>
+
+using namespace EngineTest;
+using Enums::GreetingType;
+using Enums::MailboxType;
+using Enums::ServerFlag;
+using TestSupport::Dovecot;
+
+namespace {
+
+class VoicemailOperations : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        u1 = add("INBOX", voicemailMessage(audio(1)));
+        u2 = add("INBOX", voicemailMessage(audio(2)));
+        g1 = add("GREETINGS", greetingMessage("normal-greeting", audio(10)), "$CNS-Greeting-On");
+        g2 = add("GREETINGS", greetingMessage("voice-signature", audio(11)));
+        vvm = std::make_unique<ClientOnServer>(server.caFile(), server.host(), server.imapPort(), server.user(),
+                                               server.password(), dir);
+        ASSERT_TRUE(vvm->client->submitBeginVoicemailServerSynchronizationAsync(Enums::SynchType::All).get());
+        ASSERT_TRUE(vvm->recorder.waitFor("conn SyncEnd SyncServerMessages"));
+        ASSERT_TRUE(engineIdle());
+        ASSERT_EQ(vvm->store().getAllVoicemailMessages().size(), 2u);
+        ASSERT_EQ(vvm->store().getAllVoicemailGreetings().size(), 3u); // with the PhoneNumber greeting
+        vvm->recorder.clear();
+    }
+    void TearDown() override { vvm.reset(); }
+
+    std::unique_ptr<KorvelVisualVoicemail::Ct::VVMCtCoreAccount> account(MailboxType mailbox)
+    {
+        auto made = std::make_unique<KorvelVisualVoicemail::Ct::VVMCtCoreAccount>(mailbox, server.caFile(), false);
+        EXPECT_TRUE(made->connectToServer(server.host(), server.imapPort(), server.caFile(), 1, 7, server.user(),
+                                          server.password()))
+            << made->getLastError().text;
+        return made;
+    }
+    std::uint32_t add(const std::string& mailbox, const std::string& message, const std::string& flags = "")
+    {
+        return static_cast<std::uint32_t>(server.addMessage(mailbox, message, flags));
+    }
+    // The server's flags of each message of the mailbox, by uid.
+    std::map<std::uint32_t, std::set<std::string>> serverFlags(MailboxType mailbox)
+    {
+        auto connection = account(mailbox);
+        std::map<std::uint32_t, std::set<std::string>> flags;
+        const auto uids = connection->getUidsSince(1, mailbox);
+        if (!uids.empty())
+            for (const auto& message : connection->fetchUidsFlagsHeaders(uids, mailbox))
+                flags[message.getUid()] = message.getFlags();
+        connection->disconnect();
+        return flags;
+    }
+    std::string idOfUid(std::uint32_t uid) { return vvm->store().getVoicemailMessage(uid).getId(); }
+    template <class T>
+    std::string failure(std::future<T> future)
+    {
+        try {
+            future.get();
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "no failure";
+    }
+
+    Dovecot server;
+    TestSupport::TempDir dir{"tessel-vvm-ops"};
+    std::unique_ptr<ClientOnServer> vvm;
+    std::uint32_t u1 = 0, u2 = 0, g1 = 0, g2 = 0;
+};
+
+} // namespace
+
+TEST_F(VoicemailOperations, ReadsVoicemailsAttachmentsAndTheUnseenCountFromTheStore)
+{
+    EXPECT_EQ(vvm->client->getUnseenVoicemailMessageCountAsync().get(), 2);
+    const auto all = vvm->client->getVoicemailMessagesAsync(0, UINT64_MAX / 2, Enums::TimestampType::Initial,
+                                                            Enums::OrderByType::Descending)
+                         .get();
+    ASSERT_EQ(all.size(), 2u);
+    const std::uint64_t at = all.front().getInitialTimeSecs();
+    const auto exact = vvm->client->getVoicemailMessagesAsync(at, at, Enums::TimestampType::Initial,
+                                                              Enums::OrderByType::Ascending)
+                           .get();
+    EXPECT_FALSE(exact.empty());
+    for (const auto& v : exact)
+        EXPECT_EQ(v.getInitialTimeSecs(), at);
+    EXPECT_TRUE(vvm->client->getVoicemailMessagesAsync(0, 1, Enums::TimestampType::Update,
+                                                       Enums::OrderByType::Ascending)
+                    .get()
+                    .empty());
+    EXPECT_THROW(vvm->client->getVoicemailMessagesAsync(5, 4, Enums::TimestampType::Initial,
+                                                        Enums::OrderByType::Ascending),
+                 std::invalid_argument);
+
+    // The audio comes back decrypted, as the server sent it.
+    const Data::KrVoicemailInternal first = vvm->store().getVoicemailMessage(u1);
+    const auto bytes = vvm->client->getAttachmentContentAsync(first.getAttachmentId()).get();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), audio(1));
+    EXPECT_EQ(vvm->client->getAttachmentAsync(first.getAttachmentId()).get().getId(), first.getAttachmentId());
+
+    // Ids refused by the slot, and ids the store does not hold.
+    for (const std::string id : {"", "va_1", "XA_1"}) {
+        try {
+            vvm->client->getAttachmentAsync(id);
+            ADD_FAILURE() << id;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), "AttachmentId Invalid [" + id + "]");
+        }
+    }
+    EXPECT_EQ(failure(vvm->client->getAttachmentAsync("VA_none")), "AttachmentId Not Found [VA_none]");
+    EXPECT_EQ(failure(vvm->client->getAttachmentContentAsync("VA_none")), "AttachmentId Not Found [VA_none]");
+    // A file removed from disk is a missing attachment, not a missing row.
+    const Data::KrAttachmentInternal row = vvm->store().getAttachment(first.getAttachmentId());
+    ASSERT_TRUE(std::filesystem::remove(std::filesystem::path(row.getPath()) /
+                                        (row.getFilename() + Utils::CryptoUtils::GetEncryptedFileExtension())));
+    EXPECT_EQ(failure(vvm->client->getAttachmentContentAsync(row.getId())),
+              "Attachment Not Found [" + row.getId() + "]");
+}
+
+TEST_F(VoicemailOperations, MarksSeenAndDeletesOnTheServerThenInTheStore)
+{
+    const std::string id1 = idOfUid(u1);
+    ASSERT_TRUE(vvm->client->markVoicemailMessageSeenAsync(id1).get());
+    EXPECT_TRUE(serverFlags(MailboxType::Inbox)[u1].count("\\Seen"));
+    EXPECT_FALSE(vvm->store().getVoicemailMessage(u1).isUnseenFlag());
+    EXPECT_TRUE(vvm->recorder.waitFor("vm Update " + id1));
+    EXPECT_EQ(vvm->client->getUnseenVoicemailMessageCountAsync().get(), 1);
+    // Already seen: nothing is sent and no event follows.
+    vvm->recorder.clear();
+    EXPECT_FALSE(vvm->client->markVoicemailMessageSeenAsync(id1).get());
+    EXPECT_EQ(vvm->recorder.count("vm"), 0u);
+
+    // A message another session flagged deleted (and may still take back) survives our delete: only
+    // the deleted voicemail's uid is expunged.
+    const std::uint32_t other = add("INBOX", voicemailMessage(audio(3)), "\\Deleted");
+    const Data::KrVoicemailInternal second = vvm->store().getVoicemailMessage(u2);
+    ASSERT_TRUE(vvm->client->deleteVoicemailMessageAsync(second.getId()).get());
+    const auto flags = serverFlags(MailboxType::Inbox);
+    EXPECT_EQ(flags.count(u2), 0u);
+    EXPECT_EQ(flags.count(other), 1u);
+    EXPECT_FALSE(vvm->store().getVoicemailMessage(u2).hasId());
+    EXPECT_FALSE(vvm->store().getAttachment(second.getAttachmentId()).hasId());
+    EXPECT_TRUE(vvm->recorder.waitFor("att Delete " + second.getAttachmentId()));
+    EXPECT_TRUE(vvm->recorder.waitFor("vm Delete " + second.getId()));
+    EXPECT_EQ(vvm->files().size(), 3u); // two greetings and the first voicemail
+
+    // The submit form hands the request over and reports through the events.
+    ASSERT_TRUE(vvm->client->submitDeleteVoicemailMessageAsync(id1).get());
+    EXPECT_TRUE(vvm->recorder.waitFor("vm Delete " + id1));
+    EXPECT_TRUE(engineIdle());
+    EXPECT_EQ(serverFlags(MailboxType::Inbox).count(u1), 0u);
+
+    EXPECT_EQ(failure(vvm->client->deleteVoicemailMessageAsync("nope")),
+              "Parameter verification error, voicemailMessageId invalid [nope], Voicemail message not found");
+    EXPECT_THROW(vvm->client->deleteVoicemailMessageAsync(""), std::invalid_argument);
+}
+
+TEST_F(VoicemailOperations, StoredUidsAreNotUsedAfterTheMailboxWasRenumbered)
+{
+    // The store believes its uids belong to another numbering of the inbox: the request must not
+    // touch whatever message carries that uid now; it fails and asks for a resynchronisation.
+    const std::string id1 = idOfUid(u1);
+    ASSERT_TRUE(vvm->store().setUidValidity(MailboxType::Inbox, vvm->store().getUidValidity(MailboxType::Inbox) + 7));
+    const std::string error = failure(vvm->client->deleteVoicemailMessageAsync(id1));
+    EXPECT_NE(error.find("renumbered"), std::string::npos) << error;
+    EXPECT_EQ(serverFlags(MailboxType::Inbox).count(u1), 1u);
+    EXPECT_TRUE(vvm->recorder.waitFor("conn SyncEnd SyncServerMessageVoicemails"));
+    EXPECT_TRUE(engineIdle());
+    EXPECT_TRUE(vvm->store().getVoicemailMessage(u1).hasId());
+}
+
+TEST_F(VoicemailOperations, SwitchesTheActiveGreetingAndDeletesGreetings)
+{
+    const auto custom = vvm->store().getVoicemailGreeting(g1);
+    const auto name = vvm->store().getVoicemailGreeting(g2);
+    const auto phone = vvm->store().getVoicemailGreetings(GreetingType::PhoneNumber).front();
+    ASSERT_TRUE(custom.getActiveFlag());
+    ASSERT_FALSE(name.getActiveFlag());
+    EXPECT_EQ(vvm->client->getVoicemailGreetingsAsync().get().size(), 3u);
+
+    EXPECT_FALSE(vvm->client->setVoicemailGreetingActiveAsync(custom.getId()).get()) << "already active";
+    ASSERT_TRUE(vvm->client->setVoicemailGreetingActiveAsync(name.getId()).get());
+    auto flags = serverFlags(MailboxType::Greetings);
+    EXPECT_TRUE(flags[g2].count("$CNS-Greeting-On"));
+    EXPECT_FALSE(flags[g1].count("$CNS-Greeting-On"));
+    EXPECT_TRUE(vvm->store().getVoicemailGreeting(g2).getActiveFlag());
+    EXPECT_FALSE(vvm->store().getVoicemailGreeting(g1).getActiveFlag());
+    EXPECT_TRUE(vvm->recorder.waitFor("greeting Update " + name.getId() + " active=1"));
+    EXPECT_TRUE(vvm->recorder.waitFor("greeting Update " + custom.getId() + " active=0"));
+
+    // The PhoneNumber greeting is never deleted but may be made active (it has no server message).
+    EXPECT_EQ(failure(vvm->client->deleteVoicemailGreetingAsync(phone.getId())),
+              "Parameter verification error, voicemailGreetingId invalid [" + phone.getId() +
+                  "], GreetingType PhoneNumber cannot be deleted");
+    EXPECT_EQ(failure(vvm->client->deleteVoicemailGreetingAsync("G_none")),
+              "Parameter verification error, voicemailGreetingId invalid [G_none], Greeting not found");
+
+    // Deleting the active greeting leaves the PhoneNumber greeting active.
+    vvm->recorder.clear();
+    ASSERT_TRUE(vvm->client->deleteVoicemailGreetingAsync(name.getId()).get());
+    EXPECT_EQ(serverFlags(MailboxType::Greetings).count(g2), 0u);
+    EXPECT_FALSE(vvm->store().getVoicemailGreeting(g2).hasId());
+    EXPECT_TRUE(vvm->recorder.waitFor("greeting Delete " + name.getId()));
+    EXPECT_TRUE(vvm->recorder.waitFor("greeting Update " + phone.getId() + " active=1"));
+
+    // Making the custom greeting active again clears the PhoneNumber greeting's flag in the store.
+    vvm->recorder.clear();
+    ASSERT_TRUE(vvm->client->submitSetVoicemailGreetingActiveAsync(custom.getId()).get());
+    EXPECT_TRUE(vvm->recorder.waitFor("greeting Update " + phone.getId() + " active=0"));
+    EXPECT_TRUE(engineIdle());
+    EXPECT_TRUE(serverFlags(MailboxType::Greetings)[g1].count("$CNS-Greeting-On"));
+    EXPECT_TRUE(vvm->client->setVoicemailGreetingActiveAsync(phone.getId()).get());
+    EXPECT_TRUE(vvm->store().getVoicemailGreetings(GreetingType::PhoneNumber).front().getActiveFlag());
+    EXPECT_FALSE(serverFlags(MailboxType::Greetings)[g1].count("$CNS-Greeting-On"));
+}
