@@ -372,6 +372,10 @@ TEST_F(NimPush, ABrokerRestartIsAConnectErrorThenConnectingThenConnectedWithOneM
     EXPECT_EQ(host.count("NIM:MQTT:Connecting"), 1u);
     EXPECT_EQ(host.count("NIM:MQTT:Connected"), 1u);
     EXPECT_EQ(host.count("NIM:MQTT:Disconnected"), 0u);
+    // Log lines come on the logging thread, events on threads of their own: the line may still be on its way.
+    const auto end = Clock::now() + 60s;
+    while (logged("NimMqttAgent::onConnected: doSync()").size() < 2 && Clock::now() < end)
+        std::this_thread::sleep_for(20ms);
     EXPECT_EQ(logged("NimMqttAgent::onConnected: doSync()").size(), 2u);
     EXPECT_EQ(logged("NimMqttAgent::onConnectionLost:").size(), 1u);
 
