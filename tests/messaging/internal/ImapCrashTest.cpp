@@ -1,7 +1,8 @@
 // A child process (this test program, running the disabled child test) makes the client's first
 // full sync from a whole mailbox and is killed with SIGKILL at random moments; the store is then
 // opened again and the sync completed: every server message exactly once, every picture reading
-// back as the bytes served.
+// back as the bytes served. A moment is a random number of the child's requests into its run plus
+// a random few milliseconds, so the kills land inside the sync however fast the machine is.
 #include "tests/messaging/internal/ImapTestSupport.h"
 
 #include "messaging/api/Utils/MessagingUtils.h"
@@ -9,6 +10,7 @@
 #include "tests/support/ImapMailbox.h"
 #include "tests/support/RunTool.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <random>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,12 +33,12 @@ using TestSupport::ImapMailbox;
 using Clock = std::chrono::steady_clock;
 
 const int Conversations = 3;
-const int PerConversation = 90;
+const int PerConversation = 40;
 const std::string Key = "store-key";
 
 std::string partner(int c) { return "555888000" + std::to_string(c); }
 
-// Messages of three conversations, every 12th with two pictures; the served pictures by UID.
+// Messages of three conversations, every 8th with two pictures; the served pictures by UID.
 std::map<uint32_t, std::vector<std::string>> fill(ImapMailbox& mailbox)
 {
     std::map<uint32_t, std::vector<std::string>> served;
@@ -49,7 +52,7 @@ std::map<uint32_t, std::vector<std::string>> fill(ImapMailbox& mailbox)
             m.from = own ? Own : partner(c);
             m.to = own ? partner(c) : Own;
             m.text = "crash message " + std::to_string(uid);
-            if (uid % 12 == 0) {
+            if (uid % 8 == 0) {
                 const std::string first(1500 + uid, char(uid * 7)), second = "GIF89a)\r\n* " + std::to_string(uid);
                 m.media = {{"image/jpeg", first}, {"image/gif", second}};
                 served[uid] = {first, second};
@@ -114,7 +117,8 @@ TEST(DISABLED_ImapCrashChild, SyncsUntilDone)
     manager->startAllConnections();
     const size_t files = std::stoul(env("TESSEL_IMAP_CHILD_FILES"));
     db = KorvelMessaging::Db::DbManager::getInstance();
-    for (const auto end = Clock::now() + std::chrono::seconds(120); Clock::now() < end;) {
+    // Generous: a sanitizer build on a loaded machine is many times slower.
+    for (const auto end = Clock::now() + std::chrono::seconds(300); Clock::now() < end;) {
         if (db->getImapConfig().getMaxPrimaryXmcr() != 0 && filesIn(attachDir) == files)
             std::_Exit(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -141,17 +145,14 @@ protected:
                     disabled = "--gtest_also_run_disabled_tests";
         char* argv[] = {exe.data(), filter.data(), disabled.data(), nullptr};
         const std::string output = childDir.str() + "/child.out";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-            if (fd >= 0) {
-                ::dup2(fd, 1);
-                ::dup2(fd, 2);
-            }
-            ::execve("/proc/self/exe", argv, envp.data());
-            ::_exit(127);
-        }
-        return pid;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = -1;
+        const int error = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return error == 0 ? pid : -1;
     }
     static int wait(pid_t pid)
     {
@@ -174,43 +175,65 @@ TEST_F(ImapCrash, KilledFirstSyncsResumeWithEveryMessageAndPictureExactlyOnce)
     ImapMailbox mailbox(Own, Token, "70 12");
     const auto served = fill(mailbox);
     const size_t files = mediaFiles(served);
-    server.setResponder(mailbox.responder());
 
-    const unsigned seed = std::random_device{}();
-    std::cout << "crash test seed = " << seed << std::endl;
+    // The child's sync requests (listings and fetches, not logins) are counted as they are answered.
+    std::atomic<int> answered{0};
+    server.setResponder([&](const std::string& line) {
+        TestSupport::ScriptedImapServer::Answer answer = mailbox.answer(line);
+        if (line.find(" XCONV ") != std::string::npos || line.find(" UID FETCH ") != std::string::npos)
+            ++answered;
+        return answer;
+    });
+
+    // TESSEL_CRASH_SEED replays a run.
+    const std::string fixed = env("TESSEL_CRASH_SEED");
+    const unsigned seed = fixed.empty() ? std::random_device{}() : unsigned(std::stoul(fixed));
+    std::cout << "crash test seed = " << seed << " (TESSEL_CRASH_SEED replays it)" << std::endl;
     std::mt19937 random(seed);
-    // Kills fall in the first second after the child's first listing request.
-    const auto listings = [&] {
-        size_t n = 0;
-        for (const std::string& line : server.receivedLines())
-            n += line.find(" XCONV LIST UID * ") != std::string::npos;
-        return n;
-    };
-    std::uniform_int_distribution<int> killAfter(0, 1000);
-    for (int round = 0; round < 4; ++round) {
-        const size_t before = listings();
+    // A whole sync of this mailbox takes 25 such requests (a listing, three conversations, six
+    // text fetches, fifteen picture downloads): each run is cut somewhere in its first 10, a few
+    // milliseconds after that answer has gone out, so the rounds move through the whole sync.
+    std::uniform_int_distribution<int> requests(1, 10), settle(0, 15);
+    for (int round = 0; round < 5; ++round) {
+        const int before = answered.load();
+        const int cut = requests(random), after = settle(random);
+        SCOPED_TRACE("round " + std::to_string(round) + ", killed " + std::to_string(after) + " ms after request " +
+                     std::to_string(cut));
         const pid_t pid = startChild(files);
         ASSERT_GT(pid, 0);
-        for (const auto deadline = Clock::now() + std::chrono::seconds(60); listings() == before && Clock::now() < deadline;)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const int after = killAfter(random);
-        std::this_thread::sleep_for(std::chrono::milliseconds(after));
-        ::kill(pid, SIGKILL);
-        const int status = wait(pid);
-        SCOPED_TRACE("round " + std::to_string(round) + ", killed " + std::to_string(after) + " ms into the sync");
+        int status = 0;
+        bool exited = false;
+        for (const auto deadline = Clock::now() + std::chrono::seconds(300);
+             answered.load() - before < cut && Clock::now() < deadline && !exited;)
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+                exited = true;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!exited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(after));
+            ::kill(pid, SIGKILL);
+            status = wait(pid);
+        }
+        // A child may finish before its cut (a late round has little left to do).
         EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
             << status;
         const std::string rows = childQuery("SELECT count(*), count(*) = count(DISTINCT Uid) FROM KrMail;");
-        std::cout << "round " << round << ": killed " << after << " ms into the sync, rows|unique = " << rows;
+        std::cout << "round " << round << ": killed " << after << " ms after request " << cut << " of the run ("
+                  << answered.load() - before << " answered), " << filesIn(childDir.str() + "/attach")
+                  << " pictures, rows|unique = " << rows;
         ASSERT_NE(rows.find('|'), std::string::npos) << rows;
         EXPECT_EQ(rows.substr(rows.find('|')), "|1\n");
     }
+    const int beforeLast = answered.load();
     const pid_t pid = startChild(files);
     const int status = wait(pid);
+    std::cout << "last run: " << answered.load() - beforeLast << " requests" << std::endl;
     ASSERT_TRUE(WIFEXITED(status)) << status;
     ASSERT_EQ(WEXITSTATUS(status), 0) << childQuery("SELECT * FROM ImapConfig;") << filesIn(childDir.str() + "/attach")
                                       << " files of " << files << "\n"
-                                      << childQuery("SELECT count(*), sum(Size > 0) FROM KrAttach;");
+                                      << childQuery("SELECT count(*), sum(Size > 0) FROM KrAttach;")
+                                      << childQuery("SELECT Uid, Aid, Filename FROM KrAttach ORDER BY Uid;")
+                                      << childQuery("SELECT Uid, Attachments FROM KrMail WHERE length(Attachments) > 0;");
 
     const int total = Conversations * PerConversation;
     EXPECT_EQ(childQuery("SELECT count(*), count(DISTINCT Uid) FROM KrMail;"),
