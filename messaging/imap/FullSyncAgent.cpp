@@ -114,8 +114,13 @@ bool FullSyncAgent::processFullSyncCommand(FullSyncCommand* command)
                 getAllConvList(response);
             else if (kind == CommandKind::FullSyncConvFetch)
                 getAllConvFetch(response);
-            else
-                parseFetchMessageResponseData(response);
+            else if (!parseFetchMessageResponseData(response)) {
+                // Nothing of a broken answer is stored: ask again on a fresh connection, and
+                // leave the walk unfinished if that fails too.
+                log().error(prefix + "answer not usable, uids = " + command->getMid());
+                account()->disconnect();
+                continue;
+            }
         }
         return true;
     }

@@ -129,17 +129,21 @@ void ImapAgent::reportDeletion(const Db::MailUpdateResult& r, const std::string&
     }
 }
 
-void ImapAgent::parseFetchMessageResponseData(const std::string& response)
+bool ImapAgent::parseFetchMessageResponseData(const std::string& response)
 {
     const std::string p = "ImapAgent::parseFetchMessageResponseData: ";
     // Messages are framed by their literal sizes: bytes inside a message never start another one.
     const FetchResponse fetched = FetchResponse::parse(response);
-    if (fetched.messages.empty())
-        return;
     const std::string status = between(fetched.completion);
     log().debug(p + "responseStatus = " + status);
+    if (!fetched.complete || fetched.stray) {
+        log().error(p + "answer cut short or garbled, nothing stored");
+        return false;
+    }
     if (status != "200")
-        return;
+        return false;
+    if (fetched.messages.empty())
+        return true;
     log().debug(p + "number of messages = " + std::to_string(fetched.messages.size()));
     for (const FetchResponse::Message& piece : fetched.messages) {
         if (debugEnabled())
@@ -251,6 +255,7 @@ void ImapAgent::parseFetchMessageResponseData(const std::string& response)
             notifyMessageEvent(r.mail.toKrMessage(r.conv.getId()), MessageManagementType::Update);
         }
     }
+    return true;
 }
 
 void ImapAgent::parseFetchMessageHeaderResponseData(const std::string& response)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -82,6 +83,13 @@ void ImapMailbox::add(Message message)
     m_Messages[message.uid] = std::move(message);
 }
 
+void ImapMailbox::breakTextFetches(uint32_t uid, std::vector<Fault> faults)
+{
+    std::lock_guard lock(m_Mutex);
+    m_BrokenUid = uid;
+    m_Faults = std::move(faults);
+}
+
 ScriptedImapServer::Responder ImapMailbox::responder()
 {
     return [this](const std::string& line) { return answer(line); };
@@ -116,11 +124,17 @@ std::string ImapMailbox::media(const Message& message) const
     return body + "------=_Part_9_9--\r\n";
 }
 
-std::string ImapMailbox::fetch(const std::string& tag, const std::string& set, bool attachments)
+ScriptedImapServer::Answer ImapMailbox::fetch(const std::string& tag, const std::string& set, bool attachments)
 {
     std::string out;
     int number = 0;
-    for (uint32_t uid : uidSet(set)) {
+    const std::set<uint32_t> uids = uidSet(set);
+    std::optional<Fault> fault;
+    if (!attachments && !m_Faults.empty() && uids.count(m_BrokenUid)) {
+        fault = m_Faults.front();
+        m_Faults.erase(m_Faults.begin());
+    }
+    for (uint32_t uid : uids) {
         const auto found = m_Messages.find(uid);
         if (found == m_Messages.end())
             continue;
@@ -130,9 +144,14 @@ std::string ImapMailbox::fetch(const std::string& tag, const std::string& set, b
         (attachments ? m_MediaFetches : m_TextFetches)[uid]++;
         out += "* " + std::to_string(++number) + " FETCH (UID " + std::to_string(uid) + " XMCR (" + m_Marks +
                ") FLAGS " + flags + (attachments ? " BODY[ATTACHMENTS] {" : " BODY[HEADER+TEXT] {") +
-               std::to_string(body.size()) + "}\r\n" + body + ")\r\n";
+               std::to_string(body.size()) + "}\r\n";
+        if (fault == Fault::CutInLiteral && uid == m_BrokenUid)
+            return {out + body.substr(0, body.size() / 2), true};
+        out += body + ")\r\n";
+        if (fault == Fault::Garbage && uid == m_BrokenUid)
+            out += std::string("\x01\xfe%% UID ") + std::to_string(uid) + " ))) {\r\n";
     }
-    return out + tag + " OK [200] UID FETCH completed\r\n";
+    return {out + tag + " OK [200] UID FETCH completed\r\n"};
 }
 
 std::string ImapMailbox::list(const std::string& tag, const std::string& from, size_t count) const
@@ -196,7 +215,7 @@ ScriptedImapServer::Answer ImapMailbox::answer(const std::string& line)
     if (command == "UID" && w.size() >= 4 && upper(w[2]) == "FETCH") {
         if (line.find("CHANGEDSINCEMCR") != std::string::npos)
             return ok("[200] FETCH completed");
-        return {fetch(tag, w[3], line.find("[ATTACHMENTS]") != std::string::npos)};
+        return fetch(tag, w[3], line.find("[ATTACHMENTS]") != std::string::npos);
     }
     if (command == "XIDLE") {
         m_IdleTag = tag;

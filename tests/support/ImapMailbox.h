@@ -36,6 +36,12 @@ public:
     ImapMailbox(std::string user, std::string password, std::string marks = "1 1");
 
     void add(Message message);
+
+    // The next text fetches that ask for this UID are answered broken, one fault each in order:
+    // cut in the middle of its message (the connection dropped there), or a line of garbage
+    // after its message, the answer completing as usual.
+    enum class Fault { CutInLiteral, Garbage };
+    void breakTextFetches(uint32_t uid, std::vector<Fault> faults);
     ScriptedImapServer::Responder responder();
     ScriptedImapServer::Answer answer(const std::string& line);
 
@@ -49,7 +55,7 @@ public:
 private:
     std::string text(const Message& message) const;
     std::string media(const Message& message) const;
-    std::string fetch(const std::string& tag, const std::string& set, bool attachments);
+    ScriptedImapServer::Answer fetch(const std::string& tag, const std::string& set, bool attachments);
     std::string list(const std::string& tag, const std::string& from, size_t count) const;
     std::string conversation(const std::string& tag, const std::string& participant, const std::string& from,
                              size_t count) const;
@@ -63,6 +69,8 @@ private:
     std::map<uint32_t, int> m_MediaFetches;
     std::vector<std::string> m_Appended;
     std::string m_IdleTag;
+    uint32_t m_BrokenUid = 0;
+    std::vector<Fault> m_Faults;
 };
 
 } // namespace TestSupport

@@ -120,5 +120,46 @@ TEST_F(ImapMailboxSync, FirstFullSyncStoresEveryMessageAndMediaOnceAndRunsAgain)
     manager->stopAllConnections(false);
 }
 
+
+// A fetch answer cut inside a message, then (on the second attempt) one with a line of garbage:
+// each is reported, nothing of either is stored, the walk stays unfinished (no marks), and the
+// next start walks again and completes with every message once.
+TEST_F(ImapMailboxSync, BrokenFetchAnswersStoreNothingAndTheNextStartCompletesTheWalk)
+{
+    Server server(Server::Security::ImplicitTls);
+    ImapMailbox mailbox(Own, Token, "30 4");
+    for (uint32_t uid = 201; uid <= 260; ++uid) {
+        const std::string other = partner(uid % 2);
+        const bool own = uid % 5 == 0;
+        mailbox.add({uid, MessagingUtils::NormalizeRecipientList(Own + ";" + other), own ? Own : other,
+                     own ? other : Own, "text " + std::to_string(uid), {}});
+    }
+    const uint32_t broken = 231;
+    mailbox.breakTextFetches(broken, {ImapMailbox::Fault::CutInLiteral, ImapMailbox::Fault::Garbage});
+    server.setResponder(mailbox.responder());
+    ServerSettings settings(server);
+
+    ImapConnectionManager* manager = ImapConnectionManager::getInstance();
+    manager->init(Own, Token);
+    manager->startAllConnections();
+    EXPECT_TRUE(eventually([&] { return log.contains("answer cut short or garbled, nothing stored"); }));
+    EXPECT_TRUE(eventually([&] { return log.contains("the walk did not complete"); }));
+    // The broken answers' messages (the batch that held UID 231) are not stored, the others are.
+    const int stored = rowCount("KrMail");
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, 60);
+    EXPECT_EQ(query("SELECT count(*) FROM KrMail WHERE Uid = " + std::to_string(broken) + ";"), "0\n");
+    EXPECT_EQ(query("SELECT MaxPrimaryXmcr FROM ImapConfig;"), "0\n");
+    manager->stopAllConnections(false);
+
+    manager->startAllConnections();
+    KorvelMessaging::Db::DbManager* db = KorvelMessaging::Db::DbManager::getInstance();
+    EXPECT_TRUE(eventually([&] { return db->getImapConfig().getMaxPrimaryXmcr() == 30; }));
+    EXPECT_EQ(query("SELECT count(*), count(DISTINCT Uid), sum(length(Body) = length(Uid) + 5 AND instr(Body, Uid) = 6) "
+                    "FROM KrMail;"),
+              "60|60|60\n");
+    manager->stopAllConnections(false);
+}
+
 } // namespace
 } // namespace ImapTest
