@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <random>
 
@@ -255,6 +256,13 @@ TEST_F(ImapCrash, KilledFirstSyncsResumeWithEveryMessageAndPictureExactlyOnce)
         expected.insert(parts.begin(), parts.end());
     EXPECT_EQ(stored, expected);
     EXPECT_EQ(filesIn(childDir.str() + "/attach"), files);
+
+    // The child leaves without running exit handlers, so a sanitizer's report would not show in its
+    // exit status: its output is read instead.
+    std::ifstream in(childDir.str() + "/child.out");
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* report : {"WARNING: ThreadSanitizer", "ERROR: AddressSanitizer", "runtime error:"})
+        EXPECT_EQ(output.find(report), std::string::npos) << output;
 }
 
 } // namespace
