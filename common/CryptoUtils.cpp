@@ -7,6 +7,7 @@
 #include <Poco/Crypto/Cipher.h>
 #include <Poco/Crypto/CipherFactory.h>
 #include <Poco/Crypto/CipherKey.h>
+#include <Poco/Crypto/CryptoException.h>
 #include <Poco/Crypto/CryptoStream.h>
 #include <Poco/Exception.h>
 #include <Poco/File.h>
@@ -14,6 +15,10 @@
 #include <Poco/Path.h>
 #include <Poco/StreamCopier.h>
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -35,9 +40,78 @@ std::string generateSalt()
     return SharedRandom::draw(CryptoUtils::SaltLength, SharedRandom::IdAlphabet);
 }
 
+constexpr std::size_t KeyLength = 32;
+constexpr std::size_t IvLength = 16;
+
+struct DigestContextFree {
+    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+};
+struct DigestFree {
+    void operator()(EVP_MD* digest) const { EVP_MD_free(digest); }
+};
+
+// MD5, looked up once: OpenSSL's own derivation looks the digest up again in each of its rounds
+// (a provider search under a lock), which costs more than the hashing.
+const EVP_MD* md5()
+{
+    static const std::unique_ptr<EVP_MD, DigestFree> digest(EVP_MD_fetch(nullptr, "MD5", nullptr));
+    if (!digest)
+        throw Poco::Crypto::CryptoException("MD5 is not available");
+    return digest.get();
+}
+
+void check(int ok)
+{
+    if (ok != 1)
+        throw Poco::Crypto::CryptoException("deriving the file key failed");
+}
+
+// Key and IV of a file: EVP_BytesToKey with MD5 and Iterations rounds over the passphrase and the
+// salt folded into 8 bytes (byte i is salt[i] xor salt[i + 8], for any salt length the way the
+// cipher key of the crypto library folds it), computed with one digest and one context.
+Poco::Crypto::CipherKey deriveKey(const std::string& passphrase, const std::string& salt)
+{
+    unsigned char folded[8] = {};
+    if (!salt.empty()) {
+        for (std::size_t i = 0; i < 8; ++i)
+            folded[i] = static_cast<unsigned char>(salt[i % salt.size()]);
+        for (std::size_t i = 8; i < salt.size(); ++i)
+            folded[i % 8] ^= static_cast<unsigned char>(salt[i]);
+    }
+    std::unique_ptr<EVP_MD_CTX, DigestContextFree> context(EVP_MD_CTX_new());
+    if (!context)
+        throw Poco::Crypto::CryptoException("no digest context");
+    const EVP_MD* digest = md5();
+    unsigned char derived[KeyLength + IvLength];
+    unsigned char block[EVP_MAX_MD_SIZE];
+    unsigned int blockLength = 0;
+    for (std::size_t have = 0; have < sizeof derived;) {
+        check(EVP_DigestInit_ex2(context.get(), digest, nullptr));
+        if (have > 0)
+            check(EVP_DigestUpdate(context.get(), block, blockLength));
+        check(EVP_DigestUpdate(context.get(), passphrase.data(), passphrase.size()));
+        if (!salt.empty())
+            check(EVP_DigestUpdate(context.get(), folded, sizeof folded));
+        check(EVP_DigestFinal_ex(context.get(), block, &blockLength));
+        for (int round = 1; round < Iterations; ++round) {
+            check(EVP_DigestInit_ex2(context.get(), digest, nullptr));
+            check(EVP_DigestUpdate(context.get(), block, blockLength));
+            check(EVP_DigestFinal_ex(context.get(), block, &blockLength));
+        }
+        const std::size_t take = std::min<std::size_t>(blockLength, sizeof derived - have);
+        std::copy(block, block + take, derived + have);
+        have += take;
+    }
+    Poco::Crypto::CipherKey key(CipherName, Poco::Crypto::CipherKey::ByteVec(derived, derived + KeyLength),
+                                Poco::Crypto::CipherKey::ByteVec(derived + KeyLength, derived + sizeof derived));
+    OPENSSL_cleanse(derived, sizeof derived);
+    OPENSSL_cleanse(block, sizeof block);
+    return key;
+}
+
 std::unique_ptr<Poco::Crypto::Cipher> makeCipher(const std::string& passphrase, const std::string& salt)
 {
-    Poco::Crypto::CipherKey key(CipherName, passphrase, salt, Iterations, "md5");
+    const Poco::Crypto::CipherKey key = deriveKey(passphrase, salt);
     return std::unique_ptr<Poco::Crypto::Cipher>(Poco::Crypto::CipherFactory::defaultFactory().createCipher(key));
 }
 

@@ -280,6 +280,7 @@ bool DbManager::init(const std::string& directory, const std::string& key)
     finishInterruptedUpgradesImpl(session);
     createTablesImpl(session);
     upgradeTablesImpl(session);
+    createIndexesImpl(session);
     if (!key.empty())
         encryptAttachFilesImpl(session);
     else
@@ -323,6 +324,19 @@ void DbManager::createTablesImpl(Poco::Data::Session& session)
         } catch (const Poco::Exception& e) {
             initLog(Level::Error,
                     std::string("DbManager::init: Exception caught initializing ") + table + " table: " + e.displayText());
+        }
+    }
+}
+
+// After the upgrades, which rebuild tables (a rebuilt table has no index). Indexes hold no data of
+// their own: a store without them (an earlier version's) reads the same, only slower.
+void DbManager::createIndexesImpl(Poco::Data::Session& session)
+{
+    for (const char* statement : {Sql::M23, Sql::M24, Sql::C10}) {
+        try {
+            session << statement, now;
+        } catch (const Poco::Exception& e) {
+            initLog(Level::Error, std::string("DbManager::init: Exception caught creating an index: ") + e.displayText());
         }
     }
 }

@@ -175,6 +175,7 @@ private:
     void createTablesImpl(Poco::Data::Session& session);
     void finishInterruptedUpgradesImpl(Poco::Data::Session& session);
     void upgradeTablesImpl(Poco::Data::Session& session);
+    void createIndexesImpl(Poco::Data::Session& session);
 
     // Encryption.
     void encryptAttachFilesImpl(Poco::Data::Session& session);

@@ -106,6 +106,11 @@ constexpr const char* M20 = "SELECT " KORVEL_KRMAIL_COLUMNS " FROM KrMail WHERE 
 #undef KORVEL_KRMAIL_COLUMNS
 constexpr const char* M21 = "SELECT COUNT(*) FROM KrMail WHERE Read = ?";
 constexpr const char* M22 = "SELECT COUNT(*) FROM KrMail WHERE Participants = ? AND Read = ?";
+// Indexes of the lookups that every added message makes (M11, M14, M17): without them each one
+// reads the whole table. Made at every open, so that a store of an earlier version gets them.
+constexpr const char* M23 = "CREATE INDEX IF NOT EXISTS KrMailByMessageId ON KrMail (MessageId)";
+constexpr const char* M24 =
+    "CREATE INDEX IF NOT EXISTS KrMailByParticipants ON KrMail (Participants, InitialTimeSecs)";
 
 // KrConv
 constexpr const char* C1 =
@@ -129,6 +134,9 @@ constexpr const char* C8 = "SELECT Cid, UpdateTimeSecs, UnreadCount, LastMessage
 constexpr const char* C9 = "SELECT Cid, Participants, UpdateTimeSecs, UnreadCount, LastMessage, LastSubject, "
                            "LastAttachment, GroupId FROM KrConv WHERE UpdateTimeSecs >= ? AND UpdateTimeSecs <= ? "
                            "ORDER BY UpdateTimeSecs";
+
+// Index of the conversation lookup by participants (C8), made like M23.
+constexpr const char* C10 = "CREATE INDEX IF NOT EXISTS KrConvByParticipants ON KrConv (Participants)";
 
 // KrAttach
 constexpr const char* A1 =

@@ -176,6 +176,20 @@ userdb {
   args = )" + dir + R"(/passwd
 }
 
+# Server and mailbox METADATA (the voicemail service's allowed greeting types) and a quota on the
+# user's mail (STORAGE in KiB and MESSAGE), both generous enough for every test's mail.
+mail_attribute_dict = file:%h/dovecot-attributes
+mail_plugins = $mail_plugins quota
+protocol imap {
+  imap_metadata = yes
+  mail_plugins = $mail_plugins imap_quota
+}
+plugin {
+  quota = count:User quota
+  quota_vsizes = yes
+  quota_rule = *:storage=1G:messages=100000
+}
+
 namespace inbox {
   inbox = yes
   separator = /
@@ -249,6 +263,11 @@ std::vector<unsigned long> Dovecot::uids(const std::string& mailbox)
     }
     std::sort(result.begin(), result.end());
     return result;
+}
+
+void Dovecot::setServerMetadata(const std::string& entry, const std::string& value)
+{
+    doveadm({"mailbox", "metadata", "set", "-u", user(), "-s", "", entry, value});
 }
 
 std::string Dovecot::log() const

@@ -17,7 +17,9 @@ namespace TestSupport {
 // - IMAP on imapPort() (STARTTLS offered, LOGIN allowed before it as on any loopback connection)
 //   and IMAPS on imapsPort(), both on 127.0.0.1 with a certificate for localhost/127.0.0.1 from
 //   certificates().caFile();
-// - one user, user()/password(), with the mailboxes INBOX, Trash (\Trash) and GREETINGS.
+// - one user, user()/password(), with the mailboxes INBOX, Trash (\Trash) and GREETINGS;
+// - METADATA (server and mailbox entries) and a QUOTA root "User quota" with STORAGE (1 GiB) and
+//   MESSAGE (100000) limits.
 //
 // A server that does not come up throws std::runtime_error carrying dovecot's log, which fails
 // the test (never skips it). Runs as root, as CI does (mail is then owned by "nobody"), or as any
@@ -42,6 +44,10 @@ public:
 
     // The UIDs of the messages in `mailbox`, ascending, as the server has them now.
     std::vector<unsigned long> uids(const std::string& mailbox);
+
+    // Sets a server METADATA entry ("/private/..." or "/shared/...") of the user, as GETMETADATA on
+    // the empty mailbox name reads it.
+    void setServerMetadata(const std::string& entry, const std::string& value);
 
     // dovecot's own log so far.
     std::string log() const;

@@ -125,6 +125,8 @@ public:
         if (args.getType() == Enums::VoicemailMessageManagementType::Progress) {
             std::lock_guard<std::mutex> lock(mutex);
             ++progress;
+            ++added;
+            changed.notify_all();
             return;
         }
         add("att " + type(args.getType()) + " " + args.getAttachment().getId());
@@ -166,9 +168,20 @@ public:
                    })) >= n;
         });
     }
+    // Forgets what was recorded. Each event is delivered on a thread of its own, so events of an
+    // operation that has ended can still arrive: clear() first waits until none has come for half a
+    // second (ten seconds at most), so a late one is not counted against what follows.
     void clear()
     {
-        std::lock_guard<std::mutex> lock(mutex);
+        std::unique_lock<std::mutex> lock(mutex);
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        for (;;) {
+            const std::size_t seen = added;
+            if (changed.wait_for(lock, 500ms, [&] { return added != seen; }) == false)
+                break;
+            if (std::chrono::steady_clock::now() > deadline)
+                break;
+        }
         events.clear();
         progress = 0;
     }
@@ -182,6 +195,7 @@ private:
     {
         std::lock_guard<std::mutex> lock(mutex);
         events.push_back(text);
+        ++added;
         changed.notify_all();
     }
 
@@ -189,6 +203,7 @@ private:
     std::condition_variable changed;
     std::vector<std::string> events;
     int progress = 0;
+    std::size_t added = 0; // every delivery, progress included
 };
 
 // Waits (60 s at most) until no fire-and-forget request of the engine runs any more.

@@ -3,6 +3,7 @@
 // until the test has cancelled the run.
 #include "tests/support/ScriptedImapServer.h"
 #include "tests/voicemail/EngineFixture.h"
+#include "voicemail/imap/ImapAppendTask.h"
 #include "voicemail/imap/ImapSyncServerMessageTask.h"
 #include "voicemail/imap/ImapUpdateFlagTask.h"
 
@@ -296,4 +297,252 @@ TEST(EngineScripted, AnAnswerHeldPastTheClientsWaitIsParkedAndSweptSlow)
     }));
     EXPECT_EQ(server.received().find("EXPUNGE"), std::string::npos);
     EXPECT_TRUE(vvm.store().getVoicemailMessage(5u).hasId());
+}
+
+namespace {
+
+// Greeting, STARTTLS, login and SELECT of GREETINGS, as the upload's folder session opens it.
+void scriptGreetingsLogin(ScriptedImapServer& server)
+{
+    server.sendLine("* OK [CAPABILITY IMAP4rev1 STARTTLS UIDPLUS] ready")
+        .expectLine("<tag> STARTTLS")
+        .sendLine("<tag> OK begin TLS")
+        .startTls()
+        .expectLine("<tag> LOGIN alice " + Password)
+        .sendLine("<tag> OK logged in")
+        .expectLine("<tag> SELECT GREETINGS")
+        .sendLine("* 1 EXISTS")
+        .sendLine("* OK [UIDVALIDITY 9] uids valid")
+        .sendLine("<tag> OK [READ-WRITE] selected");
+}
+
+// A recorded greeting already placed in the attachment store, and the upload task for it.
+struct Upload {
+    Upload(ClientOnServer& vvm, const std::string& attachmentId)
+        : vvm(vvm), attachmentId(attachmentId), filename(attachmentId + "_Audio.amr")
+    {
+        EXPECT_TRUE(vvm.store().writeAttachmentFile(audio(30, 900), vvm.attachments(), filename));
+    }
+    bool run(const std::atomic<bool>& cancel)
+    {
+        Imap::ImapAppendTask task(attachmentId,
+                                  {{"X-CNS-Greeting-Type", "normal-greeting"},
+                                   {"Subject", "append normal greeting"},
+                                   {"Content-Duration", "4"}},
+                                  vvm.attachments(), filename,
+                                  {{"Content-Type", "audio/amr"}, {"Content-Transfer-Encoding", "base64"}}, false,
+                                  {Enums::ServerFlag::GreetingActive}, ServerTask::NewGreetingActive,
+                                  MailboxType::Greetings);
+        return task.call(cancel);
+    }
+    ClientOnServer& vvm;
+    std::string attachmentId;
+    std::string filename;
+};
+
+const std::string AppendLine = "<tag> APPEND GREETINGS ($CNS-Greeting-On) {*}";
+
+} // namespace
+
+TEST(EngineScripted, GreetingUploadAnswersWithAndWithoutAUid)
+{
+    struct Case {
+        const char* name;
+        std::string answer;     // the server's completion of the APPEND
+        std::uint32_t uid;      // the greeting stored under it (0: none)
+        std::string exception;  // what the call throws ("" for none)
+    };
+    const std::vector<Case> cases = {
+        {"APPENDUID", "<tag> OK [APPENDUID 9 119] APPEND completed", 119, ""},
+        {"no APPENDUID", "<tag> OK APPEND completed", 0,
+         "IMAP Error: appendServerMessage: Got invalid status response: "},
+        {"a uid that is no number", "<tag> OK [APPENDUID 9 x7] APPEND completed", 0, ""},
+        {"refused", "<tag> NO [OVERQUOTA] mailbox full", 0, "IMAP Error: appendServerMessage: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedImapServer server;
+        TestSupport::TempDir dir{"tessel-vvm-scripted"};
+        ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+        Upload upload(vvm, "VA_1_scripted");
+        scriptGreetingsLogin(server);
+        server.expectLiteral(AppendLine).sendLine(c.answer);
+        std::atomic<bool> cancel{false};
+        std::string thrown;
+        bool uploaded = false;
+        try {
+            uploaded = upload.run(cancel);
+        } catch (const std::logic_error& e) {
+            thrown = e.what();
+        }
+        EXPECT_EQ(thrown.rfind(c.exception, 0), 0u) << thrown;
+        EXPECT_EQ(thrown.empty(), c.exception.empty()) << thrown;
+        EXPECT_EQ(uploaded, c.uid != 0);
+        ASSERT_EQ(server.literals().size(), 1u);
+        EXPECT_NE(server.literals().front().find("X-CNS-Greeting-Type: normal-greeting"), std::string::npos);
+        const Data::KrAttachmentInternal attachment = vvm.store().getAttachment(upload.attachmentId);
+        if (c.uid != 0) {
+            const Data::KrGreetingInternal greeting = vvm.store().getVoicemailGreeting(c.uid);
+            ASSERT_TRUE(greeting.hasId());
+            EXPECT_TRUE(greeting.getActiveFlag());
+            EXPECT_EQ(greeting.getDurationSecs(), 4);
+            EXPECT_EQ(attachment.getUid(), c.uid);
+            // The PhoneNumber greeting is switched off in the store alone: no command for it.
+            EXPECT_TRUE(vvm.recorder.waitFor("greeting Update "));
+            EXPECT_TRUE(vvm.recorder.waitFor("greeting Add " + greeting.getId()));
+        } else {
+            // Nothing stored; the row of the upload keeps uid 0 until the store's next start.
+            EXPECT_EQ(vvm.store().getAllVoicemailGreetings().size(), 1u);
+            EXPECT_EQ(attachment.getUid(), 0u);
+            EXPECT_EQ(vvm.recorder.count("greeting"), 0u);
+        }
+        EXPECT_EQ(server.received().find("STORE"), std::string::npos);
+    }
+}
+
+// A cancel while the APPEND's answer is held: once the answer names the uid, the uploaded message is
+// deleted again (flag, then the expunge of that uid) and the local attachment row and file go.
+TEST(EngineScripted, ACancelledGreetingUploadIsTakenBackOnTheServerAndLocally)
+{
+    ScriptedImapServer server;
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    Upload upload(vvm, "VA_2_scripted");
+    scriptGreetingsLogin(server);
+    server.expectLiteral(AppendLine);
+    std::atomic<bool> cancel{false};
+    auto run = std::async(std::launch::async, [&] { return upload.run(cancel); });
+    ASSERT_TRUE(server.waitUntilPlayed());
+    cancel = true;
+    server.sendLine("<tag> OK [APPENDUID 9 120] APPEND completed")
+        .expectLine("<tag> UID STORE 120 +FLAGS (\\Deleted)")
+        .sendLine("* 2 FETCH (UID 120 FLAGS (\\Deleted))")
+        .sendLine("<tag> OK done")
+        .expectLine("<tag> UID EXPUNGE 120")
+        .sendLine("* 2 EXPUNGE")
+        .sendLine("<tag> OK done");
+    EXPECT_TRUE(run.get()) << "the server took the upload, which the run then took back";
+    EXPECT_TRUE(server.waitUntilPlayed());
+    EXPECT_FALSE(vvm.store().getAttachment(upload.attachmentId).hasId());
+    EXPECT_TRUE(vvm.files().empty());
+    EXPECT_FALSE(vvm.store().getVoicemailGreeting(120u).hasId());
+    EXPECT_EQ(vvm.recorder.count("greeting"), 0u);
+}
+
+// The configuration query against the forms a server may answer with, and a refused GETMETADATA.
+TEST(EngineScripted, ServerConfigurationFromMetadataAndQuotaAnswers)
+{
+    using Key = Enums::ServerConfigKey;
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedImapServer&)> metadata;
+        std::string types; // "" when the key is absent
+        bool quota;        // the quota command follows
+    };
+    const std::string head = "* METADATA \"\" (/private/VVM/GreetingTypesAllowed ";
+    const std::vector<Case> cases = {
+        {"NIL", [&](ScriptedImapServer& s) { s.sendLine(head + "NIL)").sendLine("<tag> OK done"); }, "PhoneNumber",
+         true},
+        {"atom", [&](ScriptedImapServer& s) { s.sendLine(head + "voice-signature)").sendLine("<tag> OK done"); },
+         "PhoneNumber,Name", true},
+        {"literal",
+         [&](ScriptedImapServer& s) {
+             s.send(head + "{31}\r\nnormal-greeting,voice-signature)\r\n").sendLine("<tag> OK done");
+         },
+         "PhoneNumber,Custom,Name", true},
+        {"refused", [&](ScriptedImapServer& s) { s.sendLine("<tag> NO [NONEXISTENT] no metadata"); }, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedImapServer server;
+        TestSupport::TempDir dir{"tessel-vvm-scripted"};
+        ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+        scriptLogin(server);
+        server.expectLine("<tag> GETMETADATA \"\" /private/VVM/GreetingTypesAllowed");
+        c.metadata(server);
+        if (c.quota)
+            server.expectLine("<tag> GETQUOTAROOT INBOX")
+                .sendLine("* QUOTAROOT INBOX \"\"")
+                .sendLine("* QUOTA \"\" (STORAGE 120 1024 voice 3 40 x-voice-greeting 1 5 odd 1)")
+                .sendLine("<tag> OK done");
+        const auto config = vvm.client->getVoicemailServerConfigAsync().get();
+        EXPECT_TRUE(server.waitUntilPlayed());
+        EXPECT_EQ(config.at(Key::MaxGreetingRecordCustomSecs), "90");
+        EXPECT_EQ(config.at(Key::MaxGreetingRecordNameSecs), "8");
+        if (c.quota) {
+            EXPECT_EQ(config.at(Key::GreetingTypesAllowed), c.types);
+            EXPECT_EQ(config.at(Key::MaxInboxStorageTotalKb), "1024");
+            EXPECT_EQ(config.at(Key::MaxInboxMessageTotalNum), "40");
+            EXPECT_EQ(config.at(Key::MaxGreetingsMessageTotalNum), "5");
+            EXPECT_EQ(config.size(), 6u);
+        } else {
+            EXPECT_EQ(config.size(), 2u) << "only the greeting lengths";
+            EXPECT_TRUE(vvm.recorder.waitFor("conn Error GetVoicemailServerConfig Error during processing|IMAP Error: "
+                                             "getMetaData: Did not get ok result: "))
+                << ::testing::PrintToString(vvm.recorder.all());
+        }
+        EXPECT_EQ(vvm.recorder.count("conn SynchBegin"), 0u);
+    }
+}
+
+// The configuration query's answer held past the client's 20 s wait: the caller gets the time-out,
+// the engine future is parked in its own list, the run (told to give up) stops before the quota
+// command once the answer comes, and the parked future is swept after it has ended.
+TEST(EngineScripted, AConfigurationAnswerHeldPastTheClientsWaitIsParkedAndSweptSlow)
+{
+    ScriptedImapServer server;
+    server.setStepTimeout(std::chrono::minutes(3));
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    scriptLogin(server);
+    server.expectLine("<tag> GETMETADATA \"\" /private/VVM/GreetingTypesAllowed");
+    auto result = vvm.client->getVoicemailServerConfigAsync();
+    try {
+        result.get();
+        ADD_FAILURE() << "no time-out";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Timeout error: Timeout waiting for IMAP response, Timeout after 20 secs");
+    }
+    EXPECT_EQ(vvm.client->getPendingSizes().serverConfigFutures, 1u);
+    server.sendLine("* METADATA \"\" (/private/VVM/GreetingTypesAllowed NIL)").sendLine("<tag> OK done");
+    EXPECT_TRUE(server.waitUntilPlayed());
+    EXPECT_TRUE(eventually([&] { return vvm.client->getPendingSizes().serverConfigFutures == 0; }))
+        << "swept by the run's own scheduled sweep";
+    EXPECT_EQ(server.received().find("GETQUOTAROOT"), std::string::npos);
+}
+
+// A delete the server answers with "not found": the run fails with the server's text and asks for
+// a resynchronisation of the mailbox, which drops the stored voicemail the server no longer has.
+TEST(EngineScripted, ANotFoundAnswerResynchronisesTheMailbox)
+{
+    ScriptedImapServer server;
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    Data::KrVoicemailInternal row;
+    row.setId("VM_gone");
+    row.setUid(5);
+    row.setInitialTimeSecs(1000);
+    row.setUpdateTimeSecs(1000);
+    ASSERT_TRUE(vvm.store().addVoicemailMessage(row));
+    scriptLogin(server);
+    server.expectLine("<tag> UID STORE 5 +FLAGS (\\Deleted)")
+        .sendLine("<tag> NO [NONEXISTENT] message not found")
+        .expectLine("<tag> LOGOUT")
+        .sendLine("* BYE")
+        .sendLine("<tag> OK bye")
+        .closeConnection();
+    scriptLogin(server);
+    server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH").sendLine("<tag> OK done");
+
+    try {
+        vvm.client->deleteVoicemailMessageAsync("VM_gone").get();
+        ADD_FAILURE() << "no failure";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("message not found"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(vvm.recorder.waitFor("vm Delete VM_gone")) << ::testing::PrintToString(vvm.recorder.all());
+    EXPECT_TRUE(vvm.recorder.waitFor("conn SyncEnd SyncServerMessageVoicemails"));
+    EXPECT_TRUE(server.waitUntilPlayed());
+    EXPECT_FALSE(vvm.store().getVoicemailMessage(5u).hasId());
+    EXPECT_EQ(server.received().find("EXPUNGE"), std::string::npos);
 }

@@ -484,15 +484,6 @@ TEST_F(RealClientProvisioning, SynchronisationAndServerQueries)
         EXPECT_TRUE(hasLine(lines, "KrVisualVoicemailClient::submitBeginVoicemailServerSynchronizationAsync: ret = 1"));
     }
 
-    // The engine of this build answers the server queries with its refusal, which the future carries.
-    try {
-        client->getVoicemailServerConfigAsync().get();
-        ADD_FAILURE() << "no exception";
-    } catch (const std::logic_error& e) {
-        EXPECT_STREQ(e.what(), "Operation not available in this build: getVoicemailServerConfigAsync");
-    }
-    EXPECT_THROW(client->getVoicemailServerUsageAsync().get(), std::logic_error);
-
     const auto data = client->getVoicemailStatusQueryData();
     EXPECT_EQ(data.size(), 4u);
     EXPECT_EQ(data.at(Enums::StatusQueryKey::MessagePayload), "STATUS");

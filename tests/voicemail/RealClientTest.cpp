@@ -547,11 +547,12 @@ TEST_F(RealClient, GettersAndUnavailableOperations)
     const std::string version = Utils::Logger::versionTag();
     EXPECT_EQ(log.take(), (std::vector<std::string>{version + "KrVisualVoicemailClient::getClientState:",
                                                     version + "KrVisualVoicemailClient::getClientState: ret = Ok"}));
+    // Uploading a greeting needs a provisioned account; the slot refuses before anything is copied.
     try {
         client->setVoicemailNewGreetingActiveAsync(Enums::GreetingType::Custom, {}, false);
         ADD_FAILURE() << "no exception";
-    } catch (const std::logic_error& e) {
-        EXPECT_STREQ(e.what(), "Operation not available in this build: setVoicemailNewGreetingActiveAsync");
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "State validation error, Provisioning state invalid: Unknown");
     }
     remove(client);
 }

@@ -5,6 +5,8 @@
 #include "tests/voicemail/EngineFixture.h"
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -221,4 +223,165 @@ TEST_F(VoicemailOperations, SwitchesTheActiveGreetingAndDeletesGreetings)
     EXPECT_TRUE(vvm->client->setVoicemailGreetingActiveAsync(phone.getId()).get());
     EXPECT_TRUE(vvm->store().getVoicemailGreetings(GreetingType::PhoneNumber).front().getActiveFlag());
     EXPECT_FALSE(serverFlags(MailboxType::Greetings)[g1].count("$CNS-Greeting-On"));
+}
+
+namespace {
+
+// A recorded greeting as the host hands it over: an AMR file in a folder of its own.
+std::map<Enums::GreetingKey, std::string> recording(const TestSupport::TempDir& dir, const std::string& name,
+                                                    const std::string& bytes, const std::string& duration)
+{
+    std::filesystem::create_directories(dir / "recordings");
+    std::ofstream(dir / "recordings" / name, std::ios::binary) << bytes;
+    return {{Enums::GreetingKey::ContentType, "audio/amr"},
+            {Enums::GreetingKey::DataPath, (dir / "recordings").string()},
+            {Enums::GreetingKey::DataFile, name},
+            {Enums::GreetingKey::ContentDuration, duration}};
+}
+
+} // namespace
+
+TEST_F(VoicemailOperations, UploadsANewActiveGreetingAndAlignsTheServerWithTheStore)
+{
+    const auto oldCustom = vvm->store().getVoicemailGreeting(g1);
+    const auto name = vvm->store().getVoicemailGreeting(g2);
+    const std::string oldCustomFile = vvm->store().getAttachment(oldCustom.getAttachmentId()).getFilename();
+    const std::string bytes = audio(20, 5000);
+
+    // A new Custom greeting replaces the older Custom one (deleteGreetingsOfSameTypeFlag).
+    ASSERT_TRUE(vvm->client->setVoicemailNewGreetingActiveAsync(GreetingType::Custom,
+                                                                 recording(dir, "custom.amr", bytes, "10"), true)
+                    .get());
+    auto flags = serverFlags(MailboxType::Greetings);
+    EXPECT_EQ(flags.count(g1), 0u) << "the older Custom greeting is expunged";
+    ASSERT_EQ(flags.size(), 2u);
+    const std::uint32_t newUid = flags.rbegin()->first;
+    EXPECT_GT(newUid, g2);
+    EXPECT_TRUE(flags[newUid].count("$CNS-Greeting-On"));
+
+    const auto custom = vvm->store().getVoicemailGreeting(newUid);
+    ASSERT_TRUE(custom.hasId());
+    EXPECT_EQ(custom.getType(), GreetingType::Custom);
+    EXPECT_TRUE(custom.getActiveFlag());
+    EXPECT_EQ(custom.getDurationSecs(), 10);
+    const auto attachment = vvm->store().getAttachment(custom.getAttachmentId());
+    EXPECT_EQ(attachment.getUid(), newUid);
+    EXPECT_EQ(attachment.getContentId(), custom.getId());
+    EXPECT_EQ(attachment.getSize(), bytes.size());
+    EXPECT_EQ(attachment.getContentType(), "audio/amr");
+    EXPECT_EQ(attachment.getFilename().rfind("VA_", 0), 0u);
+    EXPECT_EQ(vvm->audioOf(attachment.getId()), bytes) << "stored encrypted, as the store keeps every attachment";
+    EXPECT_FALSE(vvm->store().getVoicemailGreeting(g1).hasId());
+    EXPECT_FALSE(vvm->store().getAttachment(oldCustom.getAttachmentId()).hasId());
+    const auto files = vvm->files();
+    EXPECT_EQ(std::count_if(files.begin(), files.end(),
+                            [&](const std::string& f) { return f.rfind(oldCustomFile, 0) == 0; }),
+              0);
+
+    EXPECT_TRUE(vvm->recorder.waitFor("greeting Delete " + oldCustom.getId()));
+    EXPECT_TRUE(vvm->recorder.waitFor("att Delete " + oldCustom.getAttachmentId()));
+    EXPECT_TRUE(vvm->recorder.waitFor("greeting Add " + custom.getId() + " active=1"));
+    EXPECT_TRUE(vvm->recorder.waitFor("att Add " + attachment.getId()));
+    EXPECT_GE(vvm->recorder.progressEvents(), 1);
+
+    // What the server holds is the recording, with the headers the host's type asks for.
+    {
+        auto connection = account(MailboxType::Greetings);
+        const auto message = connection->fetchUid(newUid, MailboxType::Greetings, 0, 0, nullptr, "");
+        EXPECT_EQ(message.getAttachmentData(), bytes);
+        EXPECT_EQ(message.getXCnsGreetingTypeHeader(), "normal-greeting");
+        EXPECT_EQ(message.getSubjectHeader(), "append normal greeting");
+        EXPECT_EQ(message.getContentDurationHeader(), "10");
+        connection->disconnect();
+    }
+
+    // A new Name greeting that keeps the older Name one: that one stays, switched off; the Custom
+    // greeting loses its active flag on the server too. The submit form reports through events.
+    vvm->recorder.clear();
+    ASSERT_TRUE(vvm->client->submitSetVoicemailNewGreetingActiveAsync(
+                               GreetingType::Name, recording(dir, "name.amr", audio(21, 800), "3"), false)
+                    .get());
+    EXPECT_TRUE(vvm->recorder.waitFor("greeting Add "));
+    EXPECT_TRUE(engineIdle());
+    flags = serverFlags(MailboxType::Greetings);
+    ASSERT_EQ(flags.size(), 3u);
+    const std::uint32_t nameUid = flags.rbegin()->first;
+    EXPECT_TRUE(flags[nameUid].count("$CNS-Greeting-On"));
+    EXPECT_FALSE(flags[newUid].count("$CNS-Greeting-On"));
+    EXPECT_FALSE(flags[g2].count("$CNS-Greeting-On"));
+    EXPECT_TRUE(vvm->recorder.waitFor("greeting Update " + custom.getId() + " active=0"));
+    EXPECT_EQ(vvm->store().getVoicemailGreeting(nameUid).getType(), GreetingType::Name);
+    EXPECT_TRUE(vvm->store().getVoicemailGreeting(g2).hasId());
+    EXPECT_EQ(vvm->store().getVoicemailGreeting(name.getId()).getActiveFlag(), false);
+}
+
+TEST_F(VoicemailOperations, RefusesGreetingRecordingsItCannotUpload)
+{
+    const auto refusal = [&](GreetingType type, std::map<Enums::GreetingKey, std::string> map) {
+        try {
+            vvm->client->setVoicemailNewGreetingActiveAsync(type, map, true).get();
+        } catch (const std::logic_error& e) {
+            return std::string(e.what());
+        }
+        return std::string("accepted");
+    };
+    // Empty and too long for the account's settings (g_len=90, vs_len=8): refused by the slot.
+    EXPECT_NE(refusal(GreetingType::Custom, recording(dir, "empty.amr", "", "5")).find("DataFile size cannot be 0"),
+              std::string::npos);
+    EXPECT_NE(refusal(GreetingType::Name, recording(dir, "long.amr", audio(1), "9")).find("must be < 8"),
+              std::string::npos);
+    // Too large to upload (a sparse file of 4 GiB and one byte costs no disk): refused before anything
+    // is copied into the attachment store.
+    auto huge = recording(dir, "huge.amr", "", "5");
+    std::filesystem::resize_file(dir / "recordings" / "huge.amr", (std::uintmax_t{1} << 32) + 1);
+    const auto before = vvm->files();
+    std::set<std::string> stored;
+    for (const auto& greeting : vvm->store().getAllVoicemailGreetings())
+        stored.insert(greeting.getId());
+    EXPECT_EQ(refusal(GreetingType::Custom, huge), "Internal error: Processing inputs, Data file too large");
+    EXPECT_EQ(vvm->files(), before);
+    // Events of the first synchronisation may still arrive (each is delivered on a thread of its
+    // own); none may name a greeting that was not stored before.
+    for (const auto& event : vvm->recorder.all()) {
+        if (event.rfind("greeting ", 0) != 0)
+            continue;
+        const auto id = event.substr(event.find(' ', 9) + 1, event.rfind(" active=") - event.find(' ', 9) - 1);
+        EXPECT_TRUE(stored.count(id)) << event;
+    }
+    EXPECT_EQ(vvm->store().getAllVoicemailGreetings().size(), stored.size());
+    EXPECT_EQ(serverFlags(MailboxType::Greetings).size(), 2u);
+}
+
+TEST_F(VoicemailOperations, ReadsTheServersConfigurationAndUsage)
+{
+    using Key = Enums::ServerConfigKey;
+    using Used = Enums::ServerUsageKey;
+    // No METADATA entry: only the PhoneNumber greeting is offered.
+    auto config = vvm->client->getVoicemailServerConfigAsync().get();
+    EXPECT_EQ(config.at(Key::GreetingTypesAllowed), "PhoneNumber");
+    EXPECT_EQ(config.at(Key::MaxGreetingRecordCustomSecs), "90");
+    EXPECT_EQ(config.at(Key::MaxGreetingRecordNameSecs), "8");
+    EXPECT_EQ(config.at(Key::MaxInboxStorageTotalKb), "1048576");
+    EXPECT_EQ(config.count(Key::MaxInboxMessageTotalNum), 0u) << "dovecot's MESSAGE resource is not the voice one";
+
+    server.setServerMetadata("/private/VVM/GreetingTypesAllowed", "normal-greeting,voice-signature,other");
+    config = vvm->client->getVoicemailServerConfigAsync().get();
+    EXPECT_EQ(config.at(Key::GreetingTypesAllowed), "PhoneNumber,Custom,Name");
+    EXPECT_EQ(vvm->recorder.count("conn"), 0u) << "the queries raise no synchronisation events";
+
+    const auto usage = vvm->client->getVoicemailServerUsageAsync().get();
+    ASSERT_EQ(usage.count(Used::InboxStorageUsedKb), 1u);
+    EXPECT_GT(usage.at(Used::InboxStorageUsedKb), 0u);
+    EXPECT_EQ(usage.count(Used::InboxMessageUsedNum), 0u);
+
+    // On a PrimaryIos account the STORAGE resource counts messages.
+    Data::StatusConfig settings = vvm->store().getStatusConfig();
+    settings.setMessageDeviceType(Enums::MessageDeviceType::PrimaryIos);
+    ASSERT_TRUE(vvm->store().updateStatusConfig(settings));
+    const auto iosUsage = vvm->client->getVoicemailServerUsageAsync().get();
+    EXPECT_EQ(iosUsage.count(Used::InboxStorageUsedKb), 0u);
+    EXPECT_EQ(iosUsage.at(Used::InboxMessageUsedNum), usage.at(Used::InboxStorageUsedKb));
+    const auto iosConfig = vvm->client->getVoicemailServerConfigAsync().get();
+    EXPECT_EQ(iosConfig.count(Key::MaxInboxStorageTotalKb), 0u);
+    EXPECT_EQ(iosConfig.at(Key::MaxInboxMessageTotalNum), "1048576");
 }

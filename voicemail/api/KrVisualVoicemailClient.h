@@ -120,6 +120,11 @@ public:
     std::future<bool> deleteVoicemailMessageAsync(const std::string& voicemailMessageId) override;
     std::future<bool> submitMarkVoicemailMessageSeenAsync(const std::string& voicemailMessageId) override;
     std::future<bool> markVoicemailMessageSeenAsync(const std::string& voicemailMessageId) override;
+    std::future<bool> submitSetVoicemailNewGreetingActiveAsync(Enums::GreetingType greetingType,
+                                                               GreetingMap greetingMap,
+                                                               bool deleteGreetingsOfSameTypeFlag) override;
+    std::future<bool> setVoicemailNewGreetingActiveAsync(Enums::GreetingType greetingType, GreetingMap greetingMap,
+                                                         bool deleteGreetingsOfSameTypeFlag) override;
     std::future<bool> submitSetVoicemailGreetingActiveAsync(const std::string& voicemailGreetingId) override;
     std::future<bool> setVoicemailGreetingActiveAsync(const std::string& voicemailGreetingId) override;
     std::future<bool> submitDeleteVoicemailGreetingAsync(const std::string& voicemailGreetingId) override;
@@ -176,6 +181,9 @@ private:
     // The shared runs of the submit and awaited pairs (awaited: wait for the engine).
     std::future<bool> deleteVoicemailMessageImpl(ClientOperation operation, const std::string& id, bool awaited);
     std::future<bool> markVoicemailMessageSeenImpl(ClientOperation operation, const std::string& id, bool awaited);
+    std::future<bool> setVoicemailNewGreetingActiveImpl(ClientOperation operation, Enums::GreetingType greetingType,
+                                                        GreetingMap greetingMap, bool deleteGreetingsOfSameTypeFlag,
+                                                        bool awaited);
     std::future<bool> setVoicemailGreetingActiveImpl(ClientOperation operation, const std::string& id, bool awaited);
     std::future<bool> deleteVoicemailGreetingImpl(ClientOperation operation, const std::string& id, bool awaited);
     // The frame of the id operations: Info line, state tests, the id must not be empty.

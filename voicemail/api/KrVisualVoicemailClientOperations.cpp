@@ -7,6 +7,7 @@
 #include "voicemail/api/VoicemailLog.h"
 #include "voicemail/db/DbManager.h"
 
+#include <ctime>
 #include <stdexcept>
 
 namespace KorvelVisualVoicemail {
@@ -27,6 +28,9 @@ Imap::ImapConnectionManager& engine() { return *Imap::ImapConnectionManager::get
     Log::error(prefix(operation) + ": " + text);
     throw std::invalid_argument(text);
 }
+
+// The largest greeting recording accepted for upload.
+constexpr std::uint64_t MaxGreetingFileBytes = 16 * 1024 * 1024;
 
 KrVisualVoicemailClient::CancelFlag newFlag() { return std::make_shared<std::atomic<bool>>(false); }
 
@@ -212,6 +216,80 @@ std::future<std::vector<Data::KrGreeting>> KrVisualVoicemailClient::getVoicemail
         infoWithVersion(prefix(operation) + ": ret = " + VisualVoicemailUtils::ToString(list, ","));
         return list;
     });
+}
+
+std::future<bool> KrVisualVoicemailClient::setVoicemailNewGreetingActiveImpl(ClientOperation operation,
+                                                                             Enums::GreetingType greetingType,
+                                                                             GreetingMap greetingMap,
+                                                                             bool deleteGreetingsOfSameTypeFlag,
+                                                                             bool awaited)
+{
+    frame(operation,
+          ": greetingType = " + Utils::Translate::GreetingTypeToString(greetingType) + ", greetingMap = " +
+              VisualVoicemailUtils::ToString(greetingMap, ",") + ", deleteGreetingsOfSameTypeFlag = " +
+              f01(deleteGreetingsOfSameTypeFlag),
+          false, true);
+    const std::string error = mHelper->validateNewGreetingParameters(greetingType, greetingMap);
+    if (!error.empty())
+        refuse(operation, "Parameter validation error, " + error);
+    return launch([this, operation, greetingType, greetingMap, deleteGreetingsOfSameTypeFlag, awaited] {
+        const std::string attachmentId =
+            VisualVoicemailUtils::GenerateAttachmentId(static_cast<std::uint64_t>(std::time(nullptr)));
+        const std::string dataPath = greetingMap.at(Enums::GreetingKey::DataPath);
+        const std::string dataFile = greetingMap.at(Enums::GreetingKey::DataFile);
+        const std::string contentType = greetingMap.at(Enums::GreetingKey::ContentType);
+        const std::string contentDuration = greetingMap.at(Enums::GreetingKey::ContentDuration);
+        const std::string filename = attachmentId + VisualVoicemailUtils::GetAttachmentFileName(contentType);
+        const std::string directory = getAttachmentDirectory();
+        // The upload is read whole and sent Base64-encoded, and the stored size is 32 bits: a greeting
+        // is a short recording, far below this bound.
+        if (VisualVoicemailUtils::FileSize(VisualVoicemailUtils::GetFullPath(dataPath, dataFile)) >
+            MaxGreetingFileBytes) {
+            Log::error(prefix(operation) + ": Internal error, Processing inputs, Data file too large");
+            throw std::logic_error("Internal error: Processing inputs, Data file too large");
+        }
+        if (!store().copyAttachFile(dataPath, dataFile, directory, filename)) {
+            Log::error(prefix(operation) + ": Internal error, Processing inputs, Cannot copy data file");
+            throw std::logic_error("Internal error: Processing inputs, Cannot copy data file");
+        }
+        const Imap::ImapConnectionManager::HeaderMap headers{
+            {"X-CNS-Greeting-Type", VisualVoicemailUtils::GetGreetingTypeHeaderValue(greetingType)},
+            {"Subject", VisualVoicemailUtils::GetGreetingSubject(greetingType)},
+            {"MIME-Version", "1.0"},
+            {"Message-ID", VisualVoicemailUtils::GenerateMessageId()},
+            {"Content-Duration", contentDuration}};
+        const Imap::ImapConnectionManager::HeaderMap partHeaders{{"Content-Type", contentType},
+                                                                 {"Content-Transfer-Encoding", "base64"}};
+        bool ret = true;
+        if (awaited) {
+            const CancelFlag flag = newFlag();
+            ret = awaitImap(operation,
+                            engine().newGreetingActiveAsync(attachmentId, headers, directory, filename, partHeaders,
+                                                            deleteGreetingsOfSameTypeFlag, flag),
+                            flag);
+        } else {
+            engine().submitNewGreetingActiveAsync(attachmentId, headers, directory, filename, partHeaders,
+                                                  deleteGreetingsOfSameTypeFlag);
+        }
+        infoWithVersion(prefix(operation) + ": ret = " + f01(ret));
+        return ret;
+    });
+}
+
+std::future<bool> KrVisualVoicemailClient::submitSetVoicemailNewGreetingActiveAsync(Enums::GreetingType greetingType,
+                                                                                    GreetingMap greetingMap,
+                                                                                    bool deleteGreetingsOfSameTypeFlag)
+{
+    return setVoicemailNewGreetingActiveImpl(ClientOperation::submitSetVoicemailNewGreetingActiveAsync, greetingType,
+                                             greetingMap, deleteGreetingsOfSameTypeFlag, false);
+}
+
+std::future<bool> KrVisualVoicemailClient::setVoicemailNewGreetingActiveAsync(Enums::GreetingType greetingType,
+                                                                              GreetingMap greetingMap,
+                                                                              bool deleteGreetingsOfSameTypeFlag)
+{
+    return setVoicemailNewGreetingActiveImpl(ClientOperation::setVoicemailNewGreetingActiveAsync, greetingType,
+                                             greetingMap, deleteGreetingsOfSameTypeFlag, true);
 }
 
 std::future<bool> KrVisualVoicemailClient::setVoicemailGreetingActiveImpl(ClientOperation operation,

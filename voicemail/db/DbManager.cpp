@@ -83,7 +83,9 @@ void DbManager::initPool(const std::string& cryptoKey)
 {
     Log::info("DbManager::initPool:");
     // Sessions open only when asked: the pool holds no connection while the check converts the file.
-    mPool = std::make_unique<DbSessionPool>(Connector, getDbPath(), cryptoKey);
+    // Commits go to a write-ahead log beside the file, synced when it is copied back (no fsync per
+    // commit); a killed process still loses nothing committed.
+    mPool = std::make_unique<DbSessionPool>(Connector, getDbPath(), cryptoKey, DbSessionPool::Journal::WriteAhead);
     mPool->setProperty("connectionTimeout", ConnectionTimeoutSecs);
 }
 

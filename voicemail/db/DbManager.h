@@ -63,6 +63,10 @@ public:
     std::string readAttachmentFile(const std::string& directory, const std::string& filename) const;
     bool writeAttachmentFile(const std::string& content, const std::string& directory,
                              const std::string& filename) const;
+    // Places a host's file into the attachment store under the target name (encrypted, + ".enc",
+    // when there is a key); false when the source does not exist or could not be copied. No lock.
+    bool copyAttachFile(const std::string& sourceDirectory, const std::string& sourceFilename,
+                        const std::string& targetDirectory, const std::string& targetFilename) const;
 
     // Voicemail rows.
     bool addVoicemailMessage(const Data::KrVoicemailInternal& voicemail);

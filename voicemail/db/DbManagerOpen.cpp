@@ -120,6 +120,11 @@ void DbManager::createTablesImpl(Poco::Data::Session& session)
     }
     initStep("KrAttachment", [&] { session << Sql::CreateKrAttachment, now; });
     initStep("MailboxState", [&] { session << Sql::CreateMailboxState, now; });
+    initStep("KrVoicemail", [&] {
+        session << Sql::CreateVoicemailUidIndex, now;
+        session << Sql::CreateVoicemailOriginalUidIndex, now;
+    });
+    initStep("KrAttachment", [&] { session << Sql::CreateAttachmentUidIndex, now; });
 }
 
 // Attachment rows never tied to a server message (uid 0, for example a greeting upload that did

@@ -302,4 +302,19 @@ bool DbManager::writeAttachmentFile(const std::string& content, const std::strin
                                                         directory, filename);
 }
 
+bool DbManager::copyAttachFile(const std::string& sourceDirectory, const std::string& sourceFilename,
+                               const std::string& targetDirectory, const std::string& targetFilename) const
+{
+    if (hasCryptoKey()) {
+        try {
+            return CryptoUtils::EncryptFileSave(sourceDirectory, sourceFilename, mCryptoKey, targetDirectory,
+                                                targetFilename);
+        } catch (const std::logic_error&) {
+            // Logged by the encryption.
+            return false;
+        }
+    }
+    return VisualVoicemailUtils::CopyFile(sourceDirectory, sourceFilename, targetDirectory, targetFilename);
+}
+
 } // namespace KorvelVisualVoicemail::Db

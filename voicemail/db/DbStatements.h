@@ -25,6 +25,12 @@ constexpr const char* CreateKrAttachment =
 // The UIDVALIDITY of each mailbox that the stored uids belong to.
 constexpr const char* CreateMailboxState =
     "CREATE TABLE IF NOT EXISTS MailboxState (Mailbox INTEGER PRIMARY KEY, UidValidity INTEGER)";
+// Indexes of the lookups by server uid that the synchronisation makes for every message; without
+// them each lookup reads the whole table. Made at every open, so that older stores get them.
+constexpr const char* CreateVoicemailUidIndex = "CREATE INDEX IF NOT EXISTS KrVoicemailByUid ON KrVoicemail (Uid)";
+constexpr const char* CreateVoicemailOriginalUidIndex =
+    "CREATE INDEX IF NOT EXISTS KrVoicemailByOriginalUid ON KrVoicemail (OriginalUid)";
+constexpr const char* CreateAttachmentUidIndex = "CREATE INDEX IF NOT EXISTS KrAttachmentByUid ON KrAttachment (Uid)";
 constexpr const char* SelectUidValidity = "SELECT UidValidity FROM MailboxState WHERE Mailbox = ?";
 constexpr const char* ReplaceUidValidity = "INSERT OR REPLACE INTO MailboxState(Mailbox, UidValidity) VALUES(?,?)";
 constexpr const char* DeleteAllMailboxStates = "DELETE FROM MailboxState";

@@ -5,7 +5,9 @@
 #include "voicemail/api/VisualVoicemailUtils.h"
 #include "voicemail/api/VoicemailLog.h"
 #include "voicemail/db/DbManager.h"
+#include "voicemail/imap/ImapAppendTask.h"
 #include "voicemail/imap/ImapGetServerMessageTask.h"
+#include "voicemail/imap/ImapServerConfigTask.h"
 #include "voicemail/imap/ImapSyncServerMessageTask.h"
 #include "voicemail/imap/ImapUpdateFlagTask.h"
 
@@ -26,8 +28,6 @@ using Enums::ServerTask;
 const std::string P = "ImapConnectionManager::";
 const std::string Op = "ImapConnectionManager:";
 
-std::string unavailable(const std::string& name) { return "Operation not available in this build: " + name; }
-
 std::string mailbox(MailboxType type) { return VisualVoicemailUtils::MailboxTypeToMailboxName(type); }
 
 std::string uidList(const ImapConnectionManager::Uids& uids) { return VisualVoicemailUtils::ToString(uids, ","); }
@@ -35,15 +35,6 @@ std::string uidList(const ImapConnectionManager::Uids& uids) { return VisualVoic
 // The kernel's id of the calling thread: unique among the live threads of the process, and a
 // 32-bit number (a pthread_t cut to 32 bits would not be unique).
 std::uint32_t currentThreadId() { return static_cast<std::uint32_t>(::syscall(SYS_gettid)); }
-
-template <class T>
-std::future<T> refused(const std::string& name)
-{
-    Log::warn(P + name + ": " + unavailable(name));
-    std::promise<T> promise;
-    promise.set_exception(std::make_exception_ptr(std::logic_error(unavailable(name))));
-    return promise.get_future();
-}
 
 void notifyConnection(Enums::VoicemailServerConnectionEventType type, ServerTask serverTask,
                       const std::string& errorText, const std::string& errorDescription)
@@ -349,14 +340,81 @@ std::future<bool> ImapConnectionManager::updateGreetingActiveAsync(std::uint32_t
     });
 }
 
-std::future<ImapConnectionManager::ServerConfig> ImapConnectionManager::getVoicemailServerConfigAsync(CancelFlag)
+namespace {
+
+std::string newGreetingArguments(const std::string& attachmentId, const ImapConnectionManager::HeaderMap& headerMap,
+                                 const std::string& greetingContentPath, const std::string& greetingContentFilename,
+                                 const ImapConnectionManager::HeaderMap& greetingContentHeaderMap,
+                                 bool deleteGreetingsOfSameTypeFlag)
 {
-    return refused<ServerConfig>("getVoicemailServerConfigAsync");
+    return "attachmentId = " + attachmentId + ", headerMap = " + VisualVoicemailUtils::MapToString(headerMap, ",") +
+           ", greetingContentPath = " + greetingContentPath + ", greetingContentFilename = " +
+           greetingContentFilename + ", greetingContentHeaderMap = " +
+           VisualVoicemailUtils::MapToString(greetingContentHeaderMap, ",") +
+           ", deleteGreetingsOfSameTypeFlag = " + (deleteGreetingsOfSameTypeFlag ? "1" : "0");
 }
 
-std::future<ImapConnectionManager::ServerUsage> ImapConnectionManager::getVoicemailServerUsageAsync(CancelFlag)
+} // namespace
+
+void ImapConnectionManager::submitNewGreetingActiveAsync(const std::string& attachmentId, const HeaderMap& headerMap,
+                                                         const std::string& greetingContentPath,
+                                                         const std::string& greetingContentFilename,
+                                                         const HeaderMap& greetingContentHeaderMap,
+                                                         bool deleteGreetingsOfSameTypeFlag)
 {
-    return refused<ServerUsage>("getVoicemailServerUsageAsync");
+    Log::debug(Op + "submitNewGreetingActiveAsync: " +
+               newGreetingArguments(attachmentId, headerMap, greetingContentPath, greetingContentFilename,
+                                    greetingContentHeaderMap, deleteGreetingsOfSameTypeFlag));
+    const std::vector<Enums::ServerFlag> flags{getGreetingActiveServerFlag()};
+    submit("submitNewGreetingActiveAsync", "ImapAppendTask", [=](const std::atomic<bool>& cancel) {
+        ImapAppendTask task(attachmentId, headerMap, greetingContentPath, greetingContentFilename,
+                            greetingContentHeaderMap, deleteGreetingsOfSameTypeFlag, flags,
+                            ServerTask::NewGreetingActive, MailboxType::Greetings);
+        const bool appended = task.call(cancel);
+        Log::debug(Op + "submitNewGreetingActiveAsync: done ImapAppendTask, appendedToServer = " + f01(appended));
+    });
+}
+
+std::future<bool> ImapConnectionManager::newGreetingActiveAsync(const std::string& attachmentId,
+                                                                const HeaderMap& headerMap,
+                                                                const std::string& greetingContentPath,
+                                                                const std::string& greetingContentFilename,
+                                                                const HeaderMap& greetingContentHeaderMap,
+                                                                bool deleteGreetingsOfSameTypeFlag,
+                                                                CancelFlag cancelFlag)
+{
+    Log::debug(Op + "newGreetingActiveAsync: " +
+               newGreetingArguments(attachmentId, headerMap, greetingContentPath, greetingContentFilename,
+                                    greetingContentHeaderMap, deleteGreetingsOfSameTypeFlag));
+    const std::vector<Enums::ServerFlag> flags{getGreetingActiveServerFlag()};
+    return await<bool>(std::move(cancelFlag), [=](const std::atomic<bool>& cancel) {
+        ImapAppendTask task(attachmentId, headerMap, greetingContentPath, greetingContentFilename,
+                            greetingContentHeaderMap, deleteGreetingsOfSameTypeFlag, flags,
+                            ServerTask::NewGreetingActive, MailboxType::Greetings);
+        return task.call(cancel);
+    });
+}
+
+// ---- Server configuration and usage ----
+
+std::future<ImapConnectionManager::ServerConfig> ImapConnectionManager::getVoicemailServerConfigAsync(
+    CancelFlag cancelFlag)
+{
+    Log::debug(Op + "getVoicemailServerConfigAsync:");
+    return await<ServerConfig>(std::move(cancelFlag), [](const std::atomic<bool>& cancel) {
+        ImapServerConfigTask task(ServerTask::GetVoicemailServerConfig, MailboxType::Inbox);
+        return task.call(cancel);
+    });
+}
+
+std::future<ImapConnectionManager::ServerUsage> ImapConnectionManager::getVoicemailServerUsageAsync(
+    CancelFlag cancelFlag)
+{
+    Log::debug(Op + "getVoicemailServerUsageAsync:");
+    return await<ServerUsage>(std::move(cancelFlag), [](const std::atomic<bool>& cancel) {
+        ImapServerUsageTask task(ServerTask::GetVoicemailServerUsage, MailboxType::Inbox);
+        return task.call(cancel);
+    });
 }
 
 Enums::ServerFlag getGreetingActiveServerFlag()

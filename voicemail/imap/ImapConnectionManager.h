@@ -24,8 +24,9 @@ using CancelFlag = std::shared_ptr<std::atomic<bool>>;
 //
 // Every request becomes one task on a thread of its own: the submit forms run it on a detached
 // worker that registers a cancel flag under its thread id (deleteInstance sets them all); their
-// outcome reaches the host only through the client's events. The awaited forms that this build
-// does not offer yet answer a future that fails with "Operation not available in this build: <name>".
+// outcome reaches the host only through the client's events. The awaited forms
+// keep their promise on a detached worker of their own: a caller that stopped waiting leaves the
+// future parked, and the worker still ends and fills it.
 class KORVEL_VVM_INTERNAL_API ImapConnectionManager {
 public:
     using Uids = std::vector<std::uint32_t>;
@@ -82,6 +83,19 @@ public:
     std::future<bool> updateVoicemailSeenAsync(std::uint32_t uid, bool setIndicator, CancelFlag cancelFlag);
     std::future<bool> updateGreetingActiveAsync(std::uint32_t uid, const std::string& voicemailGreetingId,
                                                 bool setIndicator, CancelFlag cancelFlag);
+
+    // Uploads a recorded greeting (already stored as the attachment file) and makes it the active one;
+    // with deleteGreetingsOfSameTypeFlag the older greetings of its type are removed.
+    using HeaderMap = std::map<std::string, std::string>;
+    void submitNewGreetingActiveAsync(const std::string& attachmentId, const HeaderMap& headerMap,
+                                      const std::string& greetingContentPath,
+                                      const std::string& greetingContentFilename,
+                                      const HeaderMap& greetingContentHeaderMap, bool deleteGreetingsOfSameTypeFlag);
+    std::future<bool> newGreetingActiveAsync(const std::string& attachmentId, const HeaderMap& headerMap,
+                                             const std::string& greetingContentPath,
+                                             const std::string& greetingContentFilename,
+                                             const HeaderMap& greetingContentHeaderMap,
+                                             bool deleteGreetingsOfSameTypeFlag, CancelFlag cancelFlag);
 
     // The server's configuration and the mailbox usage; the task gives up when the flag is set.
     std::future<ServerConfig> getVoicemailServerConfigAsync(CancelFlag cancelFlag);

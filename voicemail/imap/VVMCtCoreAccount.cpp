@@ -1,6 +1,8 @@
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
+#include "outside/KorvelCommon/Ct/MailCoreUtilities.h"
 #include "outside/KorvelCommon/Etpan/SessionExtension.h"
+#include "voicemail/api/MessageDeviceTypeData.h"
 #include "voicemail/api/MimeUtils.h"
 #include "voicemail/api/VisualVoicemailUtils.h"
 #include "voicemail/api/VoicemailLog.h"
@@ -11,6 +13,9 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace KorvelVisualVoicemail::Ct {
@@ -467,6 +472,327 @@ bool VVMCtCoreAccount::expungeUid(std::uint32_t uid, Enums::MailboxType mailboxT
     const std::unique_ptr<Imap::ImapResponse> answer = sendOrRaise("expungeUid", command, false);
     Log::debug("VVMCtCoreAccount::expungeUid: response = " + answer->first());
     return true;
+}
+
+// ---- Upload ----
+
+namespace {
+
+// The flags object of an APPEND and the buffers it points to, released when the upload is done.
+class AppendFlags {
+public:
+    explicit AppendFlags(const std::vector<Enums::ServerFlag>& flags)
+    {
+        if (flags.empty())
+            return;
+        clist* list = clist_new();
+        if (list == nullptr)
+            throw std::bad_alloc();
+        for (Enums::ServerFlag flag : flags) {
+            const std::string text = Utils::ServerFlagToImapFlag(flag);
+            Log::debug("VVMCtCoreAccount:appendServerMessage: serverFlagValue = " + text);
+            char* buffer = strdup(text.c_str());
+            if (buffer == nullptr || clist_append(list, buffer) != 0) {
+                free(buffer);
+                release(list);
+                throw std::bad_alloc();
+            }
+            Log::debug("VVMCtCoreAccount:appendServerMessage: cFlag = " + std::string(buffer));
+        }
+        m_Flags = mail_flags_new(0, list);
+        if (m_Flags == nullptr) {
+            release(list);
+            throw std::bad_alloc();
+        }
+    }
+    ~AppendFlags()
+    {
+        if (m_Flags == nullptr)
+            return;
+        // The flags object owns its list and the buffers in it: one call releases them all.
+        for (clistiter* it = clist_begin(m_Flags->fl_extension); it != nullptr; it = clist_next(it))
+            Log::debug("VVMCtCoreAccount:appendServerMessage: deleting = " +
+                       std::string(static_cast<char*>(clist_content(it))));
+        mail_flags_free(m_Flags);
+    }
+    AppendFlags(const AppendFlags&) = delete;
+    AppendFlags& operator=(const AppendFlags&) = delete;
+
+    mail_flags* get() const { return m_Flags; }
+
+private:
+    static void release(clist* list)
+    {
+        for (clistiter* it = clist_begin(list); it != nullptr; it = clist_next(it)) {
+            char* buffer = static_cast<char*>(clist_content(it));
+            Log::debug("VVMCtCoreAccount:appendServerMessage: deleting = " + std::string(buffer));
+            free(buffer);
+        }
+        clist_free(list);
+    }
+
+    mail_flags* m_Flags = nullptr;
+};
+
+std::string streamText(mailimap* imap)
+{
+    if (imap == nullptr || imap->imap_stream_buffer == nullptr || imap->imap_stream_buffer->str == nullptr)
+        return {};
+    return std::string(imap->imap_stream_buffer->str, imap->imap_stream_buffer->len);
+}
+
+} // namespace
+
+std::uint32_t VVMCtCoreAccount::appendServerMessage(Data::ServerMessage serverMessage,
+                                                    std::vector<Enums::ServerFlag> flags,
+                                                    Enums::MailboxType mailboxType, int minProgressDelta,
+                                                    int minProgressIntervalMillis, ImapProgressCallback progress,
+                                                    const std::string& contextId)
+{
+    Log::debug("VVMCtCoreAccount::appendServerMessage: serverMessage = " + serverMessage.toString() + ", flags = "
+               + Utils::ToString(flags, ",") + ", mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType)
+               + ", minProgressDelta = " + std::to_string(minProgressDelta) + ", minProgressIntervalMillis = "
+               + std::to_string(minProgressIntervalMillis) + ", contextId = " + contextId);
+    if (!serverMessage.getContainsAttachment() || mailboxType == Enums::MailboxType::None)
+        raise(InternalErrorPrefix, "appendServerMessage: no serverMessage specified, or mailbox invalid");
+
+    std::string error;
+    std::uint32_t uid = 0;
+    const int connected = folderStruct != nullptr ? mailfolder_connect(folderStruct) : MAIL_ERROR_BAD_STATE;
+    if (connected != 0) {
+        const KorvelCommon::Ct::MailCoreError failure = KorvelCommon::Ct::MailCoreUtilities::MailCoreCreateErrorFromIMAPCode(connected);
+        raise(ImapErrorPrefix, "appendServerMessage: mailfolder_connect error = [" + std::to_string(failure.code)
+                                   + "] " + failure.text);
+    }
+    const std::string data = serverMessage.toData();
+    mailimap* imap = getFolderImapSession();
+    {
+        const AppendFlags appendFlags(flags);
+        Log::debug("VVMCtCoreAccount:appendServerMessage: about to mailfolder_append_message_flags");
+        const int r = minProgressDelta > 0 && minProgressIntervalMillis > 0 && progress != nullptr
+            ? mailfolder_append_message_flags_progress(folderStruct, data.data(), data.size(), appendFlags.get(),
+                                                       contextId.c_str(), minProgressDelta,
+                                                       minProgressIntervalMillis, progress)
+            : mailfolder_append_message_flags(folderStruct, const_cast<char*>(data.data()), data.size(),
+                                              appendFlags.get());
+        if (r != 0) {
+            error = "appendServerMessage: mailfolder_append_message_flags error = " + streamText(imap);
+        } else {
+            const std::string response = streamText(imap);
+            if (Log::debugEnabled())
+                Log::debug("VVMCtCoreAccount::appendServerMessage: responseData = "
+                           + Utils::ToPrintable(response, true));
+            const auto pieces = Utils::Split(response, "\r\n", 0);
+            Log::debug("VVMCtCoreAccount::appendServerMessage: responseArr size = " + std::to_string(pieces.size()));
+            if (response.empty()) {
+                error = "appendServerMessage: Got no response data";
+            } else if (pieces.empty()) {
+                error = "appendServerMessage: Got invalid response data";
+            } else {
+                const std::string& status = pieces.back();
+                Log::debug("VVMCtCoreAccount::appendServerMessage: statusResponse = " + status);
+                const auto tokens = Utils::Split(status, " ", 0);
+                if (tokens.size() <= 4) {
+                    error = "appendServerMessage: Got invalid status response: " + status;
+                } else if (!Utils::EqualsIgnoreCase(tokens[1], "OK")) {
+                    error = "appendServerMessage: Did not get ok result: " + status;
+                } else {
+                    std::string uidText = tokens[4];
+                    if (!uidText.empty() && uidText.find(']') == uidText.size() - 1)
+                        uidText.pop_back();
+                    uid = Utils::StringToUInt(uidText);
+                }
+            }
+        }
+    }
+    if (!error.empty())
+        raise(ImapErrorPrefix, error);
+    Log::debug("VVMCtCoreAccount:appendServerMessage: ret = " + std::to_string(uid));
+    return uid;
+}
+
+// ---- Server configuration and usage ----
+
+namespace {
+
+// The mailbox as a command argument; None is the server itself (the empty name).
+std::string mailboxArgument(Enums::MailboxType mailboxType)
+{
+    return astring(mailboxType == Enums::MailboxType::None ? std::string()
+                                                           : Utils::MailboxTypeToMailboxName(mailboxType));
+}
+
+// The response check of the two queries: a status line and at least one response before it.
+std::string checkQuery(const std::string& name, bool sent, const std::string& response,
+                       const std::string& errorResponse, const Imap::ImapResponse* answer)
+{
+    if (!sent)
+        return name + ": Could not execute IMAP command: " + errorResponse;
+    if (response.empty())
+        return name + ": Got no response data";
+    Log::debug("VVMCtCoreAccount::" + name + ": responseArr size = " + std::to_string(answer->pieces().size()));
+    if (answer->empty())
+        return name + ": Got invalid response data";
+    const std::string& status = answer->statusLine();
+    Log::debug("VVMCtCoreAccount::" + name + ": statusResponse = " + status);
+    const auto tokens = Utils::Split(status, " ", 0);
+    if (tokens.size() < 2)
+        return name + ": Got invalid status response: " + status;
+    if (!Utils::EqualsIgnoreCase(tokens[1], "OK"))
+        return name + ": Did not get ok result: " + status;
+    // A refusal comes as the status line alone; an answer needs the response before it.
+    if (answer->pieces().size() < 2)
+        return name + ": Got invalid response data";
+    return {};
+}
+
+// The longest quoted value taken from a METADATA answer; a server's entry is a short list.
+constexpr std::size_t MaxMetadataValue = 64 * 1024;
+
+} // namespace
+
+std::string VVMCtCoreAccount::getMetaData(Enums::MailboxType mailboxType, const std::string& entry)
+{
+    Log::debug("VVMCtCoreAccount::getMetaData: mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType)
+               + ", entry = " + entry);
+    if (entry.empty())
+        raise(InternalErrorPrefix, "getMetaData: No entry specified");
+    std::string entryArgument;
+    try {
+        entryArgument = astring(entry);
+    } catch (const std::invalid_argument&) {
+        raise(InternalErrorPrefix, "getMetaData: No entry specified");
+    }
+    const std::string command = fill(MetadataTemplate, {{"__MAILBOX__", mailboxArgument(mailboxType)},
+                                                        {"__ENTRY__", entryArgument}});
+    std::string response;
+    std::string errorResponse;
+    const bool sent = execeuteSimpleCustomCommand(command, response, errorResponse, 0, 0, nullptr, "");
+    if (Log::debugEnabled())
+        Log::debug("VVMCtCoreAccount:getMetaData: sent = " + flag01(sent)
+                   + ", responseData = " + Utils::ToPrintable(response, true));
+    const Imap::ImapResponse answer(response);
+    const std::string error = checkQuery("getMetaData", sent, response, errorResponse, &answer);
+    if (!error.empty())
+        raise(ImapErrorPrefix, error);
+    // The METADATA responses alone: mailbox news the server adds around them holds no value.
+    const std::string result = parseGetMetaDataResponse(Utils::ToString(answer.untagged("METADATA"), "\r\n"));
+    Log::debug("VVMCtCoreAccount::getMetaData: ret = " + result);
+    return result;
+}
+
+std::string VVMCtCoreAccount::parseGetMetaDataResponse(const std::string& response)
+{
+    Log::debug("VVMCtCoreAccount::parseGetMetaDataResponse: responseStr = " + response);
+    std::string result;
+    const std::size_t open = response.find('(');
+    if (open != std::string::npos) {
+        // "(<entry> <value>)": the value follows the first blank after the entry name.
+        const std::size_t blank = response.find(' ', open);
+        const std::size_t start = blank == std::string::npos ? blank : blank + 1;
+        if (start != std::string::npos && start < response.size()) {
+            const char first = response[start];
+            if (first == '{') {
+                // A literal: exactly the announced number of bytes after its line end.
+                const std::size_t close = response.find("}\r\n", start);
+                const std::string size = close == std::string::npos ? "" : response.substr(start + 1, close - start - 1);
+                if (!size.empty() && size.size() <= 9 && size.find_first_not_of("0123456789") == std::string::npos) {
+                    const std::size_t dataStart = close + 3;
+                    const std::size_t length = std::stoul(size);
+                    if (dataStart <= response.size())
+                        result = response.substr(dataStart, std::min(length, response.size() - dataStart));
+                }
+            } else if (first == '"') {
+                // A quoted string: its content, escapes taken away.
+                for (std::size_t i = start + 1; i < response.size() && result.size() < MaxMetadataValue; ++i) {
+                    char c = response[i];
+                    if (c == '"')
+                        break;
+                    if (c == '\\' && i + 1 < response.size())
+                        c = response[++i];
+                    result += c;
+                }
+            } else {
+                // An atom or NIL, up to the list's end.
+                const std::size_t close = response.find(')', start);
+                if (close != std::string::npos)
+                    result = response.substr(start, close - start);
+            }
+        }
+    }
+    Log::debug("VVMCtCoreAccount::parseGetMetaDataResponse: ret = " + result);
+    return result;
+}
+
+std::map<Enums::ServerQuotaItem, std::string> VVMCtCoreAccount::getQuotaRoot(Enums::MailboxType mailboxType)
+{
+    Log::debug("VVMCtCoreAccount::getQuotaRoot: mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType));
+    const std::string command = fill(QuotaTemplate, {{"__MAILBOX__", mailboxArgument(mailboxType)}});
+    std::string response;
+    std::string errorResponse;
+    const bool sent = execeuteSimpleCustomCommand(command, response, errorResponse, 0, 0, nullptr, "");
+    if (Log::debugEnabled())
+        Log::debug("VVMCtCoreAccount::getQuotaRoot: sent = " + flag01(sent)
+                   + ", responseData = " + Utils::ToPrintable(response, true));
+    const Imap::ImapResponse answer(response);
+    const std::string error = checkQuery("getQuotaRoot", sent, response, errorResponse, &answer);
+    if (!error.empty())
+        raise(ImapErrorPrefix, error);
+    // The QUOTA line of the root (the first one); the QUOTAROOT line before it names the root only.
+    const auto quotas = answer.untagged("QUOTA");
+    const std::map<Enums::ServerQuotaItem, std::string> result =
+        parseGetQuotaResponse(quotas.empty() ? std::string() : quotas.front());
+    Log::debug("VVMCtCoreAccount::getQuotaRoot: ret = " + Utils::ToString(result, ","));
+    return result;
+}
+
+std::map<Enums::ServerQuotaItem, std::string> VVMCtCoreAccount::parseGetQuotaResponse(
+    const std::string& response) const
+{
+    using Enums::ServerQuotaItem;
+    using Enums::ServerQuotaKey;
+    Log::debug("VVMCtCoreAccount::parseGetQuotaResponse: responseStr = " + response);
+    std::map<ServerQuotaItem, std::string> result;
+    const std::string quotas = response.empty() ? std::string() : Utils::GetTextBetween(response, "(", ")", 1);
+    Log::debug("VVMCtCoreAccount::parseGetQuotaResponse: quotas = " + quotas);
+    const auto pieces = quotas.empty() ? std::vector<std::string>() : Utils::Split(quotas, " ", 0);
+    if (!quotas.empty())
+        Log::debug("VVMCtCoreAccount::parseGetQuotaResponse: quotas size = " + std::to_string(pieces.size()));
+    const auto redirect = Utils::GetMessageDeviceTypeData(messageDeviceType).getServerQuotaKeyMap();
+    for (std::size_t i = 0; 3 * i + 2 < pieces.size(); ++i) {
+        const std::string& name = pieces[3 * i];
+        const std::string& occupied = pieces[3 * i + 1];
+        const std::string& total = pieces[3 * i + 2];
+        Log::debug("VVMCtCoreAccount::parseGetQuotaResponse: name = " + name + ", occupied = " + occupied
+                   + ", total = " + total);
+        ServerQuotaKey key = Utils::ParseServerQuotaKey(name);
+        if (key == ServerQuotaKey::Unknown)
+            continue;
+        const auto mapped = redirect.find(key);
+        if (mapped != redirect.end()) {
+            Log::debug("VVMCtCoreAccount::parseGetQuotaResponse: serverQuotaKey = " + Utils::ServerQuotaKeyToString(key)
+                       + " mapped to " + Utils::ServerQuotaKeyToString(mapped->second));
+            key = mapped->second;
+        }
+        switch (key) {
+        case ServerQuotaKey::Storage:
+            result.emplace(ServerQuotaItem::storageOccupied, occupied);
+            result.emplace(ServerQuotaItem::storageTotal, total);
+            break;
+        case ServerQuotaKey::Voice:
+            result.emplace(ServerQuotaItem::voiceOccupied, occupied);
+            result.emplace(ServerQuotaItem::voiceTotal, total);
+            break;
+        case ServerQuotaKey::Greeting:
+            result.emplace(ServerQuotaItem::greetingOccupied, occupied);
+            result.emplace(ServerQuotaItem::greetingTotal, total);
+            break;
+        default:
+            break;
+        }
+    }
+    Log::debug("VVMCtCoreAccount::parseGetQuotaResponse: ret = " + Utils::ToString(result, ","));
+    return result;
 }
 
 } // namespace KorvelVisualVoicemail::Ct

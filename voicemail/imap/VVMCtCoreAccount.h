@@ -6,6 +6,7 @@
 #include "voicemail/imap/ServerMessage.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,23 @@ public:
     // Removes only the given message of those flagged deleted (UIDPLUS): a plain EXPUNGE would also
     // remove a message whose deletion another task is just taking back.
     bool expungeUid(std::uint32_t uid, Enums::MailboxType mailboxType);
+
+    // Uploads the message (its audio part must be set) into the mailbox over the folder session with
+    // the flags; the server's new UID from its APPENDUID answer, 0 when that names no number.
+    std::uint32_t appendServerMessage(Data::ServerMessage serverMessage, std::vector<Enums::ServerFlag> flags,
+                                      Enums::MailboxType mailboxType, int minProgressDelta,
+                                      int minProgressIntervalMillis, ImapProgressCallback progress,
+                                      const std::string& contextId);
+    // The value of a METADATA entry of the mailbox (None: a server entry); empty when the server
+    // has none.
+    std::string getMetaData(Enums::MailboxType mailboxType, const std::string& entry);
+    // The value in the server's METADATA answer: an atom, NIL, a quoted string (its content) or a
+    // literal (its announced bytes); empty when the answer holds no list.
+    static std::string parseGetMetaDataResponse(const std::string& response);
+    // The limits and usage of the mailbox's quota root, keyed by item, numbers as the server sent
+    // them; read through the device type's quota-key redirection.
+    std::map<Enums::ServerQuotaItem, std::string> getQuotaRoot(Enums::MailboxType mailboxType);
+    std::map<Enums::ServerQuotaItem, std::string> parseGetQuotaResponse(const std::string& response) const;
 
     // Empty when the response line confirms the flag change, else the error text.
     static std::string checkUpdateFlagResponse(const std::string& response, bool setIndicator,

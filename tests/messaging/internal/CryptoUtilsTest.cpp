@@ -81,10 +81,12 @@ protected:
 
 TEST_F(CryptoUtilsTest, LibraryFilesMatchTheReferenceFormatInBothDirections)
 {
-    const std::string passphrase = "pa'ss\"phrase";
+    // Passphrases shorter and longer than a digest block, with a NUL byte, and empty.
+    for (const std::string& passphrase : {std::string("pa'ss\"phrase"), std::string(100, 'k') + "\xe9",
+                                         std::string("nul\0inside", 10), std::string()})
     // Sizes around the block size, an empty file and one larger than the stream buffers.
     for (std::size_t size : {0u, 1u, 15u, 16u, 17u, 8191u, 8192u, 20000u}) {
-        SCOPED_TRACE(size);
+        SCOPED_TRACE(std::to_string(size) + " bytes, passphrase of " + std::to_string(passphrase.size()));
         const std::string content = binaryContent(size);
 
         ASSERT_TRUE(CryptoUtils::EncryptContentToFile(content, dir.str(), "lib.bin", passphrase));

@@ -106,6 +106,11 @@ const char* const CurrentKrMail =
     "Mid,MessageId,XMessageId,DeletePending,Body,Participants,MailFrom,MailTo,Subject,InitialTimeSecs,UpdateTimeSecs,"
     "SendState,DeliveryStatus,Attachments,Read,Uid,PrimaryXmcr,SecondaryXmcr,MessageSource,";
 
+// The indexes of the lookups, by name.
+const std::string IndexNames =
+    "SELECT name FROM sqlite_master WHERE type = \"index\" AND name NOT LIKE \"sqlite_%\" ORDER BY name;";
+const std::string LookupIndexes = "KrConvByParticipants\nKrMailByMessageId\nKrMailByParticipants\n";
+
 class DbMigration : public ::testing::Test {
 protected:
     void TearDown() override { DbManager::deleteInstance(); }
@@ -153,6 +158,7 @@ TEST_F(DbMigration, EveryOlderFormatIsUpgradedWithItsRows)
             EXPECT_EQ(query(path, key, c.check), c.expected);
             EXPECT_EQ(columnNames(path, key, "KrMail"), CurrentKrMail);
             EXPECT_EQ(query(path, key, "SELECT name FROM sqlite_master WHERE name LIKE \"%_Orig\";"), "");
+            EXPECT_EQ(query(path, key, IndexNames), LookupIndexes);
 
             // A second start finds nothing to do.
             const std::string dump = query(path, key, ".dump");
@@ -162,6 +168,42 @@ TEST_F(DbMigration, EveryOlderFormatIsUpgradedWithItsRows)
             EXPECT_EQ(query(path, key, ".dump"), dump);
         }
     }
+}
+
+// A store of the last version has its tables but not the indexes of the lookups that each added
+// message makes: the next start adds them and leaves every row as it was.
+TEST_F(DbMigration, StoreWithoutTheLookupIndexesGetsThemAndKeepsItsRows)
+{
+    TestSupport::TempDir dir("tessel-migration");
+    const std::string path = (dir / "krm.db").string();
+    buildOldStore(dir.str(), {"DROP INDEX KrMailByMessageId", "DROP INDEX KrMailByParticipants",
+                              "DROP INDEX KrConvByParticipants",
+                              "INSERT INTO KrMail (Mid, MessageId, Participants, InitialTimeSecs, Body) VALUES "
+                              "('M_1', '<1@x>', 'a;b', 10, 'one'), ('M_2', '<2@x>', 'a;b', 30, 'two'), "
+                              "('M_3', '<3@x>', 'a;c', 20, 'three')",
+                              "INSERT INTO KrConv (Cid, Participants, UnreadCount) VALUES ('C_1', 'a;b', 2)"});
+    ASSERT_EQ(query(path, "", IndexNames), "");
+    const std::string rows = "SELECT * FROM KrMail ORDER BY Mid; SELECT * FROM KrConv ORDER BY Cid;";
+    const std::string before = query(path, "", rows);
+
+    ASSERT_TRUE(open(dir.str(), ""));
+    EXPECT_EQ(query(path, "", IndexNames), LookupIndexes);
+    EXPECT_EQ(query(path, "", rows), before);
+    // The lookups of an added message search an index instead of reading the table.
+    for (const auto& [lookup, index] : std::vector<std::pair<std::string, std::string>>{
+             {"SELECT EXISTS (SELECT 1 FROM KrMail WHERE MessageId = \"<2@x>\" LIMIT 1)", "KrMailByMessageId"},
+             {"SELECT * FROM KrMail WHERE Participants = \"a;b\" ORDER BY InitialTimeSecs DESC LIMIT 1",
+              "KrMailByParticipants"},
+             {"SELECT Cid FROM KrConv WHERE Participants = \"a;b\"", "KrConvByParticipants"}}) {
+        EXPECT_NE(query(path, "", "EXPLAIN QUERY PLAN " + lookup + ";").find("INDEX " + index + " ("), std::string::npos)
+            << lookup;
+    }
+    ASSERT_TRUE(DbManager::getInstance()->init(dir.str(), ""));
+    const auto newest = DbManager::getInstance()->getMailForParticipants(
+        "a;b", KorvelMessaging::Enums::TimestampType::Initial, KorvelMessaging::Enums::OrderByType::Descending, 1);
+    ASSERT_EQ(newest.size(), 1u);
+    EXPECT_EQ(newest.front().getMid(), "M_2");
+    EXPECT_EQ(DbManager::getInstance()->getMailById("<3@x>").getBody(), "three");
 }
 
 TEST_F(DbMigration, NewStoreHasTheInitialRowsAndColumnOrder)
