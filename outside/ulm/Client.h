@@ -52,6 +52,7 @@ public:
     int maybeQuitCount() const { return m_MaybeQuitCount; }
     int disclaimerAnswers(bool accepted) const { return accepted ? m_DisclaimersAccepted : m_DisclaimersRejected; }
     QStringList updateAnswers() const { return m_UpdateAnswers; }
+    int e911AddressRequests() const { return m_E911AddressRequests; }
 
     // Control surface.
     static void setInitializeResult(bool succeeds);
@@ -79,8 +80,12 @@ signals:
     void deactivateDevicesRequestFailed(QString errorCode, QString statusCode);
     void deactivateDevicesRequestSuccess();
     void thisDeviceDeactivated();
+    // The chat roster arrived (or was lost).
+    void xmppRosterReceivedChanged();
 
 public slots:
+    // Asks the carrier for the emergency address of the device.
+    void sendRetrieve911AddressRequest() { ++m_E911AddressRequests; }
     void basicLoggingEnabled(bool enabled);
     void advancedLoggingEnabled(bool enabled);
     void clearLogs();
@@ -96,6 +101,7 @@ public slots:
     void disclaimerRejected();
 
 private:
+    int m_E911AddressRequests = 0;
     // The device is activated: the configuration of the scenario is provisioned and the session
     // opens, after the E911 disclosure when the scenario asks for it.
     void onActivated();

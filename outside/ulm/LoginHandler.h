@@ -86,11 +86,14 @@ public:
     int exitRequests() const { return m_ExitRequests; }
     int resetUiDataCount() const { return m_ResetUiDataCount; }
     QList<bool> actionQuitCalls() const { return m_ActionQuitCalls; }
+    QList<bool> tokenRenewals() const { return m_TokenRenewals; }
 
     // Control surface: the remembered device signs in again, as at a start.
     void signInRemembered();
 
     Q_INVOKABLE void beginSignin();
+    // The device's name changed: the login token is renewed (skipProvisioning: without provisioning again).
+    void renewTokenOnDeviceNameChanged(bool skipProvisioning) { m_TokenRenewals << skipProvisioning; }
     Q_INVOKABLE void krwActivate(const QString& pin);
     Q_INVOKABLE void cancelActivate();
 
@@ -129,6 +132,7 @@ private:
     int m_ExitRequests = 0;
     int m_ResetUiDataCount = 0;
     QList<bool> m_ActionQuitCalls;
+    QList<bool> m_TokenRenewals;
 };
 
 } // namespace Ulm

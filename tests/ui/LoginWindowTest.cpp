@@ -8,7 +8,8 @@
 #include "tests/ui/LogCapture.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
-#include "ui/pc/Settings/SettingsModel.h"
+#include "ui/pc/Utils/Settings/SettingsModel.h"
+#include "tests/ui/SettingsTestHandler.h"
 #include "ui/pc/TesselApplication.h"
 #include "ui/pc/libqml/QmlTypes.h"
 #include "ui/pc/libqml/components/LoginWindow.h"
@@ -75,8 +76,9 @@ protected:
         return shownPanels.join(',');
     }
 
+    UiTest::TestHandlerScope pageHandlers;
     Ulm::LoginHandler handler;
-    Utils::Settings::SettingsModel settings;
+    Utils::Settings::SettingsModel settings{nullptr};
     QPointer<QML::LoginWindow> window;
 };
 
@@ -200,8 +202,10 @@ TEST_F(LoginWindowTest, CloseEmitsWindowClosedOrInSettingsOnlyModeQuits)
     window->enableSettingsOnlyMode();
     window->enableSettingsOnlyMode();
     EXPECT_EQ(modeChanged.count(), 1) << "switches once";
-    EXPECT_NE(settings.page(Utils::Settings::SettingsPageType::IncomingCalls), nullptr);
-    EXPECT_NE(settings.page(Utils::Settings::SettingsPageType::Voicemail), nullptr);
+    // Without a session the call settings have no sections, and the voicemail page has no handler:
+    // neither page is kept.
+    EXPECT_EQ(settings.page(Utils::Settings::SettingsPageType::IncomingCalls), nullptr);
+    EXPECT_EQ(settings.page(Utils::Settings::SettingsPageType::Voicemail), nullptr);
     window->showSettings();
     EXPECT_TRUE(window->settingsVisible()) << "settings-only mode allows the settings whatever the state";
 

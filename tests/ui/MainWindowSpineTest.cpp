@@ -5,7 +5,11 @@
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/KrwProvision/krwE911ChangeHandler.h"
 #include "outside/ulm/Models/ActiveCommsModel.h"
+#include "outside/ulm/Models/ContactListProxies.h"
+#include "outside/ulm/Models/SelectionHandler.h"
+#include "outside/ulm/Models/TimelineFilter.h"
 #include "outside/ulm/Models/Timeline.h"
 #include "outside/ulm/Models/TimelineEntry.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
@@ -16,12 +20,20 @@
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
 #include "outside/ulm/Utils/SettingsValueBool.h"
+#include "outside/ulm/Utils/UserSettingChangeHelper.h"
+#include "ui/pc/Models/ErrorInfoModel.h"
+#include "ui/pc/Providers/MenuActionProvider.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/ActiveSelectionHandler.h"
 #include "ui/pc/Utils/BadgeHandler.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/Utils/ContactSelectionHandler.h"
 #include "ui/pc/Utils/ConnectSingleShot.h"
+#include "ui/pc/Utils/KRChatAttachmentImageHandler.h"
 #include "ui/pc/Utils/KeyboardShortcuts.h"
+#include "ui/pc/Utils/MenuHandler.h"
+#include "ui/pc/Utils/Search/SearchManager.h"
+#include "ui/pc/Utils/TimelineSelectionHandler.h"
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
@@ -64,6 +76,8 @@ struct Spine {
             if (prepare)
                 prepare(*session);
             windows.reset(new Utils::CommunicationsWindowManager(session));
+            // The application makes the session's setting-change helper before the window.
+            settingChanges.reset(new Ulm::Utils::UserSettingChangeHelper(session->getUserLocalDataDb()));
             if (withFactory)
                 factory.reset(new Providers::Factory(session, session->contactsManager(), windows.get(),
                                                      session->ftController()));
@@ -75,6 +89,7 @@ struct Spine {
         window.reset();
         factory.reset();
         windows.reset();
+        settingChanges.reset();
         client.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -83,6 +98,7 @@ struct Spine {
     std::unique_ptr<Ulm::Client> client;
     Ulm::Sessions::SessionManagerBase* session = nullptr;
     std::unique_ptr<Utils::CommunicationsWindowManager> windows;
+    std::unique_ptr<Ulm::Utils::UserSettingChangeHelper> settingChanges;
     std::unique_ptr<Providers::Factory> factory;
     std::unique_ptr<QML::MainWindow> window;
 };
@@ -295,6 +311,9 @@ TEST_F(MainWindowSpine, SessionsLackingOptionalObjects)
         {"no communications controller", without([](auto& p) { p.commsSessionController = false; }), true, true, {}},
         {"no voicemail or message handler", without([](auto& p) { p.vvmHandler = p.messageHandler = false; }), true,
          true, {}},
+        {"no chat controller", without([](auto& p) { p.chatController = false; }), true, true, {}},
+        {"no contact imports or call settings",
+         without([](auto& p) { p.remoteContactsManager = p.callSettingsHandler = false; }), true, true, {}},
         {"no factory", Ulm::Sessions::SessionParts(), true, false, {noProvider}},
         {"no session", Ulm::Sessions::SessionParts(), false, false, {nullTimeline, noProvider}},
     };
@@ -317,6 +336,9 @@ TEST_F(MainWindowSpine, SessionsLackingOptionalObjects)
         EXPECT_TRUE(window.activeSelectionHandler() && window.timelineSelectionHandler()) << c.name;
         EXPECT_TRUE(window.searchManager() && window.menuHandler() && window.leftPaneButtonsModel()) << c.name;
         EXPECT_EQ(window.ownContact() != nullptr, c.withSession) << c.name;
+        EXPECT_EQ(window.chatAttachmentImageHandler() != nullptr,
+                  c.withSession && c.parts.chatController && c.parts.messageHandler)
+            << c.name;
         EXPECT_EQ(window.isNetworkAvailable(), c.withSession) << c.name;
         // The session's handlers are in the window's QML context (null where the session has none).
         QQmlContext* context = window.childContext();
@@ -439,6 +461,378 @@ TEST_F(MainWindowSpine, CommunicationsControllerRequests)
         EXPECT_EQ(window.calls().count(QStringLiteral("clearSearchField")), 1) << off;
         EXPECT_TRUE(log.contains(QtCriticalMsg, noRoot)) << "the QML tree is not loaded yet";
     }
+}
+
+// Each signal of the core and of the window's own parts reaches the member that the wiring names,
+// once; the message handler's conversation events arrive on the next turn of the event loop.
+TEST_F(MainWindowSpine, SignalsReachTheirMembers)
+{
+    Spine spine([](Ulm::Configuration::Config& config) { config.setValue(154, true); });
+    QML::MainWindow& window = *spine.window;
+    Ulm::Sessions::SessionManagerBase& session = *spine.session;
+    Ulm::Models::Timeline& timeline = *window.getTimelineModel();
+    Ulm::Sessions::SubSession chatService;
+    Ulm::Communications::GreetingsData greeting(2);
+    Ulm::Data::Call::TimeLineInfo voicemail(QStringLiteral("v1"));
+    Ulm::Contacts::krwConflictContactList conflicts{{QStringLiteral("1"), QStringLiteral("Ann")},
+                                                    {QStringLiteral("2"), QStringLiteral("Bo")}};
+    const Ulm::Data::MessageWithContext::Data conversation{QStringLiteral("c7"), QStringLiteral("m1"), QString()};
+    Ulm::Communications::KrMessageHandler* messages = session.krwChatController()->getChatMessageHandler();
+    ASSERT_TRUE(messages);
+
+    struct Case {
+        const char* name;
+        std::function<void()> emitSignal;
+        QString reached;       // the window's note of its member
+        bool afterEventLoop;   // queued
+    };
+    const Case cases[] = {
+        {"import state", [&] { emit session.getRemoteContactsManager()->krwRemoteContactSyncStateChanged(
+                                   "google", Ulm::Contacts::SyncDone, QString(), false); },
+         "krwRemoteContactSyncStateChanged google 2", false},
+        {"CSV conflicts", [&] { emit session.getRemoteContactsManager()->sendConflictingData(conflicts); },
+         "onConflictingDataReceived 2", false},
+        {"next forwarding", [&] { emit session.getCallSettingsHandler()->triggerNextCallForwarding(
+                                      Ulm::Services::CallSettingsObject::ForwardBusy, true); },
+         "triggerNextCallForwarding 3 1", false},
+        {"forwarding failed", [&] { emit session.getCallSettingsHandler()->callForwardingFailed(); },
+         "callForwardingFailed", false},
+        {"chat changed", [&] { emit session.commsSessionController()->chatChanged("ann@x"); },
+         "handleChatChangedActivityToDisableMinimize ann@x", false},
+        {"chat activity", [&] { emit session.commsSessionController()->chatActivityChanged(); }, "disableAutoMinimize",
+         false},
+        {"always on top", [&] { emit window.alwaysOnTopChanged(true); }, "windowAlwaysOnTopChanged 1", false},
+        {"full screen", [&] { emit window.isFullscreenChanged(true); }, "windowFullScreenChanged", false},
+        {"voicemail list", [&] { emit session.sendVoicemailList({&voicemail, &voicemail}); }, "addVoicemailList 2",
+         false},
+        {"voicemail deleted", [&] { emit session.deletedVoicemailMessage("v1", Ulm::Communications::DeleteFailed); },
+         "onDeletedVoicemailMessage v1 3", false},
+        {"greeting", [&] { emit session.activeVoicemailGreetingChanged(&greeting); },
+         "onActiveVoicemailGreetingChanged", false},
+        {"greeting failed", [&] { emit session.savingVoicemailSettingFailed(); }, "onSavingVoicemailSettingFailed",
+         false},
+        {"enable GUI", [&] { emit session.enableGUIComponents(true); }, "onEnableGUIComponents 1", false},
+        {"greeting deleted", [&] { emit session.vvmGreetingDeleted(KorvelVisualVoicemail::Enums::GreetingType::Name); },
+         "onVVMGreetingDeleted 2", false},
+        {"presence", [&] { emit session.contactPresenceUpdated(); }, "onContactPresenceUpdated", false},
+        {"service state", [&] { emit session.subSessionStateChanged(&session, &chatService,
+                                                                    Ulm::Sessions::SubSession::Connected); },
+         "subSessionStateChanged 3", false},
+        {"generic error", [&] { emit session.showGenericError(); }, "onShowGenericError", false},
+        {"voicemails to delete", [&] { emit timeline.setNumberOfVMsToBeDeleted(); }, "onSetNumberOfVMsToBeDeleted",
+         false},
+        {"call contact", [&] { emit session.callController()->callContactSynchronized(nullptr); },
+         "onCallContactSynchronized", false},
+        {"delete call ids", [&] { emit timeline.deleteTimelineCallIds({4, 5, 6}); }, "deleteTimelineCallIds 3", false},
+        {"delete chat ids", [&] { emit timeline.deleteTimelineChatIds({"a", "b"}); }, "deleteTimelineChatIds a,b",
+         false},
+        {"panel C", [&] { emit timeline.removeSelectedItemFromPanelC({"a"}); }, "removeSelectedItemFromPanelC a",
+         false},
+        {"clear selected entry", [&] { emit timeline.clearSelectedTimelineEntry(); }, "onClearSelectedTimelineEntry",
+         false},
+        {"voicemail delete failed", [&] { emit timeline.voicemailDeleteFailed(); }, "deleteVoicemailsFailed", false},
+        {"read status failed", [&] { emit timeline.voicemailSetReadStatusFailed(); },
+         "settingVoicemailsReadStatusFailed", false},
+        {"new chat message", [&] { emit session.krwChatController()->newMessage("ann", {"me"}, "c7|hi"); },
+         "chatMessageReceived ann", false},
+        {"conversation updated", [&] { emit messages->krConversationUpdated(conversation); },
+         "conversationUpdated c7", true},
+        {"conversation loaded", [&] { emit messages->krConversationLoaded(conversation); }, "conversationLoaded c7",
+         true},
+        {"file error", [&] { emit messages->showFileError("Too big", "text"); }, "showFileErrorReceived Too big", true},
+        {"upgrade", [&] { emit messages->showAppUpgradePopup("Upgrade", "text"); }, "onShowAppUpgradePopup Upgrade",
+         true},
+        {"own badge", [&] { emit messages->resetSelfBadgeCount("c7"); }, "onResetSelfBadgeCount c7", false},
+        {"sort order", [&] { emit Ulm::Utils::UserSettingChangeHelper::Instance()->contactSortOrderChanged(); },
+         "contactSortByNameChanged", false},
+        {"new network", [&] { emit Ulm::KrwProvision::krwE911ChangeHandler::getInstance()->newNetworkIdFound(); },
+         "onNewNetworkIdFound", false},
+        {"delete key", [&] { window.handleVoicemailDeleteKeyAction(Qt::Key_Delete); }, "deleteVoiceMails", false},
+        {"another key", [&] { window.handleVoicemailDeleteKeyAction(Qt::Key_Backspace); }, "deleteVoiceMails", false},
+    };
+    for (const Case& c : cases) {
+        c.emitSignal();
+        if (c.afterEventLoop) {
+            EXPECT_EQ(window.calls().count(c.reached), 0) << c.name << ": queued";
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(window.calls().count(c.reached), 1) << c.name << "\n" << window.calls().join('\n').toStdString();
+    }
+
+    // Requests of the window reach the client, the login handler, the window manager and the timeline.
+    emit window.sendRetrieve911AddressRequest();
+    EXPECT_EQ(spine.client->e911AddressRequests(), 1);
+    emit window.deviceNameChanged(true);
+    EXPECT_EQ(spine.client->getLoginHandler()->tokenRenewals(), QList<bool>{true});
+    emit window.checkVoiceMails();
+    EXPECT_EQ(spine.windows->calls().count(QStringLiteral("checkVoiceMails")), 1);
+    EXPECT_EQ(spine.windows->calls().count(QStringLiteral("primarySortFieldChanged")), 1) << "after the sort order";
+    emit window.messageTypeFilterChanged(Ulm::Data::Comms::MessageSms);
+    emit window.blfContactTypeFilterChanged(Ulm::Data::Comms::BlfBusy);
+    emit window.customMeetingDeleted(2);
+    emit window.customMeetingSaved();
+    emit window.meetingInfoCreated(new Ulm::Data::Call::KrwMeetingInfo);
+    for (const char* call : {"messageTypeFilterChanged 3", "blfContactTypeFilterChanged 1", "onCustomMeetingDeleted 2",
+                             "onCustomMeetingSaved", "onMeetingInfoCreated"})
+        EXPECT_EQ(timeline.calls().count(QLatin1String(call)), 1) << call;
+
+    // Calls that start or arrive pause the voicemail playback.
+    emit session.callController()->outgoingCall();
+    emit session.callController()->incomingCall();
+    EXPECT_EQ(timeline.calls().count(QStringLiteral("pauseMedia")), 2);
+
+    // Relayed signals: roster, reconnection, the error banners' and the toolbar's settings links.
+    QSignalSpy roster(&window, &QML::MainWindow::xmppRosterReceivedChanged);
+    QSignalSpy network(&window, &QML::MainWindow::networkStatusChanged);
+    QSignalSpy settings(&window, &QML::MainWindow::openSettingsPage);
+    emit spine.client->xmppRosterReceivedChanged();
+    emit session.reconnectionStateChanged(2);
+    emit window.errorInfoModel()->settingsActivated(1, 2, 3);
+    EXPECT_EQ(roster.count(), 1);
+    EXPECT_EQ(network.count(), 1);
+    ASSERT_EQ(settings.count(), 1);
+    EXPECT_EQ(settings.at(0), (QVariantList{1, 2, 3}));
+
+    // The error banners hear of the communications limit and of the search back ends' errors.
+    Models::ErrorInfoModel& errors = *window.errorInfoModel();
+    emit spine.factory->getCommsSessionWatcherEnabler()->enable(false);
+    EXPECT_FALSE(errors.allowedToStartNewCommsSession());
+    emit session.initSearchErrorSignals()->ldapQueryAuthenticationFailed();
+    EXPECT_TRUE(errors.ldapAuthenticationFailed());
+    emit session.initSearchErrorSignals()->ldapQueryAuthenticationFixed();
+    EXPECT_FALSE(errors.ldapAuthenticationFailed());
+    emit session.initSearchErrorSignals()->outlookFeatureChanged();
+    EXPECT_EQ(errors.outlookFeatureChanges(), 1);
+
+    // The services answer: the call list is fetched again only while the history shows calls.
+    const int fetches = timeline.calls().count(QStringLiteral("fetchCallLogs"));
+    emit session.getCallSettingsHandler()->servicesReady();
+    EXPECT_EQ(timeline.calls().count(QStringLiteral("fetchCallLogs")), fetches) << "the filter flag starts at 1";
+
+    // The chat attachments' pictures come from the session's message handler.
+    ASSERT_TRUE(window.chatAttachmentImageHandler());
+    EXPECT_EQ(window.chatAttachmentImageHandler()->messageHandler(), messages);
+    EXPECT_EQ(window.chatAttachmentImageHandler()->mode(), 1);
+}
+
+// Switching the search on or off clears the history's selection.
+TEST_F(MainWindowSpine, SearchSwitchClearsTheHistorySelection)
+{
+    Spine spine;
+    QML::MainWindow& window = *spine.window;
+    window.getTimelineModel()->addEntry(new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Call));
+    window.getTimelineModel()->addEntry(new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Call));
+    Utils::TimelineSelectionHandler* history = window.timelineSelectionHandler();
+    ASSERT_EQ(history->model()->rowCount(), 2);
+    history->select(1, 0);
+    ASSERT_EQ(history->selection().size(), 1);
+    EXPECT_EQ(window.calls().count(QStringLiteral("timelineSelectionChanged")), 1);
+    emit window.searchManager()->activeChanged(true);
+    EXPECT_TRUE(history->selection().isEmpty());
+}
+
+// Without voicemail in the configuration the timeline's voicemail failures reach nothing, and a
+// refresh stays with the window.
+TEST_F(MainWindowSpine, VoicemailWiringNeedsTheConfiguration)
+{
+    Spine spine;
+    QML::MainWindow& window = *spine.window;
+    Ulm::Models::Timeline& timeline = *window.getTimelineModel();
+    emit timeline.voicemailDeleteFailed();
+    emit timeline.voicemailSetReadStatusFailed();
+    emit window.refreshVoiceMails();
+    EXPECT_FALSE(window.calls().contains(QStringLiteral("deleteVoicemailsFailed")));
+    EXPECT_FALSE(window.calls().contains(QStringLiteral("settingVoicemailsReadStatusFailed")));
+    EXPECT_FALSE(timeline.calls().contains(QStringLiteral("refreshVoiceMails")));
+}
+
+// The application's menu actions that the window answers; missing actions are skipped.
+TEST_F(MainWindowSpine, MenuActions)
+{
+    Spine spine;
+    Providers::MenuActionProvider menus;
+    using Providers::MenuActionId;
+    for (auto id : {MenuActionId::ActionSettingsIncomingCalls, MenuActionId::ActionSettingsOutgoingCalls,
+                    MenuActionId::ActionAlwaysOnTop, MenuActionId::ActionCallCenterQueues})
+        menus.createAction(id);
+    menus.getAction(MenuActionId::ActionAlwaysOnTop)->setCheckable(true);
+    QML::MainWindow window(spine.client.get(), spine.factory.get(), &menus, spine.windows.get(), nullptr, false);
+    QSignalSpy settings(&window, &QML::MainWindow::openSettingsPage);
+
+    menus.getAction(MenuActionId::ActionSettingsIncomingCalls)->trigger();
+    menus.getAction(MenuActionId::ActionSettingsOutgoingCalls)->trigger();
+    EXPECT_EQ(settings.count(), 0) << "the two settings pages open on the next turn of the event loop";
+    QCoreApplication::processEvents();
+    menus.getAction(MenuActionId::ActionCallCenterQueues)->trigger();
+    ASSERT_EQ(settings.count(), 3);
+    EXPECT_EQ(settings.at(0), (QVariantList{2, -1, -1}));
+    EXPECT_EQ(settings.at(1), (QVariantList{3, -1, -1}));
+    EXPECT_EQ(settings.at(2), (QVariantList{5, 32, -1}));
+
+    menus.getAction(MenuActionId::ActionAlwaysOnTop)->trigger();
+    EXPECT_TRUE(window.alwaysOnTop());
+}
+
+// Each entry of the window's menus ends in the window, its window manager or the timeline; a group
+// entry passes its group on unchanged.
+TEST_F(MainWindowSpine, MenuEntries)
+{
+    Spine spine;
+    QML::MainWindow& window = *spine.window;
+    Utils::MenuHandler& menu = *window.menuHandler();
+    Ulm::Models::Timeline& timeline = *window.getTimelineModel();
+    QSignalSpy vorra(&window, &QML::MainWindow::startVorra);
+    QSignalSpy room(&window, &QML::MainWindow::crossLaunchRoom);
+    QSignalSpy avatar(&window, &QML::MainWindow::changeAvatar);
+    Ulm::Actions::ActionData call(4);
+
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+        std::function<bool()> reached;
+    };
+    auto noted = [&](const char* call) { return [&window, call] { return window.calls().count(call) == 1; }; };
+    auto tab = [&](int mode) {
+        return [&spine, mode] {
+            return spine.windows->calls().count(QStringLiteral("createUiDataForCreationUi %1  ").arg(mode)) == 1;
+        };
+    };
+    auto cleared = [&](const char* call) { return [&timeline, call] { return timeline.calls().count(call) == 1; }; };
+    const Case cases[] = {
+        {"communication", [&] { emit menu.commActionTriggered(call); }, noted("commAction 4")},
+        {"start meeting", [&] { emit menu.startVorra(); },
+         [&] { return vorra.count() == 1 && vorra.at(0).at(0).toString().isEmpty(); }},
+        {"room", [&] { emit menu.crossLaunchRoom(); }, [&] { return room.count() == 1; }},
+        {"change picture", [&] { emit menu.changeAvatarTriggered(); }, [&] { return avatar.count() == 1; }},
+        {"clear picture", [&] { emit menu.clearAvatarTriggered(); }, noted("clearAvatar")},
+        {"new chat", [&] { emit menu.newChatTriggered(); }, tab(0)},
+        {"new space", [&] { emit menu.newSpaceTriggered(); }, tab(1)},
+        {"new contact", [&] { emit menu.newContactTriggered(); }, tab(2)},
+        {"new group", [&] { emit menu.addGroupTriggered(); }, tab(3)},
+        {"add to group", [&] { emit menu.addContactsToGroup(17); }, noted("addContactsToGroupTriggered 17")},
+        {"remove from group", [&] { emit menu.removeContactsFromGroup(-2); },
+         noted("removeContactsFromGroupTriggered -2")},
+        {"remove contacts", [&] { emit menu.removeContactsTriggered(); }, noted("removeContactsTriggered")},
+        {"missed calls and voicemails", [&] { emit menu.clearMissedCallsAndVoiceMails(); },
+         cleared("clearMissedCallsAndVoiceMails")},
+        {"missed chats", [&] { emit menu.clearMissedChats(); }, cleared("clearMissedChatItems")},
+        {"missed calls", [&] { emit menu.clearMissedCalls(); }, cleared("clearMissedCalls")},
+        {"unread voicemails", [&] { emit menu.clearUnreadVoiceMails(); }, cleared("clearUnreadVoiceMails")},
+        {"delete voicemails", [&] { emit menu.deleteVoiceMails(); }, noted("deleteVoiceMails")},
+    };
+    for (const Case& c : cases) {
+        c.choose();
+        EXPECT_TRUE(c.reached()) << c.name << "\n" << window.calls().join('\n').toStdString() << "\n"
+                                 << spine.windows->calls().join('\n').toStdString();
+    }
+}
+
+// The contact lists over the session's contact store: sorted by name, the favourites apart, each
+// with its selection reaching the window; a search switch clears the main list's selection.
+TEST_F(MainWindowSpine, ContactLists)
+{
+    Spine spine({}, Ulm::Sessions::SessionParts(), true, true, [](Ulm::Sessions::SessionManagerBase& session) {
+        QSharedPointer<Ulm::Contacts::Contacts> store = session.contactsManager();
+        store->putContact(QStringLiteral("12"), QStringLiteral("Bo"), QStringLiteral("sip:bo@x"));
+        store->putContact(QStringLiteral("7"), QStringLiteral("Ann"), QStringLiteral("sip:ann@x"));
+        store->putContact(QStringLiteral("9"), QStringLiteral("Cy"), QStringLiteral("sip:cy@x"));
+        store->addFavourite(QStringLiteral("9"));
+    });
+    QML::MainWindow& window = *spine.window;
+    QSharedPointer<Ulm::Contacts::Contacts> store = spine.session->contactsManager();
+
+    // Sources of the sort proxies, in their order: three searches, the main list, the dial pad and
+    // section C over all contacts, then the favourites twice.
+    const QList<Ulm::Models::ContactGroupSortProxy*> sorts = window.contactSortProxies();
+    ASSERT_EQ(sorts.size(), 8);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(sorts.at(i)->sourceModel(), window.contactSearchGroups().at(i)) << i;
+        EXPECT_EQ(window.contactSearchGroups().at(i)->groupNames(), QStringList{"My Contacts"}) << i;
+    }
+    EXPECT_EQ(sorts.at(3)->sourceModel(), store->getGroupsModel());
+    EXPECT_EQ(sorts.at(4)->sourceModel(), store->getModel(3));
+    EXPECT_EQ(sorts.at(5)->sourceModel(), store->getModel(3));
+    EXPECT_EQ(sorts.at(6)->sourceModel(), store->getModel(0x1003));
+    EXPECT_EQ(sorts.at(7)->sourceModel(), store->getModel(0x1003));
+
+    auto names = [](QAbstractItemModel* model) {
+        QStringList names;
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->index(row, 0).data().toString();
+        return names;
+    };
+    EXPECT_EQ(names(window.listProxy("dialer")), (QStringList{"Ann", "Bo", "Cy"}));
+    EXPECT_EQ(names(window.listProxy("contacts")), (QStringList{"Ann", "Bo", "Cy"}));
+    EXPECT_EQ(names(window.listProxy("favorites")), QStringList{"Cy"});
+    EXPECT_EQ(names(window.listProxy("sectionCFavorites")), QStringList{"Cy"});
+    // A case-insensitive search of the dial pad.
+    qobject_cast<QSortFilterProxyModel*>(window.contactSearchGroups().at(1)->sourceModel())
+        ->setFilterFixedString(QStringLiteral("ANN"));
+    EXPECT_EQ(names(window.contactSearchGroups().at(1)), QStringList{"Ann"});
+
+    struct Case {
+        const char* list;
+        Utils::ContactSelectionHandler* handler;
+        const char* reached;
+        QString ids;
+    };
+    const Case cases[] = {
+        {"contacts", window.contactSelectionHandler(), "contactSelectionChanged", "7"},
+        {"dialer", window.dialerContactSelectionHandler(), "dialerContactSelectionChanged", "7"},
+        {"favorites", window.favoritesContactSelectionHandler(), "favoriteContactSelectionChanged", "9"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.handler) << c.list;
+        EXPECT_EQ(c.handler->model(), window.listProxy(c.list)) << c.list;
+        EXPECT_EQ(window.listProxy(c.list)->selectionModel(), c.handler->selectionModel()) << c.list;
+        c.handler->select(0, 0);
+        EXPECT_EQ(c.handler->selectionAsString(), c.ids) << c.list;
+        EXPECT_EQ(window.calls().count(QLatin1String(c.reached)), 1) << c.list;
+    }
+    emit window.searchManager()->activeChanged(false);
+    EXPECT_TRUE(window.contactSelectionHandler()->selection().isEmpty());
+    EXPECT_EQ(window.dialerContactSelectionHandler()->selection().size(), 1) << "only the main list is cleared";
+
+    // The program's contact groups follow the store's synchronisation.
+    emit spine.session->getRemoteContactsManager()->krwRemoteContactSyncStateChanged(
+        QStringLiteral("tessel"), Ulm::Contacts::SyncDone, QString(), false);
+    emit store->remoteContactsLoaded();
+    EXPECT_EQ(window.tesselContactGroups()->syncs(), 1);
+    EXPECT_EQ(window.tesselContactGroups()->loads(), 1);
+}
+
+// The directory's results form the "Directory" group, which shows the enterprise search running;
+// without a search controller there is no directory group.
+TEST_F(MainWindowSpine, DirectoryGroupFollowsTheEnterpriseSearch)
+{
+    {
+        Spine spine;
+        QML::MainWindow& window = *spine.window;
+        ASSERT_TRUE(window.directoryGroup());
+        EXPECT_EQ(window.directoryGroup()->getName(), QStringLiteral("Directory"));
+        EXPECT_EQ(window.directorySortProxy()->filterCaseSensitivity(), Qt::CaseInsensitive);
+        window.searchManager()->getRovaEnterpriseSearch()->setSearching(true);
+        EXPECT_TRUE(window.directoryGroup()->isSearching());
+        window.searchManager()->getRovaEnterpriseSearch()->setSearching(false);
+        EXPECT_FALSE(window.directoryGroup()->isSearching());
+    }
+    Ulm::Sessions::SessionParts parts;
+    parts.searchController = false;
+    Spine spine({}, parts);
+    EXPECT_FALSE(spine.window->directoryGroup());
+    EXPECT_FALSE(spine.window->directorySortProxy());
+}
+
+// The meetings list shows the timeline's meeting entries only.
+TEST_F(MainWindowSpine, MeetingsList)
+{
+    Spine spine;
+    QML::MainWindow& window = *spine.window;
+    window.getTimelineModel()->addEntry(new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Call));
+    window.getTimelineModel()->addEntry(new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Meeting));
+    window.getTimelineModel()->addEntry(new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Chat));
+    EXPECT_EQ(window.meetingsFilter()->filterType(), 4);
+    EXPECT_EQ(window.listProxy("meetings")->rowCount(), 1);
 }
 
 TEST_F(MainWindowSpine, ActiveCommunicationsList)
@@ -568,7 +962,10 @@ TEST_F(MainWindowSpine, StoredGeometryRejectsBadValues)
         EXPECT_EQ(geometry.centred, c.centred) << c.name;
         EXPECT_EQ(geometry.rect.size(), c.size) << c.name;
         EXPECT_EQ(geometry.communicationAreaWidth, c.communicationWidth) << c.name;
-        EXPECT_EQ(geometry.leftAreaWidth, 404) << c.name;
+        // The left area starts as wide as the stored window when a width was stored.
+        bool storedWidth = false;
+        const int width = c.width.toString().toInt(&storedWidth);
+        EXPECT_EQ(geometry.leftAreaWidth, storedWidth && width > 0 ? geometry.rect.width() : 404) << c.name;
         if (c.centred) {
             EXPECT_EQ(geometry.rect.center(), available.center()) << c.name;
         } else {

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -295,7 +297,8 @@ TEST_F(SignOutQuit, RefusedCallLinksShowOneInvalidLinkBox)
                 if (auto* b = qobject_cast<Dialogs::MessageWindow*>(widget); b && b->isVisible())
                     ++boxes;
             check(failures, boxes == 1, QStringLiteral("%1 boxes").arg(boxes));
-            check(failures, app()->currentSession()->commsSessionController()->calls()
+            // (The controller also hears of stored settings changing; only the links count here.)
+            check(failures, app()->currentSession()->commsSessionController()->calls().filter(QRegularExpression("^url "))
                                 == QStringList({"url 2145550101", "url 2145550102"}),
                   "both handed over");
 

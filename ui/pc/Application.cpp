@@ -32,7 +32,8 @@
 #include "ui/pc/Logging/MessageHandlers.h"
 #include "ui/pc/Platform/PlatformServices.h"
 #include "ui/pc/Preferences/Watcher.h"
-#include "ui/pc/Settings/SettingsModel.h"
+#include "ui/pc/Utils/Settings/SettingsModel.h"
+#include "ui/pc/Utils/Settings/SettingsPage.h"
 #include "ui/pc/Utils/LoginUiHelper.h"
 #include "ui/pc/Providers/BrandedImageProvider.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
@@ -186,6 +187,8 @@ Application::~Application()
     }
     for (const QPointer<QWindow>& window : qmlWindows)
         delete window.data();
+    delete m_SettingsModel;
+    m_SettingsModel = nullptr;
     delete Utils::SharedQmlEngineHelper::getSharedQmlEngine();
     if (Ulm::Models::CommsSessionParticipants::stringProvider() == m_StringHelper)
         Ulm::Models::CommsSessionParticipants::setStringProvider(nullptr);
@@ -528,6 +531,7 @@ void Application::createSignInServices()
 
 Utils::Settings::SettingsModel* Application::createSettingsModel()
 {
+    // The model has no QObject parent: the application deletes it once its windows are gone.
     return new Utils::Settings::SettingsModel(this);
 }
 
@@ -776,6 +780,37 @@ void Application::cbActionAbout()
 
 void Application::cbActionPreferences()
 {
+    using namespace Utils::Settings;
+    if (!m_SettingsModel)
+        return;
+    SettingsPageType::Value pageType = SettingsPageType::General;
+    if (auto* active = qobject_cast<SettingsPage*>(m_SettingsModel->activePage()))
+        pageType = active->getType();
+    else if (Ulm::Setting::Settings::isConvocatVariant())
+        pageType = SettingsPageType::Media;
+    SettingsSectionType::Value sectionType = SettingsSectionType::Invalid;
+    SettingsItemTextId::Value itemTextId = SettingsItemTextId::Invalid;
+
+    // An action that opens one place of the settings carries it in three properties, used once.
+    if (QObject* trigger = sender()) {
+        const auto take = [trigger](const char* name, int& number) {
+            const QVariant value = trigger->property(name);
+            if (!value.isValid())
+                return false;
+            trigger->setProperty(name, QVariant());
+            bool isNumber = false;
+            number = value.toInt(&isNumber);
+            return isNumber;
+        };
+        int number = 0;
+        if (take("SettingsPageTypeProperty", number) && SettingsPageType::isValid(number))
+            pageType = static_cast<SettingsPageType::Value>(number);
+        if (take("SettingsSectionTypeProperty", number) && SettingsSectionType::isValid(number))
+            sectionType = static_cast<SettingsSectionType::Value>(number);
+        if (take("SettingsItemTextIdProperty", number) && SettingsItemTextId::isValid(number))
+            itemTextId = static_cast<SettingsItemTextId::Value>(number);
+    }
+    m_SettingsModel->activatePage(pageType, sectionType, itemTextId);
 }
 
 void Application::cbActionUpdateEmergencyAddress()

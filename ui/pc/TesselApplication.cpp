@@ -11,7 +11,7 @@
 #include "ui/pc/NotificationManager.h"
 #include "ui/pc/Preferences/Watcher.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
-#include "ui/pc/Settings/SettingsModel.h"
+#include "ui/pc/Utils/Settings/SettingsModel.h"
 #include "ui/pc/Utils/Assertions.h"
 #include "outside/ulm/ApiProvider/Controller.h"
 #include "outside/ulm/Services/ShortcutDialController.h"

@@ -7,6 +7,7 @@
 #include "voicemail/db/DbManager.h"
 #include "voicemail/imap/ImapConnectionManager.h"
 #include "voicemail/imap/ServerMessage.h"
+#include "voicemail/imap/TaskSupport.h"
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
 #include <ctime>
@@ -16,36 +17,13 @@ namespace KorvelVisualVoicemail::Imap {
 
 namespace {
 
+using namespace TaskSupport;
 using Utils = VisualVoicemailUtils;
 using Enums::GreetingType;
 using Enums::MailboxType;
 using Enums::VoicemailMessageManagementType;
 
 const std::string P = "ImapAppendTask::";
-
-std::string flag01(bool value) { return value ? "1" : "0"; }
-Db::DbManager& store() { return *Db::DbManager::getInstance(); }
-
-template <class Body>
-void withClient(Body body)
-{
-    if (KrVisualVoicemailClient* client = KrVisualVoicemailClient::getInstance())
-        body(*client);
-}
-
-void greetingEvent(const Data::KrGreetingInternal& greeting, VoicemailMessageManagementType type)
-{
-    withClient([&](KrVisualVoicemailClient& client) {
-        client.notifyVoicemailManagementGreetingEvent(greeting.toKrGreeting(), type);
-    });
-}
-
-void attachmentEvent(const Data::KrAttachmentInternal& attachment, VoicemailMessageManagementType type)
-{
-    withClient([&](KrVisualVoicemailClient& client) {
-        client.notifyMessageManagementAttachmentEvent(attachment.toKrAttachment(), type, 0);
-    });
-}
 
 // Greetings of these types exist as messages on the server; the others only in the store.
 bool isServerGreeting(const Data::KrGreetingInternal& greeting)
@@ -78,12 +56,7 @@ bool ImapAppendTask::call(const std::atomic<bool>& cancel)
 
 bool ImapAppendTask::executeTask(const std::atomic<bool>& cancel)
 {
-    Log::debug(P + "executeTask: cancelled = " + flag01(cancel.load()));
-    if (cancel.load()) {
-        Log::debug(P + "executeTask: cancelled (2), exiting");
-    } else if (!mStatusConfig.isSet()) {
-        Log::error(P + "executeTask: statusConfig not set:");
-    } else {
+    if (startExecute(P + "executeTask: ", "cancelled (2), exiting", cancel)) {
         Data::ServerMessage message(mailboxType, mStatusConfig.getMessageDeviceType());
         if (!headerMap.empty())
             message.setHeaders(headerMap);
@@ -125,8 +98,7 @@ bool ImapAppendTask::executeTask(const std::atomic<bool>& cancel)
         if (cancel.load())
             Log::debug(P + "executeTask: cancelled (1), exiting");
     }
-    if (cancel.load())
-        KrVisualVoicemailClient::scheduleRemoveReadyFutures(mServerTask, 1000);
+    sweepWhenCancelled(cancel);
     Log::debug(P + "executeTask: ret = 1");
     return true;
 }
@@ -172,6 +144,23 @@ void ImapAppendTask::recordGreeting(const Data::ServerMessage& message, std::uin
         requestResync();
     }
 
+    // Another greeting the store changed: a server greeting is changed on the server first, and
+    // its event raised once that worked; the others only exist here.
+    auto followOnServer = [&](const Data::KrGreetingInternal& g, const std::string& verb, const std::string& doneText,
+                              VoicemailMessageManagementType type, auto serverChange) {
+        Log::debug(P + "executeTask: need to " + verb + " greeting = " + g.toString());
+        if (!isServerGreeting(g) || renumbered) {
+            greetingEvent(g, type);
+            return;
+        }
+        const bool ok = serverChange();
+        Log::debug(P + "executeTask: " + doneText + " = " + flag01(ok));
+        if (ok)
+            greetingEvent(g, type);
+        else
+            Log::error(P + "executeTask: Unable to " + verb + " greeting = " + g.toString());
+    };
+
     const std::vector<Db::DbChange> changes = store().addVoicemailGreeting(newGreeting, deleteGreetingsOfSameTypeFlag);
     bool greetingAdded = false;
     if (changes.empty())
@@ -182,29 +171,11 @@ void ImapAppendTask::recordGreeting(const Data::ServerMessage& message, std::uin
         if (change.greetingAdded && g.hasId()) {
             greetingAdded = true;
         } else if (change.greetingUpdated && g.hasId()) {
-            Log::debug(P + "executeTask: need to update greeting = " + g.toString());
-            if (!isServerGreeting(g) || renumbered) {
-                greetingEvent(g, VoicemailMessageManagementType::Update);
-                continue;
-            }
-            const bool ok = updateFlag(g.getUid(), activeFlag, g.getActiveFlag(), mailboxType);
-            Log::debug(P + "executeTask: greeting active flag updated = " + flag01(ok));
-            if (ok)
-                greetingEvent(g, VoicemailMessageManagementType::Update);
-            else
-                Log::error(P + "executeTask: Unable to update greeting = " + g.toString());
+            followOnServer(g, "update", "greeting active flag updated", VoicemailMessageManagementType::Update,
+                           [&] { return updateFlag(g.getUid(), activeFlag, g.getActiveFlag(), mailboxType); });
         } else if (change.greetingDeleted && g.hasId()) {
-            Log::debug(P + "executeTask: need to delete greeting = " + g.toString());
-            if (!isServerGreeting(g) || renumbered) {
-                greetingEvent(g, VoicemailMessageManagementType::Delete);
-                continue;
-            }
-            const bool ok = deleteUid(g.getUid(), mailboxType, cancel);
-            Log::debug(P + "executeTask: greeting deleted = " + flag01(ok));
-            if (ok)
-                greetingEvent(g, VoicemailMessageManagementType::Delete);
-            else
-                Log::error(P + "executeTask: Unable to delete greeting = " + g.toString());
+            followOnServer(g, "delete", "greeting deleted", VoicemailMessageManagementType::Delete,
+                           [&] { return deleteUid(g.getUid(), mailboxType, cancel); });
         } else if (change.attachmentDeleted && a.hasId()) {
             Log::debug(P + "executeTask: need to delete attachment = " + a.toString());
             const std::string where = "path = " + a.getPath() + ", filename = " + a.getFilename();

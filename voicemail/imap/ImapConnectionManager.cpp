@@ -17,6 +17,7 @@
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace KorvelVisualVoicemail::Imap {
 
@@ -244,6 +245,16 @@ std::future<T> ImapConnectionManager::await(CancelFlag cancelFlag, Body body)
     return future;
 }
 
+template <class Task, class... Args>
+auto ImapConnectionManager::awaitTask(CancelFlag cancelFlag, Args... args)
+{
+    using Result = decltype(std::declval<Task&>().call(std::declval<const std::atomic<bool>&>()));
+    return await<Result>(std::move(cancelFlag), [args...](const std::atomic<bool>& cancel) {
+        Task task(args...);
+        return task.call(cancel);
+    });
+}
+
 namespace {
 
 std::string f01(bool value) { return value ? "1" : "0"; }
@@ -300,30 +311,21 @@ void ImapConnectionManager::submitUpdateGreetingActiveAsync(std::uint32_t uid, c
 std::future<bool> ImapConnectionManager::deleteVoicemailAsync(std::uint32_t uid, CancelFlag cancelFlag)
 {
     Log::debug(Op + "deleteVoicemailAsync: uid = " + std::to_string(uid));
-    return await<bool>(std::move(cancelFlag), [uid](const std::atomic<bool>& cancel) {
-        ImapDeleteTask task(uid, ServerTask::DeleteVoicemail, MailboxType::Inbox);
-        return task.call(cancel);
-    });
+    return awaitTask<ImapDeleteTask>(std::move(cancelFlag), uid, ServerTask::DeleteVoicemail, MailboxType::Inbox);
 }
 
 std::future<bool> ImapConnectionManager::deleteGreetingAsync(std::uint32_t uid, CancelFlag cancelFlag)
 {
     Log::debug(Op + "deleteGreetingAsync: uid = " + std::to_string(uid));
-    return await<bool>(std::move(cancelFlag), [uid](const std::atomic<bool>& cancel) {
-        ImapDeleteTask task(uid, ServerTask::DeleteGreeting, MailboxType::Greetings);
-        return task.call(cancel);
-    });
+    return awaitTask<ImapDeleteTask>(std::move(cancelFlag), uid, ServerTask::DeleteGreeting, MailboxType::Greetings);
 }
 
 std::future<bool> ImapConnectionManager::updateVoicemailSeenAsync(std::uint32_t uid, bool setIndicator,
                                                                   CancelFlag cancelFlag)
 {
     Log::debug(Op + "updateVoicemailSeenAsync: uid = " + std::to_string(uid) + ", setIndicator = " + f01(setIndicator));
-    return await<bool>(std::move(cancelFlag), [uid, setIndicator](const std::atomic<bool>& cancel) {
-        ImapUpdateFlagTask task(uid, Enums::ServerFlag::Seen, setIndicator, ServerTask::UpdateVoicemailSeen,
-                                MailboxType::Inbox);
-        return task.call(cancel);
-    });
+    return awaitTask<ImapUpdateFlagTask>(std::move(cancelFlag), uid, Enums::ServerFlag::Seen, setIndicator,
+                                         ServerTask::UpdateVoicemailSeen, MailboxType::Inbox);
 }
 
 std::future<bool> ImapConnectionManager::updateGreetingActiveAsync(std::uint32_t uid,
@@ -333,11 +335,8 @@ std::future<bool> ImapConnectionManager::updateGreetingActiveAsync(std::uint32_t
     Log::debug(Op + "updateGreetingActiveAsync: uid = " + std::to_string(uid) + ", voicemailGreetingId = " +
                voicemailGreetingId + ", setIndicator = " + f01(setIndicator));
     const Enums::ServerFlag flag = getGreetingActiveServerFlag();
-    return await<bool>(std::move(cancelFlag), [=](const std::atomic<bool>& cancel) {
-        ImapUpdateFlagsTask task(uid, voicemailGreetingId, flag, setIndicator, ServerTask::UpdateGreetingActive,
-                                 MailboxType::Greetings);
-        return task.call(cancel);
-    });
+    return awaitTask<ImapUpdateFlagsTask>(std::move(cancelFlag), uid, voicemailGreetingId, flag, setIndicator,
+                                          ServerTask::UpdateGreetingActive, MailboxType::Greetings);
 }
 
 namespace {
@@ -387,12 +386,9 @@ std::future<bool> ImapConnectionManager::newGreetingActiveAsync(const std::strin
                newGreetingArguments(attachmentId, headerMap, greetingContentPath, greetingContentFilename,
                                     greetingContentHeaderMap, deleteGreetingsOfSameTypeFlag));
     const std::vector<Enums::ServerFlag> flags{getGreetingActiveServerFlag()};
-    return await<bool>(std::move(cancelFlag), [=](const std::atomic<bool>& cancel) {
-        ImapAppendTask task(attachmentId, headerMap, greetingContentPath, greetingContentFilename,
-                            greetingContentHeaderMap, deleteGreetingsOfSameTypeFlag, flags,
-                            ServerTask::NewGreetingActive, MailboxType::Greetings);
-        return task.call(cancel);
-    });
+    return awaitTask<ImapAppendTask>(std::move(cancelFlag), attachmentId, headerMap, greetingContentPath,
+                                     greetingContentFilename, greetingContentHeaderMap, deleteGreetingsOfSameTypeFlag,
+                                     flags, ServerTask::NewGreetingActive, MailboxType::Greetings);
 }
 
 // ---- Server configuration and usage ----
@@ -401,20 +397,16 @@ std::future<ImapConnectionManager::ServerConfig> ImapConnectionManager::getVoice
     CancelFlag cancelFlag)
 {
     Log::debug(Op + "getVoicemailServerConfigAsync:");
-    return await<ServerConfig>(std::move(cancelFlag), [](const std::atomic<bool>& cancel) {
-        ImapServerConfigTask task(ServerTask::GetVoicemailServerConfig, MailboxType::Inbox);
-        return task.call(cancel);
-    });
+    return awaitTask<ImapServerConfigTask>(std::move(cancelFlag), ServerTask::GetVoicemailServerConfig,
+                                           MailboxType::Inbox);
 }
 
 std::future<ImapConnectionManager::ServerUsage> ImapConnectionManager::getVoicemailServerUsageAsync(
     CancelFlag cancelFlag)
 {
     Log::debug(Op + "getVoicemailServerUsageAsync:");
-    return await<ServerUsage>(std::move(cancelFlag), [](const std::atomic<bool>& cancel) {
-        ImapServerUsageTask task(ServerTask::GetVoicemailServerUsage, MailboxType::Inbox);
-        return task.call(cancel);
-    });
+    return awaitTask<ImapServerUsageTask>(std::move(cancelFlag), ServerTask::GetVoicemailServerUsage,
+                                          MailboxType::Inbox);
 }
 
 Enums::ServerFlag getGreetingActiveServerFlag()

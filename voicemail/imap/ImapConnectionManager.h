@@ -111,6 +111,9 @@ private:
     // Runs body on a detached worker of its own and hands its result or exception to the future.
     template <class T, class Body>
     std::future<T> await(CancelFlag cancelFlag, Body body);
+    // await of one task: a Task built from args on the worker, its call's result in the future.
+    template <class Task, class... Args>
+    auto awaitTask(CancelFlag cancelFlag, Args... args);
 
     std::mutex mMutex;
     std::map<std::uint32_t, std::atomic<bool>*> mSubmittedTaskCancels;

@@ -5,6 +5,7 @@
 #include "voicemail/api/VoicemailLog.h"
 #include "voicemail/db/DbManager.h"
 #include "voicemail/imap/ImapConnectionManager.h"
+#include "voicemail/imap/TaskSupport.h"
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
 #include <ctime>
@@ -13,6 +14,7 @@ namespace KorvelVisualVoicemail::Imap {
 
 namespace {
 
+using namespace TaskSupport;
 using Utils = VisualVoicemailUtils;
 using Data::KrAttachmentInternal;
 using Data::KrGreetingInternal;
@@ -24,18 +26,8 @@ using Enums::VoicemailMessageManagementType;
 const std::string P = "ImapGetServerMessageTask::";
 const std::string PP = "ImapGetServerMessageTask::parseServerMessage: ";
 
-std::string flag01(bool value) { return value ? "1" : "0"; }
 std::string mailboxName(MailboxType type) { return Utils::MailboxTypeToMailboxName(type); }
 std::string uidList(const std::vector<std::uint32_t>& uids) { return Utils::ToString(uids, ","); }
-std::uint64_t nowSecs() { return static_cast<std::uint64_t>(std::time(nullptr)); }
-Db::DbManager& store() { return *Db::DbManager::getInstance(); }
-
-template <class Body>
-void withClient(Body body)
-{
-    if (KrVisualVoicemailClient* client = KrVisualVoicemailClient::getInstance())
-        body(*client);
-}
 
 // The store call just made is followed by a look at the flag: a set flag ends the reconciliation.
 bool cancelled(const std::atomic<bool>& cancel, int k)
@@ -380,10 +372,7 @@ void ImapGetServerMessageTask::parseVoicemail(const ServerMessage& m, std::uint3
             }
         }
         if (changed) {
-            withClient([&](KrVisualVoicemailClient& client) {
-                client.notifyVoicemailManagementMessageEvent(existingVm.toKrVoicemail(),
-                                                             VoicemailMessageManagementType::Update);
-            });
+            messageEvent(existingVm, VoicemailMessageManagementType::Update);
         }
         return;
     }
@@ -432,10 +421,7 @@ void ImapGetServerMessageTask::parseVoicemail(const ServerMessage& m, std::uint3
                 }
             }
             if (changed) {
-                withClient([&](KrVisualVoicemailClient& client) {
-                    client.notifyVoicemailManagementMessageEvent(origVm.toKrVoicemail(),
-                                                                 VoicemailMessageManagementType::Update);
-                });
+                messageEvent(origVm, VoicemailMessageManagementType::Update);
             }
             return;
         }
@@ -494,9 +480,7 @@ void ImapGetServerMessageTask::parseVoicemail(const ServerMessage& m, std::uint3
             return;
     }
     if (pending) {
-        withClient([&](KrVisualVoicemailClient& client) {
-            client.notifyVoicemailManagementMessageEvent(newVm.toKrVoicemail(), VoicemailMessageManagementType::Add);
-        });
+        messageEvent(newVm, VoicemailMessageManagementType::Add);
     }
 }
 
@@ -555,16 +539,10 @@ void ImapGetServerMessageTask::parseGreeting(const ServerMessage& m, std::uint32
                         return;
                 }
                 if (pending) {
-                    withClient([&](KrVisualVoicemailClient& client) {
-                        client.notifyVoicemailManagementGreetingEvent(change.greeting.toKrGreeting(),
-                                                                      VoicemailMessageManagementType::Add);
-                    });
+                    greetingEvent(change.greeting, VoicemailMessageManagementType::Add);
                 }
             } else if (change.greetingUpdated) {
-                withClient([&](KrVisualVoicemailClient& client) {
-                    client.notifyVoicemailManagementGreetingEvent(change.greeting.toKrGreeting(),
-                                                                  VoicemailMessageManagementType::Update);
-                });
+                greetingEvent(change.greeting, VoicemailMessageManagementType::Update);
             }
         }
         return;
@@ -608,10 +586,7 @@ void ImapGetServerMessageTask::parseGreeting(const ServerMessage& m, std::uint32
             return;
         if (ok) {
             existingG.setInitialTimeSecs(updatedG.getInitialTimeSecs());
-            withClient([&](KrVisualVoicemailClient& client) {
-                client.notifyVoicemailManagementGreetingEvent(existingG.toKrGreeting(),
-                                                              VoicemailMessageManagementType::Update);
-            });
+            greetingEvent(existingG, VoicemailMessageManagementType::Update);
         } else {
             Log::error(PP + "updatedG not updated for initialTimeSecs");
         }
@@ -662,18 +637,14 @@ void ImapGetServerMessageTask::parseGreeting(const ServerMessage& m, std::uint32
         if (cancelled(cancel, 18))
             return;
         if (done) {
-            withClient([&](KrVisualVoicemailClient& client) {
-                client.notifyVoicemailManagementGreetingEvent(g.toKrGreeting(), VoicemailMessageManagementType::Update);
-            });
+            greetingEvent(g, VoicemailMessageManagementType::Update);
         } else {
             Log::warn(PP + "nag not updated");
         }
     }
     existingG.setActiveFlag(updatedG.getActiveFlag());
     existingG.setUpdateTimeSecs(now);
-    withClient([&](KrVisualVoicemailClient& client) {
-        client.notifyVoicemailManagementGreetingEvent(existingG.toKrGreeting(), VoicemailMessageManagementType::Update);
-    });
+    greetingEvent(existingG, VoicemailMessageManagementType::Update);
     for (KrGreetingInternal g : toActivate) {
         g.setUpdateTimeSecs(now);
         g.setActiveFlag(true);
@@ -681,9 +652,7 @@ void ImapGetServerMessageTask::parseGreeting(const ServerMessage& m, std::uint32
         if (cancelled(cancel, 19))
             return;
         if (done) {
-            withClient([&](KrVisualVoicemailClient& client) {
-                client.notifyVoicemailManagementGreetingEvent(g.toKrGreeting(), VoicemailMessageManagementType::Update);
-            });
+            greetingEvent(g, VoicemailMessageManagementType::Update);
         } else {
             Log::warn(PP + "ag not updated");
         }

@@ -1,6 +1,5 @@
 #include "voicemail/imap/ImapServerConfigTask.h"
 
-#include "voicemail/api/KrVisualVoicemailClient.h"
 #include "voicemail/api/Translate.h"
 #include "voicemail/api/VisualVoicemailUtils.h"
 #include "voicemail/api/VoicemailLog.h"
@@ -15,15 +14,20 @@ namespace {
 using Utils = VisualVoicemailUtils;
 using Enums::ServerConfigKey;
 
-std::string flag01(bool value) { return value ? "1" : "0"; }
-
-// A caller that stopped waiting has parked the future of this run: it is swept once the run ended.
-bool sweepWhenCancelled(Enums::ServerTask serverTask, const std::atomic<bool>& cancel)
+// Reads the INBOX quota and hands each item to keep, which throws std::invalid_argument for an
+// item that is not its kind (a limit or a usage number).
+template <class Keep>
+void readInboxQuota(Ct::VVMCtCoreAccount& account, const std::string& logPrefix, Keep keep)
 {
-    if (!cancel.load())
-        return false;
-    KrVisualVoicemailClient::scheduleRemoveReadyFutures(serverTask, 1000);
-    return true;
+    const auto quota = account.getQuotaRoot(Enums::MailboxType::Inbox);
+    Log::debug(logPrefix + "quotaRoot = " + Utils::ToString(quota, ","));
+    for (const auto& [item, text] : quota) {
+        try {
+            keep(item, text);
+        } catch (const std::invalid_argument&) {
+            // The other kind of item.
+        }
+    }
 }
 
 } // namespace
@@ -49,16 +53,8 @@ ImapServerConfigTask::ServerConfig ImapServerConfigTask::call(const std::atomic<
 bool ImapServerConfigTask::executeTask(const std::atomic<bool>& cancel)
 {
     const std::string p = "ImapServerConfigTask::executeTask: ";
-    Log::debug(p + "cancelled = " + flag01(cancel.load()));
-    if (cancel.load()) {
-        Log::debug(p + "timed out, so just exiting");
-        sweepWhenCancelled(mServerTask, cancel);
+    if (!startExecute(p, "timed out, so just exiting", cancel, OnCancel::Sweep))
         return true;
-    }
-    if (!mStatusConfig.isSet()) {
-        Log::error(p + "statusConfig not set:");
-        return true;
-    }
     if (mStatusConfig.getVoiceSignatureLength() > 0)
         mServerConfig.emplace(ServerConfigKey::MaxGreetingRecordNameSecs,
                               std::to_string(mStatusConfig.getVoiceSignatureLength()));
@@ -80,20 +76,15 @@ bool ImapServerConfigTask::executeTask(const std::atomic<bool>& cancel)
                 types += "," + Utils::GreetingTypeToText(type);
         }
     }
-    if (sweepWhenCancelled(mServerTask, cancel))
+    if (sweepWhenCancelled(cancel))
         return true;
 
-    const auto quota = mAccount->getQuotaRoot(Enums::MailboxType::Inbox);
-    Log::debug(p + "quotaRoot = " + Utils::ToString(quota, ","));
-    for (const auto& [item, text] : quota) {
-        try {
-            mServerConfig.emplace(Utils::ServerQuotaItemToServerConfigKey(item), text);
-        } catch (const std::invalid_argument&) {
-            // A usage number: not part of the configuration.
-        }
-    }
+    // A usage number is not part of the configuration.
+    readInboxQuota(*mAccount, p, [&](Enums::ServerQuotaItem item, const std::string& text) {
+        mServerConfig.emplace(Utils::ServerQuotaItemToServerConfigKey(item), text);
+    });
     mServerConfig.emplace(ServerConfigKey::GreetingTypesAllowed, types);
-    sweepWhenCancelled(mServerTask, cancel);
+    sweepWhenCancelled(cancel);
     return true;
 }
 
@@ -116,26 +107,13 @@ ImapServerUsageTask::ServerUsage ImapServerUsageTask::call(const std::atomic<boo
 bool ImapServerUsageTask::executeTask(const std::atomic<bool>& cancel)
 {
     const std::string p = "ImapServerUsageTask::executeTask: ";
-    Log::debug(p + "cancelled = " + flag01(cancel.load()));
-    if (cancel.load()) {
-        Log::debug(p + "timed out, so just exiting");
-        sweepWhenCancelled(mServerTask, cancel);
+    if (!startExecute(p, "timed out, so just exiting", cancel, OnCancel::Sweep))
         return true;
-    }
-    if (!mStatusConfig.isSet()) {
-        Log::error(p + "statusConfig not set:");
-        return true;
-    }
-    const auto quota = mAccount->getQuotaRoot(Enums::MailboxType::Inbox);
-    Log::debug(p + "quotaRoot = " + Utils::ToString(quota, ","));
-    for (const auto& [item, text] : quota) {
-        try {
-            mServerUsage.emplace(Utils::ServerQuotaItemToServerUsageKey(item), Utils::StringToUInt(text));
-        } catch (const std::invalid_argument&) {
-            // A limit: not part of the usage.
-        }
-    }
-    sweepWhenCancelled(mServerTask, cancel);
+    // A limit is not part of the usage.
+    readInboxQuota(*mAccount, p, [&](Enums::ServerQuotaItem item, const std::string& text) {
+        mServerUsage.emplace(Utils::ServerQuotaItemToServerUsageKey(item), Utils::StringToUInt(text));
+    });
+    sweepWhenCancelled(cancel);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "voicemail/api/VoicemailLog.h"
 #include "voicemail/db/DbManager.h"
 #include "voicemail/imap/ImapConnectionManager.h"
+#include "voicemail/imap/TaskSupport.h"
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
 #include <ctime>
@@ -14,26 +15,13 @@ namespace KorvelVisualVoicemail::Imap {
 
 namespace {
 
+using namespace TaskSupport;
 using Utils = VisualVoicemailUtils;
 using Enums::ServerTask;
 using Enums::VoicemailMessageManagementType;
 using Enums::VoicemailServerConnectionEventType;
 
 const std::string P = "ImapServerSynchingTask::";
-
-std::string flag01(bool value) { return value ? "1" : "0"; }
-
-std::uint64_t nowSecs() { return static_cast<std::uint64_t>(std::time(nullptr)); }
-
-Db::DbManager& store() { return *Db::DbManager::getInstance(); }
-
-// The client raises the events; without one (it is being destroyed) they go nowhere.
-template <class Body>
-void withClient(Body body)
-{
-    if (KrVisualVoicemailClient* client = KrVisualVoicemailClient::getInstance())
-        body(*client);
-}
 
 void raiseError(ServerTask serverTask, const std::string& errorText, const std::string& description)
 {
@@ -133,6 +121,31 @@ void ImapServerSynchingTask::runImapTask(const std::string& server, const std::s
     }
 }
 
+bool ImapServerSynchingTask::startExecute(const std::string& logPrefix, const std::string& cancelledText,
+                                          const std::atomic<bool>& cancel, OnCancel onCancel)
+{
+    Log::debug(logPrefix + "cancelled = " + flag01(cancel.load()));
+    if (cancel.load()) {
+        Log::debug(logPrefix + cancelledText);
+        if (onCancel == OnCancel::Sweep)
+            sweepWhenCancelled(cancel);
+        return false;
+    }
+    if (!mStatusConfig.isSet()) {
+        Log::error(logPrefix + "statusConfig not set:");
+        return false;
+    }
+    return true;
+}
+
+bool ImapServerSynchingTask::sweepWhenCancelled(const std::atomic<bool>& cancel) const
+{
+    if (!cancel.load())
+        return false;
+    KrVisualVoicemailClient::scheduleRemoveReadyFutures(mServerTask, 1000);
+    return true;
+}
+
 // ---- Progress ----
 
 void ImapServerSynchingTask::Progress(const char* contextStr, int progressPercent)
@@ -150,10 +163,7 @@ void ImapServerSynchingTask::Progress(const char* contextStr, int progressPercen
         attachment = number != 0 ? store().getAttachmentForGreeting(number) : store().getAttachment(pieces[0]);
     if (!attachment.hasId())
         return;
-    withClient([&](KrVisualVoicemailClient& client) {
-        client.notifyMessageManagementAttachmentEvent(attachment.toKrAttachment(), VoicemailMessageManagementType::Progress,
-                                                      progressPercent);
-    });
+    attachmentEvent(attachment, VoicemailMessageManagementType::Progress, progressPercent);
 }
 
 Data::KrAttachmentInternal ImapServerSynchingTask::newAttachmentRow(const std::string& attachmentId, std::uint32_t uid,
@@ -209,10 +219,7 @@ bool ImapServerSynchingTask::deleteAttachment(const std::string& attachmentId)
         Log::error(P + "deleteAttachment: attachment not deleted, attachmentId = " + attachmentId);
     } else {
         Log::debug(P + "deleteAttachment: attachment deleted, attachmentId = " + attachmentId);
-        withClient([&](KrVisualVoicemailClient& client) {
-            client.notifyMessageManagementAttachmentEvent(attachment.toKrAttachment(),
-                                                          VoicemailMessageManagementType::Delete, 0);
-        });
+        attachmentEvent(attachment, VoicemailMessageManagementType::Delete);
         const std::string fileText = ", filename = " + attachment.getFilename();
         if (!attachment.getPath().empty() && !attachment.getFilename().empty() &&
             Utils::DeleteFile(attachment.getPath(), attachment.getFilename()))
@@ -233,9 +240,7 @@ bool ImapServerSynchingTask::deleteVoicemailGreeting(Data::KrGreetingInternal gr
     if (ret) {
         Log::debug(P + "deleteVoicemailGreeting: deleteG deleted, deleteUid = " + std::to_string(greeting.getUid()));
         greeting.setUpdateTimeSecs(nowSecs());
-        withClient([&](KrVisualVoicemailClient& client) {
-            client.notifyVoicemailManagementGreetingEvent(greeting.toKrGreeting(), VoicemailMessageManagementType::Delete);
-        });
+        greetingEvent(greeting, VoicemailMessageManagementType::Delete);
     } else {
         Log::error(P + "deleteVoicemailGreeting: deleteG not deleted, deleteUid = " + std::to_string(greeting.getUid()));
     }
@@ -248,9 +253,7 @@ bool ImapServerSynchingTask::deleteVoicemailMessage(Data::KrVoicemailInternal vo
     if (ret) {
         Log::debug(P + "deleteVoicemailMessage: deleteVm deleted, deleteUid = " + std::to_string(voicemail.getUid()));
         voicemail.setUpdateTimeSecs(nowSecs());
-        withClient([&](KrVisualVoicemailClient& client) {
-            client.notifyVoicemailManagementMessageEvent(voicemail.toKrVoicemail(), VoicemailMessageManagementType::Delete);
-        });
+        messageEvent(voicemail, VoicemailMessageManagementType::Delete);
     } else {
         Log::error(P + "deleteVoicemailMessage: deleteVm not deleted, deleteUid = " +
                    std::to_string(voicemail.getUid()));
@@ -305,9 +308,7 @@ void ImapServerSynchingTask::promotePhoneNumberGreeting()
         return;
     phone.setActiveFlag(true);
     phone.setUpdateTimeSecs(now);
-    withClient([&](KrVisualVoicemailClient& client) {
-        client.notifyVoicemailManagementGreetingEvent(phone.toKrGreeting(), VoicemailMessageManagementType::Update);
-    });
+    greetingEvent(phone, VoicemailMessageManagementType::Update);
 }
 
 std::uint32_t ImapServerSynchingTask::currentUidValidity() const

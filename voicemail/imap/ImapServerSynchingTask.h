@@ -49,6 +49,16 @@ public:
     int getConnectAttempt() const { return mConnectAttempt; }
 
 protected:
+    // What the start of an executeTask does when the run was cancelled before it.
+    enum class OnCancel { Leave, Sweep };
+    // The start every executeTask shares: logs the cancel flag, then tells whether the work may go
+    // on. A cancelled run logs cancelledText (and is swept, with OnCancel::Sweep); a run without
+    // account settings logs "statusConfig not set:". logPrefix is "<Task>::executeTask: ".
+    bool startExecute(const std::string& logPrefix, const std::string& cancelledText, const std::atomic<bool>& cancel,
+                      OnCancel onCancel = OnCancel::Leave);
+    // A caller that stopped waiting has parked the future of this run: it is swept once the run
+    // ended. True when the run was cancelled.
+    bool sweepWhenCancelled(const std::atomic<bool>& cancel) const;
     // Makes the uid-0-only PhoneNumber greeting the active one when exactly one is stored.
     static void promotePhoneNumberGreeting();
     // True when the mailbox was renumbered since its uids were stored (UIDVALIDITY changed). The

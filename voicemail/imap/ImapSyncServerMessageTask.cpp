@@ -4,6 +4,7 @@
 #include "voicemail/api/VoicemailLog.h"
 #include "voicemail/db/DbManager.h"
 #include "voicemail/imap/ImapConnectionManager.h"
+#include "voicemail/imap/TaskSupport.h"
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
 #include <algorithm>
@@ -12,16 +13,15 @@ namespace KorvelVisualVoicemail::Imap {
 
 namespace {
 
+using namespace TaskSupport;
 using Utils = VisualVoicemailUtils;
 using Enums::MailboxType;
 
 const std::string S = "ImapSyncServerMessageTask::executeTask: ";
 const std::string G = "ImapGetServerMessagesSinceTask::executeTask: ";
 
-std::string flag01(bool value) { return value ? "1" : "0"; }
 std::string mailboxName(MailboxType type) { return Utils::MailboxTypeToMailboxName(type); }
 std::string uidList(const std::vector<std::uint32_t>& uids) { return Utils::ToString(uids, ","); }
-Db::DbManager& store() { return *Db::DbManager::getInstance(); }
 
 bool contains(const std::vector<std::uint32_t>& list, std::uint32_t uid)
 {

@@ -6,6 +6,7 @@
 #include "voicemail/api/VoicemailLog.h"
 #include "voicemail/db/DbManager.h"
 #include "voicemail/imap/ImapConnectionManager.h"
+#include "voicemail/imap/TaskSupport.h"
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
 #include <ctime>
@@ -15,29 +16,12 @@ namespace KorvelVisualVoicemail::Imap {
 
 namespace {
 
+using namespace TaskSupport;
 using Utils = VisualVoicemailUtils;
 using Enums::GreetingType;
 using Enums::MailboxType;
 using Enums::ServerFlag;
 using Enums::VoicemailMessageManagementType;
-
-std::string flag01(bool value) { return value ? "1" : "0"; }
-std::uint64_t nowSecs() { return static_cast<std::uint64_t>(std::time(nullptr)); }
-Db::DbManager& store() { return *Db::DbManager::getInstance(); }
-
-template <class Body>
-void withClient(Body body)
-{
-    if (KrVisualVoicemailClient* client = KrVisualVoicemailClient::getInstance())
-        body(*client);
-}
-
-void raiseGreetingUpdate(const Data::KrGreetingInternal& greeting)
-{
-    withClient([&](KrVisualVoicemailClient& client) {
-        client.notifyVoicemailManagementGreetingEvent(greeting.toKrGreeting(), VoicemailMessageManagementType::Update);
-    });
-}
 
 // The active-greeting flag of the account's device type.
 ServerFlag accountGreetingFlag(const Data::StatusConfig& config)
@@ -100,15 +84,22 @@ bool ImapUpdateFlagTask::changeServer(const std::string& name, const std::string
     }
 }
 
+template <class Work>
+bool ImapUpdateFlagTask::executeFrame(const std::string& name, const std::atomic<bool>& cancel, Work work)
+{
+    if (startExecute(name + "::executeTask: ", "cancelled (3), exiting", cancel)) {
+        work();
+        if (cancel.load())
+            Log::debug(name + "::executeTask: cancelled (2), exiting");
+    }
+    Log::debug(name + "::executeTask: ret = 1");
+    return true;
+}
+
 bool ImapUpdateFlagTask::executeTask(const std::atomic<bool>& cancel)
 {
     const std::string name = "ImapUpdateFlagTask";
-    Log::debug(name + "::executeTask: cancelled = " + flag01(cancel.load()));
-    if (cancel.load()) {
-        Log::debug(name + "::executeTask: cancelled (3), exiting");
-    } else if (!mStatusConfig.isSet()) {
-        Log::error(name + "::executeTask: statusConfig not set:");
-    } else {
+    return executeFrame(name, cancel, [&] {
         updatedOnServer = changeServer(name, "updateFlag", uid, cancel,
                                        [&] { return updateFlag(uid, serverFlag, setIndicator, mailboxType); });
         Log::debug(name + "::executeTask: updatedOnServer = " + flag01(updatedOnServer));
@@ -118,11 +109,7 @@ bool ImapUpdateFlagTask::executeTask(const std::atomic<bool>& cancel)
             else if (serverFlag == accountGreetingFlag(mStatusConfig) && mailboxType == MailboxType::Greetings)
                 updateVoicemailGreetingActive();
         }
-        if (cancel.load())
-            Log::debug(name + "::executeTask: cancelled (2), exiting");
-    }
-    Log::debug(name + "::executeTask: ret = 1");
-    return true;
+    });
 }
 
 bool ImapUpdateFlagTask::updateFlag(std::uint32_t target, ServerFlag flag, bool indicator, MailboxType mailbox)
@@ -151,9 +138,7 @@ void ImapUpdateFlagTask::updateVoicemailMessageSeen()
     Log::debug(p + "updateVm updated, uid = " + std::to_string(uid));
     vm.setUnseenFlag(!setIndicator);
     vm.setUpdateTimeSecs(now);
-    withClient([&](KrVisualVoicemailClient& client) {
-        client.notifyVoicemailManagementMessageEvent(vm.toKrVoicemail(), VoicemailMessageManagementType::Update);
-    });
+    messageEvent(vm, VoicemailMessageManagementType::Update);
 }
 
 void ImapUpdateFlagTask::updateVoicemailGreetingActive()
@@ -177,7 +162,7 @@ void ImapUpdateFlagTask::updateVoicemailGreetingActive()
     Log::debug(p + "updateG updated, uid = " + std::to_string(uid));
     g.setActiveFlag(setIndicator);
     g.setUpdateTimeSecs(now);
-    raiseGreetingUpdate(g);
+    greetingEvent(g, VoicemailMessageManagementType::Update);
 }
 
 // ---- ImapUpdateFlagsTask ----
@@ -202,12 +187,7 @@ bool ImapUpdateFlagsTask::call(const std::atomic<bool>& cancel)
 bool ImapUpdateFlagsTask::executeTask(const std::atomic<bool>& cancel)
 {
     const std::string name = "ImapUpdateFlagsTask";
-    Log::debug(name + "::executeTask: cancelled = " + flag01(cancel.load()));
-    if (cancel.load()) {
-        Log::debug(name + "::executeTask: cancelled (3), exiting");
-    } else if (!mStatusConfig.isSet()) {
-        Log::error(name + "::executeTask: statusConfig not set:");
-    } else {
+    return executeFrame(name, cancel, [&] {
         if (uid == 0) {
             // The PhoneNumber greeting lives only in the store.
             mUpdatedOnServer = true;
@@ -218,11 +198,7 @@ bool ImapUpdateFlagsTask::executeTask(const std::atomic<bool>& cancel)
         }
         if (!cancel.load() && mUpdatedOnServer)
             updateStore();
-        if (cancel.load())
-            Log::debug(name + "::executeTask: cancelled (2), exiting");
-    }
-    Log::debug(name + "::executeTask: ret = 1");
-    return true;
+    });
 }
 
 void ImapUpdateFlagsTask::updateStore()
@@ -238,14 +214,14 @@ void ImapUpdateFlagsTask::updateStore()
     // The chosen greeting first, then each one that lost its active state.
     for (const Db::DbChange& change : changes)
         if (change.greetingUpdated && change.greeting.hasId() && change.greeting.getId() == voicemailGreetingId)
-            raiseGreetingUpdate(change.greeting);
+            greetingEvent(change.greeting, VoicemailMessageManagementType::Update);
     for (const Db::DbChange& change : changes) {
         if (!change.greetingUpdated || !change.greeting.hasId() || change.greeting.getId() == voicemailGreetingId)
             continue;
         const Data::KrGreetingInternal& g = change.greeting;
         Log::debug(p + "need to update greeting = " + g.toString());
         if (g.getType() != GreetingType::Name && g.getType() != GreetingType::Custom) {
-            raiseGreetingUpdate(g);
+            greetingEvent(g, VoicemailMessageManagementType::Update);
             continue;
         }
         bool updated = false;
@@ -259,7 +235,7 @@ void ImapUpdateFlagsTask::updateStore()
         }
         Log::debug(p + "greeting active flag updated = " + flag01(updated));
         if (updated)
-            raiseGreetingUpdate(g);
+            greetingEvent(g, VoicemailMessageManagementType::Update);
         else
             Log::error(p + "Unable to update greeting = " + g.toString());
     }
@@ -289,12 +265,7 @@ bool ImapDeleteTask::call(const std::atomic<bool>& cancel)
 bool ImapDeleteTask::executeTask(const std::atomic<bool>& cancel)
 {
     const std::string name = "ImapDeleteTask";
-    Log::debug(name + "::executeTask: cancelled = " + flag01(cancel.load()));
-    if (cancel.load()) {
-        Log::debug(name + "::executeTask: cancelled (3), exiting");
-    } else if (!mStatusConfig.isSet()) {
-        Log::error(name + "::executeTask: statusConfig not set:");
-    } else {
+    return executeFrame(name, cancel, [&] {
         mDeletedOnServer =
             changeServer(name, "deleteUid", uid, cancel, [&] { return deleteUid(uid, mailboxType, cancel); });
         Log::debug(name + "::executeTask: mDeletedOnServer = " + flag01(mDeletedOnServer));
@@ -307,11 +278,7 @@ bool ImapDeleteTask::executeTask(const std::atomic<bool>& cancel)
                     promotePhoneNumberGreeting();
             }
         }
-        if (cancel.load())
-            Log::debug(name + "::executeTask: cancelled (2), exiting");
-    }
-    Log::debug(name + "::executeTask: ret = 1");
-    return true;
+    });
 }
 
 bool ImapDeleteTask::deleteUid(std::uint32_t target, MailboxType mailbox, const std::atomic<bool>& cancel)

@@ -34,6 +34,10 @@ protected:
     // The base of the greeting and delete tasks: fields of their own.
     ImapUpdateFlagTask(Enums::ServerTask serverTask, Enums::MailboxType mailboxType);
 
+    // The frame of the executeTask of this family: the shared start (a cancelled run logs
+    // "cancelled (3), exiting"), then work() when the run may go on, then the closing lines. Returns true.
+    template <class Work>
+    bool executeFrame(const std::string& name, const std::atomic<bool>& cancel, Work work);
     // Step shared by the three tasks: runs change (the server change), logging a failure under
     // name; "not found" asks for a resynchronisation of the mailbox. A failure is raised again
     // unless the run was cancelled, when the result is false. A renumbered mailbox fails at once.

@@ -651,6 +651,21 @@ constexpr std::size_t MaxMetadataValue = 64 * 1024;
 
 } // namespace
 
+std::unique_ptr<Imap::ImapResponse> VVMCtCoreAccount::queryOrRaise(const std::string& name, const std::string& logName,
+                                                                   const std::string& command)
+{
+    std::string response;
+    std::string errorResponse;
+    const bool sent = execeuteSimpleCustomCommand(command, response, errorResponse, 0, 0, nullptr, "");
+    if (Log::debugEnabled())
+        Log::debug(logName + ": sent = " + flag01(sent) + ", responseData = " + Utils::ToPrintable(response, true));
+    auto answer = std::make_unique<Imap::ImapResponse>(response);
+    const std::string error = checkQuery(name, sent, response, errorResponse, answer.get());
+    if (!error.empty())
+        raise(ImapErrorPrefix, error);
+    return answer;
+}
+
 std::string VVMCtCoreAccount::getMetaData(Enums::MailboxType mailboxType, const std::string& entry)
 {
     Log::debug("VVMCtCoreAccount::getMetaData: mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType)
@@ -665,18 +680,9 @@ std::string VVMCtCoreAccount::getMetaData(Enums::MailboxType mailboxType, const 
     }
     const std::string command = fill(MetadataTemplate, {{"__MAILBOX__", mailboxArgument(mailboxType)},
                                                         {"__ENTRY__", entryArgument}});
-    std::string response;
-    std::string errorResponse;
-    const bool sent = execeuteSimpleCustomCommand(command, response, errorResponse, 0, 0, nullptr, "");
-    if (Log::debugEnabled())
-        Log::debug("VVMCtCoreAccount:getMetaData: sent = " + flag01(sent)
-                   + ", responseData = " + Utils::ToPrintable(response, true));
-    const Imap::ImapResponse answer(response);
-    const std::string error = checkQuery("getMetaData", sent, response, errorResponse, &answer);
-    if (!error.empty())
-        raise(ImapErrorPrefix, error);
+    const auto answer = queryOrRaise("getMetaData", "VVMCtCoreAccount:getMetaData", command);
     // The METADATA responses alone: mailbox news the server adds around them holds no value.
-    const std::string result = parseGetMetaDataResponse(Utils::ToString(answer.untagged("METADATA"), "\r\n"));
+    const std::string result = parseGetMetaDataResponse(Utils::ToString(answer->untagged("METADATA"), "\r\n"));
     Log::debug("VVMCtCoreAccount::getMetaData: ret = " + result);
     return result;
 }
@@ -728,18 +734,9 @@ std::map<Enums::ServerQuotaItem, std::string> VVMCtCoreAccount::getQuotaRoot(Enu
 {
     Log::debug("VVMCtCoreAccount::getQuotaRoot: mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType));
     const std::string command = fill(QuotaTemplate, {{"__MAILBOX__", mailboxArgument(mailboxType)}});
-    std::string response;
-    std::string errorResponse;
-    const bool sent = execeuteSimpleCustomCommand(command, response, errorResponse, 0, 0, nullptr, "");
-    if (Log::debugEnabled())
-        Log::debug("VVMCtCoreAccount::getQuotaRoot: sent = " + flag01(sent)
-                   + ", responseData = " + Utils::ToPrintable(response, true));
-    const Imap::ImapResponse answer(response);
-    const std::string error = checkQuery("getQuotaRoot", sent, response, errorResponse, &answer);
-    if (!error.empty())
-        raise(ImapErrorPrefix, error);
+    const auto answer = queryOrRaise("getQuotaRoot", "VVMCtCoreAccount::getQuotaRoot", command);
     // The QUOTA line of the root (the first one); the QUOTAROOT line before it names the root only.
-    const auto quotas = answer.untagged("QUOTA");
+    const auto quotas = answer->untagged("QUOTA");
     const std::map<Enums::ServerQuotaItem, std::string> result =
         parseGetQuotaResponse(quotas.empty() ? std::string() : quotas.front());
     Log::debug("VVMCtCoreAccount::getQuotaRoot: ret = " + Utils::ToString(result, ","));

@@ -114,6 +114,10 @@ protected:
                                                     int minProgressIntervalMillis = 0,
                                                     ImapProgressCallback progress = nullptr,
                                                     const std::string& contextId = std::string());
+    // One query of the server configuration (METADATA, QUOTAROOT): sent without progress, its
+    // answer logged under logName and judged; an error is thrown as an IMAP error.
+    std::unique_ptr<Imap::ImapResponse> queryOrRaise(const std::string& name, const std::string& logName,
+                                                     const std::string& command);
     // Logs and throws the error of a command method.
     [[noreturn]] static void raise(const std::string& prefix, const std::string& error);
 

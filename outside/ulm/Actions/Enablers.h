@@ -19,6 +19,8 @@ public:
     using QObject::QObject;
 signals:
     void commsSessionsLimitExceeded();
+    // Whether a new communication may start.
+    void enable(bool enabled);
 };
 
 // Offers e-mail actions only when a mail program is the default.

@@ -14,12 +14,15 @@ class Config
 {
 public:
     Config() = default;
+    virtual ~Config() = default;
+    Config(const Config&) = default;
+    Config& operator=(const Config&) = default;
     // A configuration read from its XML text (getXml()). The name and the two flags (print,
     // validate) are the core's and unused here: the program writes a configuration to its log
     // itself, secrets masked.
     Config(const QString& xml, const QString& name, bool print, bool validate);
 
-    QVariant value(int key) const { return m_Values.value(key); }
+    virtual QVariant value(int key) const { return m_Values.value(key); }
     void setValue(int key, const QVariant& value) { m_Values.insert(key, value); }
     // A value with its provisioning name (such as "sip-password"), as the XML text shows it.
     void setValue(int key, const QString& name, const QVariant& value);

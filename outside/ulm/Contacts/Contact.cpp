@@ -36,5 +36,14 @@ void Contact::setNumberLabel(const QString& number, const QString& label)
     emit changed();
 }
 
+Presence::PresenceData* Contact::getPresence() const
+{
+    if (!m_HasPresence)
+        return nullptr;
+    if (!m_Presence)
+        m_Presence = new Presence::PresenceData(m_Id, const_cast<Contact*>(this));
+    return m_Presence;
+}
+
 } // namespace Contacts
 } // namespace Ulm

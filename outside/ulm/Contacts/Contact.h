@@ -2,6 +2,8 @@
 
 #include "outside/ulm/Contacts/IContact.h"
 
+#include "outside/ulm/Presence/PresenceData.h"
+
 #include <QMap>
 
 namespace Ulm {
@@ -72,6 +74,9 @@ public:
         emit presenceRequestAnswered();
     }
     int acceptCalls() const { return m_AcceptCalls; }
+    // The presence data is made on first use and lives with the contact.
+    Presence::PresenceData* getPresence() const override;
+    void setHasPresence(bool hasPresence) { m_HasPresence = hasPresence; }
     void setFavourite(bool favourite) { m_Favourite = favourite; }
     void setSubscribed(bool subscribed) { m_Subscribed = subscribed; }
     void setOrigins(bool fromDirectory, bool fromCarrierBook)
@@ -103,6 +108,8 @@ private:
     QString m_Text;
     int m_SubscribeCalls = 0;
     int m_AcceptCalls = 0;
+    bool m_HasPresence = true;
+    mutable Presence::PresenceData* m_Presence = nullptr;
     bool m_Temporary = false;
     int m_UnsubscribeCalls = 0;
 };

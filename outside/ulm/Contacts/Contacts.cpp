@@ -1,5 +1,6 @@
 #include "outside/ulm/Contacts/Contacts.h"
 
+#include "outside/ulm/Models/ContactListModel.h"
 #include "outside/ulm/Models/PresenceRequestsModel.h"
 
 namespace Ulm {
@@ -11,11 +12,34 @@ Contacts::Contacts(QObject* parent)
     , m_PresenceRequests(new Models::PresenceRequestsModel(this))
 {
     m_Own->setOwnContact(true);
+    m_Lists << new Models::ContactListModel(3, {}, this)
+            << new Models::ContactListModel(0x1003, [](const IContact& c) { return c.isFavourite(); }, this)
+            << new Models::ContactListModel(0x8000, [](const IContact&) { return false; }, this);
+    m_GroupsModel = new Models::ContactListModel(0, {}, this);
 }
 
 QAbstractItemModel* Contacts::getModel(int id) const
 {
-    return id == 132 ? m_PresenceRequests : nullptr;
+    if (id == 132)
+        return m_PresenceRequests;
+    for (Models::ContactListModel* list : m_Lists) {
+        if (list->kind() == id)
+            return list;
+    }
+    return nullptr;
+}
+
+QAbstractItemModel* Contacts::getGroupsModel() const
+{
+    return m_GroupsModel;
+}
+
+void Contacts::refreshLists()
+{
+    const QList<ContactPtr> contacts = m_Contacts.values();
+    for (Models::ContactListModel* list : m_Lists)
+        list->reset(contacts);
+    m_GroupsModel->reset(contacts);
 }
 
 void Contacts::addFavourite(const QString& id)
@@ -23,6 +47,7 @@ void Contacts::addFavourite(const QString& id)
     m_Calls << QStringLiteral("addFavourite ") + id;
     if (auto* contact = qobject_cast<Contact*>(m_Contacts.value(id).data()))
         contact->setFavourite(true);
+    refreshLists();
 }
 
 void Contacts::removeFavourite(const QString& id)
@@ -30,6 +55,7 @@ void Contacts::removeFavourite(const QString& id)
     m_Calls << QStringLiteral("removeFavourite ") + id;
     if (auto* contact = qobject_cast<Contact*>(m_Contacts.value(id).data()))
         contact->setFavourite(false);
+    refreshLists();
 }
 
 void Contacts::addContact(const ContactPtr& contact, bool, bool, bool)
@@ -42,6 +68,7 @@ void Contacts::addContact(const ContactPtr& contact, bool, bool, bool)
                    contact->getDisplayName());
     twin->setAddress(contact->getAddress());
     m_Contacts.insert(twin->getId(), twin);
+    refreshLists();
 }
 
 ContactPtr Contacts::getSimilarContact(const ContactPtr& contact, bool) const
@@ -61,6 +88,7 @@ void Contacts::removeContact(const ContactPtr& contact)
         return;
     m_Calls << QStringLiteral("removeContact ") + contact->getId();
     m_Contacts.remove(contact->getId());
+    refreshLists();
 }
 
 void Contacts::removeGroup(int id)
@@ -84,6 +112,7 @@ ContactPtr Contacts::putContact(const QString& id, const QString& name, const QS
     contact->setNames(QString(), QString(), QString(), name);
     contact->setAddress(address);
     m_Contacts.insert(id, contact);
+    refreshLists();
     return contact;
 }
 
@@ -94,6 +123,16 @@ IGroup* Contacts::putGroup(int id, const QString& name)
     m_Groups.insert(id, group);
     emit groupAdded(id);
     return group;
+}
+
+ContactPtr Contacts::getContactByField(int field, const QString& value) const
+{
+    for (const ContactPtr& contact : m_Contacts) {
+        const QVariant stored = contact->getPropertyValue(field);
+        if (stored.isValid() && stored.toString() == value)
+            return contact;
+    }
+    return ContactPtr();
 }
 
 } // namespace Contacts

@@ -12,6 +12,7 @@
 
 namespace Ulm {
 namespace Models {
+class ContactListModel;
 class PresenceRequestsModel;
 }
 namespace Contacts {
@@ -41,12 +42,17 @@ public:
     // The stored contact with the same address, null when none.
     ContactPtr getSimilarContact(const ContactPtr& contact, bool stored) const;
     ContactPtr getContact(const QString& id) const { return m_Contacts.value(id); }
+    // The first stored contact whose property of the given field number reads value as text.
+    ContactPtr getContactByField(int field, const QString& value) const;
     void removeContact(const ContactPtr& contact);
     // A new contact that is not in the store (type -1: no particular kind).
     ContactPtr createContact(int type);
 
-    // The store's list models by number; 132 is the list of pending presence requests.
+    // The store's list models by number: 3 all contacts, 0x1003 the favourites, 0x8000 the
+    // executives, 132 the pending presence requests; null for any other number.
     QAbstractItemModel* getModel(int id) const;
+    // The main contact list, by group.
+    QAbstractItemModel* getGroupsModel() const;
     Models::PresenceRequestsModel* presenceRequests() const { return m_PresenceRequests; }
 
     IGroup* getGroup(int id) const { return m_Groups.value(id); }
@@ -61,10 +67,15 @@ signals:
     void groupAdded(int id);
     void groupRemoved(int id);
     void furiganaSelectedChanged();
+    // The contacts of the remote stores are loaded.
+    void remoteContactsLoaded();
 
 private:
+    void refreshLists();
     OwnContact* m_Own;
     Models::PresenceRequestsModel* m_PresenceRequests;
+    QList<Models::ContactListModel*> m_Lists;
+    Models::ContactListModel* m_GroupsModel = nullptr;
     QMap<QString, ContactPtr> m_Contacts;
     QMap<int, IGroup*> m_Groups;
     QStringList m_Calls;

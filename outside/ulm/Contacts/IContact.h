@@ -11,6 +11,9 @@
 #include <QString>
 
 namespace Ulm {
+namespace Presence {
+class PresenceData;
+}
 namespace Contacts {
 
 // The part of the core's contact interface that the user interface reads. Contacts are owned by
@@ -81,6 +84,8 @@ public:
     // accepting completes the request in the core.
     virtual void setTemporary(bool temporary) = 0;
     virtual void acceptPresenceRequest() = 0;
+    // The contact's presence (state, note, picture); null when the core keeps none for it.
+    virtual Presence::PresenceData* getPresence() const { return nullptr; }
 
 signals:
     void changed();

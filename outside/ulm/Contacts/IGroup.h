@@ -19,16 +19,21 @@ public:
 
     int getId() const { return m_Id; }
     QString getName() const { return m_Name; }
+    // Whether a search fills the group right now.
+    bool isSearching() const { return m_Searching; }
 
 public slots:
     void setName(const QString& name) { m_Name = name; emit nameChanged(); }
+    void setSearching(bool searching) { m_Searching = searching; emit searchingChanged(); }
 
 signals:
     void nameChanged();
+    void searchingChanged();
 
 private:
     int m_Id;
     QString m_Name;
+    bool m_Searching = false;
 };
 
 } // namespace Contacts

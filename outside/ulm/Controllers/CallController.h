@@ -1,6 +1,8 @@
 #pragma once
 
+#include "outside/ulm/Contacts/IContact.h"
 #include "outside/ulm/MediaEngine/IMediaHandlerAudio.h"
+#include "outside/ulm/Services/CallSettingsObject.h"
 
 #include <QObject>
 
@@ -23,6 +25,12 @@ public:
     void toggleMicrophoneMuteInOpenCall() { m_MicrophoneMuted = !m_MicrophoneMuted; }
     bool microphoneMuted() const { return m_MicrophoneMuted; }
 
+signals:
+    void outgoingCall();
+    void incomingCall();
+    // A call's remote party was matched with a contact.
+    void callContactSynchronized(Ulm::Contacts::IContact* contact);
+
 private:
     MediaEngine::IMediaHandlerAudio* m_Audio;
     MediaEngine::IMediaHandlerVideo* m_Video;
@@ -43,6 +51,8 @@ public:
     using QObject::QObject;
 signals:
     void servicesReady();
+    void triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Type type, bool active);
+    void callForwardingFailed();
 };
 
 // The desktop calendar's meetings; it asks the program once whether it may read them.

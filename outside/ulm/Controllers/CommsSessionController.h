@@ -28,6 +28,9 @@ signals:
     void handleBackgroundActivationChange();
     // Something was dropped on a communication's view (the view's drop reaches it).
     void droppedOnCommunication();
+    // The chat in front changed (its address), and chat activity happened.
+    void chatChanged(QString jid);
+    void chatActivityChanged();
 
 public slots:
     void preferencesChanged(bool) { m_Calls << QStringLiteral("preferencesChanged"); }

@@ -1,5 +1,7 @@
 #include "outside/ulm/Data/UserLocalDataDb.h"
 
+#include "outside/ulm/Setting/SettingsNotifier.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,14 +55,18 @@ QVariant UserLocalDataDb::userSetting(int key, const QVariant& defaultValue) con
 
 void UserLocalDataDb::setUserSetting(int key, const QVariant& value)
 {
-    QMutexLocker lock(&m_Mutex);
-    m_UserSettings.insert(key, value);
-    if (m_File.isEmpty())
-        return;
-    QSettings ini(m_File, QSettings::IniFormat);
-    ini.setValue(kGroup + QString::number(key), value);
-    ini.sync();
-    QFile::setPermissions(m_File, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        QMutexLocker lock(&m_Mutex);
+        m_UserSettings.insert(key, value);
+        if (!m_File.isEmpty()) {
+            QSettings ini(m_File, QSettings::IniFormat);
+            ini.setValue(kGroup + QString::number(key), value);
+            ini.sync();
+            QFile::setPermissions(m_File, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+    }
+    // Observers hear of every write, outside the lock (they read the value back).
+    Setting::SettingsNotifier::instance()->notify(Setting::UserKey(key), value, this);
 }
 
 QVariant UserLocalDataDb::namedValue(const QString& name, const QVariant& defaultValue) const

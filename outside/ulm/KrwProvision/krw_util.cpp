@@ -1,9 +1,25 @@
 #include "outside/ulm/KrwProvision/krw_util.h"
 
+#include <QStringList>
+
 namespace Ulm {
 namespace KrwProvision {
 namespace {
 bool expired = false;
+}
+
+QMap<int, QString> krw_util::getKrwNameProperyMapFromDisplayName(const QString& displayName)
+{
+    QMap<int, QString> names;
+    QStringList words = displayName.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return names;
+    names.insert(4, words.takeFirst());
+    if (!words.isEmpty())
+        names.insert(6, words.takeLast());
+    if (!words.isEmpty())
+        names.insert(48, words.join(QLatin1Char(' ')));
+    return names;
 }
 
 bool krw_util::isTroubleshootingTimeExpired()

@@ -88,6 +88,28 @@ void Timeline::voicemailTypeFilterChagned(Ulm::Data::Comms::VisualVoicemailType 
     m_Calls << QStringLiteral("voicemailTypeFilterChagned %1").arg(int(type));
 }
 void Timeline::pauseMedia() { m_Calls << QStringLiteral("pauseMedia"); }
+void Timeline::mediaMuteChanged(bool mute) { m_Calls << QStringLiteral("mediaMuteChanged %1").arg(mute); }
+void Timeline::mediaVolumeChanged(int volume) { m_Calls << QStringLiteral("mediaVolumeChanged %1").arg(volume); }
+void Timeline::messageTypeFilterChanged(Ulm::Data::Comms::MessageType type)
+{
+    m_Calls << QStringLiteral("messageTypeFilterChanged %1").arg(int(type));
+}
+void Timeline::blfContactTypeFilterChanged(Ulm::Data::Comms::BLFContactType type)
+{
+    m_Calls << QStringLiteral("blfContactTypeFilterChanged %1").arg(int(type));
+}
+void Timeline::onMeetingInfoCreated(Ulm::Data::Call::KrwMeetingInfo* info)
+{
+    m_Calls << QStringLiteral("onMeetingInfoCreated");
+    if (info)
+        info->setParent(this);
+}
+void Timeline::onCustomMeetingDeleted(int index) { m_Calls << QStringLiteral("onCustomMeetingDeleted %1").arg(index); }
+void Timeline::onCustomMeetingSaved() { m_Calls << QStringLiteral("onCustomMeetingSaved"); }
+void Timeline::clearMissedCalls() { m_Calls << QStringLiteral("clearMissedCalls"); }
+void Timeline::clearMissedCallsAndVoiceMails() { m_Calls << QStringLiteral("clearMissedCallsAndVoiceMails"); }
+void Timeline::clearMissedChatItems() { m_Calls << QStringLiteral("clearMissedChatItems"); }
+void Timeline::clearUnreadVoiceMails() { m_Calls << QStringLiteral("clearUnreadVoiceMails"); }
 void Timeline::onBlfInfoReceived(Ulm::Data::Call::KrBLFInfo*) { m_Calls << QStringLiteral("onBlfInfoReceived"); }
 void Timeline::onBlfContactStateChanged(Ulm::Data::Call::KrBLFInfo*)
 {

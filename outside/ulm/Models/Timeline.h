@@ -2,6 +2,7 @@
 
 #include "outside/ulm/Data/Comms.h"
 #include "outside/ulm/Data/KrBLFInfo.h"
+#include "outside/ulm/Data/TimeLineInfo.h"
 #include "outside/ulm/Models/TimelineEntry.h"
 
 #include <QAbstractListModel>
@@ -52,6 +53,9 @@ signals:
     void voicemailDeleteFailed();
     void voicemailSetReadStatusFailed();
     void clearSelectedTimelineEntry();
+    void deleteTimelineCallIds(const QList<int>& ids);
+    void deleteTimelineChatIds(const QStringList& ids);
+    void removeSelectedItemFromPanelC(QStringList ids);
 
 public slots:
     void setLastCallLogsVisitedTime(const QDateTime& time);
@@ -61,6 +65,18 @@ public slots:
     void callLogFilterChanged(Ulm::Data::Comms::CallLogDirection direction);
     void voicemailTypeFilterChagned(Ulm::Data::Comms::VisualVoicemailType type);
     void pauseMedia();
+    void mediaMuteChanged(bool mute);
+    void mediaVolumeChanged(int volume);
+    void messageTypeFilterChanged(Ulm::Data::Comms::MessageType type);
+    void blfContactTypeFilterChanged(Ulm::Data::Comms::BLFContactType type);
+    // Takes the record.
+    void onMeetingInfoCreated(Ulm::Data::Call::KrwMeetingInfo* info);
+    void onCustomMeetingDeleted(int index);
+    void onCustomMeetingSaved();
+    void clearMissedCalls();
+    void clearMissedCallsAndVoiceMails();
+    void clearMissedChatItems();
+    void clearUnreadVoiceMails();
     void refreshUI();
     void onBlfInfoReceived(Ulm::Data::Call::KrBLFInfo* info);
     void onBlfContactStateChanged(Ulm::Data::Call::KrBLFInfo* info);

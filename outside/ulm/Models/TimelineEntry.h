@@ -20,7 +20,7 @@ class TimelineEntry : public QObject
     Q_PROPERTY(int subType READ getSubType CONSTANT)
 
 public:
-    enum Type { Call = 0, Chat = 1, VoiceMail = 2 };
+    enum Type { Call = 0, Chat = 1, VoiceMail = 2, Meeting = 4 };
     Q_ENUM(Type)
     // The media of an entry; a voicemail's subtype tells audio, video or fax.
     enum SubType { Audio = 0, Video = 1, Fax = 2 };

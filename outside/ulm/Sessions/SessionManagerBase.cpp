@@ -52,6 +52,10 @@ SessionManagerBase::SessionManagerBase(QObject* parent, const SessionParts& part
         m_VvmHandler = new Communications::KrVvmHandler(this);
     if (parts.messageHandler)
         m_MessageHandler = new Communications::KrMessageHandler(this);
+    if (parts.remoteContactsManager)
+        m_RemoteContactsManager = new Contacts::KrwImportContactsManager(this);
+    if (parts.chatController)
+        m_ChatController = new Controllers::KrwChatController(m_MessageHandler, this);
     // The user's settings live in the data folder once a user signed in; a session without a
     // signed-in user (or without a data folder) keeps them in memory.
     const QString dataFolder = Setting::Settings::path(1);

@@ -1,17 +1,23 @@
 #pragma once
 
 #include "outside/ulm/Blf/BlfController.h"
+#include "outside/ulm/Communications/GreetingsData.h"
 #include "outside/ulm/Communications/KrMessageHandler.h"
 #include "outside/ulm/Communications/KrVvmHandler.h"
 #include "outside/ulm/Communications/ProtocolUriSchemeHandler.h"
 #include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/KrwSCA/KrwScaCallController.h"
 #include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Contacts/KrwImportContactsManager.h"
 #include "outside/ulm/Controllers/CallController.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
+#include "outside/ulm/Controllers/KrwChatController.h"
+#include "outside/ulm/Data/TimeLineInfo.h"
 #include "outside/ulm/Data/UserLocalDataDb.h"
 #include "outside/ulm/KrwLog/KrwTroubleshootLogHandler.h"
 #include "outside/ulm/Search/SearchController.h"
+#include "outside/ulm/Search/SignalMediator.h"
+#include "outside/ulm/Sessions/SubSession.h"
 #include "outside/ulm/Sessions/TundraSipSession.h"
 #include "outside/ulm/Utils/UserSettingChangeHelper.h"
 
@@ -43,11 +49,13 @@ struct SessionParts {
     bool sipSession = true;
     bool vvmHandler = true;
     bool messageHandler = true;
+    bool remoteContactsManager = true;
+    bool chatController = true;
 
     static SessionParts none()
     {
-        return SessionParts{false, false, false, false, false, false, false, false,
-                            false, false, false, false, false, false, false};
+        return SessionParts{false, false, false, false, false, false, false, false, false,
+                            false, false, false, false, false, false, false, false};
     }
 };
 
@@ -93,6 +101,17 @@ public:
         return m_VvmHandler;
     }
     Communications::KrMessageHandler* krMessageHandler() const { return m_MessageHandler; }
+    // Imports of remote contacts (Google, Outlook, the carrier's store, CSV files).
+    Contacts::KrwImportContactsManager* getRemoteContactsManager() const { return m_RemoteContactsManager; }
+    // The chats; its message handler is the session's message handler.
+    Controllers::KrwChatController* krwChatController() const { return m_ChatController; }
+    // The search back ends' error signals (made on first use).
+    Controllers::Search::SignalMediator* initSearchErrorSignals()
+    {
+        if (!m_SearchSignals)
+            m_SearchSignals = new Controllers::Search::SignalMediator(this);
+        return m_SearchSignals;
+    }
     // The user's data folder (empty while the core has no data folder).
     QString getDataPath() const { return m_DataPath; }
     bool isNetworkAvailable() const { return m_NetworkAvailable; }
@@ -122,6 +141,19 @@ signals:
     void guestJoinLinkReceived(const QString& link);
     void rovaOrConferoAuthorizationFailed();
     void outlookFirstRunDialogAccepted(bool contacts, bool calendar);
+    // The connection to the service was lost or came back.
+    void reconnectionStateChanged(int state);
+    void sendVoicemailList(QList<Ulm::Data::Call::TimeLineInfo*> list);
+    void deletedVoicemailMessage(const QString& id, Ulm::Communications::DeleteStatus status);
+    void voicemailHeardFlagChanged(const QString& id, const bool& heard);
+    void activeVoicemailGreetingChanged(Ulm::Communications::GreetingsData* greeting);
+    void savingVoicemailSettingFailed();
+    void vvmGreetingDeleted(KorvelVisualVoicemail::Enums::GreetingType type);
+    void enableGUIComponents(const bool& enable);
+    void contactPresenceUpdated();
+    void subSessionStateChanged(Ulm::Sessions::SessionManagerBase* session, const Ulm::Sessions::SubSession* subSession,
+                                Ulm::Sessions::SubSession::State state);
+    void showGenericError();
 
 public slots:
     void handleAboutToShutdown() { m_Calls << QStringLiteral("handleAboutToShutdown"); }
@@ -148,6 +180,9 @@ private:
     TundraSipSession* m_SipSession = nullptr;
     Communications::KrVvmHandler* m_VvmHandler = nullptr;
     Communications::KrMessageHandler* m_MessageHandler = nullptr;
+    Contacts::KrwImportContactsManager* m_RemoteContactsManager = nullptr;
+    Controllers::KrwChatController* m_ChatController = nullptr;
+    Controllers::Search::SignalMediator* m_SearchSignals = nullptr;
     QString m_DataPath;
     bool m_NetworkAvailable = true;
     bool m_SfbWindowingModel = false;

@@ -1,5 +1,7 @@
 #include "outside/ulm/Setting/ApplicationSettings.h"
 
+#include "outside/ulm/Setting/SettingsNotifier.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -8,15 +10,19 @@ namespace Ulm {
 namespace Setting {
 namespace {
 
-// Numeric keys sit in one group of the ini file, beside the named keys the program keeps there.
-const QString kGroup = QStringLiteral("application");
+} // namespace
 
-QString keyName(int key)
+ApplicationSettings::ApplicationSettings(int kind)
+    : m_Kind(kind)
+    // Numeric keys sit in one group of the ini file, beside the named keys the program keeps there.
+    , m_Group(kind == SettingKey::Proxy ? QStringLiteral("proxy") : QStringLiteral("application"))
 {
-    return kGroup + QLatin1Char('/') + QString::number(key);
 }
 
-} // namespace
+QString ApplicationSettings::keyName(int key) const
+{
+    return m_Group + QLatin1Char('/') + QString::number(key);
+}
 
 void ApplicationSettings::setFile(const QString& iniPath)
 {
@@ -28,10 +34,10 @@ void ApplicationSettings::setFile(const QString& iniPath)
     m_Named.clear();
     QSettings settings(m_File, QSettings::IniFormat);
     for (const QString& name : settings.allKeys()) {
-        if (!name.startsWith(kGroup + QLatin1Char('/')))
+        if (!name.startsWith(m_Group + QLatin1Char('/')))
             m_Named.insert(name, settings.value(name));
     }
-    settings.beginGroup(kGroup);
+    settings.beginGroup(m_Group);
     for (const QString& name : settings.childKeys()) {
         bool ok = false;
         const int key = name.toInt(&ok);
@@ -54,13 +60,16 @@ QVariant ApplicationSettings::value(int key, const QVariant& defaultValue) const
 
 void ApplicationSettings::setValue(int key, const QVariant& value)
 {
-    QMutexLocker lock(&m_Mutex);
-    m_Values.insert(key, value);
-    // The store writes into an existing data folder only; it never makes one of its own.
-    if (!m_File.isEmpty() && QFileInfo(m_File).dir().exists()) {
-        QSettings settings(m_File, QSettings::IniFormat);
-        settings.setValue(keyName(key), value);
+    {
+        QMutexLocker lock(&m_Mutex);
+        m_Values.insert(key, value);
+        // The store writes into an existing data folder only; it never makes one of its own.
+        if (!m_File.isEmpty() && QFileInfo(m_File).dir().exists()) {
+            QSettings settings(m_File, QSettings::IniFormat);
+            settings.setValue(keyName(key), value);
+        }
     }
+    SettingsNotifier::instance()->notify(SettingKey(static_cast<SettingKey::Kind>(m_Kind), key), value);
 }
 
 bool ApplicationSettings::contains(int key) const

@@ -14,6 +14,9 @@ namespace Setting {
 // survive a restart; unbound, they live in memory only. Tests set and clear values directly.
 class ApplicationSettings {
 public:
+    // The kind of its keys (application 1, proxy 2), named in the change reports.
+    explicit ApplicationSettings(int kind = 1);
+
     // The ini file that keeps the values; an empty path keeps them in memory only. Binding reads
     // the values the file holds, in place of those in memory.
     void setFile(const QString& iniPath);
@@ -35,6 +38,10 @@ public:
     void removeNamedGroup(const QString& group);
 
 private:
+    QString keyName(int key) const;
+
+    const int m_Kind;
+    const QString m_Group;
     mutable QMutex m_Mutex;
     QString m_File;
     QHash<int, QVariant> m_Values;

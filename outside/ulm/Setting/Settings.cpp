@@ -3,6 +3,7 @@
 #include "outside/ulm/Data/UserLocalDataDb.h"
 
 #include "outside/ulm/Setting/ApplicationSettings.h"
+#include "outside/ulm/Setting/SettingsNotifier.h"
 
 #include <QDir>
 #include <QHash>
@@ -18,6 +19,7 @@ struct State {
     int krwUpgrades = 0;
     int troubleShootingStatus = 0;
     QString loginUsername;
+    bool convocatVariant = false;
 };
 
 State& state()
@@ -30,6 +32,66 @@ State& state()
 
 QString Settings::KHelpFileUrl = QStringLiteral("https://help.example.com/tessel/index.html");
 QString Settings::KForgotPasswordUrl;
+int Settings::KChatMaxMessageLength = 3000;
+
+Settings::Settings(int kind, Data::UserLocalDataDb* userData, QObject*)
+    : m_Kind(kind)
+    , m_UserData(kind == SettingKey::User ? userData : nullptr)
+{
+}
+
+QVariant Settings::value(const SettingKey& key, const QVariant& defaultValue, bool, bool) const
+{
+    switch (m_Kind) {
+    case SettingKey::User:
+        return m_UserData ? m_UserData->userSetting(key.number(), defaultValue) : defaultValue;
+    case SettingKey::Application:
+        return applicationSettings().value(key.number(), defaultValue);
+    case SettingKey::Proxy:
+        return proxySettings().value(key.number(), defaultValue);
+    default:
+        return defaultValue;
+    }
+}
+
+void Settings::setValue(const SettingKey& key, const QVariant& value)
+{
+    switch (m_Kind) {
+    case SettingKey::User:
+        if (m_UserData)
+            m_UserData->setUserSetting(key.number(), value);
+        break;
+    case SettingKey::Application:
+        applicationSettings().setValue(key.number(), value);
+        break;
+    case SettingKey::Proxy:
+        proxySettings().setValue(key.number(), value);
+        break;
+    default:
+        break;
+    }
+}
+
+SettingsNotifier* Settings::getNotifier()
+{
+    return SettingsNotifier::instance();
+}
+
+ApplicationSettings& Settings::proxySettings()
+{
+    static ApplicationSettings settings(SettingKey::Proxy);
+    return settings;
+}
+
+bool Settings::isConvocatVariant()
+{
+    return state().convocatVariant;
+}
+
+void Settings::setConvocatVariant(bool on)
+{
+    state().convocatVariant = on;
+}
 
 QString Settings::getLoginUsername()
 {
@@ -87,9 +149,11 @@ void Settings::setPath(int kind, const QString& path)
 {
     state().paths.insert(kind, path);
     // The application settings live in an ini file in the writable data folder.
-    if (kind == 1)
+    if (kind == 1) {
         applicationSettings().setFile(path.isEmpty() ? QString()
                                                      : QDir(path).filePath(QStringLiteral("application_setting.ini")));
+        proxySettings().setFile(path.isEmpty() ? QString() : QDir(path).filePath(QStringLiteral("proxy_setting.ini")));
+    }
 }
 
 QString Settings::path(int kind)
@@ -171,6 +235,8 @@ void Settings::reset()
     state() = State();
     applicationSettings().setFile(QString());
     applicationSettings().clear();
+    proxySettings().setFile(QString());
+    proxySettings().clear();
 }
 
 namespace {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "outside/ulm/Setting/SettingKey.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariant>
+
+class QObject;
 
 namespace Ulm {
 namespace Data {
@@ -11,6 +15,7 @@ class UserLocalDataDb;
 namespace Setting {
 
 class ApplicationSettings;
+class SettingsNotifier;
 
 // The core's process-wide settings: where its setting files live, how it runs, and the switches
 // the program sets at start. State is in memory but for the application settings, which persist in
@@ -18,6 +23,30 @@ class ApplicationSettings;
 class Settings {
 public:
     enum RunMode { Normal = 0, Background = 1 };
+
+    // A short-lived accessor of one kind of stored settings: 0 user (on the given user's data;
+    // without one, reads give the defaults and writes are dropped), 1 application, 2 proxy. The
+    // parent is not used.
+    Settings(int kind, Data::UserLocalDataDb* userData, QObject* parent = nullptr);
+
+    // The stored value of the key, else the default; the two flags are the core's and unused.
+    QVariant value(const SettingKey& key, const QVariant& defaultValue = QVariant(), bool = false,
+                   bool = false) const;
+    // Stores the value; the notifier reports it.
+    void setValue(const SettingKey& key, const QVariant& value);
+
+    // Reports every stored change, of every kind.
+    static SettingsNotifier* getNotifier();
+    // The proxy settings (proxy keys), kept in "proxy_setting.ini" beside the application
+    // settings once those are bound to their folder.
+    static ApplicationSettings& proxySettings();
+
+    // The Convocat variant of the product, which opens its settings on the media page; off
+    // unless set.
+    static bool isConvocatVariant();
+    static void setConvocatVariant(bool on);
+    // The longest chat message the service takes, in characters.
+    static int KChatMaxMessageLength;
 
     // Setting kinds handed to setPath: 1 and 2 live in the writable data folder, 3 next to the
     // program. Kind 1 binds the application settings to "application_setting.ini" in its folder.
@@ -100,6 +129,10 @@ public:
 
     // Back to the state of a fresh process (for tests).
     static void reset();
+
+private:
+    int m_Kind;
+    Data::UserLocalDataDb* m_UserData;
 };
 
 } // namespace Setting

@@ -1,7 +1,6 @@
 #include "outside/ulm/Setting/UserSettings.h"
 
 #include "outside/ulm/Data/UserLocalDataDb.h"
-#include "outside/ulm/Utils/SettingsValueBool.h"
 
 namespace Ulm {
 namespace Setting {
@@ -21,7 +20,6 @@ void UserSettings::setValue(int key, const QVariant& value)
     if (!m_UserLocalData)
         return;
     m_UserLocalData->setUserSetting(key, value);
-    emit Utils::UserSettingsNotifier::instance()->changed(m_UserLocalData, key);
 }
 
 bool UserSettings::contains(int key) const

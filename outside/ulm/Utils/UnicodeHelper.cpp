@@ -38,5 +38,18 @@ void UnicodeHelper::applyFontIfMsgHasUnicodeEmojis(QString& text)
     text = result;
 }
 
+QString UnicodeHelper::replaceSmileyTextWithUnicodeEmoticons(const QString& text)
+{
+    static const struct {
+        const char* code;
+        uint emoji;
+    } kSmileys[] = {{":)", 0x1F642}, {":(", 0x1F641}, {";)", 0x1F609}, {":D", 0x1F600}, {":P", 0x1F61B},
+                    {"<3", 0x2764}};
+    QString result = text;
+    for (const auto& smiley : kSmileys)
+        result.replace(QLatin1String(smiley.code), QString::fromUcs4(&smiley.emoji, 1));
+    return result;
+}
+
 } // namespace Utils
 } // namespace Ulm

@@ -13,6 +13,8 @@ public:
     // font, so a rich-text view draws them in colour; other text is left as it is.
     static void applyFontIfMsgHasUnicodeEmojis(QString& text);
     static bool isEmoji(uint codePoint);
+    // Replaces the smiley codes of the text (":)", ":(", ";)", ":D", ":P", "<3") with their emoji.
+    static QString replaceSmileyTextWithUnicodeEmoticons(const QString& text);
 };
 
 } // namespace Utils

@@ -32,9 +32,26 @@ public:
 
 signals:
     void errorCountChanged();
+    // A banner's link asks for a settings page (page, section, item).
+    void settingsActivated(int page, int section, int item);
+
+public slots:
+    // Conditions the banners report; the banners themselves come with the model's own code.
+    void allowedToStartNewCommsSessionChanged(bool allowed) { m_AllowedToStart = allowed; }
+    void ldapQueryAuthenticationFailed() { m_LdapFailed = true; }
+    void ldapQueryAuthenticationFixed() { m_LdapFailed = false; }
+    void outlookFeatureChanged() { ++m_OutlookChanges; }
+
+public:
+    bool allowedToStartNewCommsSession() const { return m_AllowedToStart; }
+    bool ldapAuthenticationFailed() const { return m_LdapFailed; }
+    int outlookFeatureChanges() const { return m_OutlookChanges; }
 
 private:
     Ulm::Sessions::SessionManagerBase* m_Session;
+    bool m_AllowedToStart = true;
+    bool m_LdapFailed = false;
+    int m_OutlookChanges = 0;
 };
 
 } // namespace Models

@@ -1,19 +1,18 @@
 #include "ui/pc/Preferences/Watcher.h"
 
-#include <QPointer>
+#include "outside/ulm/LoggingCategories.h"
+#include "outside/ulm/Setting/Settings.h"
+#include "outside/ulm/Setting/SettingsNotifier.h"
+#include "ui/pc/Utils/Checks.h"
 
 namespace Preferences {
-namespace {
-
-QPointer<Watcher> g_Instance;
-
-} // namespace
 
 Watcher* Watcher::Instance(QObject* parent)
 {
-    if (!g_Instance)
-        g_Instance = new Watcher(parent);
-    return g_Instance.data();
+    auto* watcher = new WatcherImpl(parent);
+    ULM_CONNECT(Ulm::Setting::Settings::getNotifier(), &Ulm::Setting::SettingsNotifier::settingsChanged, watcher,
+                &Watcher::changed);
+    return watcher;
 }
 
 Watcher::Watcher(QObject* parent)
@@ -22,5 +21,32 @@ Watcher::Watcher(QObject* parent)
 }
 
 Watcher::~Watcher() = default;
+
+WatcherImpl::WatcherImpl(QObject* parent)
+    : Watcher(parent)
+{
+    ULM_CONNECT(this, &WatcherImpl::scheduleChanged, this, &WatcherImpl::scheduledChange, Qt::QueuedConnection);
+}
+
+void WatcherImpl::changed()
+{
+    qCDebug(appUi) << "settings updated";
+    m_ChangePending = true;
+    emit scheduleChanged();
+}
+
+void WatcherImpl::scheduledChange()
+{
+    if (!m_ChangePending)
+        return;
+    m_ChangePending = false;
+    emit preferencesChanged(true);
+}
+
+void WatcherImpl::qualityDetectionEnabled()
+{
+    qCDebug(appUi) << "Quality Detection Enabled";
+    emit dynamicProfileEnabled();
+}
 
 } // namespace Preferences

@@ -4,19 +4,45 @@
 
 namespace Preferences {
 
-// Tells the program's parts that the user changed preferences. One instance per process.
+// The program-wide news that stored settings changed: preferencesChanged(true) at most once per
+// turn of the event loop, however many settings were written in it.
 class Watcher : public QObject {
     Q_OBJECT
 public:
-    // The instance, made with the parent at the first call.
+    // A new watcher with the parent, listening to the core's settings notifier. The program makes
+    // one and keeps it.
     static Watcher* Instance(QObject* parent = nullptr);
     ~Watcher() override;
 
 signals:
-    void preferencesChanged(bool fromUser);
+    void preferencesChanged(bool changedByUser);
+    void dynamicProfileEnabled();
+
+protected slots:
+    virtual void changed() = 0;
+    virtual void qualityDetectionEnabled() = 0;
+
+protected:
+    explicit Watcher(QObject* parent);
+};
+
+class WatcherImpl : public Watcher {
+    Q_OBJECT
+public:
+    explicit WatcherImpl(QObject* parent);
+
+signals:
+    void scheduleChanged();
+
+protected slots:
+    void qualityDetectionEnabled() override;
+    void changed() override;
+
+private slots:
+    void scheduledChange();
 
 private:
-    explicit Watcher(QObject* parent);
+    bool m_ChangePending = true;
 };
 
 } // namespace Preferences

@@ -27,6 +27,8 @@ public:
 
 signals:
     void callSettingsChanged();
+    // The toolbar asks for a settings page (page, section, item).
+    void openCallSettings(int page, int section, int item);
 
 private:
     Ulm::Sessions::SessionManagerBase* m_Session;

@@ -41,6 +41,11 @@ public:
     // when the manager has no window for the call.
     bool ensureCommunicationControlsAreVisible(int callId, bool activate);
     void setMainWindowFocused(bool focused) { m_MainWindowFocused = focused; }
+    // Opens a creation tab (new message, space, contact or group) with the participants and text.
+    void createUiDataForCreationUi(int mode, const QStringList& participants, const QString& text)
+    {
+        m_Calls << QStringLiteral("createUiDataForCreationUi %1 %2 %3").arg(mode).arg(participants.join(',')).arg(text);
+    }
 
     // What reached the manager, for tests.
     QStringList calls() const { return m_Calls; }
@@ -54,6 +59,8 @@ public slots:
     void onUpdateWebTab(const QString& id, const QString& url);
     void onCloseWebTab(const QString& id);
     void checkVoiceMails();
+    // The contacts' sort field changed: the open windows sort their lists again.
+    void primarySortFieldChanged() { m_Calls << QStringLiteral("primarySortFieldChanged"); }
 
 private:
     QPointer<Ulm::Sessions::SessionManagerBase> m_Session;

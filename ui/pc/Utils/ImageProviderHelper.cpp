@@ -1,6 +1,8 @@
 #include "ui/pc/Utils/ImageProviderHelper.h"
 
 #include "outside/ulm/Setting/Settings.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "ui/pc/Providers/AvatarImageProvider.h"
 #include "ui/pc/Providers/FlippedImageProvider.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/Assertions.h"
@@ -17,8 +19,8 @@ const QString kAvatars = QStringLiteral("avatars");
 const QString kPreviews = QStringLiteral("previews");
 const QString kFlipped = QStringLiteral("flipped");
 
-// Pictures of the session's contacts and previews of its shared files. The core has no pictures
-// here: every request answers an empty image of the requested size, so QML shows its placeholder.
+// Previews of the session's shared files. The core has no previews here: every request answers
+// an empty image of the requested size, so QML shows its placeholder.
 class SessionImageProvider : public QQuickImageProvider {
 public:
     explicit SessionImageProvider(Providers::Factory* factory)
@@ -54,11 +56,14 @@ void ImageProviderHelper::addSessionImageProviders(Providers::Factory* factory)
 {
     QQmlEngine* engine = SharedQmlEngineHelper::getSharedQmlEngine();
     TESSEL_ASSERT_RETURN(engine);
-    for (const QString& id : {kAvatars, kPreviews}) {
-        if (!engine->imageProvider(id))
-            engine->addImageProvider(id, new SessionImageProvider(factory));
+    if (!engine->imageProvider(kAvatars)) {
+        Ulm::Sessions::SessionManagerBase* session = factory ? factory->session() : nullptr;
+        engine->addImageProvider(kAvatars, new Providers::AvatarImageProvider(
+                                                   session ? session->contactsManager() : nullptr));
     }
-    if (!engine->imageProvider(kFlipped))
+    if (!engine->imageProvider(kPreviews))
+        engine->addImageProvider(kPreviews, new SessionImageProvider(factory));
+    if (Ulm::Setting::Settings::is2dRendererEnabled() && !engine->imageProvider(kFlipped))
         engine->addImageProvider(kFlipped, Providers::FlippedImageProvider::instance());
 }
 

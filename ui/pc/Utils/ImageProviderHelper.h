@@ -17,7 +17,8 @@ class ImageProviderHelper : public QObject {
 public:
     explicit ImageProviderHelper(QObject* parent = nullptr);
 
-    // "avatars" (contact pictures), "previews" (shared-file previews) and "flipped".
+    // "avatars" (contact pictures), "previews" (shared-file previews) and, with the 2D renderer,
+    // "flipped".
     static void addSessionImageProviders(Providers::Factory* factory);
     // Removes "previews", "avatars" and, with the 2D renderer, "flipped"; false without an engine.
     static bool removeSessionImageProviders();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ui/pc/Utils/Menu/MenuModel.h"
+
+#include <QMenu>
 #include <QObject>
+#include <QPoint>
 
 namespace Providers {
 class Factory;
@@ -8,6 +12,8 @@ class MenuActionProvider;
 } // namespace Providers
 namespace Ulm {
 namespace Actions {
+class ActionData;
+class Source;
 class SourceComposite;
 }
 namespace Configuration {
@@ -45,6 +51,30 @@ public:
     void setAlwaysOnTopChecked(bool checked) { m_AlwaysOnTopChecked = checked; }
     bool alwaysOnTopChecked() const { return m_AlwaysOnTopChecked; }
     TextFieldActionsHandler* getTextFieldActionsHandler() const { return nullptr; }
+
+signals:
+    void aboutToOpenMenu();
+    void openMenu(QMenu* menu, QPoint pos, bool deleteOnClose, Utils::Menu::MenuModel* menuModel);
+    void commActionTriggered(Ulm::Actions::ActionData& actionData);
+    void menuActionTriggered(Ulm::Actions::ActionData& actionData, Ulm::Actions::Source& source);
+    void startVorra();
+    void crossLaunchRoom();
+    void changeAvatarTriggered();
+    void clearAvatarTriggered();
+    void newChatTriggered();
+    void newSpaceTriggered();
+    void newContactTriggered();
+    void addGroupTriggered();
+    void addContactsToGroup(int groupId);
+    void removeContactsFromGroup(int groupId);
+    void removeContactsTriggered();
+    void clearMissedCallsAndVoiceMails();
+    void clearMissedChats();
+    void clearMissedCalls();
+    void clearUnreadVoiceMails();
+    void deleteVoiceMails();
+    void alwaysOnTopTriggered();
+    void showPreferences();
 
 private:
     Providers::MenuActionProvider* m_MenuActions;

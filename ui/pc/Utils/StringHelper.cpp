@@ -4,7 +4,8 @@ namespace Utils {
 
 QString StringHelper::unknownText(bool emptyWanted) const
 {
-    return emptyWanted ? QString() : tr("Unknown");
+    // Translated with the texts of the free helper functions.
+    return emptyWanted ? QString() : QCoreApplication::translate("QObject", "Unknown");
 }
 
 } // namespace Utils

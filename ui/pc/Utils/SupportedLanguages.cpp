@@ -14,51 +14,57 @@ namespace {
 
 const char* const kBuiltInLanguages = "en,de,fr,it,es,es_419,ja,zh_CN,ko,fr_CA,nl,pt";
 
-QStringList& languages()
-{
-    static QStringList list;
-    return list;
-}
+struct Tables {
+    QStringList codes;
+    QMap<QString, QString> names;
+    QMap<QString, QString> ids;
+};
 
-// Windows language identifiers of the supported languages.
-struct LanguageId {
-    int id;
-    const char* code;
-};
-const LanguageId kLanguageIds[] = {
-    {1033, "en"}, {2057, "en"}, {1031, "de"}, {1036, "fr"}, {1040, "it"}, {3082, "es"}, {1034, "es"},
-    {58378, "es_419"}, {1041, "ja"}, {2052, "zh_CN"}, {1042, "ko"}, {3084, "fr_CA"}, {1043, "nl"},
-    {2070, "pt"}, {1046, "pt"},
-};
+Tables& tables()
+{
+    static Tables all;
+    return all;
+}
 
 } // namespace
 
 void loadSupportedLanguages()
 {
-    QStringList list = QString::fromLatin1(kBuiltInLanguages).split(QLatin1Char(','));
+    Tables& all = tables();
+    all.codes = QString::fromLatin1(kBuiltInLanguages).split(QLatin1Char(','));
+    all.names.clear();
+    all.ids.clear();
     QFile file(QStringLiteral(":/languages.json"));
-    if (file.open(QIODevice::ReadOnly)) {
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-        const QJsonArray entries = document.isArray() ? document.array()
-                                                      : document.object().value(QLatin1String("languages")).toArray();
-        for (const QJsonValue& entry : entries) {
-            const QString code = entry.isString() ? entry.toString()
-                                                  : entry.toObject().value(QLatin1String("code")).toString();
-            if (!code.isEmpty() && !list.contains(code))
-                list << code;
-        }
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QVariantMap map = QJsonDocument::fromJson(file.readAll()).object().toVariantMap();
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (!all.codes.contains(it.key()))
+            continue;
+        const QStringList entry = it.value().toStringList();
+        all.names.insert(it.key(), entry.value(1));
+        all.ids.insert(it.key(), entry.value(0));
     }
-    languages() = list;
+}
+
+QMap<QString, QString> languageNames()
+{
+    return tables().names;
+}
+
+QMap<QString, QString> languageIds()
+{
+    return tables().ids;
 }
 
 QStringList supportedLanguages()
 {
-    return languages();
+    return tables().codes;
 }
 
 bool isSupportedLanguage(const QString& code)
 {
-    return !code.isEmpty() && languages().contains(code);
+    return !code.isEmpty() && tables().codes.contains(code);
 }
 
 QString installerRegistryKey()
@@ -73,13 +79,12 @@ QString getInstallerLanguage()
     const QString value = registry ? registry->value(QStringLiteral("Installer Language")).toString() : QString();
     qCInfo(appUi).noquote() << QStringLiteral("Registry path for installer is: ") + key + QStringLiteral(" code: ")
             + value;
-    bool ok = false;
-    const int id = value.toInt(&ok);
-    if (!ok)
+    if (value.isEmpty())
         return QString();
-    for (const LanguageId& entry : kLanguageIds) {
-        if (entry.id == id && isSupportedLanguage(QLatin1String(entry.code)))
-            return QLatin1String(entry.code);
+    const Tables& all = tables();
+    for (const QString& code : all.codes) {
+        if (all.ids.value(code) == value)
+            return code;
     }
     return QString();
 }

@@ -1,21 +1,26 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
 // The languages of the user interface and the language the installer chose.
 namespace I18N {
 
-// Builds the list of supported language codes: the built-in list and the codes of the resource
-// ":/languages.json" (a JSON array of codes, or of objects with a "code").
+// Fills the language tables once at start: the built-in list of supported codes, and from the
+// resource ":/languages.json" (code -> [Windows language id, own name]) the names and ids of the
+// supported codes; other codes of the resource are skipped.
 void loadSupportedLanguages();
 QStringList supportedLanguages();
 bool isSupportedLanguage(const QString& code);
+// Code -> the language's own name, and code -> its Windows language id as text.
+QMap<QString, QString> languageNames();
+QMap<QString, QString> languageIds();
 
 // The registry key under which the installer keeps its language.
 QString installerRegistryKey();
-// The supported language whose Windows language identifier the installer stored as "Installer
-// Language"; empty when nothing usable is stored.
+// The supported code whose language id equals the installer's stored "Installer Language" (the
+// first in code order); empty when nothing matches.
 QString getInstallerLanguage();
 
 } // namespace I18N

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "ui/pc/Utils/Search/Search.h"
+#include "ui/pc/Utils/SelectionHandlerBase.h"
+
 #include <QAbstractItemModel>
+#include <QList>
+#include <QStandardItemModel>
 #include <QItemSelectionModel>
 #include <QObject>
 #include <QPointer>
@@ -30,24 +35,36 @@ public:
         : QObject(parent), m_Timeline(timeline), m_Context(context)
     {
         Q_UNUSED(session)
-        Q_UNUSED(controller)
         Q_UNUSED(contactSelection)
+        // The directory page searches through the session's search controller.
+        if (controller) {
+            m_DirectoryResults = new QStandardItemModel(this);
+            m_EnterpriseSearch = new Search(this);
+        }
     }
 
-    // The directory's contact results, and its enterprise search; null while there are none.
-    QAbstractItemModel* getSearchContactsModel() const { return nullptr; }
-    QObject* getRovaEnterpriseSearch() const { return nullptr; }
+    // The directory's contact results, and its enterprise search; null without a search controller.
+    QAbstractItemModel* getSearchContactsModel() const { return m_DirectoryResults; }
+    Search* getRovaEnterpriseSearch() const { return m_EnterpriseSearch; }
+    // The selection handlers of the result pages whose rows carry objects of the role.
+    QList<SelectionHandlerBase*> getSearches(int objectRole) const
+    {
+        Q_UNUSED(objectRole)
+        return {};
+    }
     int context() const { return m_Context; }
     int activeView() const { return m_ActiveView; }
 
 signals:
-    void searchActiveChanged(bool active);
+    void activeChanged(bool active);
 
 public slots:
     void onActiveViewChanged(int viewType) { m_ActiveView = viewType; }
 
 private:
     QPointer<QAbstractItemModel> m_Timeline;
+    QStandardItemModel* m_DirectoryResults = nullptr;
+    Search* m_EnterpriseSearch = nullptr;
     int m_Context;
     int m_ActiveView = -1;
 };

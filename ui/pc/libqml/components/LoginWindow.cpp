@@ -8,7 +8,7 @@
 #include "outside/ulm/Utils/PhoneNumberParser.h"
 #include "ui/pc/Application.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
-#include "ui/pc/Settings/SettingsModel.h"
+#include "ui/pc/Utils/Settings/SettingsModel.h"
 #include "ui/pc/Utils/LoginUiHelper.h"
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
 #include "ui/pc/Utils/TextFieldActionsHandler.h"

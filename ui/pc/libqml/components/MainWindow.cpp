@@ -2,8 +2,11 @@
 
 #include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Client.h"
+#include "outside/ulm/KrwProvision/krwE911ChangeHandler.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Models/ActiveCommsModel.h"
+#include "outside/ulm/Models/ContactListProxies.h"
+#include "outside/ulm/Models/TimelineFilter.h"
 #include "outside/ulm/Models/SelectionHandler.h"
 #include "outside/ulm/Models/Smileys.h"
 #include "outside/ulm/Models/Timeline.h"
@@ -13,6 +16,7 @@
 #include "outside/ulm/Setting/UserSettings.h"
 #include "outside/ulm/Utils/PhoneNumberParser.h"
 #include "outside/ulm/Utils/SettingsValueBool.h"
+#include "outside/ulm/Utils/UserSettingChangeHelper.h"
 #include "ui/pc/Models/DialpadButtonsModel.h"
 #include "ui/pc/Models/ErrorInfoModel.h"
 #include "ui/pc/Models/LeftPaneButtonsModel.h"
@@ -20,11 +24,16 @@
 #include "ui/pc/Providers/MediaAudioHelper.h"
 #include "ui/pc/Providers/MenuActionProvider.h"
 #include "ui/pc/Providers/ProviderFactory.h"
-#include "ui/pc/Settings/SettingsModel.h"
+#include "ui/pc/TesselApplication.h"
+#include "ui/pc/Utils/Settings/SettingsModel.h"
 #include "ui/pc/Utils/ActiveSelectionHandler.h"
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/Utils/BadgeHandler.h"
 #include "ui/pc/Utils/CallSettingsToolbarHelper.h"
+#include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/Utils/ContactSelectionHandler.h"
+#include "ui/pc/Utils/KRChatAttachmentImageHandler.h"
+#include "ui/pc/Utils/PresenceHelper.h"
 #include "ui/pc/Utils/Functor.h"
 #include "ui/pc/Utils/KeyboardShortcuts.h"
 #include "ui/pc/Utils/MenuHandler.h"
@@ -49,8 +58,6 @@
 
 namespace QML {
 namespace {
-
-const char* const kMainWindowQml = "qrc:/windows/MainWindow/MainWindow.qml";
 
 // Numbers of the core's settings and configuration values used here.
 enum UserKey { ShowOfflineContacts = 0, SingleClickModeOff = 38, MessagingPreview = 39, DarkMode = 40,
@@ -148,6 +155,14 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
             audio->setOutputVolume(m_SpeakerVolume);
     }
 
+    // Imports of remote contacts report their state and the conflicts of a CSV file.
+    if (Ulm::Contacts::KrwImportContactsManager* imports = session ? session->getRemoteContactsManager() : nullptr) {
+        ULM_CONNECT(imports, &Ulm::Contacts::KrwImportContactsManager::krwRemoteContactSyncStateChanged, this,
+                    &MainWindow::krwRemoteContactSyncStateChanged);
+        ULM_CONNECT(imports, &Ulm::Contacts::KrwImportContactsManager::sendConflictingData, this,
+                    &MainWindow::onConflictingDataReceived, Qt::DirectConnection);
+    }
+
     // Highlight shortcut.
     m_HighlightShortcut = userSetting(HighlightShortcut, QString()).toString();
     setUserSetting(HighlightShortcutSet, true);
@@ -156,7 +171,28 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
         m_HighlightShortcut = kDefaultHighlightShortcut;
     }
 
+    if (m_Client)
+        ULM_CONNECT(this, &MainWindow::sendRetrieve911AddressRequest, m_Client, &Ulm::Client::sendRetrieve911AddressRequest);
+    else
+        ::Ulm::nullReceiver("(m_Client)");
+
     m_SingleClickAllowed = configBool(SingleClickAllowed);
+
+    if (Ulm::Controllers::CallSettingsHandler* callSettings = session ? session->getCallSettingsHandler() : nullptr) {
+        ULM_CONNECT(callSettings, &Ulm::Controllers::CallSettingsHandler::servicesReady, this, [this] {
+            if (m_TimelineFilterFlag == 0)
+                emit fetchCallLogs();
+        });
+        connect(callSettings, SIGNAL(triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Type, bool)), this,
+                SLOT(triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Type, bool)));
+        connect(callSettings, SIGNAL(callForwardingFailed()), this, SLOT(callForwardingFailed()));
+    }
+    if (m_SettingsModel)
+        ULM_CONNECT(m_SettingsModel.data(), &Utils::Settings::SettingsModel::activeSettingsPageTypeChanged, this,
+                    &MainWindow::activeSettingsPageTypeChanged);
+    if (session)
+        ULM_CONNECT(session, &Ulm::Sessions::SessionManagerBase::reconnectionStateChanged, this,
+                    &MainWindow::reconnectionStateChanged);
 
     QString user = Ulm::Setting::Settings::getLoginUsername();
     setWindowTitle(getAppTitle(Ulm::Utils::PhoneNumberParser::getFormattedNumberForHeader(user)));
@@ -172,6 +208,24 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     }
     ULM_CONNECT(m_SingleClickMode, &Ulm::Utils::SettingsValueBool::valueChanged, this,
                 &MainWindow::processSingleClickModeChanged);
+    ULM_CONNECT(m_CallSettingsToolbarHelper, &Utils::CallSettingsToolbarHelper::openCallSettings, this,
+                &MainWindow::openSettingsPage);
+    if (Ulm::Controllers::CommsSessionController* controller = session ? session->commsSessionController() : nullptr) {
+        ULM_CONNECT(controller, &Ulm::Controllers::CommsSessionController::chatChanged, this,
+                    &MainWindow::handleChatChangedActivityToDisableMinimize);
+        ULM_CONNECT(controller, &Ulm::Controllers::CommsSessionController::chatActivityChanged, this,
+                    &MainWindow::disableAutoMinimize);
+    }
+    ULM_CONNECT(this, &Window::alwaysOnTopChanged, this, &MainWindow::windowAlwaysOnTopChanged);
+    ULM_CONNECT(this, &Window::isFullscreenChanged, this, &MainWindow::windowFullScreenChanged);
+    if (m_CommsWindowManager) {
+        ULM_CONNECT(this, &MainWindow::checkVoiceMails, m_CommsWindowManager,
+                    &Utils::CommunicationsWindowManager::checkVoiceMails);
+        ULM_CONNECT(this, &MainWindow::primarySortFieldChanged, m_CommsWindowManager,
+                    &Utils::CommunicationsWindowManager::primarySortFieldChanged);
+    }
+    if (m_Client)
+        ULM_CONNECT(m_Client, &Ulm::Client::xmppRosterReceivedChanged, this, &MainWindow::xmppRosterReceivedChanged);
 
     // Active communications.
     m_ActiveCommsModel =
@@ -194,6 +248,19 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
                 &Utils::ActiveSelectionHandler::activeSelectionSessionLookup);
     m_ActiveCommsProxy->setSelectionModel(activeSelection);
 
+    // The device's name and the carrier's errors reach the core's login handler and the application.
+    Ulm::LoginHandler* loginHandler = m_Client ? m_Client->getLoginHandler() : nullptr;
+    if (loginHandler)
+        ULM_CONNECT(this, &MainWindow::deviceNameChanged, loginHandler, &Ulm::LoginHandler::renewTokenOnDeviceNameChanged);
+    else
+        ::Ulm::nullReceiver("(m_Client->getLoginHandler())");
+    if (auto* application = qobject_cast<TesselApplication*>(QCoreApplication::instance()))
+        ULM_CONNECT(this, &MainWindow::showKrwError, application, &TesselApplication::showKrwError);
+    else
+        ::Ulm::nullReceiver("(qobject_cast<Application*>(qApp))");
+
+    createContactLists();
+
     // History.
     QSharedPointer<Ulm::Contacts::Contacts> contacts = session ? session->contactsManager() : nullptr;
     if (session) {
@@ -205,38 +272,81 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     setContextProperty(QStringLiteral("vvmHandler"), session ? session->krVvmHandler(true) : nullptr);
     setContextProperty(QStringLiteral("krMessageHandler"), session ? session->krMessageHandler() : nullptr);
 
+    if (session)
+        connectSessionObjects();
+
+    qCDebug(appUi) << "krwE911ChangeHandler -- connecting signal to slot";
+    connect(Ulm::KrwProvision::krwE911ChangeHandler::getInstance(), SIGNAL(newNetworkIdFound()), this,
+            SLOT(onNewNetworkIdFound()));
     if (Ulm::Sessions::TundraSipSession* sip = session ? session->sipSession() : nullptr)
         ULM_CONNECT(sip, &Ulm::Sessions::TundraSipSession::voiceMessageCount, this,
                     &MainWindow::onVoiceMessageCountChanged);
+    if (m_TimelineModel)
+        connect(m_TimelineModel, &Ulm::Models::Timeline::setNumberOfVMsToBeDeleted, this,
+                &MainWindow::onSetNumberOfVMsToBeDeleted);
 
     setupTestCallContact();
     createStatusBarActionProvider();
 
     Ulm::Controllers::Search::SearchController* search = session ? session->searchController() : nullptr;
     m_SearchManager = new Utils::Search::SearchManager(session, search, m_TimelineModel, 0, nullptr, this);
+    for (Utils::SelectionHandlerBase* handler : m_SearchManager->getSearches(Utils::SelectionHandlerBase::TimelineEntryRole))
+        ULM_CONNECT(handler, &Utils::SelectionHandlerBase::selectionChanged, this, &MainWindow::timelineSelectionChanged);
+    for (Utils::SelectionHandlerBase* handler : m_SearchManager->getSearches(Utils::SelectionHandlerBase::ContactRole))
+        ULM_CONNECT(handler, &Utils::SelectionHandlerBase::selectionChanged, this, &MainWindow::contactSelectionChanged);
+    if (QAbstractItemModel* directory = m_SearchManager->getSearchContactsModel()) {
+        m_DirectorySearchGroups = new Ulm::Models::SearchGroups(config(), this);
+        m_DirectoryGroup = m_DirectorySearchGroups->addGroup(tr("Directory"), directory);
+        if (Utils::Search::Search* enterprise = m_SearchManager->getRovaEnterpriseSearch()) {
+            m_DirectoryGroup->setSearching(enterprise->isSearching());
+            connect(enterprise, &Utils::Search::Search::searching, m_DirectoryGroup.data(),
+                    &Ulm::Contacts::IGroup::setSearching);
+        } else {
+            qCCritical(appUlm).noquote() << "condition: ( m_SearchManager->getRovaEnterpriseSearch() ) failed";
+        }
+        m_DirectorySortProxy = new Ulm::Models::ContactGroupSortProxy(session, this);
+        m_DirectorySortProxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+        m_DirectorySortProxy->setSourceModel(m_DirectorySearchGroups);
+        m_DirectorySortProxy->sort(0, Qt::AscendingOrder);
+        m_DirectorySortProxy2 = new Ulm::Models::ContactGroupSortProxy(session, this);
+        m_DirectorySortProxy2->setSourceModel(m_DirectorySearchGroups);
+        m_DirectorySortProxy2->sort(0, Qt::AscendingOrder);
+    }
     m_DialerSearchManager = new Utils::Search::SearchManager(session, search, m_TimelineModel, 0, nullptr, this);
+    for (Utils::SelectionHandlerBase* handler : m_DialerSearchManager->getSearches(Utils::SelectionHandlerBase::ContactRole))
+        ULM_CONNECT(handler, &Utils::SelectionHandlerBase::selectionChanged, this,
+                    &MainWindow::dialerContactSelectionChanged);
     m_SearchManagerSectionC = new Utils::Search::SearchManager(session, search, m_TimelineModel, 0, nullptr, this);
 
     m_ContactMouseOver = new ContactMouseOver(m_Factory);
     m_ContactMouseOver->activate();
     m_ContactMouseOver->hide();
 
-    // Requests to the timeline; the core's slot names are its own.
-    if (m_TimelineModel) {
-        ULM_CONNECT(this, SIGNAL(callLogFilterChanged(Ulm::Data::Comms::CallLogDirection)), m_TimelineModel,
-                    SLOT(callLogFilterChanged(Ulm::Data::Comms::CallLogDirection)));
-        ULM_CONNECT(this, SIGNAL(voicemailTypeFilterChanged(Ulm::Data::Comms::VisualVoicemailType)),
-                    m_TimelineModel, SLOT(voicemailTypeFilterChagned(Ulm::Data::Comms::VisualVoicemailType)));
-        ULM_CONNECT(this, &MainWindow::fetchCallLogs, m_TimelineModel, &Ulm::Models::Timeline::fetchCallLogs);
-    } else {
-        ::Ulm::nullReceiver("(m_TimelineModel)");
+    // Any call that starts or arrives pauses the voicemail playing in the history.
+    if (Providers::MediaAudioHelper* audio = m_Factory ? m_Factory->getMediaAudioHelper() : nullptr) {
+        if (m_TimelineModel) {
+            ULM_CONNECT(audio, &Providers::MediaAudioHelper::systemMuteChanged, m_TimelineModel,
+                        &Ulm::Models::Timeline::mediaMuteChanged);
+            ULM_CONNECT(audio, &Providers::MediaAudioHelper::systemVolumeChanged, m_TimelineModel,
+                        &Ulm::Models::Timeline::mediaVolumeChanged);
+        } else {
+            ::Ulm::nullReceiver("(m_TimelineModel)");
+        }
     }
-    if (configBool(Voicemail)) {
-        if (m_TimelineModel)
-            ULM_CONNECT(this, &MainWindow::refreshVoiceMails, m_TimelineModel,
-                        &Ulm::Models::Timeline::refreshVoiceMails);
+    if (Ulm::Controllers::CallController* calls = session ? session->callController() : nullptr) {
+        if (m_TimelineModel) {
+            ULM_CONNECT(calls, &Ulm::Controllers::CallController::outgoingCall, m_TimelineModel,
+                        &Ulm::Models::Timeline::pauseMedia);
+            ULM_CONNECT(calls, &Ulm::Controllers::CallController::incomingCall, m_TimelineModel,
+                        &Ulm::Models::Timeline::pauseMedia);
+        }
+        ULM_CONNECT(calls, &Ulm::Controllers::CallController::callContactSynchronized, this,
+                    &MainWindow::onCallContactSynchronized);
+    }
+
+    connectTimeline();
+    if (configBool(Voicemail))
         m_TimelineUiHelper = new Utils::TimelineUiHelper(this);
-    }
 
     m_TimeLineTabsModel = new Models::TimeLineTabsModel(config(), this);
     m_TimeLineTabsProxy = new QSortFilterProxyModel(this);
@@ -252,13 +362,43 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
         m_TimelineProxy->setSourceModel(m_TimelineModel);
     auto* timelineSelection = new QItemSelectionModel(m_TimelineProxy, this);
     m_TimelineSelectionHandler = new Utils::TimelineSelectionHandler(m_TimelineProxy, timelineSelection, this);
+    ULM_CONNECT(m_TimelineSelectionHandler, &Utils::TimelineSelectionHandler::selectionChanged, this,
+                &MainWindow::timelineSelectionChanged);
+    // Switching the search on or off clears the history selection.
+    ULM_CONNECT(m_SearchManager, &Utils::Search::SearchManager::activeChanged, m_TimelineSelectionHandler,
+                &Utils::SelectionHandlerBase::clearSelection);
+    ULM_CONNECT(m_SearchManager, &Utils::Search::SearchManager::activeChanged, m_ContactSelectionHandler,
+                &Utils::SelectionHandlerBase::clearSelection);
     m_TimelineProxy->setSelectionModel(timelineSelection);
+
+    // Meetings.
+    m_MeetingsFilter = new Ulm::Models::TimelineFilter(this);
+    m_MeetingsFilter->resetFilter(4);
+    m_MeetingsFilter->setSourceModel(m_TimelineModel);
+    auto* meetings = new Ulm::Models::SelectionHandler(this);
+    meetings->setSourceModel(m_MeetingsFilter);
+    m_ListProxies.insert(QStringLiteral("meetings"), meetings);
+    if (QAbstractItemModel* favourites = contacts ? contacts->getModel(0x1003) : nullptr)
+        favourites->sort(0, Qt::AscendingOrder);
 
     const bool badges = configBool(BadgeCalls) || configBool(SingleClickAllowed) || configBool(BadgeChats) ||
                         configBool(BadgeVoicemail);
     m_BadgeHandler = new Utils::BadgeHandler(badges ? m_TimelineModel : nullptr, true, this);
 
     m_ErrorInfoModel = new Models::ErrorInfoModel(session, nullptr, this);
+    ULM_CONNECT(m_ErrorInfoModel, &Models::ErrorInfoModel::settingsActivated, this, &MainWindow::openSettingsPage);
+    if (Ulm::Actions::CommsSessionWatcherEnabler* watcher = m_Factory ? m_Factory->getCommsSessionWatcherEnabler() : nullptr)
+        ULM_CONNECT(watcher, &Ulm::Actions::CommsSessionWatcherEnabler::enable, m_ErrorInfoModel,
+                    &Models::ErrorInfoModel::allowedToStartNewCommsSessionChanged);
+    if (Ulm::Controllers::Search::SignalMediator* searchErrors = session ? session->initSearchErrorSignals() : nullptr) {
+        using Ulm::Controllers::Search::SignalMediator;
+        ULM_CONNECT(searchErrors, &SignalMediator::ldapQueryAuthenticationFailed, m_ErrorInfoModel,
+                    &Models::ErrorInfoModel::ldapQueryAuthenticationFailed);
+        ULM_CONNECT(searchErrors, &SignalMediator::ldapQueryAuthenticationFixed, m_ErrorInfoModel,
+                    &Models::ErrorInfoModel::ldapQueryAuthenticationFixed);
+        ULM_CONNECT(searchErrors, &SignalMediator::outlookFeatureChanged, m_ErrorInfoModel,
+                    &Models::ErrorInfoModel::outlookFeatureChanged);
+    }
 
     m_LeftpaneButtonsModel = new Models::LeftPaneButtonsModel(session, this);
     ULM_CONNECT(m_LeftpaneButtonsModel, &Models::LeftPaneButtonsModel::activeViewChanged, m_SearchManager,
@@ -269,10 +409,16 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     m_LeftpaneButtonFilter->setSortRole(359);
     m_LeftpaneButtonFilter->invalidateFilter();
     m_LeftpaneButtonFilter->sort(0, Qt::AscendingOrder);
+    chooseMainList(m_LeftpaneButtonsModel->currentViewType());
+
+    if (session)
+        connectChat();
+    connectMenuActions(menuActionProvider);
 
     m_MenuHandler = new Utils::MenuHandler(session, m_Factory, menuActionProvider, config(), nullptr, nullptr,
                                            nullptr, m_CommsWindowManager, this);
     m_MenuHandler->setAlwaysOnTopChecked(onTop);
+    connectMenuHandler();
 
     if (configBool(Executives))
         qCInfo(appUi) << "Creating executives model";
@@ -311,6 +457,10 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
 
     if (m_TimelineModel)
         m_TimelineModel->setLastCallLogsVisitedTime(QDateTime::currentDateTime());
+
+    if (Utils::PresenceHelper* presence = m_Factory ? m_Factory->getPresenceHelper() : nullptr)
+        ULM_CONNECT(presence, &Utils::PresenceHelper::openAdvancedPresenceDialog, this,
+                    &MainWindow::onOpenAdvancedPresenceDialog);
 
     if (QDesktopWidget* desktop = QApplication::desktop()) {
         connect(desktop, SIGNAL(resized(int)), this, SLOT(desktopResized(int)));
@@ -374,9 +524,8 @@ void MainWindow::handleBackgroundActivation()
 void MainWindow::clearSearchField()
 {
     m_Calls << QStringLiteral("clearSearchField");
-    QObject* root = rootObject();
-    if (!root || !QMetaObject::invokeMethod(root, "clearSearchField"))
-        qCCritical(appUlm).noquote() << "QMetaObject::invokeMethod(rootObject(), \"clearSearchField\") failed";
+    invokeRoot("clearSearchField");
+    emit dialpadText(QString());
 }
 
 // Closing or minimising the window once the last call ends is asked for by the call views; until
@@ -431,7 +580,7 @@ MainWindow::~MainWindow()
     delete m_ContactMouseOver.data();
 }
 
-MainWindow::Geometry MainWindow::storedGeometry()
+MainWindow::Geometry MainWindow::storedGeometry(int defaultHeight)
 {
     Geometry geometry;
     QScreen* primary = QGuiApplication::primaryScreen();
@@ -441,7 +590,7 @@ MainWindow::Geometry MainWindow::storedGeometry()
     if (!storedInt(WindowWidth, &width) || width <= 0)
         width = kMinimumWidth;
     if (!storedInt(WindowHeight, &height) || height <= 0)
-        height = kMinimumHeight;
+        height = defaultHeight;
     width = qBound(kMinimumWidth, width, qMax(kMinimumWidth, available.width()));
     height = qBound(kMinimumHeight, height, qMax(kMinimumHeight, available.height()));
     geometry.rect = QRect(0, 0, width, height);
@@ -460,33 +609,10 @@ MainWindow::Geometry MainWindow::storedGeometry()
     int communication = 0;
     if (storedInt(CommunicationAreaWidth, &communication) && communication > 0 && communication <= width)
         geometry.communicationAreaWidth = communication;
-    geometry.leftAreaWidth = kDefaultLeftAreaWidth;
+    // The left area starts as wide as the saved window was.
+    int saved = 0;
+    geometry.leftAreaWidth = storedInt(WindowWidth, &saved) && saved > 0 ? width : kDefaultLeftAreaWidth;
     return geometry;
-}
-
-void MainWindow::activate()
-{
-    setContextProperty(QStringLiteral("mainWindow"), this);
-    setContextProperty(QStringLiteral("badgeHandler"), m_BadgeHandler);
-    setContextProperty(QStringLiteral("activeSelectionHandler"), m_ActiveSelectionHandler);
-    setContextProperty(QStringLiteral("timelineSelectionHandler"), m_TimelineSelectionHandler);
-    if (QQmlEngine* sharedEngine = engine()) {
-        sharedEngine->addImageProvider(QStringLiteral("badge"), m_BadgeHandler->createImageProvider());
-        m_ImageProviderIds << QStringLiteral("badge");
-    }
-    loadQML(QLatin1String(kMainWindowQml), true);
-
-    const Geometry geometry = storedGeometry();
-    setGeometry(geometry.rect);
-    if (m_LeftAreaWidth != geometry.leftAreaWidth) {
-        m_LeftAreaWidth = geometry.leftAreaWidth;
-        emit leftAreaWidthChanged();
-    }
-    if (m_CommunicationAreaWidth != geometry.communicationAreaWidth) {
-        m_CommunicationAreaWidth = geometry.communicationAreaWidth;
-        emit communicationAreaWidthChanged();
-    }
-    m_Activated = true;
 }
 
 Ulm::Configuration::Config* MainWindow::config() const
@@ -586,11 +712,19 @@ void MainWindow::createStatusBarActionProvider()
         m_StatusBarActionsProvider->setAcceptedActions(
             {Id(3), Id(4), Id(6), Id(5), Id(18), Id(19), Id(23), Id(8), Id(41)}, false);
     }
-    ULM_CONNECT(m_StatusBarActionsProvider, &Ulm::Actions::Provider::actionTriggered, this,
-                &MainWindow::commActionTriggered);
+    using ProviderAction = void (MainWindow::*)(Ulm::Actions::ActionData&, Ulm::Actions::Source&);
+    ::Ulm::Detail::connectChecked(
+        "m_StatusBarActionsProvider, &Ulm::Actions::Provider::actionTriggered, this, &MainWindow::commActionTriggered",
+        m_StatusBarActionsProvider, &Ulm::Actions::Provider::actionTriggered, this,
+        static_cast<ProviderAction>(&MainWindow::commActionTriggered));
 }
 
 void MainWindow::commActionTriggered(Ulm::Actions::ActionData& actionData, Ulm::Actions::Source&)
+{
+    m_Calls << QStringLiteral("commAction %1").arg(int(actionData.getId()));
+}
+
+void MainWindow::commActionTriggered(Ulm::Actions::ActionData& actionData)
 {
     m_Calls << QStringLiteral("commAction %1").arg(int(actionData.getId()));
 }
@@ -653,10 +787,12 @@ void MainWindow::importTesselContacts()
 
 void MainWindow::desktopResized(int)
 {
+    emit screenInfoChanged();
 }
 
 void MainWindow::desktopScreenCountChanged(int)
 {
+    emit screenInfoChanged();
 }
 
 void MainWindow::deactivateDevicesRequestFailed(QString errorCode, QString statusCode)
@@ -822,12 +958,6 @@ void MainWindow::showSpaceMouseOver(QVariant conversation, QString message, QStr
                                             isArchivedConversation, isConferoSpace);
 }
 
-void MainWindow::hideContactMouseOver()
-{
-    if (m_ContactMouseOver)
-        m_ContactMouseOver->hide();
-}
-
 void MainWindow::onShortcutCallTriggered(QString addr, bool& accepted, bool)
 {
     m_Calls << QStringLiteral("shortcutCall ") + addr;
@@ -860,5 +990,409 @@ void MainWindow::onCallParkHandler(QString mdn)
 {
     m_Calls << QStringLiteral("callPark ") + mdn;
 }
+
+// The session's own signals: voicemails, greetings, presence, its service connections and errors.
+void MainWindow::connectSessionObjects()
+{
+    Ulm::Sessions::SessionManagerBase* session = m_Session.data();
+    connect(session, SIGNAL(sendVoicemailList(QList<Ulm::Data::Call::TimeLineInfo*>)), this,
+            SLOT(addVoicemailList(QList<Ulm::Data::Call::TimeLineInfo*>)));
+    connect(session, SIGNAL(deletedVoicemailMessage(QString, Ulm::Communications::DeleteStatus)), this,
+            SLOT(onDeletedVoicemailMessage(QString, Ulm::Communications::DeleteStatus)));
+    connect(session, SIGNAL(activeVoicemailGreetingChanged(Ulm::Communications::GreetingsData*)), this,
+            SLOT(onActiveVoicemailGreetingChanged(Ulm::Communications::GreetingsData*)));
+    connect(session, SIGNAL(savingVoicemailSettingFailed()), this, SLOT(onSavingVoicemailSettingFailed()));
+    connect(session, SIGNAL(enableGUIComponents(bool)), this, SLOT(onEnableGUIComponents(bool)));
+    connect(session, SIGNAL(vvmGreetingDeleted(KorvelVisualVoicemail::Enums::GreetingType)), this,
+            SLOT(onVVMGreetingDeleted(KorvelVisualVoicemail::Enums::GreetingType)));
+    connect(session, SIGNAL(contactPresenceUpdated()), this, SLOT(onContactPresenceUpdated()));
+    connect(session,
+            SIGNAL(subSessionStateChanged(Ulm::Sessions::SessionManagerBase*, const Ulm::Sessions::SubSession*,
+                                          Ulm::Sessions::SubSession::State)),
+            this,
+            SLOT(subSessionStateChanged(Ulm::Sessions::SessionManagerBase*, const Ulm::Sessions::SubSession*,
+                                        Ulm::Sessions::SubSession::State)));
+    connect(session, SIGNAL(showGenericError()), this, SLOT(onShowGenericError()));
+}
+
+// Requests to the timeline and its answers; the core's slot names are its own.
+void MainWindow::connectTimeline()
+{
+    if (m_TimelineModel) {
+        ULM_CONNECT(this, SIGNAL(callLogFilterChanged(Ulm::Data::Comms::CallLogDirection)), m_TimelineModel,
+                    SLOT(callLogFilterChanged(Ulm::Data::Comms::CallLogDirection)));
+        ULM_CONNECT(this, SIGNAL(messageTypeFilterChanged(Ulm::Data::Comms::MessageType)), m_TimelineModel,
+                    SLOT(messageTypeFilterChanged(Ulm::Data::Comms::MessageType)));
+        ULM_CONNECT(this, SIGNAL(voicemailTypeFilterChanged(Ulm::Data::Comms::VisualVoicemailType)),
+                    m_TimelineModel, SLOT(voicemailTypeFilterChagned(Ulm::Data::Comms::VisualVoicemailType)));
+        ULM_CONNECT(this, SIGNAL(blfContactTypeFilterChanged(Ulm::Data::Comms::BLFContactType)), m_TimelineModel,
+                    SLOT(blfContactTypeFilterChanged(Ulm::Data::Comms::BLFContactType)));
+        ULM_CONNECT(this, &MainWindow::fetchCallLogs, m_TimelineModel, &Ulm::Models::Timeline::fetchCallLogs);
+        ULM_CONNECT(this, SIGNAL(meetingInfoCreated(Ulm::Data::Call::KrwMeetingInfo*)), m_TimelineModel,
+                    SLOT(onMeetingInfoCreated(Ulm::Data::Call::KrwMeetingInfo*)));
+        ULM_CONNECT(this, SIGNAL(customMeetingDeleted(int)), m_TimelineModel, SLOT(onCustomMeetingDeleted(int)));
+        ULM_CONNECT(this, SIGNAL(customMeetingSaved()), m_TimelineModel, SLOT(onCustomMeetingSaved()));
+
+        ULM_CONNECT(m_TimelineModel, SIGNAL(deleteTimelineCallIds(QList<int>)), this,
+                    SLOT(deleteTimelineCallIds(QList<int>)));
+        ULM_CONNECT(m_TimelineModel, SIGNAL(deleteTimelineChatIds(QStringList)), this,
+                    SLOT(deleteTimelineChatIds(QStringList)));
+        ULM_CONNECT(m_TimelineModel, SIGNAL(removeSelectedItemFromPanelC(QStringList)), this,
+                    SLOT(removeSelectedItemFromPanelC(QStringList)));
+        ULM_CONNECT(m_TimelineModel, SIGNAL(clearSelectedTimelineEntry()), this,
+                    SLOT(onClearSelectedTimelineEntry()));
+    } else {
+        ::Ulm::nullReceiver("(m_TimelineModel)");
+    }
+    if (configBool(Voicemail) && m_TimelineModel) {
+        ULM_CONNECT(this, &MainWindow::refreshVoiceMails, m_TimelineModel, &Ulm::Models::Timeline::refreshVoiceMails);
+        ULM_CONNECT(m_TimelineModel, &Ulm::Models::Timeline::voicemailDeleteFailed, this,
+                    &MainWindow::deleteVoicemailsFailed);
+        ULM_CONNECT(m_TimelineModel, &Ulm::Models::Timeline::voicemailSetReadStatusFailed, this,
+                    &MainWindow::settingVoicemailsReadStatusFailed);
+    }
+}
+
+// New chat messages, and the message handler's conversation events (queued: the handler reports
+// them from inside its own updates).
+void MainWindow::connectChat()
+{
+    Ulm::Controllers::KrwChatController* chats = m_Session->krwChatController();
+    if (!chats)
+        return;
+    ULM_CONNECT(chats, SIGNAL(newMessage(QString, QStringList, QString)), this,
+                SLOT(chatMessageReceived(QString, QStringList, QString)));
+    Ulm::Communications::KrMessageHandler* messages = chats->getChatMessageHandler();
+    if (!messages)
+        return;
+    m_ChatAttachmentImageHandler = new Utils::KRChatAttachmentImageHandler(messages, 1, this);
+    ULM_CONNECT(messages, SIGNAL(krConversationUpdated(Ulm::Data::MessageWithContext::Data)), this,
+                SLOT(conversationUpdated(Ulm::Data::MessageWithContext::Data)), Qt::QueuedConnection);
+    ULM_CONNECT(messages, SIGNAL(krConversationLoaded(Ulm::Data::MessageWithContext::Data)), this,
+                SLOT(conversationLoaded(Ulm::Data::MessageWithContext::Data)), Qt::QueuedConnection);
+    ULM_CONNECT(messages, SIGNAL(showFileError(QString, QString)), this, SLOT(showFileErrorReceived(QString, QString)),
+                Qt::QueuedConnection);
+    ULM_CONNECT(messages, SIGNAL(showAppUpgradePopup(QString, QString)), this,
+                SLOT(onShowAppUpgradePopup(QString, QString)), Qt::QueuedConnection);
+    const bool reset = connect(messages, &Ulm::Communications::KrMessageHandler::resetSelfBadgeCount, this,
+                               &MainWindow::onResetSelfBadgeCount);
+    qCDebug(appUi).noquote() << "**** MARK MSG READ API: reset badge count connection success ? - "
+                             << (reset ? "true" : "false");
+}
+
+// The application's menu actions that the window answers; each only when it exists.
+void MainWindow::connectMenuActions(Providers::MenuActionProvider* menuActionProvider)
+{
+    auto action = [menuActionProvider](Providers::MenuActionId::Value id) -> QAction* {
+        return menuActionProvider ? menuActionProvider->getAction(id) : nullptr;
+    };
+    if (QAction* incoming = action(Providers::MenuActionId::ActionSettingsIncomingCalls))
+        ULM_CONNECT(incoming, &QAction::triggered, this, [this] { emit openSettingsPage(2, -1, -1); },
+                    Qt::QueuedConnection);
+    if (QAction* outgoing = action(Providers::MenuActionId::ActionSettingsOutgoingCalls))
+        ULM_CONNECT(outgoing, &QAction::triggered, this, [this] { emit openSettingsPage(3, -1, -1); },
+                    Qt::QueuedConnection);
+    if (QAction* onTop = action(Providers::MenuActionId::ActionAlwaysOnTop))
+        ULM_CONNECT(onTop, &QAction::triggered, this, [this](bool checked) { setAlwaysOnTop(checked); });
+    ULM_CONNECT(Ulm::Utils::UserSettingChangeHelper::Instance(), &Ulm::Utils::UserSettingChangeHelper::contactSortOrderChanged,
+                this, &MainWindow::contactSortByNameChanged);
+    if (QAction* testCall = action(Providers::MenuActionId::ActionTestCall))
+        ULM_CONNECT(testCall, &QAction::triggered, this, &MainWindow::testCallTriggered);
+    if (QAction* queues = action(Providers::MenuActionId::ActionCallCenterQueues))
+        ULM_CONNECT(queues, &QAction::triggered, this, &MainWindow::openCallCenterQueuesSettings);
+}
+
+void MainWindow::reconnectionStateChanged(int)
+{
+    emit networkStatusChanged();
+}
+
+void MainWindow::onNewNetworkIdFound()
+{
+    note(QStringLiteral("onNewNetworkIdFound"));
+}
+
+void MainWindow::handleVoicemailDeleteKeyAction(int key)
+{
+    if (key == Qt::Key_Delete)
+        deleteVoiceMails();
+}
+
+// The chat connection is up when its service connection reports state 3.
+void MainWindow::onXmppConnectStateChanged(const Ulm::Sessions::SubSession* subSession)
+{
+    if (!m_Session || !subSession)
+        return;
+    const bool connected = subSession->state() == Ulm::Sessions::SubSession::Connected;
+    if (m_XmppConnected == connected)
+        return;
+    m_XmppConnected = connected;
+    if (m_OfflineMode) {
+        m_OfflineMode = false;
+        emit offlineModeChanged();
+    }
+    emit xmppConnectStateChanged();
+}
+
+// Each call adds one more connection of the helper's configure action.
+void MainWindow::presenceRulesEnabled()
+{
+    Utils::PresenceHelper* helper = m_Factory ? m_Factory->getPresenceHelper() : nullptr;
+    if (!helper)
+        return;
+    helper->createConfigureAction();
+    ULM_CONNECT(helper, &Utils::PresenceHelper::configureActionTriggered, this, &MainWindow::openPresenceRules);
+}
+
+// The availability-rules screen is not part of this program.
+void MainWindow::openPresenceRules() {}
+
+void MainWindow::openCallCenterQueuesSettings()
+{
+    emit openSettingsPage(5, 32, -1);
+}
+
+void MainWindow::onOpenAdvancedPresenceDialog() { note(QStringLiteral("onOpenAdvancedPresenceDialog")); }
+void MainWindow::krwRemoteContactSyncStateChanged(QString contactType, Ulm::Contacts::KrwRemoteContactSyncState state,
+                                                  QString, bool)
+{
+    note(QStringLiteral("krwRemoteContactSyncStateChanged %1 %2").arg(contactType).arg(int(state)));
+}
+void MainWindow::onConflictingDataReceived(Ulm::Contacts::krwConflictContactList& data)
+{
+    note(QStringLiteral("onConflictingDataReceived %1").arg(data.size()));
+}
+void MainWindow::triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Type type, bool active)
+{
+    note(QStringLiteral("triggerNextCallForwarding %1 %2").arg(int(type)).arg(active));
+}
+void MainWindow::callForwardingFailed() { note(QStringLiteral("callForwardingFailed")); }
+void MainWindow::activeSettingsPageTypeChanged(Utils::Settings::SettingsPageType::Value pageType)
+{
+    note(QStringLiteral("activeSettingsPageTypeChanged %1").arg(static_cast<int>(pageType)));
+}
+void MainWindow::handleChatChangedActivityToDisableMinimize(QString jid)
+{
+    note(QStringLiteral("handleChatChangedActivityToDisableMinimize ") + jid);
+}
+void MainWindow::disableAutoMinimize() { note(QStringLiteral("disableAutoMinimize")); }
+void MainWindow::windowAlwaysOnTopChanged(bool onTop) { note(QStringLiteral("windowAlwaysOnTopChanged %1").arg(onTop)); }
+void MainWindow::windowFullScreenChanged() { note(QStringLiteral("windowFullScreenChanged")); }
+void MainWindow::addVoicemailList(QList<Ulm::Data::Call::TimeLineInfo*> list)
+{
+    note(QStringLiteral("addVoicemailList %1").arg(list.size()));
+}
+void MainWindow::onDeletedVoicemailMessage(const QString& id, Ulm::Communications::DeleteStatus status)
+{
+    note(QStringLiteral("onDeletedVoicemailMessage %1 %2").arg(id).arg(int(status)));
+}
+void MainWindow::onActiveVoicemailGreetingChanged(Ulm::Communications::GreetingsData*)
+{
+    note(QStringLiteral("onActiveVoicemailGreetingChanged"));
+}
+void MainWindow::onSavingVoicemailSettingFailed() { note(QStringLiteral("onSavingVoicemailSettingFailed")); }
+void MainWindow::onEnableGUIComponents(const bool& enable) { note(QStringLiteral("onEnableGUIComponents %1").arg(enable)); }
+void MainWindow::onVVMGreetingDeleted(KorvelVisualVoicemail::Enums::GreetingType type)
+{
+    note(QStringLiteral("onVVMGreetingDeleted %1").arg(int(type)));
+}
+void MainWindow::onContactPresenceUpdated() { note(QStringLiteral("onContactPresenceUpdated")); }
+void MainWindow::subSessionStateChanged(Ulm::Sessions::SessionManagerBase*, const Ulm::Sessions::SubSession*,
+                                        Ulm::Sessions::SubSession::State state)
+{
+    note(QStringLiteral("subSessionStateChanged %1").arg(int(state)));
+}
+void MainWindow::onShowGenericError() { note(QStringLiteral("onShowGenericError")); }
+void MainWindow::onSetNumberOfVMsToBeDeleted() { note(QStringLiteral("onSetNumberOfVMsToBeDeleted")); }
+void MainWindow::onCallContactSynchronized(Ulm::Contacts::IContact*) { note(QStringLiteral("onCallContactSynchronized")); }
+void MainWindow::deleteTimelineCallIds(const QList<int>& ids)
+{
+    note(QStringLiteral("deleteTimelineCallIds %1").arg(ids.size()));
+}
+void MainWindow::deleteTimelineChatIds(const QStringList& ids)
+{
+    note(QStringLiteral("deleteTimelineChatIds ") + ids.join(QLatin1Char(',')));
+}
+void MainWindow::removeSelectedItemFromPanelC(QStringList ids)
+{
+    note(QStringLiteral("removeSelectedItemFromPanelC ") + ids.join(QLatin1Char(',')));
+}
+void MainWindow::onClearSelectedTimelineEntry() { note(QStringLiteral("onClearSelectedTimelineEntry")); }
+void MainWindow::deleteVoicemailsFailed() { note(QStringLiteral("deleteVoicemailsFailed")); }
+void MainWindow::settingVoicemailsReadStatusFailed() { note(QStringLiteral("settingVoicemailsReadStatusFailed")); }
+void MainWindow::timelineSelectionChanged() { note(QStringLiteral("timelineSelectionChanged")); }
+void MainWindow::chatMessageReceived(QString sender, QStringList, QString)
+{
+    note(QStringLiteral("chatMessageReceived ") + sender);
+}
+void MainWindow::conversationUpdated(const Ulm::Data::MessageWithContext::Data& data)
+{
+    note(QStringLiteral("conversationUpdated ") + data.conversationId);
+}
+void MainWindow::conversationLoaded(const Ulm::Data::MessageWithContext::Data& data)
+{
+    note(QStringLiteral("conversationLoaded ") + data.conversationId);
+}
+void MainWindow::showFileErrorReceived(QString title, QString) { note(QStringLiteral("showFileErrorReceived ") + title); }
+void MainWindow::onShowAppUpgradePopup(QString title, QString) { note(QStringLiteral("onShowAppUpgradePopup ") + title); }
+void MainWindow::onResetSelfBadgeCount(QString id) { note(QStringLiteral("onResetSelfBadgeCount ") + id); }
+void MainWindow::contactSortByNameChanged()
+{
+    note(QStringLiteral("contactSortByNameChanged"));
+    emit primarySortFieldChanged();
+}
+
+// A menu entry ends where the matching button of the window's page ends.
+void MainWindow::connectMenuHandler()
+{
+    using Utils::MenuHandler;
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::aboutToOpenMenu, this, &Window::aboutToOpenMenu);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::openMenu, this, &Window::openMenu);
+    using MenuAction = void (MainWindow::*)(Ulm::Actions::ActionData&);
+    ::Ulm::Detail::connectChecked("m_MenuHandler, &Utils::MenuHandler::commActionTriggered, this, "
+                                  "&MainWindow::commActionTriggered",
+                                  m_MenuHandler, &MenuHandler::commActionTriggered, this,
+                                  static_cast<MenuAction>(&MainWindow::commActionTriggered));
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::startVorra, this, &MainWindow::emitStartVorra);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::crossLaunchRoom, this, &MainWindow::crossLaunchRoom);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::changeAvatarTriggered, this, &MainWindow::changeAvatar);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::clearAvatarTriggered, this, &MainWindow::clearAvatar);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::newChatTriggered, this, &MainWindow::onNewChatTriggered);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::newSpaceTriggered, this, &MainWindow::onNewSpaceTriggered);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::newContactTriggered, this, &MainWindow::onNewContactTriggered);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::addGroupTriggered, this, &MainWindow::onNewGroupTriggered);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::addContactsToGroup, this, &MainWindow::addContactsToGroupTriggered);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::removeContactsFromGroup, this,
+                &MainWindow::removeContactsFromGroupTriggered);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::removeContactsTriggered, this, &MainWindow::removeContactsTriggered);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::clearMissedCallsAndVoiceMails, m_TimelineModel,
+                &Ulm::Models::Timeline::clearMissedCallsAndVoiceMails);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::clearMissedChats, m_TimelineModel,
+                &Ulm::Models::Timeline::clearMissedChatItems);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::clearMissedCalls, m_TimelineModel,
+                &Ulm::Models::Timeline::clearMissedCalls);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::clearUnreadVoiceMails, m_TimelineModel,
+                &Ulm::Models::Timeline::clearUnreadVoiceMails);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::deleteVoiceMails, this, &MainWindow::deleteVoiceMails);
+}
+
+void MainWindow::emitStartVorra()
+{
+    emit startVorra(QString());
+}
+
+// Creation tabs: 0 a new message, 1 a new space, 2 a new contact, 3 a new contact group.
+void MainWindow::onNewTabModeSelected(int mode)
+{
+    if (m_CommsWindowManager)
+        m_CommsWindowManager->createUiDataForCreationUi(mode, QStringList(), QString());
+}
+void MainWindow::onNewChatTriggered() { onNewTabModeSelected(0); }
+void MainWindow::onNewSpaceTriggered() { onNewTabModeSelected(1); }
+void MainWindow::onNewContactTriggered() { onNewTabModeSelected(2); }
+void MainWindow::onNewGroupTriggered() { onNewTabModeSelected(3); }
+void MainWindow::clearAvatar() { note(QStringLiteral("clearAvatar")); }
+void MainWindow::addContactsToGroupTriggered(int groupId)
+{
+    note(QStringLiteral("addContactsToGroupTriggered %1").arg(groupId));
+}
+void MainWindow::removeContactsFromGroupTriggered(int groupId)
+{
+    note(QStringLiteral("removeContactsFromGroupTriggered %1").arg(groupId));
+}
+void MainWindow::removeContactsTriggered() { note(QStringLiteral("removeContactsTriggered")); }
+void MainWindow::deleteVoiceMails() { note(QStringLiteral("deleteVoiceMails")); }
+
+// The contact lists of the main list, the dial pad, section C and the favourites, with their
+// searches ("My Contacts"), sort proxies, selection proxies and selection handlers.
+void MainWindow::createContactLists()
+{
+    Ulm::Sessions::SessionManagerBase* session = m_Session.data();
+    QSharedPointer<Ulm::Contacts::Contacts> contacts = session ? session->contactsManager() : nullptr;
+    QAbstractItemModel* all = contacts ? contacts->getModel(3) : nullptr;
+    QAbstractItemModel* favourites = contacts ? contacts->getModel(0x1003) : nullptr;
+
+    for (int i = 0; i < 3; ++i) {
+        auto* filter = new Ulm::Models::SearchFilter(all, true, this);
+        filter->setFilterCaseSensitivity(Qt::CaseInsensitive);
+        m_ContactSearchFilters << filter;
+    }
+    for (Ulm::Models::SearchFilter* filter : qAsConst(m_ContactSearchFilters)) {
+        auto* groups = new Ulm::Models::SearchGroups(config(), this);
+        groups->addGroup(tr("My Contacts"), filter);
+        m_ContactSearchGroups << groups;
+    }
+    const QList<QAbstractItemModel*> sources{m_ContactSearchGroups.at(0), m_ContactSearchGroups.at(1),
+                                             m_ContactSearchGroups.at(2), contacts ? contacts->getGroupsModel() : nullptr,
+                                             all, all, favourites, favourites};
+    for (QAbstractItemModel* source : sources) {
+        auto* proxy = new Ulm::Models::ContactGroupSortProxy(session, this);
+        proxy->setSourceModel(source);
+        proxy->sort(0, Qt::AscendingOrder);
+        m_ContactSortProxies << proxy;
+    }
+    // Main list, dial pad, favourites, section C and its favourites.
+    const QList<QPair<QString, int>> lists{{QStringLiteral("contacts"), 3},
+                                           {QStringLiteral("dialer"), 4},
+                                           {QStringLiteral("favorites"), 7},
+                                           {QStringLiteral("sectionC"), 5},
+                                           {QStringLiteral("sectionCFavorites"), 6}};
+    for (const auto& list : lists) {
+        auto* proxy = new Ulm::Models::SelectionHandler(this);
+        proxy->setSourceModel(m_ContactSortProxies.at(list.second));
+        m_ListProxies.insert(list.first, proxy);
+    }
+
+    m_TesselContactGroups = new Ulm::Models::TesselContactGroups(contacts.data(), this);
+    if (Ulm::Contacts::KrwImportContactsManager* imports = session ? session->getRemoteContactsManager() : nullptr)
+        connect(imports, &Ulm::Contacts::KrwImportContactsManager::krwRemoteContactSyncStateChanged,
+                m_TesselContactGroups, &Ulm::Models::TesselContactGroups::krwTesselContactSynced);
+    if (contacts)
+        connect(contacts.data(), &Ulm::Contacts::Contacts::remoteContactsLoaded, m_TesselContactGroups,
+                &Ulm::Models::TesselContactGroups::krwTesselContactsLoaded);
+
+    auto contactHandler = [&](const QString& area) {
+        Ulm::Models::SelectionHandler* proxy = m_ListProxies.value(area);
+        auto* selection = new QItemSelectionModel(proxy, this);
+        auto* handler = new Utils::ContactSelectionHandler(proxy, selection, contacts, this);
+        proxy->setSelectionModel(selection);
+        return handler;
+    };
+    m_ContactSelectionHandler = contactHandler(QStringLiteral("contacts"));
+    m_DialerContactSelectionHandler = contactHandler(QStringLiteral("dialer"));
+    m_FavoritesContactSelectionHandler = contactHandler(QStringLiteral("favorites"));
+    Ulm::Models::SelectionHandler* mainList = m_ListProxies.value(QStringLiteral("contacts"));
+    m_ConversationSelectionHandler =
+        new Utils::TimelineSelectionHandler(mainList, new QItemSelectionModel(mainList, this), this);
+
+    ULM_CONNECT(m_ContactSelectionHandler, &Utils::SelectionHandlerBase::selectionChanged, this,
+                &MainWindow::contactSelectionChanged);
+    ULM_CONNECT(m_DialerContactSelectionHandler, &Utils::SelectionHandlerBase::selectionChanged, this,
+                &MainWindow::dialerContactSelectionChanged);
+    ULM_CONNECT(m_FavoritesContactSelectionHandler, &Utils::SelectionHandlerBase::selectionChanged, this,
+                &MainWindow::favoriteContactSelectionChanged);
+    ULM_CONNECT(m_ConversationSelectionHandler, &Utils::SelectionHandlerBase::selectionChanged, this,
+                &MainWindow::conversationSelectionChanged);
+}
+
+// The main list at the start: the conversations on the home view (view type 0); the directory's
+// search results on the directory view (6), when the directory search exists. Other views keep
+// the contact list until the views switch it.
+void MainWindow::chooseMainList(int viewType)
+{
+    Ulm::Models::SelectionHandler* mainList = m_ListProxies.value(QStringLiteral("contacts"));
+    if (viewType == 0) {
+        mainList->setSourceModel(nullptr);
+        mainList->setSelectionModel(m_ConversationSelectionHandler->selectionModel());
+    } else if (viewType == 6 && m_DirectorySortProxy) {
+        mainList->setSourceModel(m_DirectorySortProxy);
+        mainList->setSelectionModel(m_ContactSelectionHandler->selectionModel());
+    }
+}
+
+void MainWindow::contactSelectionChanged() { note(QStringLiteral("contactSelectionChanged")); }
+void MainWindow::dialerContactSelectionChanged() { note(QStringLiteral("dialerContactSelectionChanged")); }
+void MainWindow::favoriteContactSelectionChanged() { note(QStringLiteral("favoriteContactSelectionChanged")); }
+void MainWindow::conversationSelectionChanged() { note(QStringLiteral("conversationSelectionChanged")); }
 
 } // namespace QML

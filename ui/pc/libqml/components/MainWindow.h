@@ -3,11 +3,24 @@
 #include "outside/ulm/Actions/Action.h"
 #include "outside/ulm/Actions/ActionData.h"
 #include "outside/ulm/Actions/Source.h"
+#include "outside/ulm/Communications/GreetingsData.h"
+#include "outside/ulm/Contacts/KrwImportContactsManager.h"
+#include "outside/ulm/Data/MessageWithContext.h"
+#include "outside/ulm/Data/TimeLineInfo.h"
+#include "outside/ulm/KrwNetwork/Enums.h"
+#include "outside/ulm/Services/CallSettingsObject.h"
+#include "ui/pc/Utils/Settings/SettingsEnums.h"
+#include "outside/ulm/Sessions/SubSession.h"
 #include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/Contacts/IGroup.h"
 #include "outside/ulm/Data/Comms.h"
 #include "outside/ulm/Data/KrBLFInfo.h"
 #include "ui/pc/libqml/window/Window.h"
 
+#include <QHash>
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
 #include <QItemSelection>
 #include <QPointer>
 #include <QRect>
@@ -33,6 +46,11 @@ class UserLocalDataDb;
 namespace Models {
 class ActiveCommsFilter;
 class ActiveCommsModel;
+class ContactGroupSortProxy;
+class SearchFilter;
+class SearchGroups;
+class TesselContactGroups;
+class TimelineFilter;
 class SelectionHandler;
 class Smileys;
 class Timeline;
@@ -60,6 +78,8 @@ class ActiveSelectionHandler;
 class BadgeHandler;
 class CallSettingsToolbarHelper;
 class CommunicationsWindowManager;
+class ContactSelectionHandler;
+class KRChatAttachmentImageHandler;
 class MenuHandler;
 class TimelineSelectionHandler;
 class TimelineUiHelper;
@@ -112,6 +132,15 @@ class MainWindow : public Window {
     Q_PROPERTY(QObject* smileys READ smileys CONSTANT)
     Q_PROPERTY(QObject* callSettingsToolbarHelper READ callSettingsToolbarHelper CONSTANT)
     Q_PROPERTY(QObject* badgeHandler READ badgeHandler CONSTANT)
+    Q_PROPERTY(bool offlineMode READ offlineMode NOTIFY offlineModeChanged)
+    // Screens, the calling window and the chat views.
+    Q_PROPERTY(QString screenInfo READ screenInfo NOTIFY screenInfoChanged)
+    Q_PROPERTY(bool launchCallingWindowOnStartup READ launchCallingWindowOnStartup NOTIFY
+                   launchCallingWindowOnStartupChanged)
+    Q_PROPERTY(bool keepCallingWindowOnTop READ keepCallingWindowOnTop NOTIFY keepCallingWindowOnTopChanged)
+    Q_PROPERTY(QDateTime chatHistoryLastUpdated READ chatHistoryLastUpdated NOTIFY chatHistoryLastUpdatedChanged)
+    Q_PROPERTY(bool windowHidden READ isWindowHidden NOTIFY windowHiddenChanged)
+    Q_PROPERTY(bool mainWindowFocused READ mainWindowFocused NOTIFY mainWindowFocusedChanged)
 
 public:
     MainWindow(Ulm::Client* client, Providers::Factory* factory, Providers::MenuActionProvider* menuActionProvider,
@@ -119,8 +148,12 @@ public:
                bool onTop, QWindow* parent = nullptr);
     ~MainWindow() override;
 
-    // Sets the context properties and loads the page; once, before the window is shown.
-    void activate();
+    // Sets the context properties, adds the window's image providers, loads the page and restores
+    // the saved geometry; once, before the window is shown. False when the page failed to load.
+    bool activate();
+    // The names activate() set in the window's context, in the order it set them.
+    QStringList contextPropertyNames() const { return m_ContextPropertyNames; }
+    QString currentViewName() const { return m_CurrentView; }
     void loadSetupProfileImage();
 
     // The stored geometry (application settings 33 to 37) as the window takes it: a value that
@@ -132,7 +165,46 @@ public:
         int leftAreaWidth = 404;
         int communicationAreaWidth = 672;
     };
-    static Geometry storedGeometry();
+    static Geometry storedGeometry(int defaultHeight = 482);
+
+    // Screens and geometry.
+    Q_INVOKABLE QRect getContainingScreen(int x, int y);
+    Q_INVOKABLE QRect getPrimaryScreen();
+    Q_INVOKABLE QSize getScreenSize();
+    Q_INVOKABLE QSize getUsableScreenSize();
+    Q_INVOKABLE qlonglong getCurrentScreen();
+    Q_INVOKABLE int getMinimumHeight();
+    Q_INVOKABLE float getCallModelDockerY(QString screenName);
+    Q_INVOKABLE int getImageWidth(QString imagePath);
+    // A recoloured copy of an icon in the user's own cache folder; its file URL.
+    Q_INVOKABLE QString getBrandedImage(QString img, QColor fromColor, QColor targetColor);
+    QString screenInfo() const;
+    bool launchCallingWindowOnStartup() const;
+    bool keepCallingWindowOnTop() const;
+    // The folder that holds the recoloured icons: owner-only, under the user's cache folder.
+    static QString brandedImageFolder();
+
+    // Text work for the chat and history views.
+    Q_INVOKABLE QString getUnicodeStringForCode(QString code);
+    Q_INVOKABLE QString replaceUnicodeEmoticonsWithSmileyText(QString text) { return text; }
+    Q_INVOKABLE QString replaceUnicodeEmoticonsWithSmileyText10(QString text) { return text; }
+    Q_INVOKABLE QString blankOutUnicodeEmoticons(QString text) { return text; }
+    Q_INVOKABLE QString regenerateEmoticonList(QString text) { return text; }
+    Q_INVOKABLE QString stripExtraSpaces(QString text);
+    Q_INVOKABLE QString stripHTMLtagsEtc(QString text);
+    Q_INVOKABLE int findTextX(QString text, QFont font, int width);
+    Q_INVOKABLE QString getElidedText(QString text, QFont font, int width);
+    Q_INVOKABLE QList<QString> getKrwNameProperyMapFromDisplayName(QString displayName);
+    QDateTime chatHistoryLastUpdated() const { return QDateTime(); }
+
+    // Window behaviour.
+    bool handleClose() override;
+    QSize getMinimumWindowSize() const override;
+    QSize getMaximumWindowSize() const override;
+    QString getHelpContext() const override;
+    bool mainWindowFocused() const { return m_MainWindowFocused; }
+    // Whether the program is pinned to the desktop's task bar; never on this platform.
+    bool isPinnedToTaskbar() const { return false; }
 
     Ulm::Actions::Provider* actionsProvider() const { return m_ActionsProvider.data(); }
     Ulm::Actions::Provider* statusBarActionsProvider() const { return m_StatusBarActionsProvider.data(); }
@@ -152,9 +224,30 @@ public:
     Ulm::Models::ActiveCommsModel* activeCommsModel() const { return m_ActiveCommsModel; }
     Ulm::Models::ActiveCommsFilter* activeCommsFilter() const { return m_ActiveCommsFilter; }
     Utils::TimelineSelectionHandler* timelineSelectionHandler() const { return m_TimelineSelectionHandler; }
+    // The contact lists: main list, dial pad and favourites, and the conversations of the main list.
+    Utils::ContactSelectionHandler* contactSelectionHandler() const { return m_ContactSelectionHandler; }
+    Utils::ContactSelectionHandler* dialerContactSelectionHandler() const { return m_DialerContactSelectionHandler; }
+    Utils::ContactSelectionHandler* favoritesContactSelectionHandler() const
+    {
+        return m_FavoritesContactSelectionHandler;
+    }
+    Utils::TimelineSelectionHandler* conversationSelectionHandler() const { return m_ConversationSelectionHandler; }
+    // Proxies of the lists, by area: "contacts", "dialer", "favorites", "sectionC", "sectionCFavorites",
+    // "meetings"; and the sort proxies in creation order.
+    Ulm::Models::SelectionHandler* listProxy(const QString& area) const { return m_ListProxies.value(area); }
+    QList<Ulm::Models::ContactGroupSortProxy*> contactSortProxies() const { return m_ContactSortProxies; }
+    QList<Ulm::Models::SearchGroups*> contactSearchGroups() const { return m_ContactSearchGroups; }
+    Ulm::Models::TesselContactGroups* tesselContactGroups() const { return m_TesselContactGroups; }
+    Ulm::Models::TimelineFilter* meetingsFilter() const { return m_MeetingsFilter; }
+    Ulm::Contacts::IGroup* directoryGroup() const { return m_DirectoryGroup.data(); }
+    Ulm::Models::ContactGroupSortProxy* directorySortProxy() const { return m_DirectorySortProxy; }
     Utils::Search::SearchManager* searchManager() const { return m_SearchManager; }
     Utils::MenuHandler* menuHandler() const { return m_MenuHandler; }
     Models::LeftPaneButtonsModel* leftPaneButtonsModel() const { return m_LeftpaneButtonsModel; }
+    Models::ErrorInfoModel* errorInfoModel() const { return m_ErrorInfoModel; }
+    Utils::KRChatAttachmentImageHandler* chatAttachmentImageHandler() const { return m_ChatAttachmentImageHandler; }
+    bool xmppConnected() const { return m_XmppConnected; }
+    bool offlineMode() const { return m_OfflineMode; }
     int speakerVolume() const { return m_SpeakerVolume; }
     int microphoneVolume() const { return m_MicrophoneVolume; }
 
@@ -197,8 +290,12 @@ public:
     Q_INVOKABLE void showSpaceMouseOver(QVariant conversation, QString message, QString timestamp,
                                         bool isArchivedConversation = false, bool isConferoSpace = true);
     Q_INVOKABLE void hideContactMouseOver();
+    Q_INVOKABLE void nextContact();
+    Q_INVOKABLE void prevContact();
+    Q_INVOKABLE void openSelection();
     Q_INVOKABLE void triggerSignOut();
     Q_INVOKABLE void saveShortcutForWindows(QString shortcut);
+    Q_INVOKABLE void removeSelectedItemFromPanelC(QStringList ids);
 
 signals:
     void openSettingsPage(int page, int section, int item);
@@ -207,6 +304,13 @@ signals:
     void singleClickModeChanged(bool enabled);
     void enableMessagingPreviewChanged();
     void mainWindowFocusedChanged(bool focused);
+    void appInFocusStateChanged();
+    void screenInfoChanged();
+    void launchCallingWindowOnStartupChanged();
+    void keepCallingWindowOnTopChanged();
+    void chatHistoryLastUpdatedChanged();
+    void windowHiddenChanged();
+    void dialpadText(QString text);
     // The user deactivated this device from the main window: the application signs out.
     void startLogoutForDeviceDeactivation();
     void darkModeChanged();
@@ -231,8 +335,39 @@ signals:
     void showLMSessionDebugWindow();
     // Asks the active communications list to select the session of the active call.
     void selectActiveSession();
+    // Requests to the core: the emergency address, and a new login token after the device's name changed.
+    void sendRetrieve911AddressRequest();
+    void deviceNameChanged(bool skipProvisioning);
+    void showKrwError(QString errorCode, QString statusCode, Ulm::KrwNetwork::Enums::KrwRequestType requestType);
+    // Requests to the communications window manager.
+    void checkVoiceMails();
+    void primarySortFieldChanged();
+    void xmppRosterReceivedChanged();
+    void xmppConnectStateChanged();
+    void offlineModeChanged();
+    // More requests to the timeline.
+    void messageTypeFilterChanged(Ulm::Data::Comms::MessageType type);
+    void blfContactTypeFilterChanged(Ulm::Data::Comms::BLFContactType type);
+    void meetingInfoCreated(Ulm::Data::Call::KrwMeetingInfo* info);
+    void customMeetingDeleted(int index);
+    void customMeetingSaved();
+    void startVorra(QString s);
+    void crossLaunchRoom();
+    void changeAvatar();
 
 public slots:
+    // Window behaviour.
+    bool setAlwaysOnTop(bool onTop) override;
+    bool setAlwaysOnTop() { return setAlwaysOnTop(true); }
+    void setMainWindowFocused(bool focused);
+    bool isWindowHidden() const { return !isActive(); }
+    void updateCallingWindowStatus() { emit keepCallingWindowOnTopChanged(); }
+    void onMessages(QVariant voice, QVariant video);
+    // The calling window's geometry, stored as it changes.
+    void callingWindowXChanged(int x);
+    void callingWindowYChanged(int y);
+    void callingWindowWidthChanged(int width);
+    void callingWindowHeightChanged(int height);
     void onShortcutCallTriggered(QString addr, bool& accepted, bool confirmationRequired);
     void preferencesChanged();
     void onFuriganaSelectedChanged();
@@ -241,6 +376,8 @@ public slots:
     void setDefaultCallAction(Ulm::Actions::Action::Id defaultCallAction);
     // An action of the status bar or the communication sources that the program carries out.
     void commActionTriggered(Ulm::Actions::ActionData& actionData, Ulm::Actions::Source& source);
+    // An action chosen in one of the window's menus.
+    void commActionTriggered(Ulm::Actions::ActionData& actionData);
     void onCallParkHandler(QString mdn);
     void createBlfWindow(bool blfAvailable);
     void onBlfInfoReceived(Ulm::Data::Call::KrBLFInfo* info);
@@ -270,7 +407,78 @@ public slots:
     void timelineSearchTextChangedDelay();
     void triggerCustomMeetingDeleting();
 
+    // Receivers of the core's signals. Until the features behind them are built, each notes that
+    // it was reached and changes nothing else.
+    void reconnectionStateChanged(int state);
+    void onNewNetworkIdFound();
+    // The delete key of the voicemail list.
+    void handleVoicemailDeleteKeyAction(int key);
+    void onXmppConnectStateChanged(const Ulm::Sessions::SubSession* subSession);
+    void presenceRulesEnabled();
+    void openPresenceRules();
+    void onOpenAdvancedPresenceDialog();
+    void krwRemoteContactSyncStateChanged(QString contactType, Ulm::Contacts::KrwRemoteContactSyncState syncState,
+                                          QString error, bool isOAuthRequestTimeoutError);
+    void onConflictingDataReceived(Ulm::Contacts::krwConflictContactList& data);
+    void triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Type type, bool active);
+    void callForwardingFailed();
+    void activeSettingsPageTypeChanged(Utils::Settings::SettingsPageType::Value pageType);
+    void handleChatChangedActivityToDisableMinimize(QString jid);
+    void disableAutoMinimize();
+    void windowAlwaysOnTopChanged(bool onTop);
+    void windowFullScreenChanged();
+    void addVoicemailList(QList<Ulm::Data::Call::TimeLineInfo*> list);
+    void onDeletedVoicemailMessage(const QString& id, Ulm::Communications::DeleteStatus status);
+    void onActiveVoicemailGreetingChanged(Ulm::Communications::GreetingsData* greeting);
+    void onSavingVoicemailSettingFailed();
+    void onEnableGUIComponents(const bool& enable);
+    void onVVMGreetingDeleted(KorvelVisualVoicemail::Enums::GreetingType type);
+    void onContactPresenceUpdated();
+    void subSessionStateChanged(Ulm::Sessions::SessionManagerBase* session, const Ulm::Sessions::SubSession* subSession,
+                                Ulm::Sessions::SubSession::State state);
+    void onShowGenericError();
+    void onSetNumberOfVMsToBeDeleted();
+    void onCallContactSynchronized(Ulm::Contacts::IContact* contact);
+    void deleteTimelineCallIds(const QList<int>& ids);
+    void deleteTimelineChatIds(const QStringList& ids);
+    void onClearSelectedTimelineEntry();
+    void deleteVoicemailsFailed();
+    void settingVoicemailsReadStatusFailed();
+    void timelineSelectionChanged();
+    void chatMessageReceived(QString sender, QStringList receivers, QString message);
+    void conversationUpdated(const Ulm::Data::MessageWithContext::Data& data);
+    void conversationLoaded(const Ulm::Data::MessageWithContext::Data& data);
+    void showFileErrorReceived(QString title, QString text);
+    void onShowAppUpgradePopup(QString title, QString text);
+    void onResetSelfBadgeCount(QString conversationId);
+    void contactSortByNameChanged();
+    void openCallCenterQueuesSettings();
+    // The lists' selections.
+    void contactSelectionChanged();
+    void dialerContactSelectionChanged();
+    void favoriteContactSelectionChanged();
+    void conversationSelectionChanged();
+    // Menu entries.
+    void emitStartVorra();
+    void clearAvatar();
+    void onNewTabModeSelected(int mode);
+    void onNewChatTriggered();
+    void onNewSpaceTriggered();
+    void onNewContactTriggered();
+    void onNewGroupTriggered();
+    void addContactsToGroupTriggered(int groupId);
+    void removeContactsFromGroupTriggered(int groupId);
+    void removeContactsTriggered();
+    void deleteVoiceMails();
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Sets one context property of activate() and notes its name.
+    void setActivationProperty(const char* name, QObject* value);
+    // Invokes a function of the root QML object by name; a failure is logged with the call's text.
+    bool invokeRoot(const char* function);
     Ulm::Configuration::Config* config() const;
     QVariant configValue(int key) const;
     bool configBool(int key) const;
@@ -283,6 +491,15 @@ private:
     // Keeps the geometry of the normal (not maximised, not full-screen) window.
     void noteNormalGeometry();
     void addWindowShortcuts();
+    // The construction's connection groups to the core's objects.
+    void connectSessionObjects();
+    void connectTimeline();
+    void connectChat();
+    void connectMenuActions(Providers::MenuActionProvider* menuActionProvider);
+    void connectMenuHandler();
+    void createContactLists();
+    void chooseMainList(int viewType);
+    void note(const QString& call) { m_Calls << call; }
 
     Ulm::Client* m_Client;
     QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
@@ -316,6 +533,22 @@ private:
     Models::LeftPaneButtonFilter* m_LeftpaneButtonFilter = nullptr;
     Utils::MenuHandler* m_MenuHandler = nullptr;
     Models::DialpadButtonsModel* m_DialpadButtonsModel = nullptr;
+    Utils::KRChatAttachmentImageHandler* m_ChatAttachmentImageHandler = nullptr;
+    QList<Ulm::Models::SearchFilter*> m_ContactSearchFilters;
+    QList<Ulm::Models::SearchGroups*> m_ContactSearchGroups;
+    QList<Ulm::Models::ContactGroupSortProxy*> m_ContactSortProxies;
+    QHash<QString, Ulm::Models::SelectionHandler*> m_ListProxies;
+    Ulm::Models::TesselContactGroups* m_TesselContactGroups = nullptr;
+    Utils::ContactSelectionHandler* m_ContactSelectionHandler = nullptr;
+    Utils::ContactSelectionHandler* m_DialerContactSelectionHandler = nullptr;
+    Utils::ContactSelectionHandler* m_FavoritesContactSelectionHandler = nullptr;
+    Utils::TimelineSelectionHandler* m_ConversationSelectionHandler = nullptr;
+    Ulm::Models::TimelineFilter* m_MeetingsFilter = nullptr;
+    // The directory's search results, their group and the two sort proxies over them.
+    Ulm::Models::SearchGroups* m_DirectorySearchGroups = nullptr;
+    QSharedPointer<Ulm::Contacts::IGroup> m_DirectoryGroup;
+    Ulm::Models::ContactGroupSortProxy* m_DirectorySortProxy = nullptr;
+    Ulm::Models::ContactGroupSortProxy* m_DirectorySortProxy2 = nullptr;
     Utils::CallSettingsToolbarHelper* m_CallSettingsToolbarHelper = nullptr;
     Ulm::Utils::SettingsValueBool* m_SingleClickMode = nullptr;
     Ulm::Utils::SettingsValueBool* m_MessagingPreview = nullptr;
@@ -348,7 +581,13 @@ private:
     bool m_IsBLFSupported = false;
     bool m_Activated = false;
     bool m_BlfWindowCreated = false;
+    bool m_XmppConnected = false;
+    bool m_OfflineMode = false;
     QStringList m_Calls;
+    QStringList m_ContextPropertyNames;
+    QString m_CurrentView;
+    QDateTime m_CurrentViewSince;
+    bool m_MainWindowFocused = true;
 };
 
 } // namespace QML

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+namespace Ulm {
+namespace Data {
+namespace MessageWithContext {
+
+// A conversation's change as the message handler reports it.
+struct Data {
+    QString conversationId;
+    QString messageId;
+    QString text;
+};
+
+} // namespace MessageWithContext
+} // namespace Data
+} // namespace Ulm
+
+Q_DECLARE_METATYPE(Ulm::Data::MessageWithContext::Data)

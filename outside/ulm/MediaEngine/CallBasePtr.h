@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+namespace Ulm {
+namespace MediaEngine {
+
+// A call of the core as QML sees it: the holder of the call and media states that the call views
+// compare against. The stand-in's calls are simulated elsewhere; this type carries the names.
+class CallBasePtr : public QObject {
+    Q_OBJECT
+public:
+    enum CallState { Idle = 0, Dialing = 1, Ringing = 2, Connecting = 3, Connected = 4, OnHold = 5, RemoteHold = 6,
+                     Ended = 7 };
+    Q_ENUM(CallState)
+    enum MediaState { MediaNone = 0, MediaInactive = 1, MediaSendOnly = 2, MediaReceiveOnly = 3,
+                      MediaSendReceive = 4 };
+    Q_ENUM(MediaState)
+
+    using QObject::QObject;
+};
+
+} // namespace MediaEngine
+} // namespace Ulm

@@ -1,0 +1,63 @@
+#include "outside/ulm/Services/CallSettingsObject.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace Ulm {
+namespace Services {
+
+CallSettingsObject::CallSettingsObject(int serviceType, QObject* parent)
+    : QObject(parent)
+    , m_ServiceType(serviceType)
+{
+}
+
+void CallSettingsObject::getError(int& code, QString& text) const
+{
+    code = m_ErrorCode;
+    text = m_ErrorText;
+}
+
+void CallSettingsObject::failNextRequests(int code, const QString& text)
+{
+    m_FailCode = code;
+    m_FailText = text;
+}
+
+void CallSettingsObject::serverSetsActive(bool active)
+{
+    if (m_Active == active)
+        return;
+    m_Active = active;
+    emit activeChanged(active);
+}
+
+void CallSettingsObject::setDone(bool done)
+{
+    if (m_Done == done)
+        return;
+    m_Done = done;
+    emit doneChanged(done);
+}
+
+void CallSettingsObject::setActive(bool active)
+{
+    if (active == m_Active && m_Done)
+        return;
+    setDone(false);
+    QTimer::singleShot(0, this, [this, active] {
+        m_ErrorCode = m_FailCode;
+        m_ErrorText = m_FailCode == -1 ? QString() : m_FailText;
+        if (m_FailCode == -1) {
+            serverSetsActive(active);
+        } else {
+            // The request failed: the state stays, and the switch goes back to it.
+            emit activeChanged(m_Active);
+        }
+        emit errorChanged(m_ErrorCode, 0, m_ErrorText);
+        setDone(true);
+    });
+}
+
+} // namespace Services
+} // namespace Ulm

@@ -1,0 +1,15 @@
+#include "tests/support/Environment.h"
+#include "tests/support/SecretSearch.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+// The plugin is loaded into a process that holds none of the program's code, as a QML engine
+// outside the program would load it.
+int main(int argc, char** argv)
+{
+    TestSupport::prepareEnvironment();
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return TestSupport::secretSearchVerdict(RUN_ALL_TESTS());
+}

@@ -1,0 +1,153 @@
+// Activation of the main window: what its QML context holds, its image providers, its page and
+// the geometry it comes back with.
+#include "ui/pc/libqml/components/MainWindow.h"
+
+// The members' own classes, which the window's guarded pointers need complete.
+#include "outside/ulm/Actions/Provider.h"
+#include "ui/pc/Utils/ActiveSelectionHandler.h"
+#include "ui/pc/Utils/Search/SearchManager.h"
+#include "ui/pc/Utils/TimelineSelectionHandler.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+
+#include <QQuickItem>
+
+#include "outside/ulm/KrwLog/KrwTroubleshootLogHandler.h"
+#include "outside/ulm/LoggingCategories.h"
+#include "outside/ulm/Models/Timeline.h"
+#include "outside/ulm/Models/SelectionHandler.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "ui/pc/Providers/MediaAudioHelper.h"
+#include "ui/pc/Providers/ProfilePictureHelper.h"
+#include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/BadgeHandler.h"
+#include "ui/pc/Utils/KRChatAttachmentImageHandler.h"
+#include "ui/pc/Utils/MenuHandler.h"
+#include "ui/pc/Models/ErrorInfoModel.h"
+#include "ui/pc/libqml/items/TextSelectionFocusItem.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace QML {
+namespace {
+
+const char* const kRootQml = "qrc:/windows/MainWindow/MainWindowKorvel.qml";
+
+QObject* asObject(QObject* object)
+{
+    return object;
+}
+
+} // namespace
+
+void MainWindow::setActivationProperty(const char* name, QObject* value)
+{
+    const QString key = QLatin1String(name);
+    m_ContextPropertyNames << key;
+    // The window's own context may already be gone; then QML gets nothing.
+    if (childContext())
+        setContextProperty(key, value);
+}
+
+bool MainWindow::activate()
+{
+    qCDebug(appUi) << "QML::MainWindow::activate";
+    Ulm::Sessions::SessionManagerBase* session = m_Session.data();
+    // Made at construction when the session has a chat message handler; without one the
+    // "krchatimage" provider still answers (with placeholders).
+    if (!m_ChatAttachmentImageHandler)
+        m_ChatAttachmentImageHandler = new Utils::KRChatAttachmentImageHandler(nullptr, 1, this);
+    Utils::KRChatAttachmentImageHandler* attachmentImages = m_ChatAttachmentImageHandler;
+
+    // In this order: QML reads them as it loads, and later ones may refer to earlier ones.
+    setActivationProperty("activeModel", m_ActiveCommsProxy);
+    setActivationProperty("activeSelectionHandler", m_ActiveSelectionHandler);
+    setActivationProperty("mainWindowBaseModel", nullptr);
+    setActivationProperty("selectionHandler", nullptr);
+    setActivationProperty("dialerContactModel", nullptr);
+    setActivationProperty("contactModelSectionC", nullptr);
+    setActivationProperty("contactModelTesselGroup", nullptr);
+    setActivationProperty("contactModelSectionCFavorites", nullptr);
+    setActivationProperty("dialerSelectionHandler", nullptr);
+    setActivationProperty("favoritesSelectionHandler", nullptr);
+    setActivationProperty("mainWindowSearchManager", m_SearchManager);
+    setActivationProperty("actionsProvider", m_ActionsProvider.data());
+    setActivationProperty("timelineSelectionHandler", m_TimelineSelectionHandler);
+    setActivationProperty("conversationSelectionHandler", nullptr);
+    setActivationProperty("timelineModel", asObject(m_TimelineModel));
+    setActivationProperty("proxyTimelineModel", m_TimelineProxy);
+    setActivationProperty("meetingsTimelineModel", nullptr);
+    setActivationProperty("favoriteModel", nullptr);
+    setActivationProperty("badgeHandler", m_BadgeHandler);
+    setActivationProperty("krchatImageHandler", attachmentImages);
+    setActivationProperty("errorInfoModel", asObject(m_ErrorInfoModel));
+    // No rooms filter exists in this system.
+    setActivationProperty("chatRoomsFilter", nullptr);
+    setActivationProperty("menuHandler", asObject(m_MenuHandler));
+    setActivationProperty("profilePictureHelper",
+                          m_Factory ? asObject(m_Factory->getProfilePictureHelper()) : nullptr);
+    setActivationProperty("mediaAudioHelper",
+                          m_Factory ? asObject(m_Factory->getMediaAudioHelper()) : nullptr);
+    setActivationProperty("guestHelper", nullptr);
+    setActivationProperty("krwTroubleshootLogHandler",
+                          session ? asObject(session->getKrwTroubleshootLogHandler()) : nullptr);
+    setActivationProperty("TundraLogHandler", nullptr);
+    setActivationProperty("Logger", nullptr);
+    setActivationProperty("commsDragDropHandler", nullptr);
+    // The factory's presence helper joins here when the factory makes one.
+    setActivationProperty("presenceHelper", nullptr);
+    setActivationProperty("focusHelper", new FocusHelper(this));
+    setActivationProperty("conflictListModel", nullptr);
+    // The page of older QML code names the window itself.
+    if (childContext())
+        setContextProperty(QStringLiteral("mainWindow"), this);
+
+    if (QQmlEngine* sharedEngine = engine()) {
+        if (!sharedEngine->imageProvider(QStringLiteral("badge"))) {
+            sharedEngine->addImageProvider(QStringLiteral("badge"), m_BadgeHandler->createImageProvider());
+            m_ImageProviderIds << QStringLiteral("badge");
+        }
+        if (!sharedEngine->imageProvider(QStringLiteral("krchatimage"))) {
+            sharedEngine->addImageProvider(QStringLiteral("krchatimage"), attachmentImages->createImageProvider());
+            m_ImageProviderIds << QStringLiteral("krchatimage");
+        }
+    }
+
+    const Geometry geometry = storedGeometry(getMinimumHeight());
+    if (m_LeftAreaWidth != geometry.leftAreaWidth) {
+        m_LeftAreaWidth = geometry.leftAreaWidth;
+        emit leftAreaWidthChanged();
+    }
+    if (m_CommunicationAreaWidth != geometry.communicationAreaWidth) {
+        m_CommunicationAreaWidth = geometry.communicationAreaWidth;
+        emit communicationAreaWidthChanged();
+    }
+
+    const bool loaded = loadQML(QLatin1String(kRootQml), false);
+    QObject* root = rootObject();
+    if (auto* activeView = root ? root->findChild<QQuickItem*>(QStringLiteral("activeView")) : nullptr) {
+        m_CurrentView = activeView->state();
+        m_CurrentViewSince = QDateTime::currentDateTimeUtc();
+        if (loaded) {
+            connect(activeView, &QQuickItem::stateChanged, this, [this](const QString& state) {
+                m_CurrentView = state;
+                m_CurrentViewSince = QDateTime::currentDateTimeUtc();
+            });
+        } else {
+            qCCritical(appUlm) << "connect(activeView, stateChanged) failed";
+        }
+    }
+
+    const QRect rect = geometry.rect;
+    qCInfo(appUi).noquote() << QStringLiteral("x: %1, y: %2, w: %3, h: %4")
+                                   .arg(rect.x())
+                                   .arg(rect.y())
+                                   .arg(rect.width())
+                                   .arg(rect.height());
+    setGeometry(rect);
+    emit singleClickModeChanged(singleClickMode());
+    m_Activated = true;
+    return loaded;
+}
+
+} // namespace QML

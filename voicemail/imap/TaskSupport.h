@@ -1,0 +1,63 @@
+#pragma once
+
+#include "voicemail/api/InternalEnums.h"
+#include "voicemail/api/KrAttachmentInternal.h"
+#include "voicemail/api/KrGreetingInternal.h"
+#include "voicemail/api/KrVisualVoicemailClient.h"
+#include "voicemail/api/KrVoicemailInternal.h"
+#include "voicemail/db/DbManager.h"
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+// Small helpers the IMAP tasks share in their own code. Internal: included by the tasks' sources only.
+namespace KorvelVisualVoicemail::Imap::TaskSupport {
+
+// A flag as the logs write it.
+inline std::string flag01(bool value)
+{
+    return value ? "1" : "0";
+}
+
+inline std::uint64_t nowSecs()
+{
+    return static_cast<std::uint64_t>(std::time(nullptr));
+}
+
+inline Db::DbManager& store()
+{
+    return *Db::DbManager::getInstance();
+}
+
+// The client raises the events; without one (it is being destroyed) they go nowhere.
+template <class Body>
+void withClient(Body body)
+{
+    if (KrVisualVoicemailClient* client = KrVisualVoicemailClient::getInstance())
+        body(*client);
+}
+
+inline void greetingEvent(const Data::KrGreetingInternal& greeting, Enums::VoicemailMessageManagementType type)
+{
+    withClient([&](KrVisualVoicemailClient& client) {
+        client.notifyVoicemailManagementGreetingEvent(greeting.toKrGreeting(), type);
+    });
+}
+
+inline void messageEvent(const Data::KrVoicemailInternal& voicemail, Enums::VoicemailMessageManagementType type)
+{
+    withClient([&](KrVisualVoicemailClient& client) {
+        client.notifyVoicemailManagementMessageEvent(voicemail.toKrVoicemail(), type);
+    });
+}
+
+inline void attachmentEvent(const Data::KrAttachmentInternal& attachment, Enums::VoicemailMessageManagementType type,
+                            int progress = 0)
+{
+    withClient([&](KrVisualVoicemailClient& client) {
+        client.notifyMessageManagementAttachmentEvent(attachment.toKrAttachment(), type, progress);
+    });
+}
+
+} // namespace KorvelVisualVoicemail::Imap::TaskSupport
