@@ -113,6 +113,9 @@ public:
     Data::KrAttach getAttachById(const std::string& aid);
     Data::KrAttach getAttachByDownloadUrl(const std::string& downloadUrl);
     std::vector<Data::KrAttach> getAttachByUid(uint32_t uid);
+    // The UIDs of messages whose attachments were announced but never downloaded (rows without a
+    // file), so that a download cut short by the process's end is asked for again.
+    std::vector<uint32_t> getUidsOfUnfetchedAttach();
     // Gives the message's only attachment row its IMAP UID.
     bool updateAttach(const std::string& messageId, uint32_t uid);
 

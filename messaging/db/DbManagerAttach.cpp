@@ -80,6 +80,28 @@ std::vector<Data::KrAttach> DbManager::getAttachByUid(uint32_t uid)
     return getAttachByIdImpl(session, Sql::A9, Sql::A14, std::to_string(uid));
 }
 
+std::vector<uint32_t> DbManager::getUidsOfUnfetchedAttach()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    Session session = getDbSession();
+    std::vector<std::string> texts;
+    try {
+        session << "SELECT DISTINCT Uid FROM KrAttach WHERE coalesce(Filename, '') = '' AND coalesce(Uid, '') <> ''",
+            into(texts), now;
+    } catch (const Poco::Exception& e) {
+        DbLog::error("DbManager::getUidsOfUnfetchedAttach: Exception caught: " + e.displayText());
+        return {};
+    }
+    std::vector<uint32_t> uids;
+    for (const std::string& text : texts)
+        if (!text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos) {
+            const unsigned long long uid = std::stoull(text);
+            if (uid > 0 && uid <= 0xFFFFFFFFull)
+                uids.push_back(static_cast<uint32_t>(uid));
+        }
+    return uids;
+}
+
 MailUpdateResult DbManager::addUpdateAttach(Data::KrAttach attach)
 {
     MailUpdateResult result;

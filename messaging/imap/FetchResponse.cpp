@@ -64,6 +64,8 @@ FetchResponse FetchResponse::parse(std::string_view answer)
             if (!literals.empty() && text.find(" FETCH ") != std::string::npos)
                 result.messages.push_back({text, std::string(literals.front())});
         } else if (!text.empty() && text[0] != '+') {
+            if (!result.completion.empty())
+                result.stray = true;
             result.completion = text;
         }
     }

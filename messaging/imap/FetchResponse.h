@@ -25,6 +25,9 @@ struct FetchResponse {
     // False when the answer ends inside a response (a literal cut short, a line without its end):
     // that response is left out.
     bool complete = true;
+    // True when a line that is neither an untagged response nor a go-ahead comes before the
+    // answer's last line: the answer is garbage, whatever else it holds.
+    bool stray = false;
 
     static FetchResponse parse(std::string_view answer);
 };

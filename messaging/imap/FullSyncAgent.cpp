@@ -114,8 +114,13 @@ bool FullSyncAgent::processFullSyncCommand(FullSyncCommand* command)
                 getAllConvList(response);
             else if (kind == CommandKind::FullSyncConvFetch)
                 getAllConvFetch(response);
-            else
-                parseFetchMessageResponseData(response);
+            else if (!parseFetchMessageResponseData(response)) {
+                // Nothing of a broken answer is stored: ask again on a fresh connection, and
+                // leave the walk unfinished if that fails too.
+                log().error(prefix + "answer not usable, uids = " + command->getMid());
+                account()->disconnect();
+                continue;
+            }
         }
         return true;
     }
@@ -213,6 +218,7 @@ void FullSyncAgent::getAllConvFetch(std::string response)
         page.participant = manager->userMdn();
     const auto range = Db::DbManager::getInstance()->getUidRange(MessagingUtils::NormalizeRecipientList(page.participant));
     int priority = range.second == 0 ? 1 : 3;
+    const bool firstWalk = manager->isFirstWalkPending();
     std::vector<std::string> batch;
     uint32_t lowest = std::numeric_limits<uint32_t>::max();
     for (size_t i = 0; i < page.uids.size(); ++i) {
@@ -226,7 +232,10 @@ void FullSyncAgent::getAllConvFetch(std::string response)
         }
         if (uid < lowest)
             lowest = uid;
-        if (uid < range.first || uid > range.second) {
+        // A first walk cut short may have stored a conversation with gaps (its batches run in
+        // priority order), which the stored range does not show: then every UID is fetched and
+        // the store keeps each message once.
+        if (firstWalk || uid < range.first || uid > range.second) {
             batch.push_back(uidText);
             if (batch.size() == UidsPerFetch) {
                 manager->sendFullSyncMessageFetch(MessagingUtils::JoinStrings(batch, ","), priority);

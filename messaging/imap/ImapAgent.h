@@ -111,7 +111,9 @@ public:
     std::string parseAppendResponseData(const std::string& response, const std::string& mid);
 
     // --- applying fetches ----------------------------------------------------------------------
-    void parseFetchMessageResponseData(const std::string& response);
+    // Stores the fetched messages; false, storing nothing, when the answer is cut, garbled or not
+    // a success.
+    bool parseFetchMessageResponseData(const std::string& response);
     void parseFetchMessageHeaderResponseData(const std::string& response);
 
 protected:

@@ -129,17 +129,21 @@ void ImapAgent::reportDeletion(const Db::MailUpdateResult& r, const std::string&
     }
 }
 
-void ImapAgent::parseFetchMessageResponseData(const std::string& response)
+bool ImapAgent::parseFetchMessageResponseData(const std::string& response)
 {
     const std::string p = "ImapAgent::parseFetchMessageResponseData: ";
     // Messages are framed by their literal sizes: bytes inside a message never start another one.
     const FetchResponse fetched = FetchResponse::parse(response);
-    if (fetched.messages.empty())
-        return;
     const std::string status = between(fetched.completion);
     log().debug(p + "responseStatus = " + status);
+    if (!fetched.complete || fetched.stray) {
+        log().error(p + "answer cut short or garbled, nothing stored");
+        return false;
+    }
     if (status != "200")
-        return;
+        return false;
+    if (fetched.messages.empty())
+        return true;
     log().debug(p + "number of messages = " + std::to_string(fetched.messages.size()));
     for (const FetchResponse::Message& piece : fetched.messages) {
         if (debugEnabled())
@@ -217,11 +221,25 @@ void ImapAgent::parseFetchMessageResponseData(const std::string& response)
 
         std::vector<Data::KrAttach> placeholders;
         if (hasAttachments(items, headers, p)) {
-            Data::KrAttach placeholder;
-            placeholder.setId(MessagingUtils::GenerateAttachmentId(static_cast<int64_t>(mail.getInitialTimeSecs())));
-            placeholder.setUid(mail.getUid());
-            mail.setAttachments(placeholder.getId());
-            placeholders.push_back(placeholder);
+            // A message fetched again keeps the rows it has: its list names the first row and
+            // every other row whose file is stored. Only a message without rows gets a new
+            // placeholder (also one stored before a run ended ahead of its placeholder).
+            const std::vector<Data::KrAttach> rows =
+                mail.getUid() != 0 ? db()->getAttachByUid(mail.getUid()) : std::vector<Data::KrAttach>();
+            if (!rows.empty() && rows.front().hasId()) {
+                std::string list = rows.front().getId();
+                for (size_t i = 1; i < rows.size(); ++i)
+                    if (rows[i].hasId() && !rows[i].getFilename().empty())
+                        list += "," + rows[i].getId();
+                mail.setAttachments(list);
+            } else {
+                Data::KrAttach placeholder;
+                placeholder.setId(
+                    MessagingUtils::GenerateAttachmentId(static_cast<int64_t>(mail.getInitialTimeSecs())));
+                placeholder.setUid(mail.getUid());
+                mail.setAttachments(placeholder.getId());
+                placeholders.push_back(placeholder);
+            }
         }
 
         if (hasFlag(items, "Deleted")) {
@@ -240,17 +258,19 @@ void ImapAgent::parseFetchMessageResponseData(const std::string& response)
             if (r.convUpdated)
                 notifyConversationEvent(r.conv.toKrConversation(), MessageManagementType::Update);
             notifyMessageEvent(r.mail.toKrMessage(r.conv.getId()), MessageManagementType::Add);
-            for (Data::KrAttach& placeholder : placeholders) {
-                placeholder.setMessageId(r.mail.getMid());
-                db()->addUpdateAttach(placeholder);
-                ImapConnectionManager::getInstance()->sendIncomingMms(std::to_string(mail.getUid()));
-            }
         } else if (r.mailUpdated) {
             if (r.convUpdated)
                 notifyConversationEvent(r.conv.toKrConversation(), MessageManagementType::Update);
             notifyMessageEvent(r.mail.toKrMessage(r.conv.getId()), MessageManagementType::Update);
         }
+        if (r.mailAdded || r.mailUpdated)
+            for (Data::KrAttach& placeholder : placeholders) {
+                placeholder.setMessageId(r.mail.getMid());
+                db()->addUpdateAttach(placeholder);
+                ImapConnectionManager::getInstance()->sendIncomingMms(std::to_string(mail.getUid()));
+            }
     }
+    return true;
 }
 
 void ImapAgent::parseFetchMessageHeaderResponseData(const std::string& response)

@@ -197,6 +197,12 @@ void ImapConnectionManager::startAllConnections()
     }
     log().debug("ImapConnectionManager::startAllConnections: queueing idle command");
     enqueue(IdleSlot, new IdleCommand(), 1, "startAllConnections");
+    // Downloads asked for before the last run ended lived in its queue only: ask again for
+    // every message whose attachments have no file yet.
+    for (uint32_t uid : Db::DbManager::getInstance()->getUidsOfUnfetchedAttach()) {
+        log().info("ImapConnectionManager::startAllConnections: download again, uid = " + std::to_string(uid));
+        sendIncomingMmsInternal(CommandKind::IncomingMms, std::to_string(uid));
+    }
     mConnectionsStarted.store(true);
 }
 

@@ -11,6 +11,8 @@
 
 #include <Poco/Timestamp.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <limits>
 
@@ -151,32 +153,56 @@ void IncomingMmsAgent::parseFetchMessageAttachmentResponseData(const std::string
         const std::vector<Data::KrMimePart> parts = getAttachmentList(piece.literal);
         if (parts.empty())
             continue;
+        // The message's rows, the placeholder made when it arrived first; parts beyond them get
+        // rows of their own.
         const std::vector<Data::KrAttach> rows = db->getAttachByUid(uid);
-        size_t next = 0;
         std::string mid;
+        for (const Data::KrAttach& row : rows)
+            if (row.hasId()) {
+                mid = row.getMessageId();
+                break;
+            }
+        if (mid.empty())
+            continue;
+        struct Slot {
+            Data::KrAttach row;
+            const Data::KrMimePart* part;
+            bool isNew;
+        };
+        std::vector<Slot> slots;
         for (const Data::KrMimePart& part : parts) {
             if (!part.isImage() && !part.isAudio() && !part.isVcard() && !part.isVideo())
                 continue;
             Data::KrAttach row;
-            if (next < rows.size())
-                row = rows[next++];
-            bool isNew = false;
-            if (row.hasId()) {
-                mid = row.getMessageId();
-            } else if (!mid.empty()) {
+            const bool isNew = slots.size() >= rows.size() || !rows[slots.size()].hasId();
+            if (!isNew) {
+                row = rows[slots.size()];
+            } else {
                 row.setUid(uid);
                 row.setId(MessagingUtils::GenerateAttachmentId(nowSecs()));
                 row.setMessageId(mid);
-                isNew = true;
-            } else {
-                continue;
             }
-            const std::string data = part.getDecodedData();
-            row.setContentType(part.getMimeType());
-            row.setContentId(part.getContentId());
-            row.setContentLocation(part.getContentLocation());
+            slots.push_back({std::move(row), &part, isNew});
+        }
+        if (slots.empty())
+            continue;
+        // The first row is filled last: while any row has no file the download is asked for
+        // again at the next start, so a process that ends half-way through the parts loses none
+        // of them (a second run finds the rows stored so far and fills them again).
+        std::rotate(slots.begin(), slots.begin() + 1, slots.end());
+        for (auto& [row, part, isNew] : slots) {
+            // A new row is stored before its file is written, so that a file never lies on disk
+            // under a name no row knows: a run cut here leaves the row without a file, and the
+            // next download fills this row again.
+            // (The bare row is not yet a valid attachment, so its store reports nothing.)
+            if (isNew)
+                db->addUpdateAttach(row);
+            const std::string data = part->getDecodedData();
+            row.setContentType(part->getMimeType());
+            row.setContentId(part->getContentId());
+            row.setContentLocation(part->getContentLocation());
             row.setSize(static_cast<uint32_t>(data.size()));
-            row.setFilename(row.getId() + part.getFileName(false));
+            row.setFilename(row.getId() + part->getFileName(false));
             row.setPath(directory);
             if (!db->writeAttachFile(std::vector<uint8_t>(data.begin(), data.end()), directory, row.getFilename())) {
                 log().error(p + "file not written = " + row.getFilename());
@@ -185,19 +211,18 @@ void IncomingMmsAgent::parseFetchMessageAttachmentResponseData(const std::string
             const Db::MailUpdateResult stored = db->addUpdateAttach(row);
             if (!stored.attachAdded && !stored.attachUpdated)
                 continue;
-            // A new row joins its message only once its file and row are stored.
-            if (isNew) {
-                Data::KrMail mail = db->getMailByMid(mid);
-                if (mail.hasMessageId()) {
-                    const std::string list = mail.getAttachments();
-                    mail.setAttachments(list.empty() ? row.getId() : list + "," + row.getId());
-                    mail.setUpdateTimeSecs(static_cast<uint64_t>(nowSecs()));
-                    const Db::MailUpdateResult r = db->addUpdateMail(mail, "");
-                    if (r.mailUpdated && r.convUpdated)
-                        notifyConversationEvent(r.conv.toKrConversation(), Enums::MessageManagementType::Update);
-                    if (r.mailUpdated)
-                        notifyMessageEvent(mail.toKrMessage(r.conv.getId()), Enums::MessageManagementType::Update);
-                }
+            // A row joins its message's list only once its file and row are stored.
+            Data::KrMail mail = db->getMailByMid(mid);
+            const std::vector<std::string> listed = MessagingUtils::Split(mail.getAttachments(), ",");
+            if (mail.hasMessageId() && std::find(listed.begin(), listed.end(), row.getId()) == listed.end()) {
+                const std::string list = mail.getAttachments();
+                mail.setAttachments(list.empty() ? row.getId() : list + "," + row.getId());
+                mail.setUpdateTimeSecs(static_cast<uint64_t>(nowSecs()));
+                const Db::MailUpdateResult r = db->addUpdateMail(mail, "");
+                if (r.mailUpdated && r.convUpdated)
+                    notifyConversationEvent(r.conv.toKrConversation(), Enums::MessageManagementType::Update);
+                if (r.mailUpdated)
+                    notifyMessageEvent(mail.toKrMessage(r.conv.getId()), Enums::MessageManagementType::Update);
             }
             const Data::KrAttach& first = stored.attachments.empty() ? row : stored.attachments.front();
             notifyAttachmentEvent(first.toKrAttachment(), Enums::MessageManagementType::Add, 0);

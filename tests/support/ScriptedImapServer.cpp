@@ -180,6 +180,8 @@ ScriptedImapServer::~ScriptedImapServer()
     }
     m_Changed.notify_all();
     m_Thread.join();
+    for (std::thread& served : m_Served)
+        served.join();
     ::close(m_ListenFd);
 }
 
@@ -492,6 +494,65 @@ void ScriptedImapServer::answerLogout(Connection& connection)
     connection.close();
 }
 
+void ScriptedImapServer::setResponder(Responder responder)
+{
+    std::lock_guard lock(m_Mutex);
+    m_Responder = std::move(responder);
+}
+
+void ScriptedImapServer::serve(std::unique_ptr<Connection> connection, Responder responder)
+{
+    std::string pending;
+    bool goAhead = false; // the pending literal has had its "+"
+    Answer answer = responder("");
+    if (!connection->write(answer.bytes) || answer.close)
+        return;
+    while (connection->open()) {
+        {
+            std::lock_guard lock(m_Mutex);
+            if (m_Stop)
+                return;
+        }
+        std::string bytes;
+        const ssize_t n = connection->read(bytes, PollSliceMs);
+        if (n < 0)
+            return;
+        if (n == 0)
+            continue;
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Received += bytes;
+        }
+        pending += bytes;
+        for (;;) {
+            const size_t end = pending.find("\r\n");
+            if (end == std::string::npos)
+                break;
+            std::string line = pending.substr(0, end);
+            size_t consumed = end + 2;
+            // A literal follows: "{n}" at the line's end.
+            const size_t open = line.rfind('{');
+            if (!line.empty() && line.back() == '}' && open != std::string::npos && open + 2 < line.size()
+                && line.find_first_not_of("0123456789", open + 1) == line.size() - 1 && line.size() - open - 2 <= 9) {
+                const size_t size = std::stoul(line.substr(open + 1, line.size() - open - 2));
+                if (pending.size() < consumed + size + 2) {
+                    if (!goAhead && !connection->write("+ Ready for literal data\r\n"))
+                        return;
+                    goAhead = true;
+                    break;
+                }
+                goAhead = false;
+                line += "\r\n" + pending.substr(consumed, size);
+                consumed += size + 2;
+            }
+            pending.erase(0, consumed);
+            answer = responder(line);
+            if (!connection->write(answer.bytes) || answer.close)
+                return;
+        }
+    }
+}
+
 void ScriptedImapServer::run()
 {
     // The connection the script plays on; none at first, and none after closeConnection() or
@@ -515,10 +576,14 @@ void ScriptedImapServer::run()
             // steps are for the client's next connection.
             if (connection && !connection->open())
                 connection.reset();
-            if (!connection)
+            if (!connection) {
                 connection = accept(PollSliceMs);
-            else if (receive(*connection, PollSliceMs))
+                std::lock_guard lock(m_Mutex);
+                if (connection && m_Responder && m_Played == m_Steps.size())
+                    m_Served.emplace_back(&ScriptedImapServer::serve, this, std::move(connection), m_Responder);
+            } else if (receive(*connection, PollSliceMs)) {
                 answerLogout(*connection);
+            }
         }
 
         if (connection && !connection->open())

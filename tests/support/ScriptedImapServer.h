@@ -60,6 +60,20 @@ public:
     // played on the next connection the client opens.
     ScriptedImapServer& closeConnection();
 
+    // A whole mailbox in place of a script (see ImapMailbox.h): once the script has run out, each
+    // connection that opens is answered by the responder on a thread of its own, so that several
+    // clients are served at once. It is called with "" when the connection opens (for its
+    // greeting) and with every complete client line after it. A line ending in a literal's size
+    // ("{12}") gets the go-ahead and is passed on with CRLF and the literal's bytes. The answer's
+    // bytes are sent as they stand; close cuts the connection after them. Set it before a client
+    // connects; it runs on the server's thread.
+    struct Answer {
+        std::string bytes;
+        bool close = false;
+    };
+    using Responder = std::function<Answer(const std::string& line)>;
+    void setResponder(Responder responder);
+
     // Time a step waits for the client before the test fails; 10 s unless set.
     void setStepTimeout(std::chrono::milliseconds timeout) { m_StepTimeout = timeout; }
 
@@ -94,6 +108,7 @@ private:
     bool play(Connection& connection, const Step& step);
     bool receive(Connection& connection, int waitMs);
     void answerLogout(Connection& connection);
+    void serve(std::unique_ptr<Connection> connection, Responder responder);
     bool readUntil(Connection& connection, const std::function<bool(const std::string&)>& enough,
                    const std::string& waitingFor);
     std::string pendingCopy() const;
@@ -121,6 +136,8 @@ private:
     std::string m_Pending;  // received but not yet consumed by a step
     std::vector<std::string> m_Literals;
     std::string m_Tag;
+    Responder m_Responder;
+    std::vector<std::thread> m_Served; // connections answered by the responder
     std::thread m_Thread;
 };
 

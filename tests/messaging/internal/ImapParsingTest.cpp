@@ -288,6 +288,8 @@ TEST_F(ImapParsing, BrokenAnswersChangeNoRow)
         {"bad date", fetchItem(1, "UID 950 XMCR (3 1) FLAGS ()",
                                "Date: yesterday\r\n" + good.substr(good.find("\r\n") + 2)) + Done200},
         {"cut inside the literal", fetchItem(1, "UID 950 XMCR (3 1) FLAGS ()", good).substr(0, 150)},
+        {"garbage before the completion",
+         fetchItem(1, "UID 950 XMCR (3 1) FLAGS ()", good) + "\x01\xfe%% ))) {\r\n" + Done200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

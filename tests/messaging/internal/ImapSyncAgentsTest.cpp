@@ -407,8 +407,9 @@ TEST_F(ImapSync, IncomingMediaFillsTheRowThenAddsRowsAndSurvivesACutAnswer)
     IncomingMmsAgent agent(&queue);
     agent.init(Own, Token, ImapAgent::IncomingMms);
     // The message arrives with its Image flag: one placeholder row, and its download asked for.
-    agent.parseFetchMessageResponseData(fetchItem(1, "UID 40 XMCR (9 1) FLAGS (Image)",
-                                                  message("<mm1@store>", Bob, Own, "pictures")) + Done200);
+    const std::string arrival =
+        fetchItem(1, "UID 40 XMCR (9 1) FLAGS (Image)", message("<mm1@store>", Bob, Own, "pictures")) + Done200;
+    agent.parseFetchMessageResponseData(arrival);
     EXPECT_EQ(recorder(ImapAgent::IncomingMms)->await(1), (std::vector<std::string>{"6|40|"}));
     ASSERT_EQ(rowCount("KrAttach"), 1);
     const std::string placeholder = query("SELECT Aid FROM KrAttach;");
@@ -453,6 +454,13 @@ TEST_F(ImapSync, IncomingMediaFillsTheRowThenAddsRowsAndSurvivesACutAnswer)
     EXPECT_EQ(query("SELECT Aid, ContentType, Size FROM KrAttach ORDER BY Size;"), rows);
     EXPECT_EQ(query("SELECT Attachments FROM KrMail;"), attachments);
     EXPECT_EQ(attachmentFiles(), 3u);
+
+    // The message fetched again (a walk resumed after a stop) keeps its rows and list, and asks
+    // for no download.
+    ASSERT_TRUE(agent.parseFetchMessageResponseData(arrival));
+    EXPECT_EQ(query("SELECT Aid, ContentType, Size FROM KrAttach ORDER BY Size;"), rows);
+    EXPECT_EQ(query("SELECT Attachments FROM KrMail;"), attachments);
+    EXPECT_EQ(recorder(ImapAgent::IncomingMms)->commands().size(), 1u);
 }
 
 } // namespace

@@ -1,0 +1,165 @@
+// The client's first full sync from a whole mailbox served by the scripted server's responder: a
+// few hundred messages in several conversations, some with pictures, with every real agent
+// running; then the sync runs again and fetches nothing twice.
+#include "tests/messaging/internal/ImapTestSupport.h"
+
+#include "messaging/api/Utils/MessagingUtils.h"
+#include "messaging/db/DbManager.h"
+#include "tests/support/ImapMailbox.h"
+
+#include <chrono>
+#include <thread>
+
+namespace ImapTest {
+namespace {
+
+using KorvelMessaging::MessagingUtils;
+using TestSupport::ImapMailbox;
+
+const int Conversations = 4;
+const int PerConversation = 75;
+
+std::string partner(int c) { return "555777000" + std::to_string(c); }
+
+// Every 15th message carries two pictures; returns the bytes served for each UID with media.
+std::map<uint32_t, std::vector<std::string>> fill(ImapMailbox& mailbox)
+{
+    std::map<uint32_t, std::vector<std::string>> served;
+    uint32_t uid = 100;
+    for (int k = 0; k < PerConversation; ++k)
+        for (int c = 0; c < Conversations; ++c) {
+            ImapMailbox::Message m;
+            m.uid = ++uid;
+            m.conversation = MessagingUtils::NormalizeRecipientList(Own + ";" + partner(c));
+            const bool own = k % 3 == 0;
+            m.from = own ? Own : partner(c);
+            m.to = own ? partner(c) : Own;
+            m.text = "message " + std::to_string(uid);
+            if (uid % 15 == 0) {
+                const std::string first(2000 + uid, char(uid)), second = "PNG\x89\r\n)\r\n" + std::to_string(uid);
+                m.media = {{"image/jpeg", first}, {"image/png", second}};
+                served[uid] = {first, second};
+            }
+            mailbox.add(m);
+        }
+    return served;
+}
+
+template <class Predicate>
+bool eventually(Predicate done, int seconds = 120)
+{
+    for (int i = 0; i < seconds * 20; ++i) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+class ImapMailboxSync : public ClientMessaging {
+protected:
+    void SetUp() override
+    {
+        start("MSA");
+        listen();
+    }
+    void TearDown() override { stop(); }
+};
+
+TEST_F(ImapMailboxSync, FirstFullSyncStoresEveryMessageAndMediaOnceAndRunsAgain)
+{
+    Server server(Server::Security::ImplicitTls);
+    ImapMailbox mailbox(Own, Token, "40 9");
+    const auto media = fill(mailbox);
+    server.setResponder(mailbox.responder());
+    ServerSettings settings(server);
+    const int total = Conversations * PerConversation;
+    size_t files = 0;
+    for (const auto& [uid, parts] : media)
+        files += parts.size();
+
+    ImapConnectionManager* manager = ImapConnectionManager::getInstance();
+    manager->init(Own, Token);
+    manager->startAllConnections();
+    // The store is read by the sqlcipher tool only once the client has gone quiet.
+    KorvelMessaging::Db::DbManager* db = KorvelMessaging::Db::DbManager::getInstance();
+    EXPECT_TRUE(eventually([&] { return db->getImapConfig().getMaxPrimaryXmcr() == 40 && attachmentFiles() == files; }))
+        << attachmentFiles() << " files";
+    ASSERT_TRUE(eventually([&] { return server.received().find("XIDLE XMCR (40 9)") != std::string::npos; }));
+    EXPECT_EQ(query("SELECT count(*), MaxPrimaryXmcr, MaxSecondaryXmcr FROM KrMail, ImapConfig;"),
+              std::to_string(total) + "|40|9\n");
+    EXPECT_EQ(query("SELECT count(DISTINCT Uid) FROM KrMail;"), std::to_string(total) + "\n");
+    for (const auto& [uid, count] : mailbox.textFetches())
+        EXPECT_EQ(count, 1) << "UID " << uid;
+
+    // Every picture reads back as the bytes served.
+    std::multiset<std::string> stored, expected;
+    for (const std::string& line : MessagingUtils::Split(query("SELECT Path, Filename FROM KrAttach WHERE Size > 0;"), "\n")) {
+        const auto fields = MessagingUtils::Split(line, "|");
+        ASSERT_EQ(fields.size(), 2u) << line;
+        const std::vector<uint8_t> data = db->readAttachFile(fields[0], fields[1]);
+        stored.insert(std::string(data.begin(), data.end()));
+    }
+    for (const auto& [uid, parts] : media)
+        expected.insert(parts.begin(), parts.end());
+    EXPECT_EQ(stored, expected);
+
+    // Again: the marks are stored, so no walk; nothing is fetched a second time.
+    manager->stopAllConnections(false);
+    const auto texts = mailbox.textFetches();
+    const auto pictures = mailbox.mediaFetches();
+    const int connectionsBefore = server.connections();
+    manager->startAllConnections();
+    EXPECT_TRUE(eventually([&] { return server.connections() > connectionsBefore &&
+                                        server.received().find("CHANGEDSINCEMCR (40 9)") != std::string::npos; }));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(mailbox.textFetches(), texts);
+    EXPECT_EQ(mailbox.mediaFetches(), pictures);
+    EXPECT_EQ(rowCount("KrMail"), total);
+    EXPECT_EQ(attachmentFiles(), files);
+    manager->stopAllConnections(false);
+}
+
+
+// A fetch answer cut inside a message, then (on the second attempt) one with a line of garbage:
+// each is reported, nothing of either is stored, the walk stays unfinished (no marks), and the
+// next start walks again and completes with every message once.
+TEST_F(ImapMailboxSync, BrokenFetchAnswersStoreNothingAndTheNextStartCompletesTheWalk)
+{
+    Server server(Server::Security::ImplicitTls);
+    ImapMailbox mailbox(Own, Token, "30 4");
+    for (uint32_t uid = 201; uid <= 260; ++uid) {
+        const std::string other = partner(uid % 2);
+        const bool own = uid % 5 == 0;
+        mailbox.add({uid, MessagingUtils::NormalizeRecipientList(Own + ";" + other), own ? Own : other,
+                     own ? other : Own, "text " + std::to_string(uid), {}});
+    }
+    const uint32_t broken = 231;
+    mailbox.breakTextFetches(broken, {ImapMailbox::Fault::CutInLiteral, ImapMailbox::Fault::Garbage});
+    server.setResponder(mailbox.responder());
+    ServerSettings settings(server);
+
+    ImapConnectionManager* manager = ImapConnectionManager::getInstance();
+    manager->init(Own, Token);
+    manager->startAllConnections();
+    EXPECT_TRUE(eventually([&] { return log.contains("answer cut short or garbled, nothing stored"); }));
+    EXPECT_TRUE(eventually([&] { return log.contains("the walk did not complete"); }));
+    // The broken answers' messages (the batch that held UID 231) are not stored, the others are.
+    const int stored = rowCount("KrMail");
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, 60);
+    EXPECT_EQ(query("SELECT count(*) FROM KrMail WHERE Uid = " + std::to_string(broken) + ";"), "0\n");
+    EXPECT_EQ(query("SELECT MaxPrimaryXmcr FROM ImapConfig;"), "0\n");
+    manager->stopAllConnections(false);
+
+    manager->startAllConnections();
+    KorvelMessaging::Db::DbManager* db = KorvelMessaging::Db::DbManager::getInstance();
+    EXPECT_TRUE(eventually([&] { return db->getImapConfig().getMaxPrimaryXmcr() == 30; }));
+    EXPECT_EQ(query("SELECT count(*), count(DISTINCT Uid), sum(length(Body) = length(Uid) + 5 AND instr(Body, Uid) = 6) "
+                    "FROM KrMail;"),
+              "60|60|60\n");
+    manager->stopAllConnections(false);
+}
+
+} // namespace
+} // namespace ImapTest

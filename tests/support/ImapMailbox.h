@@ -1,0 +1,76 @@
+#pragma once
+
+#include "tests/support/ScriptedImapServer.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+// A carrier's message store behind the scripted IMAP server's responder: conversations listed and
+// paged (XCONV LIST, XCONV FETCH), messages fetched by UID with their text or their media
+// (BODY.PEEK[HEADER+TEXT], BODY.PEEK[ATTACHMENTS]), changes asked since a pair of marks
+// (CHANGEDSINCEMCR: none), APPEND taken, XIDLE held until DONE, everything else answered OK.
+//
+//     ImapMailbox mailbox("5550001111", "tok");
+//     mailbox.add({7, "5550001111;5552223333", "5552223333", "5550001111", "hello", {}});
+//     server.setResponder(mailbox.responder());
+class ImapMailbox {
+public:
+    struct Media {
+        std::string contentType;
+        std::string bytes;
+    };
+    struct Message {
+        uint32_t uid = 0;
+        std::string conversation; // the participant id the store lists it under
+        std::string from;
+        std::string to;
+        std::string text;
+        std::vector<Media> media; // flagged Image when not empty
+    };
+
+    ImapMailbox(std::string user, std::string password, std::string marks = "1 1");
+
+    void add(Message message);
+
+    // The next text fetches that ask for this UID are answered broken, one fault each in order:
+    // cut in the middle of its message (the connection dropped there), or a line of garbage
+    // after its message, the answer completing as usual.
+    enum class Fault { CutInLiteral, Garbage };
+    void breakTextFetches(uint32_t uid, std::vector<Fault> faults);
+    ScriptedImapServer::Responder responder();
+    ScriptedImapServer::Answer answer(const std::string& line);
+
+    // The message as fetched (headers and text) and its media part as fetched.
+    static std::string messageId(uint32_t uid);
+    // How often each message's text and media were served.
+    std::map<uint32_t, int> textFetches() const;
+    std::map<uint32_t, int> mediaFetches() const;
+    std::vector<std::string> appended() const;
+
+private:
+    std::string text(const Message& message) const;
+    std::string media(const Message& message) const;
+    ScriptedImapServer::Answer fetch(const std::string& tag, const std::string& set, bool attachments);
+    std::string list(const std::string& tag, const std::string& from, size_t count) const;
+    std::string conversation(const std::string& tag, const std::string& participant, const std::string& from,
+                             size_t count) const;
+
+    const std::string m_User;
+    const std::string m_Password;
+    const std::string m_Marks;
+    mutable std::mutex m_Mutex;
+    std::map<uint32_t, Message> m_Messages;
+    std::map<uint32_t, int> m_TextFetches;
+    std::map<uint32_t, int> m_MediaFetches;
+    std::vector<std::string> m_Appended;
+    std::string m_IdleTag;
+    uint32_t m_BrokenUid = 0;
+    std::vector<Fault> m_Faults;
+};
+
+} // namespace TestSupport
