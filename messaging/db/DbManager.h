@@ -116,6 +116,14 @@ public:
     // The UIDs of messages whose attachments were announced but never downloaded (rows without a
     // file), so that a download cut short by the process's end is asked for again.
     std::vector<uint32_t> getUidsOfUnfetchedAttach();
+    // Attachments a message's list names but no attachment row holds (a run ended between storing
+    // the message and its placeholder row): uid, the message's Mid and the attachment id of each.
+    struct MissingAttachRow {
+        uint32_t uid;
+        std::string mid;
+        std::string aid;
+    };
+    std::vector<MissingAttachRow> getAttachIdsWithoutRow();
     // Gives the message's only attachment row its IMAP UID.
     bool updateAttach(const std::string& messageId, uint32_t uid);
 

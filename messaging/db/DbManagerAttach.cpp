@@ -10,6 +10,7 @@
 
 #include <Poco/Exception.h>
 #include <Poco/File.h>
+#include <set>
 
 using namespace Poco::Data::Keywords;
 using Korvel::Shared::CryptoUtils;
@@ -78,6 +79,41 @@ std::vector<Data::KrAttach> DbManager::getAttachByUid(uint32_t uid)
     std::lock_guard<std::mutex> lock(mMutex);
     Session session = getDbSession();
     return getAttachByIdImpl(session, Sql::A9, Sql::A14, std::to_string(uid));
+}
+
+std::vector<DbManager::MissingAttachRow> DbManager::getAttachIdsWithoutRow()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    Session session = getDbSession();
+    std::vector<std::string> uids, mids, lists, aids;
+    try {
+        session << "SELECT Uid, Mid, Attachments FROM KrMail WHERE coalesce(Attachments, '') <> '' "
+                   "AND coalesce(Uid, '') <> ''",
+            into(uids), into(mids), into(lists), now;
+        session << "SELECT Aid FROM KrAttach WHERE coalesce(Aid, '') <> ''", into(aids), now;
+    } catch (const Poco::Exception& e) {
+        DbLog::error("DbManager::getAttachIdsWithoutRow: Exception caught: " + e.displayText());
+        return {};
+    }
+    const std::set<std::string> known(aids.begin(), aids.end());
+    std::vector<MissingAttachRow> missing;
+    for (size_t i = 0; i < uids.size() && i < mids.size() && i < lists.size(); ++i) {
+        const std::string& text = uids[i];
+        if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const unsigned long long uid = std::stoull(text);
+        if (uid == 0 || uid > 0xFFFFFFFFull)
+            continue;
+        size_t start = 0;
+        while (start <= lists[i].size()) {
+            const size_t comma = std::min(lists[i].find(',', start), lists[i].size());
+            const std::string aid = lists[i].substr(start, comma - start);
+            if (!aid.empty() && !known.count(aid))
+                missing.push_back({static_cast<uint32_t>(uid), mids[i], aid});
+            start = comma + 1;
+        }
+    }
+    return missing;
 }
 
 std::vector<uint32_t> DbManager::getUidsOfUnfetchedAttach()

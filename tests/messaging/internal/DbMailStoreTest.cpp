@@ -478,6 +478,34 @@ TEST_F(DbMailStore, AttachmentRows)
     EXPECT_EQ(withAttachments.getAttachmentsSize(), 99u + 10u) << "rows found are summed, the missing id adds 0";
 }
 
+// A run that ended between storing a message and its attachment's placeholder row leaves a list
+// naming a row that does not exist; the start asks the store for such ids to make their rows again.
+TEST_F(DbMailStore, AttachmentIdsAMessageNamesWithoutARowAreFound)
+{
+    KrMail broken = message("<broken@x>", 100, false);
+    broken.setUid(552);
+    broken.setAttachments("A_have,A_lost");
+    const MailUpdateResult stored = db()->addUpdateMail(broken, "");
+    ASSERT_TRUE(stored.mailAdded);
+    KrAttach have = attachment("A_have", stored.mail.getMid());
+    have.setUid(552);
+    db()->addUpdateAttach(have);
+    KrMail whole = message("<whole@x>", 200, false);
+    whole.setUid(553);
+    whole.setAttachments("A_whole");
+    ASSERT_TRUE(db()->addUpdateMail(whole, "").mailAdded);
+    db()->addUpdateAttach(attachment("A_whole", "M_whole"));
+    KrMail noUid = message("<nouid@x>", 300, false);
+    noUid.setAttachments("A_nouid");
+    ASSERT_TRUE(db()->addUpdateMail(noUid, "").mailAdded);
+
+    const auto missing = db()->getAttachIdsWithoutRow();
+    ASSERT_EQ(missing.size(), 1u) << "only a message with a UID can be fetched again";
+    EXPECT_EQ(missing[0].uid, 552u);
+    EXPECT_EQ(missing[0].mid, stored.mail.getMid());
+    EXPECT_EQ(missing[0].aid, "A_lost");
+}
+
 // Two agents delivering the same message at once: one adds it, the other updates it.
 TEST_F(DbMailStore, TwoThreadsAddingOneMessageIdGetOneRow)
 {
