@@ -274,6 +274,25 @@ std::uint32_t ImapGetServerMessageTask::writeAttachmentFile(KrAttachmentInternal
     return size;
 }
 
+bool ImapGetServerMessageTask::completeAttachment(const std::string& recordId, const std::string& attachmentId,
+                                                  std::uint32_t uid, Enums::MailboxType mailboxType,
+                                                  const ServerMessage& m, KrAttachmentInternal& att)
+{
+    if (!hasAudio(m) || !attachmentIncomplete(uid, mailboxType))
+        return false;
+    dropUnusedAttachmentRow(uid, mailboxType); // a progress row: the record names its own
+    att = store().getAttachment(attachmentId);
+    bool isNewAtt = !att.hasId();
+    if (isNewAtt) {
+        att = m.toKrAttachmentInternal();
+        att.setId(attachmentId);
+    }
+    att.setContentType(m.getAttContentTypeHeader());
+    att.setContentId(recordId);
+    att.setUid(uid);
+    return writeAttachmentFile(att, isNewAtt, m) > 0 && storeAttachmentRow(att);
+}
+
 bool ImapGetServerMessageTask::storeAttachmentRow(const KrAttachmentInternal& att)
 {
     Log::debug(PP + "newAtt = " + att.toString());
@@ -351,25 +370,15 @@ void ImapGetServerMessageTask::parseVoicemail(const ServerMessage& m, std::uint3
 
         // A record stored by a run that was cut off before its audio: complete it now that the
         // body is here.
-        if (existingVm.getUid() == smUid && hasAudio(m) && attachmentIncomplete(smUid, MailboxType::Inbox)) {
-            dropUnusedAttachmentRow(smUid, MailboxType::Inbox); // a progress row: the record names its own
-            KrAttachmentInternal att = store().getAttachment(existingVm.getAttachmentId());
-            bool isNewAtt = !att.hasId();
-            if (isNewAtt) {
-                att = m.toKrAttachmentInternal();
-                att.setId(existingVm.getAttachmentId());
-            }
-            att.setContentType(m.getAttContentTypeHeader());
-            att.setContentId(existingVm.getId());
-            att.setUid(existingVm.getUid());
-            if (writeAttachmentFile(att, isNewAtt, m) > 0 && storeAttachmentRow(att)) {
-                withClient([&](KrVisualVoicemailClient& client) {
-                    client.notifyVoicemailManagementMessageAttachmentEvent(
-                        existingVm.toKrVoicemail(), VoicemailMessageManagementType::Update, att.toKrAttachment(),
-                        VoicemailMessageManagementType::Add, 0);
-                });
-                return;
-            }
+        KrAttachmentInternal att;
+        if (existingVm.getUid() == smUid &&
+            completeAttachment(existingVm.getId(), existingVm.getAttachmentId(), smUid, MailboxType::Inbox, m, att)) {
+            withClient([&](KrVisualVoicemailClient& client) {
+                client.notifyVoicemailManagementMessageAttachmentEvent(
+                    existingVm.toKrVoicemail(), VoicemailMessageManagementType::Update, att.toKrAttachment(),
+                    VoicemailMessageManagementType::Add, 0);
+            });
+            return;
         }
         if (changed) {
             messageEvent(existingVm, VoicemailMessageManagementType::Update);
@@ -555,24 +564,14 @@ void ImapGetServerMessageTask::parseGreeting(const ServerMessage& m, std::uint32
         return;
     }
 
-    if (existingG.getUid() == smUid && hasAudio(m) && attachmentIncomplete(smUid, MailboxType::Greetings)) {
-        dropUnusedAttachmentRow(smUid, MailboxType::Greetings);
-        KrAttachmentInternal att = store().getAttachment(existingG.getAttachmentId());
-        bool isNewAtt = !att.hasId();
-        if (isNewAtt) {
-            att = m.toKrAttachmentInternal();
-            att.setId(existingG.getAttachmentId());
-        }
-        att.setContentType(m.getAttContentTypeHeader());
-        att.setContentId(existingG.getId());
-        att.setUid(existingG.getUid());
-        if (writeAttachmentFile(att, isNewAtt, m) > 0 && storeAttachmentRow(att)) {
-            withClient([&](KrVisualVoicemailClient& client) {
-                client.notifyVoicemailManagementGreetingAttachmentEvent(
-                    existingG.toKrGreeting(), VoicemailMessageManagementType::Update, att.toKrAttachment(),
-                    VoicemailMessageManagementType::Add, 0);
-            });
-        }
+    KrAttachmentInternal att;
+    if (existingG.getUid() == smUid &&
+        completeAttachment(existingG.getId(), existingG.getAttachmentId(), smUid, MailboxType::Greetings, m, att)) {
+        withClient([&](KrVisualVoicemailClient& client) {
+            client.notifyVoicemailManagementGreetingAttachmentEvent(
+                existingG.toKrGreeting(), VoicemailMessageManagementType::Update, att.toKrAttachment(),
+                VoicemailMessageManagementType::Add, 0);
+        });
     }
 
     if (updatedG.getActiveFlag() == existingG.getActiveFlag()) {

@@ -57,6 +57,12 @@ private:
     // writes the audio. Returns the size written, 0 when nothing was written (the row is then
     // removed again when this call stored it). An encrypted write that fails throws.
     std::uint32_t writeAttachmentFile(Data::KrAttachmentInternal& att, bool& isNewAtt, const Data::ServerMessage& m);
+    // Completes the audio of a record a cut-off run stored without it: the record's own attachment
+    // row (made from the message when it has none) gets the file and its size. True when both are
+    // stored; false when the message has no audio, the attachment is complete or a step failed.
+    bool completeAttachment(const std::string& recordId, const std::string& attachmentId, std::uint32_t uid,
+                            Enums::MailboxType mailboxType, const Data::ServerMessage& m,
+                            Data::KrAttachmentInternal& att);
     // Stores the finished attachment row (size and link to its record).
     bool storeAttachmentRow(const Data::KrAttachmentInternal& att);
     // Removes the attachment row of the uid that a fetch left unused (no size, no record refers to
