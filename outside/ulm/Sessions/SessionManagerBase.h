@@ -17,6 +17,7 @@
 #include "outside/ulm/KrwLog/KrwTroubleshootLogHandler.h"
 #include "outside/ulm/Search/SearchController.h"
 #include "outside/ulm/Search/SignalMediator.h"
+#include "outside/ulm/Sessions/SessionModel.h"
 #include "outside/ulm/Sessions/SubSession.h"
 #include "outside/ulm/Sessions/TundraSipSession.h"
 #include "outside/ulm/Utils/UserSettingChangeHelper.h"
@@ -136,6 +137,14 @@ public:
     // What the program asked, in order.
     QStringList calls() const { return m_Calls; }
 
+    // The session's sub-sessions as a list model (made on first use, owned by the session).
+    SessionModel* getSessionModel()
+    {
+        if (!m_SessionModel)
+            m_SessionModel = new SessionModel(this);
+        return m_SessionModel;
+    }
+
 signals:
     void callStarting(int callId, bool accepted);
     void guestJoinLinkReceived(const QString& link);
@@ -188,6 +197,7 @@ private:
     bool m_SfbWindowingModel = false;
     bool m_ForcedLogout = false;
     QStringList m_Calls;
+    SessionModel* m_SessionModel = nullptr;
 };
 
 } // namespace Sessions
