@@ -13,11 +13,30 @@
 namespace Utils {
 namespace {
 
-// Keys that count towards a chord: letters, digits and function keys.
-bool isChordKey(int key)
+constexpr int kLetters = Qt::Key_Z - Qt::Key_A + 1;
+constexpr int kDigits = Qt::Key_9 - Qt::Key_0 + 1;
+constexpr int kFunctionKeys = Qt::Key_F35 - Qt::Key_F1 + 1;
+static_assert(kLetters + kDigits + kFunctionKeys <= 128, "two words hold every chord key");
+
+// The bit of a key that counts towards a chord (letters, digits, function keys), or -1.
+int chordBit(int key)
 {
-    return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)
-        || (key >= Qt::Key_F1 && key <= Qt::Key_F35);
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return key - Qt::Key_A;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return kLetters + key - Qt::Key_0;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+        return kLetters + kDigits + key - Qt::Key_F1;
+    return -1;
+}
+
+int keyOfBit(int bit)
+{
+    if (bit < kLetters)
+        return Qt::Key_A + bit;
+    if (bit < kLetters + kDigits)
+        return Qt::Key_0 + bit - kLetters;
+    return Qt::Key_F1 + bit - kLetters - kDigits;
 }
 
 } // namespace
@@ -99,17 +118,21 @@ void ShortcutHandler::showQmlLoggerWindow()
 bool ShortcutHandler::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return false; // what QObject's own filter answers, without the call
     if (type == QEvent::KeyRelease) {
         if (watched->isWindowType())
-            m_PressedKeys.clear();
+            m_PressedKeys[0] = m_PressedKeys[1] = 0;
     } else if (type == QEvent::KeyPress && watched->isWindowType()) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (isChordKey(key))
-            m_PressedKeys.insert(key);
+        const int bit = chordBit(static_cast<QKeyEvent*>(event)->key());
+        if (bit >= 0)
+            m_PressedKeys[bit / 64] |= quint64(1) << (bit % 64);
         // Unsigned: many held function keys on top of every modifier bit exceed an int.
         quint32 chord = static_cast<quint32>(QGuiApplication::keyboardModifiers());
-        for (int pressed : qAsConst(m_PressedKeys))
-            chord += static_cast<quint32>(pressed);
+        for (int word = 0; word < 2; ++word) {
+            for (quint64 bits = m_PressedKeys[word]; bits; bits &= bits - 1)
+                chord += static_cast<quint32>(keyOfBit(word * 64 + qCountTrailingZeroBits(bits)));
+        }
         if (m_Chords.contains(static_cast<int>(chord))) {
             const QString name = m_Shortcuts.value(QKeySequence(static_cast<int>(chord)));
             shortcutLinkClicked(name);

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QObject>
 #include <QSet>
+#include <QtGlobal>
 #include <QString>
 
 namespace Ulm {
@@ -56,7 +57,9 @@ private:
     // The registered one-key chords as numbers: most key presses are no chord, and a number is
     // looked up faster than a key sequence is made.
     QSet<int> m_Chords;
-    QSet<int> m_PressedKeys;
+    // The held chord keys, one bit each (letters, digits, F1 to F35): the filter runs for every
+    // event, so holding and clearing them allocates nothing.
+    quint64 m_PressedKeys[2] = {0, 0};
 };
 
 } // namespace Utils
