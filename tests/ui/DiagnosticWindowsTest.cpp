@@ -391,7 +391,8 @@ TEST_F(StyleViewTest, TypedColourReachesOtherWindowsAndEscapeCloses)
     QTest::keyClick(view.data(), Qt::Key_Return);
     EXPECT_EQ(colours.size(), 0);
 
-    QTest::keyClick(view.data(), Qt::Key_Escape);
+    // Only the press: the window is gone before a release could reach it.
+    QTest::keyPress(view.data(), Qt::Key_Escape);
     EXPECT_TRUE(waitFor([&] { return view.isNull(); }));
     EXPECT_EQ(QML::StyleView::instance(), nullptr);
 }
