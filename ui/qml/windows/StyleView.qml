@@ -6,7 +6,7 @@ import Qt.labs.platform 1.1 as Platform
 // on), invert, randomise or reset a level, change the font family, export and import colour files.
 Rectangle {
     id: root
-    width: 420
+    width: 560
     height: 600
     color: newQeltStyle ? newQeltStyle.getColor("ContentBackground") : "#ffffff"
 
@@ -105,6 +105,7 @@ Rectangle {
                 width: 64
                 height: 20
                 padding: 2
+                font.pixelSize: 11
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.shortColor(row.current)
                 selectByMouse: true
