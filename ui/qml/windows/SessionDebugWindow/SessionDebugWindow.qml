@@ -34,8 +34,9 @@ Rectangle {
         }
     }
 
+    // A provided setting answers getValue(); anything else reads as off.
     function settingOn(setting) {
-        return setting ? setting.getValue() : false
+        return setting && typeof setting.getValue === "function" ? setting.getValue() : false
     }
 
     Text {
