@@ -32,7 +32,7 @@ class Node : public QObject {
     Q_PROPERTY(QObject* parent READ parent CONSTANT)
     Q_PROPERTY(QUrl address READ address CONSTANT)
 public:
-    enum Colour { Red = 0, Green = 1 };
+    enum Colour : int { Red = 0, Green = 1 }; // any number is a value: a value without a key
     Q_ENUM(Colour)
 
     explicit Node(QObject* parent = nullptr) : QObject(parent) {}
