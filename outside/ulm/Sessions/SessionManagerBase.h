@@ -137,11 +137,21 @@ public:
     // What the program asked, in order.
     QStringList calls() const { return m_Calls; }
 
-    // The session's sub-sessions as a list model (made on first use, owned by the session).
+    // The session's sub-sessions as a list model (made on first use, owned by the session): a
+    // connected SIP and a connected chat sub-session, which tests and the demo change at will.
     SessionModel* getSessionModel()
     {
-        if (!m_SessionModel)
+        if (!m_SessionModel) {
             m_SessionModel = new SessionModel(this);
+            auto* sip = new SubSession(SubSession::Sip, this);
+            sip->setState(SubSession::Connected);
+            sip->setCurrentHost(QStringLiteral("sip.example.org"));
+            auto* chat = new SubSession(SubSession::Xmpp, this);
+            chat->setState(SubSession::Connected);
+            chat->setCurrentHost(QStringLiteral("xmpp.example.org"));
+            m_SessionModel->addSubSession(sip);
+            m_SessionModel->addSubSession(chat);
+        }
         return m_SessionModel;
     }
 
