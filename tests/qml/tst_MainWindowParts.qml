@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
+import "../../ui/qml/windows/MainWindow/SectionA/"
 import "../../ui/qml/windows/MainWindow/SectionB/"
 import "../../ui/qml/windows/MainWindow/SectionC/"
 import "../../ui/qml/windows/MainWindow/TabbedCommunications/"
@@ -10,6 +11,17 @@ Item {
     width: 800
     height: 600
 
+    Component {
+        id: stripComponent
+        KorvelTabStrip {
+            height: 400
+            badges: ({ "missedChatCount": 3, "missedCallCount": 0 })
+            property var requests: []
+            property int dialerToggles: 0
+            onViewRequested: requests.push([view, clearSearch, resetContactSearch])
+            onDialerToggled: ++dialerToggles
+        }
+    }
     Component {
         id: filterBarComponent
         KorvelFilterBar {
@@ -49,6 +61,23 @@ Item {
     TestCase {
         name: "MainWindowParts"
         when: windowShown
+
+        function test_theStripAsksForViewsAndShowsBlfOnlyWhenSupported() {
+            var strip = createTemporaryObject(stripComponent, scene)
+            var blf = findChild(strip, "tabButtonBLF")
+            verify(!blf.visible)
+            strip.blfSupported = true
+            verify(blf.visible)
+            mouseClick(findChild(strip, "tabButtonContacts"))
+            mouseClick(findChild(strip, "tabButtonCalls"))
+            mouseClick(findChild(strip, "tabButtonDialer"))
+            compare(strip.requests, [["contactsView", true, true], ["callHistoryView", true, false]])
+            compare(strip.dialerToggles, 1)
+            strip.currentView = "callHistoryView"
+            verify(findChild(strip, "tabButtonCalls").selected)
+            verify(!findChild(strip, "tabButtonContacts").selected)
+            compare(findChild(strip, "tabButtonMessages").count, 3)
+        }
 
         function test_deleteResetsTheCallFilterBeforeEditing() {
             var bar = createTemporaryObject(filterBarComponent, scene)
