@@ -5,6 +5,7 @@
 #include "outside/ulm/Setting/Settings.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QQmlEngine>
@@ -12,6 +13,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,9 +50,18 @@ struct TreeWindow {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Settings::reset();
     }
+    // Found through the visual tree as well: a repeater's items have no QObject parent.
     QQuickItem* item(const char* name) const
     {
-        return window->rootObject()->findChild<QQuickItem*>(QLatin1String(name));
+        const QString wanted = QLatin1String(name);
+        QList<QQuickItem*> queue{window->contentItem()};
+        while (!queue.isEmpty()) {
+            QQuickItem* next = queue.takeFirst();
+            if (next->objectName() == wanted)
+                return next;
+            queue << next->childItems();
+        }
+        return window->rootObject()->findChild<QQuickItem*>(wanted);
     }
     QObject* object(const char* name) const { return window->rootObject()->findChild<QObject*>(QLatin1String(name)); }
     // A left click in the middle of the named item; false when the item is missing or hidden.
@@ -104,8 +115,9 @@ TEST(MainWindowTree, TheViewStripSwitchesViewsAndEachViewShowsItsList)
         EXPECT_EQ(w.currentViewName(), QLatin1String(c.view));
         QQuickItem* history = t.item("historyContainer");
         EXPECT_EQ(history->isVisible(), c.history);
-        if (c.history)
+        if (c.history) {
             EXPECT_EQ(history->property("historyView").toString(), QLatin1String(c.view));
+        }
         EXPECT_EQ(t.item("contactLists")->isVisible(), c.contacts);
         EXPECT_EQ(t.item("settingsPanel")->isVisible(), c.settings);
         EXPECT_EQ(t.item("meetingsHeader")->isVisible(), QLatin1String(c.view) == QLatin1String("conferenceView"));
@@ -174,8 +186,14 @@ TEST(MainWindowTree, AChatMessageRaisesAToastUnlessItsChatIsOnScreen)
     EXPECT_EQ(toast->property("text").toString(), QStringLiteral("hello|there"));
     EXPECT_EQ(toast->property("number").toString(), QStringLiteral("2145557878"));
     EXPECT_EQ(root->property("openChatToastCount").toInt(), 1);
-    // The chat on screen while the window is hidden raises one too.
+    // The chat on screen while the window is hidden (another window took the focus) raises one too.
     t.window->hide();
+    QWindow other;
+    other.resize(100, 100);
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 30000));
+    ASSERT_TRUE(t.window->property("windowHidden").toBool());
     EXPECT_NE(receive(QStringLiteral("chat-1|while hidden")), nullptr);
     EXPECT_EQ(root->property("openChatToastCount").toInt(), 2);
     QMetaObject::invokeMethod(toast, "close");
