@@ -70,6 +70,8 @@ struct TreeWindow {
         QQuickItem* target = item(name);
         if (!target || !target->isVisible())
             return false;
+        // Rows place their items when polished, before the next frame: a grab renders one now.
+        window->grabWindow();
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         return true;
