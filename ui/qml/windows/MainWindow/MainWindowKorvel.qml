@@ -700,7 +700,7 @@ Window {
                             readonly property var definition: FilterBars.barFor(activeView.state)
                             width: parent.width
                             visible: definition !== null && shownFor === activeView.state
-                            height: visible ? 28 : 0
+                            height: visible ? implicitHeight : 0
                             entries: definition ? definition.entries : []
                             current: definition ? backendValue(definition.value, 0) : 0
                             editing: historyContainer.editing

@@ -27,14 +27,14 @@ Rectangle {
         anchors.fill: parent
         Repeater {
             model: [
-                { "name": "Messages", "view": "chatHistoryView", "badge": "missedChatCount", "clear": true, "contactSearch": false },
-                { "name": "Calls", "view": "callHistoryView", "badge": "missedCallCount", "clear": true, "contactSearch": false },
-                { "name": "Contacts", "view": "contactsView", "badge": "", "clear": true, "contactSearch": true },
-                { "name": "Voicemail", "view": "voicemailHistoryView", "badge": "voicemailCount", "clear": true, "contactSearch": true },
-                { "name": "Dialer", "view": "", "badge": "", "clear": false, "contactSearch": false },
-                { "name": "Meetings", "view": "conferenceView", "badge": "", "clear": false, "contactSearch": false },
-                { "name": "Settings", "view": "oldSettingsView", "badge": "", "clear": false, "contactSearch": false },
-                { "name": "BLF", "view": "blfView", "badge": "blfContactOnCallCount", "clear": false, "contactSearch": false }
+                { "name": "Messages", "short": "Msgs", "view": "chatHistoryView", "badge": "missedChatCount", "clear": true, "contactSearch": false },
+                { "name": "Calls", "short": "Calls", "view": "callHistoryView", "badge": "missedCallCount", "clear": true, "contactSearch": false },
+                { "name": "Contacts", "short": "Cont", "view": "contactsView", "badge": "", "clear": true, "contactSearch": true },
+                { "name": "Voicemail", "short": "VM", "view": "voicemailHistoryView", "badge": "voicemailCount", "clear": true, "contactSearch": true },
+                { "name": "Dialer", "short": "Dial", "view": "", "badge": "", "clear": false, "contactSearch": false },
+                { "name": "Meetings", "short": "Meet", "view": "conferenceView", "badge": "", "clear": false, "contactSearch": false },
+                { "name": "Settings", "short": "Set", "view": "oldSettingsView", "badge": "", "clear": false, "contactSearch": false },
+                { "name": "BLF", "short": "BLF", "view": "blfView", "badge": "blfContactOnCallCount", "clear": false, "contactSearch": false }
             ]
             delegate: Rectangle {
                 readonly property bool selected: modelData.view !== "" ? strip.currentView === modelData.view
@@ -51,8 +51,8 @@ Rectangle {
 
                 Text {
                     anchors.centerIn: parent
-                    text: modelData.name.charAt(0)
-                    font.pixelSize: 15
+                    text: modelData.short
+                    font.pixelSize: 10
                     font.bold: parent.selected
                     color: parent.selected ? KorvelSingleton.colorKorvelBlue : KorvelSingleton.colorKorvelBlack
                 }

@@ -5,7 +5,7 @@ import "../../KorvelControls/"
 // the filter back to the first entry and asks for the list's editing mode.
 Rectangle {
     id: bar
-    height: 28
+    implicitHeight: entryFlow.implicitHeight + 10
     color: "#f4f4f4"
 
     // [label, value] pairs; a value below 0 marks "Delete".
@@ -41,15 +41,16 @@ Rectangle {
         return -1
     }
 
-    Row {
-        anchors.fill: parent
-        anchors.leftMargin: 8
-        spacing: 14
+    Flow {
+        id: entryFlow
+        x: 8
+        y: 5
+        width: parent.width - 16
+        spacing: 12
         Repeater {
             model: bar.entries
             delegate: Text {
                 objectName: "filterEntry" + modelData[0]
-                anchors.verticalCenter: parent.verticalCenter
                 text: modelData[0]
                 font.pixelSize: 12
                 font.bold: modelData[1] >= 0 && modelData[1] === bar.current
