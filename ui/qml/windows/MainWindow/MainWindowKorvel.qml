@@ -756,6 +756,7 @@ Window {
                     anchors.fill: parent
                     visible: !tabbedView.visible
                     canShowOnboardingScreen: backendValue("canShowOnboardingScreen", false) === true
+                    supportUrl: backendValue("supportPageUrl", "https://www.example.com/support")
                     onShowOnboarding: backend("showOnboardingScreens")
                     onSkipOnboarding: backend("skipShowOnboardingScreens")
                     onOpenUrl: backend("krwOpenURL", [url])

@@ -47,6 +47,10 @@ Rectangle {
             font.pixelSize: 10
             color: KorvelSingleton.colorKorvelGray
         }
+        CallIndicators {
+            anchors.verticalCenter: parent.verticalCenter
+            call: tab.tabData && tab.tabData.call ? tab.tabData.call : null
+        }
         Rectangle {
             visible: tab.unreadCount > 0
             width: 16
