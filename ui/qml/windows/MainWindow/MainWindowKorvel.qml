@@ -89,7 +89,10 @@ Window {
     }
     function buttonWidth(name) {
         var enabled = configXml && configXml[name + "ButtonEnabled"] === true
-        return enabled ? backendValue("getImageWidth", 0) / 2 : 0
+        if (!enabled)
+            return 0
+        var width = backend("getImageWidth", [KorvelSingleton.imagePath("Toolbar", name)])
+        return width > 0 ? width / 2 : 0
     }
 
     // -- Called by the back end.
