@@ -522,21 +522,43 @@ Window {
             onTriggered: if (focusHelper && focusHelper.tabFocus !== undefined) focusHelper.tabFocus = false
         }
 
-        Controls.SplitView {
+        // The split between the left side and section C: a 1 px divider that drags the left side
+        // between its narrowest and widest.
+        Item {
             id: split
             anchors.fill: parent
-            orientation: Qt.Horizontal
-            handle: Rectangle {
-                implicitWidth: 1
+            readonly property int minimumLeftWidth: 230
+            readonly property int maximumLeftWidth: 380
+            property int leftWidth: 280
+
+            Rectangle {
+                id: divider
+                objectName: "splitDivider"
+                x: leftSide.width
+                width: 1
+                height: parent.height
                 color: KorvelSingleton.colorKorvelLightGray
+                z: 5
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.leftMargin: -3
+                    anchors.rightMargin: -3
+                    cursorShape: Qt.SplitHCursor
+                    property real pressX: 0
+                    property int pressWidth: 0
+                    onPressed: { pressX = mapToItem(split, mouse.x, 0).x; pressWidth = split.leftWidth }
+                    onPositionChanged: {
+                        var wanted = pressWidth + mapToItem(split, mouse.x, 0).x - pressX
+                        split.leftWidth = Math.max(split.minimumLeftWidth, Math.min(split.maximumLeftWidth, wanted))
+                    }
+                }
             }
 
             Item {
                 id: leftSide
                 objectName: "leftSide"
-                Controls.SplitView.preferredWidth: 280
-                Controls.SplitView.minimumWidth: 230
-                Controls.SplitView.maximumWidth: 380
+                width: split.leftWidth
+                height: parent.height
 
                 KorvelTabStrip {
                     id: tabStrip
@@ -752,7 +774,9 @@ Window {
             Item {
                 id: sectionC
                 objectName: "sectionC"
-                Controls.SplitView.fillWidth: true
+                x: divider.x + divider.width
+                width: parent.width - x
+                height: parent.height
 
                 WelcomeToKorvelTessel {
                     id: welcomePage
