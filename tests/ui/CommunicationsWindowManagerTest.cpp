@@ -314,6 +314,52 @@ TEST(CommunicationsWindowManager, CheckVoiceMailsChoosesTheVoicemailAction)
     }
 }
 
+TEST(CommunicationsWindowManager, EnsureVisibleAndDialpadAnswerByTheCallsUi)
+{
+    struct Case {
+        const char* name;
+        bool showAll;
+        int callType;
+        bool visible;
+        CommsUIDefs::UiShowMode mode;
+        bool show;
+        bool ensured;
+        bool raised;
+        bool dialpad;
+    };
+    const Case cases[] = {
+        {"hidden audio call, 120 off", false, 0, false, CommsUIDefs::NoUiShown, true, false, false, false},
+        {"hidden audio call, 120 on", true, 0, false, CommsUIDefs::NoUiShown, true, true, false, false},
+        {"hidden video call", false, 1, false, CommsUIDefs::NoUiShown, true, true, false, false},
+        {"visible tab, asked to show", false, 0, true, CommsUIDefs::ShownInTab, true, true, true, true},
+        {"visible window, only asked", false, 0, true, CommsUIDefs::ShownInWindow, false, true, false, true},
+        {"visible but never shown", false, 0, true, CommsUIDefs::NoUiShown, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.session->config()->setValue(120, c.showAll);
+        f.initialize();
+        // An incoming call: nothing is shown until the test says so.
+        Session* call = startCall(f.session.get(), "Ann", true, c.callType);
+        CommunicationSessionUiData* data = f.windows->getUiDataForSession(call);
+        data->setUiVisible(c.visible);
+        {
+            QSignalBlocker quiet(data);
+            data->setUiShowMode(c.mode);
+        }
+        QSignalSpy raised(data, &CommunicationSessionUiData::showAndActivateWindow);
+        EXPECT_EQ(f.windows->ensureCommunicationControlsAreVisible(data->callId(), c.show), c.ensured);
+        EXPECT_EQ(raised.count(), c.raised ? 1 : 0);
+        EXPECT_EQ(f.windows->activateDialpad(data->callId()), c.dialpad);
+        EXPECT_EQ(data->dialpadVisible(), c.dialpad);
+    }
+    Fixture f;
+    f.initialize();
+    EXPECT_FALSE(f.windows->ensureCommunicationControlsAreVisible(4242, true));
+    EXPECT_FALSE(f.windows->activateDialpad(4242));
+}
+
 // ---- In a signed-in program with its main window (each in a child process). ----
 
 TesselApplication* app()
@@ -410,6 +456,32 @@ TEST_F(CommunicationsWindowManagerProgram, ControlsModeOpensSessionsInTheirOwnWi
                 },
                 ::testing::ExitedWithCode(0), "controls mode checked");
     }
+}
+
+TEST_F(CommunicationsWindowManagerProgram, DetachedTabMovesIntoItsOwnWindow)
+{
+    EXPECT_EXIT(
+            {
+                QStringList failures;
+                Ulm::Sessions::SessionManagerBase* session = signIn(failures, {{"120", true}});
+                Utils::CommunicationsWindowManager* windows = app()->commWindowManager();
+                Models::TabbedCommunicationsModel* tabs = windows->tabbedCommunicationsModel();
+                Session* call = startCall(session, "Ann", false, 1);
+                CommunicationSessionUiData* data = windows->getUiDataForSession(call);
+                check(failures, tabs->rowCount() == 1 && data->getWindow() == app()->qmlMainWindow(),
+                      "a tab bound to the main window");
+                emit data->detachTab();
+                QPointer<QML::CommunicationsWindow> window = windows->findCommsWindow(call);
+                check(failures, window != nullptr, "own window");
+                check(failures, tabs->rowCount() == 0 && !data->isActiveTab(), "tab gone");
+                check(failures, data->uiShowMode() == CommsUIDefs::ShownInWindow && data->getWindow() == window.data(),
+                      "bound to its window");
+                // Hidden again, the window closes with it.
+                data->setUiShowMode(CommsUIDefs::NoUiShown);
+                check(failures, !window || !window->isVisible(), "window closed");
+                finish(failures, "detach checked");
+            },
+            ::testing::ExitedWithCode(0), "detach checked");
 }
 
 // The simulator's calls and chats become session tabs of the main window and leave cleanly.

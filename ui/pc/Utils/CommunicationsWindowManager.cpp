@@ -23,6 +23,8 @@
 #include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QScreen>
 #include <QTimer>
 
 namespace Utils {
@@ -252,25 +254,41 @@ Actions::CommunicationsWindowMenuActions* CommunicationsWindowManager::getMenuAc
     return data ? data->menuActions() : nullptr;
 }
 
-bool CommunicationsWindowManager::ensureCommunicationControlsAreVisible(int callId, bool activate)
+bool CommunicationsWindowManager::ensureCommunicationControlsAreVisible(int callId, bool show)
 {
-    m_Calls << QStringLiteral("ensureVisible %1 %2").arg(callId).arg(activate);
+    m_Calls << QStringLiteral("ensureVisible %1 %2").arg(callId).arg(show);
     CommunicationSessionUiData* data = getUiDataForCallId(callId);
     if (!data)
         return false;
-    if (activate)
-        showCommsUi(data->getSession(), false);
-    return true;
+    Session* session = data->getSession();
+    if (!session) {
+        Ulm::checkFailed(false, "session");
+        return false;
+    }
+    if (!show)
+        return data->uiVisible();
+    if (data->uiVisible()) {
+        emit data->showAndActivateWindow(true);
+        return true;
+    }
+    return configBool(configValue(kConfigShowEverySession)) || !session->isOnlyAudioCall();
 }
 
 bool CommunicationsWindowManager::activateDialpad(int callId)
 {
     CommunicationSessionUiData* data = getUiDataForCallId(callId);
-    if (!data)
+    if (!data || !data->uiVisible())
         return false;
-    data->setDialpadVisible(true);
-    showCommsUi(data->getSession(), false);
-    return true;
+    switch (data->uiShowMode()) {
+    case CommsUIDefs::NoUiShown:
+        return false;
+    case CommsUIDefs::ShownInWindow:
+    case CommsUIDefs::ShownInTab:
+        data->setDialpadVisible(true);
+        return true;
+    }
+    Ulm::checkFailed(false, "false");
+    return false;
 }
 
 bool CommunicationsWindowManager::isCommsUiActive(CommunicationSessionUiData* uiData) const
@@ -594,19 +612,56 @@ void CommunicationsWindowManager::sessionDestroyed()
 
 void CommunicationsWindowManager::onDetachTab()
 {
-    auto* uiData = qobject_cast<CommunicationSessionUiData*>(sender());
-    if (!uiData)
+    auto* tab = qobject_cast<TabData*>(sender());
+    auto* uiData = qobject_cast<CommunicationSessionUiData*>(tab);
+    const bool creation = tab && tab->inherits("Utils::CreationUiData");
+    if (!uiData && !creation) {
+        Ulm::checkFailed(false, "false");
         return;
-    createAndShowCommsWindow(uiData, nullptr, true);
+    }
+    if (tab->uiShowMode() != CommsUIDefs::ShownInWindow)
+        tab->setUiShowMode(CommsUIDefs::ShownInWindow);
+    if (tab->isActiveTab())
+        tab->setIsActiveTab(false);
+    tab->disconnectWindowSpecificSignals();
+    QML::MainWindow* main = mainWindow();
+    if (!main) {
+        Ulm::checkFailed(false, "false");
+        return;
+    }
+    Ulm::Setting::Settings app(1, nullptr);
+    const int width = app.value(Ulm::Setting::ApplicationKey(15), main->communicationAreaWidth()).toInt();
+    const int height = app.value(Ulm::Setting::ApplicationKey(16), main->height()).toInt();
+    QML::CommunicationsWindow* window = createAndShowCommsWindow(uiData, creation ? tab : nullptr, false);
+    if (!window) {
+        Ulm::checkFailed(false, "false");
+        return;
+    }
+    window->setPosition(QCursor::pos());
+    window->resize(width, height);
+    if (QScreen* screen = window->screen())
+        window->resize(qMin(window->width(), screen->availableGeometry().width()),
+                       qMin(window->height(), screen->availableGeometry().height()));
+    Utils::WindowManager::ensureWindowFitsScreen(window, window->size());
 }
 
 void CommunicationsWindowManager::onCommsTabAttached(CommunicationSessionUiData* uiData)
 {
-    Q_UNUSED(uiData)
+    QML::MainWindow* main = mainWindow();
+    if (!uiData || !main) {
+        Ulm::checkFailed(false, "false");
+        return;
+    }
+    uiData->connectWindowSpecificSignals(main, false);
 }
 
 void CommunicationsWindowManager::onUiShowModeChanged()
 {
+    auto* uiData = qobject_cast<CommunicationSessionUiData*>(sender());
+    if (!uiData || uiData->uiShowMode() != CommsUIDefs::NoUiShown)
+        return;
+    if (QML::CommunicationsWindow* window = findCommsWindow(uiData->getSession()))
+        window->close();
 }
 
 void CommunicationsWindowManager::onPlayIncomingMessageSound(CommunicationSessionUiData* uiData)
