@@ -415,13 +415,15 @@ TEST_F(CommunicationsWindowManagerProgram, OutgoingAudioCallIsShownByTheRuleOf12
 TEST_F(CommunicationsWindowManagerProgram, ControlsModeOpensSessionsInTheirOwnWindow)
 {
     struct Case {
-        const char* mode;
+        QVariant mode;
         bool apiInitiating;
         bool ownWindow;
     };
+    // A value of another kind than text leaves the mode off.
     for (const Case& c : {Case{"always", false, true}, Case{"api", true, true}, Case{"api", false, false},
-                          Case{"never", false, false}}) {
-        SCOPED_TRACE(testing::Message() << c.mode << " " << c.apiInitiating);
+                          Case{"never", false, false}, Case{QStringList{"always"}, false, false},
+                          Case{QVariant(), false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.mode.toString().toStdString() << " " << c.apiInitiating);
         EXPECT_EXIT(
                 {
                     QStringList failures;
