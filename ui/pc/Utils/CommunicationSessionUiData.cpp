@@ -31,7 +31,6 @@ constexpr int kUserSettingSelfviewLocation = 81;
 constexpr int kAppSettingRightPaneWidth = 11;
 constexpr int kDefaultRightPaneWidth = 248;
 constexpr int kOwnExtensionProperty = 30;
-constexpr int kConfigCallSettingsToolbar = 427;
 
 const QList<int> kSessionActions{3, 4, 6, 5, 11, 27, 31, 46, 8, 9, 41};
 const QList<int> kParticipantActions{8, 9, 10, 18, 19, 20, 3, 4};
@@ -81,7 +80,6 @@ CommunicationSessionUiData::CommunicationSessionUiData(Ulm::Controllers::Communi
     m_MenuActions = new Actions::CommunicationsWindowMenuActions(this);
     ULM_CONNECT(this, &CommunicationSessionUiData::showOwnVideoChanged, m_MenuActions,
                 &Actions::CommunicationsWindowMenuActions::refreshCallSpecificActions);
-    Q_UNUSED(kConfigCallSettingsToolbar)
     const MenuBarLayout layout(Ulm::Setting::Settings::isConvocatVariant() ? MenuBar::WindowContext::ELMCommsWindow
                                                                            : MenuBar::WindowContext::ECommsWindow);
     m_MenuBarHandler = new MenuBarHandler(layout, this);
