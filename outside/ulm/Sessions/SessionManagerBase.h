@@ -116,6 +116,14 @@ public:
     // The user's data folder (empty while the core has no data folder).
     QString getDataPath() const { return m_DataPath; }
     bool isNetworkAvailable() const { return m_NetworkAvailable; }
+    bool networkAvailable() const { return m_NetworkAvailable; }
+    // Control surface: the connection is lost (true) or restored (false).
+    void setReconnecting(bool reconnecting)
+    {
+        m_NetworkAvailable = !reconnecting;
+        emit reconnectionStateChanged(reconnecting ? 1 : 0);
+        emit sessionReconnectionChanged(this, reconnecting);
+    }
     void setNetworkAvailable(bool available) { m_NetworkAvailable = available; }
     // The windowing model of the other desktop client, in which the core places the main window.
     bool isSfbWindowingModelEnabled() const { return m_SfbWindowingModel; }
@@ -162,6 +170,11 @@ signals:
     void outlookFirstRunDialogAccepted(bool contacts, bool calendar);
     // The connection to the service was lost or came back.
     void reconnectionStateChanged(int state);
+    // The same with the session and whether it is reconnecting now (setReconnecting emits both).
+    void sessionReconnectionChanged(Ulm::Sessions::SessionManagerBase* session, bool reconnecting);
+    // A meeting's guest link was copied, or made anew.
+    void guestLinkCopied();
+    void guestLinkReset();
     void sendVoicemailList(QList<Ulm::Data::Call::TimeLineInfo*> list);
     void deletedVoicemailMessage(const QString& id, Ulm::Communications::DeleteStatus status);
     void voicemailHeardFlagChanged(const QString& id, const bool& heard);
