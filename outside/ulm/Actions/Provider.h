@@ -5,7 +5,10 @@
 #include "outside/ulm/Actions/Source.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
+#include <QPointer>
+#include <QString>
 
 namespace Ulm {
 namespace Actions {
@@ -16,6 +19,15 @@ namespace Actions {
 class Provider : public QObject {
     Q_OBJECT
 public:
+    // One triggered action as the stand-in records it: the action data and the source the
+    // provider had at that moment (its contact id and name when the source is a contact).
+    struct Trigger {
+        ActionData data;
+        Source* source = nullptr;
+        QString contactId;
+        QString contactName;
+    };
+
     using QObject::QObject;
 
     void setDefaultCallAction(Action::Id id) { m_DefaultCallAction = id; }
@@ -25,6 +37,14 @@ public:
     void setActionSource(Source* source) { m_Source = source; }
     Source* actionSource() const { return m_Source; }
 
+    // The action of that id when the provider offers it (an accepted id the core has not
+    // withheld), owned by the provider; null otherwise.
+    Action* getActionById(Action::Id id);
+    // The action a double click or Enter carries out; null when none.
+    void setDefaultAction(Action::Id id) { m_DefaultAction = id; }
+    Action* getDefaultAction();
+    void triggerDefaultAction();
+
     // Control surface: the user chose an action the program carries out, or one that needs the
     // program's confirmation.
     void userTriggered(ActionData data, Source& source) { emit actionTriggered(data, source); }
@@ -32,16 +52,28 @@ public:
     {
         emit actionConfirmationRequired(action, data, source);
     }
+    // Control surface: the core does not offer the action (for this source or this user).
+    void withholdAction(Action::Id id) { m_Withheld << id; }
+    // What the provider's actions were triggered with, oldest first.
+    QList<Trigger> triggers() const { return m_Triggers; }
+    void clearTriggers() { m_Triggers.clear(); }
+    void recordTrigger(const ActionData& data);
 
 signals:
     void actionTriggered(Ulm::Actions::ActionData& actionData, Ulm::Actions::Source& source);
     void actionConfirmationRequired(Ulm::Actions::Action& action, Ulm::Actions::ActionData& actionData,
                                     Ulm::Actions::Source& source);
+    // A triggered action reached the core (the simulator starts the call or chat).
+    void actionStarted(const Ulm::Actions::ActionData& actionData);
 
 private:
     Action::Id m_DefaultCallAction = Action::InvalidId;
+    Action::Id m_DefaultAction = Action::InvalidId;
     QList<Action::Id> m_Accepted;
+    QList<Action::Id> m_Withheld;
+    QMap<int, QPointer<Action>> m_Actions;
     Source* m_Source = nullptr;
+    QList<Trigger> m_Triggers;
 };
 
 } // namespace Actions

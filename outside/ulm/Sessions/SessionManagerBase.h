@@ -116,6 +116,9 @@ public:
     QString getDataPath() const { return m_DataPath; }
     bool isNetworkAvailable() const { return m_NetworkAvailable; }
     void setNetworkAvailable(bool available) { m_NetworkAvailable = available; }
+    // Whether the session has chat (its XMPP part); on unless a test turns it off.
+    bool isXmppEnabled() const { return m_XmppEnabled; }
+    void setXmppEnabled(bool enabled) { m_XmppEnabled = enabled; }
     // The windowing model of the other desktop client, in which the core places the main window.
     bool isSfbWindowingModelEnabled() const { return m_SfbWindowingModel; }
     void setSfbWindowingModelEnabled(bool enabled) { m_SfbWindowingModel = enabled; }
@@ -185,6 +188,7 @@ private:
     Controllers::Search::SignalMediator* m_SearchSignals = nullptr;
     QString m_DataPath;
     bool m_NetworkAvailable = true;
+    bool m_XmppEnabled = true;
     bool m_SfbWindowingModel = false;
     bool m_ForcedLogout = false;
     QStringList m_Calls;
