@@ -156,13 +156,23 @@ TEST(MainWindowCalls, TypedNumbersCallTheirHolderOrATemporaryContact)
         {kOwnNumber, false, {"temporary", Action::AudioCall, 90, 0}},
         {QString(), false, {"", 0, 0, 0}},
     };
+    QSignalSpy reached(w.session, &Ulm::Sessions::SessionManagerBase::communicationStarted);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number.toStdString() + (c.video ? " video" : " audio"));
+        reached.clear();
         if (c.video)
             w.window->krwVideoCallEnteredNumber(c.number);
         else
             w.window->krwCallEnteredNumber(c.number);
-        expectOneTrigger(w, w.takeTriggers(), c.expected, c.number);
+        const QList<Provider::Trigger> triggers = w.takeTriggers();
+        expectOneTrigger(w, triggers, c.expected, c.number);
+        if (triggers.isEmpty())
+            continue;
+        // The session's simulated network hears of the call and the number it goes to.
+        ASSERT_EQ(reached.count(), 1);
+        EXPECT_EQ(reached.first().at(0).toInt(), c.expected.action);
+        EXPECT_EQ(reached.first().at(1).toString(), triggers.first().number);
+        EXPECT_FALSE(triggers.first().number.isEmpty());
     }
 }
 
@@ -378,6 +388,14 @@ TEST(MainWindowCalls, TemporaryContactsForNumbers)
     EXPECT_TRUE(temporary->isTemporary());
     EXPECT_EQ(temporary->getDisplayName(), kUnknown);
     EXPECT_EQ(temporary->getPropertyValue(90).toStringList(), QStringList(kUnknown));
+
+    // A call's party matched with a temporary contact makes the communication views retitle.
+    QSignalSpy retitle(&window, &QML::MainWindow::formCommunicationTitleChangePropertyChanged);
+    window.onCallContactSynchronized(w.alice.data());
+    window.onCallContactSynchronized(nullptr);
+    EXPECT_EQ(retitle.count(), 0);
+    window.onCallContactSynchronized(temporary);
+    EXPECT_EQ(retitle.count(), 1);
 }
 
 TEST(MainWindowCalls, DefaultActionConfirmsCallsOnlyForChatUsersOfTheUCaaSVariant)

@@ -41,9 +41,10 @@ void Provider::recordTrigger(const ActionData& data)
     if (auto* contact = dynamic_cast<Contacts::IContact*>(m_Source)) {
         trigger.contactId = contact->getId();
         trigger.contactName = contact->getDisplayName();
+        trigger.number = contact->getPropertyText(data.getContactPropertyType(), data.getContactPropertyTypeIndex());
     }
     m_Triggers << trigger;
-    emit actionStarted(data);
+    emit actionStarted(data, trigger.number);
 }
 
 } // namespace Actions

@@ -20,12 +20,14 @@ class Provider : public QObject {
     Q_OBJECT
 public:
     // One triggered action as the stand-in records it: the action data and the source the
-    // provider had at that moment (its contact id and name when the source is a contact).
+    // provider had at that moment (when the source is a contact: its id, its name, and the
+    // number held at the data's key and index).
     struct Trigger {
         ActionData data;
         Source* source = nullptr;
         QString contactId;
         QString contactName;
+        QString number;
     };
 
     using QObject::QObject;
@@ -63,8 +65,9 @@ signals:
     void actionTriggered(Ulm::Actions::ActionData& actionData, Ulm::Actions::Source& source);
     void actionConfirmationRequired(Ulm::Actions::Action& action, Ulm::Actions::ActionData& actionData,
                                     Ulm::Actions::Source& source);
-    // A triggered action reached the core (the simulator starts the call or chat).
-    void actionStarted(const Ulm::Actions::ActionData& actionData);
+    // A triggered action reached the core, with the number it is for when the source is a
+    // contact (the simulated session starts the call or chat).
+    void actionStarted(const Ulm::Actions::ActionData& actionData, const QString& number);
 
 private:
     Action::Id m_DefaultCallAction = Action::InvalidId;

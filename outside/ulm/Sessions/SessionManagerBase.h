@@ -141,6 +141,9 @@ public:
 
 signals:
     void callStarting(int callId, bool accepted);
+    // An action of one of the session's providers started a call (4, 5, 6) or a chat (3) to the
+    // number (empty when the source held none there); the simulated network acts on it.
+    void communicationStarted(int actionId, const QString& number, int chatType, const QString& message);
     void guestJoinLinkReceived(const QString& link);
     void rovaOrConferoAuthorizationFailed();
     void outlookFirstRunDialogAccepted(bool contacts, bool calendar);
