@@ -3,17 +3,16 @@
 #include "tests/support/SecretSearch.h"
 
 #include <QList>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QPair>
 
 #include <atomic>
+#include <mutex>
 
 namespace UiTest {
 
 namespace {
 // Lines may come from pool threads (background clean-ups) while the test reads them.
-QMutex capturedMutex;
+std::mutex capturedMutex;
 QList<QPair<QtMsgType, QString>> captured;
 std::atomic<QtMessageHandler> previous{nullptr};
 
@@ -21,7 +20,7 @@ void handler(QtMsgType type, const QMessageLogContext& context, const QString& m
 {
     TestSupport::SecretSearch::inspect(message.toStdString(), "program log line");
     {
-        QMutexLocker lock(&capturedMutex);
+        std::lock_guard<std::mutex> lock(capturedMutex);
         captured.append({type, message});
     }
     const QtMessageHandler next = previous.load();
@@ -33,7 +32,7 @@ void handler(QtMsgType type, const QMessageLogContext& context, const QString& m
 LogCapture::LogCapture()
 {
     {
-        QMutexLocker lock(&capturedMutex);
+        std::lock_guard<std::mutex> lock(capturedMutex);
         captured.clear();
     }
     previous = qInstallMessageHandler(handler);
@@ -48,7 +47,7 @@ LogCapture::~LogCapture()
 QStringList LogCapture::lines(QtMsgType type) const
 {
     QStringList result;
-    QMutexLocker lock(&capturedMutex);
+    std::lock_guard<std::mutex> lock(capturedMutex);
     for (const auto& line : captured) {
         if (line.first == type)
             result << line.second;
@@ -81,7 +80,7 @@ int LogCapture::countStart(QtMsgType type, const QString& text) const
 
 void LogCapture::clear()
 {
-    QMutexLocker lock(&capturedMutex);
+    std::lock_guard<std::mutex> lock(capturedMutex);
     captured.clear();
 }
 

@@ -62,6 +62,8 @@ struct CallsWindow {
     }
     ~CallsWindow()
     {
+        // The view switches' background clean-ups end here, their threads joined.
+        QThreadPool::globalInstance()->waitForDone();
         window.reset();
         factory.reset();
         windows.reset();
