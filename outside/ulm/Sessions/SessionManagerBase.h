@@ -125,6 +125,9 @@ public:
         emit sessionReconnectionChanged(this, reconnecting);
     }
     void setNetworkAvailable(bool available) { m_NetworkAvailable = available; }
+    // Whether the session has chat (its XMPP part); on unless a test turns it off.
+    bool isXmppEnabled() const { return m_XmppEnabled; }
+    void setXmppEnabled(bool enabled) { m_XmppEnabled = enabled; }
     // The windowing model of the other desktop client, in which the core places the main window.
     bool isSfbWindowingModelEnabled() const { return m_SfbWindowingModel; }
     void setSfbWindowingModelEnabled(bool enabled) { m_SfbWindowingModel = enabled; }
@@ -165,6 +168,9 @@ public:
 
 signals:
     void callStarting(int callId, bool accepted);
+    // An action of one of the session's providers started a call (4, 5, 6) or a chat (3) to the
+    // number (empty when the source held none there); the simulated network acts on it.
+    void communicationStarted(int actionId, const QString& number, int chatType, const QString& message);
     void guestJoinLinkReceived(const QString& link);
     void rovaOrConferoAuthorizationFailed();
     void outlookFirstRunDialogAccepted(bool contacts, bool calendar);
@@ -217,6 +223,7 @@ private:
     Controllers::Search::SignalMediator* m_SearchSignals = nullptr;
     QString m_DataPath;
     bool m_NetworkAvailable = true;
+    bool m_XmppEnabled = true;
     bool m_SfbWindowingModel = false;
     bool m_ForcedLogout = false;
     QStringList m_Calls;

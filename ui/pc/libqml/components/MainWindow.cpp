@@ -287,7 +287,7 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
                 &MainWindow::onSetNumberOfVMsToBeDeleted);
 
     setupTestCallContact();
-    createStatusBarActionProvider();
+    setupActionSources();
 
     Ulm::Controllers::Search::SearchController* search = session ? session->searchController() : nullptr;
     m_SearchManager = new Utils::Search::SearchManager(session, search, m_TimelineModel, 0, nullptr, this);
@@ -573,6 +573,7 @@ MainWindow::~MainWindow()
     settings.setValue(CommunicationAreaWidth, m_CommunicationAreaWidth);
     settings.setValue(WindowHeight, normal.height());
     m_TestCallContact.reset();
+    m_DialpadContact.reset();
     delete m_ContactMouseOver.data();
 }
 
@@ -713,16 +714,6 @@ void MainWindow::createStatusBarActionProvider()
         "m_StatusBarActionsProvider, &Ulm::Actions::Provider::actionTriggered, this, &MainWindow::commActionTriggered",
         m_StatusBarActionsProvider, &Ulm::Actions::Provider::actionTriggered, this,
         static_cast<ProviderAction>(&MainWindow::commActionTriggered));
-}
-
-void MainWindow::commActionTriggered(Ulm::Actions::ActionData& actionData, Ulm::Actions::Source&)
-{
-    m_Calls << QStringLiteral("commAction %1").arg(int(actionData.getId()));
-}
-
-void MainWindow::commActionTriggered(Ulm::Actions::ActionData& actionData)
-{
-    m_Calls << QStringLiteral("commAction %1").arg(int(actionData.getId()));
 }
 
 void MainWindow::testCallTriggered()
@@ -1188,7 +1179,6 @@ void MainWindow::subSessionStateChanged(Ulm::Sessions::SessionManagerBase*, cons
 }
 void MainWindow::onShowGenericError() { note(QStringLiteral("onShowGenericError")); }
 void MainWindow::onSetNumberOfVMsToBeDeleted() { note(QStringLiteral("onSetNumberOfVMsToBeDeleted")); }
-void MainWindow::onCallContactSynchronized(Ulm::Contacts::IContact*) { note(QStringLiteral("onCallContactSynchronized")); }
 void MainWindow::deleteTimelineCallIds(const QList<int>& ids)
 {
     note(QStringLiteral("deleteTimelineCallIds %1").arg(ids.size()));

@@ -9,6 +9,7 @@
 #include "outside/ulm/Models/SelectionHandler.h"
 #include "outside/ulm/Models/Timeline.h"
 #include "outside/ulm/Models/TimelineFilter.h"
+#include "outside/ulm/Communications/KrVvmHandler.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "ui/pc/Models/LeftPaneButtonsModel.h"
 #include "ui/pc/Models/TimeLineTabsModel.h"
@@ -20,6 +21,10 @@
 #include "ui/pc/Utils/TimelineSelectionHandler.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QThreadPool>
 #include <QMetaEnum>
 #include <QQuickItem>
 #include <QUrl>
@@ -152,6 +157,8 @@ void MainWindow::activeViewChanged(QString view)
         if (handler && handler->selectionModel())
             handler->selectionModel()->clear();
     }
+    if (m_ContactSourceComposite)
+        m_ContactSourceComposite->reset();
 
     const QString previous = m_CurrentView;
     m_CurrentView = view;
@@ -192,8 +199,11 @@ void MainWindow::activeViewChanged(QString view)
     }
 
     // The settings view shows no list here; the settings open in their own window.
+    Ulm::Communications::KrVvmHandler* voicemail = m_Session ? m_Session->krVvmHandler(true) : nullptr;
     if (view == QLatin1String("voicemailHistoryView")) {
         setTimelineFilter(VoiceMail);
+        if (voicemail)
+            voicemail->synchronizeVoicemailItems();
     } else if (view == QLatin1String("blfView")) {
         setTimelineFilter(Blf);
     } else if (view == QLatin1String("conferenceView")) {
@@ -205,6 +215,8 @@ void MainWindow::activeViewChanged(QString view)
             m_TimelineModel->setLastCallLogsVisitedTime(QDateTime::currentDateTime());
         }
     } else if (view == QLatin1String("oldSettingsView")) {
+        if (voicemail)
+            voicemail->synchronizeGreetingsItems();
         // Back on the settings: the page they showed when they were left.
         if (m_SettingsModel && m_LastSettingsPage >= 0)
             m_SettingsModel->activatePage(static_cast<Utils::Settings::SettingsPageType::Value>(m_LastSettingsPage),
@@ -212,12 +224,38 @@ void MainWindow::activeViewChanged(QString view)
                                           Utils::Settings::SettingsItemTextId::Invalid);
     }
 
+    // Leaving the voicemail history (or being anywhere else) drops the playback copies; nobody
+    // waits for it.
+    if (view != QLatin1String("voicemailHistoryView"))
+        QThreadPool::globalInstance()->start([] { MainWindow::removeTemporaryVvmFiles(); });
+
     disableAutoMinimize();
     if (Ulm::Sessions::SessionManagerBase* session = m_Session.data()) {
         if (Ulm::Controllers::KrwChatController* chats = session->krwChatController())
             chats->clearCurrentActiveChatId();
     }
     emit activeViewReady(m_CurrentView);
+}
+
+QString MainWindow::temporaryVvmFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QDir::separator() + QStringLiteral("vtmp");
+}
+
+void MainWindow::removeTemporaryVvmFiles()
+{
+    const QString path = temporaryVvmFolder();
+    qCDebug(appUi).noquote() << "Remove temp files from " + path;
+    const QFileInfo folder(path);
+    // A link in place of the folder is removed itself, never followed.
+    if (folder.isSymLink()) {
+        QFile::remove(path);
+    } else if (folder.isDir()) {
+        qCDebug(appUi) << "Temporary directory exists";
+        QDir(path).removeRecursively();
+        qCDebug(appUi) << "Temporary directory deleted";
+    }
+    qCDebug(appUi) << "End of remove temporary VVM files";
 }
 
 void MainWindow::setTimelineFilter(int filterType)
