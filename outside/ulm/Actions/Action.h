@@ -35,6 +35,8 @@ public:
     explicit Action(Id id, QObject* parent = nullptr) : QObject(parent), m_Id(id) {}
 
     Id getId() const { return m_Id; }
+    bool isEnabled() const { return m_Enabled; }
+    void setEnabled(bool enabled) { m_Enabled = enabled; }
     // Actions that start or answer communications, and those the contact card runs itself.
     static bool isCommunicationAction(int id);
     static bool isContactCardAction(int id);
@@ -49,6 +51,7 @@ signals:
 private:
     Id m_Id;
     int m_TriggerCount = 0;
+    bool m_Enabled = true;
 };
 
 } // namespace Actions

@@ -4,6 +4,7 @@
 #include "outside/ulm/Actions/ActionData.h"
 #include "outside/ulm/Actions/Source.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -24,6 +25,22 @@ public:
     QList<Action::Id> acceptedActions() const { return m_Accepted; }
     void setActionSource(Source* source) { m_Source = source; }
     Source* actionSource() const { return m_Source; }
+    // The provider's action of that id for its source, or null when it offers none.
+    Action* findAction(Action::Id id) const { return m_Actions.value(id); }
+    // Carries out the action of that id on the source (the stand-in records the id).
+    void triggerAction(Action::Id id) { m_Triggered << id; }
+    QList<Action::Id> triggeredActions() const { return m_Triggered; }
+    // Control surface: the provider offers an action, enabled or not.
+    Action* addAction(Action::Id id, bool enabled)
+    {
+        Action* action = m_Actions.value(id);
+        if (!action) {
+            action = new Action(id, this);
+            m_Actions.insert(id, action);
+        }
+        action->setEnabled(enabled);
+        return action;
+    }
 
     // Control surface: the user chose an action the program carries out, or one that needs the
     // program's confirmation.
@@ -41,6 +58,8 @@ signals:
 private:
     Action::Id m_DefaultCallAction = Action::InvalidId;
     QList<Action::Id> m_Accepted;
+    QList<Action::Id> m_Triggered;
+    QHash<int, Action*> m_Actions;
     Source* m_Source = nullptr;
 };
 

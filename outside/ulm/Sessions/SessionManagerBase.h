@@ -17,6 +17,7 @@
 #include "outside/ulm/KrwLog/KrwTroubleshootLogHandler.h"
 #include "outside/ulm/Search/SearchController.h"
 #include "outside/ulm/Search/SignalMediator.h"
+#include "outside/ulm/Sessions/SessionModel.h"
 #include "outside/ulm/Sessions/SubSession.h"
 #include "outside/ulm/Sessions/TundraSipSession.h"
 #include "outside/ulm/Utils/UserSettingChangeHelper.h"
@@ -115,6 +116,14 @@ public:
     // The user's data folder (empty while the core has no data folder).
     QString getDataPath() const { return m_DataPath; }
     bool isNetworkAvailable() const { return m_NetworkAvailable; }
+    bool networkAvailable() const { return m_NetworkAvailable; }
+    // Control surface: the connection is lost (true) or restored (false).
+    void setReconnecting(bool reconnecting)
+    {
+        m_NetworkAvailable = !reconnecting;
+        emit reconnectionStateChanged(reconnecting ? 1 : 0);
+        emit sessionReconnectionChanged(this, reconnecting);
+    }
     void setNetworkAvailable(bool available) { m_NetworkAvailable = available; }
     // The windowing model of the other desktop client, in which the core places the main window.
     bool isSfbWindowingModelEnabled() const { return m_SfbWindowingModel; }
@@ -136,6 +145,24 @@ public:
     // What the program asked, in order.
     QStringList calls() const { return m_Calls; }
 
+    // The session's sub-sessions as a list model (made on first use, owned by the session): a
+    // connected SIP and a connected chat sub-session, which tests and the demo change at will.
+    SessionModel* getSessionModel()
+    {
+        if (!m_SessionModel) {
+            m_SessionModel = new SessionModel(this);
+            auto* sip = new SubSession(SubSession::Sip, this);
+            sip->setState(SubSession::Connected);
+            sip->setCurrentHost(QStringLiteral("sip.example.org"));
+            auto* chat = new SubSession(SubSession::Xmpp, this);
+            chat->setState(SubSession::Connected);
+            chat->setCurrentHost(QStringLiteral("xmpp.example.org"));
+            m_SessionModel->addSubSession(sip);
+            m_SessionModel->addSubSession(chat);
+        }
+        return m_SessionModel;
+    }
+
 signals:
     void callStarting(int callId, bool accepted);
     void guestJoinLinkReceived(const QString& link);
@@ -143,6 +170,11 @@ signals:
     void outlookFirstRunDialogAccepted(bool contacts, bool calendar);
     // The connection to the service was lost or came back.
     void reconnectionStateChanged(int state);
+    // The same with the session and whether it is reconnecting now (setReconnecting emits both).
+    void sessionReconnectionChanged(Ulm::Sessions::SessionManagerBase* session, bool reconnecting);
+    // A meeting's guest link was copied, or made anew.
+    void guestLinkCopied();
+    void guestLinkReset();
     void sendVoicemailList(QList<Ulm::Data::Call::TimeLineInfo*> list);
     void deletedVoicemailMessage(const QString& id, Ulm::Communications::DeleteStatus status);
     void voicemailHeardFlagChanged(const QString& id, const bool& heard);
@@ -188,6 +220,7 @@ private:
     bool m_SfbWindowingModel = false;
     bool m_ForcedLogout = false;
     QStringList m_Calls;
+    SessionModel* m_SessionModel = nullptr;
 };
 
 } // namespace Sessions

@@ -26,6 +26,7 @@
 #include "outside/ulm/Utils/ContactCardModes.h"
 #include "outside/ulm/Utils/SettingsValueBool.h"
 #include "ui/pc/Models/LeftPaneButtonsModel.h"
+#include "ui/pc/Models/TabbedCommunicationsModel.h"
 #include "ui/pc/Providers/MenuActionId.h"
 #include "ui/pc/Utils/Settings/SettingsPage.h"
 #include "ui/pc/Utils/Menu/ItemType.h"
@@ -37,6 +38,7 @@
 #include "ui/pc/Utils/Settings/SettingsSection.h"
 #include "ui/pc/Utils/TabData.h"
 #include "ui/pc/libqml/items/CircularProgressBar.h"
+#include "ui/pc/libqml/items/Logger.h"
 #include "ui/pc/libqml/items/OutsideItemPressArea.h"
 #include "ui/pc/libqml/items/TextSelectionFocusItem.h"
 #include "ui/pc/libqml/items/ToolTip.h"
@@ -152,7 +154,7 @@ const Row kUncreatable[] = {
     {"ContactCardModes", uncreatable<Ulm::Utils::ContactCardModes>},
     {"SettingsValueBool", uncreatable<Ulm::Utils::SettingsValueBool>},
     {"CommsUIDefs", uncreatable<Utils::CommsUIDefs>},
-    {"TabbedCommunicationsModel", nullptr},
+    {"TabbedCommunicationsModel", uncreatable<Models::TabbedCommunicationsModel>},
     {"RoomApprovalState", uncreatable<Ulm::Controllers::RoomApprovalState>},
     {"ChatType", uncreatable<Ulm::Controllers::ChatType>},
     {"MenuBarHandler", nullptr},
@@ -178,7 +180,7 @@ const Row kUncreatable[] = {
 
 const Row kSingletons[] = {
     {"AppInfo", nullptr},
-    {"Logger", nullptr},
+    {"Logger", singleton<Logger>},
     {"QmlHelper", singleton<QmlHelper>},
     {"UxConstants", singleton<StelmDefs>},
 };

@@ -30,6 +30,7 @@
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/Utils/BadgeHandler.h"
 #include "ui/pc/Utils/CallSettingsToolbarHelper.h"
+#include "ui/pc/Models/TabbedCommunicationsModel.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/ContactSelectionHandler.h"
 #include "ui/pc/Utils/KRChatAttachmentImageHandler.h"
@@ -1377,5 +1378,15 @@ void MainWindow::contactSelectionChanged() { note(QStringLiteral("contactSelecti
 void MainWindow::dialerContactSelectionChanged() { note(QStringLiteral("dialerContactSelectionChanged")); }
 void MainWindow::favoriteContactSelectionChanged() { note(QStringLiteral("favoriteContactSelectionChanged")); }
 void MainWindow::conversationSelectionChanged() { note(QStringLiteral("conversationSelectionChanged")); }
+
+QAbstractItemModel* MainWindow::communicationsModel() const
+{
+    return m_CommsWindowManager ? m_CommsWindowManager->communicationsModel() : nullptr;
+}
+
+QAbstractItemModel* MainWindow::tabbedCommunicationsModel() const
+{
+    return m_CommsWindowManager ? m_CommsWindowManager->tabbedCommunicationsModel() : nullptr;
+}
 
 } // namespace QML

@@ -103,6 +103,8 @@ class ContactMouseOver;
 class MainWindow : public Window {
     Q_OBJECT
     Q_PROPERTY(QObject* ownContact READ ownContact CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* communicationsModel READ communicationsModel CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* tabbedCommunicationsModel READ tabbedCommunicationsModel CONSTANT)
     Q_PROPERTY(int timelinefilterflag READ timelineFilterFlag NOTIFY timelineFilterFlagChanged)
     Q_PROPERTY(QString tesselContactGroupFilter READ tesselContactGroupFilter WRITE setTesselContactGroupFilter NOTIFY
                    tesselContactGroupFilterChanged)
@@ -272,6 +274,9 @@ public:
     Utils::ActiveSelectionHandler* activeSelectionHandler() const { return m_ActiveSelectionHandler; }
     // The core's list of open communications, and the filter the list shows it through.
     Ulm::Models::ActiveCommsModel* activeCommsModel() const { return m_ActiveCommsModel; }
+    // The communication sessions' UI data, and the tabs of the communication area.
+    QAbstractItemModel* communicationsModel() const;
+    QAbstractItemModel* tabbedCommunicationsModel() const;
     Ulm::Models::ActiveCommsFilter* activeCommsFilter() const { return m_ActiveCommsFilter; }
     Utils::TimelineSelectionHandler* timelineSelectionHandler() const { return m_TimelineSelectionHandler; }
     // The contact lists: main list, dial pad and favourites, and the conversations of the main list.
