@@ -36,8 +36,6 @@ public:
     explicit Action(Id id, QObject* parent = nullptr) : QObject(parent), m_Id(id) {}
 
     Id getId() const { return m_Id; }
-    bool isEnabled() const { return m_Enabled; }
-    void setEnabled(bool enabled) { m_Enabled = enabled; }
     // Actions that start or answer communications, and those the contact card runs itself.
     static bool isCommunicationAction(int id);
     static bool isContactCardAction(int id);
