@@ -772,7 +772,8 @@ TEST_F(MainWindowSpine, ContactLists)
     EXPECT_EQ(names(window.listProxy("favorites")), QStringList{"Cy"});
     EXPECT_EQ(names(window.listProxy("sectionCFavorites")), QStringList{"Cy"});
     // A case-insensitive search of the dial pad.
-    qobject_cast<QSortFilterProxyModel*>(window.contactSearchGroups().at(1)->sourceModel())
+    Ulm::Models::SearchGroups* dialerGroups = window.contactSearchGroups().at(1);
+    qobject_cast<QSortFilterProxyModel*>(dialerGroups->groupModel(dialerGroups->groups().value(0)))
         ->setFilterFixedString(QStringLiteral("ANN"));
     EXPECT_EQ(names(window.contactSearchGroups().at(1)), QStringList{"Ann"});
 
@@ -807,26 +808,24 @@ TEST_F(MainWindowSpine, ContactLists)
     EXPECT_EQ(window.tesselContactGroups()->loads(), 1);
 }
 
-// The directory's results form the "Directory" group, which shows the enterprise search running;
-// without a search controller there is no directory group.
-TEST_F(MainWindowSpine, DirectoryGroupFollowsTheEnterpriseSearch)
+// The directory group of the main window depends on the enterprise search, which this program
+// never makes: no directory group, with or without a search controller. The search pages of the
+// main window's search are there, with their Calls page.
+TEST_F(MainWindowSpine, NoDirectoryGroupWithoutAnEnterpriseSearch)
 {
     {
         Spine spine;
         QML::MainWindow& window = *spine.window;
-        ASSERT_TRUE(window.directoryGroup());
-        EXPECT_EQ(window.directoryGroup()->getName(), QStringLiteral("Directory"));
-        EXPECT_EQ(window.directorySortProxy()->filterCaseSensitivity(), Qt::CaseInsensitive);
-        window.searchManager()->getRovaEnterpriseSearch()->setSearching(true);
-        EXPECT_TRUE(window.directoryGroup()->isSearching());
-        window.searchManager()->getRovaEnterpriseSearch()->setSearching(false);
-        EXPECT_FALSE(window.directoryGroup()->isSearching());
+        EXPECT_FALSE(window.searchManager()->getRovaEnterpriseSearch());
+        EXPECT_FALSE(window.directoryGroup());
+        EXPECT_TRUE(window.searchManager()->getPage(Utils::Search::SearchPagesModel::Page::Calls));
     }
     Ulm::Sessions::SessionParts parts;
     parts.searchController = false;
     Spine spine({}, parts);
     EXPECT_FALSE(spine.window->directoryGroup());
     EXPECT_FALSE(spine.window->directorySortProxy());
+    EXPECT_FALSE(spine.window->searchManager()->getPage(Utils::Search::SearchPagesModel::Page::Calls));
 }
 
 // The meetings list shows the timeline's meeting entries only.

@@ -42,6 +42,8 @@ public:
     // The stored contact with the same address, null when none.
     ContactPtr getSimilarContact(const ContactPtr& contact, bool stored) const;
     ContactPtr getContact(const QString& id) const { return m_Contacts.value(id); }
+    // The contact of an id or chat address; the stand-in makes none for an unknown one (null).
+    ContactPtr getCreateContact(const QString& idOrAddress, bool create, bool temporary) const;
     // The first stored contact whose property of the given field number reads value as text.
     ContactPtr getContactByField(int field, const QString& value) const;
     void removeContact(const ContactPtr& contact);
