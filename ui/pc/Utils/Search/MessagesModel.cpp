@@ -89,6 +89,8 @@ MessagesModel::MessagesModel(QSharedPointer<Ulm::Contacts::Contacts> contactsMan
                              Ulm::Controllers::CommsSessionController* commsSessionCtrl, QObject* parent)
     : QAbstractListModel(parent), m_ContactsManager(contactsManager)
 {
+    // The contact list travels by this name in the signal's signature.
+    qRegisterMetaType<QList<Ulm::Contacts::ContactPtr>>("QList<Ulm::Contacts::ContactPtr>");
     if (!commsSessionCtrl) {
         Ulm::nullReceiver("(commsSessionCtrl)");
         Ulm::nullReceiver("(commsSessionCtrl)");
