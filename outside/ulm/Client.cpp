@@ -1,4 +1,5 @@
 #include "outside/ulm/Client.h"
+#include "outside/ulm/Search/SearchDemo.h"
 
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Logging/Controller.h"
@@ -108,6 +109,8 @@ Sessions::SessionManagerBase* Client::openSession(const Sessions::SessionParts& 
     if (m_Config)
         *m_Session->getConfiguration() = *m_Config;
     m_Session->getConfiguration()->setValue(0, settingsOnly);
+    if (qEnvironmentVariableIsSet("ULM_SIMULATOR_SCENARIO"))
+        Controllers::Search::fillDemoSearchData(m_Session);
     qCInfo(appUi) << "Session opened";
     emit sessionOpened(*m_Session);
     if (const int requests = Simulator::scenario().presenceRequests; requests > 0) {

@@ -15,8 +15,9 @@ constexpr int kMaxTextLength = 1024;
 constexpr int kMaxStoredLength = 64 * 1024;
 } // namespace
 
-RecentSearhesModel::RecentSearhesModel(Ulm::Data::UserLocalDataDb* userLocalData, QObject* parent)
-    : QAbstractListModel(parent), m_UserLocalData(userLocalData)
+RecentSearhesModel::RecentSearhesModel(Ulm::Data::UserLocalDataDb* userLocalData, QObject* parent,
+                                       QObject* dataOwner)
+    : QAbstractListModel(parent), m_UserLocalData(userLocalData), m_Owned(dataOwner), m_DataOwner(dataOwner)
 {
     const Ulm::Setting::Settings settings(0, m_UserLocalData);
     const QByteArray stored = settings.value(Ulm::Setting::UserKey(kSettingKey)).toByteArray();
@@ -26,11 +27,6 @@ RecentSearhesModel::RecentSearhesModel(Ulm::Data::UserLocalDataDb* userLocalData
     ULM_CHECK(oldSearchesList.count() <= sMaxSearchesCount);
     for (const QString& text : oldSearchesList)
         m_Searches << QSharedPointer<RecentSearch>::create(text);
-}
-
-RecentSearhesModel::~RecentSearhesModel()
-{
-    store();
 }
 
 QByteArray RecentSearhesModel::encode(const QStringList& texts)
@@ -123,7 +119,7 @@ bool RecentSearhesModel::clearRows()
 
 void RecentSearhesModel::store() const
 {
-    if (!m_UserLocalData)
+    if (!m_UserLocalData || (m_Owned && !m_DataOwner))
         return;
     Ulm::Setting::Settings settings(0, m_UserLocalData);
     settings.setValue(Ulm::Setting::UserKey(kSettingKey), encode(texts()));

@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSharedPointer>
 
 namespace Ulm {
@@ -35,8 +36,10 @@ public:
     static constexpr int sMaxSearchesCount = 5;
     static constexpr int kSettingKey = 80;
 
-    RecentSearhesModel(Ulm::Data::UserLocalDataDb* userLocalData, QObject* parent = nullptr);
-    ~RecentSearhesModel() override;
+    // dataOwner, when given, is the object the user local data lives in (the session): once it
+    // is gone nothing more is written.
+    RecentSearhesModel(Ulm::Data::UserLocalDataDb* userLocalData, QObject* parent = nullptr,
+                       QObject* dataOwner = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -56,6 +59,8 @@ private:
 
     QList<QSharedPointer<RecentSearch>> m_Searches;
     Ulm::Data::UserLocalDataDb* m_UserLocalData;
+    bool m_Owned;
+    QPointer<QObject> m_DataOwner;
 };
 
 } // namespace Search

@@ -42,7 +42,7 @@ SearchManager::SearchManager(Ulm::Sessions::SessionManagerBase* sessionManager,
 
     if (context == 0) {
         m_RecentSearches =
-            new RecentSearhesModel(sessionManager ? sessionManager->getUserLocalDataDb() : nullptr, this);
+            new RecentSearhesModel(sessionManager ? sessionManager->getUserLocalDataDb() : nullptr, this, sessionManager);
         m_RecentSearchesGroups =
             new Ulm::Models::SearchGroups(sessionManager ? sessionManager->config() : nullptr, this);
         m_RecentSearchesGroup = m_RecentSearchesGroups->addSearchModel(m_RecentSearches, false);
