@@ -467,6 +467,15 @@ TEST_F(SearchFixture, ParticipantLines)
     EXPECT_EQ(message->participantNames(), QStringLiteral("Ann Bright, Bo Brown"));
     EXPECT_EQ(changed.count(), 1);
 
+    // A result that is missing, or no conversation, gets a row without a line; reading its order
+    // data is refused with the failed check.
+    UiTest::LogCapture log;
+    model.setData({Ulm::Controllers::Search::SearchResultBasePtr(), ContactSearchResultPtr::create()});
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_FALSE(model.index(0).data().isValid());
+    EXPECT_EQ(qobject_cast<Message*>(model.index(1).data(331).value<QObject*>())->participantNames(), QString());
+    EXPECT_TRUE(log.containsStart(QtCriticalMsg, QStringLiteral("result failed")));
+
     // A second list with no entries: one removal notice, no rows.
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     model.setData({});
