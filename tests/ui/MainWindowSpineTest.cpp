@@ -32,6 +32,7 @@
 #include "ui/pc/Utils/KRChatAttachmentImageHandler.h"
 #include "ui/pc/Utils/KeyboardShortcuts.h"
 #include "ui/pc/Utils/MenuHandler.h"
+#include "ui/pc/Models/LeftPaneButtonsModel.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
 #include "ui/pc/Utils/TimelineSelectionHandler.h"
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
@@ -1110,6 +1111,48 @@ TEST(BadgeHandler, TriangleAndCountThroughQml)
               QSize(512, 512));
     for (const char* id : {"triangle/notacolour", "count/-1/red", "count/x/red", "", "triangle"})
         EXPECT_TRUE(Utils::BadgeHandler::badgePixmap(QString::fromLatin1(id), &size, QSize()).isNull()) << id;
+}
+
+} // namespace
+
+namespace {
+
+// The main window's search field reaches the scripted core: a typed text lists the directory's
+// contacts on the Contacts page, and the chat history view shows the messages that hold it.
+TEST_F(MainWindowSpine, SearchFieldListsContactsAndMessagesOfTheCore)
+{
+    auto configure = [](Ulm::Configuration::Config& config) {
+        config.setValue(225, true);
+        config.setValue(232, 2);
+    };
+    auto prepare = [](Ulm::Sessions::SessionManagerBase& session) {
+        auto ali = Ulm::Controllers::Search::ContactSearchResultPtr::create();
+        ali->displayName = QStringLiteral("Alison Park");
+        auto bo = Ulm::Controllers::Search::ContactSearchResultPtr::create();
+        bo->displayName = QStringLiteral("Bo Lind");
+        session.searchController()->setContacts(1, {ali, bo});
+        auto message = QSharedPointer<Ulm::Controllers::Search::MessageSearchResult>::create();
+        message->content = QStringLiteral("ask Alison about the plan");
+        message->orderData = QStringLiteral("1");
+        session.searchController()->setMessages({message});
+    };
+    Spine spine(configure, Ulm::Sessions::SessionParts(), true, true, prepare);
+    QML::MainWindow& window = *spine.window;
+    Utils::Search::SearchManager* manager = window.searchManager();
+    window.leftPaneButtonsModel()->markActiveView(1);
+    emit window.leftPaneButtonsModel()->activeViewChanged(1);
+    window.searchTextChanged(QStringLiteral("alis"));
+    ASSERT_TRUE(UiTest::waitFor([&] { return manager->isShowingResults() && manager->getModel()->rowCount() > 0; }));
+    ASSERT_TRUE(UiTest::waitFor([&] { return !manager->getPage(Utils::Search::SearchPagesModel::Page::Contacts)->isSearching(); }));
+    EXPECT_EQ(manager->getModel()->index(0, 0).data().toString(), QStringLiteral("Alison Park"));
+    EXPECT_EQ(manager->getModel()->rowCount(), 1);
+
+    emit window.leftPaneButtonsModel()->activeViewChanged(4);
+    Utils::Search::SearchPage* messages = manager->getPage(Utils::Search::SearchPagesModel::Page::Messages);
+    ASSERT_TRUE(messages);
+    ASSERT_TRUE(UiTest::waitFor([&] { return !messages->isSearching(); }));
+    ASSERT_EQ(manager->getModel()->rowCount(), 1);
+    EXPECT_EQ(manager->getModel()->index(0, 0).data(322).toInt(), 7);
 }
 
 } // namespace
