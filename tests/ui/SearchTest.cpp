@@ -280,6 +280,29 @@ TEST_F(SearchFixture, LateReportsOfAReplacedQueryAreDropped)
     EXPECT_EQ(searching.count(), 0);
 }
 
+// Searches belong to their page: when the pages go, a running query is cancelled and the searches
+// are deleted with them.
+TEST_F(SearchFixture, SearchesDieWithTheirPage)
+{
+    SearchController::Script manual;
+    manual.manual = true;
+    s.controller()->setScript(1, manual);
+    auto pages = std::make_unique<SearchPagesModel>(4, &s.session, s.controller(), nullptr, nullptr);
+    QList<QPointer<Search>> searches;
+    for (Search* search : pages->getPage(0)->searches())
+        searches << search;
+    ASSERT_EQ(searches.size(), 3);
+    pages->getPage(0)->setSearchText(QStringLiteral("ann"));
+    QPointer<SearchResult2> running = s.controller()->lastResult(1);
+    ASSERT_TRUE(running && !running->isCancelled());
+    pages.reset();
+    EXPECT_TRUE(running->isCancelled());
+    for (const QPointer<Search>& search : searches)
+        EXPECT_TRUE(search.isNull());
+    running->sendDone({person("Ann", "Archer")}); // nobody listens; nothing breaks
+    QCoreApplication::processEvents();
+}
+
 // The local groups filter with the page's text as plain text: characters that mean something in a
 // pattern are matched as written, and no text breaks the filter.
 TEST_F(SearchFixture, LocalGroupsFilterWithThePlainText)
