@@ -109,7 +109,9 @@ Sessions::SessionManagerBase* Client::openSession(const Sessions::SessionParts& 
     if (m_Config)
         *m_Session->getConfiguration() = *m_Config;
     m_Session->getConfiguration()->setValue(0, settingsOnly);
-    if (qEnvironmentVariableIsSet("ULM_SIMULATOR_SCENARIO"))
+    Simulator::sessionOpening(*m_Session);
+    // The demo run's directory and chat history for the main window's search.
+    if (Simulator::scenario().demo)
         Controllers::Search::fillDemoSearchData(m_Session);
     qCInfo(appUi) << "Session opened";
     emit sessionOpened(*m_Session);
