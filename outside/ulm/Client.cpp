@@ -131,6 +131,7 @@ Sessions::SessionManagerBase* Client::openSession(const Sessions::SessionParts& 
             }
         });
     }
+    Sessions::SessionScript::followStartedCommunications(m_Session);
     if (!Simulator::scenario().sessions.isEmpty())
         (new Sessions::SessionScript(m_Session, Simulator::scenario().sessions, Simulator::scenario().stepDelayMs,
                                      m_Session))
