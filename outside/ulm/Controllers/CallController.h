@@ -24,6 +24,9 @@ public:
     // Mutes or unmutes the microphone of the call that is open; without one it only keeps the state.
     void toggleMicrophoneMuteInOpenCall() { m_MicrophoneMuted = !m_MicrophoneMuted; }
     bool microphoneMuted() const { return m_MicrophoneMuted; }
+    // Whether a call is open now (set by the core as calls open and close).
+    bool hasCurrentCall() const { return m_CurrentCall; }
+    void setCurrentCall(bool open) { m_CurrentCall = open; }
 
 signals:
     void outgoingCall();
@@ -35,6 +38,7 @@ private:
     MediaEngine::IMediaHandlerAudio* m_Audio;
     MediaEngine::IMediaHandlerVideo* m_Video;
     bool m_MicrophoneMuted = false;
+    bool m_CurrentCall = false;
 };
 
 // File transfers; the program only keeps it.

@@ -30,6 +30,20 @@ public:
         m_Calls << QStringLiteral("setChatWindowActive %1").arg(active);
     }
     bool isChatWindowActive() const { return m_WindowActive; }
+    // The text of the newest message, and whether a file transfer came after it.
+    QString getText() const { return m_Text; }
+    bool isLastFileTransferNewer() const { return m_FileTransferNewer; }
+    // Sending: the core queues the message or file; the stand-in records it.
+    void sendMessage(const QString& text)
+    {
+        m_Calls << QStringLiteral("sendMessage ") + text;
+        emit messageSent(text);
+    }
+    void sendFile(const QString& path)
+    {
+        m_Calls << QStringLiteral("sendFile ") + path;
+        emit fileSent(path);
+    }
 
     // Control surface.
     void setChatType(int type) { m_ChatType = type; }
@@ -38,10 +52,25 @@ public:
     void setOwnVorraRoom(bool on) { m_OwnVorraRoom = on; }
     void setBroadcast(bool on) { m_Broadcast = on; }
     void setChatState(bool on) { m_ChatState = on; }
+    // A message arrives: its text, or a file transfer newer than the last text.
+    void receive(const QString& text, bool fileTransfer = false)
+    {
+        m_Text = text;
+        m_FileTransferNewer = fileTransfer;
+        emit messageReceived();
+    }
     QStringList calls() const { return m_Calls; }
+
+signals:
+    void messageReceived();
+    void messageSent(const QString& text);
+    void fileSent(const QString& path);
+    void closed();
 
 private:
     int m_ChatType;
+    QString m_Text;
+    bool m_FileTransferNewer = false;
     bool m_MultiUser = false;
     bool m_PersistentRoom = false;
     bool m_OwnVorraRoom = false;

@@ -54,6 +54,8 @@ public:
     bool isOnlyAudioCall() const;
     // The core shows this session without the program's own window (a call taken on another device).
     bool isUiSuppressed() const { return m_UiSuppressed; }
+    // The core asks that this session's toast stay hidden (as a hidden call toast).
+    bool shouldHideToast() const { return m_HideToast; }
     bool getHasAssociatedFirstCall() const { return m_HasAssociatedFirstCall; }
     bool hasAssociatedFirstCall() const { return m_HasAssociatedFirstCall; }
     bool isVorraSession() const { return m_Vorra; }
@@ -76,6 +78,7 @@ public:
     void setIncoming(bool incoming) { m_Incoming = incoming; }
     void setTransferred(bool transferred) { m_Transferred = transferred; }
     void setUiSuppressed(bool suppressed) { m_UiSuppressed = suppressed; }
+    void setHideToast(bool hide) { m_HideToast = hide; }
     void setHasAssociatedFirstCall(bool has);
     void setVorraSession(bool on) { m_Vorra = on; }
     void setCrossLaunchSession(bool on) { m_CrossLaunch = on; }
@@ -128,6 +131,7 @@ private:
     bool m_Incoming = false;
     bool m_Transferred = false;
     bool m_UiSuppressed = false;
+    bool m_HideToast = false;
     bool m_HasAssociatedFirstCall = false;
     bool m_Vorra = false;
     bool m_CrossLaunch = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 namespace Ulm {
 namespace MediaEngine {
@@ -26,6 +27,22 @@ public:
     // without a new call bit.
     bool isAttachedToWindow() const { return m_AttachedToWindow; }
 
+    // Caller identity as the signalling reports it: the remote party's SIP URI (display name,
+    // user name, request URI text), the identity URIs of an incoming call, and the names the
+    // program stores back on the call.
+    bool isAlerting() const { return m_Alerting; }
+    bool isAnonymous() const { return m_Anonymous; }
+    bool isIncoming() const { return m_Incoming; }
+    bool isConferenceCall() const { return m_Conference; }
+    QString remoteDisplayName() const { return m_RemoteDisplayName; }
+    QString remoteUserName() const { return m_RemoteUserName; }
+    QString remoteRequestUri() const { return m_RemoteRequestUri; }
+    QStringList identityUris() const { return m_IdentityUris; }
+    QString getSipDisplayName() const { return m_SipDisplayName; }
+    void setSipDisplayName(const QString& name) { m_SipDisplayName = name; }
+    QString getDisplayName() const { return m_DisplayName; }
+    void setDisplayName(const QString& name) { m_DisplayName = name; }
+
     // Control surface.
     void setState(int state)
     {
@@ -43,6 +60,17 @@ public:
     }
     void setExecutiveCall(bool executive) { m_Executive = executive; }
     void setAttachedToWindow(bool attached) { m_AttachedToWindow = attached; }
+    void setAlerting(bool alerting) { m_Alerting = alerting; }
+    void setAnonymous(bool anonymous) { m_Anonymous = anonymous; }
+    void setIncoming(bool incoming) { m_Incoming = incoming; }
+    void setConferenceCall(bool conference) { m_Conference = conference; }
+    void setRemoteParty(const QString& displayName, const QString& userName, const QString& requestUri = QString())
+    {
+        m_RemoteDisplayName = displayName;
+        m_RemoteUserName = userName;
+        m_RemoteRequestUri = requestUri.isEmpty() && !userName.isEmpty() ? QStringLiteral("sip:") + userName : requestUri;
+    }
+    void setIdentityUris(const QStringList& uris) { m_IdentityUris = uris; }
     void open() { emit opened(); }
     void close() { emit closed(); }
 
@@ -58,6 +86,16 @@ private:
     int m_State = 0;
     bool m_Executive = false;
     bool m_AttachedToWindow = false;
+    bool m_Alerting = false;
+    bool m_Anonymous = false;
+    bool m_Incoming = false;
+    bool m_Conference = false;
+    QString m_RemoteDisplayName;
+    QString m_RemoteUserName;
+    QString m_RemoteRequestUri;
+    QStringList m_IdentityUris;
+    QString m_SipDisplayName;
+    QString m_DisplayName;
 };
 
 } // namespace MediaEngine

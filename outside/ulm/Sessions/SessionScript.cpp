@@ -83,6 +83,10 @@ CommunicationSession* SessionScript::startCall(SessionManagerBase* session, cons
         return nullptr;
     auto* call = new MediaEngine::Call(nextCallId(), video ? MediaEngine::Call::Video : MediaEngine::Call::Audio);
     call->setState(incoming ? kCallStateRinging : kCallStateDialing);
+    call->setIncoming(incoming);
+    call->setAlerting(incoming);
+    call->setRemoteParty(name, name.toLower().remove(QLatin1Char(' ')));
+    call->setIdentityUris({call->remoteRequestUri()});
     CommunicationSession* s = controller->startSession(contactNamed(session, name), CommunicationSession::Call,
                                                        incoming, 0, call);
     qCInfo(appUi).noquote() << QStringLiteral("core: %1 call with %2").arg(incoming ? "incoming" : "outgoing", name);

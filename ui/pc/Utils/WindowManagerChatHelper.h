@@ -27,10 +27,12 @@ class SessionManagerBase;
 namespace Utils {
 
 class CommunicationSessionUiData;
+namespace Sounds {
+class IncomingMessagePlayer;
+}
 
 // The chat side of the communications window manager: chat and guest toasts, the incoming-message
-// sound and attaching a chat to its window. The toasts and sounds come with their own work; for
-// now the helper keeps what it was asked, in order.
+// sound and attaching a chat to its window. It also keeps what it was asked, in order.
 class WindowManagerChatHelper : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +46,7 @@ public:
     void showGuestNotification(CommunicationSessionUiData* uiData, Ulm::Contacts::ContactPtr contact, bool isGuest,
                                bool suppressToast);
 
+    Sounds::IncomingMessagePlayer* messageSound() const { return m_MessageSound; }
     QStringList calls() const { return m_Calls; }
 
 signals:
@@ -52,12 +55,14 @@ signals:
 
 public slots:
     void failedToAddContacts(const QStringList& contacts);
+    void chatNotificationAccepted();
 
 private:
     QString nameOf(CommunicationSessionUiData* uiData) const;
 
     QPointer<NotificationManager> m_Notifications;
     QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
+    Sounds::IncomingMessagePlayer* m_MessageSound = nullptr;
     QStringList m_Calls;
 };
 
