@@ -1,0 +1,370 @@
+// Toasts of incoming calls and chats: the caller's name, the configuration values that hide the
+// toast or mute the alert, the incoming ringer and the ring-back, the chat toast's type and text,
+// the message sound, and the stack of open toasts in the notification manager.
+#include "outside/ulm/Contacts/Contact.h"
+#include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Controllers/CallController.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "tests/support/TempDir.h"
+#include "tests/ui/LogCapture.h"
+#include "ui/pc/NotificationManager.h"
+#include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/CommunicationSessionUiData.h"
+#include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/Utils/Sounds/Players.h"
+#include "ui/pc/Utils/WindowManagerCallHelper.h"
+#include "ui/pc/Utils/WindowManagerChatHelper.h"
+#include "ui/pc/libqml/window/CommunicationNotification.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Session = Ulm::Controllers::CommunicationSession;
+using Toast = QML::CommunicationNotification;
+using Utils::CommunicationSessionUiData;
+
+struct Fixture {
+    Fixture()
+        : dir("tessel-toasts")
+        , session(new Ulm::Sessions::SessionManagerBase(nullptr))
+        , windows(new Utils::CommunicationsWindowManager(session.get()))
+    {
+        session->getUserLocalDataDb()->setFile(QDir(QString::fromStdString(dir.str())).filePath("user.ini"));
+        factory.reset(new Providers::Factory(session.get(), session->contactsManager(), windows.get(),
+                                             session->ftController()));
+        callHelper.Initialize(session.get(), factory.get(), windows.get(), &notifications);
+        chatHelper.setup(session->contactsManager(), session.get(), factory.get());
+    }
+    ~Fixture()
+    {
+        notifications.removeNotifications();
+        uiData.clear();
+        cores.clear();
+        factory.reset();
+        windows.reset();
+    }
+    // A session with a stranger (not in the contact list) as its contact.
+    CommunicationSessionUiData* make(uint state, Ulm::MediaEngine::Call* call = nullptr,
+                                     Ulm::Controllers::ChatInterface* chat = nullptr, const QString& name = "Ann")
+    {
+        Ulm::Contacts::ContactPtr contact =
+            session->contactsManager()->putContact(name.toLower(), name, name.toLower() + "@example.com");
+        contact->setTemporary(true);
+        auto* core = new Session(contact);
+        core->setInitialState(state);
+        core->setCallObject(call);
+        core->setChatObject(chat);
+        cores.emplace_back(core);
+        uiData.emplace_back(new CommunicationSessionUiData(core, factory.get(), session.get(), nullptr));
+        return uiData.back().get();
+    }
+    static Ulm::MediaEngine::Call* incoming(int id, const QString& display = "Ann", const QString& user = "ann")
+    {
+        auto* call = new Ulm::MediaEngine::Call(id);
+        call->setIncoming(true);
+        call->setAlerting(true);
+        call->setRemoteParty(display, user);
+        call->setIdentityUris({QStringLiteral("sip:") + user + "@example.com"});
+        return call;
+    }
+    bool ringing() const { return callHelper.incomingSound()->isPlaying(); }
+
+    TestSupport::TempDir dir;
+    std::unique_ptr<Ulm::Sessions::SessionManagerBase> session;
+    std::unique_ptr<Utils::CommunicationsWindowManager> windows;
+    std::unique_ptr<Providers::Factory> factory;
+    NotificationManager notifications;
+    Utils::WindowManagerCallHelper callHelper;
+    Utils::WindowManagerChatHelper chatHelper{&notifications};
+    std::vector<std::unique_ptr<Session>> cores;
+    // Declared after the sessions so that the UI data goes first.
+    struct Holder : std::vector<std::unique_ptr<CommunicationSessionUiData>> {
+        ~Holder() { clear(); }
+    } uiData;
+};
+
+TEST(CallToasts, CallerNameFromWhatTheNetworkSends)
+{
+    struct Row {
+        const char* what;
+        QString display;
+        QString user;
+        bool noIdentities;
+        bool anonymous;
+        QString sipName;
+        QString shownName;
+    };
+    const QString longName(400, QLatin1Char('x'));
+    const Row rows[] = {
+        {"anonymous in capitals", "ANONYMOUS", "anon", false, false, "Unknown", "Unknown"},
+        {"unavailable", "Unavailable", "", false, false, "Unknown", "Unknown"},
+        {"parameters after ';' dropped", "Bob;x=y", "bob", false, false, "Bob", "Bob"},
+        {"markup kept as text", "<b>Eve</b>", "eve", false, false, "<b>Eve</b>", "<b>Eve</b>"},
+        {"very long name kept whole", longName, "long", false, false, longName, longName},
+        {"no identity URIs", "Carl", "carl", true, false, "RESTRICTED", "RESTRICTED"},
+        {"no display name: the user name", "", "dora", false, false, "", "dora"},
+        {"nothing at all", "", "", false, false, "", "Unknown"},
+        {"anonymous call", "Fred", "fred", false, true, "", "Unknown"},
+    };
+    for (const Row& row : rows) {
+        Fixture f;
+        auto* call = Fixture::incoming(7, row.display, row.user);
+        call->setRemoteParty(row.display, row.user);
+        if (row.noIdentities)
+            call->setIdentityUris({});
+        call->setAnonymous(row.anonymous);
+        CommunicationSessionUiData* data = f.make(Session::Call, call);
+        f.callHelper.showCallNotification(data, false);
+        EXPECT_EQ(call->getSipDisplayName(), row.sipName) << row.what;
+        EXPECT_EQ(call->getDisplayName(), row.shownName) << row.what;
+        EXPECT_EQ(data->getSession()->getContact()->getDisplayName(), row.shownName) << row.what;
+        Toast* toast = f.notifications.notification(data->getSession(), Toast::CallNotification);
+        ASSERT_NE(toast, nullptr) << row.what;
+        EXPECT_FALSE(toast->text().contains("<b>")) << row.what << ": markup is escaped in the toast";
+        EXPECT_LE(toast->text().size(), 400) << row.what;
+    }
+}
+
+TEST(CallToasts, HideAndMuteValuesDecideToastAndRingerWithTheirLogLines)
+{
+    struct Row {
+        QString hide;  // configuration value 6
+        QString mute;  // configuration value 7
+        bool toast;
+        bool ringer;
+    };
+    const Row rows[] = {
+        {"", "", true, true},          {"call", "", false, true},  {"all", "", false, true},
+        {"message", "", true, true},   {"", "all", true, false},   {"", "call", true, false},
+        {"", "message", true, true},   {"call", "call", false, false},
+    };
+    for (const Row& row : rows) {
+        Fixture f;
+        UiTest::LogCapture log;
+        f.session->config()->setValue(6, row.hide);
+        f.session->config()->setValue(7, row.mute);
+        auto* call = Fixture::incoming(8);
+        CommunicationSessionUiData* data = f.make(Session::Call, call);
+        f.callHelper.showCallNotification(data, false);
+        const QString what = QStringLiteral("hide '%1' mute '%2'").arg(row.hide, row.mute);
+        EXPECT_EQ(f.notifications.notification(data->getSession(), Toast::CallNotification) != nullptr, row.toast)
+            << qPrintable(what);
+        EXPECT_EQ(f.ringing(), row.ringer) << qPrintable(what);
+        EXPECT_EQ(call->getDisplayName(), "Ann") << qPrintable(what) << ": the caller is named in every case";
+        EXPECT_TRUE(log.contains(QtCriticalMsg, "AudioCall: startIncomingRinger")) << qPrintable(what);
+        if (!row.toast) {
+            EXPECT_TRUE(log.contains(QtDebugMsg, "hideNotification is " + row.hide + " -> not showing toaster"))
+                << qPrintable(what);
+        }
+        const QString ringLine = row.ringer ? QStringLiteral("AudioCall: Playing incoming call ring tone")
+                                            : "AudioCall: muteAlert is " + row.mute + " -> not playing ring tone";
+        EXPECT_TRUE(log.contains(QtCriticalMsg, ringLine)) << qPrintable(what);
+    }
+}
+
+TEST(CallToasts, SessionHideTestAndNonAlertingCalls)
+{
+    Fixture f;
+    auto* hidden = Fixture::incoming(9);
+    CommunicationSessionUiData* hiddenData = f.make(Session::Call, hidden);
+    f.cores.back()->setHideToast(true);
+    f.callHelper.showCallNotification(hiddenData, false);
+    EXPECT_EQ(f.notifications.notification(hiddenData->getSession(), Toast::CallNotification), nullptr);
+    EXPECT_TRUE(f.ringing());
+
+    Fixture g;
+    auto* quiet = Fixture::incoming(10);
+    quiet->setAlerting(false);
+    CommunicationSessionUiData* quietData = g.make(Session::Call, quiet);
+    g.callHelper.showCallNotification(quietData, false);
+    EXPECT_TRUE(g.notifications.notifications().isEmpty());
+    EXPECT_FALSE(g.ringing());
+    EXPECT_TRUE(quiet->getDisplayName().isEmpty()) << "no caller name for a call that does not alert";
+}
+
+TEST(CallToasts, RingerGoesOnWhileAnotherIncomingCallStillRings)
+{
+    Fixture f;
+    QSignalSpy started(&f.callHelper, &Utils::WindowManagerCallHelper::playingIncomingCallAlert);
+    QSignalSpy stopped(&f.callHelper, &Utils::WindowManagerCallHelper::stoppingIncomingCallAlert);
+    auto* first = Fixture::incoming(11);
+    auto* second = Fixture::incoming(12, "Bob", "bob");
+    CommunicationSessionUiData* a = f.make(Session::Call, first);
+    CommunicationSessionUiData* b = f.make(Session::Call, second, nullptr, "Bob");
+    f.callHelper.showCallNotification(a, false);
+    f.callHelper.showCallNotification(b, false);
+    EXPECT_EQ(started.count(), 1) << "the second call does not restart the ringer";
+    EXPECT_EQ(f.notifications.notifications().size(), 2);
+
+    first->close();
+    EXPECT_TRUE(f.ringing()) << "Bob's call still rings";
+    EXPECT_EQ(f.notifications.notification(a->getSession(), Toast::CallNotification), nullptr)
+        << "the closed call's toast closes";
+    second->close();
+    EXPECT_FALSE(f.ringing());
+    EXPECT_EQ(stopped.count(), 1);
+}
+
+TEST(CallToasts, AnsweringOrDecliningTheToastStopsTheRinger)
+{
+    {
+        Fixture f;
+        auto* call = Fixture::incoming(13);
+        CommunicationSessionUiData* data = f.make(Session::Call, call);
+        f.callHelper.showCallNotification(data, false);
+        Toast* toast = f.notifications.notification(data->getSession(), Toast::CallNotification);
+        ASSERT_NE(toast, nullptr);
+        toast->ignore();
+        EXPECT_FALSE(f.ringing());
+        EXPECT_TRUE(f.notifications.notifications().isEmpty());
+    }
+    {
+        Fixture f;
+        auto* call = Fixture::incoming(14);
+        CommunicationSessionUiData* data = f.make(Session::Call, call);
+        f.callHelper.showCallNotification(data, false);
+        call->open(); // answered in the toast: the core opens the call
+        EXPECT_FALSE(f.ringing());
+    }
+    {
+        Fixture f;
+        f.callHelper.handleNotificationAccepted(nullptr);
+        EXPECT_FALSE(f.ringing()) << "no session: still safe";
+    }
+}
+
+TEST(CallToasts, RingBackPlaysWhileAnOutgoingCallIsSetUp)
+{
+    struct Row {
+        const char* what;
+        int stopState;  // 0: stop by opening the call
+        bool closeInstead;
+    };
+    const Row rows[] = {{"hanging up", 5, false}, {"answered", 0, false}, {"closed", 0, true}};
+    for (const Row& row : rows) {
+        Fixture f;
+        auto* call = new Ulm::MediaEngine::Call(20);
+        CommunicationSessionUiData* data = f.make(Session::Call, call);
+        Session* core = data->getSession();
+        f.callHelper.connectSignals(core);
+        f.callHelper.connectSignals(core); // a second call adds nothing
+        QSignalSpy starts(f.callHelper.outgoingSound(), &Utils::Sounds::Player::started);
+        call->setState(1);
+        EXPECT_TRUE(f.callHelper.outgoingSound()->isPlaying()) << row.what;
+        EXPECT_EQ(starts.count(), 1) << row.what;
+        EXPECT_EQ(starts.at(0).at(0).toString(), ":/sounds/calling.wav");
+        if (row.stopState)
+            call->setState(row.stopState);
+        else if (row.closeInstead)
+            emit core->callClosed();
+        else
+            emit core->callOpened();
+        EXPECT_FALSE(f.callHelper.outgoingSound()->isPlaying()) << row.what;
+    }
+}
+
+TEST(ChatToasts, TypeTextAndSoundOfAnIncomingChat)
+{
+    struct Row {
+        const char* what;
+        QString text;
+        bool room;
+        bool fileTransfer;
+        QString hide;
+        QString mute;
+        bool callOpen;
+        int toastType;  // -1: none
+        int sounds;
+    };
+    const Row rows[] = {
+        {"a message", "hello", false, false, "", "", false, Toast::ChatNotification, 1},
+        {"empty one-to-one chat", "", false, false, "", "", false, -1, 0},
+        {"blanks only", "   \t", false, false, "", "", false, -1, 0},
+        {"room invitation without text", "", true, false, "", "", false, Toast::ChatNotification, 1},
+        {"file transfer newer", "", false, true, "", "", false, Toast::FiletransferNotification, 1},
+        {"toasts hidden for messages", "hi", false, false, "message", "", false, -1, 1},
+        {"alerts muted", "hi", false, false, "", "all", false, Toast::ChatNotification, 0},
+        {"during a call", "hi", false, false, "", "", true, Toast::ChatNotification, 0},
+    };
+    for (const Row& row : rows) {
+        Fixture f;
+        f.session->config()->setValue(6, row.hide);
+        f.session->config()->setValue(7, row.mute);
+        if (f.session->callController())
+            f.session->callController()->setCurrentCall(row.callOpen);
+        auto* chat = new Ulm::Controllers::ChatInterface(row.room ? 2 : 0);
+        chat->setMultiUserChat(row.room);
+        chat->receive(row.text, row.fileTransfer);
+        CommunicationSessionUiData* data = f.make(Session::Chat, nullptr, chat);
+        f.chatHelper.showChatNotification(data, false, false);
+        const QList<Toast*> open = f.notifications.notifications();
+        if (row.toastType < 0) {
+            EXPECT_TRUE(open.isEmpty()) << row.what;
+        } else {
+            ASSERT_EQ(open.size(), 1) << row.what;
+            EXPECT_EQ(open.first()->type(), row.toastType) << row.what;
+        }
+        EXPECT_EQ(f.chatHelper.messageSound()->playCount(), row.sounds) << row.what;
+    }
+}
+
+TEST(ChatToasts, MarkupIsEscapedAndAcceptingShowsTheSession)
+{
+    Fixture f;
+    auto* chat = new Ulm::Controllers::ChatInterface(0);
+    chat->receive("<img src=x onerror=alert(1)> & <b>bold</b>");
+    CommunicationSessionUiData* data = f.make(Session::Chat, nullptr, chat);
+    QSignalSpy accepted(&f.chatHelper, &Utils::WindowManagerChatHelper::chatAccepted);
+    f.chatHelper.showChatNotification(data, false, false);
+    Toast* toast = f.notifications.notification(data->getSession(), Toast::ChatNotification);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->text(), "&lt;img src=x onerror=alert(1)&gt; &amp; &lt;b&gt;bold&lt;/b&gt;");
+    EXPECT_EQ(toast->title(), "Ann");
+    toast->accept();
+    ASSERT_EQ(accepted.count(), 1);
+    EXPECT_EQ(accepted.at(0).at(0).value<Session*>(), data->getSession());
+    EXPECT_TRUE(data->getSession()->calls().contains("acceptChat"));
+    EXPECT_TRUE(f.notifications.notifications().isEmpty());
+
+    // Closing the chat closes its toast.
+    f.chatHelper.showChatNotification(data, false, false);
+    ASSERT_EQ(f.notifications.notifications().size(), 1);
+    emit chat->closed();
+    EXPECT_TRUE(f.notifications.notifications().isEmpty());
+}
+
+TEST(ToastStack, ToastsStackOnePerSessionAndGoAtSignOut)
+{
+    Fixture f;
+    CommunicationSessionUiData* a = f.make(Session::Call, Fixture::incoming(31));
+    CommunicationSessionUiData* b = f.make(Session::Call, Fixture::incoming(32, "Bob", "bob"), nullptr, "Bob");
+    CommunicationSessionUiData* c = f.make(Session::Call, Fixture::incoming(33, "Cy", "cy"), nullptr, "Cy");
+    Toast* ta = f.notifications.showNotification(a, Toast::CallNotification);
+    Toast* tb = f.notifications.showNotification(b, Toast::CallNotification);
+    Toast* tc = f.notifications.showNotification(c, Toast::CallNotification);
+    EXPECT_EQ(ta->position(), 0);
+    EXPECT_EQ(tb->position(), 1);
+    EXPECT_EQ(tc->position(), 2);
+
+    tb->close();
+    EXPECT_EQ(tc->position(), 1) << "the toasts above a closed one move down";
+
+    // A newer toast of a session replaces its older one.
+    Toast* chatA = f.notifications.showNotification(a, Toast::ChatNotification);
+    EXPECT_EQ(f.notifications.notification(a->getSession(), Toast::CallNotification), nullptr);
+    EXPECT_EQ(f.notifications.notifications(), (QList<Toast*>{tc, chatA}));
+
+    EXPECT_EQ(f.notifications.showNotification(nullptr, Toast::CallNotification), nullptr);
+    f.notifications.removeNotifications();
+    EXPECT_TRUE(f.notifications.notifications().isEmpty());
+}
+
+} // namespace
