@@ -368,3 +368,33 @@ TEST(ToastStack, ToastsStackOnePerSessionAndGoAtSignOut)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ChatSending, WithoutChatTheTextAndFilesStayAndTheUserIsTold)
+{
+    Fixture f;
+    CommunicationSessionUiData* data = f.make(Session::Call, Fixture::incoming(40));
+    QSignalSpy told(data, &CommunicationSessionUiData::messageNotSent);
+    data->queueAttachment("/tmp/a.pdf");
+    data->queueAttachment("/tmp/b.png");
+    EXPECT_FALSE(data->sendMessage("see <these>"));
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(data->attachmentsToSend(), (QStringList{"/tmp/a.pdf", "/tmp/b.png"}));
+    EXPECT_EQ(data->getChatMessageInputText(), "see <these>");
+
+    // Once the session has its chat, the same send goes out, files first.
+    auto* chat = new Ulm::Controllers::ChatInterface(0);
+    data->getSession()->setChatObject(chat);
+    EXPECT_TRUE(data->sendMessage(data->getChatMessageInputText()));
+    EXPECT_EQ(chat->calls().filter("send"),
+              (QStringList{"sendFile /tmp/a.pdf", "sendFile /tmp/b.png", "sendMessage see <these>"}));
+    EXPECT_TRUE(data->attachmentsToSend().isEmpty());
+    EXPECT_TRUE(data->getChatMessageInputText().isEmpty());
+
+    // Blanks alone send nothing.
+    EXPECT_TRUE(data->sendMessage("   "));
+    EXPECT_EQ(chat->calls().filter("sendMessage").size(), 1);
+}
+
+} // namespace

@@ -99,8 +99,11 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
     Controllers::CommsSessionController* controller = session ? session->commsSessionController() : nullptr;
     if (!controller)
         return nullptr;
+    auto* chat = new Controllers::ChatInterface(0);
+    if (incoming)
+        chat->receive(QStringLiteral("Hello, it is %1.").arg(name));
     CommunicationSession* s = controller->startSession(contactNamed(session, name), CommunicationSession::Chat,
-                                                       incoming, 0, nullptr, new Controllers::ChatInterface(0));
+                                                       incoming, 0, nullptr, chat);
     qCInfo(appUi).noquote() << QStringLiteral("core: %1 chat with %2").arg(incoming ? "incoming" : "outgoing", name);
     s->announceStateFrom(CommunicationSession::None);
     return s;

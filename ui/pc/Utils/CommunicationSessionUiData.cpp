@@ -221,6 +221,33 @@ void CommunicationSessionUiData::activateChat()
         m_Session->chatObject()->setChatWindowActive(true);
 }
 
+void CommunicationSessionUiData::queueAttachment(const QString& absoluteFilePath)
+{
+    if (!absoluteFilePath.isEmpty() && !m_AttachmentsToSend.contains(absoluteFilePath))
+        m_AttachmentsToSend << absoluteFilePath;
+}
+
+bool CommunicationSessionUiData::sendMessage(const QString& text)
+{
+    Ulm::Controllers::ChatInterface* chat = m_Session ? m_Session->chatObject() : nullptr;
+    if (!chat) {
+        // Nothing is lost: the typed text and the picked files wait for the next try.
+        qCCritical(appUi) << "m_Session->getChatInterface() failed";
+        m_ChatMessageInputText = text;
+        emit messageNotSent(tr("The message could not be sent because the chat is not available. "
+                               "Your text and files were kept."));
+        return false;
+    }
+    const QStringList files = m_AttachmentsToSend;
+    m_AttachmentsToSend.clear();
+    for (const QString& file : files)
+        chat->sendFile(file);
+    if (!text.trimmed().isEmpty())
+        chat->sendMessage(text);
+    m_ChatMessageInputText.clear();
+    return true;
+}
+
 QString CommunicationSessionUiData::iconPath() const
 {
     if (!m_Session || !m_Session->getCall())

@@ -164,6 +164,12 @@ public:
     Q_INVOKABLE bool isBridgeSession() const { return false; }
     Q_INVOKABLE QString getChatMessageInputText() const { return m_ChatMessageInputText; }
     Q_INVOKABLE void setChatMessageInputText(const QString& text) { m_ChatMessageInputText = text; }
+    // Files the user picked to go with the next message.
+    Q_INVOKABLE void queueAttachment(const QString& absoluteFilePath);
+    QStringList attachmentsToSend() const { return m_AttachmentsToSend; }
+    // Sends the text with the queued files. Without a chat to send through, the text and the
+    // files stay where they are and the user is told.
+    Q_INVOKABLE bool sendMessage(const QString& text);
 
 signals:
     void messageModelChanged(QAbstractItemModel* model);
@@ -193,6 +199,7 @@ signals:
     void alertWindow(int msecs = 0);
     void playIncomingMessageSound(Utils::CommunicationSessionUiData* uiData);
     void chatNotificationAccepted();
+    void messageNotSent(const QString& reason);
     void chatNotificationIgnored();
     void callNotificationAccepted();
     void callNotificationIgnored();
@@ -251,6 +258,7 @@ private:
     QPointer<QML::Window> m_BoundWindow;
     QString m_MyExtension;
     QString m_ChatMessageInputText;
+    QStringList m_AttachmentsToSend;
     CommsUIDefs::CommsUIState m_CommsUIState = CommsUIDefs::CommsInit;
     CommsUIDefs::InfoPaneView m_InfoPaneView = CommsUIDefs::None;
     int m_RightPaneWidth = 248;
