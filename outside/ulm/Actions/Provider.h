@@ -24,6 +24,20 @@ public:
     QList<Action::Id> acceptedActions() const { return m_Accepted; }
     void setActionSource(Source* source) { m_Source = source; }
     Source* actionSource() const { return m_Source; }
+    // The provider's action of that id, or null. Control surface: addAction offers one.
+    Action* getActionById(int id) const
+    {
+        for (Action* action : m_Actions)
+            if (action->getId() == id)
+                return action;
+        return nullptr;
+    }
+    Action* addAction(Action::Id id)
+    {
+        auto* action = new Action(id, this);
+        m_Actions << action;
+        return action;
+    }
 
     // Control surface: the user chose an action the program carries out, or one that needs the
     // program's confirmation.
@@ -42,6 +56,7 @@ private:
     Action::Id m_DefaultCallAction = Action::InvalidId;
     QList<Action::Id> m_Accepted;
     Source* m_Source = nullptr;
+    QList<Action*> m_Actions;
 };
 
 } // namespace Actions

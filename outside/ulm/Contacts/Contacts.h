@@ -44,6 +44,8 @@ public:
     ContactPtr getContact(const QString& id) const { return m_Contacts.value(id); }
     // The first stored contact whose property of the given field number reads value as text.
     ContactPtr getContactByField(int field, const QString& value) const;
+    // The stored contact of an address: the same address, or with loose true the same digits.
+    ContactPtr lookup(const QString& address, bool loose) const;
     void removeContact(const ContactPtr& contact);
     // A new contact that is not in the store (type -1: no particular kind).
     ContactPtr createContact(int type);

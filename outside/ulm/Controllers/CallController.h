@@ -1,10 +1,13 @@
 #pragma once
 
 #include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/MediaEngine/CallBasePtr.h"
 #include "outside/ulm/MediaEngine/IMediaHandlerAudio.h"
 #include "outside/ulm/Services/CallSettingsObject.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 namespace Ulm {
 namespace Controllers {
@@ -24,6 +27,25 @@ public:
     // Mutes or unmutes the microphone of the call that is open; without one it only keeps the state.
     void toggleMicrophoneMuteInOpenCall() { m_MicrophoneMuted = !m_MicrophoneMuted; }
     bool microphoneMuted() const { return m_MicrophoneMuted; }
+    // The calls under way. Control surface: a call starts (the controller takes it) and ends.
+    QList<MediaEngine::CallBasePtr*> getCalls() const
+    {
+        QList<MediaEngine::CallBasePtr*> calls;
+        for (const auto& call : m_Calls)
+            if (call)
+                calls << call.data();
+        return calls;
+    }
+    void addCall(MediaEngine::CallBasePtr* call)
+    {
+        call->setParent(this);
+        m_Calls << call;
+    }
+    void removeCall(MediaEngine::CallBasePtr* call)
+    {
+        m_Calls.removeAll(call);
+        delete call;
+    }
 
 signals:
     void outgoingCall();
@@ -35,6 +57,7 @@ private:
     MediaEngine::IMediaHandlerAudio* m_Audio;
     MediaEngine::IMediaHandlerVideo* m_Video;
     bool m_MicrophoneMuted = false;
+    QList<QPointer<MediaEngine::CallBasePtr>> m_Calls;
 };
 
 // File transfers; the program only keeps it.

@@ -180,6 +180,10 @@ void MainWindow::activeViewChanged(QString view)
         }
     }
 
+    // The voicemails' temporary audio goes whenever another list than the voicemails shows.
+    if (view != QLatin1String("voicemailHistoryView"))
+        startRemovingTemporaryVvmFiles();
+
     if (previous == QLatin1String("oldSettingsView")) {
         qCInfo(appUi).noquote() << "changing from settingsView to " + view;
         if (m_SettingsModel) {
