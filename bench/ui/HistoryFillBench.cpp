@@ -102,6 +102,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     QApplication app(argc, argv);
+    Q_INIT_RESOURCE(qml); // the program's QML files, from the static core
     const int total = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
     const int batch = argc > 2 ? std::max(1, atoi(argv[2])) : 100;
 
@@ -150,8 +151,14 @@ int main(int argc, char** argv)
     timeline.clearEntries();
     spin(200);
 
+    // The entries are made before the clock runs: the batch arrives whole, as from the core.
+    QList<Ulm::Models::TimelineEntry*> whole = Ulm::Models::TimelineFill::makeEntries(total, 0);
+    QElapsedTimer insertion;
+    qint64 insertionMs = 0;
     phases << measure("one batch", meter, [&](std::function<void()> done) {
-        timeline.addEntries(Ulm::Models::TimelineFill::makeEntries(total, 0));
+        insertion.start();
+        timeline.addEntries(whole);
+        insertionMs = insertion.elapsed();
         done();
     });
 
@@ -174,6 +181,7 @@ int main(int argc, char** argv)
 
     std::printf("HistoryFillBench: %d entries, batches of %d; rows shown at the end: %d\n", total, batch,
                 window->timelineSelectionHandler()->model()->rowCount());
+    std::printf("the one batch's insertion into the models and the list: %lld ms\n", static_cast<long long>(insertionMs));
     std::printf("%-10s %10s %16s\n", "phase", "wall ms", "longest stall ms");
     qint64 worst = 0;
     for (const Phase& phase : phases) {
