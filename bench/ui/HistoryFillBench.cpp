@@ -179,6 +179,12 @@ int main(int argc, char** argv)
         done();
     });
 
+    // HISTORY_FILL_GRAB=<file.png> keeps a picture of the list as it ends.
+    if (!qEnvironmentVariableIsEmpty("HISTORY_FILL_GRAB")) {
+        window->setTimelineFilter(Ulm::Models::TimelineEntry::Chat);
+        spin(300);
+        window->grabWindow().save(qEnvironmentVariable("HISTORY_FILL_GRAB"));
+    }
     std::printf("HistoryFillBench: %d entries, batches of %d; rows shown at the end: %d\n", total, batch,
                 window->timelineSelectionHandler()->model()->rowCount());
     std::printf("the one batch's insertion into the models and the list: %lld ms\n", static_cast<long long>(insertionMs));

@@ -265,7 +265,7 @@ TEST_F(MainWindowHistory, ErrorCodeDialog)
     h.window->onShowGenericError();
     const QString known = Ulm::KrwProvision::krw_error_handler::getErrorMessageForErrorCode("-1002");
     const QString unknownText = Ulm::KrwProvision::krw_error_handler::getUnknownErrorMessageForRequestType(
-        Ulm::KrwNetwork::Enums::KrwRequestType(-1));
+        Ulm::KrwNetwork::Enums::NoRequest);
     const QString expected = known.isEmpty() ? "-1002||" + unknownText : "-1002|" + known + "|";
     ASSERT_EQ(h.dialogs().size(), 1);
     EXPECT_EQ(h.dialogs()[0], expected + "||OK|qrc:/korvel/images/Other/alert-icon.png|22|22");

@@ -153,7 +153,7 @@ void MainWindow::showErrorCodeDialog(const QString& code)
     using Ulm::KrwProvision::krw_error_handler;
     const QString title = krw_error_handler::getErrorMessageForErrorCode(code);
     const QString text = title.isEmpty() ? krw_error_handler::getUnknownErrorMessageForRequestType(
-                                               Ulm::KrwNetwork::Enums::KrwRequestType(-1))
+                                               Ulm::KrwNetwork::Enums::NoRequest)
                                          : QString();
     showKorvelDialog(code.toInt(), this, title, text, QString(), QStringLiteral("OK"), QLatin1String(kAlertIcon), 22,
                      22);
@@ -296,7 +296,7 @@ void MainWindow::onDeletedVoicemailMessage(const QString& id, Ulm::Communication
     });
     qCDebug(appUi).nospace() << "====== Current index: " << m_CurrentVmDeleteIndex << ", Status - " << int(status);
     if (status == Ulm::Communications::DeleteFailed && m_CurrentVmDeleteIndex == -1) {
-        emit showKrwError(QStringLiteral("-1002"), QString(), Ulm::KrwNetwork::Enums::KrwRequestType(-1));
+        emit showKrwError(QStringLiteral("-1002"), QString(), Ulm::KrwNetwork::Enums::NoRequest);
         m_CurrentVmDeleteIndex = 0;
     }
 }
