@@ -99,8 +99,10 @@ Phase measure(const char* name, StallMeter& meter, const std::function<void(std:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QUICK_BACKEND", "software");
+    }
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(qml); // the program's QML files, from the static core
     const int total = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
@@ -183,7 +185,9 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsEmpty("HISTORY_FILL_GRAB")) {
         window->setTimelineFilter(Ulm::Models::TimelineEntry::Chat);
         spin(300);
-        window->grabWindow().save(qEnvironmentVariable("HISTORY_FILL_GRAB"));
+        const QImage picture = window->grabWindow();
+        if (!picture.save(qEnvironmentVariable("HISTORY_FILL_GRAB")))
+            std::printf("no picture kept (%dx%d)\n", picture.width(), picture.height());
     }
     std::printf("HistoryFillBench: %d entries, batches of %d; rows shown at the end: %d\n", total, batch,
                 window->timelineSelectionHandler()->model()->rowCount());

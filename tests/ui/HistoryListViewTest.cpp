@@ -201,6 +201,7 @@ TEST_F(HistoryListView, RowsAreGroupedByDayAndGroupsCollapse)
     add("c1", now, "hello   <i>there</i>\n\nfriend");
     add("c2", now.addDays(-1), "x");
     add("c3", now.addDays(-1), "y");
+    f.window->getTimelineModel()->addEntry(new TimelineEntry(TimelineEntry::Call)); // another kind: not listed
     f.window->setTimelineFilter(TimelineEntry::Chat);
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.rows().size() == 3; }, kWaitMs)) << "f.rows().size()";
     EXPECT_FALSE(f.container->property("showEmpty").toBool());

@@ -357,9 +357,15 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
         setTimelineFilter(m_TimeLineTabsModel->currentFilterType());
     showOfflineContactsTriggered(userSetting(ShowOfflineContacts, true).toBool());
 
+    // The history list shows the timeline through its filter (one kind at a time).
+    if (!m_TimelineFilterProxy) {
+        m_TimelineFilterProxy = new Ulm::Models::TimelineFilter(this);
+        m_TimelineFilterProxy->resetFilter(m_TimelineFilterFlag);
+        m_TimelineFilterProxy->setSourceModel(m_TimelineModel);
+    }
     m_TimelineProxy = new Ulm::Models::SelectionHandler(this);
     if (m_TimelineModel)
-        m_TimelineProxy->setSourceModel(m_TimelineModel);
+        m_TimelineProxy->setSourceModel(m_TimelineFilterProxy);
     auto* timelineSelection = new QItemSelectionModel(m_TimelineProxy, this);
     m_TimelineSelectionHandler = new Utils::TimelineSelectionHandler(m_TimelineProxy, timelineSelection, this);
     ULM_CONNECT(m_TimelineSelectionHandler, &Utils::TimelineSelectionHandler::selectionChanged, this,
