@@ -108,6 +108,7 @@ Sessions::SessionManagerBase* Client::openSession(const Sessions::SessionParts& 
     if (m_Config)
         *m_Session->getConfiguration() = *m_Config;
     m_Session->getConfiguration()->setValue(0, settingsOnly);
+    Simulator::sessionOpening(*m_Session);
     qCInfo(appUi) << "Session opened";
     emit sessionOpened(*m_Session);
     if (const int requests = Simulator::scenario().presenceRequests; requests > 0) {

@@ -57,7 +57,7 @@ bool LoginHandler::prepareSignin(bool atStartup, bool afterSessionClosed)
         });
         return false;
     }
-    if (scenario.rememberedSignIn && atStartup) {
+    if ((scenario.rememberedSignIn || scenario.demo) && atStartup) {
         QTimer::singleShot(scenario.delayMs, this, &LoginHandler::signInRemembered);
     }
     return true;

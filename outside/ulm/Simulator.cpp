@@ -1,5 +1,7 @@
 #include "outside/ulm/Simulator.h"
 
+#include "outside/ulm/Simulator/SimulatorDemo.h"
+
 #include <QSettings>
 
 namespace Ulm {
@@ -26,6 +28,9 @@ Scenario& Simulator::scenario()
         const QString path = QString::fromLocal8Bit(qgetenv("ULM_SIMULATOR_SCENARIO"));
         if (!path.isEmpty())
             current() = readScenario(path);
+        const QByteArray demo = qgetenv("ULM_SIMULATOR_DEMO");
+        if (!demo.isEmpty() && demo != "0")
+            current().demo = true;
     }
     return current();
 }
@@ -64,12 +69,24 @@ Scenario Simulator::readScenario(const QString& iniPath)
     flag("rememberedSignIn", s.rememberedSignIn);
     number("delayMs", s.delayMs);
     flag("callUrlAnswer", s.callUrlAnswer);
+    flag("demo", s.demo);
+    text("grabFile", s.grabFile);
     // An ini file reads "a,b,c" as a list.
     s.steps = ini.value(QStringLiteral("steps")).toStringList().join(QLatin1Char(','));
     number("stepDelayMs", s.stepDelayMs);
     number("presenceRequests", s.presenceRequests);
     s.number = digitsOf(s.number);
     return s;
+}
+
+void Simulator::sessionOpening(Sessions::SessionManagerBase& session)
+{
+    const Scenario& s = scenario();
+    if (!s.demo)
+        return;
+    SimulatorDemo::fill(session);
+    if (!s.grabFile.isEmpty())
+        SimulatorDemo::grabMainWindow(session, s.grabFile);
 }
 
 QString Simulator::digitsOf(const QString& number)

@@ -3,6 +3,9 @@
 #include <QString>
 
 namespace Ulm {
+namespace Sessions {
+class SessionManagerBase;
+}
 
 // The back end the stand-in core talks to. A test sets what it accepts and how it fails; a child
 // process reads the same from the ini file that the environment variable ULM_SIMULATOR_SCENARIO
@@ -49,6 +52,12 @@ struct Scenario {
     int stepDelayMs = 200;
     // Users who ask to see the signed-in user's presence, a second after each session opened.
     int presenceRequests = 0;
+    // The demo run: the device is remembered (as rememberedSignIn) and each session opens with
+    // the demo data (outside/ulm/Simulator/demo). The environment variable ULM_SIMULATOR_DEMO
+    // set to anything but "0" turns it on as well.
+    bool demo = false;
+    // A file where the demo run saves a picture of the main window once it shows (PNG).
+    QString grabFile;
 };
 
 class Simulator {
@@ -60,6 +69,8 @@ public:
     static Scenario readScenario(const QString& iniPath);
     // The digits of a typed number without a leading country code 1.
     static QString digitsOf(const QString& number);
+    // A session is opening: the scenario's data goes into it before the program sees it.
+    static void sessionOpening(Sessions::SessionManagerBase& session);
 };
 
 } // namespace Ulm

@@ -10,6 +10,8 @@ void prepareEnvironment()
     std::signal(SIGPIPE, SIG_IGN);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("QT_QUICK_BACKEND", "software", 0);
+    // The demo run signs in by itself; tests that want it ask for it.
+    ::unsetenv("ULM_SIMULATOR_DEMO");
 }
 
 std::string sourceDir()

@@ -344,7 +344,7 @@ TEST_F(HistoryListView, EditingModeDeletesTheTickedRows)
         timeline.addEntry(voicemail);
     }
     f.window->setTimelineFilter(TimelineEntry::VoiceMail);
-    f.container->setProperty("isEditing", true);
+    f.container->setProperty("editing", true);
     f.call("selectAllTimelineEntries");
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.container->property("allEntriesSelected").toBool(); }, kWaitMs));
     f.call("toggleTick", {1, QVariant::fromValue<QObject*>(timeline.findEntry("vm-2"))});

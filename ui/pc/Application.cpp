@@ -42,12 +42,15 @@
 #include "ui/pc/Startup/SettingsMigration.h"
 #include "ui/pc/Utils/ImageProviderHelper.h"
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
+#include "ui/pc/Utils/ShortcutHandler.h"
 #include "ui/pc/Utils/StringHelper.h"
 #include "ui/pc/Utils/SupportedLanguages.h"
 #include "ui/pc/libqml/QmlTypes.h"
 #include "ui/pc/libqml/components/LoginWindow.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
+#include "ui/pc/libqml/components/QmlLoggerWindow.h"
+#include "ui/pc/libqml/components/SessionDebugWindow.h"
 #include "ui/pc/libqml/items/ToolTip.h"
 #include "ui/pc/libqml/utils/Style.h"
 #include "ui/pc/libqml/window/Window.h"
@@ -175,10 +178,15 @@ Application::~Application()
     delete m_Client;
     m_Client = nullptr;
     delete m_ConnectorNotification.data();
+    delete m_SessionDebugWindow.data();
     delete m_ApiProviderController;
     m_ApiProviderController = nullptr;
     m_NamedMutex.reset();
     Ulm::Utils::KeyStorage::ReleasePlatformResources();
+    if (QML::QmlLoggerWindow* logger = QML::QmlLoggerWindow::m_Instance) {
+        QML::QmlLoggerWindow::m_Instance = nullptr;
+        delete logger;
+    }
     delete QML::ToolTipView::m_Instance.data();
     QList<QPointer<QWindow>> qmlWindows;
     for (QWindow* window : QGuiApplication::allWindows()) {
@@ -196,6 +204,11 @@ Application::~Application()
     // Teardown lines still reach the core's logger while basic logging is on.
     if (appSettings().value(kSettingBasicLogging, true).toBool())
         qInstallMessageHandler(Logging::loggingMessageHandler);
+}
+
+Utils::ShortcutHandler* Application::shortcutHandler() const
+{
+    return m_ShortcutHandler.data();
 }
 
 void Application::initializeLogging()
@@ -380,6 +393,9 @@ bool Application::initialize()
     m_MediaInitializer.initialize();
     Ulm::Setting::Settings::upgradeKrwApplicationSettings();
     m_ShortcutDialController = createShortcutDialController();
+    m_ShortcutHandler = new Utils::ShortcutHandler(this);
+    ULM_CONNECT(m_ShortcutHandler.data(), &Utils::ShortcutHandler::showSessionDebugWindow, this,
+                &Application::showSessionDebugWindow);
 
     QGuiApplication::setQuitOnLastWindowClosed(false);
 

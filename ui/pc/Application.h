@@ -51,6 +51,7 @@ namespace QML {
 class ConnectorNotification;
 class LoginWindow;
 class MainWindow;
+class SessionDebugWindow;
 } // namespace QML
 namespace Dialogs {
 class MessageWindow;
@@ -60,6 +61,7 @@ namespace Utils {
 class CommunicationsWindowManager;
 class ImageProviderHelper;
 class LoginUiHelper;
+class ShortcutHandler;
 class StringHelper;
 namespace Settings {
 class SettingsModel;
@@ -150,6 +152,8 @@ public:
     Utils::WindowManager& windowManager() { return m_WindowManager; }
     // The data folder this run uses.
     QString dataFolder() const { return m_DataFolder; }
+    // The key filter of the hidden diagnostic windows (made by initialize()).
+    Utils::ShortcutHandler* shortcutHandler() const;
 
 signals:
     void raiseDialogs();
@@ -194,6 +198,8 @@ public slots:
     // Notices of the core: a forced sign-out, an encrypted store whose key was lost.
     void showForcedLogoutDialog(bool isFromFerrow);
     void onKeyGenerationError(Ulm::Utils::KeyStorage::KeyType type);
+    // The sub-sessions of the signed-in session, in the one session debug window.
+    void showSessionDebugWindow();
     // Session and update reports of the core; the windows of a session come with their own code.
     virtual void cbSessionOpened(Ulm::Sessions::SessionManagerBase& session);
     virtual void cbSessionClosed(Ulm::Sessions::SessionManagerBase& session);
@@ -247,6 +253,8 @@ protected:
     bool m_CallUriFromStart = false;
     QString m_DecodedCallUri;
     QPointer<Dialogs::MessageWindow> m_ProtocolUriError;
+    QPointer<Utils::ShortcutHandler> m_ShortcutHandler;
+    QPointer<QML::SessionDebugWindow> m_SessionDebugWindow;
 
 private slots:
     void onShortcutCallTriggered(const QString& address, bool& accepted, bool confirmationRequired);

@@ -25,6 +25,10 @@
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/ImageProviderHelper.h"
 #include "ui/pc/Utils/LoginUiHelper.h"
+#include "ui/pc/Utils/ShortcutHandler.h"
+#include "ui/pc/Utils/KeyboardShortcuts.h"
+#include "ui/pc/Utils/Assertions.h"
+#include "ui/pc/libqml/components/SessionDebugWindow.h"
 #include "ui/pc/libqml/components/ConnectorNotification.h"
 #include "ui/pc/libqml/components/LoginWindow.h"
 #include "ui/pc/libqml/window/Window.h"
@@ -106,6 +110,8 @@ void Application::cbSessionOpened(Ulm::Sessions::SessionManagerBase& session)
     initializeCommunicationsWindowManager();
     Utils::ImageProviderHelper::addSessionImageProviders(m_ProvidersFactory);
     initializeMenuActionProvider();
+    if (m_ShortcutHandler)
+        m_ShortcutHandler->enableSessionShortcuts(session.getConfiguration());
 
     delete m_DefaultCallProvider;
     m_DefaultCallProvider = new Providers::DefaultCallActionProvider(
@@ -205,6 +211,9 @@ void Application::cbSessionClosed(Ulm::Sessions::SessionManagerBase&)
 {
     qCInfo(appUi) << "Session closed";
     delete m_MainWindow.data();
+    if (m_ShortcutHandler)
+        m_ShortcutHandler->removeShortcut(
+            Utils::KeyboardShortcuts::getShortcut(Utils::KeyboardShortcuts::sShowSessionDebugWindow));
 
     Utils::ImageProviderHelper::removeSessionImageProviders();
 
@@ -366,4 +375,25 @@ void Application::cbAlwaysOnTop(bool checked)
 {
     if (auto* window = qobject_cast<QML::Window*>(m_MainWindow.data()))
         window->setAlwaysOnTop(checked);
+}
+
+void Application::showSessionDebugWindow()
+{
+    if (!m_CurrentSession) {
+        qCCritical(appUi) << "Session not set!";
+        return;
+    }
+    if (!m_SessionDebugWindow) {
+        m_SessionDebugWindow = new QML::SessionDebugWindow();
+        if (!m_SessionDebugWindow->loadQML(QStringLiteral("qrc:/windows/SessionDebugWindow/SessionDebugWindow.qml"),
+                                           true)) {
+            // A window without content is not kept: the next request tries again.
+            delete m_SessionDebugWindow.data();
+            TESSEL_ASSERT_FAILED(m_SessionDebugWindow->loadQML("qrc:/windows/SessionDebugWindow/SessionDebugWindow.qml"),
+                                 Return);
+            return;
+        }
+    }
+    m_SessionDebugWindow->setModel(m_CurrentSession->getSessionModel());
+    m_SessionDebugWindow->show();
 }

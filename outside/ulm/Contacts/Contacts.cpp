@@ -116,6 +116,14 @@ ContactPtr Contacts::putContact(const QString& id, const QString& name, const QS
     return contact;
 }
 
+void Contacts::putContact(const QSharedPointer<Contact>& contact)
+{
+    if (!contact)
+        return;
+    m_Contacts.insert(contact->getId(), contact);
+    refreshLists();
+}
+
 IGroup* Contacts::putGroup(int id, const QString& name)
 {
     auto* group = new IGroup(id, name, this);

@@ -62,6 +62,8 @@ public:
 
     // Control surface.
     ContactPtr putContact(const QString& id, const QString& name, const QString& address);
+    // Stores a contact made by the caller (the one with the same id goes).
+    void putContact(const QSharedPointer<Contact>& contact);
     IGroup* putGroup(int id, const QString& name);
     QStringList calls() const { return m_Calls; }
 

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QSharedPointer>
+#include <QHash>
 #include <QVariant>
 #include <QList>
 #include <QMap>
@@ -24,6 +25,8 @@ class IContact : public QObject, public Actions::Source
     Q_PROPERTY(QString name READ getDisplayName NOTIFY changed)
     Q_PROPERTY(QString jid READ getAddress NOTIFY changed)
     Q_PROPERTY(bool isOwnContact READ isOwnContact CONSTANT)
+    Q_PROPERTY(QString firstName READ getFirstName NOTIFY changed)
+    Q_PROPERTY(QString lastName READ getLastName NOTIFY changed)
 
 public:
     // Field kinds of a contact's phone numbers, as the core numbers them.
@@ -74,6 +77,20 @@ public:
     // Typed entries (property key, text), the second identity text (UCaaS only), and what a
     // directory synchronisation writes.
     virtual QList<QPair<int, QString>> getTypedEntries() const = 0;
+    // The typed entries for QML: each {key, index, number}, index counting entries of one key.
+    Q_INVOKABLE QVariantList phoneNumbers() const
+    {
+        QVariantList list;
+        QHash<int, int> seen;
+        for (const auto& entry : getTypedEntries()) {
+            QVariantMap item;
+            item.insert(QStringLiteral("key"), entry.first);
+            item.insert(QStringLiteral("index"), seen[entry.first]++);
+            item.insert(QStringLiteral("number"), entry.second);
+            list << item;
+        }
+        return list;
+    }
     virtual QString getSecondIdentity() const = 0;
     virtual void setText(const QString& text) = 0;
     virtual void updateProperties(const QMap<int, QVariant>& properties, const QMap<QString, QVariant>& attributes,

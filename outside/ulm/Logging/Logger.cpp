@@ -39,9 +39,38 @@ bool IsUlmLoggingEnabled(const Logger& logger, Level level)
     return Controller::isRunning() && static_cast<int>(level) <= static_cast<int>(logger.threshold());
 }
 
+namespace {
+
+QMutex overridesMutex;
+QHash<QByteArray, int>& overrides()
+{
+    static QHash<QByteArray, int> levels;
+    return levels;
+}
+
+} // namespace
+
 int getLevel(const char* name)
 {
+    {
+        QMutexLocker lock(&overridesMutex);
+        const auto it = overrides().constFind(QByteArray(name ? name : ""));
+        if (it != overrides().constEnd())
+            return it.value();
+    }
     return Controller::isRunning() ? static_cast<int>(getLoggerRef(name).threshold()) : 0;
+}
+
+void setLevel(const char* name, int level)
+{
+    QMutexLocker lock(&overridesMutex);
+    overrides().insert(QByteArray(name ? name : ""), level);
+}
+
+void clearLevel(const char* name)
+{
+    QMutexLocker lock(&overridesMutex);
+    overrides().remove(QByteArray(name ? name : ""));
 }
 
 void write(Logger& logger, Level level, const std::string& text)

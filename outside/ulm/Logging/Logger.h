@@ -40,6 +40,11 @@ bool IsUlmLoggingEnabled(const Logger& logger, Level level);
 // The threshold of a logger as a number ("QmlLogger" and the others); 0 while logging is off.
 int getLevel(const char* name);
 
+// The simulator's hand on getLevel: the number reported for a name from now on, whatever the logger
+// runs with (any number, also those the core never configures); clearLevel ends it.
+void setLevel(const char* name, int level);
+void clearLevel(const char* name);
+
 // Writes one line (already formatted) through the logger.
 void write(Logger& logger, Level level, const std::string& text);
 

@@ -17,6 +17,7 @@
 #include "outside/ulm/KrwLog/KrwTroubleshootLogHandler.h"
 #include "outside/ulm/Search/SearchController.h"
 #include "outside/ulm/Search/SignalMediator.h"
+#include "outside/ulm/Sessions/SessionModel.h"
 #include "outside/ulm/Sessions/SubSession.h"
 #include "outside/ulm/Sessions/TundraSipSession.h"
 #include "outside/ulm/Utils/UserSettingChangeHelper.h"
@@ -140,6 +141,24 @@ public:
     // What the program asked, in order.
     QStringList calls() const { return m_Calls; }
 
+    // The session's sub-sessions as a list model (made on first use, owned by the session): a
+    // connected SIP and a connected chat sub-session, which tests and the demo change at will.
+    SessionModel* getSessionModel()
+    {
+        if (!m_SessionModel) {
+            m_SessionModel = new SessionModel(this);
+            auto* sip = new SubSession(SubSession::Sip, this);
+            sip->setState(SubSession::Connected);
+            sip->setCurrentHost(QStringLiteral("sip.example.org"));
+            auto* chat = new SubSession(SubSession::Xmpp, this);
+            chat->setState(SubSession::Connected);
+            chat->setCurrentHost(QStringLiteral("xmpp.example.org"));
+            m_SessionModel->addSubSession(sip);
+            m_SessionModel->addSubSession(chat);
+        }
+        return m_SessionModel;
+    }
+
 signals:
     void callStarting(int callId, bool accepted);
     void guestJoinLinkReceived(const QString& link);
@@ -193,6 +212,7 @@ private:
     bool m_SfbWindowingModel = false;
     bool m_ForcedLogout = false;
     QStringList m_Calls;
+    SessionModel* m_SessionModel = nullptr;
 };
 
 } // namespace Sessions

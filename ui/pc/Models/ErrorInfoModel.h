@@ -29,11 +29,16 @@ public:
     }
     int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 0; }
     QVariant data(const QModelIndex&, int) const override { return QVariant(); }
+    // The banner links: "Learn more" and "[X]" of a row.
+    Q_INVOKABLE void showExtendedInfo(int row) { emit extendedInfoRequested(row); }
+    Q_INVOKABLE void infoIgnored(int row) { emit infoIgnoredRequested(row); }
 
 signals:
     void errorCountChanged();
     // A banner's link asks for a settings page (page, section, item).
     void settingsActivated(int page, int section, int item);
+    void extendedInfoRequested(int row);
+    void infoIgnoredRequested(int row);
 
 public slots:
     // Conditions the banners report; the banners themselves come with the model's own code.

@@ -37,6 +37,7 @@
 #include "ui/pc/Utils/Settings/SettingsSection.h"
 #include "ui/pc/Utils/TabData.h"
 #include "ui/pc/libqml/items/CircularProgressBar.h"
+#include "ui/pc/libqml/items/Logger.h"
 #include "ui/pc/libqml/items/OutsideItemPressArea.h"
 #include "ui/pc/libqml/items/TextSelectionFocusItem.h"
 #include "ui/pc/libqml/items/ToolTip.h"
@@ -178,7 +179,7 @@ const Row kUncreatable[] = {
 
 const Row kSingletons[] = {
     {"AppInfo", nullptr},
-    {"Logger", nullptr},
+    {"Logger", singleton<Logger>},
     {"QmlHelper", singleton<QmlHelper>},
     {"UxConstants", singleton<StelmDefs>},
 };

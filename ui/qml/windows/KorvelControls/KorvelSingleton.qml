@@ -83,4 +83,13 @@ QtObject {
     function imagePath(folder, name) {
         return "qrc:/korvel/images/" + folder + "/" + name + ".png"
     }
+
+    // Whether a typed text is a telephone number: digits with the usual punctuation, no letters.
+    function isTelephoneNumber(text) {
+        var t = String(text === undefined || text === null ? "" : text)
+        return /^\+?[0-9().\- ]+$/.test(t) && /[0-9]/.test(t)
+    }
+
+    // The first message of a chat that shares the sender's location.
+    readonly property string locationMarker: "[[location]]"
 }

@@ -1,59 +1,468 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15 as Controls
 import Quillon.Controls 2.0
+import "../KorvelControls/"
+import "SectionA/"
+import "SectionB/"
+import "SectionC/"
+import "History/"
+import "SectionB/FilterBars.js" as FilterBars
 
-// The signed-in user's window; its lists and views come with their own code. The back end calls
-// the functions below by name.
-Item {
-    id: root
+// The signed-in user's window: the view buttons on the left (section A), the list of the current
+// view (section B) and the communication area (section C). The back end calls the functions below
+// by name; the current view is the state of the item named "activeView".
+Window {
+    id: mainwindow
     objectName: "mainWindowRoot"
-    width: 360
-    height: 600
+    width: 960
+    height: 640
+    color: KorvelSingleton.colorKorvelWhite
+    menuModel: typeof menuBarHandler !== "undefined" && menuBarHandler ? menuBarHandler.menuModel : null
+    windowContext: typeof menuBarHandler !== "undefined" && menuBarHandler ? menuBarHandler.windowContext : 0
 
+    // Tags of the shared pop-ups.
+    readonly property string tag_change_defaultNumber: "changeDefaultNumber"
+    readonly property string tag_remove_favorite: "removeFavorite"
+    readonly property string tag_group_add_self: "groupAddSelfNumber"
+    readonly property string tag_send_log_options: "SendLog"
+    readonly property string tag_trouble_shoot_confirmation: "troubleshootConfirmation"
+
+    property string currentChatId: ""
+    property string initialChatMessage: ""
+    property var initialContactCard: null
+    property string messageForwardChatMessage: ""
     property int voiceMailMessagesCount: 0
+    property bool addToExistingContact: false
+    property string addToExistingContactPhoneNumber: ""
+    property var addContactToExistingContact: null
+    property bool isGroupChat: false
+    property var selectedFavContact: null
+    property bool dialerShownOnce: false
+    property int troubleshootStatus: krwTroubleshootLogHandler && krwTroubleshootLogHandler.status !== undefined
+                                     ? krwTroubleshootLogHandler.status : 0
+    property bool sendTroubleshootOptionsShown: false
+    property bool confirmationVisibleForGroupSelfNumber: false
+    property int markHistorySelectionIndex: -1
 
-    function clearSearchField() {}
-    function setSearchFieldFocused() {}
-    function moveFocusToHistoryContainerItem() {}
+    readonly property bool isAppInFocus: backendValue("isAppInFocus", false) === true
+    readonly property bool onboardingVisible: backendValue("isOnboardingVisible", false) === true
+    readonly property bool showChatProgressBar: backendValue("showChatProgressBar", false) === true
+    readonly property bool isCallParkAvailable: backendValue("isCallParkAvailable", false) === true
+    readonly property bool isForwardAllCalls: backendValue("isForwardAllCalls", false) === true
+    readonly property bool isforwardWhenBusy: backendValue("isforwardWhenBusy", false) === true
+    readonly property bool isForwardCallsAfter: backendValue("isForwardCallsAfter", false) === true
+    readonly property bool isNetworkAvailable: backendValue("isNetworkAvailable", true) !== false
+    readonly property bool showContinueTroubleShooting: backendValue("showContinueTroubleShooting", false) === true
+    readonly property var activeCommsModel: backendValue("activeCommsModel", null)
+    readonly property int activeModelCount: activeCommsModel && activeCommsModel.count !== undefined
+                                            ? activeCommsModel.count : 0
+    readonly property bool isBLFSupported: backendValue("isBLFSupported", false) === true
+    readonly property bool doNotDisturbActive: {
+        var helper = backendValue("callSettingsToolbarHelper", null)
+        return helper !== null && helper.krwDoNotDisturbActive === true
+    }
+    readonly property var configXml: backendValue("configXml", null)
+    readonly property int transferButtonWidth: buttonWidth("transfer")
+    readonly property int conferenceButtonWidth: buttonWidth("conference")
+    readonly property int parkButtonWidth: buttonWidth("park")
+
+    // The calling window and its owner; the toast host (Windows only).
+    property var dialerWindow: null
+    property var callModalOwnerWindow: null
+    property var hackWindow: null
+    // The chat toasts that are open.
+    property var openChatToasts: []
+    readonly property int openChatToastCount: openChatToasts.length
+
+    // A member of the back end, or the fallback while the back end has none of that name.
+    function backendValue(name, fallback) {
+        if (!rootWindow)
+            return fallback
+        var value = rootWindow[name]
+        return value === undefined || value === null ? fallback : value
+    }
+    // Calls a member of the back end when it has one; answers undefined otherwise.
+    function backend(name, args) {
+        if (!rootWindow || typeof rootWindow[name] !== "function")
+            return undefined
+        return rootWindow[name].apply(rootWindow, args || [])
+    }
+    function buttonWidth(name) {
+        var enabled = configXml && configXml[name + "ButtonEnabled"] === true
+        if (!enabled)
+            return 0
+        var width = backend("getImageWidth", [KorvelSingleton.imagePath("Toolbar", name)])
+        return width > 0 ? width / 2 : 0
+    }
+
+    // -- Called by the back end.
+    function clearSearchField() { searchField.text = "" }
+    function setSearchFieldFocused() { searchField.forceActiveFocus() }
+    function moveFocusToHistoryContainerItem() { historyContainer.setFocus(Qt.OtherFocusReason) }
     function activateHubView() { activeView.state = "hubView" }
     function windowResized() {}
-    function conversationFinishedLoading() {}
-    function chatMessageReceived(message, senderAddress, senderContact, receiverAddresses) {}
+    function conversationFinishedLoading() { turnOffChatLoadingSpinner() }
     function showSettingsAndScrollE911Section() { activeView.state = "oldSettingsView" }
     function showBackendConfirmation(tag, title, text, confirmButtonText, cancelButtonText, iconSourcePath,
-                                     iconWidth, iconHeight) {}
+                                     iconWidth, iconHeight) {
+        return KorvelSingleton.showBackendConfirmation(tag, mainwindow, mainwindow, title, text, confirmButtonText,
+                                                       cancelButtonText, iconSourcePath, iconWidth, iconHeight)
+    }
+    function getInitialChatMessage() {
+        var message = initialChatMessage
+        initialChatMessage = ""
+        return message
+    }
+    function getInitialContactCard() {
+        var card = initialContactCard
+        initialContactCard = null
+        return card
+    }
 
-    // The name of the current view is its state; it starts empty and shows the messages once the
-    // page is complete.
+    // A chat message arrived: a toast unless its chat is on screen in a window that shows.
+    function chatMessageReceived(message, senderNumber, senderContact, receiverAddress) {
+        var text = String(message)
+        var bar = text.indexOf("|")
+        var chatId = bar < 0 ? text : text.substring(0, bar)
+        if (chatId === currentChatId && !backendValue("windowHidden", false))
+            return null
+        var properties = {
+            "number": senderNumber !== undefined && senderNumber !== null ? String(senderNumber) : "",
+            "text": bar < 0 ? "" : text.substring(bar + 1),
+            "contact": senderContact !== undefined ? senderContact : null,
+            "recipients": receiverAddress !== undefined ? receiverAddress : [],
+            "owner": mainwindow
+        }
+        var toast = hackWindow ? hackWindow.createToast(chatToastComponent, properties)
+                               : chatToastComponent.createObject(mainwindow, properties)
+        if (!toast)
+            return null
+        var list = openChatToasts.slice()
+        list.push(toast)
+        openChatToasts = list
+        toast.closing.connect(function() { chatToastClosed(toast) })
+        toast.show()
+        return toast
+    }
+    function chatToastClosed(toast) {
+        var list = openChatToasts.slice()
+        var at = list.indexOf(toast)
+        if (at >= 0) {
+            list.splice(at, 1)
+            openChatToasts = list
+        }
+        toast.destroy()
+    }
+
+    // -- Used by the tree.
+    function showContactsTabIfOnSettings() {
+        if (activeView.state === "oldSettingsView")
+            activeView.state = "contactsView"
+    }
+    function cancelCallModalTransfer() {
+        if (dialerWindow && typeof dialerWindow.cancelTransfer === "function")
+            dialerWindow.cancelTransfer()
+    }
+    function showCallModuleForContactShare(chatId) {
+        if (!dialerWindow)
+            return
+        dialerWindow.sendContactCardChatId = chatId
+        dialerWindow.sendContactCardMode = true
+        showDialerWindow()
+    }
+    function startChatThreadWithContact(contact) {
+        if (!contact)
+            return
+        var numbers = typeof contact.phoneNumbers === "function" ? contact.phoneNumbers() : []
+        if (numbers.length > 0)
+            backend("krwInitiateChatWithNumbers", [[numbers[0].number]])
+    }
+    function favoriteBtnToggled(ctrl, contact) {
+        if (!contact)
+            return
+        selectedFavContact = contact
+        if (contact.isFavorite === true) {
+            showBackendConfirmation(tag_remove_favorite, "", "Remove " + contact.name + " from Favorites?", "Yes", "No")
+            return
+        }
+        var numbers = typeof contact.phoneNumbers === "function" ? contact.phoneNumbers() : []
+        if (numbers.length > 1) {
+            defaultNumberMenu.numbers = numbers
+            defaultNumberMenu.popup()
+        } else if (numbers.length === 1) {
+            popoverCallback(tag_change_defaultNumber, numbers[0])
+        }
+    }
+    function popoverCallback(tag, data) {
+        if (tag === tag_change_defaultNumber) {
+            if (selectedFavContact && data) {
+                backend("setDefaultNumber", [selectedFavContact, data.key, data.index])
+                backend("setFavorite", [selectedFavContact, true])
+            }
+        } else if (data && data.number !== undefined) {
+            newActivityPanel.addNumber(data.number, data.contact !== undefined ? data.contact : null)
+        }
+    }
+    function showDialerWindow() {
+        if (!dialerWindow)
+            return
+        if (!dialerShownOnce) {
+            dialerShownOnce = true
+            if (typeof dialerWindow.positionRightOfMain === "function")
+                dialerWindow.positionRightOfMain()
+        }
+        dialerWindow.show()
+        dialerWindow.raise()
+    }
+    function hideDialerWindow() {
+        if (!dialerWindow)
+            return
+        dialerWindow.sendContactCardMode = false
+        dialerWindow.hide()
+    }
+    function toggleDialerWindow() {
+        if (!dialerWindow)
+            return
+        if (dialerWindow.visible) {
+            if (activeModelCount === 0)
+                hideDialerWindow()
+        } else if (activeModelCount === 0) {
+            showCallModalInSearchMode()
+        } else {
+            showDialerWindow()
+        }
+    }
+    function showCallModalInSearchMode() {
+        if (dialerWindow)
+            dialerWindow.searchMode = true
+        showDialerWindow()
+    }
+    function showCallModalInVoicemailMode() {
+        if (dialerWindow)
+            dialerWindow.voicemailMode = true
+        showDialerWindow()
+    }
+    function initiateBLFCallTransfer(number) {
+        if (dialerWindow && typeof dialerWindow.initiateBLFCallTransfer === "function")
+            dialerWindow.initiateBLFCallTransfer(number)
+    }
+    function setInitialFocus() { searchField.forceActiveFocus() }
+    function moveFocusToHistoryContainer(focusReason) { historyContainer.setFocus(focusReason) }
+    function ensureWelcomeVisible() {
+        currentChatId = ""
+        backend("removeAllCommunications")
+        newActivityPanel.visible = false
+    }
+    function resetSectionC() {
+        currentChatId = ""
+        backend("removeAllCommunications")
+        newActivityPanel.reset()
+        searchField.text = ""
+        backend("timelineSearchTextChanged", [""])
+        backend("searchTextChangedSectionC", [""])
+        if (contactModelSectionC && typeof contactModelSectionC.clearSelection === "function")
+            contactModelSectionC.clearSelection()
+        newActivityPanel.visible = false
+    }
+    function contactSelectedForSendingVCard(contact) {
+        initialContactCard = contact
+        newActivityPanel.send("")
+    }
+    function callModalStandardButtonClicked(btn) {
+        if (dialerWindow && typeof dialerWindow.standardButtonClicked === "function")
+            dialerWindow.standardButtonClicked(btn)
+    }
+    function turnOffChatLoadingSpinner() { chatSpinner.visible = false }
+    function showActiveOverlay() {
+        if (activeModelCount > 0)
+            showDialerWindow()
+    }
+    function confirmCallback(tag) {
+        if (tag === tag_remove_favorite) {
+            if (selectedFavContact) {
+                backend("setDefaultNumber", [selectedFavContact, -1, -1])
+                backend("setFavorite", [selectedFavContact, false])
+            }
+            return
+        }
+        if (tag === tag_group_add_self)
+            confirmationVisibleForGroupSelfNumber = false
+        backend("confirmCallback", [tag])
+    }
+    function cancelCallback(tag) {
+        backend("cancelCallback", [tag])
+        if (tag === tag_group_add_self) {
+            confirmationVisibleForGroupSelfNumber = false
+            newActivityPanel.recipients.selfNumberNoticeDismissed()
+        } else if (tag === tag_send_log_options) {
+            backend("deleteTroubleshootingLogs")
+        } else if (tag === tag_trouble_shoot_confirmation) {
+            sendTroubleshootOptionsShown = true
+            backend("stopTroubleshooting")
+        }
+    }
+    function troubleshootConfirmCallback(tag, duration) {
+        if (tag === tag_send_log_options) {
+            backend("sendTroubleshootingLogs")
+        } else if (tag === tag_trouble_shoot_confirmation) {
+            var time = duration !== undefined && duration !== null && String(duration) !== ""
+                       ? duration : backend("troubleshootingSessionTime")
+            backend("continueTroubleshooting", [time])
+        }
+    }
+
+    // The new-chat composer.
+    function showNewSearch() {
+        backend("setContactTypeFilter", [0])
+        currentChatId = ""
+        backend("removeAllCommunications")
+        newActivityPanel.reset()
+        backend("searchTextChangedSectionC", [""])
+        newActivityPanel.chatText = messageForwardChatMessage
+        messageForwardChatMessage = ""
+        initialChatMessage = ""
+        initialContactCard = null
+        addToExistingContact = false
+        newActivityPanel.mode = "newChat"
+        newActivityPanel.visible = true
+        clearChatThreadSelection()
+    }
+    function showAddToExistingContact(number, contact) {
+        backend("removeAllCommunications")
+        newActivityPanel.reset()
+        backend("setContactTypeFilter", [1])
+        addToExistingContact = true
+        addToExistingContactPhoneNumber = number
+        addContactToExistingContact = contact
+        newActivityPanel.pendingNumber = number
+        newActivityPanel.pendingContact = contact
+        newActivityPanel.mode = "addToExisting"
+        newActivityPanel.visible = true
+    }
+    function clearChatThreadSelection() {
+        markHistorySelectionIndex = -1
+        if (timelineSelectionHandler && typeof timelineSelectionHandler.clear === "function")
+            timelineSelectionHandler.clear()
+    }
+    function sendFromComposer(numbers, message) {
+        isGroupChat = numbers.length > 1
+        initialChatMessage = message
+        backend("krwInitiateChatWithNumbers", [numbers])
+        newActivityPanel.visible = false
+    }
+
+    function showFilterBar(view, shown) {
+        var bar = FilterBars.barFor(view)
+        if (!bar)
+            return
+        filterBar.shownFor = shown ? view : ""
+        if (!shown && backendValue(bar.value, 0) !== 0)
+            backend(bar.setter, [0])
+        historyContainer.cancelEditing()
+    }
+
+    Component.onCompleted: {
+        if (rootWindow) {
+            if (rootWindow.msgForward)
+                rootWindow.msgForward.connect(function(text) {
+                    messageForwardChatMessage = text
+                    showNewSearch()
+                })
+            if (rootWindow.addNumberToExistingContact)
+                rootWindow.addNumberToExistingContact.connect(function(number) {
+                    showAddToExistingContact(KorvelSingleton.formatTelephoneNumber(number), null)
+                })
+            if (rootWindow.addContactToExistingContact)
+                rootWindow.addContactToExistingContact.connect(function(contact) {
+                    showAddToExistingContact("", contact)
+                })
+            if (rootWindow.clearChatThreadSelection)
+                rootWindow.clearChatThreadSelection.connect(clearChatThreadSelection)
+        }
+        startViewTimer.start()
+        if (Qt.platform.os === "windows")
+            hackWindow = hackWindowComponent.createObject(null)
+    }
+    Component.onDestruction: {
+        if (callModalOwnerWindow)
+            callModalOwnerWindow.destroy()
+        if (hackWindow)
+            hackWindow.destroy()
+    }
+
+    onHeightChanged: if (rootWindow && rootWindow.mainWindowHeight !== undefined) rootWindow.mainWindowHeight = height
+    onActiveModelCountChanged: if (activeModelCount > 0 && dialerWindow && !dialerWindow.visible) showDialerWindow()
+    onIsCallParkAvailableChanged: {
+        if (isCallParkAvailable && dialerWindow) {
+            dialerWindow.searchMode = false
+            showDialerWindow()
+        }
+    }
+    onShowChatProgressBarChanged: if (activeView.state === "chatHistoryView") chatSpinner.visible = true
+
+    Connections {
+        target: rootWindow
+        ignoreUnknownSignals: true
+        function onKeepCallingWindowOnTopChanged() {
+            if (Qt.platform.os === "osx" || !dialerWindow || !dialerWindow.visible)
+                return
+            if (activeModelCount === 0) {
+                hideDialerWindow()
+                dialerWindow.show()
+            } else {
+                showDialerWindow()
+            }
+        }
+    }
+
+    Timer {
+        id: startViewTimer
+        interval: 0
+        onTriggered: activeView.state = "chatHistoryView"
+    }
+
+    Component {
+        id: chatToastComponent
+        KrwChatNotificationWindow { }
+    }
+    Component {
+        id: hackWindowComponent
+        KorvelHackWindow { }
+    }
+
+    // The name of the current view is this item's state; the back end follows it.
     Item {
         id: activeView
         objectName: "activeView"
         anchors.fill: parent
         property int buttonIndex: 0
         state: ""
-        // Each list opens with its type filter cleared.
         onStateChanged: {
             console.info("State changed: " + state)
-            switch (state) {
-            case "chatHistoryView":
-                if (mainWindow.messageTypeFilter !== 0)
-                    mainWindow.setMessageTypeFilter(0)
-                break
-            case "callHistoryView":
-                if (mainWindow.callLogFilter !== 0)
-                    mainWindow.setCallLogFilter(0)
-                break
-            case "voicemailHistoryView":
-                if (mainWindow.voicemailTypeFilter !== 0)
-                    mainWindow.setVoicemailTypeFilter(0)
-                break
-            case "blfView":
-                if (mainWindow.blfContactTypeFilter !== 0)
-                    mainWindow.setBlfContactTypeFilter(0)
-                break
-            case "contactsView":
-                mainWindow.setContactTypeFilter(0)
-                break
+            if (state !== "chatHistoryView") {
+                currentChatId = ""
+                chatSpinner.visible = false
             }
+            historyContainer.collapseSectionHeaders()
+            var bar = FilterBars.barFor(state)
+            if (bar && state !== "contactsView") {
+                if (filterBar.shownFor === state)
+                    filterBar.shownFor = ""
+                if (backendValue(bar.value, 0) !== 0)
+                    backend(bar.setter, [0])
+            }
+            if (state === "contactsView") {
+                backend("setContactTypeFilter", [0])
+                backend("checkAndDownloadOutlookContactsAvatar")
+            }
+            resetSectionC()
+            if (state === "callHistoryView" && backendValue("timelinefilterflag", -1) === 0)
+                backend("fetchCallLogs")
+            if (state === "roomsView" && chatRoomsFilter)
+                chatRoomsFilter.clearAndFetchRooms()
+            historyContainer.cancelEditing()
+            if (state !== "oldSettingsView" && state !== "settingsView" && state !== "conferenceView")
+                content.forceActiveFocus()
         }
         states: [
             State { name: "contactsView" },
@@ -72,15 +481,412 @@ Item {
         ]
     }
 
-    Timer {
-        interval: 0
-        running: true
-        onTriggered: activeView.state = "chatHistoryView"
+    // Header: the application title, only where the platform shows no title of its own.
+    Rectangle {
+        id: titleHeader
+        anchors.top: parent.top
+        width: parent.width
+        height: visible ? 22 : 0
+        visible: backendValue("isMacOS", false) === true
+        Text { anchors.centerIn: parent; text: backendValue("appTitle", ""); font.pixelSize: 12 }
     }
 
-    TextLabel {
-        anchors.centerIn: parent
-        text: Qt.application.name
-        font.pixelSize: 16
+    // Do-not-disturb and forwarding.
+    Rectangle {
+        id: callSettingsBar
+        objectName: "callSettingsBar"
+        anchors.top: titleHeader.bottom
+        width: parent.width
+        readonly property bool forwarding: isForwardAllCalls || isforwardWhenBusy || isForwardCallsAfter
+        visible: doNotDisturbActive || forwarding
+        height: visible ? 20 : 0
+        color: "#fff3cd"
+        Row {
+            anchors.centerIn: parent
+            spacing: 16
+            Text { visible: doNotDisturbActive; text: "⊘ Do Not Disturb On"; font.pixelSize: 11 }
+            Text { visible: callSettingsBar.forwarding; text: "↪ Call Forwarding On"; font.pixelSize: 11 }
+        }
+    }
+
+    FocusScope {
+        id: content
+        objectName: "mainContent"
+        anchors.top: callSettingsBar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        onActiveFocusChanged: if (!activeFocus) tabFocusTimer.restart()
+        Timer {
+            id: tabFocusTimer
+            interval: 100
+            onTriggered: if (focusHelper && focusHelper.tabFocus !== undefined) focusHelper.tabFocus = false
+        }
+
+        // The split between the left side and section C: a 1 px divider that drags the left side
+        // between its narrowest and widest.
+        Item {
+            id: split
+            anchors.fill: parent
+            readonly property int minimumLeftWidth: 230
+            readonly property int maximumLeftWidth: 380
+            property int leftWidth: 280
+
+            Rectangle {
+                id: divider
+                objectName: "splitDivider"
+                x: leftSide.width
+                width: 1
+                height: parent.height
+                color: KorvelSingleton.colorKorvelLightGray
+                z: 5
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.leftMargin: -3
+                    anchors.rightMargin: -3
+                    cursorShape: Qt.SplitHCursor
+                    property real pressX: 0
+                    property int pressWidth: 0
+                    onPressed: { pressX = mapToItem(split, mouse.x, 0).x; pressWidth = split.leftWidth }
+                    onPositionChanged: {
+                        var wanted = pressWidth + mapToItem(split, mouse.x, 0).x - pressX
+                        split.leftWidth = Math.max(split.minimumLeftWidth, Math.min(split.maximumLeftWidth, wanted))
+                    }
+                }
+            }
+
+            Item {
+                id: leftSide
+                objectName: "leftSide"
+                width: split.leftWidth
+                height: parent.height
+
+                KorvelTabStrip {
+                    id: tabStrip
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    currentView: activeView.state
+                    blfSupported: isBLFSupported
+                    badges: badgeHandler
+                    dialerOpen: dialerWindow !== null && dialerWindow.visible === true
+                    onViewRequested: {
+                        if (clearSearch)
+                            searchField.text = ""
+                        activeView.state = view
+                        if (resetContactSearch)
+                            backend("searchTextChanged", [""])
+                        ensureWelcomeVisible()
+                    }
+                    onDialerToggled: toggleDialerWindow()
+                }
+
+                // Section B.
+                Item {
+                    id: sectionB
+                    objectName: "sectionB"
+                    anchors.left: tabStrip.right
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+
+                    DropArea {
+                        anchors.fill: parent
+                        keys: ["qelt/communication-tab"]
+                        enabled: !tabbedView.visible
+                    }
+
+                    Column {
+                        id: sectionBTop
+                        width: parent.width
+
+                        Rectangle {
+                            id: troubleshootBar
+                            objectName: "troubleshootBar"
+                            width: parent.width
+                            visible: troubleshootStatus === 1
+                            height: visible ? 32 : 0
+                            color: "#fdecea"
+                            Row {
+                                anchors.verticalCenter: parent.verticalCenter
+                                x: 8
+                                spacing: 6
+                                Image { source: "qrc:/korvel/images/Other/alert-icon.png"; width: 14; height: 14 }
+                                Text { text: "Collecting Support Logs"; font.pixelSize: 11 }
+                                KorvelHyperlinkLabel { text: "Stop"; onButtonClicked: backend("stopTroubleshooting") }
+                            }
+                        }
+
+                        KorvelErrorInfo {
+                            width: parent.width
+                            model: errorInfoModel
+                        }
+
+                        Rectangle {
+                            objectName: "meetingsHeader"
+                            width: parent.width
+                            visible: activeView.state === "conferenceView"
+                            height: visible ? 32 : 0
+                            Text { anchors.verticalCenter: parent.verticalCenter; x: 10; text: "Personal meeting rooms"; font.bold: true; font.pixelSize: 13 }
+                        }
+
+                        // The search row.
+                        Item {
+                            id: searchRow
+                            width: parent.width
+                            visible: activeView.state !== "conferenceView"
+                            height: visible ? 64 : 0
+                            Row {
+                                id: newButtons
+                                x: 8
+                                y: 6
+                                spacing: 6
+                                KorvelHyperlinkLabel {
+                                    objectName: "newMessageButton"
+                                    visible: activeView.state === "chatHistoryView"
+                                    text: "New message"
+                                    onButtonClicked: showNewSearch()
+                                }
+                                KorvelHyperlinkLabel {
+                                    objectName: "newCallButton"
+                                    visible: activeView.state === "callHistoryView" || activeView.state === "blfView"
+                                    text: "New call"
+                                    onButtonClicked: showCallModalInSearchMode()
+                                }
+                                KorvelHyperlinkLabel {
+                                    objectName: "newContactButton"
+                                    visible: activeView.state === "contactsView"
+                                    text: "New contact"
+                                    onButtonClicked: backend("krwAddContact")
+                                }
+                                KorvelHyperlinkLabel {
+                                    objectName: "callVoicemailButton"
+                                    visible: activeView.state === "voicemailHistoryView"
+                                    text: "Call Voicemail"
+                                    onButtonClicked: showCallModalInVoicemailMode()
+                                }
+                            }
+                            Rectangle {
+                                x: 8
+                                y: 28
+                                width: parent.width - 48
+                                height: 28
+                                radius: 4
+                                border.color: "#b0b0b0"
+                                TextInput {
+                                    id: searchField
+                                    objectName: "searchField"
+                                    anchors.fill: parent
+                                    anchors.leftMargin: 8
+                                    verticalAlignment: TextInput.AlignVCenter
+                                    font.pixelSize: 12
+                                    clip: true
+                                    selectByMouse: true
+                                    onTextChanged: {
+                                        var target = FilterBars.searchTarget(activeView.state)
+                                        if (target !== "")
+                                            backend(target, [text])
+                                        historyContainer.collapseSectionHeaders()
+                                    }
+                                    Text {
+                                        anchors.fill: parent
+                                        verticalAlignment: Text.AlignVCenter
+                                        visible: searchField.text === ""
+                                        text: "Search"
+                                        color: KorvelSingleton.colorKorvelGray
+                                        font.pixelSize: 12
+                                    }
+                                }
+                            }
+                            Text {
+                                id: filterToggle
+                                objectName: "filterToggle"
+                                readonly property bool shown: filterBar.shownFor === activeView.state
+                                anchors.right: parent.right
+                                anchors.rightMargin: 10
+                                y: 32
+                                visible: FilterBars.barFor(activeView.state) !== null
+                                text: "☰"
+                                font.pixelSize: 16
+                                font.bold: shown
+                                MouseArea {
+                                    id: filterToggleMouse
+                                    anchors.fill: parent
+                                    hoverEnabled: true
+                                    onClicked: showFilterBar(activeView.state, !filterToggle.shown)
+                                }
+                                Controls.ToolTip.visible: filterToggleMouse.containsMouse
+                                Controls.ToolTip.text: FilterBars.toggleToolTip(activeView.state, filterToggle.shown)
+                            }
+                        }
+
+                        KorvelFilterBar {
+                            id: filterBar
+                            objectName: "filterBar"
+                            property string shownFor: ""
+                            readonly property var definition: FilterBars.barFor(activeView.state)
+                            width: parent.width
+                            visible: definition !== null && shownFor === activeView.state
+                            height: visible ? implicitHeight : 0
+                            entries: definition ? definition.entries : []
+                            current: definition ? backendValue(definition.value, 0) : 0
+                            editing: historyContainer.editing
+                            onEntryClicked: historyContainer.collapseSectionHeaders()
+                            onFilterChosen: if (definition) backend(definition.setter, [value])
+                            onDeleteChosen: historyContainer.startEditing()
+                        }
+                    }
+
+                    // The lists.
+                    Item {
+                        anchors.top: sectionBTop.bottom
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+
+                        ListView {
+                            id: contactLists
+                            objectName: "contactLists"
+                            anchors.fill: parent
+                            clip: true
+                            visible: activeView.state === "contactsView" || activeView.state === "directoryView"
+                            model: visible ? contactModelSectionC : null
+                            delegate: Text {
+                                width: contactLists.width
+                                height: 32
+                                leftPadding: 10
+                                verticalAlignment: Text.AlignVCenter
+                                text: model.contact ? model.contact.name : (model.display !== undefined ? model.display : "")
+                                font.pixelSize: 12
+                            }
+                        }
+
+                        KorvelHistoryContainer {
+                            id: historyContainer
+                            anchors.fill: parent
+                            readonly property var historyViews: ["callHistoryView", "chatHistoryView",
+                                "voicemailHistoryView", "blfView", "conferenceView"]
+                            visible: historyViews.indexOf(activeView.state) >= 0
+                            historyView: visible ? activeView.state : ""
+                        }
+                    }
+                }
+            }
+
+            // Section C.
+            Item {
+                id: sectionC
+                objectName: "sectionC"
+                x: divider.x + divider.width
+                width: parent.width - x
+                height: parent.height
+
+                WelcomeToKorvelTessel {
+                    id: welcomePage
+                    anchors.fill: parent
+                    visible: !tabbedView.visible
+                    canShowOnboardingScreen: backendValue("canShowOnboardingScreen", false) === true
+                    supportUrl: backendValue("supportPageUrl", "https://www.example.com/support")
+                    onShowOnboarding: backend("showOnboardingScreens")
+                    onSkipOnboarding: backend("skipShowOnboardingScreens")
+                    onOpenUrl: backend("krwOpenURL", [url])
+                }
+
+                Loader {
+                    id: tabbedView
+                    objectName: "tabbedCommunications"
+                    readonly property var tabsModel: backendValue("tabbedCommunicationsModel", null)
+                    anchors.fill: parent
+                    visible: tabsModel !== null && tabsModel.hasSessions === true
+                    active: visible
+                    source: "TabbedCommunications/TabbedCommunicationView.qml"
+                    onVisibleChanged: if (visible) newActivityPanel.visible = false
+                }
+
+                KorvelNewActivityPanel {
+                    id: newActivityPanel
+                    anchors.fill: parent
+                    visible: false
+                    networkAvailable: isNetworkAvailable
+                    ownNumber: String(backendValue("loggedInUserPhoneNumber", ""))
+                    contactModel: visible ? contactModelSectionC : null
+                    favoritesModel: visible ? contactModelSectionCFavorites : null
+                    onSearchTextChanged: backend("searchTextChangedSectionC", [text])
+                    onSelfNumberRefused: {
+                        confirmationVisibleForGroupSelfNumber = true
+                        showBackendConfirmation(tag_group_add_self, "", "Cannot initiate group chat with self number.",
+                                                "OK", "")
+                    }
+                    onSendRequested: sendFromComposer(numbers, message)
+                    onAddNewContactRequested: backend("addNewContact", [text])
+                    onAddToExistingRequested: showAddToExistingContact(typedText, null)
+                    onContactCardRequested: backend("krwShowContactCard", [contact, edit])
+                    onAddNumberToContactRequested: backend("krwShowContactCardForAddExistingContact", [contact, number])
+                    onMergeContactRequested: backend("mergeContact", [contact, pending])
+                    onSendContactCardRequested: showCallModuleForContactShare(currentChatId)
+                    onNumberOfContactRequested: {
+                        var number = backend("krwGetContactPhoneNumber", [contact, key, index, false])
+                        if (number === undefined) {
+                            var numbers = contact.phoneNumbers()
+                            for (var i = 0; i < numbers.length; ++i) {
+                                if (numbers[i].key === key && numbers[i].index === index)
+                                    number = numbers[i].number
+                            }
+                        }
+                        if (number !== undefined)
+                            addNumber(number, contact)
+                    }
+                }
+
+                TesselSpinner {
+                    id: chatSpinner
+                    objectName: "chatLoadingSpinner"
+                    anchors.centerIn: parent
+                    size: 50
+                    color: KorvelSingleton.colorKorvelBlue
+                    visible: false
+                    z: 10
+                }
+            }
+        }
+
+        // Settings cover sections B and C; the tab strip stays.
+        Rectangle {
+            id: settingsPanel
+            objectName: "settingsPanel"
+            x: tabStrip.width
+            y: troubleshootBar.visible ? 32 : 0
+            width: parent.width - x
+            height: parent.height - y
+            visible: activeView.state === "oldSettingsView"
+            color: KorvelSingleton.colorKorvelWhite
+            readonly property var settingsModel: backendValue("settingsModel", null)
+            Text {
+                anchors.centerIn: parent
+                text: "Settings"
+                font.pixelSize: 16
+                color: KorvelSingleton.colorKorvelGray
+            }
+        }
+    }
+
+    Controls.Menu {
+        id: defaultNumberMenu
+        property var numbers: []
+        title: "Select a default number"
+        Repeater {
+            model: defaultNumberMenu.numbers
+            delegate: Controls.MenuItem {
+                text: modelData.number
+                onTriggered: popoverCallback(tag_change_defaultNumber, modelData)
+            }
+        }
+    }
+
+    Controls.ToolTip { id: toolTip }
+
+    OnboardingTessel {
+        id: onboarding
+        anchors.fill: parent
+        visible: onboardingVisible
+        z: 100
+        onDone: backend("doneOnboardingScreens")
     }
 }

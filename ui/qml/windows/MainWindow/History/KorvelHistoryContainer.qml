@@ -9,13 +9,17 @@ FocusScope {
     id: container
     objectName: "historyContainer"
 
-    property bool isCallHistory: false
-    property bool isChatHistory: false
-    property bool isVoicemailHistory: false
-    property bool isBLFView: false
-    property bool isMeetingRoomView: false
+    // The view the container shows, as the root names it; it sets the kind flags below.
+    property string historyView: ""
+    property bool isCallHistory: historyView === "callHistoryView"
+    property bool isChatHistory: historyView === "chatHistoryView"
+    property bool isVoicemailHistory: historyView === "voicemailHistoryView"
+    property bool isBLFView: historyView === "blfView"
+    property bool isMeetingRoomView: historyView === "conferenceView"
     property int previousCallFilter: Rules.Call
-    property bool isEditing: false
+    // Editing (multi-delete) mode.
+    property bool editing: false
+    readonly property bool isEditing: editing
     property var selectedItems: []
     property var selectedItemIds: []
     property string lastSelectedItem: ""
@@ -23,12 +27,14 @@ FocusScope {
     property var collapsedHeaders: []
 
     // The back end's objects; by default the main window's context properties.
-    property var window: typeof mainWindow !== "undefined" ? mainWindow : null
+    property var window: typeof rootWindow !== "undefined" && rootWindow ? rootWindow
+                        : typeof mainWindow !== "undefined" ? mainWindow : null
     property var timeline: typeof timelineModel !== "undefined" ? timelineModel : null
     property var historyModel: typeof proxyTimelineModel !== "undefined" ? proxyTimelineModel : null
     property var selection: typeof timelineSelectionHandler !== "undefined" ? timelineSelectionHandler : null
     property var activeCalls: window && window.activeCommsModel ? window.activeCommsModel : null
-    property int newVoicemails: typeof badgeHandler !== "undefined" && badgeHandler ? badgeHandler.voicemailCount : 0
+    property int newVoicemails: typeof badgeHandler !== "undefined" && badgeHandler && badgeHandler.voicemailCount
+                                ? badgeHandler.voicemailCount : 0
 
     readonly property int currentFilter: window ? window.timelinefilterflag : Rules.Call
     readonly property bool retrievalFailed: !timeline ? false
@@ -40,14 +46,17 @@ FocusScope {
                                       && !(isCallHistory && (activeCallCount > 0 || newVoicemails > 0))
 
     signal showCallModalInVoicemailMode()
+    signal sectionHeadersCollapsed()
 
+    // A kind switched on sets its filter; the filter from before comes back once no kind is on
+    // (one view's flag may go off before or after the next one's goes on).
     function setKind(on, filter) {
         if (!window)
             return
         if (on) {
             previousCallFilter = currentFilter
             window.setTimelineFilter(filter)
-        } else {
+        } else if (!isCallHistory && !isChatHistory && !isVoicemailHistory && !isBLFView && !isMeetingRoomView) {
             window.setTimelineFilter(previousCallFilter)
         }
     }
@@ -56,7 +65,7 @@ FocusScope {
     onIsBLFViewChanged: setKind(isBLFView, Rules.BLF)
     onIsMeetingRoomViewChanged: setKind(isMeetingRoomView, Rules.Meetings)
     onCurrentFilterChanged: clearCollapsedHeaders()
-    onIsEditingChanged: {
+    onEditingChanged: {
         selectedItems = []
         selectedItemIds = []
         clearCollapsedHeaders()
@@ -68,6 +77,14 @@ FocusScope {
     function editingQuestion(filter, ticked, total) { return Rules.editingDeletion(filter, ticked, total) }
 
     function clearCollapsedHeaders() { collapsedHeaders = [] }
+    // The root's names: a filter or search change shows every group again; the bar's delete
+    // starts the editing mode; the back end moves the focus here.
+    function collapseSectionHeaders() {
+        clearCollapsedHeaders()
+        sectionHeadersCollapsed()
+    }
+    function startEditing() { editing = true }
+    function setFocus(reason) { list.forceActiveFocus(reason) }
     function toggleHeader(text) {
         var headers = collapsedHeaders.slice()
         var at = headers.indexOf(text)
@@ -81,7 +98,7 @@ FocusScope {
     function cancelEditing() {
         selectedItems = []
         selectedItemIds = []
-        isEditing = false
+        editing = false
         refresh()
     }
     // The id a row is deleted by: the chat id of conversations, the message id otherwise.

@@ -1,0 +1,106 @@
+#include "outside/ulm/Simulator/SimulatorDemo.h"
+
+#include "outside/ulm/LoggingCategories.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Setting/Settings.h"
+#include "outside/ulm/Simulator/DemoData.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPointer>
+#include <QPixmap>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTimer>
+
+namespace Ulm {
+namespace {
+
+void copyPerson(const Demo::Person& person, Contacts::Contact& contact)
+{
+    contact.setNames(person.firstName, QString(), person.lastName, person.displayName());
+    contact.setAddress(person.address);
+    contact.setTypedEntries(person.numbers);
+    for (int group : person.groups)
+        contact.joinGroup(group);
+    contact.setFavourite(person.favourite);
+    contact.setSubscribed(true);
+    if (Presence::PresenceData* presence = contact.getPresence())
+        presence->setState(person.presence, person.note);
+}
+
+// The program's main window once it is on the screen.
+QQuickWindow* shownMainWindow()
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (quick && quick->inherits("QML::MainWindow") && quick->isVisible() && quick->isExposed())
+            return quick;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void SimulatorDemo::fill(Sessions::SessionManagerBase& session)
+{
+    const Demo::DemoData& data = Demo::DemoData::instance();
+    const QSharedPointer<Contacts::Contacts> store = session.contactsManager();
+    if (!store)
+        return;
+    if (Contacts::OwnContact* own = store->getOwnContact())
+        copyPerson(data.own, *own);
+    Setting::Settings::setKrwUserInfo(QStringLiteral("firstName"), data.own.firstName);
+    Setting::Settings::setKrwUserInfo(QStringLiteral("lastName"), data.own.lastName);
+    if (!data.own.company.isEmpty())
+        Setting::Settings::setKrwUserCompany(data.own.company);
+    for (const Demo::Group& group : data.groups)
+        store->putGroup(group.id, group.name);
+    for (const Demo::Person& person : data.contacts) {
+        auto contact = QSharedPointer<Contacts::Contact>::create(person.id);
+        copyPerson(person, *contact);
+        store->putContact(contact);
+    }
+    qCInfo(appUi).noquote() << QStringLiteral("simulator: demo data in the session: %1 contacts, %2 groups, %3 calls, "
+                                              "%4 chats, %5 voicemails")
+                                   .arg(data.contacts.size())
+                                   .arg(data.groups.size())
+                                   .arg(data.calls.size())
+                                   .arg(data.chats.size())
+                                   .arg(data.voicemails.size());
+}
+
+void SimulatorDemo::grabMainWindow(Sessions::SessionManagerBase& session, const QString& file)
+{
+    // Looks every 100 ms; once the window is there, it has a second to lay out and load its
+    // pictures before the grab.
+    auto* timer = new QTimer(&session);
+    timer->setInterval(100);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, file] {
+        QQuickWindow* window = shownMainWindow();
+        if (!window)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        QPointer<QQuickWindow> guarded = window;
+        QTimer::singleShot(1000, window, [guarded, file] {
+            if (!guarded)
+                return;
+            // The scene graph's own grab; where its back end cannot read its output back (the
+            // software renderer on the offscreen platform), the screen's picture of the window.
+            QImage picture = guarded->grabWindow();
+            if (picture.isNull() && guarded->screen())
+                picture = guarded->screen()->grabWindow(guarded->winId()).toImage();
+            if (!picture.isNull() && picture.save(file, "PNG"))
+                qCInfo(appUi).noquote() << QStringLiteral("simulator: main window picture saved to ") + file;
+            else
+                qCWarning(appUi).noquote() << QStringLiteral("simulator: main window picture (%1x%2) not saved to %3")
+                                                  .arg(picture.width())
+                                                  .arg(picture.height())
+                                                  .arg(file);
+        });
+    });
+    timer->start();
+}
+
+} // namespace Ulm

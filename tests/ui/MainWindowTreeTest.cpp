@@ -1,0 +1,206 @@
+// The main window's QML tree driven through its own controls: the view strip, the list column's
+// filter bar and the chat toasts.
+#include "outside/ulm/Client.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Setting/Settings.h"
+#include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
+
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Ulm::Setting::Settings;
+
+// A signed-in session's main window, activated and shown, on its first view.
+struct TreeWindow {
+    TreeWindow()
+        : client(new Ulm::Client(nullptr, nullptr))
+    {
+        Settings::reset();
+        client->setConfig(std::make_unique<Ulm::Configuration::Config>());
+        session = client->openSession(Ulm::Sessions::SessionParts());
+        windows.reset(new Utils::CommunicationsWindowManager(session));
+        factory.reset(new Providers::Factory(session, session->contactsManager(), windows.get(), session->ftController()));
+        window.reset(new QML::MainWindow(client.get(), factory.get(), nullptr, windows.get(), nullptr, false));
+        if (QQmlEngine* engine = window->engine())
+            QObject::connect(engine, &QQmlEngine::warnings, window.get(), [this](const QList<QQmlError>& errors) {
+                for (const QQmlError& error : errors)
+                    warnings << error.toString();
+            });
+        QSignalSpy ready(window.get(), &QML::MainWindow::activeViewReady);
+        activated = window->activate() && ready.wait(30000);
+        window->show();
+        exposed = QTest::qWaitForWindowExposed(window.get(), 30000);
+    }
+    ~TreeWindow()
+    {
+        window.reset();
+        factory.reset();
+        windows.reset();
+        client.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Settings::reset();
+    }
+    // Found through the visual tree as well: a repeater's items have no QObject parent.
+    QQuickItem* item(const char* name) const
+    {
+        const QString wanted = QLatin1String(name);
+        QList<QQuickItem*> queue{window->contentItem()};
+        while (!queue.isEmpty()) {
+            QQuickItem* next = queue.takeFirst();
+            if (next->objectName() == wanted)
+                return next;
+            queue << next->childItems();
+        }
+        return window->rootObject()->findChild<QQuickItem*>(wanted);
+    }
+    QObject* object(const char* name) const { return window->rootObject()->findChild<QObject*>(QLatin1String(name)); }
+    // A left click in the middle of the named item; false when the item is missing or hidden.
+    bool click(const char* name) const
+    {
+        QQuickItem* target = item(name);
+        if (!target || !target->isVisible())
+            return false;
+        // Rows place their items when polished, before the next frame: a grab renders one now.
+        window->grabWindow();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        return true;
+    }
+    QString state() const { return item("activeView")->state(); }
+
+    std::unique_ptr<Ulm::Client> client;
+    Ulm::Sessions::SessionManagerBase* session = nullptr;
+    std::unique_ptr<Utils::CommunicationsWindowManager> windows;
+    std::unique_ptr<Providers::Factory> factory;
+    std::unique_ptr<QML::MainWindow> window;
+    bool activated = false;
+    bool exposed = false;
+    QStringList warnings;
+};
+
+TEST(MainWindowTree, TheViewStripSwitchesViewsAndEachViewShowsItsList)
+{
+    TreeWindow t;
+    ASSERT_TRUE(t.activated);
+    ASSERT_TRUE(t.exposed);
+    QML::MainWindow& w = *t.window;
+    struct Case {
+        const char* button;
+        const char* view;
+        bool history;   // the history container shows
+        bool contacts;  // the contact lists show
+        bool settings;  // the settings cover the lists
+        const char* newButton;  // the search row's "New ..." link of this view, if any
+    };
+    const Case cases[] = {
+        {"tabButtonCalls", "callHistoryView", true, false, false, "newCallButton"},
+        {"tabButtonContacts", "contactsView", false, true, false, "newContactButton"},
+        {"tabButtonVoicemail", "voicemailHistoryView", true, false, false, "callVoicemailButton"},
+        {"tabButtonMeetings", "conferenceView", true, false, false, nullptr},
+        {"tabButtonSettings", "oldSettingsView", false, false, true, nullptr},
+        {"tabButtonMessages", "chatHistoryView", true, false, false, "newMessageButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        ASSERT_TRUE(t.click(c.button));
+        EXPECT_EQ(t.state(), QLatin1String(c.view));
+        EXPECT_EQ(w.currentViewName(), QLatin1String(c.view));
+        QQuickItem* history = t.item("historyContainer");
+        EXPECT_EQ(history->isVisible(), c.history);
+        if (c.history) {
+            EXPECT_EQ(history->property("historyView").toString(), QLatin1String(c.view));
+        }
+        EXPECT_EQ(t.item("contactLists")->isVisible(), c.contacts);
+        EXPECT_EQ(t.item("settingsPanel")->isVisible(), c.settings);
+        EXPECT_EQ(t.item("meetingsHeader")->isVisible(), QLatin1String(c.view) == QLatin1String("conferenceView"));
+        for (const char* link : {"newCallButton", "newContactButton", "callVoicemailButton", "newMessageButton"})
+            EXPECT_EQ(t.item(link)->isVisible(), c.newButton && qstrcmp(link, c.newButton) == 0) << link;
+    }
+    // Without busy-lamp support there is no BLF button.
+    EXPECT_FALSE(t.item("tabButtonBLF")->isVisible());
+    EXPECT_EQ(t.warnings, QStringList());
+}
+
+TEST(MainWindowTree, DeleteInTheCallFilterBarResetsTheFilterAndStartsEditing)
+{
+    TreeWindow t;
+    ASSERT_TRUE(t.activated);
+    ASSERT_TRUE(t.exposed);
+    QML::MainWindow& w = *t.window;
+    ASSERT_TRUE(t.click("tabButtonCalls"));
+    EXPECT_FALSE(t.item("filterBar")->isVisible());
+    ASSERT_TRUE(t.click("filterToggle"));
+    ASSERT_TRUE(t.item("filterBar")->isVisible());
+    ASSERT_TRUE(t.click("filterEntryMissed"));
+    EXPECT_EQ(w.callLogFilter(), 1);
+    ASSERT_TRUE(t.click("filterEntryDelete"));
+    EXPECT_EQ(w.callLogFilter(), 0);
+    EXPECT_TRUE(t.object("historyContainer")->property("editing").toBool());
+    // While editing, the bar takes no clicks.
+    ASSERT_TRUE(t.click("filterEntryPlaced"));
+    EXPECT_EQ(w.callLogFilter(), 0);
+    // Another view ends the editing; coming back finds the bar closed.
+    ASSERT_TRUE(t.click("tabButtonMessages"));
+    EXPECT_FALSE(t.object("historyContainer")->property("editing").toBool());
+    ASSERT_TRUE(t.click("tabButtonCalls"));
+    EXPECT_FALSE(t.item("filterBar")->isVisible());
+    // Hiding the bar puts its filter back to all.
+    ASSERT_TRUE(t.click("filterToggle"));
+    ASSERT_TRUE(t.click("filterEntryReceived"));
+    EXPECT_EQ(w.callLogFilter(), 3);
+    ASSERT_TRUE(t.click("filterToggle"));
+    EXPECT_FALSE(t.item("filterBar")->isVisible());
+    EXPECT_EQ(w.callLogFilter(), 0);
+    EXPECT_EQ(t.warnings, QStringList());
+}
+
+TEST(MainWindowTree, AChatMessageRaisesAToastUnlessItsChatIsOnScreen)
+{
+    TreeWindow t;
+    ASSERT_TRUE(t.activated);
+    ASSERT_TRUE(t.exposed);
+    QObject* root = t.window->rootObject();
+    root->setProperty("currentChatId", QStringLiteral("chat-1"));
+    auto receive = [&](const QString& message) {
+        QVariant toast;
+        QMetaObject::invokeMethod(root, "chatMessageReceived", Q_RETURN_ARG(QVariant, toast),
+                                  Q_ARG(QVariant, message), Q_ARG(QVariant, QStringLiteral("2145557878")),
+                                  Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
+        return toast.value<QObject*>();
+    };
+    t.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.window.get(), 30000));
+    EXPECT_EQ(receive(QStringLiteral("chat-1|on screen")), nullptr);
+    EXPECT_EQ(root->property("openChatToastCount").toInt(), 0);
+    // Another chat raises a toast with the text after the bar.
+    QObject* toast = receive(QStringLiteral("chat-2|hello|there"));
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->property("text").toString(), QStringLiteral("hello|there"));
+    EXPECT_EQ(toast->property("number").toString(), QStringLiteral("2145557878"));
+    EXPECT_EQ(root->property("openChatToastCount").toInt(), 1);
+    // The chat on screen while the window is hidden (another window took the focus) raises one too.
+    t.window->hide();
+    QWindow other;
+    other.resize(100, 100);
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 30000));
+    ASSERT_TRUE(t.window->property("windowHidden").toBool());
+    EXPECT_NE(receive(QStringLiteral("chat-1|while hidden")), nullptr);
+    EXPECT_EQ(root->property("openChatToastCount").toInt(), 2);
+    QMetaObject::invokeMethod(toast, "close");
+    EXPECT_EQ(root->property("openChatToastCount").toInt(), 1);
+    EXPECT_EQ(t.warnings, QStringList());
+}
+
+} // namespace

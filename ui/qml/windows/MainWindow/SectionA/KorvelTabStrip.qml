@@ -1,0 +1,93 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15 as Controls
+import "../../KorvelControls/"
+
+// The narrow strip of view buttons on the left of the main window.
+Rectangle {
+    id: strip
+    objectName: "tabStrip"
+    width: 40
+    color: KorvelSingleton.colorKorvelLightGray
+
+    // The current view's name (the state of the view item).
+    property string currentView: ""
+    property bool blfSupported: false
+    property var badges: null
+    property bool dialerOpen: false
+
+    // A view button was clicked: the view to show (empty for the dialer).
+    signal viewRequested(string view, bool clearSearch, bool resetContactSearch)
+    signal dialerToggled()
+
+    function badge(name) {
+        return badges && badges[name] !== undefined ? badges[name] : 0
+    }
+
+    Column {
+        anchors.fill: parent
+        Repeater {
+            model: [
+                { "name": "Messages", "short": "Msgs", "view": "chatHistoryView", "badge": "missedChatCount", "clear": true, "contactSearch": false },
+                { "name": "Calls", "short": "Calls", "view": "callHistoryView", "badge": "missedCallCount", "clear": true, "contactSearch": false },
+                { "name": "Contacts", "short": "Cont", "view": "contactsView", "badge": "", "clear": true, "contactSearch": true },
+                { "name": "Voicemail", "short": "VM", "view": "voicemailHistoryView", "badge": "voicemailCount", "clear": true, "contactSearch": true },
+                { "name": "Dialer", "short": "Dial", "view": "", "badge": "", "clear": false, "contactSearch": false },
+                { "name": "Meetings", "short": "Meet", "view": "conferenceView", "badge": "", "clear": false, "contactSearch": false },
+                { "name": "Settings", "short": "Set", "view": "oldSettingsView", "badge": "", "clear": false, "contactSearch": false },
+                { "name": "BLF", "short": "BLF", "view": "blfView", "badge": "blfContactOnCallCount", "clear": false, "contactSearch": false }
+            ]
+            delegate: Rectangle {
+                readonly property bool selected: modelData.view !== "" ? strip.currentView === modelData.view
+                                                                       : strip.dialerOpen
+                readonly property int count: modelData.badge !== "" ? strip.badge(modelData.badge) : 0
+                objectName: "tabButton" + modelData.name
+                visible: modelData.name !== "BLF" || strip.blfSupported
+                width: strip.width
+                height: visible ? strip.width : 0
+                color: selected ? KorvelSingleton.colorKorvelWhite
+                                : (mouse.containsMouse ? "#e8e8e8" : "transparent")
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData.name
+
+                Text {
+                    anchors.centerIn: parent
+                    text: modelData.short
+                    font.pixelSize: 10
+                    font.bold: parent.selected
+                    color: parent.selected ? KorvelSingleton.colorKorvelBlue : KorvelSingleton.colorKorvelBlack
+                }
+                Rectangle {
+                    visible: parent.count > 0
+                    anchors.top: parent.top
+                    anchors.right: parent.right
+                    anchors.margins: 3
+                    width: Math.max(14, badgeText.implicitWidth + 6)
+                    height: 14
+                    radius: 7
+                    color: KorvelSingleton.colorKorvelRed
+                    Text {
+                        id: badgeText
+                        anchors.centerIn: parent
+                        text: parent.parent.count > 99 ? "99+" : parent.parent.count
+                        color: "white"
+                        font.pixelSize: 9
+                    }
+                }
+                MouseArea {
+                    id: mouse
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: {
+                        if (modelData.view === "")
+                            strip.dialerToggled()
+                        else
+                            strip.viewRequested(modelData.view, modelData.clear, modelData.contactSearch)
+                    }
+                }
+                Controls.ToolTip.visible: mouse.containsMouse
+                Controls.ToolTip.delay: 500
+                Controls.ToolTip.text: modelData.name
+            }
+        }
+    }
+}

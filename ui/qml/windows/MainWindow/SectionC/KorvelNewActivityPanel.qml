@@ -1,0 +1,345 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15 as Controls
+import "../../KorvelControls/"
+import "ComposerRules.js" as Rules
+
+// The new-activity panel of the communication area: the new-chat composer, and the picker that
+// adds a number or a received contact card to an existing contact.
+Rectangle {
+    id: panel
+    objectName: "newActivityPanel"
+    color: KorvelSingleton.colorKorvelWhite
+
+    // "newChat" or "addToExisting".
+    property string mode: "newChat"
+    property bool networkAvailable: true
+    property alias ownNumber: chatRecipients.ownNumber
+    property alias recipients: chatRecipients
+    property var contactModel: null
+    property var favoritesModel: null
+    // Add-to-existing: the number shown in the header, or the contact from a received card.
+    property string pendingNumber: ""
+    property var pendingContact: null
+    // The contact whose numbers the pop-over lists.
+    property var selectedContact: null
+    property alias typedText: toField.text
+    property alias chatText: chatInput.text
+
+    signal searchTextChanged(string text)
+    signal selfNumberRefused()
+    signal sendRequested(var numbers, string message)
+    signal addNewContactRequested(string text)
+    signal addToExistingRequested()
+    signal contactCardRequested(var contact, bool edit)
+    signal addNumberToContactRequested(var contact, string number)
+    signal mergeContactRequested(var contact, var pending)
+    signal sendContactCardRequested()
+    signal numberOfContactRequested(var contact, int key, int index)
+
+    readonly property bool typingNumber: KorvelSingleton.isTelephoneNumber(toField.text)
+    readonly property bool chatInputEnabled: networkAvailable && (chatRecipients.count > 0 || toField.text !== "")
+
+    function reset() {
+        toField.text = ""
+        chatInput.text = ""
+        chatRecipients.clear()
+        selectedContact = null
+        pendingNumber = ""
+        pendingContact = null
+    }
+
+    // Enter in the field, or a click on the offered number.
+    function addTypedNumber() {
+        if (!typingNumber)
+            return false
+        if (!chatRecipients.addTyped(toField.text))
+            return false
+        toField.text = ""
+        return true
+    }
+
+    function addNumber(number, contact) {
+        if (!chatRecipients.add(number, contact))
+            return false
+        toField.text = ""
+        return true
+    }
+
+    // A contact clicked in the list: its one number joins; with more numbers a pop-over asks.
+    function contactClicked(contact) {
+        if (!contact)
+            return
+        if (mode === "addToExisting") {
+            if (pendingContact)
+                mergeContactRequested(contact, pendingContact)
+            else
+                addNumberToContactRequested(contact, KorvelSingleton.normalNumber(pendingNumber))
+            return
+        }
+        var numbers = typeof contact.phoneNumbers === "function" ? contact.phoneNumbers() : []
+        if (numbers.length === 1) {
+            addNumber(numbers[0].number, contact)
+        } else if (numbers.length > 1) {
+            selectedContact = contact
+            numberMenu.popup()
+        }
+    }
+
+    // The chat input's Enter: the recipients' numbers, or the typed text alone.
+    function send(message) {
+        var numbers = chatRecipients.numbers()
+        if (numbers.length === 0 && toField.text !== "")
+            numbers = [toField.text]
+        if (numbers.length === 0)
+            return false
+        sendRequested(numbers, message)
+        return true
+    }
+
+    ChatRecipients {
+        id: chatRecipients
+        onSelfNumberRefused: panel.selfNumberRefused()
+    }
+
+    // The recipient blocks and the "To:" field.
+    Item {
+        id: header
+        anchors.left: parent.left
+        anchors.right: parent.right
+        readonly property var placed: {
+            var widths = []
+            for (var i = 0; i < blocks.count; ++i)
+                widths.push(blocks.itemAt(i) ? blocks.itemAt(i).width : 0)
+            return Rules.layoutBlocks(widths, 160, header.width - 40)
+        }
+        height: panel.mode === "addToExisting" ? 64 : placed.headerHeight
+
+        Text {
+            x: 8
+            y: 23
+            text: panel.mode === "addToExisting" ? "Add " + panel.pendingNumber + " to:" : "To:"
+            font.pixelSize: 13
+        }
+        Repeater {
+            id: blocks
+            model: panel.mode === "newChat" ? chatRecipients.entries : []
+            delegate: Rectangle {
+                objectName: "recipientBlock"
+                readonly property var at: index < header.placed.blocks.length ? header.placed.blocks[index] : { "x": 0, "y": 0 }
+                x: at.x
+                y: at.y
+                height: 26
+                width: label.implicitWidth + 30
+                radius: 13
+                color: "#e6f0fa"
+                Text {
+                    id: label
+                    anchors.verticalCenter: parent.verticalCenter
+                    x: 8
+                    text: modelData.label
+                    font.pixelSize: 12
+                }
+                Text {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "×"
+                    MouseArea { anchors.fill: parent; onClicked: chatRecipients.removeAt(index) }
+                }
+            }
+        }
+        TextInput {
+            id: toField
+            objectName: "composerToField"
+            visible: panel.mode === "newChat"
+            x: header.placed.textField.x
+            y: header.placed.textField.y + 5
+            width: Math.max(160, header.width - x - 40)
+            font.pixelSize: 13
+            selectByMouse: true
+            Text {
+                anchors.fill: parent
+                visible: toField.text === ""
+                text: "Search / Enter number"
+                color: KorvelSingleton.colorKorvelGray
+                font.pixelSize: 13
+            }
+            onTextEdited: {
+                if (text === "(") {
+                    text = ""
+                    return
+                }
+                if (KorvelSingleton.isTelephoneNumber(text)) {
+                    var formatted = KorvelSingleton.reformatTypedNumber(text)
+                    if (formatted !== text && formatted !== "") {
+                        var cursor = KorvelSingleton.getCursorPosition(text, formatted, cursorPosition)
+                        text = formatted
+                        cursorPosition = cursor
+                    }
+                    panel.searchTextChanged(KorvelSingleton.normalNumber(text))
+                } else {
+                    panel.searchTextChanged(text)
+                }
+            }
+            Keys.onReturnPressed: panel.addTypedNumber()
+            Keys.onEnterPressed: panel.addTypedNumber()
+        }
+        Text {
+            objectName: "composerBackspace"
+            visible: panel.mode === "newChat" && toField.text !== ""
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            y: 22
+            text: "⌫"
+            MouseArea {
+                anchors.fill: parent
+                onClicked: {
+                    toField.text = toField.text.substring(0, toField.text.length - 1)
+                    panel.searchTextChanged(toField.text)
+                }
+            }
+        }
+    }
+
+    // The typed number, offered as a recipient.
+    Rectangle {
+        id: offeredNumber
+        objectName: "offeredNumber"
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: visible ? 30 : 0
+        visible: panel.mode === "newChat" && panel.typingNumber
+        color: "#f4f4f4"
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            x: 12
+            text: toField.text
+            font.pixelSize: 12
+        }
+        MouseArea { anchors.fill: parent; onClicked: panel.addTypedNumber() }
+    }
+
+    Row {
+        id: contactActions
+        anchors.top: offeredNumber.bottom
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        height: 24
+        visible: panel.mode === "newChat" && toField.text !== ""
+        KorvelHyperlinkLabel {
+            text: "Add to contact"
+            onButtonClicked: addToContactMenu.popup()
+        }
+    }
+
+    ListView {
+        id: contactList
+        objectName: "composerContactList"
+        anchors.top: contactActions.bottom
+        anchors.bottom: chatBar.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        clip: true
+        model: panel.contactModel
+        delegate: Rectangle {
+            width: contactList.width
+            height: 36
+            color: mouse.containsMouse ? "#f0f0f0" : "transparent"
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                x: 12
+                text: model.contact ? model.contact.name : (model.display !== undefined ? model.display : "")
+                font.pixelSize: 12
+            }
+            MouseArea {
+                id: mouse
+                anchors.fill: parent
+                hoverEnabled: true
+                acceptedButtons: Qt.LeftButton | Qt.RightButton
+                onClicked: {
+                    if (mouse.button === Qt.RightButton) {
+                        panel.selectedContact = model.contact
+                        contactMenu.popup()
+                    } else {
+                        panel.contactClicked(model.contact)
+                    }
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: chatBar
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: visible ? 44 : 0
+        visible: panel.mode === "newChat"
+        color: "#f7f7f7"
+        TextInput {
+            id: chatInput
+            objectName: "composerChatInput"
+            anchors.fill: parent
+            anchors.margins: 12
+            enabled: panel.chatInputEnabled
+            font.pixelSize: 13
+            Keys.onReturnPressed: if (panel.send(text)) text = ""
+            Keys.onEnterPressed: if (panel.send(text)) text = ""
+        }
+        Text {
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: "+"
+            font.pixelSize: 18
+            MouseArea { anchors.fill: parent; onClicked: attachMenu.popup() }
+        }
+    }
+
+    Controls.Menu {
+        id: numberMenu
+        title: "Select a number to message"
+        Repeater {
+            model: panel.selectedContact && typeof panel.selectedContact.phoneNumbers === "function"
+                   ? panel.selectedContact.phoneNumbers() : []
+            delegate: Controls.MenuItem {
+                text: modelData.number
+                onTriggered: panel.numberOfContactRequested(panel.selectedContact, modelData.key, modelData.index)
+            }
+        }
+    }
+    Controls.Menu {
+        id: contactMenu
+        Controls.MenuItem {
+            text: "View contact card"
+            onTriggered: panel.contactCardRequested(panel.selectedContact, false)
+        }
+        Controls.MenuItem {
+            text: "Edit contact"
+            enabled: panel.selectedContact !== null && !panel.selectedContact.isRemote
+            onTriggered: panel.contactCardRequested(panel.selectedContact, true)
+        }
+    }
+    Controls.Menu {
+        id: addToContactMenu
+        Controls.MenuItem {
+            text: "Save as new contact"
+            onTriggered: panel.addNewContactRequested(toField.text)
+        }
+        Controls.MenuItem {
+            text: "Add to existing contact"
+            enabled: !Rules.lettersOnly(toField.text)
+            onTriggered: panel.addToExistingRequested()
+        }
+    }
+    Controls.Menu {
+        id: attachMenu
+        Controls.MenuItem { text: "Send file"; enabled: false }
+        Controls.MenuItem { text: "Send contact"; onTriggered: panel.sendContactCardRequested() }
+        Controls.MenuItem {
+            text: "Send location"
+            onTriggered: panel.send(KorvelSingleton.locationMarker)
+        }
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick 2.15
+
+// The communication area's tabs: the bar on top and, for each tab, its communication page, shown
+// full width only while that tab is the active one.
+FocusScope {
+    id: view
+    objectName: "tabbedCommunicationView"
+
+    readonly property var tabsModel: rootWindow ? rootWindow.tabbedCommunicationsModel : null
+    property int currentIndex: 0
+
+    function setCurrent(index) {
+        currentIndex = index
+        if (tabsModel && typeof tabsModel.setCurrentIndex === "function")
+            tabsModel.setCurrentIndex(index)
+    }
+
+    Connections {
+        target: view.tabsModel
+        ignoreUnknownSignals: true
+        function onSelectNextTab() { tabBar.step(1) }
+        function onSelectPreviousTab() { tabBar.step(-1) }
+    }
+
+    TabBar {
+        id: tabBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        visible: !(rootWindow && rootWindow.isFullscreen)
+        height: visible ? 32 : 0
+        model: view.tabsModel
+        currentIndex: view.currentIndex
+        onCurrentRequested: view.setCurrent(index)
+        onMoveRequested: if (view.tabsModel && typeof view.tabsModel.moveTab === "function") view.tabsModel.moveTab(from, to)
+    }
+
+    Item {
+        anchors.top: tabBar.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        Repeater {
+            model: view.tabsModel
+            delegate: Loader {
+                readonly property var tabData: model.tabData !== undefined ? model.tabData : null
+                readonly property bool activeTab: tabData ? tabData.isActiveTab === true : index === view.currentIndex
+                anchors.fill: parent
+                visible: activeTab
+                active: true
+                source: "qrc:/windows/CommunicationsWindow/KorvelCommunicationUi.qml"
+                onActiveTabChanged: if (activeTab && view.activeFocus && item) item.forceActiveFocus()
+            }
+        }
+    }
+}
