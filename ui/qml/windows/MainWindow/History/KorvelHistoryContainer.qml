@@ -49,14 +49,17 @@ FocusScope {
     signal sectionHeadersCollapsed()
 
     // A kind switched on sets its filter; the filter from before comes back once no kind is on
-    // (one view's flag may go off before or after the next one's goes on).
+    // (one view's flag may go off before or after the next one's goes on) while the list still
+    // shows. A list that the root hides for another view leaves the filter as it is.
     function setKind(on, filter) {
         if (!window)
             return
         if (on) {
             previousCallFilter = currentFilter
-            window.setTimelineFilter(filter)
-        } else if (!isCallHistory && !isChatHistory && !isVoicemailHistory && !isBLFView && !isMeetingRoomView) {
+            if (currentFilter !== filter)
+                window.setTimelineFilter(filter)
+        } else if (visible && !isCallHistory && !isChatHistory && !isVoicemailHistory && !isBLFView
+                   && !isMeetingRoomView && currentFilter !== previousCallFilter) {
             window.setTimelineFilter(previousCallFilter)
         }
     }
