@@ -12,6 +12,8 @@
 #include "outside/ulm/Controllers/KrwChatController.h"
 #include "outside/ulm/KrwProvision/krw_error_handler.h"
 #include "outside/ulm/Models/Timeline.h"
+#include "outside/ulm/Models/TimelineDemo.h"
+#include "outside/ulm/Simulator/DemoData.h"
 #include "outside/ulm/Models/TimelineEntryChat.h"
 #include "outside/ulm/Models/TimelineEntryVoiceMail.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
@@ -723,6 +725,46 @@ TEST_F(MainWindowHistory, OnCallMatching)
     EXPECT_EQ(h.window->getActiveOnCallIconForPhoneNumber(""), "");
     calls.removeCall(incoming);
     EXPECT_FALSE(h.window->isActiveOnCallForPhoneNumber("5551234567"));
+}
+
+} // namespace
+
+namespace {
+
+// The demo run's history: every call, chat and voicemail of the demo data, newest first; a
+// voicemail downloads its recording into the user's private folder and plays it.
+TEST_F(MainWindowHistory, DemoHistoryFillsTheListsAndAVoicemailPlays)
+{
+    TestSupport::TempDir runtime("tessel-demo-runtime");
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    ::chmod(runtime.str().c_str(), 0700);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.str()));
+    {
+        const Ulm::Demo::DemoData& data = Ulm::Demo::DemoData::instance();
+        Ulm::Models::Timeline timeline(nullptr, nullptr, 1);
+        timeline.addEntries(Ulm::Models::TimelineDemo::entries(data, nullptr));
+        EXPECT_EQ(timeline.getTimelineEntryForType(TimelineEntry::Call).size(), data.calls.size());
+        EXPECT_EQ(timeline.getTimelineEntryForType(TimelineEntry::Chat).size(), data.chats.size());
+        const QList<TimelineEntry*> voicemails = timeline.getTimelineEntryForType(TimelineEntry::VoiceMail);
+        ASSERT_EQ(voicemails.size(), data.voicemails.size());
+        ASSERT_FALSE(voicemails.isEmpty());
+        for (int row = 1; row < timeline.rowCount(); ++row)
+            EXPECT_GE(timeline.index(row - 1).data(Ulm::Models::Timeline::TimestampRole).toDateTime(),
+                      timeline.index(row).data(Ulm::Models::Timeline::TimestampRole).toDateTime())
+                << "newest first, row " << row;
+
+        auto* voicemail = static_cast<TimelineEntryVoiceMail*>(voicemails.first());
+        voicemail->downloadMedia();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return voicemail->getMediaState() == int(TimelineEntryVoiceMail::MediaReadyToPlay); }, kWaitMs));
+        const QFileInfo audio(voicemail->mediaSource());
+        EXPECT_EQ(audio.absolutePath(), QML::MainWindow::temporaryVvmFolder());
+        EXPECT_EQ(audio.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        voicemail->playMedia();
+        EXPECT_EQ(voicemail->getMediaState(), int(TimelineEntryVoiceMail::MediaPlaying));
+        voicemail->stopMedia();
+    }
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "outside/ulm/Models/Timeline.h"
 
 #include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/Models/TimelineDemo.h"
 #include "outside/ulm/Models/TimelineEntryVoiceMail.h"
+#include "outside/ulm/Simulator.h"
+#include "outside/ulm/Simulator/DemoData.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 
 #include <QTimer>
@@ -9,11 +12,14 @@
 namespace Ulm {
 namespace Models {
 
-Timeline::Timeline(Sessions::SessionManagerBase* session, Contacts::Contacts*, int mode, QObject* parent)
+Timeline::Timeline(Sessions::SessionManagerBase* session, Contacts::Contacts* contacts, int mode, QObject* parent)
     : QAbstractListModel(parent)
     , m_Session(session)
     , m_Mode(mode)
 {
+    // The demo run's history is there from the start.
+    if (Simulator::scenario().demo)
+        addEntries(TimelineDemo::entries(Demo::DemoData::instance(), contacts));
 }
 
 int Timeline::rowCount(const QModelIndex& parent) const

@@ -1,5 +1,6 @@
 #include "outside/ulm/Models/TimelineEntryVoiceMail.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaPlayer>
@@ -65,6 +66,19 @@ void TimelineEntryVoiceMail::downloadMedia()
 {
     if (takeFailure(MediaDownloadFailed))
         return;
+    if (!m_Content.isEmpty() && !QFileInfo::exists(m_Source)) {
+        QDir().mkpath(m_DownloadFolder);
+        QFile::setPermissions(m_DownloadFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile file(QDir(m_DownloadFolder).filePath(getMessageId() + QStringLiteral(".wav")));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(m_Content) == m_Content.size()) {
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            if (m_Player && m_Source != file.fileName()) {
+                delete m_Player;
+                m_Player = nullptr;
+            }
+            m_Source = file.fileName();
+        }
+    }
     if (m_Source.isEmpty() || !QFileInfo::exists(m_Source)) {
         setState(MediaDownloadFailed);
         return;

@@ -45,6 +45,13 @@ public:
     // Control surface: the audio that a download fetches, and a failure for the next step that
     // can fail (MediaDownloadFailed, MediaPlayBackFailed, MediaPlayerMissing or MediaSaveFailed).
     void setMediaSource(const QString& wavPath) { m_Source = wavPath; }
+    // The audio as the server holds it: a download writes it into the folder as
+    // "<message id>.wav" (the folder made private to the user) and plays it from there.
+    void setMediaContent(const QByteArray& wav, const QString& folder)
+    {
+        m_Content = wav;
+        m_DownloadFolder = folder;
+    }
     QString mediaSource() const { return m_Source; }
     void failNext(MediaState failure) { m_Failure = failure; }
     QString savedTo() const { return m_SavedTo; }
@@ -75,6 +82,8 @@ private:
     MediaState m_State = MediaNone;
     MediaState m_Failure = MediaNone;
     QString m_Source;
+    QByteArray m_Content;
+    QString m_DownloadFolder;
     QString m_SavedTo;
     bool m_FaxOpened = false;
     QMediaPlayer* m_Player = nullptr;

@@ -24,7 +24,7 @@ Item {
 
     readonly property string name: entry ? Rules.rowName({
         type: kind, subType: entry.subType,
-        contactName: contact && contact.displayName !== undefined ? contact.displayName : "",
+        contactName: contact && contact.name !== undefined ? contact.name : "",
         userName: entry.userName, threadTitle: entry.threadTitle, adHocRoom: model.isAdHocRoom === true,
         participants: "", calledName: "", redirectedToHuntGroup: false,
         meetingType: entry.subType, meetingName: entry.userName }) : ""
