@@ -22,6 +22,23 @@ using Utils::Logger;
 
 namespace {
 
+// Stores an incoming copy of a stored message whose attachment list may have grown since the copy
+// was made (a download lists each row once its file is stored): the two lists are merged under
+// the store's lock, so the stored one is never cut back. A message not stored yet is added.
+Db::MailUpdateResult storeKeepingList(Db::DbManager* db, const Data::KrMail& mail)
+{
+    Db::MailUpdateResult r = db->mergeMail(mail.getMessageId(), [&](Data::KrMail& row) {
+        std::vector<std::string> list = MessagingUtils::Split(mail.getAttachments(), ",");
+        for (const std::string& aid : MessagingUtils::Split(row.getAttachments(), ","))
+            if (std::find(list.begin(), list.end(), aid) == list.end())
+                list.push_back(aid);
+        row = mail;
+        row.setAttachments(MessagingUtils::Join(list, ","));
+        return true;
+    });
+    return r.mail.hasMessageId() ? r : db->addUpdateMail(mail, "");
+}
+
 Logger& log() { return Logger::getInstance(); }
 bool debugEnabled() { return Logger::isLevelEnabledStatic(Enums::LogLevel::Debug); }
 const char* flag(bool value) { return value ? "1" : "0"; }
@@ -220,6 +237,7 @@ bool ImapAgent::parseFetchMessageResponseData(const std::string& response)
             continue;
 
         std::vector<Data::KrAttach> placeholders;
+        bool keepsRows = false;
         if (hasAttachments(items, headers, p)) {
             // A message fetched again keeps the rows it has: its list names the first row and
             // every other row whose file is stored. Only a message without rows gets a new
@@ -232,6 +250,7 @@ bool ImapAgent::parseFetchMessageResponseData(const std::string& response)
                     if (rows[i].hasId() && !rows[i].getFilename().empty())
                         list += "," + rows[i].getId();
                 mail.setAttachments(list);
+                keepsRows = true;
             } else {
                 Data::KrAttach placeholder;
                 placeholder.setId(
@@ -249,7 +268,8 @@ bool ImapAgent::parseFetchMessageResponseData(const std::string& response)
             continue;
         }
 
-        const Db::MailUpdateResult r = db()->addUpdateMail(mail, "");
+        // A message fetched again keeps what its download listed after the rows above were read.
+        const Db::MailUpdateResult r = keepsRows ? storeKeepingList(db(), mail) : db()->addUpdateMail(mail, "");
         log().debug(p + "krMail valid, mail added = " + flag(r.mailAdded) + ", mail updated = " + flag(r.mailUpdated) +
                     ", conv added = " + flag(r.convAdded) + ", conv updated = " + flag(r.convUpdated));
         if (r.mailAdded) {
@@ -340,7 +360,8 @@ void ImapAgent::parseFetchMessageHeaderResponseData(const std::string& response)
             value(headers, "Message-Source: "), Enums::NimMessageSource::OTHER_MSA))));
         if (debugEnabled())
             log().debug(p + "krMail updated to = " + mail.toString());
-        const Db::MailUpdateResult r = db()->addUpdateMail(mail, "");
+        // Its download may have listed a row since the message was read.
+        const Db::MailUpdateResult r = storeKeepingList(db(), mail);
         log().debug(p + "mail updated = " + flag(r.mailUpdated) + ", conv updated = " + flag(r.convUpdated));
         if (r.mailUpdated) {
             if (r.convUpdated)

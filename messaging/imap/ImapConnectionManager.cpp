@@ -160,6 +160,18 @@ void ImapConnectionManager::startAllConnections()
         mdn = mUserMdn;
         password = mUserPassword;
     }
+    // A run that ended between storing a message and its attachment's placeholder row left a list
+    // naming a row that does not exist: make the row, so that its download is asked for below. This
+    // comes before any agent runs: a sync that met the message without its row would give it another.
+    for (const Db::DbManager::MissingAttachRow& missing : Db::DbManager::getInstance()->getAttachIdsWithoutRow()) {
+        log().info("ImapConnectionManager::startAllConnections: attachment row made again, uid = " +
+                   std::to_string(missing.uid) + ", aid = " + missing.aid);
+        Data::KrAttach row;
+        row.setId(missing.aid);
+        row.setUid(missing.uid);
+        row.setMessageId(missing.mid);
+        Db::DbManager::getInstance()->addUpdateAttach(row);
+    }
     for (AgentSlot& slot : mSlots) {
         AgentFactory factory;
         {
@@ -197,17 +209,6 @@ void ImapConnectionManager::startAllConnections()
     }
     log().debug("ImapConnectionManager::startAllConnections: queueing idle command");
     enqueue(IdleSlot, new IdleCommand(), 1, "startAllConnections");
-    // A run that ended between storing a message and its attachment's placeholder row left a list
-    // naming a row that does not exist: make the row, so that its download is asked for below.
-    for (const Db::DbManager::MissingAttachRow& missing : Db::DbManager::getInstance()->getAttachIdsWithoutRow()) {
-        log().info("ImapConnectionManager::startAllConnections: attachment row made again, uid = " +
-                   std::to_string(missing.uid) + ", aid = " + missing.aid);
-        Data::KrAttach row;
-        row.setId(missing.aid);
-        row.setUid(missing.uid);
-        row.setMessageId(missing.mid);
-        Db::DbManager::getInstance()->addUpdateAttach(row);
-    }
     // Downloads asked for before the last run ended lived in its queue only: ask again for
     // every message whose attachments have no file yet.
     for (uint32_t uid : Db::DbManager::getInstance()->getUidsOfUnfetchedAttach()) {

@@ -3,6 +3,7 @@
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Logging/Controller.h"
 
+#include "outside/ulm/Sessions/SessionScript.h"
 #include "outside/ulm/Simulator.h"
 
 #include <QAction>
@@ -126,6 +127,10 @@ Sessions::SessionManagerBase* Client::openSession(const Sessions::SessionParts& 
             }
         });
     }
+    if (!Simulator::scenario().sessions.isEmpty())
+        (new Sessions::SessionScript(m_Session, Simulator::scenario().sessions, Simulator::scenario().stepDelayMs,
+                                     m_Session))
+                ->start();
     scheduleNextStep();
     return m_Session;
 }

@@ -75,6 +75,7 @@ Scenario Simulator::readScenario(const QString& iniPath)
     s.steps = ini.value(QStringLiteral("steps")).toStringList().join(QLatin1Char(','));
     number("stepDelayMs", s.stepDelayMs);
     number("presenceRequests", s.presenceRequests);
+    s.sessions = ini.value(QStringLiteral("sessions")).toStringList().join(QLatin1Char(','));
     s.number = digitsOf(s.number);
     return s;
 }

@@ -50,6 +50,9 @@ struct Scenario {
     // session change of the step before, then stepDelayMs.
     QString steps;
     int stepDelayMs = 200;
+    // Calls and chats played on each opened session (steps of Sessions::SessionScript, comma-
+    // separated), one every stepDelayMs.
+    QString sessions;
     // Users who ask to see the signed-in user's presence, a second after each session opened.
     int presenceRequests = 0;
     // The demo run: the device is remembered (as rememberedSignIn) and each session opens with

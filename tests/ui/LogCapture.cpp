@@ -5,36 +5,49 @@
 #include <QList>
 #include <QPair>
 
+#include <atomic>
+#include <mutex>
+
 namespace UiTest {
 
 namespace {
+// Lines may come from pool threads (background clean-ups) while the test reads them.
+std::mutex capturedMutex;
 QList<QPair<QtMsgType, QString>> captured;
-QtMessageHandler previous = nullptr;
+std::atomic<QtMessageHandler> previous{nullptr};
 
 void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     TestSupport::SecretSearch::inspect(message.toStdString(), "program log line");
-    captured.append({type, message});
-    if (previous && type != QtDebugMsg && type != QtInfoMsg)
-        previous(type, context, message);
+    {
+        std::lock_guard<std::mutex> lock(capturedMutex);
+        captured.append({type, message});
+    }
+    const QtMessageHandler next = previous.load();
+    if (next && type != QtDebugMsg && type != QtInfoMsg)
+        next(type, context, message);
 }
 } // namespace
 
 LogCapture::LogCapture()
 {
-    captured.clear();
+    {
+        std::lock_guard<std::mutex> lock(capturedMutex);
+        captured.clear();
+    }
     previous = qInstallMessageHandler(handler);
 }
 
 LogCapture::~LogCapture()
 {
-    qInstallMessageHandler(previous);
+    qInstallMessageHandler(previous.load());
     previous = nullptr;
 }
 
 QStringList LogCapture::lines(QtMsgType type) const
 {
     QStringList result;
+    std::lock_guard<std::mutex> lock(capturedMutex);
     for (const auto& line : captured) {
         if (line.first == type)
             result << line.second;
@@ -67,6 +80,7 @@ int LogCapture::countStart(QtMsgType type, const QString& text) const
 
 void LogCapture::clear()
 {
+    std::lock_guard<std::mutex> lock(capturedMutex);
     captured.clear();
 }
 

@@ -423,6 +423,7 @@ TEST_F(MainWindowHistory, ChatMessageFromUnknownSenderGetsATemporaryContact)
 {
     History h;
     h.session->contactsManager()->putContact("7", "Ann", "5551234567");
+    const int madeBefore = h.session->contactsManager()->calls().filter("createContact").size();
     h.window->chatMessageReceived("555-123-4567", {"me"}, "c1|<b>hi</b>");
     h.window->chatMessageReceived("5559876543", {"me", "bob"}, "c2|yo");
     h.window->chatMessageReceived("5559876543", {"me"}, "c2|again");
@@ -434,7 +435,8 @@ TEST_F(MainWindowHistory, ChatMessageFromUnknownSenderGetsATemporaryContact)
     EXPECT_NE(part(toasts[1], 3), "none");
     EXPECT_NE(part(toasts[1], 3), part(toasts[0], 3)) << "the stored contact for a known number";
     EXPECT_EQ(part(toasts[1], 3), part(toasts[2], 3)) << "one temporary contact per sender";
-    EXPECT_EQ(h.session->contactsManager()->calls().filter("createContact"), QStringList{"createContact -1"});
+    EXPECT_EQ(h.session->contactsManager()->calls().filter("createContact").size(), madeBefore + 1)
+        << "one temporary contact for the one unknown sender";
 }
 
 // ---- Voicemail playback and temporary files

@@ -14,6 +14,7 @@
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
 #include "ui/pc/TesselApplication.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
@@ -63,9 +64,11 @@ Ulm::Sessions::SessionManagerBase* signIn(QStringList& failures, bool settingsOn
 // A call under way in the session's window manager.
 void startCall(Ulm::Sessions::SessionManagerBase* session, int callId)
 {
-    auto* call = new Utils::CommunicationSessionUiData(session, callId);
-    call->setActive(true);
-    app()->commWindowManager()->addUiData(call);
+    auto* call = new Ulm::MediaEngine::Call(callId);
+    call->setState(3);
+    session->commsSessionController()->startSession(
+            session->contactsManager()->putContact(QStringLiteral("caller"), QStringLiteral("Caller"), QString()),
+            Ulm::Controllers::CommunicationSession::Call, true, 0, call);
 }
 
 QPushButton* button(Dialogs::MessageWindow* box, const QString& text)

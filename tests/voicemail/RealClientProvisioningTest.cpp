@@ -379,6 +379,9 @@ TEST_F(RealClientProvisioning, ProvisionedTestOnAStoredAccountSetsTheStateSilent
 TEST_F(RealClientProvisioning, ResetEmptiesTheStoreAndItsFiles)
 {
     provision();
+    // Each event travels on its own thread: the next is raised only once this one has arrived, so
+    // the order below is the order of raising.
+    ASSERT_TRUE(listener.waitFor(1));
     storeVoicemail("a", 5);
     const std::filesystem::path file = dir / "attachments" / "VA_a_Audio.amr.enc";
     ASSERT_TRUE(std::filesystem::exists(file));

@@ -260,12 +260,13 @@ void Application::cbSessionClosed(Ulm::Sessions::SessionManagerBase&)
 
 Utils::CommunicationsWindowManager* Application::createCommunicationsWindowManager()
 {
-    return new Utils::CommunicationsWindowManager(m_CurrentSession, this);
+    return new Utils::CommunicationsWindowManager(
+            nullptr, m_CurrentSession ? m_CurrentSession->contactsManager() : QSharedPointer<Ulm::Contacts::Contacts>(), m_PreferencesWatcher, this);
 }
 
 bool Application::initializeCommunicationsWindowManager()
 {
-    return m_CommWindowManager && m_CommWindowManager->Initialize(m_ProvidersFactory);
+    return m_CommWindowManager && m_CommWindowManager->Initialize(m_CurrentSession, m_ProvidersFactory);
 }
 
 void Application::showLoggedInWindow()

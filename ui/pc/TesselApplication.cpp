@@ -397,7 +397,9 @@ void TesselApplication::forceQuit()
 Utils::CommunicationsWindowManager* TesselApplication::createCommunicationsWindowManager()
 {
     // The opening of a settings page from a communication window comes with the preferences.
-    return new Utils::CommunicationsWindowManager(m_CurrentSession, this);
+    return new Utils::CommunicationsWindowManager(m_NotificationManager,
+                                                  m_CurrentSession ? m_CurrentSession->contactsManager() : QSharedPointer<Ulm::Contacts::Contacts>(),
+                                                  m_PreferencesWatcher, this);
 }
 
 bool TesselApplication::initializeCommunicationsWindowManager()
@@ -412,7 +414,7 @@ bool TesselApplication::initializeCommunicationsWindowManager()
                     &Ulm::Controllers::CommsSessionController::closeLastSessionWithChatOnly);
     else
         Ulm::nullReceiver("(m_CurrentSession->commsSessionController())");
-    return m_CommWindowManager && m_CommWindowManager->Initialize(m_ProvidersFactory);
+    return m_CommWindowManager && m_CommWindowManager->Initialize(m_CurrentSession, m_ProvidersFactory);
 }
 
 void TesselApplication::showLoggedInWindow()
@@ -422,7 +424,7 @@ void TesselApplication::showLoggedInWindow()
     if (m_LoginWindow)
         delete m_LoginWindow.data();
 
-    QSharedPointer<Ulm::Contacts::Contacts> contacts = m_CurrentSession ? m_CurrentSession->contactsManager() : nullptr;
+    QSharedPointer<Ulm::Contacts::Contacts> contacts = m_CurrentSession ? m_CurrentSession->contactsManager() : QSharedPointer<Ulm::Contacts::Contacts>();
     if (contacts) {
         if (QML::MainWindow* main = qmlMainWindow())
             main->loadSetupProfileImage();

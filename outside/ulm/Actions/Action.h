@@ -24,6 +24,7 @@ public:
         SetAsFavorite = 16,
         RemoveFromFavorites = 17,
         ViewProfile = 18,
+        EditProfile = 19,
         AddToContacts = 20,
         Subscribe = 21,
         Unsubscribe = 22,
@@ -42,16 +43,25 @@ public:
     static bool isCommunicationAction(int id);
     static bool isContactCardAction(int id);
 
-    // Carries the action out (the stand-in counts and reports it).
+    bool isEnabled() const { return m_Enabled; }
+    void setEnabled(bool enabled);
+
+    // Carries the action out. The stand-in counts it and, when a provider owns the action, adds
+    // it with the provider's action source to the provider's record of triggers.
     void trigger(const ActionData& data);
     int triggerCount() const { return m_TriggerCount; }
 
+public slots:
+    void trigger();
+
 signals:
     void triggered(int id);
+    void enabledChanged(bool enabled);
 
 private:
     Id m_Id;
     int m_TriggerCount = 0;
+    bool m_Enabled = true;
 };
 
 } // namespace Actions

@@ -1,5 +1,9 @@
 #include "outside/ulm/Actions/ActionsProviderFactory.h"
 
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+
+#include <QPointer>
+
 namespace Ulm {
 namespace Actions {
 
@@ -15,7 +19,17 @@ ActionsProviderFactory::ActionsProviderFactory(Sessions::SessionManagerBase* ses
 
 Provider* ActionsProviderFactory::createActionsProvider(QObject* parent, bool, Configuration::Config*) const
 {
-    return new Provider(parent);
+    auto* provider = new Provider(parent);
+    if (m_Session) {
+        QPointer<Sessions::SessionManagerBase> session = m_Session;
+        QObject::connect(provider, &Provider::actionStarted, provider,
+                         [session](const ActionData& data, const QString& number) {
+                             if (session)
+                                 emit session->communicationStarted(data.getId(), number, data.getChatType(),
+                                                                    data.getMessage());
+                         });
+    }
+    return provider;
 }
 
 } // namespace Actions

@@ -5,7 +5,10 @@
 #include "outside/ulm/Actions/Source.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
+#include <QPointer>
+#include <QString>
 
 namespace Ulm {
 namespace Actions {
@@ -16,6 +19,17 @@ namespace Actions {
 class Provider : public QObject {
     Q_OBJECT
 public:
+    // One triggered action as the stand-in records it: the action data and the source the
+    // provider had at that moment (when the source is a contact: its id, its name, and the
+    // number held at the data's key and index).
+    struct Trigger {
+        ActionData data;
+        Source* source = nullptr;
+        QString contactId;
+        QString contactName;
+        QString number;
+    };
+
     using QObject::QObject;
 
     void setDefaultCallAction(Action::Id id) { m_DefaultCallAction = id; }
@@ -24,20 +38,28 @@ public:
     QList<Action::Id> acceptedActions() const { return m_Accepted; }
     void setActionSource(Source* source) { m_Source = source; }
     Source* actionSource() const { return m_Source; }
-    // The provider's action of that id, or null. Control surface: addAction offers one.
-    Action* getActionById(int id) const
+    // The provider's action of that id made so far (by addAction or getActionById), or null.
+    Action* findAction(Action::Id id) const { return m_Actions.value(int(id)).data(); }
+    // Carries out the action of that id on the source (the stand-in records the id).
+    void triggerAction(Action::Id id) { m_Triggered << id; }
+    QList<Action::Id> triggeredActions() const { return m_Triggered; }
+    // Control surface: the provider offers an action, enabled or not.
+    Action* addAction(Action::Id id, bool enabled)
     {
-        for (Action* action : m_Actions)
-            if (action->getId() == id)
-                return action;
-        return nullptr;
-    }
-    Action* addAction(Action::Id id)
-    {
-        auto* action = new Action(id, this);
-        m_Actions << action;
+        QPointer<Action>& action = m_Actions[int(id)];
+        if (!action)
+            action = new Action(id, this);
+        action->setEnabled(enabled);
         return action;
     }
+
+    // The action of that id when the provider offers it (an accepted id the core has not
+    // withheld), owned by the provider; null otherwise.
+    Action* getActionById(Action::Id id);
+    // The action a double click or Enter carries out; null when none.
+    void setDefaultAction(Action::Id id) { m_DefaultAction = id; }
+    Action* getDefaultAction();
+    void triggerDefaultAction();
 
     // Control surface: the user chose an action the program carries out, or one that needs the
     // program's confirmation.
@@ -46,17 +68,30 @@ public:
     {
         emit actionConfirmationRequired(action, data, source);
     }
+    // Control surface: the core does not offer the action (for this source or this user).
+    void withholdAction(Action::Id id) { m_Withheld << id; }
+    // What the provider's actions were triggered with, oldest first.
+    QList<Trigger> triggers() const { return m_Triggers; }
+    void clearTriggers() { m_Triggers.clear(); }
+    void recordTrigger(const ActionData& data);
 
 signals:
     void actionTriggered(Ulm::Actions::ActionData& actionData, Ulm::Actions::Source& source);
     void actionConfirmationRequired(Ulm::Actions::Action& action, Ulm::Actions::ActionData& actionData,
                                     Ulm::Actions::Source& source);
+    // A triggered action reached the core, with the number it is for when the source is a
+    // contact (the simulated session starts the call or chat).
+    void actionStarted(const Ulm::Actions::ActionData& actionData, const QString& number);
 
 private:
     Action::Id m_DefaultCallAction = Action::InvalidId;
+    Action::Id m_DefaultAction = Action::InvalidId;
     QList<Action::Id> m_Accepted;
+    QList<Action::Id> m_Triggered;
+    QList<Action::Id> m_Withheld;
+    QMap<int, QPointer<Action>> m_Actions;
     Source* m_Source = nullptr;
-    QList<Action*> m_Actions;
+    QList<Trigger> m_Triggers;
 };
 
 } // namespace Actions

@@ -1,8 +1,14 @@
 #pragma once
 
 #include <QList>
+#include <QString>
+
+class QObject;
 
 namespace Ulm {
+namespace Configuration {
+class Config;
+}
 namespace Actions {
 
 // What an action works on: a contact, a timeline entry, a participant, a session, or a composite
@@ -26,18 +32,38 @@ private:
 class SourceComposite : public Source {
 public:
     QList<Source*> getSources() const { return m_Sources; }
-    void addSource(Source* source) { m_Sources << source; }
+    void addSource(Source* source) { addSource(source, false); }
+    // A source already held is not added twice; the flag (the core's "notify") is not used here.
+    void addSource(Source* source, bool)
+    {
+        if (source && !m_Sources.contains(source))
+            m_Sources << source;
+    }
+    void removeSource(Source* source, bool = false) { m_Sources.removeAll(source); }
+    void reset() { m_Sources.clear(); }
 
 private:
     QList<Source*> m_Sources;
 };
 
 class ContactSourceComposite : public SourceComposite {
+public:
+    ContactSourceComposite() = default;
+    ContactSourceComposite(Configuration::Config*, QObject*) {}
 };
 
 class ActiveCommsSourceComposite : public SourceComposite {
 public:
+    ActiveCommsSourceComposite() = default;
+    ActiveCommsSourceComposite(Configuration::Config*, const QString& ownIdentity, QObject*)
+        : m_OwnIdentity(ownIdentity)
+    {
+    }
     int getSourceType() const override { return ActiveCommsSource; }
+    QString ownIdentity() const { return m_OwnIdentity; }
+
+private:
+    QString m_OwnIdentity;
 };
 
 } // namespace Actions

@@ -1,5 +1,7 @@
 #include "outside/ulm/ApiProvider/Controller.h"
 
+#include "outside/ulm/ApiProvider/ConnectorModel.h"
+
 #include <QStringListModel>
 
 namespace Ulm {
@@ -33,7 +35,7 @@ QAbstractItemModel* Controller::getModel(int id)
     if (id != 1)
         return nullptr;
     if (!m_Model)
-        m_Model = new QStringListModel(this);
+        m_Model = new ConnectorModel(this);
     return m_Model;
 }
 

@@ -1,5 +1,7 @@
 #include "outside/ulm/Communications/KrMessageHandler.h"
 
+#include "outside/ulm/Utils/PhoneNumberParser.h"
+
 #include <QFile>
 
 namespace Ulm {
@@ -34,9 +36,15 @@ QByteArray KrMessageHandler::decryptAttachment(KorvelMessaging::Data::KrAttachme
     return found->content;
 }
 
+QString KrMessageHandler::getConversationId(const QString& number) const
+{
+    return QStringLiteral("conv:") + Utils::PhoneNumberParser::normalizePhoneNumber(number);
+}
+
 bool KrMessageHandler::markAllMessagesReadForConversation(const QString& conversationId)
 {
     m_Calls << QStringLiteral("markAllMessagesReadForConversation ") + conversationId;
+    m_MarkedRead << conversationId;
     return true;
 }
 

@@ -30,8 +30,12 @@ public:
     // Writes the plain content of the attachment at its path and returns it (empty when unknown
     // or when the file cannot be written).
     QByteArray decryptAttachment(KorvelMessaging::Data::KrAttachment attachment);
+    // The conversation with one number ("conv:" and the normalised number in the stand-in).
+    QString getConversationId(const QString& number) const;
+    // Marking all messages of a conversation, or one message, read (recorded for tests).
     bool markAllMessagesReadForConversation(const QString& conversationId);
     bool markMessageAsRead(const QString& messageId);
+    QStringList markedRead() const { return m_MarkedRead; }
     void resetMessageData() { m_Attachments.clear(); }
 
     // Control surface.
@@ -52,6 +56,7 @@ private:
     };
     QHash<QString, Stored> m_Attachments;
     QStringList m_Calls;
+    QStringList m_MarkedRead;
 };
 
 } // namespace Communications

@@ -1,5 +1,7 @@
 #include "outside/ulm/Configuration/Config.h"
 
+#include "outside/ulm/Utils/PhoneNumberParser.h"
+
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -31,6 +33,22 @@ void Config::setValue(int key, const QString& name, const QVariant& value)
 {
     m_Values.insert(key, value);
     m_Names.insert(key, name);
+}
+
+bool Config::isPremiumCode(const QString& number) const
+{
+    QString text = Utils::PhoneNumberParser::normalizePhoneNumber(number);
+    if (text.startsWith(QLatin1String("+1")))
+        text.remove(0, 2);
+    else if (text.startsWith(QLatin1Char('1')))
+        text.remove(0, 1);
+    if (text.isEmpty())
+        return false;
+    for (const QString& code : m_PremiumCodes) {
+        if (!code.isEmpty() && text.startsWith(code))
+            return true;
+    }
+    return false;
 }
 
 QString Config::getXml() const

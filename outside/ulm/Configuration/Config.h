@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace Ulm {
@@ -27,12 +28,18 @@ public:
     // A value with its provisioning name (such as "sip-password"), as the XML text shows it.
     void setValue(int key, const QString& name, const QVariant& value);
 
+    // Premium-rate numbers: the normalised number, a leading "+1" or "1" dropped, starts with
+    // one of the codes ("900" and "976" unless set).
+    virtual bool isPremiumCode(const QString& number) const;
+    void setPremiumCodes(const QStringList& codes) { m_PremiumCodes = codes; }
+
     // The configuration as the provisioning document: <config><item key="…" name="…">value</item>…
     QString getXml() const;
 
 private:
     QHash<int, QVariant> m_Values;
     QHash<int, QString> m_Names;
+    QStringList m_PremiumCodes{QStringLiteral("900"), QStringLiteral("976")};
 };
 
 } // namespace Configuration

@@ -1,5 +1,9 @@
 #include "outside/ulm/Contacts/Contact.h"
 
+#include "outside/ulm/Utils/PhoneNumberParser.h"
+
+#include <QStringList>
+
 namespace Ulm {
 namespace Contacts {
 
@@ -7,6 +11,28 @@ Contact::Contact(const QString& id, QObject* parent)
     : IContact(parent)
     , m_Id(id)
 {
+}
+
+void Contact::getPropertyKeyAndIndexForNumber(const QString& number, int& key, int& index) const
+{
+    // The keys under which the stand-in keeps numbers: the field kinds and the temporary key 90.
+    static const int numberKeys[] = {WorkPhone, MobilePhone, HomePhone, Extension, Pager, ConferencePhone, 90};
+    const QString wanted = Utils::PhoneNumberParser::normalizePhoneNumber(number);
+    if (!wanted.isEmpty()) {
+        for (int candidate : numberKeys) {
+            const QVariant value = m_Properties.value(candidate);
+            const QStringList list =
+                    value.type() == QVariant::StringList ? value.toStringList() : QStringList(value.toString());
+            for (int i = 0; i < list.size(); ++i) {
+                if (Utils::PhoneNumberParser::normalizePhoneNumber(list.at(i)) == wanted) {
+                    key = candidate;
+                    index = i;
+                    return;
+                }
+            }
+        }
+    }
+    index = -1;
 }
 
 void Contact::setOwnContact(bool own)

@@ -67,7 +67,13 @@ public:
             emit presenceRequestAnswered();
     }
     void setTemporary(bool temporary) override { m_Temporary = temporary; }
-    bool isTemporary() const { return m_Temporary; }
+    bool isTemporary() const override { return m_Temporary; }
+    QString defaultPhoneNumber() const override { return m_DefaultPhoneNumber; }
+    void setDefaultPhoneNumber(const QString& number) { m_DefaultPhoneNumber = number; }
+    void setDisplayName(const QString& name) override { m_DisplayName = name; }
+    // Looks through the numeric properties in key order; numbers match when their normalised
+    // forms are equal.
+    void getPropertyKeyAndIndexForNumber(const QString& number, int& key, int& index) const override;
     void acceptPresenceRequest() override
     {
         ++m_AcceptCalls;
@@ -111,6 +117,7 @@ private:
     bool m_HasPresence = true;
     mutable Presence::PresenceData* m_Presence = nullptr;
     bool m_Temporary = false;
+    QString m_DefaultPhoneNumber;
     int m_UnsubscribeCalls = 0;
 };
 

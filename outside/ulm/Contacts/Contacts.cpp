@@ -2,6 +2,9 @@
 
 #include "outside/ulm/Models/ContactListModel.h"
 #include "outside/ulm/Models/PresenceRequestsModel.h"
+#include "outside/ulm/Utils/PhoneNumberParser.h"
+
+#include <QStringList>
 
 namespace Ulm {
 namespace Contacts {
@@ -103,7 +106,62 @@ void Contacts::removeGroup(int id)
 ContactPtr Contacts::createContact(int type)
 {
     m_Calls << QStringLiteral("createContact %1").arg(type);
-    return ContactPtr(new Contact(QString()));
+    ContactPtr contact(new Contact(QString()));
+    m_Created << contact;
+    return contact;
+}
+
+IContact* Contacts::getContact(int id) const
+{
+    if (id == 0)
+        return m_Own;
+    return m_Contacts.value(QString::number(id)).data();
+}
+
+namespace {
+
+// A number as the carrier dials it at home: normalised, a leading "+1" or "1" of an 11-digit
+// number dropped.
+QString nationalForm(const QString& number)
+{
+    QString text = Utils::PhoneNumberParser::normalizePhoneNumber(number);
+    if (text.startsWith(QLatin1String("+1")))
+        text.remove(0, 2);
+    else if (text.size() == 11 && text.startsWith(QLatin1Char('1')))
+        text.remove(0, 1);
+    return text;
+}
+
+} // namespace
+
+ContactPtr Contacts::getContactByPhoneNumberKorvel(const QString& number, bool) const
+{
+    // The core's lookup is looser than a contact's own key-and-index query: it compares the
+    // national forms, so "+15551234567" finds the holder of "5551234567".
+    const QString wanted = nationalForm(number);
+    if (wanted.isEmpty())
+        return ContactPtr();
+    for (const ContactPtr& contact : m_Contacts) {
+        for (const int key : {27, 28, 29, 30, 31, 58, 90}) {
+            const QVariant value = contact->getPropertyValue(key);
+            const QStringList list =
+                    value.type() == QVariant::StringList ? value.toStringList() : QStringList(value.toString());
+            for (const QString& held : list) {
+                if (!held.isEmpty() && nationalForm(held) == wanted)
+                    return contact;
+            }
+        }
+    }
+    return ContactPtr();
+}
+
+ContactPtr Contacts::createAndAddTemporaryContact()
+{
+    m_Calls << QStringLiteral("createAndAddTemporaryContact");
+    auto contact = QSharedPointer<Contact>::create(QString::number(-1 - m_Temporary.size()));
+    contact->setTemporary(true);
+    m_Temporary << contact;
+    return contact;
 }
 
 ContactPtr Contacts::putContact(const QString& id, const QString& name, const QString& address)

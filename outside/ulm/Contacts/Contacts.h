@@ -42,13 +42,23 @@ public:
     // The stored contact with the same address, null when none.
     ContactPtr getSimilarContact(const ContactPtr& contact, bool stored) const;
     ContactPtr getContact(const QString& id) const { return m_Contacts.value(id); }
+    // By integer id; 0 is the user's own contact.
+    IContact* getContact(int id) const;
+    // The stored contact that holds the number, null when none. It compares national forms (a
+    // leading "+1" dropped), more loosely than a contact's own key-and-index query. The flag (the
+    // core's "search the directory too") is not used here.
+    ContactPtr getContactByPhoneNumberKorvel(const QString& number, bool searchDirectory) const;
+    // A new temporary contact that the store knows (not listed); ids -1, -2, ... in turn.
+    ContactPtr createAndAddTemporaryContact();
     // The first stored contact whose property of the given field number reads value as text.
     ContactPtr getContactByField(int field, const QString& value) const;
     // The stored contact of an address: the same address, or with loose true the same digits.
     ContactPtr lookup(const QString& address, bool loose) const;
     void removeContact(const ContactPtr& contact);
-    // A new contact that is not in the store (type -1: no particular kind).
+    // A new contact that is not in the store (type -1: no particular kind). The store keeps it
+    // alive until it goes, so a caller may hold it by plain pointer.
     ContactPtr createContact(int type);
+    QList<ContactPtr> temporaryContacts() const { return m_Temporary; }
 
     // The store's list models by number: 3 all contacts, 0x1003 the favourites, 0x8000 the
     // executives, 132 the pending presence requests; null for any other number.
@@ -83,6 +93,8 @@ private:
     QMap<QString, ContactPtr> m_Contacts;
     QMap<int, IGroup*> m_Groups;
     QStringList m_Calls;
+    QList<ContactPtr> m_Created;
+    QList<ContactPtr> m_Temporary;
 };
 
 } // namespace Contacts

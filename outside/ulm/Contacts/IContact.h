@@ -25,6 +25,7 @@ class IContact : public QObject, public Actions::Source
     Q_PROPERTY(QString name READ getDisplayName NOTIFY changed)
     Q_PROPERTY(QString jid READ getAddress NOTIFY changed)
     Q_PROPERTY(bool isOwnContact READ isOwnContact CONSTANT)
+    Q_PROPERTY(QString defaultPhoneNumber READ defaultPhoneNumber NOTIFY changed)
     Q_PROPERTY(QString firstName READ getFirstName NOTIFY changed)
     Q_PROPERTY(QString lastName READ getLastName NOTIFY changed)
 
@@ -100,6 +101,16 @@ public:
     // A contact that asked to see the user's presence is temporary until the request is accepted;
     // accepting completes the request in the core.
     virtual void setTemporary(bool temporary) = 0;
+    virtual bool isTemporary() const { return false; }
+    // The number chosen when the contact was made a favourite; empty when none.
+    virtual QString defaultPhoneNumber() const { return QString(); }
+    virtual void setDisplayName(const QString&) {}
+    // Numbers by property key and index within the key (a key may hold a list of numbers).
+    // The text at (key, index), empty when there is none.
+    virtual QString getPropertyText(int key, int index) const;
+    // Where the contact holds the number: the caller presets key and index; the index becomes
+    // negative when the contact does not hold it.
+    virtual void getPropertyKeyAndIndexForNumber(const QString& number, int& key, int& index) const;
     virtual void acceptPresenceRequest() = 0;
     // The contact's presence (state, note, picture); null when the core keeps none for it.
     virtual Presence::PresenceData* getPresence() const { return nullptr; }

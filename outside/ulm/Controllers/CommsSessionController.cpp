@@ -1,5 +1,8 @@
 #include "outside/ulm/Controllers/CommsSessionController.h"
 
+#include "outside/ulm/Controllers/ChatInterface.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Simulator.h"
 
@@ -25,6 +28,43 @@ bool CommsSessionController::handleTelAndCalltoUrl(const QString& url)
 void CommsSessionController::setTelAndCalltoAnswer(bool answer)
 {
     answerOverride() = answer ? 1 : 0;
+}
+
+QList<CommunicationSession*> CommsSessionController::sessions() const
+{
+    QList<CommunicationSession*> result;
+    for (const QPointer<CommunicationSession>& session : m_Sessions)
+        if (session && !session->hasEnded())
+            result << session;
+    return result;
+}
+
+void CommsSessionController::updateSession(CommunicationSession* session)
+{
+    m_Calls << QStringLiteral("updateSession %1").arg(session ? session->getState() : 0);
+    if (session)
+        emit sessionModified(session);
+}
+
+CommunicationSession* CommsSessionController::startSession(Contacts::ContactPtr contact, uint state, bool incoming,
+                                                           int mode, MediaEngine::Call* call, ChatInterface* chat)
+{
+    auto* session = new CommunicationSession(std::move(contact), this);
+    session->setIncoming(incoming);
+    session->setInitialState(state);
+    session->setCallObject(call);
+    session->setChatObject(chat);
+    m_Sessions << session;
+    emit sessionCreated(session, incoming, mode);
+    return session;
+}
+
+void CommsSessionController::endSession(CommunicationSession* session)
+{
+    if (!session || session->hasEnded())
+        return;
+    emit sessionRemoved(session);
+    session->end();
 }
 
 } // namespace Controllers

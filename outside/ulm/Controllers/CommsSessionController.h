@@ -1,11 +1,21 @@
 #pragma once
 
+#include "outside/ulm/Contacts/IContact.h"
+
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 namespace Ulm {
+namespace MediaEngine {
+class Call;
+}
 namespace Controllers {
+
+class ChatInterface;
+class CommunicationSession;
 
 // Runs the communication sessions (calls, chats) of a signed-in session. The stand-in records
 // what reaches its slots.
@@ -21,7 +31,25 @@ public:
     bool isApiInitiatingCommunication() const { return m_ApiInitiating; }
     QStringList calls() const { return m_Calls; }
 
+    // The live sessions, in creation order.
+    QList<CommunicationSession*> sessions() const;
+    // The core brings the session up to date after the program handled a state change.
+    void updateSession(CommunicationSession* session);
+
+    // Control surface: a new session with the contact in the given state (sub-state bits, not
+    // announced as a change) and its call and chat objects (taken over), announced with
+    // sessionCreated(session, incoming, contact-card mode); and its end.
+    CommunicationSession* startSession(Contacts::ContactPtr contact, uint state, bool incoming, int mode = 0,
+                                       MediaEngine::Call* call = nullptr, ChatInterface* chat = nullptr);
+    void endSession(CommunicationSession* session);
+
 signals:
+    void sessionCreated(Ulm::Controllers::CommunicationSession* session, bool incoming, int mode);
+    void showUiForSession(Ulm::Controllers::CommunicationSession* session, bool forceShowWindow);
+    void sessionRemoved(Ulm::Controllers::CommunicationSession* session);
+    void sessionModified(Ulm::Controllers::CommunicationSession* session);
+    void failedToAddContacts(QStringList contacts);
+    void changeHubVisibility(Ulm::Controllers::CommunicationSession* session, bool visible);
     void callStarting(int callId);
     void groupCommunicationError(int max, bool existingSession);
     // A communication asks to bring the program forward from the background.
@@ -44,6 +72,7 @@ public slots:
 private:
     bool m_ApiInitiating = false;
     QStringList m_Calls;
+    QList<QPointer<CommunicationSession>> m_Sessions;
 };
 
 } // namespace Controllers

@@ -1,38 +1,143 @@
 #pragma once
 
+#include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Actions/Source.h"
 #include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/Controllers/ChatInterface.h"
+#include "outside/ulm/MediaEngine/Call.h"
 
+#include <QFlags>
 #include <QObject>
+#include <QPointer>
+#include <QStringList>
 
 namespace Ulm {
 namespace Controllers {
 
-// One call or chat with a contact; an action source of the active communications.
+// One call, chat, conference, room or history entry with a contact; an action source of the
+// active communications. The stand-in keeps its state in memory; tests and the session script
+// drive it through the control surface at the end.
 class CommunicationSession : public QObject, public Actions::Source {
     Q_OBJECT
+    Q_PROPERTY(uint state READ getState NOTIFY stateChanged)
+    Q_PROPERTY(bool chatActive READ isChatActive NOTIFY chatActiveChanged)
 public:
-    explicit CommunicationSession(Contacts::ContactPtr contact, QObject* parent = nullptr)
-        : QObject(parent), m_Contact(std::move(contact))
-    {
-    }
+    // The session's sub-states, as bits. QML reads them as CommunicationSession.Chat and so on.
+    enum SessionSubStateFlag : uint {
+        None = 0,
+        Chat = 1,
+        Call = 2,
+        Share = 4,
+        GroupChat = 8,
+        Voicemail = 16,
+        BLF = 32,
+        Meetings = 64,
+    };
+    Q_ENUM(SessionSubStateFlag)
+    Q_DECLARE_FLAGS(SessionSubState, SessionSubStateFlag)
+
+    explicit CommunicationSession(Contacts::ContactPtr contact, QObject* parent = nullptr);
+    ~CommunicationSession() override;
+
     Contacts::ContactPtr getContact() const { return m_Contact; }
     // Whether the session has a call, and that call's state (3: in the call).
-    bool callActive() const { return m_CallActive; }
-    int getCallState() const { return m_CallState; }
+    bool callActive() const;
+    int getCallState() const;
+
+    uint getState() const { return m_State; }
+    MediaEngine::Call* getCall() const { return m_CallObject; }
+    // The chat object, or null for a session without chat.
+    QObject* getChat() const;
+    bool isIncoming() const { return m_Incoming; }
+    bool isTransferred() const { return m_Transferred; }
+    // A call without video and without chat.
+    bool isOnlyAudioCall() const;
+    // The core shows this session without the program's own window (a call taken on another device).
+    bool isUiSuppressed() const { return m_UiSuppressed; }
+    bool getHasAssociatedFirstCall() const { return m_HasAssociatedFirstCall; }
+    bool hasAssociatedFirstCall() const { return m_HasAssociatedFirstCall; }
+    bool isVorraSession() const { return m_Vorra; }
+    bool isCrossLaunchSession() const { return m_CrossLaunch; }
+    bool isChatActive() const { return m_ChatActive; }
+    void setChatActive(bool active);
+    void acceptChat() { m_Calls << QStringLiteral("acceptChat"); }
+    void ignoreChat() { m_Calls << QStringLiteral("ignoreChat"); }
+    void closeChat() { m_Calls << QStringLiteral("closeChat"); }
+    void acceptExternalShareInvitation() { m_Calls << QStringLiteral("acceptExternalShareInvitation"); }
+    void setActionsProvider(Actions::Provider* provider);
+    Actions::Provider* actionsProvider() const { return m_ActionsProvider; }
 
     // Control surface.
-    void setCall(bool active, int state)
-    {
-        m_CallActive = active;
-        m_CallState = state;
-    }
+    void setCall(bool active, int state);
+    // Gives the session a call object (owned) or a chat object (owned); null removes it.
+    void setCallObject(MediaEngine::Call* call);
+    void setChatObject(ChatInterface* chat);
+    ChatInterface* chatObject() const { return m_ChatObject; }
+    void setIncoming(bool incoming) { m_Incoming = incoming; }
+    void setTransferred(bool transferred) { m_Transferred = transferred; }
+    void setUiSuppressed(bool suppressed) { m_UiSuppressed = suppressed; }
+    void setHasAssociatedFirstCall(bool has);
+    void setVorraSession(bool on) { m_Vorra = on; }
+    void setCrossLaunchSession(bool on) { m_CrossLaunch = on; }
+    // Moves the session to a new state and announces it with the old one.
+    void changeState(uint newState);
+    // Sets the state without announcing it (a session as the core creates it), and announces the
+    // state it has as a change from oldState.
+    void setInitialState(uint state) { m_State = state; }
+    void announceStateFrom(uint oldState);
+    // The session ends: it announces that, then goes on the next turn of the event loop.
+    void end();
+    bool hasEnded() const { return m_Ended; }
+    // What the program asked of the session, in order.
+    QStringList calls() const { return m_Calls; }
+
+signals:
+    // (session, old state, new state, incoming, transferred); queued receivers need the
+    // registered metatypes, which the constructor makes sure of.
+    void sessionStateChanged(Ulm::Controllers::CommunicationSession* session, uint oldState, uint newState,
+                             bool incoming, bool transferred);
+    void stateChanged();
+    void aboutToBeDestroyed();
+    void chatActiveChanged(bool active);
+    void hasAssociatedFirstCallChanged();
+    void callStateChanged();
+    void callChanged();
+    void callTypeChanged();
+    void contactChanged();
+    void participantUpdated();
+    void activated();
+    void dismissed(uint where, QString byName);
+    void contactCardModeChanged(int mode);
+    void showContactUrl();
+    void videoCallDowngraded();
+    void showChatInRightPane(bool visible);
+    void showGuestNotification(Ulm::Controllers::CommunicationSession* session, Ulm::Contacts::ContactPtr contact,
+                               bool isGuest);
+    void hideGuestNotification(Ulm::Controllers::CommunicationSession* session, Ulm::Contacts::ContactPtr contact);
+    void callOpened();
+    void callClosed();
 
 private:
     Contacts::ContactPtr m_Contact;
     bool m_CallActive = false;
     int m_CallState = 0;
+    uint m_State = None;
+    QPointer<MediaEngine::Call> m_CallObject;
+    QPointer<ChatInterface> m_ChatObject;
+    QPointer<Actions::Provider> m_ActionsProvider;
+    bool m_Incoming = false;
+    bool m_Transferred = false;
+    bool m_UiSuppressed = false;
+    bool m_HasAssociatedFirstCall = false;
+    bool m_Vorra = false;
+    bool m_CrossLaunch = false;
+    bool m_ChatActive = false;
+    bool m_Ended = false;
+    QStringList m_Calls;
 };
 
 } // namespace Controllers
 } // namespace Ulm
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Ulm::Controllers::CommunicationSession::SessionSubState)
+Q_DECLARE_METATYPE(Ulm::Controllers::CommunicationSession*)

@@ -37,7 +37,7 @@ QString FileLogger::logFolder(const QString& dataFolder)
 
 bool FileLogger::open(const QString& dataFolder)
 {
-    QMutexLocker lock(&m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     if (m_File.isOpen())
         m_File.close();
     // The log carries phone numbers and addresses: folder and file are the user's alone.
@@ -53,13 +53,13 @@ bool FileLogger::open(const QString& dataFolder)
 
 void FileLogger::close()
 {
-    QMutexLocker lock(&m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     m_File.close();
 }
 
 QString FileLogger::filePath() const
 {
-    QMutexLocker lock(&m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     return m_File.fileName();
 }
 
@@ -73,9 +73,11 @@ void FileLogger::removeLogFiles(const QString& dataFolder)
 
 void FileLogger::write(Level level, const QByteArray& loggerName, const std::string& text)
 {
+    // The local time is read under the lock too: the C library's time-zone set-up behind it is
+    // not safe to run on two threads at once.
+    std::lock_guard<std::mutex> lock(m_Mutex);
     const QByteArray prefix = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' '
             + levelName(level) + ' ' + loggerName + ' ';
-    QMutexLocker lock(&m_Mutex);
     if (m_File.isOpen()) {
         m_File.write(prefix);
         m_File.write(text.data(), static_cast<qint64>(text.size()));

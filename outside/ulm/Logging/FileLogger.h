@@ -4,9 +4,9 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QMutex>
 #include <QString>
 
+#include <mutex>
 #include <string>
 
 namespace Ulm {
@@ -33,7 +33,8 @@ public:
 private:
     FileLogger() = default;
 
-    mutable QMutex m_Mutex;
+    // A standard mutex, whose locking the thread checker sees (Qt's contended path it does not).
+    mutable std::mutex m_Mutex;
     QFile m_File;
 };
 

@@ -120,7 +120,18 @@ public:
     // The user's data folder (empty while the core has no data folder).
     QString getDataPath() const { return m_DataPath; }
     bool isNetworkAvailable() const { return m_NetworkAvailable; }
+    bool networkAvailable() const { return m_NetworkAvailable; }
+    // Control surface: the connection is lost (true) or restored (false).
+    void setReconnecting(bool reconnecting)
+    {
+        m_NetworkAvailable = !reconnecting;
+        emit reconnectionStateChanged(reconnecting ? 1 : 0);
+        emit sessionReconnectionChanged(this, reconnecting);
+    }
     void setNetworkAvailable(bool available) { m_NetworkAvailable = available; }
+    // Whether the session has chat (its XMPP part); on unless a test turns it off.
+    bool isXmppEnabled() const { return m_XmppEnabled; }
+    void setXmppEnabled(bool enabled) { m_XmppEnabled = enabled; }
     // The windowing model of the other desktop client, in which the core places the main window.
     bool isSfbWindowingModelEnabled() const { return m_SfbWindowingModel; }
     void setSfbWindowingModelEnabled(bool enabled) { m_SfbWindowingModel = enabled; }
@@ -161,11 +172,19 @@ public:
 
 signals:
     void callStarting(int callId, bool accepted);
+    // An action of one of the session's providers started a call (4, 5, 6) or a chat (3) to the
+    // number (empty when the source held none there); the simulated network acts on it.
+    void communicationStarted(int actionId, const QString& number, int chatType, const QString& message);
     void guestJoinLinkReceived(const QString& link);
     void rovaOrConferoAuthorizationFailed();
     void outlookFirstRunDialogAccepted(bool contacts, bool calendar);
     // The connection to the service was lost or came back.
     void reconnectionStateChanged(int state);
+    // The same with the session and whether it is reconnecting now (setReconnecting emits both).
+    void sessionReconnectionChanged(Ulm::Sessions::SessionManagerBase* session, bool reconnecting);
+    // A meeting's guest link was copied, or made anew.
+    void guestLinkCopied();
+    void guestLinkReset();
     void sendVoicemailList(QList<Ulm::Data::Call::TimeLineInfo*> list);
     void deletedVoicemailMessage(const QString& id, Ulm::Communications::DeleteStatus status);
     void voicemailHeardFlagChanged(const QString& id, const bool& heard);
@@ -209,6 +228,7 @@ private:
     Controllers::Search::SignalMediator* m_SearchSignals = nullptr;
     QString m_DataPath;
     bool m_NetworkAvailable = true;
+    bool m_XmppEnabled = true;
     bool m_SfbWindowingModel = false;
     bool m_ForcedLogout = false;
     QStringList m_Calls;

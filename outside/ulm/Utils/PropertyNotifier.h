@@ -4,6 +4,8 @@
 #include <QMetaType>
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <QVariant>
 
 namespace Ulm {
 namespace Utils {
@@ -17,26 +19,37 @@ class PropertyNotifier : public QObject
 public:
     PropertyNotifier(QObject* object, const char* propertyName, QMetaType::Type type,
                      QObject* parent = nullptr);
+    // Chained: watches the property of whatever object the parent notifier holds now, and
+    // follows it when the parent's object changes (for example the microphone state of the call
+    // that a session holds at the moment). The parent notifier is also the Qt parent.
+    PropertyNotifier(PropertyNotifier* parentNotifier, const char* propertyName, QMetaType::Type type);
 
     // The watched value read as a bool (false without an object) and as a QObject pointer
     // (null when the property holds no object).
     virtual bool getAsBool() const;
     virtual QObject* getAsObject() const;
+    int getAsInt() const { return read().toInt(); }
+    QString getAsString() const { return read().toString(); }
+    QVariant getAsVariant() const { return read(); }
 
 
 signals:
     void changed(bool value);
     void changed(QObject* value);
+    void changed(QString value);
 
 private slots:
     void onPropertyChanged();
 
 private:
     QVariant read() const;
+    void bind(QObject* object);
+    void onParentObjectChanged(QObject* object);
 
     QPointer<QObject> m_Object;
     QByteArray m_PropertyName;
     QMetaType::Type m_Type;
+    QMetaObject::Connection m_Connection;
 };
 
 } // namespace Utils

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +72,27 @@ size_t mediaFiles(const std::map<uint32_t, std::vector<std::string>>& served)
     return files;
 }
 
+// A picture as a failure shows it: the served part it is, or its size and first byte.
+std::string describe(const std::multiset<std::string>& pictures,
+                     const std::map<uint32_t, std::vector<std::string>>& served)
+{
+    std::string text = "{";
+    for (const std::string& picture : pictures) {
+        std::string name = std::to_string(picture.size()) + " bytes";
+        if (!picture.empty()) {
+            char first[8];
+            std::snprintf(first, sizeof first, "%02x", unsigned(static_cast<unsigned char>(picture[0])));
+            name += " from 0x" + std::string(first);
+        }
+        for (const auto& [uid, parts] : served)
+            for (size_t i = 0; i < parts.size(); ++i)
+                if (parts[i] == picture)
+                    name = "part " + std::to_string(i) + " of uid " + std::to_string(uid);
+        text += " " + name + ";";
+    }
+    return text + " }";
+}
+
 std::string env(const char* name)
 {
     const char* value = std::getenv(name);
@@ -89,7 +111,10 @@ size_t filesIn(const std::string& dir)
 
 // The child: opens the client on the store (the account set up on the first run), points the IMAP
 // agents at the parent's server and syncs until the walk's marks are stored and every picture is
-// on disk. Exit 0 when done, 3 when the store did not open, 4 on time-out.
+// on disk under its row. A file is written just before its row is stored, so a full count of files
+// alone is not the end: a child leaving then would leave that row without its file, and the next
+// child, finding every file, would leave before the download asked for at its start.
+// Exit 0 when done, 3 when the store did not open, 4 on time-out.
 TEST(DISABLED_ImapCrashChild, SyncsUntilDone)
 {
     const std::string dir = env("TESSEL_IMAP_CHILD_DIR");
@@ -120,7 +145,8 @@ TEST(DISABLED_ImapCrashChild, SyncsUntilDone)
     db = KorvelMessaging::Db::DbManager::getInstance();
     // Generous: a sanitizer build on a loaded machine is many times slower.
     for (const auto end = Clock::now() + std::chrono::seconds(300); Clock::now() < end;) {
-        if (db->getImapConfig().getMaxPrimaryXmcr() != 0 && filesIn(attachDir) == files)
+        if (db->getImapConfig().getMaxPrimaryXmcr() != 0 && filesIn(attachDir) == files &&
+            db->getUidsOfUnfetchedAttach().empty())
             std::_Exit(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -241,21 +267,51 @@ TEST_F(ImapCrash, KilledFirstSyncsResumeWithEveryMessageAndPictureExactlyOnce)
               std::to_string(total) + "|" + std::to_string(total) + "\n");
     EXPECT_EQ(childQuery("SELECT MaxPrimaryXmcr, MaxSecondaryXmcr FROM ImapConfig;"), "70|12\n");
 
-    // Every picture decrypts to the bytes served, each once.
+    // Every picture decrypts to the bytes its message was served with, each part once, and each
+    // file on disk belongs to a row.
     KorvelMessaging::Db::DbManager* db = KorvelMessaging::Db::DbManager::getInstance();
     ASSERT_TRUE(db->init(childDir.str(), Key));
-    std::multiset<std::string> stored, expected;
-    for (const std::string& line : MessagingUtils::Split(childQuery("SELECT Path, Filename FROM KrAttach WHERE Size > 0;"), "\n")) {
+    std::map<uint32_t, std::multiset<std::string>> stored;
+    std::string rowsWithoutFile;
+    // A missing path or name reads "-" (char 45): the splitting below drops empty fields.
+    const std::string attachRows =
+        childQuery("SELECT Uid, Aid, CASE WHEN length(Path) > 0 THEN Path ELSE char(45) END, "
+                   "CASE WHEN length(Filename) > 0 THEN Filename ELSE char(45) END FROM KrAttach;");
+    for (const std::string& line : MessagingUtils::Split(attachRows, "\n")) {
         const auto fields = MessagingUtils::Split(line, "|");
-        ASSERT_EQ(fields.size(), 2u) << line;
-        const std::vector<uint8_t> data = db->readAttachFile(fields[0], fields[1]);
-        stored.insert(std::string(data.begin(), data.end()));
+        ASSERT_EQ(fields.size(), 4u) << line;
+        if (fields[3] == "-") {
+            rowsWithoutFile += " " + line;
+            continue;
+        }
+        const std::vector<uint8_t> data = db->readAttachFile(fields[2], fields[3]);
+        stored[uint32_t(std::stoul(fields[0]))].insert(std::string(data.begin(), data.end()));
     }
     KorvelMessaging::Db::DbManager::deleteInstance();
-    for (const auto& [uid, parts] : served)
-        expected.insert(parts.begin(), parts.end());
-    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(rowsWithoutFile, "");
+    for (const auto& [uid, parts] : served) {
+        const std::multiset<std::string> expected(parts.begin(), parts.end());
+        EXPECT_TRUE(stored[uid] == expected) << "uid " << uid << ": stored " << describe(stored[uid], served)
+                                             << ", served " << describe(expected, served);
+    }
     EXPECT_EQ(filesIn(childDir.str() + "/attach"), files);
+
+    // Each message's list names its attachment rows, each once: a picture left out of it is never
+    // shown.
+    std::map<std::string, std::multiset<std::string>> listed, rowIds;
+    for (const std::string& line : MessagingUtils::Split(childQuery("SELECT Uid, Attachments FROM KrMail;"), "\n")) {
+        const auto fields = MessagingUtils::Split(line, "|");
+        ASSERT_FALSE(fields.empty()) << line;
+        if (fields.size() > 1)
+            for (const std::string& aid : MessagingUtils::Split(fields[1], ","))
+                listed[fields[0]].insert(aid);
+    }
+    for (const std::string& line : MessagingUtils::Split(childQuery("SELECT Uid, Aid FROM KrAttach;"), "\n")) {
+        const auto fields = MessagingUtils::Split(line, "|");
+        ASSERT_EQ(fields.size(), 2u) << line;
+        rowIds[fields[0]].insert(fields[1]);
+    }
+    EXPECT_EQ(listed, rowIds);
 
     // The child leaves without running exit handlers, so a sanitizer's report would not show in its
     // exit status: its output is read instead.

@@ -461,6 +461,15 @@ TEST_F(ImapSync, IncomingMediaFillsTheRowThenAddsRowsAndSurvivesACutAnswer)
     EXPECT_EQ(query("SELECT Aid, ContentType, Size FROM KrAttach ORDER BY Size;"), rows);
     EXPECT_EQ(query("SELECT Attachments FROM KrMail;"), attachments);
     EXPECT_EQ(recorder(ImapAgent::IncomingMms)->commands().size(), 1u);
+
+    // A download may list a row it filled after a fetch of the message read the rows (that fetch
+    // saw the row without its file): the fetch keeps the row in the list.
+    std::vector<KorvelMessaging::Data::KrAttach> stored = db->getAttachByUid(40);
+    ASSERT_EQ(stored.size(), 3u);
+    stored.back().setFilename("");
+    db->addUpdateAttach(stored.back());
+    ASSERT_TRUE(agent.parseFetchMessageResponseData(arrival));
+    EXPECT_EQ(query("SELECT Attachments FROM KrMail;"), attachments);
 }
 
 } // namespace

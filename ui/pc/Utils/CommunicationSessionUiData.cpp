@@ -1,28 +1,616 @@
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 
+#include "outside/ulm/Contacts/Contact.h"
+#include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Setting/Settings.h"
+#include "outside/ulm/Utils/SettingsValueString.h"
+#include "ui/pc/Providers/BrandedImageProvider.h"
+#include "ui/pc/Providers/ConfigXML.h"
+#include "ui/pc/Providers/MediaAudioHelper.h"
+#include "ui/pc/Providers/ProfilePictureHelper.h"
+#include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/Actions/CommunicationsWindowMenuActions.h"
+#include "ui/pc/Utils/Assertions.h"
+#include "ui/pc/Utils/CommunicationSessionUiHelper.h"
+#include "ui/pc/Utils/Menu/MenuBarHandler.h"
+#include "ui/pc/Utils/Menu/MenuModel.h"
+#include "ui/pc/libqml/window/Window.h"
 
 namespace Utils {
 namespace {
 
+using Session = Ulm::Controllers::CommunicationSession;
+
 constexpr int kUserSettingConfirmEndingCommunications = 35;
+constexpr int kUserSettingRoomInfoOpen = 61;
+constexpr int kUserSettingHubVisible = 62;
+constexpr int kUserSettingSelfviewLocation = 81;
+constexpr int kAppSettingRightPaneWidth = 11;
+constexpr int kDefaultRightPaneWidth = 248;
+constexpr int kOwnExtensionProperty = 30;
+
+const QList<int> kSessionActions{3, 4, 6, 5, 11, 27, 31, 46, 8, 9, 41};
+const QList<int> kParticipantActions{8, 9, 10, 18, 19, 20, 3, 4};
+
+QList<Ulm::Actions::Action::Id> actionIds(const QList<int>& ids)
+{
+    QList<Ulm::Actions::Action::Id> result;
+    for (int id : ids)
+        result << static_cast<Ulm::Actions::Action::Id>(id);
+    return result;
+}
 
 } // namespace
 
-CommunicationSessionUiData::CommunicationSessionUiData(Ulm::Sessions::SessionManagerBase* session, int callId,
+CommunicationSessionUiData::CommunicationSessionUiData(Ulm::Controllers::CommunicationSession* session,
+                                                       const Providers::Factory* factory,
+                                                       Ulm::Sessions::SessionManagerBase* sessionManager,
+                                                       Utils::Menu::MenuModel* vorraInvitationMenuModel,
                                                        QObject* parent)
-    : QObject(parent), m_Session(session), m_CallId(callId)
+    : TabData(parent)
+    , m_Session(session)
+    , m_SessionManager(sessionManager)
+    , m_VorraInvitationMenuModel(vorraInvitationMenuModel)
+    , m_ProvidersFactory(factory)
 {
+    if (factory) {
+        m_SessionActionsProvider = factory->createActionsProvider(this, false, nullptr);
+        m_SessionActionsProvider->setAcceptedActions(actionIds(kSessionActions), false);
+        m_SessionActionsProvider->setActionSource(session);
+        if (session)
+            session->setActionsProvider(m_SessionActionsProvider);
+        m_ParticipantActionsProvider = factory->createActionsProvider(this, true, nullptr);
+        m_ParticipantActionsProvider->setAcceptedActions(actionIds(kParticipantActions), true);
+        m_AttendedCallActionsProvider = factory->createActionsProvider(this, false, nullptr);
+    }
+    if (sessionManager && sessionManager->contactsManager()) {
+        m_AttendedCallContact = sessionManager->contactsManager()->createContact(-1).dynamicCast<Ulm::Contacts::Contact>();
+        if (m_AttendedCallContact) {
+            m_AttendedCallContact->setTemporary(true);
+            if (m_AttendedCallActionsProvider)
+                m_AttendedCallActionsProvider->setActionSource(m_AttendedCallContact.data());
+        }
+    }
+
+    connectSessionSignals();
+
+    m_MenuActions = new Actions::CommunicationsWindowMenuActions(this);
+    ULM_CONNECT(this, &CommunicationSessionUiData::showOwnVideoChanged, m_MenuActions,
+                &Actions::CommunicationsWindowMenuActions::refreshCallSpecificActions);
+    const MenuBarLayout layout(Ulm::Setting::Settings::isConvocatVariant() ? MenuBar::WindowContext::ELMCommsWindow
+                                                                           : MenuBar::WindowContext::ECommsWindow);
+    m_MenuBarHandler = new MenuBarHandler(layout, this);
+    m_MenuBarHandler->createActions(false);
+
+    m_SelfviewPipLocation = new Ulm::Utils::SettingsValueString(kUserSettingSelfviewLocation, QStringLiteral("1.0,1.0"),
+                                                                sessionManager, this);
+    ULM_CONNECT(m_SelfviewPipLocation, &Ulm::Utils::SettingsValueString::valueChanged, this,
+                &CommunicationSessionUiData::selfviewPipLocationChanged);
+
+    if (sessionManager && sessionManager->contactsManager() && sessionManager->contactsManager()->getOwnContact())
+        m_MyExtension =
+                sessionManager->contactsManager()->getOwnContact()->getPropertyValue(kOwnExtensionProperty).toString();
+
+    if (session && (session->getState() & Session::GroupChat))
+        setRoomTitle();
+    else if (session)
+        contactNameChanged();
+
+    if (sessionManager && sessionManager->commsSessionController())
+        ULM_CONNECT(this, &CommunicationSessionUiData::dropped, sessionManager->commsSessionController(),
+                    &Ulm::Controllers::CommsSessionController::droppedOnCommunication);
+    else
+        Ulm::nullReceiver("(m_SessionManager->commsSessionController())");
+    if (sessionManager)
+        ULM_CONNECT(sessionManager, &Ulm::Sessions::SessionManagerBase::sessionReconnectionChanged, this,
+                    &CommunicationSessionUiData::reconnectionStateChanged);
+
+    qCInfo(appUi).noquote() << QStringLiteral("Contact: ")
+                    + (session && session->getContact() ? session->getContact()->getDisplayName() : QString());
+
+    // Group sessions open the room information unless the user closed it last time.
+    if (session && (session->getState() & Session::GroupChat) && !session->isCrossLaunchSession()) {
+        const bool open = !(factory && factory->getSessionUiHelper()
+                            && !userSetting(kUserSettingRoomInfoOpen, true).toBool() && !session->isVorraSession());
+        if (open)
+            setInfoPaneView(CommsUIDefs::RoomInfo, false);
+    }
+
+    m_RightPaneWidth = Ulm::Setting::Settings(1, nullptr)
+                               .value(Ulm::Setting::ApplicationKey(kAppSettingRightPaneWidth), kDefaultRightPaneWidth)
+                               .toInt();
+}
+
+CommunicationSessionUiData::~CommunicationSessionUiData()
+{
+    qCCritical(appUi) << "in ~CommunicationSessionUiData";
+    delete m_SessionActionsProvider;
+}
+
+void CommunicationSessionUiData::connectSessionSignals()
+{
+    Session* session = m_Session.data();
+    if (!session)
+        return;
+    ULM_CONNECT(session, &Session::sessionStateChanged, this, &CommunicationSessionUiData::onSessionStateChanged);
+    ULM_CONNECT(session, &Session::hasAssociatedFirstCallChanged, this,
+                &CommunicationSessionUiData::setCallTransferButtonVisibility);
+    ULM_CONNECT(session, &Session::callStateChanged, this, &CommunicationSessionUiData::setCallTransferButtonVisibility);
+    ULM_CONNECT(session, &Session::contactChanged, this, &CommunicationSessionUiData::contactChanged);
+    ULM_CONNECT(session, &Session::hasAssociatedFirstCallChanged, this, &CommunicationSessionUiData::contactNameChanged);
+    ULM_CONNECT(session, &Session::participantUpdated, this, &CommunicationSessionUiData::setRoomTitle);
+    ULM_CONNECT(session, &Session::callChanged, this, &CommunicationSessionUiData::callChanged);
+    ULM_CONNECT(session, &Session::callTypeChanged, this, &TabData::iconPathChanged);
+    ULM_CONNECT(session, &Session::activated, this, [this] { emit showAndActivateWindow(false); });
+    ULM_CONNECT(session, &Session::activated, this, &CommunicationSessionUiData::onCommWindowActivated);
+    ULM_CONNECT(session, &Session::contactCardModeChanged, this, &CommunicationSessionUiData::setContactCardMode);
+    ULM_CONNECT(session, &Session::showContactUrl, this, [this] { emit showAndActivateWindow(false); });
+    ULM_CONNECT(session, &Session::videoCallDowngraded, this, &CommunicationSessionUiData::onVideoCallDowngraded);
+    ULM_CONNECT(session, &Session::showChatInRightPane, this, &CommunicationSessionUiData::setRightPaneChatVisible);
+}
+
+Ulm::Controllers::CommunicationSession* CommunicationSessionUiData::getSession() const
+{
+    return m_Session.data();
+}
+
+QObject* CommunicationSessionUiData::sessionObject() const
+{
+    return m_Session.data();
+}
+
+int CommunicationSessionUiData::callId() const
+{
+    return m_Session && m_Session->getCall() ? m_Session->getCall()->getId() : -1;
+}
+
+bool CommunicationSessionUiData::isActive() const
+{
+    return m_Active || (m_Session && m_Session->getCall());
 }
 
 bool CommunicationSessionUiData::canCloseWithoutConfirmation() const
 {
-    if (!m_Active)
+    if (!isActive())
         return true;
-    const bool confirm = m_Session
-            ? m_Session->getUserLocalDataDb()->userSetting(kUserSettingConfirmEndingCommunications, true).toBool()
-            : true;
-    return !confirm;
+    return !userSetting(kUserSettingConfirmEndingCommunications, true).toBool();
+}
+
+QVariant CommunicationSessionUiData::userSetting(int key, const QVariant& defaultValue) const
+{
+    if (!m_SessionManager)
+        return defaultValue;
+    return Ulm::Setting::Settings(0, m_SessionManager->getUserLocalDataDb())
+            .value(Ulm::Setting::UserKey(key), defaultValue);
+}
+
+void CommunicationSessionUiData::writeUserSetting(int key, const QVariant& value) const
+{
+    if (m_SessionManager)
+        Ulm::Setting::Settings(0, m_SessionManager->getUserLocalDataDb()).setValue(Ulm::Setting::UserKey(key), value);
+}
+
+void CommunicationSessionUiData::activateCall()
+{
+    if (m_MenuActions)
+        m_MenuActions->activateCall();
+}
+
+void CommunicationSessionUiData::chatConvertedToGroupChat()
+{
+    qCDebug(appUi) << "Spinner chat converted to group chat";
+}
+
+void CommunicationSessionUiData::setContactCardMode(int mode)
+{
+    m_ContactCardMode = mode;
+}
+
+void CommunicationSessionUiData::reloadChatMessages()
+{
+    ++m_ChatLoads;
+    emit messageModelChanged(nullptr);
+}
+
+void CommunicationSessionUiData::activateChat()
+{
+    if (m_Session && m_Session->chatObject())
+        m_Session->chatObject()->setChatWindowActive(true);
+}
+
+QString CommunicationSessionUiData::iconPath() const
+{
+    if (!m_Session || !m_Session->getCall())
+        return QString();
+    const int type = m_Session->getCall()->getType();
+    return Providers::BrandedImageProvider::instance()->pathPrefix()
+           + (type == 1 || type == 4 ? QStringLiteral("windows/Tabs/video.png")
+                                     : QStringLiteral("windows/Tabs/audio_call.png"));
+}
+
+void CommunicationSessionUiData::connectWindowSpecificSignals(QML::Window* window, bool connectClose)
+{
+    if (m_BoundWindow && m_BoundWindow != window)
+        disconnectWindowSpecificSignals();
+    TabData::connectWindowSpecificSignals(window, connectClose);
+    m_BoundWindow = window;
+    if (!window)
+        return;
+    ULM_CONNECT(this, &CommunicationSessionUiData::aboutToOpenMenu, window, &QML::Window::aboutToOpenMenu);
+    ULM_CONNECT(this, &CommunicationSessionUiData::openMenu, window, &QML::Window::openMenu);
+    ULM_CONNECT(this, &CommunicationSessionUiData::hideWindow, window, &QWindow::hide);
+    ULM_CONNECT(this, &CommunicationSessionUiData::alertWindow, window, &QWindow::alert);
+    ULM_CONNECT(window, &QWindow::visibleChanged, this, &CommunicationSessionUiData::setUiVisible);
+    TESSEL_ASSERT_RETURN(m_MenuBarHandler);
+    m_MenuBarHandler->setWindow(window);
+}
+
+bool CommunicationSessionUiData::disconnectWindowSpecificSignals()
+{
+    const bool base = TabData::disconnectWindowSpecificSignals();
+    if (QML::Window* window = m_BoundWindow.data()) {
+        disconnect(this, &CommunicationSessionUiData::aboutToOpenMenu, window, &QML::Window::aboutToOpenMenu);
+        disconnect(this, &CommunicationSessionUiData::openMenu, window, &QML::Window::openMenu);
+        disconnect(this, &CommunicationSessionUiData::hideWindow, window, &QWindow::hide);
+        disconnect(this, &CommunicationSessionUiData::alertWindow, window, &QWindow::alert);
+        disconnect(window, &QWindow::visibleChanged, this, &CommunicationSessionUiData::setUiVisible);
+    }
+    m_BoundWindow.clear();
+    if (m_MenuBarHandler)
+        m_MenuBarHandler->setWindow(nullptr);
+    return base;
+}
+
+QObject* CommunicationSessionUiData::configXML() const
+{
+    return m_ProvidersFactory ? m_ProvidersFactory->getConfigXml() : nullptr;
+}
+
+QObject* CommunicationSessionUiData::profilePictureHelper() const
+{
+    return m_ProvidersFactory ? m_ProvidersFactory->getProfilePictureHelper() : nullptr;
+}
+
+QObject* CommunicationSessionUiData::mediaAudioHelper() const
+{
+    return m_ProvidersFactory ? m_ProvidersFactory->getMediaAudioHelper() : nullptr;
+}
+
+QObject* CommunicationSessionUiData::commsSessionUiHelper() const
+{
+    return m_ProvidersFactory ? m_ProvidersFactory->getSessionUiHelper() : nullptr;
+}
+
+QObject* CommunicationSessionUiData::attendedCallActionsProviderObject() const
+{
+    return m_AttendedCallActionsProvider;
+}
+
+QObject* CommunicationSessionUiData::menuBarHandlerObject() const
+{
+    return m_MenuBarHandler;
+}
+
+QObject* CommunicationSessionUiData::vorraInvitationMenuModelObject() const
+{
+    return m_VorraInvitationMenuModel.data();
+}
+
+QString CommunicationSessionUiData::contactCardName() const
+{
+    return m_Session && m_Session->getContact() ? m_Session->getContact()->getDisplayName() : QString();
+}
+
+QObject* CommunicationSessionUiData::deviceWatcher() const
+{
+    TESSEL_ASSERT_RETURN_VALUE(m_ProvidersFactory, nullptr);
+    return m_ProvidersFactory->getDeviceWatcher();
+}
+
+QPointF CommunicationSessionUiData::selfviewPipLocation() const
+{
+    const QString text = m_SelfviewPipLocation ? m_SelfviewPipLocation->getValue() : QString();
+    if (text.isEmpty())
+        return QPointF(0, 0);
+    const QStringList locationList = text.split(QLatin1Char(','));
+    if (!ULM_CHECK(locationList.size() == 2))
+        return QPointF(0, 0);
+    // A part that is no number, or no finite one, reads as 0: the view places the picture with it.
+    auto coordinate = [](const QString& part) {
+        bool ok = false;
+        const double value = part.toDouble(&ok);
+        return ok && qIsFinite(value) ? value : 0.0;
+    };
+    return QPointF(coordinate(locationList.at(0)), coordinate(locationList.at(1)));
+}
+
+void CommunicationSessionUiData::setSelfviewPipLocation(const QPointF& location)
+{
+    const QString text = QStringLiteral("%1,%2").arg(location.x(), 0, 'g', -1).arg(location.y(), 0, 'g', -1);
+    if (!m_SelfviewPipLocation || text == m_SelfviewPipLocation->getValue())
+        return;
+    m_SelfviewPipLocation->setValue(text);
+}
+
+void CommunicationSessionUiData::setRightPaneWidth(int width)
+{
+    if (width == m_RightPaneWidth)
+        return;
+    m_RightPaneWidth = width;
+    emit rightPaneWidthChanged(width);
+    Ulm::Setting::Settings(1, nullptr).setValue(Ulm::Setting::ApplicationKey(kAppSettingRightPaneWidth), width);
+}
+
+void CommunicationSessionUiData::setInfoPaneView(CommsUIDefs::InfoPaneView view, bool store)
+{
+    if (view == m_InfoPaneView)
+        return;
+    m_InfoPaneView = view;
+    emit infoPaneViewChanged(view);
+    if (store && !(m_Session && m_Session->isVorraSession()))
+        writeUserSetting(kUserSettingRoomInfoOpen, view == CommsUIDefs::RoomInfo);
+    if (view != CommsUIDefs::None) {
+        setHubVisible(false, true);
+        if (m_RightPaneChatVisible) {
+            m_RightPaneChatVisible = false;
+            emit rightPaneChatVisibleChanged(false);
+        }
+    }
+}
+
+void CommunicationSessionUiData::setRightPaneChatVisible(bool visible)
+{
+    if (visible == m_RightPaneChatVisible)
+        return;
+    m_RightPaneChatVisible = visible;
+    emit rightPaneChatVisibleChanged(visible);
+    if (visible) {
+        setHubVisible(false, true);
+        setInfoPaneView(CommsUIDefs::None, true);
+    }
+}
+
+void CommunicationSessionUiData::setHubVisible(bool visible, bool modifySetting)
+{
+    if (visible == m_HubVisible)
+        return;
+    m_HubVisible = visible;
+    if (modifySetting)
+        writeUserSetting(kUserSettingHubVisible, visible);
+    emit hubVisibleChanged(visible);
+    if (visible) {
+        setInfoPaneView(CommsUIDefs::None, true);
+        if (m_RightPaneChatVisible) {
+            m_RightPaneChatVisible = false;
+            emit rightPaneChatVisibleChanged(false);
+        }
+    }
+}
+
+void CommunicationSessionUiData::setShowOwnVideo(bool show)
+{
+    if (show == m_ShowOwnVideo)
+        return;
+    if (!show && m_CommsUIState == CommsUIDefs::CommsLocalVideo) {
+        m_CommsUIState = CommsUIDefs::CommsRemoteVideo;
+        emit commsUIStateChanged();
+    }
+    m_ShowOwnVideo = show;
+    emit showOwnVideoChanged();
+}
+
+void CommunicationSessionUiData::setPreviewing(bool previewing)
+{
+    if (previewing == m_Previewing)
+        return;
+    m_Previewing = previewing;
+    emit previewingChanged(previewing);
+}
+
+void CommunicationSessionUiData::setUiVisible(bool visible)
+{
+    if (visible == m_UiVisible)
+        return;
+    m_UiVisible = visible;
+    emit uiVisibleChanged(visible);
+}
+
+void CommunicationSessionUiData::setDialpadVisible(bool visible)
+{
+    if (visible == m_DialpadVisible)
+        return;
+    m_DialpadVisible = visible;
+    emit dialpadVisibleChanged(visible);
+}
+
+void CommunicationSessionUiData::setShareDialogVisible(bool visible)
+{
+    if (visible == m_ShareDialogVisible)
+        return;
+    m_ShareDialogVisible = visible;
+    emit shareDialogVisibleChanged(visible);
+}
+
+void CommunicationSessionUiData::setCommsUIState(CommsUIDefs::CommsUIState state)
+{
+    if (state == m_CommsUIState)
+        return;
+    m_CommsUIState = state;
+    emit commsUIStateChanged();
+}
+
+void CommunicationSessionUiData::setAddParticipantsVisible(bool visible)
+{
+    if (visible == m_AddParticipantsVisible)
+        return;
+    if (visible) {
+        setCallTransferVisible(false);
+        setCallParkVisible(false);
+    }
+    m_AddParticipantsVisible = visible;
+    emit addParticipantsVisibleChanged();
+}
+
+void CommunicationSessionUiData::setCallTransferVisible(bool visible)
+{
+    if (visible == m_CallTransferVisible)
+        return;
+    if (visible) {
+        setAddParticipantsVisible(false);
+        setCallParkVisible(false);
+    }
+    m_CallTransferVisible = visible;
+    emit callTransferVisibleChanged();
+}
+
+void CommunicationSessionUiData::setCallParkVisible(bool visible)
+{
+    if (visible == m_CallParkVisible)
+        return;
+    if (visible) {
+        setCallTransferVisible(false);
+        setAddParticipantsVisible(false);
+    }
+    m_CallParkVisible = visible;
+    emit callParkVisibleChanged();
+}
+
+void CommunicationSessionUiData::addParticipantsTriggered()
+{
+    setAddParticipantsVisible(true);
+}
+
+void CommunicationSessionUiData::transferCallTriggered()
+{
+    setCallTransferVisible(true);
+}
+
+void CommunicationSessionUiData::callParkTriggered()
+{
+    setCallParkVisible(true);
+    emit showAndActivateWindow(false);
+}
+
+void CommunicationSessionUiData::closeContactList()
+{
+    setCallTransferVisible(false);
+    setCallParkVisible(false);
+    setAddParticipantsVisible(false);
+}
+
+void CommunicationSessionUiData::setCallTransferButtonVisibility()
+{
+    bool visible = false;
+    if (m_Session && m_Session->getCall() && m_Session->hasAssociatedFirstCall()) {
+        const int state = m_Session->getCall()->getState();
+        visible = state == 3 || state == 7 || state == 8;
+    }
+    if (visible == m_CallTransferButtonVisible)
+        return;
+    m_CallTransferButtonVisible = visible;
+    emit callTransferButtonVisibleChanged();
+    if (visible)
+        emit showAndActivateWindow(false);
+}
+
+void CommunicationSessionUiData::onSessionStateChanged(Ulm::Controllers::CommunicationSession* session, uint,
+                                                       uint newState, bool)
+{
+    if (newState & Session::GroupChat) {
+        setContactCardMode(0);
+        setRoomTitle();
+    } else if (session && session == m_Session && session->getContact()) {
+        contactNameChanged();
+    }
+}
+
+void CommunicationSessionUiData::callChanged()
+{
+    if (m_Session && !m_Session->getCall()) {
+        setDialpadVisible(false);
+        setCallTransferButtonVisibility();
+    }
+    emit iconPathChanged();
+}
+
+void CommunicationSessionUiData::setRoomTitle()
+{
+    qCDebug(appUi) << "setRoomTitle" << m_Session.data();
+    if (m_ProvidersFactory && m_ProvidersFactory->getSessionUiHelper())
+        setTitle(m_ProvidersFactory->getSessionUiHelper()->getFormCommunicationTitle(m_Session));
+    else if (m_Session)
+        setTitle(contactCardName());
+}
+
+void CommunicationSessionUiData::onContactDisplayNameChanged()
+{
+    setRoomTitle();
+}
+
+void CommunicationSessionUiData::contactNameChanged()
+{
+    if (!m_Session) {
+        TESSEL_ASSERT_FAILED(m_Session && m_ProvidersFactory, Return);
+        return;
+    }
+    // Without a factory the contact's own name is the title, so a tab is never nameless.
+    if (m_ProvidersFactory && m_ProvidersFactory->getSessionUiHelper())
+        setTitle(m_ProvidersFactory->getSessionUiHelper()->getFormCommunicationTitle(m_Session));
+    else
+        setTitle(contactCardName());
+}
+
+bool CommunicationSessionUiData::canCreateSpaceFromGroupChat() const
+{
+    TESSEL_ASSERT_RETURN_VALUE(m_Session, false);
+    return false;
+}
+
+bool CommunicationSessionUiData::krwChatEnabled() const
+{
+    Ulm::Controllers::ChatInterface* chat = m_Session ? m_Session->chatObject() : nullptr;
+    const bool state = chat && chat->getChatState();
+    qCDebug(appUi).noquote() << QStringLiteral("===Chat state ===") + QString::number(state ? 1 : 0);
+    return state && m_SessionManager && m_SessionManager->networkAvailable();
+}
+
+void CommunicationSessionUiData::reconnectionStateChanged(Ulm::Sessions::SessionManagerBase*, bool reconnecting)
+{
+    if (reconnecting)
+        qCCritical(appUi) << "Lost network connection";
+    else
+        qCCritical(appUi) << "network connection restored";
+    emit isKrwChatEnabledChanged();
+}
+
+void CommunicationSessionUiData::setAttendedCallNumber(const QString& number)
+{
+    if (m_AttendedCallContact)
+        m_AttendedCallContact->setPropertyValue(90, QStringList{number});
+}
+
+void CommunicationSessionUiData::resetVideoRenderers()
+{
+    if (!m_ProvidersFactory || !m_Session || !m_ProvidersFactory->getSessionUiHelper())
+        return;
+    Utils::CommunicationSessionUiHelper* helper = m_ProvidersFactory->getSessionUiHelper();
+    helper->setVideoRenderer(true, nullptr, m_Session->getCall());
+    helper->setVideoRenderer(false, nullptr, m_Session->getCall());
+}
+
+void CommunicationSessionUiData::onVideoCallDowngraded()
+{
+    if (m_Session)
+        disconnect(m_Session.data(), &Session::videoCallDowngraded, this,
+                   &CommunicationSessionUiData::onVideoCallDowngraded);
+    emit videoCallDowngraded();
+}
+
+void CommunicationSessionUiData::onCommWindowActivated()
+{
 }
 
 } // namespace Utils

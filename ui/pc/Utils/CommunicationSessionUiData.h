@@ -1,34 +1,273 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
+#include "ui/pc/Utils/TabData.h"
 
+#include <QAbstractItemModel>
+#include <QMenu>
+#include <QPointF>
+#include <QPointer>
+#include <QString>
+
+namespace Providers {
+class Factory;
+}
 namespace Ulm {
+namespace Actions {
+class Provider;
+}
+namespace Contacts {
+class Contact;
+}
+namespace Controllers {
+class CommunicationSession;
+}
 namespace Sessions {
 class SessionManagerBase;
+}
+namespace Utils {
+class SettingsValueString;
 }
 } // namespace Ulm
 
 namespace Utils {
 
-// The window-side state of one communication (a call, a chat, a share). This is the part that
-// sign-out and quit ask: whether the communication may end without the user confirming.
-class CommunicationSessionUiData : public QObject {
-    Q_OBJECT
-public:
-    CommunicationSessionUiData(Ulm::Sessions::SessionManagerBase* session, int callId, QObject* parent = nullptr);
+class MenuBarHandler;
+namespace Actions {
+class CommunicationsWindowMenuActions;
+}
+namespace Menu {
+class MenuModel;
+}
 
-    int callId() const { return m_CallId; }
-    // A call or a share is under way.
+// The window-side state of one communication session (a call, a chat, a share, a meeting room):
+// the context object "commsSessionUiData" of the session's tab or window. It exposes the session
+// and the helpers its views need, and keeps the view state that is not the session's own: the
+// side panel shown, the conference panels, the dial pad, the self-view position, the right pane.
+class CommunicationSessionUiData : public TabData {
+    Q_OBJECT
+    Q_PROPERTY(QObject* session READ sessionObject CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* actionsProvider READ actionsProviderModel CONSTANT)
+    Q_PROPERTY(QObject* attendedCallActionsProvider READ attendedCallActionsProviderObject CONSTANT)
+    Q_PROPERTY(QObject* configXML READ configXML CONSTANT)
+    Q_PROPERTY(QObject* messageModel READ messageModel NOTIFY messageModelChanged)
+    Q_PROPERTY(QObject* profilePictureHelper READ profilePictureHelper CONSTANT)
+    Q_PROPERTY(QObject* mediaAudioHelper READ mediaAudioHelper CONSTANT)
+    Q_PROPERTY(QObject* commsSessionUiHelper READ commsSessionUiHelper CONSTANT)
+    Q_PROPERTY(QObject* menuBarHandler READ menuBarHandlerObject CONSTANT)
+    Q_PROPERTY(QString contactCardName READ contactCardName CONSTANT)
+    Q_PROPERTY(QString myExtension READ myExtension CONSTANT)
+    Q_PROPERTY(QObject* deviceWatcher READ deviceWatcher CONSTANT)
+    Q_PROPERTY(QObject* vorraInvitationMenuModel READ vorraInvitationMenuModelObject CONSTANT)
+    Q_PROPERTY(QPointF selfviewPipLocation READ selfviewPipLocation WRITE setSelfviewPipLocation NOTIFY
+                       selfviewPipLocationChanged)
+    Q_PROPERTY(int rightPaneWidth READ rightPaneWidth WRITE setRightPaneWidth NOTIFY rightPaneWidthChanged)
+    Q_PROPERTY(bool rightPaneChatVisible READ rightPaneChatVisible WRITE setRightPaneChatVisible NOTIFY
+                       rightPaneChatVisibleChanged)
+    Q_PROPERTY(Utils::CommsUIDefs::InfoPaneView infoPaneView READ infoPaneView WRITE setInfoPaneViewFromQml NOTIFY
+                       infoPaneViewChanged)
+    Q_PROPERTY(bool infoPaneVisible READ infoPaneVisible NOTIFY infoPaneViewChanged)
+    Q_PROPERTY(bool hubEnabled READ hubEnabled NOTIFY hubEnabledChanged)
+    Q_PROPERTY(bool hubVisible READ hubVisible WRITE setHubVisibleFromQml NOTIFY hubVisibleChanged)
+    Q_PROPERTY(bool showOwnVideo READ showOwnVideo WRITE setShowOwnVideo NOTIFY showOwnVideoChanged)
+    Q_PROPERTY(bool previewing READ previewing WRITE setPreviewing NOTIFY previewingChanged)
+    Q_PROPERTY(bool addParticipantsVisible READ addParticipantsVisible WRITE setAddParticipantsVisible NOTIFY
+                       addParticipantsVisibleChanged)
+    Q_PROPERTY(bool callTransferVisible READ callTransferVisible WRITE setCallTransferVisible NOTIFY
+                       callTransferVisibleChanged)
+    Q_PROPERTY(bool callParkVisible READ callParkVisible WRITE setCallParkVisible NOTIFY callParkVisibleChanged)
+    Q_PROPERTY(bool callTransferButtonVisible READ callTransferButtonVisible NOTIFY callTransferButtonVisibleChanged)
+    Q_PROPERTY(bool uiVisible READ uiVisible WRITE setUiVisible NOTIFY uiVisibleChanged)
+    Q_PROPERTY(bool dialpadVisible READ dialpadVisible WRITE setDialpadVisible NOTIFY dialpadVisibleChanged)
+    Q_PROPERTY(bool shareDialogVisible READ shareDialogVisible WRITE setShareDialogVisible NOTIFY
+                       shareDialogVisibleChanged)
+    Q_PROPERTY(Utils::CommsUIDefs::CommsUIState commsUIState READ commsUIState WRITE setCommsUIState NOTIFY
+                       commsUIStateChanged)
+    Q_PROPERTY(bool canCreateSpaceFromGroupChat READ canCreateSpaceFromGroupChat CONSTANT)
+    Q_PROPERTY(bool krwChatEnabled READ krwChatEnabled NOTIFY isKrwChatEnabledChanged)
+
+public:
+    CommunicationSessionUiData(Ulm::Controllers::CommunicationSession* session, const Providers::Factory* factory,
+                               Ulm::Sessions::SessionManagerBase* sessionManager,
+                               Utils::Menu::MenuModel* vorraInvitationMenuModel, QObject* parent = nullptr);
+    ~CommunicationSessionUiData() override;
+
+    // The session, or null once it has gone.
+    Ulm::Controllers::CommunicationSession* getSession() const;
+    // The id of the session's call, or -1 without call.
+    int callId() const;
+    // A call or a share is under way: the session has a call, or a share was reported.
     void setActive(bool active) { m_Active = active; }
-    bool isActive() const { return m_Active; }
+    bool isActive() const;
     // False while a call or share is active and user setting 35 (confirm before ending active
     // communications, default true) asks for the confirmation.
     bool canCloseWithoutConfirmation() const;
 
+    void activateCall();
+    void chatConvertedToGroupChat();
+    void setContactCardMode(int mode);
+    int contactCardMode() const { return m_ContactCardMode; }
+    // The chat's messages are loaded again, and the chat is made the active one.
+    void reloadChatMessages();
+    void activateChat();
+    int chatLoadCount() const { return m_ChatLoads; }
+    Actions::CommunicationsWindowMenuActions* menuActions() const { return m_MenuActions; }
+    MenuBarHandler* menuBarHandler() const { return m_MenuBarHandler; }
+    Ulm::Actions::Provider* sessionActionsProvider() const { return m_SessionActionsProvider; }
+    Ulm::Actions::Provider* participantActionsProvider() const { return m_ParticipantActionsProvider; }
+    Ulm::Actions::Provider* attendedCallActionsProvider() const { return m_AttendedCallActionsProvider; }
+    Ulm::Contacts::Contact* attendedCallContact() const { return m_AttendedCallContact.data(); }
+
+    QString iconPath() const override;
+    void connectWindowSpecificSignals(QML::Window* window, bool connectClose) override;
+    bool disconnectWindowSpecificSignals() override;
+
+    QObject* messageModel() const { return nullptr; }
+    QObject* configXML() const;
+    QObject* profilePictureHelper() const;
+    QObject* mediaAudioHelper() const;
+    QObject* commsSessionUiHelper() const;
+    QString contactCardName() const;
+    QString myExtension() const { return m_MyExtension; }
+    QObject* deviceWatcher() const;
+    QPointF selfviewPipLocation() const;
+    void setSelfviewPipLocation(const QPointF& location);
+    int rightPaneWidth() const { return m_RightPaneWidth; }
+    void setRightPaneWidth(int width);
+    bool rightPaneChatVisible() const { return m_RightPaneChatVisible; }
+    CommsUIDefs::InfoPaneView infoPaneView() const { return m_InfoPaneView; }
+    void setInfoPaneView(CommsUIDefs::InfoPaneView view, bool store);
+    bool infoPaneVisible() const { return m_InfoPaneView != CommsUIDefs::None; }
+    bool hubEnabled() const { return m_HubEnabled; }
+    bool hubVisible() const { return m_HubVisible; }
+    bool showOwnVideo() const { return m_ShowOwnVideo; }
+    void setShowOwnVideo(bool show);
+    bool previewing() const { return m_Previewing; }
+    void setPreviewing(bool previewing);
+    bool addParticipantsVisible() const { return m_AddParticipantsVisible; }
+    void setAddParticipantsVisible(bool visible);
+    bool callTransferVisible() const { return m_CallTransferVisible; }
+    void setCallTransferVisible(bool visible);
+    bool callParkVisible() const { return m_CallParkVisible; }
+    void setCallParkVisible(bool visible);
+    bool callTransferButtonVisible() const { return m_CallTransferButtonVisible; }
+    bool uiVisible() const { return m_UiVisible; }
+    bool dialpadVisible() const { return m_DialpadVisible; }
+    bool shareDialogVisible() const { return m_ShareDialogVisible; }
+    CommsUIDefs::CommsUIState commsUIState() const { return m_CommsUIState; }
+    void setCommsUIState(CommsUIDefs::CommsUIState state);
+    bool canCreateSpaceFromGroupChat() const;
+    bool krwChatEnabled() const;
+
+    Q_INVOKABLE void closeContactList();
+    Q_INVOKABLE void setAttendedCallNumber(const QString& number);
+    Q_INVOKABLE void resetVideoRenderers();
+    Q_INVOKABLE bool isBridgeSession() const { return false; }
+    Q_INVOKABLE QString getChatMessageInputText() const { return m_ChatMessageInputText; }
+    Q_INVOKABLE void setChatMessageInputText(const QString& text) { m_ChatMessageInputText = text; }
+
+signals:
+    void messageModelChanged(QAbstractItemModel* model);
+    void selfviewPipLocationChanged();
+    void rightPaneWidthChanged(int width);
+    void rightPaneChatVisibleChanged(bool visible);
+    void infoPaneViewChanged(Utils::CommsUIDefs::InfoPaneView view);
+    void hubEnabledChanged(bool enabled);
+    void hubVisibleChanged(bool visible);
+    void showOwnVideoChanged();
+    void previewingChanged(bool previewing);
+    void addParticipantsVisibleChanged();
+    void callTransferVisibleChanged();
+    void callParkVisibleChanged();
+    void callTransferButtonVisibleChanged();
+    void uiVisibleChanged(bool visible);
+    void dialpadVisibleChanged(bool visible);
+    void shareDialogVisibleChanged(bool visible);
+    void commsUIStateChanged();
+    void isKrwChatEnabledChanged();
+    void contextualJsonChanged();
+    void aboutToOpenMenu();
+    void openMenu(QMenu* menu, QPoint pos, bool deleteOnClose = true, Utils::Menu::MenuModel* menuModel = nullptr);
+    void openPreferences(int page, int section = -1, int item = -1);
+    void showAndActivateWindow(bool force = false);
+    void hideWindow();
+    void alertWindow(int msecs = 0);
+    void playIncomingMessageSound(Utils::CommunicationSessionUiData* uiData);
+    void chatNotificationAccepted();
+    void chatNotificationIgnored();
+    void callNotificationAccepted();
+    void callNotificationIgnored();
+    void guestLinkReset();
+    void guestLinkCopied();
+    void showGuestNotificationInFullScreen();
+    void videoCallDowngraded();
+    void primarySortFieldChanged();
+    void dropped();
+
+public slots:
+    void setHubVisible(bool visible, bool modifySetting = true);
+    void setRightPaneChatVisible(bool visible);
+    void setUiVisible(bool visible);
+    void setDialpadVisible(bool visible);
+    void setShareDialogVisible(bool visible);
+    void addParticipantsTriggered();
+    void transferCallTriggered();
+    void callParkTriggered();
+    void setCallTransferButtonVisibility();
+    void onSessionStateChanged(Ulm::Controllers::CommunicationSession* session, uint oldState, uint newState, bool);
+    void callChanged();
+    void contactNameChanged();
+    void setRoomTitle();
+    void onContactDisplayNameChanged();
+    void contactChanged() {}
+    void reconnectionStateChanged(Ulm::Sessions::SessionManagerBase* manager, bool reconnecting);
+    void krMessagingProvisioningStatechanged() { emit isKrwChatEnabledChanged(); }
+    void onIncomingMessage() { emit playIncomingMessageSound(this); }
+    void onVideoCallDowngraded();
+    void onCommWindowActivated();
+
 private:
-    QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
-    int m_CallId;
+    QObject* sessionObject() const;
+    QAbstractItemModel* actionsProviderModel() const { return nullptr; }
+    QObject* attendedCallActionsProviderObject() const;
+    QObject* menuBarHandlerObject() const;
+    QObject* vorraInvitationMenuModelObject() const;
+    void setInfoPaneViewFromQml(CommsUIDefs::InfoPaneView view) { setInfoPaneView(view, true); }
+    void setHubVisibleFromQml(bool visible) { setHubVisible(visible, true); }
+    void writeUserSetting(int key, const QVariant& value) const;
+    QVariant userSetting(int key, const QVariant& defaultValue) const;
+    void connectSessionSignals();
+
+    QPointer<Ulm::Controllers::CommunicationSession> m_Session;
+    QPointer<Ulm::Sessions::SessionManagerBase> m_SessionManager;
+    QPointer<Utils::Menu::MenuModel> m_VorraInvitationMenuModel;
+    QPointer<const Providers::Factory> m_ProvidersFactory;
+    Ulm::Actions::Provider* m_SessionActionsProvider = nullptr;
+    Ulm::Actions::Provider* m_ParticipantActionsProvider = nullptr;
+    Ulm::Actions::Provider* m_AttendedCallActionsProvider = nullptr;
+    QSharedPointer<Ulm::Contacts::Contact> m_AttendedCallContact;
+    Actions::CommunicationsWindowMenuActions* m_MenuActions = nullptr;
+    MenuBarHandler* m_MenuBarHandler = nullptr;
+    Ulm::Utils::SettingsValueString* m_SelfviewPipLocation = nullptr;
+    QPointer<QML::Window> m_BoundWindow;
+    QString m_MyExtension;
+    QString m_ChatMessageInputText;
+    CommsUIDefs::CommsUIState m_CommsUIState = CommsUIDefs::CommsInit;
+    CommsUIDefs::InfoPaneView m_InfoPaneView = CommsUIDefs::None;
+    int m_RightPaneWidth = 248;
+    int m_ContactCardMode = 0;
+    int m_ChatLoads = 0;
+    bool m_RightPaneChatVisible = false;
+    bool m_HubEnabled = false;
+    bool m_HubVisible = false;
+    bool m_ShowOwnVideo = true;
+    bool m_Previewing = false;
+    bool m_AddParticipantsVisible = false;
+    bool m_CallTransferVisible = false;
+    bool m_CallParkVisible = false;
+    bool m_CallTransferButtonVisible = false;
+    bool m_UiVisible = false;
+    bool m_DialpadVisible = false;
+    bool m_ShareDialogVisible = false;
     bool m_Active = false;
 };
 

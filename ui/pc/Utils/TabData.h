@@ -17,6 +17,20 @@ public:
     // How a tab's content is shown now.
     enum UiShowMode { NoUiShown = 0, ShownInWindow = 1, ShownInTab = 2 };
     Q_ENUM(UiShowMode)
+    // The layout a communication's view shows.
+    enum CommsUIState {
+        CommsInit = 0,
+        CommsNone = 1,
+        CommsChat = 2,
+        CommsAudioCall = 3,
+        CommsRemoteVideo = 4,
+        CommsLocalVideo = 5,
+        CommsShare = 6
+    };
+    Q_ENUM(CommsUIState)
+    // What the information pane beside a communication shows.
+    enum InfoPaneView { None = 0, VCard = 1, RoomInfo = 2, EditSpace = 3, Files = 4 };
+    Q_ENUM(InfoPaneView)
 };
 
 // What every tab of the communications area carries: an id, a title (a custom one wins over the

@@ -13,6 +13,9 @@ public:
 
     // Replaces the contents with the widget, which the popup then owns.
     void setContent(QWidget* content);
+    // Puts the widget in the contents area in place of what it held; the widgets held before
+    // are not deleted (their owners keep them).
+    void setContentWidget(QWidget* content);
 
 private:
     QHBoxLayout* m_ControlLayout = nullptr;

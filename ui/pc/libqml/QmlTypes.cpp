@@ -26,6 +26,7 @@
 #include "outside/ulm/Utils/ContactCardModes.h"
 #include "outside/ulm/Utils/SettingsValueBool.h"
 #include "ui/pc/Models/LeftPaneButtonsModel.h"
+#include "ui/pc/Models/TabbedCommunicationsModel.h"
 #include "ui/pc/Providers/MenuActionId.h"
 #include "ui/pc/Utils/Settings/SettingsPage.h"
 #include "ui/pc/Utils/Menu/ItemType.h"
@@ -153,7 +154,7 @@ const Row kUncreatable[] = {
     {"ContactCardModes", uncreatable<Ulm::Utils::ContactCardModes>},
     {"SettingsValueBool", uncreatable<Ulm::Utils::SettingsValueBool>},
     {"CommsUIDefs", uncreatable<Utils::CommsUIDefs>},
-    {"TabbedCommunicationsModel", nullptr},
+    {"TabbedCommunicationsModel", uncreatable<Models::TabbedCommunicationsModel>},
     {"RoomApprovalState", uncreatable<Ulm::Controllers::RoomApprovalState>},
     {"ChatType", uncreatable<Ulm::Controllers::ChatType>},
     {"MenuBarHandler", nullptr},

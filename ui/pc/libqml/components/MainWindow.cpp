@@ -30,6 +30,7 @@
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/Utils/BadgeHandler.h"
 #include "ui/pc/Utils/CallSettingsToolbarHelper.h"
+#include "ui/pc/Models/TabbedCommunicationsModel.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/ContactSelectionHandler.h"
 #include "ui/pc/Utils/KRChatAttachmentImageHandler.h"
@@ -286,7 +287,7 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
                 &MainWindow::onSetNumberOfVMsToBeDeleted);
 
     setupTestCallContact();
-    createStatusBarActionProvider();
+    setupActionSources();
 
     Ulm::Controllers::Search::SearchController* search = session ? session->searchController() : nullptr;
     m_SearchManager = new Utils::Search::SearchManager(session, search, m_TimelineModel, 0, nullptr, this);
@@ -578,6 +579,7 @@ MainWindow::~MainWindow()
     settings.setValue(CommunicationAreaWidth, m_CommunicationAreaWidth);
     settings.setValue(WindowHeight, normal.height());
     m_TestCallContact.reset();
+    m_DialpadContact.reset();
     delete m_ContactMouseOver.data();
 }
 
@@ -718,16 +720,6 @@ void MainWindow::createStatusBarActionProvider()
         "m_StatusBarActionsProvider, &Ulm::Actions::Provider::actionTriggered, this, &MainWindow::commActionTriggered",
         m_StatusBarActionsProvider, &Ulm::Actions::Provider::actionTriggered, this,
         static_cast<ProviderAction>(&MainWindow::commActionTriggered));
-}
-
-void MainWindow::commActionTriggered(Ulm::Actions::ActionData& actionData, Ulm::Actions::Source&)
-{
-    m_Calls << QStringLiteral("commAction %1").arg(int(actionData.getId()));
-}
-
-void MainWindow::commActionTriggered(Ulm::Actions::ActionData& actionData)
-{
-    m_Calls << QStringLiteral("commAction %1").arg(int(actionData.getId()));
 }
 
 void MainWindow::testCallTriggered()
@@ -1183,7 +1175,6 @@ void MainWindow::subSessionStateChanged(Ulm::Sessions::SessionManagerBase*, cons
 {
     note(QStringLiteral("subSessionStateChanged %1").arg(int(state)));
 }
-void MainWindow::onCallContactSynchronized(Ulm::Contacts::IContact*) { note(QStringLiteral("onCallContactSynchronized")); }
 void MainWindow::timelineSelectionChanged() { note(QStringLiteral("timelineSelectionChanged")); }
 void MainWindow::contactSortByNameChanged()
 {
@@ -1342,5 +1333,15 @@ void MainWindow::contactSelectionChanged() { note(QStringLiteral("contactSelecti
 void MainWindow::dialerContactSelectionChanged() { note(QStringLiteral("dialerContactSelectionChanged")); }
 void MainWindow::favoriteContactSelectionChanged() { note(QStringLiteral("favoriteContactSelectionChanged")); }
 void MainWindow::conversationSelectionChanged() { note(QStringLiteral("conversationSelectionChanged")); }
+
+QAbstractItemModel* MainWindow::communicationsModel() const
+{
+    return m_CommsWindowManager ? m_CommsWindowManager->communicationsModel() : nullptr;
+}
+
+QAbstractItemModel* MainWindow::tabbedCommunicationsModel() const
+{
+    return m_CommsWindowManager ? m_CommsWindowManager->tabbedCommunicationsModel() : nullptr;
+}
 
 } // namespace QML

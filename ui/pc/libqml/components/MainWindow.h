@@ -32,6 +32,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class QAbstractItemModel;
 class QItemSelectionModel;
@@ -107,6 +108,8 @@ class ContactMouseOver;
 class MainWindow : public Window {
     Q_OBJECT
     Q_PROPERTY(QObject* ownContact READ ownContact CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* communicationsModel READ communicationsModel CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* tabbedCommunicationsModel READ tabbedCommunicationsModel CONSTANT)
     Q_PROPERTY(int timelinefilterflag READ timelineFilterFlag NOTIFY timelineFilterFlagChanged)
     Q_PROPERTY(QString tesselContactGroupFilter READ tesselContactGroupFilter WRITE setTesselContactGroupFilter NOTIFY
                    tesselContactGroupFilterChanged)
@@ -159,6 +162,8 @@ class MainWindow : public Window {
     Q_PROPERTY(bool mainWindowFocused READ mainWindowFocused NOTIFY mainWindowFocusedChanged)
     Q_PROPERTY(int markHistorySelectionIndex READ markHistorySelectionIndex WRITE setmarkHistorySelectionIndex NOTIFY
                    chatHistorySelectionChanged)
+    // Flips whenever a chat with several numbers is asked for; the page shows its progress then.
+    Q_PROPERTY(bool showChatProgressBar READ showChatProgressBar NOTIFY showChatProgressBarChanged)
 
 public:
     MainWindow(Ulm::Client* client, Providers::Factory* factory, Providers::MenuActionProvider* menuActionProvider,
@@ -278,6 +283,9 @@ public:
     Utils::ActiveSelectionHandler* activeSelectionHandler() const { return m_ActiveSelectionHandler; }
     // The core's list of open communications, and the filter the list shows it through.
     Ulm::Models::ActiveCommsModel* activeCommsModel() const { return m_ActiveCommsModel; }
+    // The communication sessions' UI data, and the tabs of the communication area.
+    QAbstractItemModel* communicationsModel() const;
+    QAbstractItemModel* tabbedCommunicationsModel() const;
     Ulm::Models::ActiveCommsFilter* activeCommsFilter() const { return m_ActiveCommsFilter; }
     Utils::TimelineSelectionHandler* timelineSelectionHandler() const { return m_TimelineSelectionHandler; }
     // The contact lists: main list, dial pad and favourites, and the conversations of the main list.
@@ -423,6 +431,45 @@ public:
     Q_INVOKABLE QString getActiveOnCallIconForPhoneNumber(QString number);
     static bool sameCallNumber(const QString& callNumber, const QString& number);
 
+    // Starting calls and chats. A contact is a QObject that should be a core contact; a number is
+    // addressed on it by a property key and an index within that key. Every start goes through
+    // the window's contact actions provider; refused starts are logged and end silently.
+    Q_INVOKABLE void krwInitiateCall(QObject* contact, int contactPropertyKey, int contactPropertyKeyIndex);
+    Q_INVOKABLE void krwInitiateVideoCall(QObject* contact, int contactPropertyKey, int contactPropertyKeyIndex);
+    Q_INVOKABLE void krwInitiateCall(QObject* contact, QString phoneNumber);
+    Q_INVOKABLE void krwInitiateVideoCall(QObject* contact, QString phoneNumber);
+    Q_INVOKABLE void krwInitiateChat(QObject* contact, int contactPropertyKey, int contactPropertyKeyIndex);
+    Q_INVOKABLE void krwInitiateCallWithFavoriteContact(QObject* contact);
+    Q_INVOKABLE void krwInitiateVideoCallWithFavoriteContact(QObject* contact);
+    Q_INVOKABLE void krwInitiateChatWithFavoriteContact(QObject* contact);
+    Q_INVOKABLE QString krwGetContactPhoneNumber(QObject* contact, int contactPropertyKey, int contactPropertyKeyIndex,
+                                                 bool includePremiumCode);
+    Q_INVOKABLE QString krwGetContactPhoneNumber(QObject* contact, int contactPropertyKey, int contactPropertyKeyIndex);
+    Q_INVOKABLE void krwSetCallModalContact(QObject* contact);
+    Q_INVOKABLE void krwCallEnteredNumber(QString number);
+    Q_INVOKABLE void krwVideoCallEnteredNumber(QString number);
+    Q_INVOKABLE void krwInitiateChatWithNumber(QObject* contact, QString number);
+    Q_INVOKABLE void krwInitiateChatWithNumber(QString number);
+    Q_INVOKABLE void krwInitiateChatWithNumbers(QObject* contact, QStringList numbers);
+    Q_INVOKABLE void krwInitiateChatWithNumbers(QStringList numbers);
+    // The contact that holds the number, or a new temporary contact for it; null for no number.
+    Q_INVOKABLE Ulm::Contacts::IContact* getContactForNumber(QString number);
+    Q_INVOKABLE void sendQuickResponseMessage(QString number, QString message);
+    Q_INVOKABLE void handleDefaultAction();
+    Q_INVOKABLE void triggerDefaultAction(QString text, bool setText);
+    Q_INVOKABLE void triggerDefaultAction(QString text);
+    Q_INVOKABLE void triggerDefaultAction();
+    Q_INVOKABLE void setDialpadLastDialedNumber(QString number);
+    bool showChatProgressBar() const { return m_ShowChatProgressBar; }
+    // The provider every start above goes through, its two action sources and the dial-pad contact.
+    Ulm::Actions::Provider* contactActionsProvider() const { return m_ContactActionsProvider.data(); }
+    Ulm::Actions::ContactSourceComposite* contactSourceComposite() const { return m_ContactSourceComposite.get(); }
+    Ulm::Actions::ActiveCommsSourceComposite* activeCommsSourceComposite() const
+    {
+        return m_ActiveCommsSourceComposite.get();
+    }
+    Ulm::Contacts::IContact* dialpadContact() const { return m_DialpadContact.data(); }
+
 signals:
     void openSettingsPage(int page, int section, int item);
     void activeViewReady(QString viewName);
@@ -456,6 +503,7 @@ signals:
     void lastDialedNumberChanged();
     void networkStatusChanged();
     void formCommunicationTitleChangePropertyChanged();
+    void showChatProgressBarChanged();
     void attachmentDownloadLocationChanged();
     void canShowOnHoldInfoChanged();
     void blfSupportedStatusChanged();
@@ -647,6 +695,18 @@ private:
     void setUserSetting(int key, const QVariant& value);
     void setupTestCallContact();
     void createStatusBarActionProvider();
+    void setupActionSources();
+    // Makes the object the contact provider's source when it is a contact, and triggers the
+    // action with the data when the provider offers it.
+    void triggerContactAction(QObject* contact, Ulm::Actions::ActionData data);
+    void startCall(QObject* contact, int key, int index, bool video);
+    void startCallWithNumber(QObject* contact, const QString& number, bool video);
+    void callEnteredNumber(const QString& number, bool video);
+    bool isPremiumCode(const QString& number) const;
+    // Looks the number up; with none found, a new temporary contact (createContact -1) holding
+    // the number under key 90.
+    Ulm::Contacts::ContactPtr contactOrTemporaryFor(const QString& number);
+    void showCallConfirmationDialog(const Ulm::Actions::Action* action);
     QString currentTestCallNumber() const;
     // Keeps the geometry of the normal (not maximised, not full-screen) window.
     void noteNormalGeometry();
@@ -725,6 +785,14 @@ private:
     Ulm::Utils::SettingsValueBool* m_SingleClickMode = nullptr;
     Ulm::Utils::SettingsValueBool* m_MessagingPreview = nullptr;
     Ulm::Utils::SettingsValueBool* m_DarkMode = nullptr;
+
+    QPointer<Ulm::Actions::Provider> m_ContactActionsProvider;
+    std::unique_ptr<Ulm::Actions::ActiveCommsSourceComposite> m_ActiveCommsSourceComposite;
+    std::unique_ptr<Ulm::Actions::ContactSourceComposite> m_ContactSourceComposite;
+    Ulm::Contacts::ContactPtr m_DialpadContact;
+    // Temporary contacts made here for numbers no contact holds; the window keeps them alive.
+    QList<Ulm::Contacts::ContactPtr> m_TemporaryContacts;
+    bool m_ShowChatProgressBar = false;
 
     QTimer m_TesselContactImportTimer;
     QTimer m_SearchTextChangedDelay;

@@ -319,6 +319,7 @@ void MainWindow::markTimelineRow(int row)
 
 void MainWindow::markHistorySelection(QString number)
 {
+    note(QStringLiteral("markHistorySelection ") + number);
     if (!m_TimelineModel)
         return;
     int position = 0;
@@ -340,6 +341,7 @@ void MainWindow::markHistorySelection(QString number)
 
 void MainWindow::markHistorySelection(QStringList numbers)
 {
+    note(QStringLiteral("markHistorySelection ") + numbers.join(QLatin1Char(',')));
     if (!m_TimelineModel)
         return;
     int position = 0;
@@ -472,7 +474,7 @@ void MainWindow::showPanel(QObject* entry, int actionId)
     if (!provider)
         return;
     krwSetTimeEntrySource(entry);
-    if (Ulm::Actions::Action* action = provider->getActionById(actionId))
+    if (Ulm::Actions::Action* action = provider->getActionById(Ulm::Actions::Action::Id(actionId)))
         action->trigger(Ulm::Actions::ActionData(actionId));
 }
 
@@ -544,7 +546,10 @@ void MainWindow::removeTemporaryVvmFiles(const QString& keepEntryId)
     const QString path = temporaryVvmFolder();
     qCDebug(appUi) << "Remove temp files from " << path;
     const QFileInfo folder(path);
-    if (folder.isSymLink() || (folder.exists() && folder.ownerId() != ::getuid())) {
+    if (folder.isSymLink()) {
+        // A link in the folder's place is removed itself, never followed.
+        QFile::remove(path);
+    } else if (folder.exists() && folder.ownerId() != ::getuid()) {
         qCWarning(appUi) << "Temporary directory is not the user's own folder; left alone";
     } else if (folder.isDir()) {
         qCDebug(appUi) << "Temporary directory exists";

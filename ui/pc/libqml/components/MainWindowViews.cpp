@@ -9,6 +9,7 @@
 #include "outside/ulm/Models/SelectionHandler.h"
 #include "outside/ulm/Models/Timeline.h"
 #include "outside/ulm/Models/TimelineFilter.h"
+#include "outside/ulm/Communications/KrVvmHandler.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "ui/pc/Models/LeftPaneButtonsModel.h"
 #include "ui/pc/Models/TimeLineTabsModel.h"
@@ -20,6 +21,10 @@
 #include "ui/pc/Utils/TimelineSelectionHandler.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QThreadPool>
 #include <QMetaEnum>
 #include <QQuickItem>
 #include <QUrl>
@@ -152,6 +157,8 @@ void MainWindow::activeViewChanged(QString view)
         if (handler && handler->selectionModel())
             handler->selectionModel()->clear();
     }
+    if (m_ContactSourceComposite)
+        m_ContactSourceComposite->reset();
 
     const QString previous = m_CurrentView;
     m_CurrentView = view;
@@ -180,10 +187,6 @@ void MainWindow::activeViewChanged(QString view)
         }
     }
 
-    // The voicemails' temporary audio goes whenever another list than the voicemails shows.
-    if (view != QLatin1String("voicemailHistoryView"))
-        startRemovingTemporaryVvmFiles();
-
     if (previous == QLatin1String("oldSettingsView")) {
         qCInfo(appUi).noquote() << "changing from settingsView to " + view;
         if (m_SettingsModel) {
@@ -196,8 +199,11 @@ void MainWindow::activeViewChanged(QString view)
     }
 
     // The settings view shows no list here; the settings open in their own window.
+    Ulm::Communications::KrVvmHandler* voicemail = m_Session ? m_Session->krVvmHandler(true) : nullptr;
     if (view == QLatin1String("voicemailHistoryView")) {
         setTimelineFilter(VoiceMail);
+        if (voicemail)
+            voicemail->synchronizeVoicemailItems();
     } else if (view == QLatin1String("blfView")) {
         setTimelineFilter(Blf);
     } else if (view == QLatin1String("conferenceView")) {
@@ -209,12 +215,19 @@ void MainWindow::activeViewChanged(QString view)
             m_TimelineModel->setLastCallLogsVisitedTime(QDateTime::currentDateTime());
         }
     } else if (view == QLatin1String("oldSettingsView")) {
+        if (voicemail)
+            voicemail->synchronizeGreetingsItems();
         // Back on the settings: the page they showed when they were left.
         if (m_SettingsModel && m_LastSettingsPage >= 0)
             m_SettingsModel->activatePage(static_cast<Utils::Settings::SettingsPageType::Value>(m_LastSettingsPage),
                                           Utils::Settings::SettingsSectionType::Invalid,
                                           Utils::Settings::SettingsItemTextId::Invalid);
     }
+
+    // Leaving the voicemail history (or being anywhere else) drops the playback copies; nobody
+    // waits for it.
+    if (view != QLatin1String("voicemailHistoryView"))
+        startRemovingTemporaryVvmFiles();
 
     disableAutoMinimize();
     if (Ulm::Sessions::SessionManagerBase* session = m_Session.data()) {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace Ulm {
+namespace Controllers {
+class CommunicationSession;
+}
+namespace Sessions {
+
+class SessionManagerBase;
+
+// Plays calls and chats on a signed-in session as the network would, through the event loop:
+// each step runs stepDelayMs after the one before. Steps, comma-separated:
+//   incomingCall:<name>   outgoingCall:<name>   outgoingVideoCall:<name>
+//   incomingChat:<name>   outgoingChat:<name>
+//   answer  (the newest session's call is connected)   hold   end (the newest session ends)
+//   wait    (one step of nothing)
+// A session's contact is the session's contact of that name, made when missing.
+class SessionScript : public QObject {
+    Q_OBJECT
+public:
+    SessionScript(SessionManagerBase* session, const QString& script, int stepDelayMs, QObject* parent = nullptr);
+
+    // Starts the first step; the script deletes itself after the last one or when the session goes.
+    void start();
+
+    // The single steps, also for tests. Each returns the session it made or acted on.
+    static Controllers::CommunicationSession* startCall(SessionManagerBase* session, const QString& name,
+                                                        bool incoming, bool video);
+    static Controllers::CommunicationSession* startChat(SessionManagerBase* session, const QString& name,
+                                                        bool incoming);
+    static void answer(Controllers::CommunicationSession* session);
+    static void end(SessionManagerBase* manager, Controllers::CommunicationSession* session);
+
+private:
+    void runStep();
+
+    QPointer<SessionManagerBase> m_Session;
+    QStringList m_Steps;
+    int m_Delay;
+    QPointer<Controllers::CommunicationSession> m_Last;
+};
+
+} // namespace Sessions
+} // namespace Ulm

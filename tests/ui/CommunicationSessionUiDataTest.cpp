@@ -1,0 +1,405 @@
+// The window-side state of one communication session: what it publishes, the side panels and the
+// settings they write (read back from the settings files), the self-view position, the transfer
+// button, the tab icon and title, and the binding to the window that shows it.
+#include "outside/ulm/Contacts/Contact.h"
+#include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Setting/Settings.h"
+#include "tests/support/TempDir.h"
+#include "tests/ui/LogCapture.h"
+#include "ui/pc/Providers/BrandedImageProvider.h"
+#include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/CommunicationSessionUiData.h"
+#include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/Utils/Menu/MenuBarHandler.h"
+#include "ui/pc/libqml/window/Window.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Session = Ulm::Controllers::CommunicationSession;
+using Utils::CommsUIDefs;
+using Utils::CommunicationSessionUiData;
+
+struct Fixture {
+    Fixture()
+        : dir("tessel-uidata")
+        , session(new Ulm::Sessions::SessionManagerBase(nullptr))
+        , windows(new Utils::CommunicationsWindowManager(session.get()))
+    {
+        userIni = QDir(QString::fromStdString(dir.str())).filePath("user_setting.ini");
+        session->getUserLocalDataDb()->setFile(userIni);
+        factory.reset(new Providers::Factory(session.get(), session->contactsManager(), windows.get(),
+                                             session->ftController()));
+        contact = session->contactsManager()->putContact("ann", "Ann Lee", "ann@example.com");
+    }
+    ~Fixture()
+    {
+        uiData.reset();
+        delete core;
+        factory.reset();
+        windows.reset();
+    }
+    CommunicationSessionUiData& make(uint state = Session::Call, Ulm::MediaEngine::Call* call = nullptr)
+    {
+        core = new Session(contact);
+        core->setInitialState(state);
+        core->setCallObject(call);
+        uiData.reset(new CommunicationSessionUiData(core, factory.get(), session.get(), nullptr));
+        return *uiData;
+    }
+    QVariant storedUserSetting(int key) const
+    {
+        QSettings ini(userIni, QSettings::IniFormat);
+        return ini.value(QStringLiteral("UserKey/%1").arg(key));
+    }
+
+    TestSupport::TempDir dir;
+    QString userIni;
+    std::unique_ptr<Ulm::Sessions::SessionManagerBase> session;
+    std::unique_ptr<Utils::CommunicationsWindowManager> windows;
+    std::unique_ptr<Providers::Factory> factory;
+    Ulm::Contacts::ContactPtr contact;
+    Session* core = nullptr;
+    std::unique_ptr<CommunicationSessionUiData> uiData;
+};
+
+TEST(CommunicationSessionUiData, ConstructionBindsTheSessionItsActionsAndItsTitle)
+{
+    Fixture f;
+    CommunicationSessionUiData& data = f.make(Session::Call, new Ulm::MediaEngine::Call(41));
+    EXPECT_EQ(data.property("session").value<QObject*>(), f.core);
+    EXPECT_EQ(data.title(), "Ann Lee");
+    EXPECT_EQ(data.property("contactCardName").toString(), "Ann Lee");
+    EXPECT_EQ(data.callId(), 41);
+    ASSERT_TRUE(data.sessionActionsProvider());
+    EXPECT_EQ(f.core->actionsProvider(), data.sessionActionsProvider());
+    QList<int> accepted;
+    for (auto id : data.sessionActionsProvider()->acceptedActions())
+        accepted << id;
+    EXPECT_EQ(accepted, (QList<int>{3, 4, 6, 5, 11, 27, 31, 46, 8, 9, 41}));
+    accepted.clear();
+    for (auto id : data.participantActionsProvider()->acceptedActions())
+        accepted << id;
+    EXPECT_EQ(accepted, (QList<int>{8, 9, 10, 18, 19, 20, 3, 4}));
+    ASSERT_TRUE(data.attendedCallContact());
+    EXPECT_TRUE(data.attendedCallContact()->isTemporary());
+    data.setAttendedCallNumber("5550100");
+    EXPECT_EQ(data.attendedCallContact()->getPropertyValue(90).toStringList(), QStringList{"5550100"});
+    EXPECT_TRUE(data.menuBarHandler() && data.menuBarHandler()->actionsCreated());
+    EXPECT_EQ(data.property("rightPaneWidth").toInt(), 248);
+    EXPECT_FALSE(data.property("canCreateSpaceFromGroupChat").toBool());
+
+    // Once the session is gone the object answers without it.
+    delete f.core;
+    f.core = nullptr;
+    UiTest::LogCapture log;
+    EXPECT_EQ(data.property("session").value<QObject*>(), nullptr);
+    EXPECT_FALSE(data.property("canCreateSpaceFromGroupChat").toBool());
+    EXPECT_TRUE(log.containsStart(QtCriticalMsg, "m_Session failed. Returning from failed assertion with return value"));
+    EXPECT_EQ(data.callId(), -1);
+    EXPECT_EQ(data.iconPath(), QString());
+}
+
+// One panel at a time beside the session; the user settings they touch are read back from the
+// user's settings file.
+TEST(CommunicationSessionUiData, SidePanelsAreExclusiveAndWriteTheirSettings)
+{
+    struct Case {
+        const char* name;
+        bool vorra;
+        std::function<void(CommunicationSessionUiData&)> before;
+        std::function<void(CommunicationSessionUiData&)> act;
+        CommsUIDefs::InfoPaneView pane;
+        bool hub;
+        bool chat;
+        QVariant setting61;
+        QVariant setting62;
+    };
+    const Case cases[] = {
+        {"info pane hides the hub",
+         false,
+         [](CommunicationSessionUiData& d) { d.setHubVisible(true, false); },
+         [](CommunicationSessionUiData& d) { d.setProperty("infoPaneView", CommsUIDefs::VCard); },
+         CommsUIDefs::VCard, false, false, false, false},
+        {"hub closes the room pane",
+         false,
+         [](CommunicationSessionUiData& d) { d.setInfoPaneView(CommsUIDefs::RoomInfo, false); },
+         [](CommunicationSessionUiData& d) { d.setProperty("hubVisible", true); },
+         CommsUIDefs::None, true, false, false, true},
+        {"hub in a meeting room leaves setting 61 alone",
+         true,
+         [](CommunicationSessionUiData& d) { d.setInfoPaneView(CommsUIDefs::RoomInfo, false); },
+         [](CommunicationSessionUiData& d) { d.setHubVisible(true); },
+         CommsUIDefs::None, true, false, QVariant(), true},
+        {"room pane opened by the user",
+         false,
+         [](CommunicationSessionUiData&) {},
+         [](CommunicationSessionUiData& d) { d.setProperty("infoPaneView", CommsUIDefs::RoomInfo); },
+         CommsUIDefs::RoomInfo, false, false, true, QVariant()},
+        {"chat closes pane and hub",
+         false,
+         [](CommunicationSessionUiData& d) { d.setInfoPaneView(CommsUIDefs::Files, false); },
+         [](CommunicationSessionUiData& d) { d.setRightPaneChatVisible(true); },
+         CommsUIDefs::None, false, true, false, QVariant()},
+        {"pane closes the chat",
+         false,
+         [](CommunicationSessionUiData& d) { d.setRightPaneChatVisible(true); },
+         [](CommunicationSessionUiData& d) { d.setInfoPaneView(CommsUIDefs::VCard, true); },
+         CommsUIDefs::VCard, false, false, false, QVariant()},
+        {"nothing to close writes nothing",
+         false,
+         [](CommunicationSessionUiData&) {},
+         [](CommunicationSessionUiData& d) { d.setInfoPaneView(CommsUIDefs::None, true); },
+         CommsUIDefs::None, false, false, QVariant(), QVariant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        CommunicationSessionUiData& data = f.make(Session::Chat);
+        f.core->setVorraSession(c.vorra);
+        c.before(data);
+        QFile::remove(f.userIni);
+        f.session->getUserLocalDataDb()->setFile(f.userIni);
+        QSignalSpy paneSpy(&data, &CommunicationSessionUiData::infoPaneViewChanged);
+        c.act(data);
+        EXPECT_EQ(data.infoPaneView(), c.pane);
+        EXPECT_EQ(data.property("infoPaneVisible").toBool(), c.pane != CommsUIDefs::None);
+        EXPECT_EQ(data.hubVisible(), c.hub);
+        EXPECT_EQ(data.rightPaneChatVisible(), c.chat);
+        EXPECT_EQ(f.storedUserSetting(61).isValid(), c.setting61.isValid());
+        if (c.setting61.isValid()) {
+            EXPECT_EQ(f.storedUserSetting(61).toBool(), c.setting61.toBool());
+        }
+        EXPECT_EQ(f.storedUserSetting(62).isValid(), c.setting62.isValid());
+        if (c.setting62.isValid()) {
+            EXPECT_EQ(f.storedUserSetting(62).toBool(), c.setting62.toBool());
+        }
+    }
+}
+
+TEST(CommunicationSessionUiData, GroupSessionOpensTheRoomPaneUnlessTheUserClosedIt)
+{
+    for (bool closedBefore : {false, true}) {
+        SCOPED_TRACE(closedBefore ? "closed before" : "first time");
+        Fixture f;
+        if (closedBefore)
+            f.session->getUserLocalDataDb()->setUserSetting(61, false);
+        CommunicationSessionUiData& data = f.make(Session::Chat | Session::GroupChat);
+        EXPECT_EQ(data.infoPaneView(), closedBefore ? CommsUIDefs::None : CommsUIDefs::RoomInfo);
+    }
+}
+
+TEST(CommunicationSessionUiData, RightPaneWidthIsAnApplicationSetting)
+{
+    TestSupport::TempDir appDir("tessel-app-settings");
+    const QString oldPath = Ulm::Setting::Settings::path(1);
+    Ulm::Setting::Settings::setPath(1, QString::fromStdString(appDir.str()));
+    {
+        Fixture f;
+        CommunicationSessionUiData& data = f.make();
+        QSignalSpy spy(&data, &CommunicationSessionUiData::rightPaneWidthChanged);
+        data.setProperty("rightPaneWidth", 310);
+        data.setProperty("rightPaneWidth", 310);
+        EXPECT_EQ(spy.count(), 1);
+        Fixture again;
+        EXPECT_EQ(again.make().rightPaneWidth(), 310) << "read back by the next session's UI data";
+    }
+    QSettings ini(QDir(QString::fromStdString(appDir.str())).filePath("application_setting.ini"), QSettings::IniFormat);
+    bool found = false;
+    for (const QString& key : ini.allKeys())
+        found = found || (key.endsWith("/11") && ini.value(key).toInt() == 310);
+    EXPECT_TRUE(found) << ini.allKeys().join(' ').toStdString();
+    Ulm::Setting::Settings::setPath(1, oldPath);
+}
+
+TEST(CommunicationSessionUiData, SelfViewPositionReadsSetting81Safely)
+{
+    struct Case {
+        const char* stored;
+        QPointF expected;
+        bool logsCount;
+    };
+    const Case cases[] = {
+        {nullptr, QPointF(1.0, 1.0), false},    {"", QPointF(0, 0), false},
+        {"5", QPointF(0, 0), true},             {"a,b", QPointF(0, 0), false},
+        {"1e999,nan", QPointF(0, 0), false},    {"0.25,0.75", QPointF(0.25, 0.75), false},
+        {"1,2,3", QPointF(0, 0), true},         {",", QPointF(0, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(nothing stored)");
+        Fixture f;
+        if (c.stored)
+            f.session->getUserLocalDataDb()->setUserSetting(81, QString::fromLatin1(c.stored));
+        CommunicationSessionUiData& data = f.make();
+        UiTest::LogCapture log;
+        EXPECT_EQ(data.property("selfviewPipLocation").toPointF(), c.expected);
+        EXPECT_EQ(log.contains(QtCriticalMsg, "locationList.size() == 2 failed"), c.logsCount);
+    }
+}
+
+TEST(CommunicationSessionUiData, SelfViewPositionIsWrittenOnlyWhenItChanges)
+{
+    Fixture f;
+    CommunicationSessionUiData& data = f.make();
+    QSignalSpy spy(&data, &CommunicationSessionUiData::selfviewPipLocationChanged);
+    data.setProperty("selfviewPipLocation", QPointF(1, 1)); // "1,1" differs from the default's text
+    EXPECT_EQ(f.storedUserSetting(81).toString(), "1,1");
+    const int afterFirst = spy.count();
+    EXPECT_GE(afterFirst, 1);
+    data.setSelfviewPipLocation(QPointF(1, 1));
+    EXPECT_EQ(spy.count(), afterFirst) << "the same position writes and emits nothing";
+    data.setSelfviewPipLocation(QPointF(0.5, 0.125));
+    EXPECT_EQ(f.storedUserSetting(81).toString(), "0.5,0.125");
+    EXPECT_EQ(data.selfviewPipLocation(), QPointF(0.5, 0.125));
+    // Another writer of the setting reaches the property too.
+    f.session->getUserLocalDataDb()->setUserSetting(81, QStringLiteral("0.1,0.2"));
+    Ulm::Setting::Settings(0, f.session->getUserLocalDataDb()).setValue(Ulm::Setting::UserKey(81), "0.1,0.2");
+    EXPECT_EQ(data.selfviewPipLocation(), QPointF(0.1, 0.2));
+}
+
+TEST(CommunicationSessionUiData, TransferButtonFollowsTheCallState)
+{
+    struct Case {
+        int state;
+        bool associated;
+        bool visible;
+    };
+    const Case cases[] = {{3, true, true},  {7, true, true},  {8, true, true},  {2, true, false},
+                          {4, true, false}, {5, true, false}, {3, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " associated " << c.associated);
+        Fixture f;
+        auto* call = new Ulm::MediaEngine::Call(1);
+        CommunicationSessionUiData& data = f.make(Session::Call, call);
+        QSignalSpy raised(&data, &CommunicationSessionUiData::showAndActivateWindow);
+        f.core->setHasAssociatedFirstCall(c.associated);
+        call->setState(c.state);
+        EXPECT_EQ(data.callTransferButtonVisible(), c.visible);
+        EXPECT_EQ(raised.count(), c.visible ? 1 : 0);
+    }
+}
+
+TEST(CommunicationSessionUiData, LosingTheCallHidesDialpadAndTransferButton)
+{
+    Fixture f;
+    auto* call = new Ulm::MediaEngine::Call(1);
+    CommunicationSessionUiData& data = f.make(Session::Call, call);
+    f.core->setHasAssociatedFirstCall(true);
+    call->setState(3);
+    data.setDialpadVisible(true);
+    QSignalSpy icon(&data, &Utils::TabData::iconPathChanged);
+    f.core->setCallObject(nullptr);
+    EXPECT_FALSE(data.dialpadVisible());
+    EXPECT_FALSE(data.callTransferButtonVisible());
+    EXPECT_EQ(icon.count(), 1);
+    EXPECT_EQ(data.iconPath(), QString());
+}
+
+TEST(CommunicationSessionUiData, TabIconFollowsTheCallType)
+{
+    const QString prefix = Providers::BrandedImageProvider::instance()->pathPrefix();
+    struct Case {
+        int type;
+        const char* icon;
+    };
+    for (const Case& c : {Case{0, "windows/Tabs/audio_call.png"}, Case{1, "windows/Tabs/video.png"},
+                          Case{4, "windows/Tabs/video.png"}, Case{2, "windows/Tabs/audio_call.png"}}) {
+        SCOPED_TRACE(c.type);
+        Fixture f;
+        auto* call = new Ulm::MediaEngine::Call(1, c.type);
+        CommunicationSessionUiData& data = f.make(Session::Call, call);
+        EXPECT_EQ(data.property("iconPath").toString(), prefix + c.icon);
+    }
+    Fixture chat;
+    EXPECT_EQ(chat.make(Session::Chat).iconPath(), QString());
+}
+
+TEST(CommunicationSessionUiData, ConferencePanelsAreExclusiveAndParkRaises)
+{
+    Fixture f;
+    CommunicationSessionUiData& data = f.make();
+    data.addParticipantsTriggered();
+    data.transferCallTriggered();
+    EXPECT_FALSE(data.addParticipantsVisible());
+    EXPECT_TRUE(data.callTransferVisible());
+    QSignalSpy raised(&data, &CommunicationSessionUiData::showAndActivateWindow);
+    data.callParkTriggered();
+    data.callParkTriggered();
+    EXPECT_TRUE(data.callParkVisible());
+    EXPECT_FALSE(data.callTransferVisible());
+    EXPECT_EQ(raised.count(), 2) << "the open park panel still raises the window";
+    data.closeContactList();
+    EXPECT_FALSE(data.callParkVisible() || data.callTransferVisible() || data.addParticipantsVisible());
+}
+
+TEST(CommunicationSessionUiData, HidingOwnVideoLeavesTheLocalLayoutFirst)
+{
+    Fixture f;
+    CommunicationSessionUiData& data = f.make();
+    data.setCommsUIState(CommsUIDefs::CommsLocalVideo);
+    QStringList order;
+    QObject::connect(&data, &CommunicationSessionUiData::commsUIStateChanged, [&] {
+        order << QStringLiteral("state %1").arg(data.commsUIState());
+    });
+    QObject::connect(&data, &CommunicationSessionUiData::showOwnVideoChanged, [&] { order << "showOwnVideo"; });
+    data.setShowOwnVideo(false);
+    EXPECT_EQ(order, (QStringList{"state 4", "showOwnVideo"}));
+}
+
+TEST(CommunicationSessionUiData, FollowsTheWindowThatShowsIt)
+{
+    Fixture f;
+    CommunicationSessionUiData& data = f.make();
+    auto first = std::make_unique<QML::Window>();
+    data.connectWindowSpecificSignals(first.get(), true);
+    EXPECT_EQ(data.getWindow(), first.get());
+    EXPECT_EQ(data.menuBarHandler()->window(), first.get());
+    first->show();
+    EXPECT_TRUE(data.uiVisible());
+    emit data.hideWindow();
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_FALSE(data.uiVisible());
+
+    // Moved to another window: the first one no longer drives it.
+    QML::Window second;
+    data.connectWindowSpecificSignals(&second, true);
+    first->show();
+    EXPECT_FALSE(data.uiVisible());
+    EXPECT_EQ(data.menuBarHandler()->window(), &second);
+    data.disconnectWindowSpecificSignals();
+    EXPECT_EQ(data.menuBarHandler()->window(), nullptr);
+    second.show();
+    EXPECT_FALSE(data.uiVisible());
+}
+
+TEST(CommunicationSessionUiData, GroupChatTitleAndNetworkState)
+{
+    Fixture f;
+    CommunicationSessionUiData& data = f.make(Session::Chat);
+    f.core->setChatObject(new Ulm::Controllers::ChatInterface(1));
+    data.setContactCardMode(1);
+    emit f.core->sessionStateChanged(f.core, Session::Chat, Session::Chat | Session::GroupChat, false, false);
+    EXPECT_EQ(data.contactCardMode(), 0);
+    EXPECT_EQ(data.title(), "Ann Lee");
+    EXPECT_TRUE(data.krwChatEnabled());
+    QSignalSpy chatState(&data, &CommunicationSessionUiData::isKrwChatEnabledChanged);
+    UiTest::LogCapture log;
+    f.session->setReconnecting(true);
+    EXPECT_TRUE(log.contains(QtCriticalMsg, "Lost network connection"));
+    EXPECT_FALSE(data.krwChatEnabled());
+    f.session->setReconnecting(false);
+    EXPECT_TRUE(log.contains(QtCriticalMsg, "network connection restored"));
+    EXPECT_EQ(chatState.count(), 2);
+}
+
+} // namespace

@@ -1,0 +1,530 @@
+// The communications window manager on the stand-in core's session controller: UI data per
+// session, notifications held while the desktop is locked, the delayed chat load, the voicemail
+// box, the teardown, and where sessions are shown (tab or own window) in a signed-in program.
+#include "outside/ulm/Actions/Provider.h"
+#include "outside/ulm/Client.h"
+#include "outside/ulm/Contacts/Contact.h"
+#include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Sessions/SessionScript.h"
+#include "outside/ulm/Utils/NativeEventObserver.h"
+#include "tests/ui/ChildProcess.h"
+#include "tests/ui/LogCapture.h"
+#include "ui/pc/Models/TabbedCommunicationsModel.h"
+#include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/TesselApplication.h"
+#include "ui/pc/Utils/CommunicationSessionUiData.h"
+#include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/Utils/WindowManagerCallHelper.h"
+#include "ui/pc/Utils/WindowManagerChatHelper.h"
+#include "ui/pc/libqml/components/CommunicationsWindow.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Session = Ulm::Controllers::CommunicationSession;
+using UiTest::check;
+using UiTest::finish;
+using UiTest::waitFor;
+using Utils::CommsUIDefs;
+using Utils::CommunicationSessionUiData;
+
+constexpr int kWaitMs = 60000;
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+int nextId()
+{
+    static int id = 500;
+    return ++id;
+}
+
+Session* startCall(Ulm::Sessions::SessionManagerBase* session, const QString& name, bool incoming, int type = 0)
+{
+    auto* call = new Ulm::MediaEngine::Call(nextId(), type);
+    call->setState(incoming ? 2 : 1);
+    return session->commsSessionController()->startSession(
+            session->contactsManager()->putContact(name.toLower(), name, name.toLower() + "@example.com"),
+            Session::Call, incoming, 0, call);
+}
+
+Session* startChat(Ulm::Sessions::SessionManagerBase* session, const QString& name, bool incoming)
+{
+    return session->commsSessionController()->startSession(
+            session->contactsManager()->putContact(name.toLower(), name, name.toLower() + "@example.com"),
+            Session::Chat, incoming, 0, nullptr, new Ulm::Controllers::ChatInterface(0));
+}
+
+// A manager on its own session, without the program's main window.
+struct Fixture {
+    Fixture()
+        : session(new Ulm::Sessions::SessionManagerBase(nullptr))
+        , windows(new Utils::CommunicationsWindowManager(session.get()))
+    {
+        factory.reset(new Providers::Factory(session.get(), session->contactsManager(), windows.get(),
+                                             session->ftController()));
+        windows->connectNativeEventObserver(&observer);
+    }
+    ~Fixture()
+    {
+        windows.reset();
+        factory.reset();
+    }
+    void initialize() { ASSERT_TRUE(windows->Initialize(session.get(), factory.get())); }
+    QStringList callHelper() const { return windows->callHelper()->calls().filter("Notification"); }
+    QStringList chatHelper() const { return windows->chatHelper()->calls().filter("Notification"); }
+
+    Ulm::Utils::NativeEventObserver observer;
+    std::unique_ptr<Ulm::Sessions::SessionManagerBase> session;
+    std::unique_ptr<Utils::CommunicationsWindowManager> windows;
+    std::unique_ptr<Providers::Factory> factory;
+};
+
+TEST(CommunicationsWindowManager, WithoutSessionManagerNothingIsConnected)
+{
+    Fixture f;
+    EXPECT_FALSE(f.windows->Initialize(nullptr, f.factory.get()));
+    startCall(f.session.get(), "Ann", true);
+    EXPECT_TRUE(f.windows->getAllUiData().isEmpty());
+}
+
+TEST(CommunicationsWindowManager, LockedDesktopHoldsNotificationsAndShowsThemInOrder)
+{
+    Fixture f;
+    f.initialize();
+    emit f.observer.desktopVisibleChanged(false);
+    Session* ann = startCall(f.session.get(), "Ann", true);
+    Session* bo = startChat(f.session.get(), "Bo", true);
+    Session* cy = startCall(f.session.get(), "Cy", true);
+    Session* dee = startCall(f.session.get(), "Dee", true);
+    EXPECT_TRUE(f.callHelper().isEmpty());
+    EXPECT_TRUE(f.chatHelper().isEmpty());
+    EXPECT_EQ(f.windows->pendingNotificationCount(), 4);
+
+    // Cy ends while the desktop is locked; Dee announced its end but still exists.
+    f.session->commsSessionController()->endSession(cy);
+    settle();
+    emit dee->aboutToBeDestroyed();
+
+    emit f.observer.desktopVisibleChanged(true);
+    EXPECT_EQ(f.callHelper(), QStringList{"showCallNotification Ann 0"});
+    EXPECT_EQ(f.chatHelper(), QStringList{"showChatNotification Bo 0 0"});
+    EXPECT_EQ(f.windows->pendingNotificationCount(), 0);
+    Q_UNUSED(ann)
+    Q_UNUSED(bo)
+
+    // Unlocked, a new incoming call notifies at once.
+    startCall(f.session.get(), "Eve", true);
+    EXPECT_EQ(f.callHelper().last(), "showCallNotification Eve 0");
+}
+
+TEST(CommunicationsWindowManager, QueuedCallStateChangeRingsAndHoldsWhileLocked)
+{
+    Fixture f;
+    f.initialize();
+    Session* ann = startCall(f.session.get(), "Ann", true);
+    emit f.observer.desktopVisibleChanged(false);
+    ann->announceStateFrom(Session::None);
+    EXPECT_TRUE(f.windows->callHelper()->calls().filter("startIncomingRinger").isEmpty()) << "the change is queued";
+    ASSERT_TRUE(waitFor([&] { return !f.windows->callHelper()->calls().filter("startIncomingRinger").isEmpty(); },
+                        kWaitMs));
+    EXPECT_EQ(f.windows->pendingNotificationCount(), 1);
+    EXPECT_TRUE(f.windows->callHelper()->calls().contains("setCallInComWin Ann"));
+    EXPECT_TRUE(f.session->commsSessionController()->calls().contains(QStringLiteral("updateSession %1").arg(Session::Call)));
+}
+
+TEST(CommunicationsWindowManager, StateChangesAfterTheEndReachNothing)
+{
+    Fixture f;
+    f.initialize();
+    Session* ann = startCall(f.session.get(), "Ann", true);
+    QSignalSpy gone(ann, &QObject::destroyed);
+    f.session->commsSessionController()->endSession(ann);
+    // The core still reports changes of the ended session before it goes.
+    ann->changeState(Session::Call | Session::Chat);
+    ann->announceStateFrom(Session::None);
+    ASSERT_TRUE(gone.wait(kWaitMs));
+    settle();
+    EXPECT_TRUE(f.windows->callHelper()->calls().filter("Ringer").isEmpty());
+    EXPECT_TRUE(f.windows->getAllUiData().isEmpty());
+    EXPECT_TRUE(f.session->commsSessionController()->calls().filter("updateSession").isEmpty());
+}
+
+TEST(CommunicationsWindowManager, SecondAnnouncementOfASessionKeepsOneUiData)
+{
+    Fixture f;
+    f.initialize();
+    Session* ann = startCall(f.session.get(), "Ann", true);
+    CommunicationSessionUiData* first = f.windows->getUiDataForSession(ann);
+    emit f.session->commsSessionController()->sessionCreated(ann, true, 0);
+    EXPECT_EQ(f.windows->getUiDataForSession(ann), first);
+    EXPECT_EQ(f.windows->communicationsModel()->rowCount(), 1);
+    ann->announceStateFrom(Session::None);
+    ASSERT_TRUE(waitFor([&] { return !f.windows->callHelper()->calls().filter("startIncomingRinger").isEmpty(); },
+                        kWaitMs));
+    settle();
+    EXPECT_EQ(f.windows->callHelper()->calls().filter("startIncomingRinger").size(), 1) << "connected once";
+}
+
+TEST(CommunicationsWindowManager, EveryChatCreatedWithinTheDelayIsLoaded)
+{
+    Fixture f;
+    f.initialize();
+    Session* ann = startChat(f.session.get(), "Ann", true);
+    Session* bo = startChat(f.session.get(), "Bo", true);
+    Session* cy = startChat(f.session.get(), "Cy", true);
+    QPointer<CommunicationSessionUiData> annData = f.windows->getUiDataForSession(ann);
+    CommunicationSessionUiData* boData = f.windows->getUiDataForSession(bo);
+    CommunicationSessionUiData* cyData = f.windows->getUiDataForSession(cy);
+    EXPECT_FALSE(ann->chatObject()->isChatWindowActive()) << "cleared for a new session";
+    // Ann's chat ends before the load runs.
+    f.session->commsSessionController()->endSession(ann);
+    EXPECT_TRUE(annData.isNull());
+    QSignalSpy boLoaded(boData, &CommunicationSessionUiData::messageModelChanged);
+    ASSERT_TRUE(boLoaded.wait(kWaitMs));
+    EXPECT_EQ(boData->chatLoadCount(), 1);
+    EXPECT_EQ(cyData->chatLoadCount(), 1);
+    EXPECT_TRUE(bo->chatObject()->isChatWindowActive());
+    EXPECT_TRUE(cy->chatObject()->isChatWindowActive());
+}
+
+TEST(CommunicationsWindowManager, SessionEndRemovesItsRowAndUiData)
+{
+    Fixture f;
+    f.initialize();
+    Session* ann = startCall(f.session.get(), "Ann", false);
+    QPointer<CommunicationSessionUiData> data = f.windows->getUiDataForSession(ann);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(f.windows->getUiDataForCallId(data->callId()), data.data());
+    UiTest::LogCapture log;
+    f.session->commsSessionController()->endSession(ann);
+    EXPECT_TRUE(data.isNull());
+    EXPECT_EQ(f.windows->communicationsModel()->rowCount(), 0);
+    EXPECT_TRUE(log.contains(QtCriticalMsg, "CommunicationsWindowManager:  sessionDestroyed"));
+}
+
+TEST(CommunicationsWindowManager, NotificationOfCallAndChatTogetherIsLoggedAndShown)
+{
+    Fixture f;
+    f.initialize();
+    Session* ann = startChat(f.session.get(), "Ann", false);
+    UiTest::LogCapture log;
+    f.windows->showNotification(f.windows->getUiDataForSession(ann), Session::Call | Session::Chat);
+    EXPECT_TRUE(log.contains(QtCriticalMsg,
+                             "mediasToNotify && !(mediasToNotify.testFlag(Ulm::Controllers::CommunicationSession::Call) "
+                             "&& mediasToNotify.testFlag(Ulm::Controllers::CommunicationSession::Chat)) failed"));
+    EXPECT_EQ(f.callHelper().last(), "showCallNotification Ann 0");
+    EXPECT_EQ(f.chatHelper().last(), "showChatNotification Ann 0 0");
+}
+
+// Without a main window nothing is shown in a tab, and nothing touches the missing window.
+TEST(CommunicationsWindowManager, NoMainWindowIsNeverUsed)
+{
+    Fixture f;
+    f.session->config()->setValue(120, true);
+    f.initialize();
+    UiTest::LogCapture log;
+    Session* ann = startCall(f.session.get(), "Ann", false);
+    CommunicationSessionUiData* data = f.windows->getUiDataForSession(ann);
+    EXPECT_TRUE(log.contains(QtCriticalMsg, "false failed"));
+    EXPECT_EQ(data->uiShowMode(), CommsUIDefs::NoUiShown);
+    EXPECT_EQ(f.windows->tabbedCommunicationsModel()->rowCount(), 0);
+    f.windows->showNotification(data, Session::Call);
+    EXPECT_FALSE(f.windows->isCommsUiActive(data));
+}
+
+TEST(CommunicationsWindowManager, ConfigurationOfAnotherKindCountsAsUnset)
+{
+    struct Case {
+        const char* name;
+        QVariant value5;
+        QVariant value120;
+    };
+    const Case cases[] = {
+        {"missing", QVariant(), QVariant()},
+        {"lists", QVariant(QStringList{"always"}), QVariant(QStringList{"true"})},
+        {"numbers and maps", QVariant(5), QVariant(QVariantMap{{"a", true}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.session->config()->setValue(5, c.value5);
+        f.session->config()->setValue(120, c.value120);
+        f.initialize();
+        Session* ann = startCall(f.session.get(), "Ann", false);
+        // Audio only and 120 not true: not shown, and no window of its own.
+        EXPECT_EQ(f.windows->getUiDataForSession(ann)->uiShowMode(), CommsUIDefs::NoUiShown);
+        EXPECT_TRUE(f.windows->commsWindows().isEmpty());
+    }
+}
+
+TEST(CommunicationsWindowManager, CheckVoiceMailsChoosesTheVoicemailAction)
+{
+    struct Case {
+        const char* name;
+        QVariant number;
+        QVariant value125;
+        int offered; // 0: none; 5 enabled; -5 disabled
+        int triggered; // 0: nothing
+    };
+    const Case cases[] = {
+        {"no voicemail number", QVariant(), true, 5, 0},
+        {"number of another kind", QVariant(QStringList{"*86"}), true, 5, 0},
+        {"second action enabled", "*86", true, 5, 5},
+        {"second action disabled", "*86", true, -5, 4},
+        {"second action not offered", "*86", true, 0, 4},
+        {"first action", "*86", false, 5, 6},
+        {"125 missing", "*86", QVariant(), 5, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.session->config()->setValue(157, c.number);
+        f.session->config()->setValue(125, c.value125);
+        f.initialize();
+        Ulm::Actions::Provider* provider = f.windows->mwiActionProvider();
+        if (c.triggered == 0) {
+            EXPECT_EQ(provider, nullptr);
+            f.windows->checkVoiceMails();
+            continue;
+        }
+        ASSERT_TRUE(provider);
+        ASSERT_TRUE(f.windows->mwiContact());
+        EXPECT_EQ(f.windows->mwiContact()->getPropertyValue(27).toString(), "*86");
+        EXPECT_EQ(f.windows->mwiContact()->getPropertyValue(90).toStringList(), QStringList{"*86"});
+        EXPECT_EQ(provider->actionSource(), f.windows->mwiContact());
+        if (c.offered != 0)
+            provider->addAction(Ulm::Actions::Action::VideoCall, c.offered > 0);
+        f.windows->checkVoiceMails();
+        ASSERT_EQ(provider->triggeredActions().size(), 1);
+        EXPECT_EQ(int(provider->triggeredActions().first()), c.triggered);
+    }
+}
+
+TEST(CommunicationsWindowManager, EnsureVisibleAndDialpadAnswerByTheCallsUi)
+{
+    struct Case {
+        const char* name;
+        bool showAll;
+        int callType;
+        bool visible;
+        CommsUIDefs::UiShowMode mode;
+        bool show;
+        bool ensured;
+        bool raised;
+        bool dialpad;
+    };
+    const Case cases[] = {
+        {"hidden audio call, 120 off", false, 0, false, CommsUIDefs::NoUiShown, true, false, false, false},
+        {"hidden audio call, 120 on", true, 0, false, CommsUIDefs::NoUiShown, true, true, false, false},
+        {"hidden video call", false, 1, false, CommsUIDefs::NoUiShown, true, true, false, false},
+        {"visible tab, asked to show", false, 0, true, CommsUIDefs::ShownInTab, true, true, true, true},
+        {"visible window, only asked", false, 0, true, CommsUIDefs::ShownInWindow, false, true, false, true},
+        {"visible but never shown", false, 0, true, CommsUIDefs::NoUiShown, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.session->config()->setValue(120, c.showAll);
+        f.initialize();
+        // An incoming call: nothing is shown until the test says so.
+        Session* call = startCall(f.session.get(), "Ann", true, c.callType);
+        CommunicationSessionUiData* data = f.windows->getUiDataForSession(call);
+        data->setUiVisible(c.visible);
+        {
+            QSignalBlocker quiet(data);
+            data->setUiShowMode(c.mode);
+        }
+        QSignalSpy raised(data, &CommunicationSessionUiData::showAndActivateWindow);
+        EXPECT_EQ(f.windows->ensureCommunicationControlsAreVisible(data->callId(), c.show), c.ensured);
+        EXPECT_EQ(raised.count(), c.raised ? 1 : 0);
+        EXPECT_EQ(f.windows->activateDialpad(data->callId()), c.dialpad);
+        EXPECT_EQ(data->dialpadVisible(), c.dialpad);
+    }
+    Fixture f;
+    f.initialize();
+    EXPECT_FALSE(f.windows->ensureCommunicationControlsAreVisible(4242, true));
+    EXPECT_FALSE(f.windows->activateDialpad(4242));
+}
+
+// ---- In a signed-in program with its main window (each in a child process). ----
+
+TesselApplication* app()
+{
+    return qobject_cast<TesselApplication*>(QCoreApplication::instance());
+}
+
+Ulm::Sessions::SessionManagerBase* signIn(QStringList& failures, const QVariantMap& config = {})
+{
+    Ulm::Client::setInitializeResult(true);
+    check(failures, app()->initialize(), "initialize");
+    Ulm::Sessions::SessionManagerBase* session = app()->client()->openSession(Ulm::Sessions::SessionParts(), false);
+    if (!session)
+        finish(failures << "session", "");
+    for (auto it = config.begin(); it != config.end(); ++it)
+        session->config()->setValue(it.key().toInt(), it.value());
+    check(failures, waitFor([] { return app()->qmlMainWindow() != nullptr; }, kWaitMs), "main window");
+    return session;
+}
+
+class CommunicationsWindowManagerProgram : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(CommunicationsWindowManagerProgram, OutgoingAudioCallIsShownByTheRuleOf120)
+{
+    for (bool showAll : {false, true}) {
+        SCOPED_TRACE(showAll);
+        EXPECT_EXIT(
+                {
+                    QStringList failures;
+                    Ulm::Sessions::SessionManagerBase* session = signIn(failures, {{"120", showAll}});
+                    Utils::CommunicationsWindowManager* windows = app()->commWindowManager();
+                    Models::TabbedCommunicationsModel* tabs = windows->tabbedCommunicationsModel();
+                    Session* call = startCall(session, "Ann", false);
+                    CommunicationSessionUiData* data = windows->getUiDataForSession(call);
+                    check(failures, (tabs->rowCount() == 1) == showAll, "shown at creation only with 120");
+                    // The call starts: a change that passes the raise rule shows it.
+                    call->announceStateFrom(Session::None);
+                    check(failures, waitFor([&] { return tabs->rowCount() == 1; }, kWaitMs), "tab");
+                    check(failures, tabs->activeTab() == data && data->isActiveTab(), "current tab");
+                    check(failures, data->uiShowMode() == CommsUIDefs::ShownInTab && data->uiVisible(), "shown");
+                    check(failures, app()->qmlMainWindow()->property("tabbedCommunicationsModel").value<QObject*>() == tabs,
+                          "main window publishes the tabs");
+                    check(failures, windows->commsWindows().isEmpty(), "no window of its own");
+                    finish(failures, "audio call rule checked");
+                },
+                ::testing::ExitedWithCode(0), "audio call rule checked");
+    }
+}
+
+TEST_F(CommunicationsWindowManagerProgram, ControlsModeOpensSessionsInTheirOwnWindow)
+{
+    struct Case {
+        QVariant mode;
+        bool apiInitiating;
+        bool ownWindow;
+    };
+    // A value of another kind than text leaves the mode off.
+    for (const Case& c : {Case{"always", false, true}, Case{"api", true, true}, Case{"api", false, false},
+                          Case{"never", false, false}, Case{QStringList{"always"}, false, false},
+                          Case{QVariant(), false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.mode.toString().toStdString() << " " << c.apiInitiating);
+        EXPECT_EXIT(
+                {
+                    QStringList failures;
+                    Ulm::Sessions::SessionManagerBase* session = signIn(failures, {{"5", c.mode}, {"120", true}});
+                    session->commsSessionController()->setApiInitiatingCommunication(c.apiInitiating);
+                    Utils::CommunicationsWindowManager* windows = app()->commWindowManager();
+                    Session* call = startCall(session, "Ann", false, 1);
+                    CommunicationSessionUiData* data = windows->getUiDataForSession(call);
+                    const bool inWindow = windows->commsWindows().size() == 1
+                                          && windows->findCommsWindow(call) != nullptr
+                                          && data->uiShowMode() == CommsUIDefs::ShownInWindow;
+                    const bool inTab = windows->tabbedCommunicationsModel()->rowCount() == 1
+                                       && data->uiShowMode() == CommsUIDefs::ShownInTab;
+                    check(failures, c.ownWindow ? inWindow && !inTab : inTab && !inWindow, "placed");
+                    if (c.ownWindow)
+                        check(failures, data->getWindow() == windows->findCommsWindow(call), "bound to its window");
+                    // A session already shown stays where it is when shown again.
+                    windows->showCommsUi(call, false);
+                    check(failures, windows->commsWindows().size() == (c.ownWindow ? 1 : 0), "one window");
+
+                    // Its end removes window, row, tab and UI data.
+                    QPointer<CommunicationSessionUiData> guard(data);
+                    UiTest::LogCapture log;
+                    session->commsSessionController()->endSession(call);
+                    check(failures, guard.isNull(), "UI data gone");
+                    check(failures, windows->commsWindows().isEmpty(), "window gone");
+                    check(failures, windows->tabbedCommunicationsModel()->rowCount() == 0, "tab gone");
+                    check(failures, windows->communicationsModel()->rowCount() == 0, "row gone");
+                    check(failures, log.contains(QtCriticalMsg, "CommunicationsWindowManager:  sessionDestroyed"),
+                          "logged");
+                    finish(failures, "controls mode checked");
+                },
+                ::testing::ExitedWithCode(0), "controls mode checked");
+    }
+}
+
+TEST_F(CommunicationsWindowManagerProgram, DetachedTabMovesIntoItsOwnWindow)
+{
+    EXPECT_EXIT(
+            {
+                QStringList failures;
+                Ulm::Sessions::SessionManagerBase* session = signIn(failures, {{"120", true}});
+                Utils::CommunicationsWindowManager* windows = app()->commWindowManager();
+                Models::TabbedCommunicationsModel* tabs = windows->tabbedCommunicationsModel();
+                Session* call = startCall(session, "Ann", false, 1);
+                CommunicationSessionUiData* data = windows->getUiDataForSession(call);
+                check(failures, tabs->rowCount() == 1 && data->getWindow() == app()->qmlMainWindow(),
+                      "a tab bound to the main window");
+                emit data->detachTab();
+                QPointer<QML::CommunicationsWindow> window = windows->findCommsWindow(call);
+                check(failures, window != nullptr, "own window");
+                check(failures, tabs->rowCount() == 0 && !data->isActiveTab(), "tab gone");
+                check(failures, data->uiShowMode() == CommsUIDefs::ShownInWindow && data->getWindow() == window.data(),
+                      "bound to its window");
+                // Hidden again, the window closes with it.
+                data->setUiShowMode(CommsUIDefs::NoUiShown);
+                check(failures, !window || !window->isVisible(), "window closed");
+                finish(failures, "detach checked");
+            },
+            ::testing::ExitedWithCode(0), "detach checked");
+}
+
+// The simulator's calls and chats become session tabs of the main window and leave cleanly.
+TEST_F(CommunicationsWindowManagerProgram, ScriptedCallsAndChatsBecomeTabs)
+{
+    EXPECT_EXIT(
+            {
+                QStringList failures;
+                Ulm::Sessions::SessionManagerBase* session = signIn(failures);
+                Utils::CommunicationsWindowManager* windows = app()->commWindowManager();
+                Models::TabbedCommunicationsModel* tabs = windows->tabbedCommunicationsModel();
+                // What the tab strip saw, in order: each tab as it came and as it went.
+                QStringList seen;
+                QObject::connect(tabs, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int) {
+                    auto* data = qobject_cast<CommunicationSessionUiData*>(tabs->tabAt(first));
+                    seen << (data ? "add " + data->title() : QStringLiteral("add ?"));
+                });
+                QObject::connect(tabs, &QAbstractItemModel::rowsAboutToBeRemoved,
+                                 [&](const QModelIndex&, int first, int) {
+                                     auto* data = qobject_cast<CommunicationSessionUiData*>(tabs->tabAt(first));
+                                     seen << (data ? QStringLiteral("remove %1 loaded %2")
+                                                             .arg(data->title())
+                                                             .arg(data->chatLoadCount())
+                                                   : QStringLiteral("remove ?"));
+                                 });
+                // The chat ends well after its messages are due (six idle steps of 100 ms).
+                QPointer<Ulm::Sessions::SessionScript> script = new Ulm::Sessions::SessionScript(
+                        session, "incomingCall:Ann Lee,answer,end,outgoingChat:Bo Park,wait,wait,wait,wait,wait,wait,end",
+                        100, session);
+                script->start();
+                check(failures, waitFor([&] { return script.isNull(); }, kWaitMs), "script played");
+                check(failures, waitFor([&] { return windows->getAllUiData().isEmpty(); }, kWaitMs), "all gone");
+                check(failures,
+                      seen == QStringList{"add Ann Lee", "remove Ann Lee loaded 0", "add Bo Park",
+                                          "remove Bo Park loaded 1"},
+                      "tabs seen: " + seen.join(", "));
+                check(failures, windows->callHelper()->calls().contains("showCallNotification Ann Lee 0"), "toast asked");
+                check(failures, tabs->rowCount() == 0 && windows->communicationsModel()->rowCount() == 0, "no rows");
+                finish(failures, "scripted sessions checked");
+            },
+            ::testing::ExitedWithCode(0), "scripted sessions checked");
+}
+
+} // namespace
