@@ -1,4 +1,5 @@
 #include "outside/ulm/Client.h"
+#include "outside/ulm/Search/SearchDemo.h"
 
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Logging/Controller.h"
@@ -110,6 +111,9 @@ Sessions::SessionManagerBase* Client::openSession(const Sessions::SessionParts& 
         *m_Session->getConfiguration() = *m_Config;
     m_Session->getConfiguration()->setValue(0, settingsOnly);
     Simulator::sessionOpening(*m_Session);
+    // The demo run's directory and chat history for the main window's search.
+    if (Simulator::scenario().demo)
+        Controllers::Search::fillDemoSearchData(m_Session);
     qCInfo(appUi) << "Session opened";
     emit sessionOpened(*m_Session);
     if (const int requests = Simulator::scenario().presenceRequests; requests > 0) {
@@ -127,6 +131,7 @@ Sessions::SessionManagerBase* Client::openSession(const Sessions::SessionParts& 
             }
         });
     }
+    Sessions::SessionScript::followStartedCommunications(m_Session);
     if (!Simulator::scenario().sessions.isEmpty())
         (new Sessions::SessionScript(m_Session, Simulator::scenario().sessions, Simulator::scenario().stepDelayMs,
                                      m_Session))

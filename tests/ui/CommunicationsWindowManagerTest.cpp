@@ -6,6 +6,7 @@
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Sessions/SessionScript.h"
 #include "outside/ulm/Utils/NativeEventObserver.h"
@@ -214,6 +215,51 @@ TEST(CommunicationsWindowManager, SessionEndRemovesItsRowAndUiData)
     EXPECT_TRUE(data.isNull());
     EXPECT_EQ(f.windows->communicationsModel()->rowCount(), 0);
     EXPECT_TRUE(log.contains(QtCriticalMsg, "CommunicationsWindowManager:  sessionDestroyed"));
+}
+
+TEST(CommunicationsWindowManager, CallsAndChatsTheProgramStartsBecomeSessionsOfTheSimulatedNetwork)
+{
+    using Ulm::Actions::Action;
+    Fixture f;
+    f.initialize();
+    Ulm::Sessions::SessionScript::followStartedCommunications(f.session.get());
+    struct Case {
+        const char* name;
+        int action;
+        QString number;
+        bool session;
+        bool chat;
+        bool video;
+    };
+    const Case cases[] = {
+        {"chat", Action::Chat, QStringLiteral("2145550101"), true, true, false},
+        {"audio call", Action::AudioCall, QStringLiteral("2145550102"), true, false, false},
+        {"call on another device", Action::OtherDeviceCall, QStringLiteral("2145550103"), true, false, false},
+        {"video call", Action::VideoCall, QStringLiteral("2145550104"), true, false, true},
+        {"no number", Action::Chat, QString(), false, false, false},
+        {"an action that starts nothing", Action::CopyPhoneNumber, QStringLiteral("2145550105"), false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = f.windows->getAllUiData().size();
+        emit f.session->communicationStarted(c.action, c.number, 0, QString());
+        const auto all = f.windows->getAllUiData();
+        ASSERT_EQ(all.size(), before + (c.session ? 1 : 0));
+        if (!c.session)
+            continue;
+        bool found = false;
+        for (CommunicationSessionUiData* data : all) {
+            Session* s = data->getSession();
+            if (!s || !s->getContact() || s->getContact()->getDisplayName() != c.number)
+                continue;
+            found = true;
+            EXPECT_FALSE(s->isIncoming());
+            EXPECT_EQ(s->getCall() == nullptr, c.chat);
+            if (!c.chat)
+                EXPECT_EQ(s->getCall()->getType() == Ulm::MediaEngine::Call::Video, c.video);
+        }
+        EXPECT_TRUE(found);
+    }
 }
 
 TEST(CommunicationsWindowManager, NotificationOfCallAndChatTogetherIsLoggedAndShown)

@@ -32,6 +32,7 @@
 #include "ui/pc/Utils/KRChatAttachmentImageHandler.h"
 #include "ui/pc/Utils/KeyboardShortcuts.h"
 #include "ui/pc/Utils/MenuHandler.h"
+#include "ui/pc/Models/LeftPaneButtonsModel.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
 #include "ui/pc/Utils/TimelineSelectionHandler.h"
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
@@ -772,7 +773,8 @@ TEST_F(MainWindowSpine, ContactLists)
     EXPECT_EQ(names(window.listProxy("favorites")), QStringList{"Cy"});
     EXPECT_EQ(names(window.listProxy("sectionCFavorites")), QStringList{"Cy"});
     // A case-insensitive search of the dial pad.
-    qobject_cast<QSortFilterProxyModel*>(window.contactSearchGroups().at(1)->sourceModel())
+    Ulm::Models::SearchGroups* dialerGroups = window.contactSearchGroups().at(1);
+    qobject_cast<QSortFilterProxyModel*>(dialerGroups->groupModel(dialerGroups->groups().value(0)))
         ->setFilterFixedString(QStringLiteral("ANN"));
     EXPECT_EQ(names(window.contactSearchGroups().at(1)), QStringList{"Ann"});
 
@@ -807,26 +809,24 @@ TEST_F(MainWindowSpine, ContactLists)
     EXPECT_EQ(window.tesselContactGroups()->loads(), 1);
 }
 
-// The directory's results form the "Directory" group, which shows the enterprise search running;
-// without a search controller there is no directory group.
-TEST_F(MainWindowSpine, DirectoryGroupFollowsTheEnterpriseSearch)
+// The directory group of the main window depends on the enterprise search, which this program
+// never makes: no directory group, with or without a search controller. The search pages of the
+// main window's search are there, with their Calls page.
+TEST_F(MainWindowSpine, NoDirectoryGroupWithoutAnEnterpriseSearch)
 {
     {
         Spine spine;
         QML::MainWindow& window = *spine.window;
-        ASSERT_TRUE(window.directoryGroup());
-        EXPECT_EQ(window.directoryGroup()->getName(), QStringLiteral("Directory"));
-        EXPECT_EQ(window.directorySortProxy()->filterCaseSensitivity(), Qt::CaseInsensitive);
-        window.searchManager()->getRovaEnterpriseSearch()->setSearching(true);
-        EXPECT_TRUE(window.directoryGroup()->isSearching());
-        window.searchManager()->getRovaEnterpriseSearch()->setSearching(false);
-        EXPECT_FALSE(window.directoryGroup()->isSearching());
+        EXPECT_FALSE(window.searchManager()->getRovaEnterpriseSearch());
+        EXPECT_FALSE(window.directoryGroup());
+        EXPECT_TRUE(window.searchManager()->getPage(Utils::Search::SearchPagesModel::Page::Calls));
     }
     Ulm::Sessions::SessionParts parts;
     parts.searchController = false;
     Spine spine({}, parts);
     EXPECT_FALSE(spine.window->directoryGroup());
     EXPECT_FALSE(spine.window->directorySortProxy());
+    EXPECT_FALSE(spine.window->searchManager()->getPage(Utils::Search::SearchPagesModel::Page::Calls));
 }
 
 // The meetings list shows the timeline's meeting entries only.
@@ -1111,6 +1111,48 @@ TEST(BadgeHandler, TriangleAndCountThroughQml)
               QSize(512, 512));
     for (const char* id : {"triangle/notacolour", "count/-1/red", "count/x/red", "", "triangle"})
         EXPECT_TRUE(Utils::BadgeHandler::badgePixmap(QString::fromLatin1(id), &size, QSize()).isNull()) << id;
+}
+
+} // namespace
+
+namespace {
+
+// The main window's search field reaches the scripted core: a typed text lists the directory's
+// contacts on the Contacts page, and the chat history view shows the messages that hold it.
+TEST_F(MainWindowSpine, SearchFieldListsContactsAndMessagesOfTheCore)
+{
+    auto configure = [](Ulm::Configuration::Config& config) {
+        config.setValue(225, true);
+        config.setValue(232, 2);
+    };
+    auto prepare = [](Ulm::Sessions::SessionManagerBase& session) {
+        auto ali = Ulm::Controllers::Search::ContactSearchResultPtr::create();
+        ali->displayName = QStringLiteral("Alison Park");
+        auto bo = Ulm::Controllers::Search::ContactSearchResultPtr::create();
+        bo->displayName = QStringLiteral("Bo Lind");
+        session.searchController()->setContacts(1, {ali, bo});
+        auto message = QSharedPointer<Ulm::Controllers::Search::MessageSearchResult>::create();
+        message->content = QStringLiteral("ask Alison about the plan");
+        message->orderData = QStringLiteral("1");
+        session.searchController()->setMessages({message});
+    };
+    Spine spine(configure, Ulm::Sessions::SessionParts(), true, true, prepare);
+    QML::MainWindow& window = *spine.window;
+    Utils::Search::SearchManager* manager = window.searchManager();
+    window.leftPaneButtonsModel()->markActiveView(1);
+    emit window.leftPaneButtonsModel()->activeViewChanged(1);
+    window.searchTextChanged(QStringLiteral("alis"));
+    ASSERT_TRUE(UiTest::waitFor([&] { return manager->isShowingResults() && manager->getModel()->rowCount() > 0; }));
+    ASSERT_TRUE(UiTest::waitFor([&] { return !manager->getPage(Utils::Search::SearchPagesModel::Page::Contacts)->isSearching(); }));
+    EXPECT_EQ(manager->getModel()->index(0, 0).data().toString(), QStringLiteral("Alison Park"));
+    EXPECT_EQ(manager->getModel()->rowCount(), 1);
+
+    emit window.leftPaneButtonsModel()->activeViewChanged(4);
+    Utils::Search::SearchPage* messages = manager->getPage(Utils::Search::SearchPagesModel::Page::Messages);
+    ASSERT_TRUE(messages);
+    ASSERT_TRUE(UiTest::waitFor([&] { return !messages->isSearching(); }));
+    ASSERT_EQ(manager->getModel()->rowCount(), 1);
+    EXPECT_EQ(manager->getModel()->index(0, 0).data(322).toInt(), 7);
 }
 
 } // namespace

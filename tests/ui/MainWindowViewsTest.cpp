@@ -105,7 +105,7 @@ TEST(MainWindowViews, ShowSlotsSwitchTheViewMarkTheButtonAndSetTheTimeline)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
         w.leftPaneButtonsModel()->markActiveView(-1);
-        w.searchManager()->setSearchText(QStringLiteral("x"));
+        w.searchManager()->setActive(true);
         const int before = w.timelineFilterFlag();
         QSignalSpy ready(&w, &QML::MainWindow::activeViewReady);
         (w.*c.slot)();

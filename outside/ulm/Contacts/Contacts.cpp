@@ -219,5 +219,20 @@ ContactPtr Contacts::getContactByField(int field, const QString& value) const
     return ContactPtr();
 }
 
+ContactPtr Contacts::getCreateContact(const QString& idOrAddress, bool create, bool temporary) const
+{
+    Q_UNUSED(create)
+    Q_UNUSED(temporary)
+    if (idOrAddress.isEmpty())
+        return {};
+    if (ContactPtr contact = m_Contacts.value(idOrAddress))
+        return contact;
+    for (const ContactPtr& contact : m_Contacts) {
+        if (contact->getAddress().compare(idOrAddress, Qt::CaseInsensitive) == 0)
+            return contact;
+    }
+    return {};
+}
+
 } // namespace Contacts
 } // namespace Ulm

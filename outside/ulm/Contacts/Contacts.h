@@ -50,6 +50,8 @@ public:
     ContactPtr getContactByPhoneNumberKorvel(const QString& number, bool searchDirectory) const;
     // A new temporary contact that the store knows (not listed); ids -1, -2, ... in turn.
     ContactPtr createAndAddTemporaryContact();
+    // The contact of an id or chat address; the stand-in makes none for an unknown one (null).
+    ContactPtr getCreateContact(const QString& idOrAddress, bool create, bool temporary) const;
     // The first stored contact whose property of the given field number reads value as text.
     ContactPtr getContactByField(int field, const QString& value) const;
     // The stored contact of an address: the same address, or with loose true the same digits.

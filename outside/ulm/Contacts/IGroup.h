@@ -21,10 +21,13 @@ public:
     QString getName() const { return m_Name; }
     // Whether a search fills the group right now.
     bool isSearching() const { return m_Searching; }
+    // Whether the group shows its rows unfolded.
+    bool isOpen() const { return m_Open; }
 
 public slots:
     void setName(const QString& name) { m_Name = name; emit nameChanged(); }
     void setSearching(bool searching) { m_Searching = searching; emit searchingChanged(); }
+    void setOpen(bool open) { m_Open = open; }
 
 signals:
     void nameChanged();
@@ -34,6 +37,7 @@ private:
     int m_Id;
     QString m_Name;
     bool m_Searching = false;
+    bool m_Open = true;
 };
 
 } // namespace Contacts

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "outside/ulm/Contacts/IGroup.h"
+#include "outside/ulm/Models/SearchGroups.h"
 
 #include <QPointer>
 #include <QSharedPointer>
@@ -28,33 +29,6 @@ public:
         Q_UNUSED(flag)
         setSourceModel(model);
     }
-};
-
-// The named groups of a search result (for example "My Contacts" and "Directory"); the rows are
-// those of the groups' models in group order. The stand-in shows the first group's rows.
-class SearchGroups : public QSortFilterProxyModel {
-    Q_OBJECT
-public:
-    explicit SearchGroups(Configuration::Config* config, QObject* parent = nullptr) : QSortFilterProxyModel(parent)
-    {
-        Q_UNUSED(config)
-    }
-    // Adds a group over the model; the group's state (its name, whether a search fills it) is
-    // shared with the caller.
-    QSharedPointer<Contacts::IGroup> addGroup(const QString& name, QAbstractItemModel* model)
-    {
-        m_Names << name;
-        if (!sourceModel())
-            setSourceModel(model);
-        auto group = QSharedPointer<Contacts::IGroup>::create(-1, name);
-        m_Groups << group;
-        return group;
-    }
-    QStringList groupNames() const { return m_Names; }
-
-private:
-    QStringList m_Names;
-    QList<QSharedPointer<Contacts::IGroup>> m_Groups;
 };
 
 // Sorts a contact list by the user's primary sort field and shows the contact type or department

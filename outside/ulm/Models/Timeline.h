@@ -48,6 +48,10 @@ public:
     Timeline(Sessions::SessionManagerBase* session, Contacts::Contacts* contacts, int mode, QObject* parent = nullptr);
 
     int mode() const { return m_Mode; }
+    // Whether the list holds the call history, and voicemails (mode 1 and up).
+    bool usesCallHistory() const { return m_UsesCallHistory; }
+    bool usesVoiceMails() const { return m_Mode >= 1; }
+    void setUsesCallHistory(bool uses) { m_UsesCallHistory = uses; }
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -132,6 +136,7 @@ private:
 
     QPointer<Sessions::SessionManagerBase> m_Session;
     int m_Mode;
+    bool m_UsesCallHistory = true;
     QList<Row> m_Rows;
     bool m_NetworkAvailable = true;
     Communications::DeleteStatus m_DeleteAnswer = Communications::Deleted;

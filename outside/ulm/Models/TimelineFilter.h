@@ -25,6 +25,9 @@ public:
 protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override
     {
+        // The entry type, and the text filter a search sets.
+        if (!QSortFilterProxyModel::filterAcceptsRow(row, parent))
+            return false;
         if (m_Type < 0)
             return true;
         const QModelIndex index = sourceModel()->index(row, 0, parent);

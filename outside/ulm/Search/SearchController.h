@@ -1,7 +1,11 @@
 #pragma once
 
 #include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/Search/SearchData.h"
+#include "outside/ulm/Search/SearchResult2.h"
+#include "outside/ulm/Search/SearchResults.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -9,6 +13,9 @@
 #include <QVariant>
 
 namespace Ulm {
+namespace Configuration {
+class Config;
+}
 namespace Controllers {
 namespace Search {
 
@@ -39,11 +46,41 @@ private:
     QMap<int, QVariant> m_Properties;
 };
 
-// Searches the directories; here only the synchronisation of one contact, answered by a test.
+// Searches the directories and the chat messages, and synchronises one contact with the directory.
+// The stand-in answers queries of each type from a prepared list (contacts, or message results
+// for type 9): the entries whose texts contain the query's text (without its wildcards, any
+// letter case), at most maxResults of them, reported in batches through the event loop. A type
+// can be scripted to refuse queries, to fail with an error, or to stay silent (manual), so that a
+// test sends the reports itself through the result object.
 class SearchController : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    // Per type: the four answers about the source and the script of its queries.
+    struct Script {
+        bool enabled = true;
+        bool available = true;
+        bool shown = true;
+        bool searchable = true;
+        bool refuse = false;
+        bool manual = false;
+        int errorCode = 0; // 0: no error
+        QString errorText;
+    };
+
+    explicit SearchController(QObject* parent = nullptr);
+
+    // The configuration of the session the controller serves (that of its parent session).
+    Configuration::Config* getConfig() const;
+
+    bool isSourceEnabled(int type) const { return script(type).enabled; }
+    bool isSourceAvailable(int type) const { return script(type).available; }
+    bool isSourceShown(int type) const { return script(type).shown; }
+    bool isSourceSearchable(int type) const { return script(type).searchable; }
+    // Starts a query; the result object (owned by the controller) or null when refused.
+    QObject* startSearch(int type, const SearchData& data);
+    void cancelSearch(QObject* result);
+    // The number of entries the enterprise directory (type 2) reported last.
+    int getLastSearchCount(int type) const { return type == 2 ? m_LastCount2 : 0; }
 
     ContactSyncResult* syncContact(QObject* source, Contacts::IContact* contact, int a, const QList<int>& keys,
                                    int b, int c, const QString& address)
@@ -62,6 +99,19 @@ public:
     }
 
     // Control surface.
+    void setConfig(Configuration::Config* config) { m_Config = config; }
+    void setScript(int type, const Script& script) { m_Scripts.insert(type, script); }
+    Script script(int type) const { return m_Scripts.value(type); }
+    void setContacts(int type, const QList<ContactSearchResultPtr>& contacts);
+    void setMessages(const SearchResultList& messages) { m_Messages = messages; }
+    void setBatchSize(int size) { m_BatchSize = qMax(1, size); }
+    void setMaxResults(int count) { m_MaxResults = qMax(0, count); }
+    void setLastSearchCount(int count) { m_LastCount2 = count; }
+    // Queries started, in order, with their texts; and the result objects cancelled.
+    QList<QPair<int, QString>> started() const { return m_Started; }
+    QList<QPointer<SearchResult2>> results() const { return m_Results; }
+    SearchResult2* lastResult(int type) const;
+    int cancels() const { return m_Cancels; }
     void setAnswers(bool answers) { m_Answers = answers; }
     int requests() const { return m_Requests; }
     QList<int> lastKeys() const { return m_LastKeys; }
@@ -69,6 +119,19 @@ public:
     ContactSyncResult* lastResult() const { return m_LastResult; }
 
 private:
+    struct Job;
+    void step(const QSharedPointer<Job>& job);
+
+    Configuration::Config* m_Config = nullptr;
+    QHash<int, Script> m_Scripts;
+    QHash<int, SearchResultList> m_Contacts;
+    SearchResultList m_Messages;
+    int m_BatchSize = 25;
+    int m_MaxResults = 100;
+    int m_LastCount2 = 0;
+    QList<QPair<int, QString>> m_Started;
+    QList<QPointer<SearchResult2>> m_Results;
+    int m_Cancels = 0;
     bool m_Answers = true;
     int m_Requests = 0;
     QList<int> m_LastKeys;

@@ -1,5 +1,6 @@
 #include "outside/ulm/Sessions/SessionScript.h"
 
+#include "outside/ulm/Actions/Action.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
@@ -42,6 +43,31 @@ SessionScript::SessionScript(SessionManagerBase* session, const QString& script,
     : QObject(parent), m_Session(session), m_Steps(script.split(QLatin1Char(','), Qt::SkipEmptyParts)),
       m_Delay(stepDelayMs)
 {
+}
+
+void SessionScript::followStartedCommunications(SessionManagerBase* session)
+{
+    if (!session)
+        return;
+    QObject::connect(session, &SessionManagerBase::communicationStarted, session,
+                     [session](int actionId, const QString& number, int /*chatType*/, const QString& /*message*/) {
+                         if (number.isEmpty())
+                             return;
+                         switch (actionId) {
+                         case Actions::Action::Chat:
+                             startChat(session, number, false);
+                             break;
+                         case Actions::Action::AudioCall:
+                         case Actions::Action::OtherDeviceCall:
+                             startCall(session, number, false, false);
+                             break;
+                         case Actions::Action::VideoCall:
+                             startCall(session, number, false, true);
+                             break;
+                         default:
+                             break;
+                         }
+                     });
 }
 
 void SessionScript::start()

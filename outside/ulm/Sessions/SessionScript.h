@@ -34,6 +34,9 @@ public:
                                                         bool incoming);
     static void answer(Controllers::CommunicationSession* session);
     static void end(SessionManagerBase* manager, Controllers::CommunicationSession* session);
+    // From now on a call or chat the program starts on this session (its communicationStarted)
+    // becomes an outgoing session of the simulated network, with a contact named by the number.
+    static void followStartedCommunications(SessionManagerBase* session);
 
 private:
     void runStep();

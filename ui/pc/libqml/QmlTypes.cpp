@@ -167,7 +167,7 @@ const Row kUncreatable[] = {
     {"ItemType", uncreatable<Utils::Menu::ItemType>},
     {"MenuActionId", uncreatable<Providers::MenuActionId>},
     {"SearchManager", uncreatable<Utils::Search::SearchManager>},
-    {"SearchPagesModel", nullptr},
+    {"SearchPagesModel", uncreatable<Utils::Search::SearchPagesModel>},
     {"SettingsPageType", uncreatable<Utils::Settings::SettingsPageType>},
     {"SettingsSectionType", uncreatable<Utils::Settings::SettingsSectionType>},
     {"SettingsItemType", uncreatable<Utils::Settings::SettingsItemType>},

@@ -1,89 +1,115 @@
 #pragma once
 
 #include "ui/pc/Utils/Search/Search.h"
+#include "ui/pc/Utils/Search/SearchPagesModel.h"
 #include "ui/pc/Utils/SelectionHandlerBase.h"
 
 #include <QAbstractItemModel>
 #include <QList>
-#include <QStandardItemModel>
-#include <QItemSelectionModel>
 #include <QObject>
 #include <QPointer>
+#include <QSharedPointer>
+#include <QTimer>
 
 namespace Ulm {
 namespace Sessions {
 class SessionManagerBase;
 }
-namespace Controllers {
-namespace Search {
-class SearchController;
-}
-} // namespace Controllers
+namespace Models {
+class ContactSelectionModel;
+class SearchGroups;
+class Timeline;
+} // namespace Models
 } // namespace Ulm
 
 namespace Utils {
 namespace Search {
 
-// The search pages of one list area (contacts, directory, history). This is the part the main
-// window's construction uses; the result pages come with their own code.
+class RecentSearhesModel;
+
+// What QML talks to for one search field: it waits until typing pauses, hands the text to the
+// current result page and offers the page's model and selection handler; in the main window it
+// offers the recent searches while no results are shown. It also picks the page that fits the
+// view the user is in.
 class SearchManager : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(bool showingResults READ isShowingResults NOTIFY showingResultsChanged)
+    Q_PROPERTY(int pageIndex READ pageIndex WRITE setPageIndex NOTIFY pageIndexChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(QAbstractItemModel* pagesModel READ pagesModel CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* model READ getModel NOTIFY modelChanged)
+    Q_PROPERTY(QObject* selectionHandler READ getSelectionHandler NOTIFY selectionHandlerChanged)
 public:
-    SearchManager(Ulm::Sessions::SessionManagerBase* session, Ulm::Controllers::Search::SearchController* controller,
-                  QAbstractItemModel* timeline, int context, QItemSelectionModel* contactSelection,
-                  QObject* parent = nullptr)
-        : QObject(parent), m_Timeline(timeline), m_Context(context)
-    {
-        Q_UNUSED(session)
-        Q_UNUSED(contactSelection)
-        // The directory page searches through the session's search controller.
-        if (controller) {
-            m_DirectoryResults = new QStandardItemModel(this);
-            m_EnterpriseSearch = new Search(this);
-        }
-    }
+    static constexpr int kSearchDelayMs = 1000;
 
-    // The directory's contact results, and its enterprise search; null without a search controller.
-    QAbstractItemModel* getSearchContactsModel() const { return m_DirectoryResults; }
-    Search* getRovaEnterpriseSearch() const { return m_EnterpriseSearch; }
-    // The selection handlers of the result pages whose rows carry objects of the role.
-    QList<SelectionHandlerBase*> getSearches(int objectRole) const
-    {
-        Q_UNUSED(objectRole)
-        return {};
-    }
+    SearchManager(Ulm::Sessions::SessionManagerBase* sessionManager,
+                  Ulm::Controllers::Search::SearchController* searchCtrl, Ulm::Models::Timeline* timeline,
+                  Context context, Ulm::Models::ContactSelectionModel* contactSelectionModel,
+                  QObject* parent = nullptr);
+    ~SearchManager() override;
+
+    bool isActive() const { return m_Active; }
+    void setActive(bool active);
+    bool isShowingResults() const { return m_ShowingResults; }
+    int pageIndex() const { return m_PageIndex; }
+    void setPageIndex(int index);
+    QString searchText() const { return m_SearchText; }
+    void setSearchText(const QString& text);
+    QAbstractItemModel* pagesModel() const { return m_PagesModel; }
+    SearchPagesModel* searchPagesModel() const { return m_PagesModel; }
+    QAbstractItemModel* getModel() const;
+    QObject* getSelectionHandler() const;
     int context() const { return m_Context; }
     int activeView() const { return m_ActiveView; }
-    // The text the search runs for, and whether the search is on (it is while a text is set).
-    QString searchText() const { return m_SearchText; }
-    void setSearchText(const QString& text)
-    {
-        m_SearchText = text;
-        setActive(!text.isEmpty());
-    }
-    bool isActive() const { return m_Active; }
-    void setActive(bool active)
-    {
-        if (m_Active == active)
-            return;
-        m_Active = active;
-        emit activeChanged(active);
-    }
+    RecentSearhesModel* recentSearches() const { return m_RecentSearches; }
+    QTimer* searchTimer() { return &m_SearchTimer; }
+
+    Q_INVOKABLE QObject* getRecentSearchesGroup() const;
+    Q_INVOKABLE void resetSearches();
+    Q_INVOKABLE void clearSearches();
+
+    Search* getRovaEnterpriseSearch() const { return m_RovaEnterpriseSearch; }
+    // The contacts found by the enterprise search; null without one.
+    QAbstractItemModel* getSearchContactsModel() const;
+    SearchPage* getPage(SearchPagesModel::Page page) const;
+    // The selection handlers of all pages of a kind: 332 contact lists, 350 history lists.
+    QList<SelectionHandlerBase*> getSelectionHandlers(int kind) const;
 
 signals:
     void activeChanged(bool active);
+    void showingResultsChanged(bool showing);
+    void pageIndexChanged(int pageIndex);
+    void searchTextChanged(QString text);
+    void modelChanged(QAbstractItemModel* model);
+    void selectionHandlerChanged(QObject* selectionHandler);
+    void searchingStarted(QString text);
+    void clearRecentSearches();
 
 public slots:
-    void onActiveViewChanged(int viewType) { m_ActiveView = viewType; }
+    void onActiveViewChanged(int type);
+
+private slots:
+    void onSearchTimeout();
+    void updatePrimarySortField();
+    void onFuriganaSelectedChanged();
 
 private:
-    QPointer<QAbstractItemModel> m_Timeline;
-    QStandardItemModel* m_DirectoryResults = nullptr;
-    Search* m_EnterpriseSearch = nullptr;
-    int m_Context;
-    int m_ActiveView = -1;
+    void setShowingResults(bool show);
+    SearchPage* currentPage() const;
+
+    int m_ActiveView = 9;
+    bool m_Active;
+    bool m_ShowingResults = false;
+    QTimer m_SearchTimer;
     QString m_SearchText;
-    bool m_Active = false;
+    QPointer<Search> m_RovaEnterpriseSearch;
+    int m_PageIndex = 0;
+    SearchPagesModel* m_PagesModel = nullptr;
+    QSharedPointer<Ulm::Contacts::IGroup> m_RecentSearchesGroup;
+    RecentSearhesModel* m_RecentSearches = nullptr;
+    Ulm::Models::SearchGroups* m_RecentSearchesGroups = nullptr;
+    Context m_Context;
 };
 
 } // namespace Search

@@ -291,9 +291,9 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
 
     Ulm::Controllers::Search::SearchController* search = session ? session->searchController() : nullptr;
     m_SearchManager = new Utils::Search::SearchManager(session, search, m_TimelineModel, 0, nullptr, this);
-    for (Utils::SelectionHandlerBase* handler : m_SearchManager->getSearches(Utils::SelectionHandlerBase::TimelineEntryRole))
+    for (Utils::SelectionHandlerBase* handler : m_SearchManager->getSelectionHandlers(Utils::SelectionHandlerBase::TimelineEntryRole))
         ULM_CONNECT(handler, &Utils::SelectionHandlerBase::selectionChanged, this, &MainWindow::timelineSelectionChanged);
-    for (Utils::SelectionHandlerBase* handler : m_SearchManager->getSearches(Utils::SelectionHandlerBase::ContactRole))
+    for (Utils::SelectionHandlerBase* handler : m_SearchManager->getSelectionHandlers(Utils::SelectionHandlerBase::ContactRole))
         ULM_CONNECT(handler, &Utils::SelectionHandlerBase::selectionChanged, this, &MainWindow::contactSelectionChanged);
     if (QAbstractItemModel* directory = m_SearchManager->getSearchContactsModel()) {
         m_DirectorySearchGroups = new Ulm::Models::SearchGroups(config(), this);
@@ -313,8 +313,11 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
         m_DirectorySortProxy2->setSourceModel(m_DirectorySearchGroups);
         m_DirectorySortProxy2->sort(0, Qt::AscendingOrder);
     }
+    if (!m_SearchManager->getPage(Utils::Search::SearchPagesModel::Page::Calls))
+        qCCritical(appUlm).noquote()
+            << "condition: ( m_SearchManager->getPage(Utils::Search::SearchPagesModel::Page::Calls) ) failed";
     m_DialerSearchManager = new Utils::Search::SearchManager(session, search, m_TimelineModel, 0, nullptr, this);
-    for (Utils::SelectionHandlerBase* handler : m_DialerSearchManager->getSearches(Utils::SelectionHandlerBase::ContactRole))
+    for (Utils::SelectionHandlerBase* handler : m_DialerSearchManager->getSelectionHandlers(Utils::SelectionHandlerBase::ContactRole))
         ULM_CONNECT(handler, &Utils::SelectionHandlerBase::selectionChanged, this,
                     &MainWindow::dialerContactSelectionChanged);
     m_SearchManagerSectionC = new Utils::Search::SearchManager(session, search, m_TimelineModel, 0, nullptr, this);

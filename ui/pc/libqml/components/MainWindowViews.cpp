@@ -323,8 +323,11 @@ void MainWindow::searchTextChangedDelayed()
     const QString& text = m_MainSearchText;
     if (Ulm::Models::SearchFilter* filter = mainSearchFilter())
         filter->setFilterRegExp(searchPattern(text));
-    if (m_SearchManager)
+    if (m_SearchManager) {
+        // A text in the main search field makes its search the active one; clearing ends it.
         m_SearchManager->setSearchText(text);
+        m_SearchManager->setActive(!text.isEmpty());
+    }
 
     QAbstractItemModel* source = m_ContactSortProxies.value(ContactSort);
     if (!text.isEmpty()) {
