@@ -49,5 +49,5 @@ set_target_properties(etpan::etpan PROPERTIES
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)
 
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Qml Quick QuickControls2 Multimedia Svg Xml
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Qml Quick QuickControls2 Multimedia Svg Xml Concurrent
   LinguistTools Test)

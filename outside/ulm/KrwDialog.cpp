@@ -14,6 +14,24 @@ QMap<DialogKey, QString> getKrwDialogInfo(int tag, const QString& text)
         info.insert(Icon, QStringLiteral("qrc:/korvel/images/Other/alert-icon.png"));
         return info;
     }
+    const auto deletion = [&](const char* title, const char* question) {
+        info.insert(Title, QString::fromLatin1(title));
+        info.insert(Text, text.isEmpty() ? QString::fromLatin1(question) : text);
+        info.insert(ConfirmButton, QStringLiteral("Delete"));
+        info.insert(CancelButton, QStringLiteral("Cancel"));
+        info.insert(Icon, QStringLiteral("qrc:/korvel/images/Other/alert-icon.png"));
+        return info;
+    };
+    switch (tag) {
+    case DeleteCallLog:
+        return deletion("Delete call entry?", "This call entry will be deleted.");
+    case DeleteChat:
+        return deletion("Delete conversation?", "This conversation will be deleted.");
+    case DeleteVoicemail:
+        return deletion("Delete voicemail?", "This voicemail will be deleted.");
+    default:
+        break;
+    }
     info.insert(Text, text);
     info.insert(CancelButton, QStringLiteral("OK"));
     return info;

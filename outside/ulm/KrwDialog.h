@@ -9,8 +9,22 @@ namespace KrwDialog {
 
 // The texts of a carrier dialog, by their place in the dialog.
 enum DialogKey { Title = 0, Text = 1, ConfirmButton = 2, CancelButton = 3, Icon = 4 };
+// Names of the carrier dialogs the program raises (error notices use their code as tag).
+enum DialogTag {
+    FileTransferError = 0,
+    AllLinesBusy = 1,
+    DeleteContact = 3,
+    DeleteCallLog = 8,
+    DeleteChat = 9,
+    DeleteVoicemail = 10,
+    ParkedCallAllLinesBusy = 22,
+    ConfirmEmergencyAddress = 25,
+    AppUpgrade = 26,
+};
+// The answer a dialog's receiver gets: only confirmations are passed on.
+enum DialogAction { NoAction = 0, Confirmed = 3 };
 
-// The carrier's dialog for a tag (1: all lines busy), with the text given; the other texts are the
+// The carrier's dialog for a tag (1: all lines busy; 8, 9, 10: deleting a history entry), with the text given; the other texts are the
 // carrier's own. An unknown tag gives the text alone with an OK button.
 QMap<DialogKey, QString> getKrwDialogInfo(int tag, const QString& text);
 
@@ -18,3 +32,5 @@ QMap<DialogKey, QString> getKrwDialogInfo(int tag, const QString& text);
 } // namespace Ulm
 
 Q_DECLARE_METATYPE(Ulm::KrwDialog::DialogKey)
+Q_DECLARE_METATYPE(Ulm::KrwDialog::DialogTag)
+Q_DECLARE_METATYPE(Ulm::KrwDialog::DialogAction)

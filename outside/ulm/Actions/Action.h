@@ -29,6 +29,9 @@ public:
         Subscribe = 21,
         Unsubscribe = 22,
         DeleteContact = 24,
+        ShowVoicemailPanel = 34,
+        ShowBlfPanel = 35,
+        ShowMeetingRoomPanel = 36,
         OpenUrl = 46,
     };
     Q_ENUM(Id)

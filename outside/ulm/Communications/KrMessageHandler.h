@@ -1,7 +1,10 @@
 #pragma once
 
+#include "messaging/api/Data/KrAttachment.h"
 #include "outside/ulm/Data/MessageWithContext.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -10,20 +13,34 @@ namespace Ulm {
 namespace Communications {
 
 // The session's chat messages as the views see them: conversations change and load, attachments
-// fail, and the badge of the user's own messages resets.
+// fail, and the badge of the user's own messages resets. Attachments are the messaging library's
+// records; a test or the demo adds them with their plain content.
 class KrMessageHandler : public QObject {
     Q_OBJECT
+
 public:
     explicit KrMessageHandler(QObject* parent = nullptr) : QObject(parent)
     {
         qRegisterMetaType<Ulm::Data::MessageWithContext::Data>("Ulm::Data::MessageWithContext::Data");
     }
 
-    // The conversation with one number ("conv:" and the normalised number in the stand-in), and
-    // marking all its messages read (recorded for tests).
+    // The record of an attachment id; an empty record for an unknown id.
+    KorvelMessaging::Data::KrAttachment getAttachment(const QString& id) const;
+    QByteArray getAttachmentContent(const QString& id) const;
+    // Writes the plain content of the attachment at its path and returns it (empty when unknown
+    // or when the file cannot be written).
+    QByteArray decryptAttachment(KorvelMessaging::Data::KrAttachment attachment);
+    // The conversation with one number ("conv:" and the normalised number in the stand-in).
     QString getConversationId(const QString& number) const;
-    void markAllMessagesReadForConversation(const QString& conversationId) { m_MarkedRead << conversationId; }
+    // Marking all messages of a conversation, or one message, read (recorded for tests).
+    bool markAllMessagesReadForConversation(const QString& conversationId);
+    bool markMessageAsRead(const QString& messageId);
     QStringList markedRead() const { return m_MarkedRead; }
+    void resetMessageData() { m_Attachments.clear(); }
+
+    // Control surface.
+    void addAttachment(const KorvelMessaging::Data::KrAttachment& attachment, const QByteArray& content);
+    QStringList calls() const { return m_Calls; }
 
 signals:
     void krConversationUpdated(const Ulm::Data::MessageWithContext::Data& data);
@@ -33,6 +50,12 @@ signals:
     void resetSelfBadgeCount(QString conversationId);
 
 private:
+    struct Stored {
+        KorvelMessaging::Data::KrAttachment record;
+        QByteArray content;
+    };
+    QHash<QString, Stored> m_Attachments;
+    QStringList m_Calls;
     QStringList m_MarkedRead;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QObject>
+#include <QString>
 
 namespace Ulm {
 namespace Communications {
@@ -9,8 +11,20 @@ namespace Communications {
 // to synchronise the voicemails and the greetings with the server.
 class KrVvmHandler : public QObject {
     Q_OBJECT
+
 public:
     using QObject::QObject;
+
+    // A playable file for a voicemail's audio: a WAV file as it is, else the WAV beside an AMR
+    // file of the same name; empty when there is none.
+    Q_INVOKABLE QString getWavFromAMR(const QString& path) const
+    {
+        const QFileInfo info(path);
+        if (info.suffix().compare(QLatin1String("wav"), Qt::CaseInsensitive) == 0)
+            return info.exists() ? path : QString();
+        const QString wav = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".wav");
+        return QFileInfo::exists(wav) ? wav : QString();
+    }
 
     void synchronizeVoicemailItems()
     {

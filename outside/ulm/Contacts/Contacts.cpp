@@ -191,6 +191,24 @@ IGroup* Contacts::putGroup(int id, const QString& name)
     return group;
 }
 
+ContactPtr Contacts::lookup(const QString& address, bool loose) const
+{
+    const auto digits = [](const QString& text) {
+        QString kept;
+        for (const QChar c : text)
+            if (c.isDigit())
+                kept += c;
+        return kept;
+    };
+    const QString wanted = loose ? digits(address) : address;
+    if (wanted.isEmpty())
+        return ContactPtr();
+    for (const ContactPtr& contact : m_Contacts)
+        if ((loose ? digits(contact->getAddress()) : contact->getAddress()) == wanted)
+            return contact;
+    return ContactPtr();
+}
+
 ContactPtr Contacts::getContactByField(int field, const QString& value) const
 {
     for (const ContactPtr& contact : m_Contacts) {

@@ -54,6 +54,8 @@ public:
     ContactPtr getCreateContact(const QString& idOrAddress, bool create, bool temporary) const;
     // The first stored contact whose property of the given field number reads value as text.
     ContactPtr getContactByField(int field, const QString& value) const;
+    // The stored contact of an address: the same address, or with loose true the same digits.
+    ContactPtr lookup(const QString& address, bool loose) const;
     void removeContact(const ContactPtr& contact);
     // A new contact that is not in the store (type -1: no particular kind). The store keeps it
     // alive until it goes, so a caller may hold it by plain pointer.

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/MediaEngine/CallBasePtr.h"
 #include "outside/ulm/MediaEngine/IMediaHandlerAudio.h"
 #include "outside/ulm/Services/CallSettingsObject.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 namespace Ulm {
 namespace Controllers {
@@ -27,6 +30,25 @@ public:
     // Whether a call is open now (set by the core as calls open and close).
     bool hasCurrentCall() const { return m_CurrentCall; }
     void setCurrentCall(bool open) { m_CurrentCall = open; }
+    // The calls under way. Control surface: a call starts (the controller takes it) and ends.
+    QList<MediaEngine::CallBasePtr*> getCalls() const
+    {
+        QList<MediaEngine::CallBasePtr*> calls;
+        for (const auto& call : m_Calls)
+            if (call)
+                calls << call.data();
+        return calls;
+    }
+    void addCall(MediaEngine::CallBasePtr* call)
+    {
+        call->setParent(this);
+        m_Calls << call;
+    }
+    void removeCall(MediaEngine::CallBasePtr* call)
+    {
+        m_Calls.removeAll(call);
+        delete call;
+    }
 
 signals:
     void outgoingCall();
@@ -39,6 +61,7 @@ private:
     MediaEngine::IMediaHandlerVideo* m_Video;
     bool m_MicrophoneMuted = false;
     bool m_CurrentCall = false;
+    QList<QPointer<MediaEngine::CallBasePtr>> m_Calls;
 };
 
 // File transfers; the program only keeps it.

@@ -2,12 +2,27 @@
 
 #include "outside/ulm/Communications/KrMessageHandler.h"
 
+#include "outside/ulm/Models/ChatModel.h"
+
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
 namespace Ulm {
 namespace Controllers {
+
+// One chat and its messages.
+class KrwChat : public QObject {
+    Q_OBJECT
+public:
+    KrwChat(bool isGroupChat, QObject* parent) : QObject(parent), m_Group(isGroupChat), m_Messages(new Models::ChatModel(this)) {}
+    bool isGroupChat() const { return m_Group; }
+    Models::ChatModel* getMessageModel() const { return m_Messages; }
+private:
+    bool m_Group;
+    Models::ChatModel* m_Messages;
+};
 
 // The session's chats: new messages arrive here ("chatId|text"); the message handler may be
 // missing.
@@ -20,6 +35,19 @@ public:
     }
     Communications::KrMessageHandler* getChatMessageHandler() const { return m_Handler; }
     QString getCurrentActiveChatId() const { return m_ActiveChatId; }
+    void setCurrentActiveChatId(const QString& id) { m_ActiveChatId = id; }
+    // A chat of the session by id (null when unknown); control surface: addChat.
+    KrwChat* getKrwChat(const QString& chatId, bool isGroupChat) const
+    {
+        KrwChat* chat = m_Chats.value(chatId);
+        return chat && chat->isGroupChat() == isGroupChat ? chat : nullptr;
+    }
+    KrwChat* addChat(const QString& chatId, bool isGroupChat)
+    {
+        auto* chat = new KrwChat(isGroupChat, this);
+        m_Chats.insert(chatId, chat);
+        return chat;
+    }
     void clearCurrentActiveChatId() { m_ActiveChatId.clear(); }
 
 signals:
@@ -28,6 +56,7 @@ signals:
 private:
     QPointer<Communications::KrMessageHandler> m_Handler;
     QString m_ActiveChatId;
+    QHash<QString, KrwChat*> m_Chats;
 };
 
 } // namespace Controllers

@@ -10,6 +10,7 @@ class Enums {
     Q_GADGET
 public:
     enum KrwRequestType {
+        NoRequest = -1, // an error that no particular request met
         Unknown = 0,
         RequestPin = 1,
         ActivateDevice = 2,

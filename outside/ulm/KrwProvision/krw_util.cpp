@@ -1,5 +1,7 @@
 #include "outside/ulm/KrwProvision/krw_util.h"
 
+#include <algorithm>
+
 #include <QStringList>
 
 namespace Ulm {
@@ -30,6 +32,17 @@ bool krw_util::isTroubleshootingTimeExpired()
 void krw_util::setTroubleshootingTimeExpired(bool value)
 {
     expired = value;
+}
+
+int krw_util::check_lists(const QStringList& first, const QStringList& second)
+{
+    QStringList a = first;
+    QStringList b = second;
+    a.removeDuplicates();
+    b.removeDuplicates();
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b ? 1 : 0;
 }
 
 } // namespace KrwProvision

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace Ulm {
 namespace KrwProvision {
@@ -14,6 +15,8 @@ public:
     // A display name split into the contact's name properties: 4 first name, 48 middle names,
     // 6 last name (keys 8 and 9, prefix and suffix, are never filled here).
     static QMap<int, QString> getKrwNameProperyMapFromDisplayName(const QString& displayName);
+    // 1 when the two lists hold the same numbers (in any order), else 0.
+    static int check_lists(const QStringList& first, const QStringList& second);
     // Control surface.
     static void setTroubleshootingTimeExpired(bool expired);
 };

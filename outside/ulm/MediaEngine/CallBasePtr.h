@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace Ulm {
 namespace MediaEngine {
@@ -18,6 +19,16 @@ public:
     Q_ENUM(MediaState)
 
     using QObject::QObject;
+
+    // The remote party's number and the call's direction, as the simulator sets them.
+    QString getPhoneNumber() const { return m_PhoneNumber; }
+    void setPhoneNumber(const QString& number) { m_PhoneNumber = number; }
+    bool isIncoming() const { return m_Incoming; }
+    void setIncoming(bool incoming) { m_Incoming = incoming; }
+
+private:
+    QString m_PhoneNumber;
+    bool m_Incoming = false;
 };
 
 } // namespace MediaEngine

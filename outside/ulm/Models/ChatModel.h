@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <QString>
 
 namespace Ulm {
 namespace Models {
@@ -13,6 +15,13 @@ public:
     Q_ENUM(MessageType)
 
     using QObject::QObject;
+
+    // The stored source of a message; control surface: setMessageSource.
+    QString getMessageSource(const QString& messageId) const { return m_Sources.value(messageId); }
+    void setMessageSource(const QString& messageId, const QString& source) { m_Sources.insert(messageId, source); }
+
+private:
+    QHash<QString, QString> m_Sources;
 };
 
 } // namespace Models

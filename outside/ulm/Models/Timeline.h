@@ -2,13 +2,17 @@
 
 #include "outside/ulm/Data/Comms.h"
 #include "outside/ulm/Data/KrBLFInfo.h"
+#include "outside/ulm/Communications/GreetingsData.h"
 #include "outside/ulm/Data/TimeLineInfo.h"
+#include "outside/ulm/KrwDialog.h"
 #include "outside/ulm/Models/TimelineEntry.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QList>
 #include <QPointer>
+
+#include <functional>
 
 namespace Ulm {
 namespace Sessions {
@@ -23,6 +27,8 @@ namespace Models {
 // stand-in holds the entries a test or the demo data puts in, and records what the program asks.
 class Timeline : public QAbstractListModel {
     Q_OBJECT
+    Q_PROPERTY(bool voicemailRetrievalFailed READ voicemailRetrievalFailed NOTIFY retrievalFailedChanged)
+    Q_PROPERTY(bool calllogsRetrievalFailed READ calllogsRetrievalFailed NOTIFY retrievalFailedChanged)
 public:
     enum Role {
         ItemTypeRole = 322,
@@ -30,6 +36,13 @@ public:
         ContactRole = 332,
         TimelineEntryRole = 350,
         SortRole = 359,
+        SubTypeRole = 0x1000 + 1,
+        UserNameRole,
+        TimestampRole,
+        DeleteStatusRole,
+        IsSelectedRole,
+        IsAdHocRoomRole,
+        DateGroupRole,
     };
     // Mode 0: calls and chats; 1 adds voicemails; 2 adds voicemails of the second kind too.
     Timeline(Sessions::SessionManagerBase* session, Contacts::Contacts* contacts, int mode, QObject* parent = nullptr);
@@ -47,10 +60,31 @@ public:
     QList<TimelineEntry*> getTimelineEntryForType(int type) const;
     QDateTime lastCallLogsVisitedTime() const { return m_LastCallLogsVisited; }
 
-    // Control surface: an entry arrives (the model takes it) with its row's item type.
+    // Control surface: an entry arrives (the model takes it) with its row's item type; a batch
+    // arrives as one insertion.
     void addEntry(TimelineEntry* entry, int itemType = 4);
+    void addEntries(const QList<TimelineEntry*>& entries, int itemType = 4);
     void removeEntry(int row);
+    void clearEntries();
     QStringList calls() const { return m_Calls; }
+    void setNetworkAvailable(bool available) { m_NetworkAvailable = available; }
+    // How the core answers a voicemail deletion (Deleted unless a test says otherwise).
+    void setDeleteAnswer(Communications::DeleteStatus status) { m_DeleteAnswer = status; }
+    void setRetrievalFailed(bool voicemails, bool callLogs);
+    bool voicemailRetrievalFailed() const { return m_VoicemailRetrievalFailed; }
+    bool calllogsRetrievalFailed() const { return m_CalllogsRetrievalFailed; }
+    QString entryToBeDeleted() const { return m_ToBeDeleted; }
+    // The entry with this message id or chat id, or null.
+    TimelineEntry* findEntry(const QString& id) const;
+
+    Q_INVOKABLE bool networkAvailable() const { return m_NetworkAvailable; }
+    Q_INVOKABLE void setTimelineEntryToBeDeleted(const QString& id);
+    Q_INVOKABLE void deleteSelectedTimelineChatIds(const QStringList& ids);
+    Q_INVOKABLE void deleteSelectedTimelineVVMs(const QStringList& ids);
+    Q_INVOKABLE void deleteSelectedTimelineCallIds(const QStringList& ids);
+    Q_INVOKABLE QStringList getUnreadMsgIds(QObject* entry) const;
+    Q_INVOKABLE int getUnreadMsgCount(QObject* entry) const;
+    Q_INVOKABLE void fetchMoreChatThreads() { m_Calls << QStringLiteral("fetchMoreChatThreads"); }
 
 signals:
     void setNumberOfVMsToBeDeleted();
@@ -60,8 +94,16 @@ signals:
     void deleteTimelineCallIds(const QList<int>& ids);
     void deleteTimelineChatIds(const QStringList& ids);
     void removeSelectedItemFromPanelC(QStringList ids);
+    void retrievalFailedChanged();
 
 public slots:
+    // Asks the core to delete one voicemail; the session reports the outcome.
+    void deleteVoiceMail(const QString& id);
+    // The outcome of a deletion: a deleted voicemail leaves the list, a failed one stays.
+    void removeVoiceMailMessage(const QString& id, Ulm::Communications::DeleteStatus status);
+    void voiceMailListReceived(QList<Ulm::Data::Call::TimeLineInfo*> list);
+    // A confirmed deletion dialog: deletes the prepared entry when the tag is the one of its kind.
+    void handleKrwDialogCallback(Ulm::KrwDialog::DialogTag tag, Ulm::KrwDialog::DialogAction action);
     void setLastCallLogsVisitedTime(const QDateTime& time);
     void fetchCallLogs();
     void fetchVoiceMails();
@@ -90,9 +132,17 @@ private:
         QPointer<TimelineEntry> entry;
         int itemType;
     };
+    void removeRows(const std::function<bool(const TimelineEntry&)>& matches);
+
+    QPointer<Sessions::SessionManagerBase> m_Session;
     int m_Mode;
     bool m_UsesCallHistory = true;
     QList<Row> m_Rows;
+    bool m_NetworkAvailable = true;
+    Communications::DeleteStatus m_DeleteAnswer = Communications::Deleted;
+    bool m_VoicemailRetrievalFailed = false;
+    bool m_CalllogsRetrievalFailed = false;
+    QString m_ToBeDeleted;
     QDateTime m_LastCallLogsVisited;
     QStringList m_Calls;
 };

@@ -2,6 +2,8 @@
 
 #include "outside/ulm/Contacts/IContact.h"
 
+#include <QLocale>
+
 namespace Ulm {
 namespace Models {
 
@@ -19,6 +21,47 @@ Contacts::IContact* TimelineEntry::getContact() const
 void TimelineEntry::setContact(Contacts::IContact* contact)
 {
     m_Contact = contact;
+}
+
+void TimelineEntry::setHasNewComms(bool hasNew)
+{
+    if (m_HasNewComms == hasNew)
+        return;
+    m_HasNewComms = hasNew;
+    emit hasNewCommsChanged();
+}
+
+QString TimelineEntry::dateGroupingHeader() const
+{
+    if (!m_Timestamp.isValid())
+        return QString();
+    const QDate day = m_Timestamp.toLocalTime().date();
+    const QDate today = QDate::currentDate();
+    if (day == today)
+        return QStringLiteral("Today");
+    if (day == today.addDays(-1))
+        return QStringLiteral("Yesterday");
+    return QLocale::c().toString(day, QStringLiteral("dddd, MMMM d, yyyy"));
+}
+
+void TimelineEntry::setLatestMessage(const QString& text)
+{
+    m_LatestMessage = text;
+    emit latestMessageChanged();
+}
+
+void TimelineEntry::setDeleteStatus(int status)
+{
+    if (m_DeleteStatus == status)
+        return;
+    m_DeleteStatus = status;
+    emit deleteStatusChanged();
+}
+
+void TimelineEntry::markAsRead()
+{
+    m_UnreadIds.clear();
+    setHasNewComms(false);
 }
 
 } // namespace Models

@@ -8,16 +8,20 @@ namespace Models {
 class TimelineEntryChat : public TimelineEntry
 {
     Q_OBJECT
+    Q_PROPERTY(QString conversationId READ getConversationId CONSTANT)
 
 public:
-    explicit TimelineEntryChat(QObject* parent = nullptr) : TimelineEntry(Chat, parent) {}
+    explicit TimelineEntryChat(QObject* parent = nullptr) : TimelineEntry(Chat, parent) { setSubType(SingleChat); }
 
     // How the call mentioned by the chat's latest message went (a missed-call or call-log text).
     Data::Comms::CallLogDirection getEntryLatestMessageCallDirection() const { return m_LatestCallDirection; }
     void setEntryLatestMessageCallDirection(Data::Comms::CallLogDirection d) { m_LatestCallDirection = d; }
+    QString getConversationId() const { return m_ConversationId; }
+    void setConversationId(const QString& id) { m_ConversationId = id; }
 
 private:
     Data::Comms::CallLogDirection m_LatestCallDirection = Data::Comms::CallLogNone;
+    QString m_ConversationId;
 };
 
 } // namespace Models

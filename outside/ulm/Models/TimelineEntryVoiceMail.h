@@ -2,15 +2,91 @@
 
 #include "outside/ulm/Models/TimelineEntry.h"
 
+class QMediaPlayer;
+
 namespace Ulm {
 namespace Models {
 
+// A voicemail of the history. Its audio is a WAV file that the "download" makes available; it
+// plays through QMediaPlayer. A test can make the next download, playback or save fail.
 class TimelineEntryVoiceMail : public TimelineEntry
 {
     Q_OBJECT
+    Q_PROPERTY(int mediaState READ getMediaState NOTIFY mediaStateChanged)
+    Q_PROPERTY(qint64 mediaPosition READ mediaPosition NOTIFY mediaPositionChanged)
+    Q_PROPERTY(qint64 mediaDuration READ mediaDuration NOTIFY mediaDurationChanged)
+    Q_PROPERTY(bool seekable READ isSeekable NOTIFY mediaDurationChanged)
 
 public:
-    explicit TimelineEntryVoiceMail(QObject* parent = nullptr) : TimelineEntry(VoiceMail, parent) {}
+    enum MediaState {
+        MediaNone = 0,
+        MediaNotReady = 1,
+        MediaCached = 2,
+        MediaLoading = 3,
+        MediaProcessing = 4,
+        MediaReadyToPlay = 5,
+        MediaDownloadFailed = 6,
+        MediaPlayBackFailed = 7,
+        MediaPlayerMissing = 8,
+        MediaSaveFailed = 9,
+        MediaPlaying = 10,
+        MediaPaused = 11,
+    };
+    Q_ENUM(MediaState)
+
+    explicit TimelineEntryVoiceMail(QObject* parent = nullptr);
+    ~TimelineEntryVoiceMail() override;
+
+    int getMediaState() const { return m_State; }
+    qint64 mediaPosition() const;
+    qint64 mediaDuration() const;
+    bool isSeekable() const;
+
+    // Control surface: the audio that a download fetches, and a failure for the next step that
+    // can fail (MediaDownloadFailed, MediaPlayBackFailed, MediaPlayerMissing or MediaSaveFailed).
+    void setMediaSource(const QString& wavPath) { m_Source = wavPath; }
+    // The audio as the server holds it: a download writes it into the folder as
+    // "<message id>.wav" (the folder made private to the user) and plays it from there.
+    void setMediaContent(const QByteArray& wav, const QString& folder)
+    {
+        m_Content = wav;
+        m_DownloadFolder = folder;
+    }
+    QString mediaSource() const { return m_Source; }
+    void failNext(MediaState failure) { m_Failure = failure; }
+    QString savedTo() const { return m_SavedTo; }
+    bool faxOpened() const { return m_FaxOpened; }
+
+    Q_INVOKABLE void downloadMedia();
+    Q_INVOKABLE void loadMedia();
+    Q_INVOKABLE void playMedia();
+    Q_INVOKABLE void pauseMedia();
+    Q_INVOKABLE void stopMedia();
+    Q_INVOKABLE void setMediaPosition(qint64 position);
+    // Saves a copy of the audio at the path given (a test's folder), or beside the source.
+    Q_INVOKABLE void saveMedia(const QString& path = QString());
+    Q_INVOKABLE void voiceMailRead() { setHasNewComms(false); }
+    Q_INVOKABLE void voiceMailUnRead() { setHasNewComms(true); }
+    Q_INVOKABLE void openFaxMessage() { m_FaxOpened = true; }
+
+signals:
+    void mediaStateChanged();
+    void mediaPositionChanged();
+    void mediaDurationChanged();
+
+private:
+    void setState(MediaState state);
+    bool takeFailure(MediaState failure);
+    QMediaPlayer* player();
+
+    MediaState m_State = MediaNone;
+    MediaState m_Failure = MediaNone;
+    QString m_Source;
+    QByteArray m_Content;
+    QString m_DownloadFolder;
+    QString m_SavedTo;
+    bool m_FaxOpened = false;
+    QMediaPlayer* m_Player = nullptr;
 };
 
 } // namespace Models

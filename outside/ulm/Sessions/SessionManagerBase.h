@@ -102,6 +102,10 @@ public:
         return m_VvmHandler;
     }
     Communications::KrMessageHandler* krMessageHandler() const { return m_MessageHandler; }
+    Communications::KrMessageHandler* krChatSession() const { return m_MessageHandler; }
+    // The text the user selected in a chat view, for the core's clipboard handling.
+    void setSelectedClipboardText(const QString& text) { m_SelectedClipboardText = text; }
+    QString selectedClipboardText() const { return m_SelectedClipboardText; }
     // Imports of remote contacts (Google, Outlook, the carrier's store, CSV files).
     Contacts::KrwImportContactsManager* getRemoteContactsManager() const { return m_RemoteContactsManager; }
     // The chats; its message handler is the session's message handler.
@@ -218,6 +222,7 @@ private:
     TundraSipSession* m_SipSession = nullptr;
     Communications::KrVvmHandler* m_VvmHandler = nullptr;
     Communications::KrMessageHandler* m_MessageHandler = nullptr;
+    QString m_SelectedClipboardText;
     Contacts::KrwImportContactsManager* m_RemoteContactsManager = nullptr;
     Controllers::KrwChatController* m_ChatController = nullptr;
     Controllers::Search::SignalMediator* m_SearchSignals = nullptr;

@@ -318,6 +318,14 @@ void Settings::saveKrwAttachmentDownloadLocation(const QString& path, Data::User
 {
     setUserValue(user, "AttachmentDownloadLocation", path);
 }
+bool Settings::getKrwAutoSaveVoicemails(Data::UserLocalDataDb* user)
+{
+    return userValue(user, "AutoSaveVoicemails", false).toBool();
+}
+void Settings::setKrwAutoSaveVoicemails(Data::UserLocalDataDb* user, bool& save)
+{
+    setUserValue(user, "AutoSaveVoicemails", save);
+}
 
 } // namespace Setting
 } // namespace Ulm

@@ -123,6 +123,8 @@ public:
     static void saveKrwThirdRespondMessage(const QString& text, Data::UserLocalDataDb* user);
     static QString getKrwAttachmentDownloadLocation(Data::UserLocalDataDb* user);
     static void saveKrwAttachmentDownloadLocation(const QString& path, Data::UserLocalDataDb* user);
+    static bool getKrwAutoSaveVoicemails(Data::UserLocalDataDb* user);
+    static void setKrwAutoSaveVoicemails(Data::UserLocalDataDb* user, bool& save);
 
     // Settings of the application kind (numeric keys with defaults).
     static ApplicationSettings& applicationSettings();

@@ -256,18 +256,18 @@ TEST_F(LoggerTest, MailLayerHooksLogFromTheirOwnThreads)
 // one queue: the lines of one writer arrive in the order written, none twice.
 TEST_F(LoggerTest, KeepsOneDeliveryThreadAcrossQuickReRegistrations)
 {
-    std::atomic<bool> writing{true};
     // Bounded, so that what the rounds leave queued drains in a moment even on a loaded machine.
+    // The writer writes all its lines: on a loaded machine it may start only after the rounds, and
+    // a writer stopped with the rounds would then have written nothing to check.
     constexpr int MaxLines = 5000;
     std::thread writer([&] {
-        for (int i = 0; writing.load() && i < MaxLines; ++i)
+        for (int i = 0; i < MaxLines; ++i)
             Logger::logOrDefer(LogLevel::Info, std::to_string(i));
     });
     for (int round = 0; round < 50; ++round) {
         logger.registerLoggingEvents(&recorder, Client);
         logger.unregisterLoggingEvents(&recorder, Client);
     }
-    writing.store(false);
     writer.join();
     logger.registerLoggingEvents(&recorder, Client);
     flush();

@@ -361,9 +361,15 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
         setTimelineFilter(m_TimeLineTabsModel->currentFilterType());
     showOfflineContactsTriggered(userSetting(ShowOfflineContacts, true).toBool());
 
+    // The history list shows the timeline through its filter (one kind at a time).
+    if (!m_TimelineFilterProxy) {
+        m_TimelineFilterProxy = new Ulm::Models::TimelineFilter(this);
+        m_TimelineFilterProxy->resetFilter(m_TimelineFilterFlag);
+        m_TimelineFilterProxy->setSourceModel(m_TimelineModel);
+    }
     m_TimelineProxy = new Ulm::Models::SelectionHandler(this);
     if (m_TimelineModel)
-        m_TimelineProxy->setSourceModel(m_TimelineModel);
+        m_TimelineProxy->setSourceModel(m_TimelineFilterProxy);
     auto* timelineSelection = new QItemSelectionModel(m_TimelineProxy, this);
     m_TimelineSelectionHandler = new Utils::TimelineSelectionHandler(m_TimelineProxy, timelineSelection, this);
     ULM_CONNECT(m_TimelineSelectionHandler, &Utils::TimelineSelectionHandler::selectionChanged, this,
@@ -1156,14 +1162,6 @@ void MainWindow::handleChatChangedActivityToDisableMinimize(QString jid)
 void MainWindow::disableAutoMinimize() { note(QStringLiteral("disableAutoMinimize")); }
 void MainWindow::windowAlwaysOnTopChanged(bool onTop) { note(QStringLiteral("windowAlwaysOnTopChanged %1").arg(onTop)); }
 void MainWindow::windowFullScreenChanged() { note(QStringLiteral("windowFullScreenChanged")); }
-void MainWindow::addVoicemailList(QList<Ulm::Data::Call::TimeLineInfo*> list)
-{
-    note(QStringLiteral("addVoicemailList %1").arg(list.size()));
-}
-void MainWindow::onDeletedVoicemailMessage(const QString& id, Ulm::Communications::DeleteStatus status)
-{
-    note(QStringLiteral("onDeletedVoicemailMessage %1 %2").arg(id).arg(int(status)));
-}
 void MainWindow::onActiveVoicemailGreetingChanged(Ulm::Communications::GreetingsData*)
 {
     note(QStringLiteral("onActiveVoicemailGreetingChanged"));
@@ -1180,39 +1178,7 @@ void MainWindow::subSessionStateChanged(Ulm::Sessions::SessionManagerBase*, cons
 {
     note(QStringLiteral("subSessionStateChanged %1").arg(int(state)));
 }
-void MainWindow::onShowGenericError() { note(QStringLiteral("onShowGenericError")); }
-void MainWindow::onSetNumberOfVMsToBeDeleted() { note(QStringLiteral("onSetNumberOfVMsToBeDeleted")); }
-void MainWindow::deleteTimelineCallIds(const QList<int>& ids)
-{
-    note(QStringLiteral("deleteTimelineCallIds %1").arg(ids.size()));
-}
-void MainWindow::deleteTimelineChatIds(const QStringList& ids)
-{
-    note(QStringLiteral("deleteTimelineChatIds ") + ids.join(QLatin1Char(',')));
-}
-void MainWindow::removeSelectedItemFromPanelC(QStringList ids)
-{
-    note(QStringLiteral("removeSelectedItemFromPanelC ") + ids.join(QLatin1Char(',')));
-}
-void MainWindow::onClearSelectedTimelineEntry() { note(QStringLiteral("onClearSelectedTimelineEntry")); }
-void MainWindow::deleteVoicemailsFailed() { note(QStringLiteral("deleteVoicemailsFailed")); }
-void MainWindow::settingVoicemailsReadStatusFailed() { note(QStringLiteral("settingVoicemailsReadStatusFailed")); }
 void MainWindow::timelineSelectionChanged() { note(QStringLiteral("timelineSelectionChanged")); }
-void MainWindow::chatMessageReceived(QString sender, QStringList, QString)
-{
-    note(QStringLiteral("chatMessageReceived ") + sender);
-}
-void MainWindow::conversationUpdated(const Ulm::Data::MessageWithContext::Data& data)
-{
-    note(QStringLiteral("conversationUpdated ") + data.conversationId);
-}
-void MainWindow::conversationLoaded(const Ulm::Data::MessageWithContext::Data& data)
-{
-    note(QStringLiteral("conversationLoaded ") + data.conversationId);
-}
-void MainWindow::showFileErrorReceived(QString title, QString) { note(QStringLiteral("showFileErrorReceived ") + title); }
-void MainWindow::onShowAppUpgradePopup(QString title, QString) { note(QStringLiteral("onShowAppUpgradePopup ") + title); }
-void MainWindow::onResetSelfBadgeCount(QString id) { note(QStringLiteral("onResetSelfBadgeCount ") + id); }
 void MainWindow::contactSortByNameChanged()
 {
     note(QStringLiteral("contactSortByNameChanged"));
@@ -1278,7 +1244,6 @@ void MainWindow::removeContactsFromGroupTriggered(int groupId)
     note(QStringLiteral("removeContactsFromGroupTriggered %1").arg(groupId));
 }
 void MainWindow::removeContactsTriggered() { note(QStringLiteral("removeContactsTriggered")); }
-void MainWindow::deleteVoiceMails() { note(QStringLiteral("deleteVoiceMails")); }
 
 // The contact lists of the main list, the dial pad, section C and the favourites, with their
 // searches ("My Contacts"), sort proxies, selection proxies and selection handlers.

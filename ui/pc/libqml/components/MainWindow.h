@@ -7,6 +7,7 @@
 #include "outside/ulm/Contacts/KrwImportContactsManager.h"
 #include "outside/ulm/Data/MessageWithContext.h"
 #include "outside/ulm/Data/TimeLineInfo.h"
+#include "outside/ulm/KrwDialog.h"
 #include "outside/ulm/KrwNetwork/Enums.h"
 #include "outside/ulm/Services/CallSettingsObject.h"
 #include "ui/pc/Utils/Settings/SettingsEnums.h"
@@ -30,10 +31,12 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class QAbstractItemModel;
 class QItemSelectionModel;
+class QPoint;
 
 namespace Ulm {
 class Client;
@@ -157,6 +160,8 @@ class MainWindow : public Window {
     Q_PROPERTY(QDateTime chatHistoryLastUpdated READ chatHistoryLastUpdated NOTIFY chatHistoryLastUpdatedChanged)
     Q_PROPERTY(bool windowHidden READ isWindowHidden NOTIFY windowHiddenChanged)
     Q_PROPERTY(bool mainWindowFocused READ mainWindowFocused NOTIFY mainWindowFocusedChanged)
+    Q_PROPERTY(int markHistorySelectionIndex READ markHistorySelectionIndex WRITE setmarkHistorySelectionIndex NOTIFY
+                   chatHistorySelectionChanged)
     // Flips whenever a chat with several numbers is asked for; the page shows its progress then.
     Q_PROPERTY(bool showChatProgressBar READ showChatProgressBar NOTIFY showChatProgressBarChanged)
 
@@ -356,6 +361,76 @@ public:
     Q_INVOKABLE void saveShortcutForWindows(QString shortcut);
     Q_INVOKABLE void removeSelectedItemFromPanelC(QStringList ids);
 
+    // Carrier dialogs: raised on the root QML item; each open dialog keeps its tag and the object
+    // that gets its confirmation.
+    void showKorvelDialog(int tag, QObject* receiver, const QString& title, const QString& text,
+                          const QString& confirmButtonText, const QString& cancelButtonText,
+                          const QString& iconSourcePath, int iconWidth, int iconHeight);
+    Q_INVOKABLE void confirmCallback(int tag);
+    Q_INVOKABLE void cancelCallback(int tag);
+    void showErrorCodeDialog(const QString& code);
+    bool isDialogShown() const { return !m_OpenDialogs.isEmpty(); }
+    int openDialogCount() const { return m_OpenDialogs.size(); }
+    int pendingDialogTag() const { return m_PendingDialogTag; }
+    void setPendingDialogTag(int tag) { m_PendingDialogTag = tag; }
+
+    // History deletion from a row's context menu; the receiver gets the confirmation.
+    Q_INVOKABLE void deleteCallLog(QObject* timelineModel);
+    Q_INVOKABLE void deleteChat(QObject* callbackObj);
+    Q_INVOKABLE void deleteVVM(QObject* callbackObj);
+    // Which of the chat tabs (given by their chat ids, in tab order) a deletion of these chat ids
+    // closes: exactly the tabs whose chat id is listed.
+    static QList<int> chatTabsToClose(const QStringList& ids, const QStringList& tabChatIds);
+
+    // Marking and the entry of the right-hand panel.
+    int markHistorySelectionIndex() const { return m_markHistorySelectionIndex; }
+    void setmarkHistorySelectionIndex(int index);
+    QObject* timeEntrySource() const { return m_TimeEntrySource.data(); }
+    Q_INVOKABLE void krwMarkMessageAsRead(QString messageId);
+    Q_INVOKABLE void krwSetActiveChatEntry(QObject* entry);
+    Q_INVOKABLE void krwShowVVMPanel(QObject* contact, QObject* entry);
+    Q_INVOKABLE void krwShowBLFPanel(QObject* contact, QObject* entry);
+    Q_INVOKABLE void krwShowMeetingRoomPanel(QObject* entry);
+    Q_INVOKABLE void setSelectedText(QString selectedText);
+    Q_INVOKABLE QPoint findTextPoint(QString text, QFont font, int width);
+
+    // Voicemail playback and its temporary files.
+    void stopPlayingVoicemailMediaIfApplicable();
+    // The folder that holds the voicemails' temporary audio: private to the user.
+    static QString temporaryVvmFolder();
+    // Removes the temporary audio; the files of the voicemail named by keepEntryId stay.
+    static void removeTemporaryVvmFiles(const QString& keepEntryId = QString());
+    // Starts the removal on the global thread pool, keeping the files of a voicemail in the panel.
+    void startRemovingTemporaryVvmFiles();
+    Q_INVOKABLE void autoSaveVoicemails(bool save);
+
+    // The communication area.
+    Q_INVOKABLE void removeAllCommunications();
+    Q_INVOKABLE QString getMessageSource(QString messageId, bool isGroupChat);
+
+    // Forwarding and attachments.
+    Q_INVOKABLE void onForwardMessage(QString messageText);
+    Q_INVOKABLE void onForwardAttachment(QString attachmentPath);
+    Q_INVOKABLE void forwardAttachment(QString attachmentId);
+    Q_INVOKABLE QString getAttachmentFilename(QString attachmentPath);
+    Q_INVOKABLE void showSaveAttachmentDialog(QString fileName, QString originalPath);
+    Q_INVOKABLE void decryptAttachmentInTempFile(QString attachmentID);
+    Q_INVOKABLE QString krwGetFileSize(QString path);
+    Q_INVOKABLE QString krwGetFileSuffix(QString path);
+    Q_INVOKABLE void krwOpenURL(QString url);
+    // The path proposed for saving an attachment in the folder: the attachment's own file name,
+    // numbered when taken; empty when the name is no file name.
+    static QString proposedAttachmentPath(const QString& folder, const QString& fileName);
+    // Copies the file over the target without losing the target when the copy fails.
+    static bool saveFileReplacing(const QString& source, const QString& target);
+    // The save dialog; tests replace it.
+    std::function<QString(const QString& proposal)> saveFileDialog;
+
+    // Calls under way for a number.
+    Q_INVOKABLE bool isActiveOnCallForPhoneNumber(QString number);
+    Q_INVOKABLE QString getActiveOnCallIconForPhoneNumber(QString number);
+    static bool sameCallNumber(const QString& callNumber, const QString& number);
+
     // Starting calls and chats. A contact is a QObject that should be a core contact; a number is
     // addressed on it by a property key and an index within that key. Every start goes through
     // the window's contact actions provider; refused starts are logged and end silently.
@@ -394,10 +469,6 @@ public:
         return m_ActiveCommsSourceComposite.get();
     }
     Ulm::Contacts::IContact* dialpadContact() const { return m_DialpadContact.data(); }
-    // Removes the folder of the voicemail playback copies; run on a pool thread.
-    static void removeTemporaryVvmFiles();
-    // That folder: "vtmp" in the user's own cache folder.
-    static QString temporaryVvmFolder();
 
 signals:
     void openSettingsPage(int page, int section, int item);
@@ -467,6 +538,10 @@ signals:
     void startVorra(QString s);
     void crossLaunchRoom();
     void changeAvatar();
+    void handleKrwDialogCallback(Ulm::KrwDialog::DialogTag tag, Ulm::KrwDialog::DialogAction action);
+    void chatHistorySelectionChanged();
+    void msgForward(QString MsgText);
+    void fetchVoiceMails();
 
 public slots:
     // The views of the left column; each marks its left-pane button.
@@ -599,9 +674,10 @@ public slots:
     void removeContactsFromGroupTriggered(int groupId);
     void removeContactsTriggered();
     void deleteVoiceMails();
-    // The chat history row of a chat being started, by its number or numbers.
+    void deleteVoicemailsConfirmed();
     void markHistorySelection(QString number);
     void markHistorySelection(QStringList numbers);
+    void voiceMailNotifyChanged(bool on);
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -644,6 +720,12 @@ private:
     void createContactLists();
     void chooseMainList(int viewType);
     void note(const QString& call) { m_Calls << call; }
+    void krwSetTimeEntrySource(QObject* entry);
+    void showPanel(QObject* entry, int actionId);
+    void markTimelineRow(int row);
+    void showNextQueuedNotice();
+    // The calls under way whose number matches, first one first.
+    QList<QObject*> callsForNumber(const QString& number) const;
     // Turns the main search off (an active search manager becomes inactive).
     void stopMainSearch();
     void markLeftPaneButton(int type);
@@ -761,6 +843,18 @@ private:
     bool m_IsOnboardingVisible = false;
     bool m_HubEnabled = false;
     bool m_MainWindowFocused = true;
+
+    struct OpenDialog {
+        int tag;
+        QPointer<QObject> receiver;
+    };
+    QList<OpenDialog> m_OpenDialogs;
+    QList<QPair<QString, QString>> m_QueuedUpgradeNotices;
+    int m_PendingDialogTag = 0;
+    int m_CurrentVmDeleteIndex = -1;
+    int m_markHistorySelectionIndex = -1;
+    QPointer<QObject> m_TimeEntrySource;
+    QHash<QString, Ulm::Contacts::ContactPtr> m_TemporaryChatContacts;
 };
 
 } // namespace QML

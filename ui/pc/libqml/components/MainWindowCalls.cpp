@@ -480,14 +480,5 @@ void MainWindow::commActionTriggered(Ulm::Actions::ActionData& actionData)
         m_SearchManager->setActive(false);
 }
 
-void MainWindow::markHistorySelection(QString number)
-{
-    note(QStringLiteral("markHistorySelection ") + number);
-}
-
-void MainWindow::markHistorySelection(QStringList numbers)
-{
-    note(QStringLiteral("markHistorySelection ") + numbers.join(QLatin1Char(',')));
-}
 
 } // namespace QML

@@ -227,7 +227,7 @@ void MainWindow::activeViewChanged(QString view)
     // Leaving the voicemail history (or being anywhere else) drops the playback copies; nobody
     // waits for it.
     if (view != QLatin1String("voicemailHistoryView"))
-        QThreadPool::globalInstance()->start([] { MainWindow::removeTemporaryVvmFiles(); });
+        startRemovingTemporaryVvmFiles();
 
     disableAutoMinimize();
     if (Ulm::Sessions::SessionManagerBase* session = m_Session.data()) {
@@ -235,27 +235,6 @@ void MainWindow::activeViewChanged(QString view)
             chats->clearCurrentActiveChatId();
     }
     emit activeViewReady(m_CurrentView);
-}
-
-QString MainWindow::temporaryVvmFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QDir::separator() + QStringLiteral("vtmp");
-}
-
-void MainWindow::removeTemporaryVvmFiles()
-{
-    const QString path = temporaryVvmFolder();
-    qCDebug(appUi).noquote() << "Remove temp files from " + path;
-    const QFileInfo folder(path);
-    // A link in place of the folder is removed itself, never followed.
-    if (folder.isSymLink()) {
-        QFile::remove(path);
-    } else if (folder.isDir()) {
-        qCDebug(appUi) << "Temporary directory exists";
-        QDir(path).removeRecursively();
-        qCDebug(appUi) << "Temporary directory deleted";
-    }
-    qCDebug(appUi) << "End of remove temporary VVM files";
 }
 
 void MainWindow::setTimelineFilter(int filterType)

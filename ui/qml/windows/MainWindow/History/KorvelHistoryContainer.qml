@@ -1,36 +1,350 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
+import "../../KorvelControls/"
+import "HistoryRules.js" as Rules
 
-// The history lists of the main window (calls, chats, voicemails, busy lamps, meetings). This
-// placeholder keeps the members the main window uses until the lists land.
-Item {
+// The history list of section B: calls, conversations, voicemails, busy-lamp contacts or meeting
+// rooms of the core's timeline, one kind at a time, grouped by day.
+FocusScope {
     id: container
     objectName: "historyContainer"
 
-    // The view the container shows: "callHistoryView", "chatHistoryView", "voicemailHistoryView",
-    // "blfView" or "conferenceView".
+    // The view the container shows, as the root names it; it sets the kind flags below.
     property string historyView: ""
-    // The list's editing (multi-delete) mode.
+    property bool isCallHistory: historyView === "callHistoryView"
+    property bool isChatHistory: historyView === "chatHistoryView"
+    property bool isVoicemailHistory: historyView === "voicemailHistoryView"
+    property bool isBLFView: historyView === "blfView"
+    property bool isMeetingRoomView: historyView === "conferenceView"
+    property int previousCallFilter: Rules.Call
+    // Editing (multi-delete) mode.
     property bool editing: false
+    readonly property bool isEditing: editing
+    property var selectedItems: []
+    property var selectedItemIds: []
+    property string lastSelectedItem: ""
+    readonly property bool allEntriesSelected: list.count > 0 && selectedItems.length === list.count
+    property var collapsedHeaders: []
 
+    // The back end's objects; by default the main window's context properties.
+    property var window: typeof rootWindow !== "undefined" && rootWindow ? rootWindow
+                        : typeof mainWindow !== "undefined" ? mainWindow : null
+    property var timeline: typeof timelineModel !== "undefined" ? timelineModel : null
+    property var historyModel: typeof proxyTimelineModel !== "undefined" ? proxyTimelineModel : null
+    property var selection: typeof timelineSelectionHandler !== "undefined" ? timelineSelectionHandler : null
+    property var activeCalls: window && window.activeCommsModel ? window.activeCommsModel : null
+    property int newVoicemails: typeof badgeHandler !== "undefined" && badgeHandler && badgeHandler.voicemailCount
+                                ? badgeHandler.voicemailCount : 0
+
+    readonly property int currentFilter: window ? window.timelinefilterflag : Rules.Call
+    readonly property bool retrievalFailed: !timeline ? false
+        : currentFilter === Rules.VoiceMail ? timeline.voicemailRetrievalFailed
+        : currentFilter === Rules.Call ? timeline.calllogsRetrievalFailed : false
+    readonly property var emptyTexts: Rules.emptyTexts(currentFilter, retrievalFailed)
+    readonly property int activeCallCount: activeCalls && activeCalls.count !== undefined ? activeCalls.count : 0
+    readonly property bool showEmpty: (list.count === 0 || retrievalFailed)
+                                      && !(isCallHistory && (activeCallCount > 0 || newVoicemails > 0))
+
+    signal showCallModalInVoicemailMode()
     signal sectionHeadersCollapsed()
 
-    function collapseSectionHeaders() {
-        sectionHeadersCollapsed()
+    // A kind switched on sets its filter; the filter from before comes back once no kind is on
+    // (one view's flag may go off before or after the next one's goes on) while the list still
+    // shows. A list that the root hides for another view leaves the filter as it is.
+    function setKind(on, filter) {
+        if (!window)
+            return
+        if (on) {
+            previousCallFilter = currentFilter
+            if (currentFilter !== filter)
+                window.setTimelineFilter(filter)
+        } else if (visible && !isCallHistory && !isChatHistory && !isVoicemailHistory && !isBLFView
+                   && !isMeetingRoomView && currentFilter !== previousCallFilter) {
+            window.setTimelineFilter(previousCallFilter)
+        }
     }
-    function startEditing() {
-        editing = true
-    }
-    function cancelEditing() {
-        editing = false
-    }
-    function setFocus(reason) {
-        container.forceActiveFocus(reason)
+    onIsCallHistoryChanged: setKind(isCallHistory, Rules.Call)
+    onIsChatHistoryChanged: setKind(isChatHistory, Rules.Chat)
+    onIsBLFViewChanged: setKind(isBLFView, Rules.BLF)
+    onIsMeetingRoomViewChanged: setKind(isMeetingRoomView, Rules.Meetings)
+    onCurrentFilterChanged: clearCollapsedHeaders()
+    onEditingChanged: {
+        selectedItems = []
+        selectedItemIds = []
+        clearCollapsedHeaders()
     }
 
-    Text {
-        anchors.centerIn: parent
-        text: container.historyView
-        color: "#9e9e9e"
-        font.pixelSize: 12
+    // The rules of the rows, for the rows and for whoever checks them.
+    function menuEntriesFor(row) { return Rules.contextMenuEntries(row) }
+    function nameFor(row) { return Rules.rowName(row) }
+    function editingQuestion(filter, ticked, total) { return Rules.editingDeletion(filter, ticked, total) }
+
+    function clearCollapsedHeaders() { collapsedHeaders = [] }
+    // The root's names: a filter or search change shows every group again; the bar's delete
+    // starts the editing mode; the back end moves the focus here.
+    function collapseSectionHeaders() {
+        clearCollapsedHeaders()
+        sectionHeadersCollapsed()
+    }
+    function startEditing() { editing = true }
+    function setFocus(reason) { list.forceActiveFocus(reason) }
+    function toggleHeader(text) {
+        var headers = collapsedHeaders.slice()
+        var at = headers.indexOf(text)
+        if (at < 0)
+            headers.push(text)
+        else
+            headers.splice(at, 1)
+        collapsedHeaders = headers
+    }
+    function refresh() { if (window && window.krwRefreshTimeline) window.krwRefreshTimeline() }
+    function cancelEditing() {
+        selectedItems = []
+        selectedItemIds = []
+        editing = false
+        refresh()
+    }
+    // The id a row is deleted by: the chat id of conversations, the message id otherwise.
+    function idOf(entry) {
+        return !entry ? "" : currentFilter === Rules.Chat ? entry.chatId : entry.messageId
+    }
+    function toggleTick(row, entry) {
+        var rows = selectedItems.slice()
+        var ids = selectedItemIds.slice()
+        var at = rows.indexOf(row)
+        if (at < 0) {
+            rows.push(row)
+            ids.push(idOf(entry))
+            lastSelectedItem = "rowadded" + row
+        } else {
+            rows.splice(at, 1)
+            ids.splice(at, 1)
+            lastSelectedItem = "rowdeleted" + row
+        }
+        selectedItems = rows
+        selectedItemIds = ids
+    }
+    function selectAllTimelineEntries() {
+        var rows = []
+        var ids = []
+        // The rows of the list, in order: the timeline's entries of the kind shown.
+        var shown = historyModel
+        var count = shown ? shown.rowCount() : 0
+        for (var i = 0; i < count; ++i) {
+            rows.push(i)
+            ids.push(idOf(shown.data(shown.index(i, 0), 350)))
+        }
+        selectedItems = rows
+        selectedItemIds = ids
+        lastSelectedItem = "all"
+        refresh()
+    }
+    function unselectAllTimelineEntries() {
+        selectedItems = []
+        selectedItemIds = []
+        lastSelectedItem = ""
+        refresh()
+    }
+    function deleteTicked() {
+        var question = Rules.editingDeletion(currentFilter, selectedItems.length, list.count)
+        KorvelSingleton.showBackendConfirmation(question.confirm === "OK" ? "noSelection" : "deleteTicked",
+                                                container, container, question.title, question.text,
+                                                question.confirm, question.cancel,
+                                                question.confirm === "OK" ? "" : KorvelSingleton.imagePath("Other", "alert-icon"),
+                                                22, 22)
+    }
+    // The answer of the editing mode's confirmation.
+    function confirmCallback(tag) {
+        if (tag !== "deleteTicked" || !timeline)
+            return
+        var ids = selectedItemIds.slice()
+        if (currentFilter === Rules.Chat) {
+            timeline.deleteSelectedTimelineChatIds(ids)
+        } else if (currentFilter === Rules.VoiceMail) {
+            if (window)
+                window.removeSelectedItemFromPanelC(ids)
+            timeline.deleteSelectedTimelineVVMs(ids)
+        } else {
+            timeline.deleteSelectedTimelineCallIds(ids)
+        }
+        cancelEditing()
+    }
+    function cancelCallback(tag) {}
+    function takeFocus() { list.forceActiveFocus() }
+    function selectFirstItem() {
+        if (list.count > 0 && selection)
+            selection.setCurrentIndex(0)
+    }
+    function scrollToTop() { list.positionViewAtBeginning() }
+
+    // Opens the entry of a row in the right-hand panel, a moment after the row shows selected.
+    function openEntry(entry, contact) {
+        if (!entry || !window)
+            return
+        Qt.callLater(function() {
+            switch (entry.type) {
+            case Rules.VoiceMail: window.krwShowVVMPanel(contact, entry); break
+            case Rules.BLF: window.krwShowBLFPanel(contact, entry); break
+            case Rules.Meetings: window.krwShowMeetingRoomPanel(entry); break
+            case Rules.Chat:
+                window.krwSetActiveChatEntry(entry)
+                window.krwInitiateChatWithNumbers(contact, entry.phoneNumbers)
+                console.info("**** MARK MSG READ API: invoke timeline_entry's markAsRead")
+                entry.markAsRead()
+                break
+            }
+        })
+    }
+
+    // A context-menu choice; nothing happens while the network is down.
+    function performMenuEntry(choice, entry, contact) {
+        if (!timeline || !timeline.networkAvailable() || !window || !entry)
+            return
+        switch (choice) {
+        case "Call":
+        case "Call back":
+            window.krwInitiateCall(contact, entry.phoneNumbers)
+            break
+        case "Send message":
+        case "Message":
+            window.krwInitiateChatWithNumbers(contact, entry.phoneNumbers)
+            break
+        case "Delete call entry":
+            timeline.setTimelineEntryToBeDeleted(entry.messageId)
+            window.deleteCallLog(timeline)
+            break
+        case "Delete":
+            timeline.setTimelineEntryToBeDeleted(entry.messageId)
+            window.deleteVVM(timeline)
+            break
+        case "Delete Conversation":
+            timeline.setTimelineEntryToBeDeleted(entry.chatId)
+            window.deleteChat(timeline)
+            break
+        case "Mark as Viewed":
+        case "Mark as heard":
+            entry.markAsRead()
+            break
+        case "Save as new contact":
+            window.addCallLogEntryToContact(contact)
+            break
+        case "Add to existing contact":
+            window.onAddToExistingContact(contact)
+            break
+        }
+    }
+
+    KorvelHistoryEditingHeader {
+        id: editingHeader
+        objectName: "historyEditingHeader"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        visible: container.isEditing
+        height: visible ? 40 : 0
+        allSelected: container.allEntriesSelected
+        onSelectAll: container.selectAllTimelineEntries()
+        onUnselectAll: container.unselectAllTimelineEntries()
+        onCancel: container.cancelEditing()
+        onDeleteTicked: container.deleteTicked()
+    }
+
+    Column {
+        id: callHeader
+        objectName: "historyCallHeader"
+        anchors { left: parent.left; right: parent.right; top: editingHeader.bottom }
+        visible: container.isCallHistory
+        Repeater {
+            model: container.isCallHistory ? container.activeCalls : null
+            delegate: KorvelActiveCallDisplay { width: callHeader.width; session: model.modelData !== undefined ? model.modelData : null }
+            onCountChanged: list.positionViewAtBeginning()
+        }
+        Rectangle {
+            objectName: "newVoicemailRow"
+            width: callHeader.width
+            height: 64
+            visible: container.newVoicemails > 0
+            color: "white"
+            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "Voicemail"; font.bold: true }
+            Text {
+                objectName: "newVoicemailText"
+                anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                text: Rules.newVoicemailText(container.newVoicemails)
+            }
+            MouseArea { anchors.fill: parent; onClicked: container.showCallModalInVoicemailMode() }
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "historyList"
+        anchors { left: parent.left; right: parent.right; top: callHeader.bottom; bottom: parent.bottom }
+        clip: true
+        model: container.historyModel
+        visible: !container.showEmpty
+        currentIndex: container.selection ? container.selection.currentIndex : -1
+        onCurrentIndexChanged: if (container.selection && container.selection.currentIndex !== currentIndex)
+                                   container.selection.setCurrentIndex(currentIndex)
+        reuseItems: true
+        cacheBuffer: 640
+        section.property: "dateGroupingHeader"
+        section.delegate: KorvelHistoryHeader {
+            width: list.width
+            height: container.isMeetingRoomView ? 0 : 24
+            text: section
+            collapsed: container.collapsedHeaders.indexOf(section) >= 0
+            onToggle: container.toggleHeader(section)
+        }
+        delegate: KorvelHistoryDelegate {
+            width: list.width
+            historyContainer: container
+            collapsed: container.collapsedHeaders.indexOf(model.dateGroupingHeader) >= 0
+        }
+        onFlickEnded: if (container.isChatHistory && atYEnd && container.timeline)
+                          container.timeline.fetchMoreChatThreads()
+        Keys.onPressed: {
+            if (event.modifiers & Qt.AltModifier)
+                return
+            if ((event.key === Qt.Key_Up && currentIndex > 0) || (event.key === Qt.Key_Down && currentIndex < count - 1)) {
+                if (container.window)
+                    container.window.moveSelection(event.key === Qt.Key_Up, false, true)
+                event.accepted = true
+                if (currentItem && !container.isCallHistory)
+                    container.openEntry(currentItem.entry, currentItem.contact)
+            } else if (currentItem) {
+                currentItem.keyPressed(event)
+            }
+        }
+    }
+
+    Item {
+        id: emptyView
+        objectName: "historyEmpty"
+        anchors { left: parent.left; right: parent.right; top: callHeader.bottom; bottom: parent.bottom }
+        visible: container.showEmpty
+        Column {
+            anchors.centerIn: parent
+            width: parent.width - 40
+            spacing: 8
+            Text {
+                objectName: "emptyTitle"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                font.bold: true
+                textFormat: Text.PlainText
+                text: container.emptyTexts.title
+            }
+            Text {
+                objectName: "emptyLine"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                textFormat: Text.PlainText
+                text: container.emptyTexts.line
+            }
+        }
+        Image {
+            anchors { left: parent.left; bottom: parent.bottom; margins: 12 }
+            source: KorvelSingleton.imagePath("Other", "logoKorvel")
+        }
     }
 }

@@ -1,0 +1,215 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import "HistoryRules.js" as Rules
+
+// One row of the history list: avatar, name, status line and time; a context menu of the row's
+// kind; a check box in editing mode; the voicemail player under an opened voicemail.
+Item {
+    id: row
+    property var historyContainer: null
+    property bool collapsed: false
+    readonly property var entry: model.timeline_entry !== undefined ? model.timeline_entry : null
+    readonly property var contact: model.contact !== undefined ? model.contact : null
+    readonly property int kind: entry ? entry.type : -1
+    readonly property bool editing: historyContainer && historyContainer.isEditing
+    readonly property bool ticked: historyContainer && historyContainer.selectedItems.indexOf(index) >= 0
+    readonly property bool deleting: entry && entry.deleteStatus === 1 && (kind === Rules.Chat || kind === Rules.VoiceMail)
+    readonly property bool expanded: kind === Rules.VoiceMail && ListView.isCurrentItem && !editing
+    readonly property string firstNumber: entry && entry.phoneNumbers.length > 0 ? entry.phoneNumbers[0] : ""
+    readonly property bool onCall: historyContainer && historyContainer.window && firstNumber !== ""
+                                   ? historyContainer.window.isActiveOnCallForPhoneNumber(firstNumber) : false
+    readonly property bool marked: kind === Rules.Chat && historyContainer && historyContainer.window
+                                   && historyContainer.window.markHistorySelectionIndex !== -1
+                                   && historyContainer.window.markHistorySelectionIndex === index
+
+    readonly property string name: entry ? Rules.rowName({
+        type: kind, subType: entry.subType,
+        contactName: contact && contact.name !== undefined ? contact.name : "",
+        userName: entry.userName, threadTitle: entry.threadTitle, adHocRoom: model.isAdHocRoom === true,
+        participants: "", calledName: "", redirectedToHuntGroup: false,
+        meetingType: entry.subType, meetingName: entry.userName }) : ""
+    readonly property string statusText: !entry ? ""
+        : kind === Rules.Chat ? (onCall ? "Talking" : Rules.oneLine(entry.latestMessage))
+        : kind === Rules.VoiceMail ? (entry.duration > 0 ? " | " + Math.floor(entry.duration / 60) + ":" + ("0" + entry.duration % 60).slice(-2) : "")
+        : kind === Rules.BLF ? firstNumber : ""
+
+    height: collapsed ? 0 : (expanded ? 64 + player.height : 64)
+    Behavior on height { NumberAnimation { duration: 50; easing.type: Easing.Linear } }
+    clip: true
+
+    function menuEntries() {
+        if (!entry)
+            return []
+        return Rules.contextMenuEntries({
+            type: kind, subType: entry.subType, conference: entry.isConference,
+            temporaryContact: contact && contact.isTemporary === true, hasContact: contact !== null,
+            hasNewComms: entry.hasNewComms })
+    }
+
+    function keyPressed(event) {
+        if (!entry)
+            return
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            if (kind === Rules.VoiceMail) {
+                if (entry.subType === 2)
+                    entry.openFaxMessage()
+                else
+                    entry.playMedia()
+            } else if (kind === Rules.Call) {
+                entry.resetMissedCalls()
+            }
+            event.accepted = true
+        } else if ((event.key === Qt.Key_Delete || event.key === Qt.Key_Backspace) && kind === Rules.VoiceMail) {
+            historyContainer.window.handleVoicemailDeleteKeyAction(event.key)
+            event.accepted = true
+        } else if (event.key === Qt.Key_Space && expanded && entry.subType === 1) {
+            if (entry.mediaState === 10)
+                entry.pauseMedia()
+            else
+                entry.playMedia()
+            event.accepted = true
+        }
+    }
+
+    Rectangle {
+        id: background
+        width: parent.width
+        height: 64
+        color: row.editing ? "white"
+             : (row.ListView.isCurrentItem || row.marked) ? "#dce8f7"
+             : hover.containsMouse ? "#f0f0f0" : "white"
+
+        Rectangle {
+            objectName: "tickBox"
+            x: 8
+            anchors.verticalCenter: parent.verticalCenter
+            width: 18; height: 18
+            opacity: row.editing ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 100 } }
+            border.color: "#888888"
+            color: row.ticked ? "#c62828" : "white"
+            Text { anchors.centerIn: parent; text: row.ticked ? "\u2713" : ""; color: "white" }
+            MouseArea {
+                anchors.fill: parent
+                enabled: row.editing
+                onClicked: row.historyContainer.toggleTick(index, row.entry)
+            }
+        }
+
+        Item {
+            id: content
+            x: row.editing ? 34 : 0
+            Behavior on x { NumberAnimation { duration: 100 } }
+            width: parent.width - x
+            height: parent.height
+
+            Rectangle {
+                id: avatar
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                width: 40; height: 40; radius: 20
+                color: "#cfd8dc"
+                Text {
+                    anchors.centerIn: parent
+                    textFormat: Text.PlainText
+                    text: row.name === "Voicemail" ? "\u260E" : row.name.length > 0 ? row.name.charAt(0) : ""
+                }
+                Rectangle {
+                    objectName: "unreadBadge"
+                    visible: row.kind === Rules.Chat && badgeCount.text !== "0"
+                    anchors { right: parent.right; top: parent.top }
+                    width: 16; height: 16; radius: 8
+                    color: "#c62828"
+                    Text {
+                        id: badgeCount
+                        anchors.centerIn: parent
+                        color: "white"
+                        font.pixelSize: 10
+                        text: row.historyContainer && row.historyContainer.timeline && row.entry
+                              ? row.historyContainer.timeline.getUnreadMsgCount(row.entry) : 0
+                    }
+                }
+            }
+            Text {
+                id: nameText
+                objectName: "rowName"
+                anchors { left: avatar.right; leftMargin: 12; right: timeText.left; rightMargin: 8; top: parent.top; topMargin: 12 }
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+                text: row.name
+            }
+            Text {
+                objectName: "rowStatus"
+                anchors { left: nameText.left; right: nameText.right; top: nameText.bottom; topMargin: 4 }
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                textFormat: Text.PlainText
+                font.bold: (row.kind === Rules.Chat || row.kind === Rules.VoiceMail) && row.entry && row.entry.hasNewComms
+                text: row.statusText
+            }
+            Text {
+                id: timeText
+                objectName: "rowTime"
+                visible: row.kind !== Rules.BLF
+                anchors { right: parent.right; rightMargin: 12; top: parent.top; topMargin: 12 }
+                textFormat: Text.PlainText
+                text: row.entry && row.entry.timestamp ? Qt.formatTime(row.entry.timestamp, "h:mm AP") : ""
+            }
+        }
+
+        BusyIndicator {
+            anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+            width: 24; height: 24
+            running: row.deleting
+            visible: row.deleting
+        }
+
+        MouseArea {
+            id: hover
+            anchors.fill: parent
+            hoverEnabled: true
+            enabled: !row.editing && !row.deleting
+            acceptedButtons: Qt.LeftButton | Qt.RightButton
+            onClicked: {
+                var window = row.historyContainer.window
+                if (window)
+                    window.markHistorySelectionIndex = -1
+                if (row.historyContainer.selection && !(row.entry && row.entry.isConference))
+                    row.historyContainer.selection.select(index, mouse.modifiers)
+                if (mouse.button === Qt.RightButton) {
+                    var entries = row.menuEntries()
+                    if (entries.length > 0) {
+                        menuRepeater.model = entries
+                        menu.popup()
+                    }
+                    return
+                }
+                if (row.kind !== Rules.Call)
+                    row.historyContainer.openEntry(row.entry, row.contact)
+            }
+        }
+    }
+
+    VoiceMailMediaPlayer {
+        id: player
+        anchors.top: background.bottom
+        width: parent.width
+        visible: row.expanded
+        entry: row.expanded ? row.entry : null
+        onDeleteRequested: if (row.historyContainer.window) row.historyContainer.window.deleteVoiceMails()
+    }
+
+    Menu {
+        id: menu
+        objectName: row.kind === Rules.Call ? "CallLogPopup" : "MessageLogPopup"
+        Repeater {
+            id: menuRepeater
+            MenuItem {
+                text: modelData
+                onTriggered: row.historyContainer.performMenuEntry(modelData, row.entry, row.contact)
+            }
+            onItemAdded: menu.insertItem(index, item)
+            onItemRemoved: menu.removeItem(item)
+        }
+    }
+}

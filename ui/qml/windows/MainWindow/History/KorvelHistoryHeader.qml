@@ -1,0 +1,25 @@
+import QtQuick 2.15
+
+// The bar above one day's rows; its button hides or shows them.
+Rectangle {
+    id: header
+    property alias text: label.text
+    property bool collapsed: false
+    signal toggle()
+    color: "black"
+    clip: true
+    Text {
+        id: label
+        x: 12
+        anchors.verticalCenter: parent.verticalCenter
+        color: "white"
+        textFormat: Text.PlainText
+    }
+    Text {
+        objectName: "collapseButton"
+        anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+        color: "white"
+        text: header.collapsed ? "+" : "\u2212"
+        MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: header.toggle() }
+    }
+}

@@ -1,0 +1,90 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// The player of an opened voicemail: it drives the entry, which plays its own media.
+Rectangle {
+    id: player
+    property var entry: null
+    signal deleteRequested()
+    readonly property int state_: entry ? entry.mediaState : 0
+    readonly property var errorTexts: ({
+        6: "Unable to download the message. Please try again later or contact your administrator.",
+        7: "Unable to play the message. Please try again later or contact your administrator.",
+        8: "Media playback unavailable due to missing component. Please install Windows Media Player.",
+        9: "Unable to download the message. Local storage may be full."
+    })
+    height: 72
+    color: "#fafafa"
+
+    onEntryChanged: {
+        if (!entry)
+            return
+        if (entry.mediaState === 0)
+            entry.downloadMedia()
+        else if (entry.mediaState === 2)
+            entry.loadMedia()
+        else if (entry.mediaState === 10)
+            entry.stopMedia()
+    }
+
+    function timeText(ms) {
+        var s = Math.floor(ms / 1000)
+        return Math.floor(s / 60) + ":" + ("0" + s % 60).slice(-2)
+    }
+
+    Text {
+        objectName: "playerError"
+        anchors { fill: parent; margins: 8 }
+        visible: player.errorTexts[player.state_] !== undefined
+        wrapMode: Text.WordWrap
+        textFormat: Text.PlainText
+        text: player.errorTexts[player.state_] !== undefined ? player.errorTexts[player.state_] : ""
+    }
+
+    Column {
+        anchors { fill: parent; margins: 8 }
+        spacing: 4
+        visible: player.errorTexts[player.state_] === undefined
+        Row {
+            spacing: 8
+            BusyIndicator { width: 24; height: 24; running: visible; visible: player.state_ === 3 || player.state_ === 2 || player.state_ === 4 }
+            Button {
+                objectName: "playPauseButton"
+                visible: player.state_ === 5 || player.state_ === 10 || player.state_ === 11
+                text: player.state_ === 10 ? "Pause Voicemail" : "Play Voicemail"
+                onClicked: player.state_ === 10 ? player.entry.pauseMedia() : player.entry.playMedia()
+            }
+            Button {
+                text: player.entry && player.entry.hasNewComms ? "Mark as Played" : "Mark as New"
+                onClicked: player.entry.hasNewComms ? player.entry.voiceMailRead() : player.entry.voiceMailUnRead()
+            }
+            Button { text: "Save As"; onClicked: player.entry.saveMedia() }
+            Button { text: "Delete"; onClicked: player.deleteRequested() }
+        }
+        Rectangle {
+            id: bar
+            objectName: "progressBar"
+            width: parent.width
+            height: 6
+            color: "#e0e0e0"
+            Rectangle {
+                height: parent.height
+                color: "#c62828"
+                width: player.entry && player.entry.mediaDuration > 0
+                       ? parent.width * player.entry.mediaPosition / player.entry.mediaDuration : 0
+            }
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -4
+                hoverEnabled: true
+                enabled: player.entry && player.entry.seekable
+                function seek(x) { player.entry.setMediaPosition(Math.max(0, Math.min(1, x / bar.width)) * player.entry.mediaDuration) }
+                onPressed: seek(mouse.x)
+                onPositionChanged: if (pressed) seek(mouse.x)
+                ToolTip.visible: containsMouse && player.entry
+                ToolTip.text: player.entry ? player.timeText(mouseX / bar.width * player.entry.mediaDuration) + " / "
+                                             + player.timeText(player.entry.mediaDuration) : ""
+            }
+        }
+    }
+}
