@@ -398,3 +398,45 @@ TEST(ChatSending, WithoutChatTheTextAndFilesStayAndTheUserIsTold)
 }
 
 } // namespace
+
+#include "ui/pc/Dialogs/MessageWindow.h"
+
+#include <QApplication>
+#include <QDialog>
+
+namespace {
+
+QStringList openDialogTitles()
+{
+    QCoreApplication::processEvents();
+    QStringList titles;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<Dialogs::MessageWindow*>(w) && w->isVisible())
+            titles << w->windowTitle();
+    }
+    titles.sort();
+    return titles;
+}
+
+TEST(CallPopups, OnePopupPerDeviceKindAndTheConferenceRefusal)
+{
+    Fixture f;
+    f.callHelper.onAudioDeviceErrorWithAvailableDevices(1);
+    Dialogs::MessageWindow* output = f.callHelper.devicePopup(1);
+    ASSERT_NE(output, nullptr);
+    f.callHelper.onAudioDeviceErrorWithAvailableDevices(1);
+    EXPECT_EQ(f.callHelper.devicePopup(1), output) << "a repeated error brings the open popup forward";
+    f.callHelper.onAudioDeviceError();
+    f.callHelper.onAudioDeviceErrorWithAvailableDevices(2);
+    f.callHelper.onAudioDeviceErrorWithAvailableDevices(7); // not a device kind: nothing
+    EXPECT_EQ(openDialogTitles(), (QStringList{"Audio Device Error", "Input Device Error", "Output Device Error"}));
+
+    UiTest::LogCapture log;
+    f.callHelper.handleSipCallError(486, "bob");
+    EXPECT_TRUE(log.contains(QtDebugMsg, "Error: 486 on user: bob"));
+    EXPECT_EQ(openDialogTitles().count("Action Failed"), 0);
+    f.callHelper.handleSipCallError(403, "bob");
+    EXPECT_EQ(openDialogTitles().count("Action Failed"), 1);
+}
+
+} // namespace

@@ -10,7 +10,10 @@
 #include "ui/pc/Utils/Sounds/Players.h"
 #include "ui/pc/libqml/window/CommunicationNotification.h"
 
+#include "ui/pc/Dialogs/MessageWindow.h"
+
 #include <QAction>
+#include <QDialog>
 
 namespace Utils {
 
@@ -318,6 +321,64 @@ void WindowManagerCallHelper::setCallerName(const Ulm::Controllers::Communicatio
         const QString shown = call->getSipDisplayName().isEmpty() ? name : call->getSipDisplayName();
         contact->setDisplayName(shown);
         call->setDisplayName(shown);
+    }
+}
+
+void WindowManagerCallHelper::onAudioDeviceErrorWithAvailableDevices(int availableDevices)
+{
+    if (availableDevices < 0 || availableDevices > 2)
+        return;
+    if (Dialogs::MessageWindow* open = m_DevicePopups[availableDevices]) {
+        if (open->dialog()) {
+            open->dialog()->raise();
+            open->dialog()->activateWindow();
+        }
+        return;
+    }
+    const QString check = tr("Please confirm that your audio device is connected and working.");
+    QString title;
+    QString text;
+    switch (availableDevices) {
+    case 1:
+        title = tr("Output Device Error");
+        text = tr("Could not detect a working output device.");
+        break;
+    case 2:
+        title = tr("Input Device Error");
+        text = tr("Could not detect a working input device.");
+        break;
+    default:
+        title = tr("Audio Device Error");
+        text = tr("Could not detect a working audio device.");
+        break;
+    }
+    Dialogs::MessageWindow* popup =
+        Dialogs::MessageWindow::showWarning(title, text + QLatin1Char(' ') + check, false);
+    m_DevicePopups[availableDevices] = popup;
+    if (popup) {
+        connect(popup, &Dialogs::MessageWindow::closed, this, [this, availableDevices] {
+            if (m_DevicePopups[availableDevices])
+                m_DevicePopups[availableDevices]->deleteLater();
+            m_DevicePopups[availableDevices] = nullptr;
+        });
+        connect(this, &QObject::destroyed, popup, &QObject::deleteLater);
+    }
+}
+
+void WindowManagerCallHelper::handleSipCallError(int errorCode, const QString& userdata)
+{
+    qCDebug(appUi).noquote() << QStringLiteral("Error: %1 on user: %2").arg(errorCode).arg(userdata);
+    if (errorCode != 403)
+        return;
+    Dialogs::MessageWindow* popup = Dialogs::MessageWindow::showWarning(
+        tr("Action Failed"),
+        tr("Adding %1 to the conference failed. Try again later or contact your service provider for more "
+           "information.")
+            .arg(userdata),
+        false);
+    if (popup) {
+        connect(popup, &Dialogs::MessageWindow::closed, popup, &QObject::deleteLater);
+        connect(this, &QObject::destroyed, popup, &QObject::deleteLater);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/pc/Dialogs/MessageWindow.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -53,6 +55,7 @@ public:
     Sounds::IncomingCallPlayer* incomingSound() const { return m_IncomingSound; }
     Sounds::TemporaryFilePlayer* outgoingSound() const { return m_OutgoingSound; }
     QStringList calls() const { return m_Calls; }
+    Dialogs::MessageWindow* devicePopup(int kind) const { return kind >= 0 && kind < 3 ? m_DevicePopups[kind] : nullptr; }
 
 signals:
     void preferencesChanged();
@@ -65,6 +68,11 @@ public slots:
     void stopIncomingRinger();
     void onPreferencesChanged();
     void notificationAccepted();
+    // Audio device errors: 0 no device, 1 no output, 2 no input. One popup per kind; a repeated
+    // error only brings the open one forward.
+    void onAudioDeviceErrorWithAvailableDevices(int availableDevices);
+    void onAudioDeviceError() { onAudioDeviceErrorWithAvailableDevices(0); }
+    void handleSipCallError(int errorCode, const QString& userdata);
 
 private:
     QString nameOf(CommunicationSessionUiData* uiData) const;
@@ -84,6 +92,7 @@ private:
     // The incoming calls the ringer rings for; it stops when the last one is answered or gone.
     QList<QPointer<Ulm::MediaEngine::Call>> m_RingingCalls;
     QList<QPointer<Ulm::Controllers::CommunicationSession>> m_Connected;
+    QPointer<Dialogs::MessageWindow> m_DevicePopups[3];
     QStringList m_Calls;
 };
 
