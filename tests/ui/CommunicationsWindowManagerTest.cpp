@@ -255,8 +255,9 @@ TEST(CommunicationsWindowManager, CallsAndChatsTheProgramStartsBecomeSessionsOfT
             found = true;
             EXPECT_FALSE(s->isIncoming());
             EXPECT_EQ(s->getCall() == nullptr, c.chat);
-            if (!c.chat)
+            if (!c.chat) {
                 EXPECT_EQ(s->getCall()->getType() == Ulm::MediaEngine::Call::Video, c.video);
+            }
         }
         EXPECT_TRUE(found);
     }
