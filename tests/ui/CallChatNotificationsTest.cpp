@@ -8,6 +8,8 @@
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/LogCapture.h"
+#include "ui/pc/Models/Chat/MessageModel.h"
+#include "ui/pc/Models/Chat/SortedMessageModel.h"
 #include "ui/pc/NotificationManager.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
@@ -395,6 +397,82 @@ TEST(ChatSending, WithoutChatTheTextAndFilesStayAndTheUserIsTold)
     // Blanks alone send nothing.
     EXPECT_TRUE(data->sendMessage("   "));
     EXPECT_EQ(chat->calls().filter("sendMessage").size(), 1);
+}
+
+TEST(ChatMessages, ChangingTheRowsHandsQmlTheNewSortedViewAtOnce)
+{
+    Fixture f;
+    auto* chat = new Ulm::Controllers::ChatInterface(0);
+    CommunicationSessionUiData* data = f.make(Session::Chat, nullptr, chat);
+    QSignalSpy changed(data, &CommunicationSessionUiData::messageModelChanged);
+    QSignalSpy sound(data, &CommunicationSessionUiData::playIncomingMessageSound);
+
+    f.chatHelper.setChatInComWin(data);
+    ASSERT_EQ(changed.count(), 1);
+    QPointer<QObject> firstSorted = data->messageModel();
+    ASSERT_FALSE(firstSorted.isNull());
+    EXPECT_EQ(changed.at(0).at(0).value<QAbstractItemModel*>(), firstSorted.data());
+
+    // The chat flag set again: the same rows are kept and nothing changes for QML.
+    f.chatHelper.setChatInComWin(data);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(data->messageModel(), firstSorted.data());
+
+    // New rows without a delayed load: the old view is gone and QML already holds the new one.
+    auto* rows = new Models::Chat::MessageModel(chat);
+    data->setMessageModel(rows);
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_TRUE(firstSorted.isNull());
+    auto* sorted = qobject_cast<QAbstractItemModel*>(data->messageModel());
+    ASSERT_NE(sorted, nullptr);
+    EXPECT_EQ(changed.at(1).at(0).value<QAbstractItemModel*>(), sorted);
+
+    chat->receive("first");
+    chat->sendMessage("second");
+    ASSERT_EQ(sorted->rowCount(), 2);
+    EXPECT_EQ(sorted->index(0, 0).data(Models::Chat::MessageModel::TextRole).toString(), "first");
+    EXPECT_TRUE(sorted->index(0, 0).data(Models::Chat::MessageModel::IncomingRole).toBool());
+    EXPECT_FALSE(sorted->index(1, 0).data(Models::Chat::MessageModel::IncomingRole).toBool());
+    EXPECT_EQ(sound.count(), 1) << "only the incoming message sounds";
+
+    // Taking the rows away leaves QML with no model rather than a deleted one.
+    QPointer<QAbstractItemModel> lastSorted = sorted;
+    data->setMessageModel(nullptr);
+    ASSERT_EQ(changed.count(), 3);
+    EXPECT_EQ(changed.at(2).at(0).value<QAbstractItemModel*>(), nullptr);
+    EXPECT_EQ(data->messageModel(), nullptr);
+    EXPECT_TRUE(lastSorted.isNull());
+}
+
+TEST(ChatMessages, ReloadNeedsAChatAndRebuildsTheSortedView)
+{
+    Fixture f;
+    CommunicationSessionUiData* callOnly = f.make(Session::Call, Fixture::incoming(41));
+    QSignalSpy noChat(callOnly, &CommunicationSessionUiData::messageModelChanged);
+    callOnly->reloadChatMessages();
+    EXPECT_EQ(noChat.count(), 0);
+    EXPECT_EQ(callOnly->messageModel(), nullptr);
+
+    auto* chat = new Ulm::Controllers::ChatInterface(0);
+    CommunicationSessionUiData* data = f.make(Session::Chat, nullptr, chat, "Bo");
+    chat->receive("hello");
+    QSignalSpy changed(data, &CommunicationSessionUiData::messageModelChanged);
+    data->reloadChatMessages();
+    ASSERT_FALSE(changed.isEmpty());
+    QPointer<QObject> before = data->messageModel();
+    ASSERT_FALSE(before.isNull());
+    EXPECT_EQ(changed.last().at(0).value<QAbstractItemModel*>(), before.data());
+    ASSERT_NE(data->chatMessageModel(), nullptr);
+    EXPECT_EQ(data->chatMessageModel()->loadCount(), 1);
+
+    chat->receive("again");
+    data->reloadChatMessages();
+    EXPECT_TRUE(before.isNull()) << "each load hands out a fresh sorted view";
+    auto* sorted = qobject_cast<QAbstractItemModel*>(data->messageModel());
+    ASSERT_NE(sorted, nullptr);
+    EXPECT_EQ(changed.last().at(0).value<QAbstractItemModel*>(), sorted);
+    EXPECT_EQ(sorted->rowCount(), 1) << "the message before the rows existed is the core's history, not kept here";
+    EXPECT_EQ(data->chatMessageModel()->loadCount(), 2);
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/Utils/SettingsValueString.h"
+#include "outside/ulm/Controllers/ChatInterface.h"
+#include "ui/pc/Models/Chat/MessageModel.h"
+#include "ui/pc/Models/Chat/SortedMessageModel.h"
 #include "ui/pc/Providers/BrandedImageProvider.h"
 #include "ui/pc/Providers/ConfigXML.h"
 #include "ui/pc/Providers/MediaAudioHelper.h"
@@ -209,10 +212,60 @@ void CommunicationSessionUiData::setContactCardMode(int mode)
     m_ContactCardMode = mode;
 }
 
+QObject* CommunicationSessionUiData::messageModel() const
+{
+    return m_SortedMessageModel.data();
+}
+
+void CommunicationSessionUiData::setMessageModel(Models::Chat::MessageModel* model)
+{
+    if (model == m_MessageModel) {
+        qCDebug(appUi) << "Spinner setMessageModel:message model is same !!";
+        return;
+    }
+    qCDebug(appUi) << "Spinner setMessageModel:Changing the message model ";
+    // The sorted view goes with the rows it sorts; QML is handed the new one (or none) before
+    // the old rows are deleted, so it never holds a deleted model.
+    Models::Chat::SortedMessageModel* oldSorted = m_SortedMessageModel.data();
+    Models::Chat::MessageModel* oldModel = m_MessageModel;
+    m_SortedMessageModel = nullptr;
+    m_MessageModel = model;
+    if (model) {
+        model->setParent(this);
+        connect(model, &Models::Chat::MessageModel::incomingMessage, this,
+                &CommunicationSessionUiData::onIncomingMessage);
+        connect(model, &Models::Chat::MessageModel::incomingFTMessage, this,
+                &CommunicationSessionUiData::onIncomingMessage);
+        connect(this, &CommunicationSessionUiData::videoCallDowngraded, model,
+                &Models::Chat::MessageModel::onVideoCallDowngraded);
+        m_SortedMessageModel = new Models::Chat::SortedMessageModel(model, this);
+        m_SortedMessageModel->sort(0, Qt::AscendingOrder);
+    }
+    emit messageModelChanged(m_SortedMessageModel.data());
+    delete oldSorted;
+    delete oldModel;
+}
+
 void CommunicationSessionUiData::reloadChatMessages()
 {
+    qCCritical(appUi) << "reloadChatMessages: loading chat messages";
     ++m_ChatLoads;
-    emit messageModelChanged(nullptr);
+    Ulm::Controllers::ChatInterface* chat = m_Session ? m_Session->chatObject() : nullptr;
+    if (!chat)
+        return;
+    // A chat whose rows were never handed over gets them here, over its own chat.
+    if (!m_MessageModel || m_MessageModel->chat() != chat) {
+        setMessageModel(new Models::Chat::MessageModel(chat));
+    }
+    m_MessageModel->loadRecentMessages();
+    Models::Chat::SortedMessageModel* oldSorted = m_SortedMessageModel.data();
+    m_SortedMessageModel = new Models::Chat::SortedMessageModel(m_MessageModel, this);
+    m_SortedMessageModel->sort(0, Qt::AscendingOrder);
+    qCDebug(appUi) << "Spinner reloadChatMessages";
+    qCDebug(appUi) << "Spinner 2 reloadChatMessages" << m_SortedMessageModel->rowCount();
+    qCDebug(appUi) << "Spinner:reloadChatMessages:Emitting messageModelChanged";
+    emit messageModelChanged(m_SortedMessageModel.data());
+    delete oldSorted;
 }
 
 void CommunicationSessionUiData::activateChat()

@@ -2,6 +2,13 @@
 
 #include "ui/pc/Utils/TabData.h"
 
+namespace Models {
+namespace Chat {
+class MessageModel;
+class SortedMessageModel;
+} // namespace Chat
+} // namespace Models
+
 #include <QAbstractItemModel>
 #include <QMenu>
 #include <QPointF>
@@ -110,6 +117,9 @@ public:
     void reloadChatMessages();
     void activateChat();
     int chatLoadCount() const { return m_ChatLoads; }
+    // Takes the chat's rows (owned from here on); the sorted view over them is rebuilt at once.
+    void setMessageModel(Models::Chat::MessageModel* model);
+    Models::Chat::MessageModel* chatMessageModel() const { return m_MessageModel; }
     Actions::CommunicationsWindowMenuActions* menuActions() const { return m_MenuActions; }
     MenuBarHandler* menuBarHandler() const { return m_MenuBarHandler; }
     Ulm::Actions::Provider* sessionActionsProvider() const { return m_SessionActionsProvider; }
@@ -121,7 +131,7 @@ public:
     void connectWindowSpecificSignals(QML::Window* window, bool connectClose) override;
     bool disconnectWindowSpecificSignals() override;
 
-    QObject* messageModel() const { return nullptr; }
+    QObject* messageModel() const;
     QObject* configXML() const;
     QObject* profilePictureHelper() const;
     QObject* mediaAudioHelper() const;
@@ -264,6 +274,8 @@ private:
     int m_RightPaneWidth = 248;
     int m_ContactCardMode = 0;
     int m_ChatLoads = 0;
+    Models::Chat::MessageModel* m_MessageModel = nullptr;
+    QPointer<Models::Chat::SortedMessageModel> m_SortedMessageModel;
     bool m_RightPaneChatVisible = false;
     bool m_HubEnabled = false;
     bool m_HubVisible = false;

@@ -2,6 +2,8 @@
 
 #include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Controllers/ChatInterface.h"
+#include "ui/pc/Models/Chat/MessageModel.h"
 #include "ui/pc/NotificationManager.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/Sounds/Players.h"
@@ -38,6 +40,13 @@ QString WindowManagerChatHelper::nameOf(CommunicationSessionUiData* uiData) cons
 void WindowManagerChatHelper::setChatInComWin(CommunicationSessionUiData* uiData)
 {
     m_Calls << QStringLiteral("setChatInComWin ") + nameOf(uiData);
+    Ulm::Controllers::CommunicationSession* session = uiData ? uiData->getSession() : nullptr;
+    Ulm::Controllers::ChatInterface* chat = session ? session->chatObject() : nullptr;
+    if (!chat)
+        return;
+    // The rows of this chat; the UI data keeps the ones it has when they already are this chat's.
+    Models::Chat::MessageModel* current = uiData->chatMessageModel();
+    uiData->setMessageModel(current && current->chat() == chat ? current : new Models::Chat::MessageModel(chat));
 }
 
 void WindowManagerChatHelper::showChatNotification(CommunicationSessionUiData* uiData, bool force, bool fromHistory)
