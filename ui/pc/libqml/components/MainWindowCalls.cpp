@@ -38,6 +38,18 @@ Ulm::Contacts::IContact* asContact(QObject* object)
     return qobject_cast<Ulm::Contacts::IContact*>(object);
 }
 
+// A favourite's default number as the key and index of the contact's property that holds it; null
+// when the object is no contact or has no default number.
+Ulm::Contacts::IContact* favoriteDefaultNumber(QObject* object, int& key, int& index)
+{
+    Ulm::Contacts::IContact* contact = asContact(object);
+    const QString number = contact ? contact->defaultPhoneNumber() : QString();
+    if (number.isEmpty())
+        return nullptr;
+    contact->getPropertyKeyAndIndexForNumber(number, key, index);
+    return contact;
+}
+
 ActionData contactActionData(int id, int key, int index)
 {
     ActionData data(id);
@@ -159,38 +171,26 @@ void MainWindow::krwInitiateChat(QObject* object, int contactPropertyKey, int co
 
 void MainWindow::krwInitiateCallWithFavoriteContact(QObject* object)
 {
-    Ulm::Contacts::IContact* contact = asContact(object);
-    const QString number = contact ? contact->defaultPhoneNumber() : QString();
-    if (number.isEmpty())
-        return;
     int key = -1;
     int index = -1;
-    contact->getPropertyKeyAndIndexForNumber(number, key, index);
-    krwInitiateCall(contact, key, index);
+    if (Ulm::Contacts::IContact* contact = favoriteDefaultNumber(object, key, index))
+        krwInitiateCall(contact, key, index);
 }
 
 void MainWindow::krwInitiateVideoCallWithFavoriteContact(QObject* object)
 {
-    Ulm::Contacts::IContact* contact = asContact(object);
-    const QString number = contact ? contact->defaultPhoneNumber() : QString();
-    if (number.isEmpty())
-        return;
     int key = -1;
     int index = -1;
-    contact->getPropertyKeyAndIndexForNumber(number, key, index);
-    krwInitiateVideoCall(contact, key, index);
+    if (Ulm::Contacts::IContact* contact = favoriteDefaultNumber(object, key, index))
+        krwInitiateVideoCall(contact, key, index);
 }
 
 void MainWindow::krwInitiateChatWithFavoriteContact(QObject* object)
 {
-    Ulm::Contacts::IContact* contact = asContact(object);
-    const QString number = contact ? contact->defaultPhoneNumber() : QString();
-    if (number.isEmpty())
-        return;
     int key = -1;
     int index = -1;
-    contact->getPropertyKeyAndIndexForNumber(number, key, index);
-    krwInitiateChat(contact, key, index);
+    if (Ulm::Contacts::IContact* contact = favoriteDefaultNumber(object, key, index))
+        krwInitiateChat(contact, key, index);
 }
 
 QString MainWindow::krwGetContactPhoneNumber(QObject* object, int contactPropertyKey, int contactPropertyKeyIndex,
