@@ -12,6 +12,7 @@
 #include "tests/ui/SettingsTestHandler.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
 #include "ui/pc/TesselApplication.h"
+#include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/ShortcutHandler.h"
 #include "ui/pc/Utils/WidgetHelpInterface.h"
 #include "ui/pc/Utils/Settings/SettingsModel.h"
@@ -471,6 +472,11 @@ bool propertiesEmpty(QAction* preferences)
     check(failures, app()->settingsModel()->activePageType() == P::Advanced, "window's page");
     check(failures, activeView && activeView->property("state").toString() == "settingsView", "settings view");
     check(failures, main->isVisible(), "main window shown again");
+    // So does a communication window, through its window manager.
+    if (!app()->commWindowManager())
+        finish(failures << "window manager", "");
+    emit app()->commWindowManager()->openPreferences(int(P::General));
+    check(failures, app()->settingsModel()->activePageType() == P::General, "communication window's page");
     finish(failures, "SETTINGS WINDOWS DONE");
 }
 
