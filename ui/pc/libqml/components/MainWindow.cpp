@@ -1,4 +1,5 @@
 #include "ui/pc/libqml/components/MainWindow.h"
+#include "outside/ulm/Utils/AudioRecorder.h"
 
 #include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Client.h"
