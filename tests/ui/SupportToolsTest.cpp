@@ -15,7 +15,12 @@
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/OpenedUrls.h"
+#include "ui/pc/Models/RecentNumbersModel.h"
 #include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/PresenceHelper.h"
+#include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Presence/PresenceData.h"
+#include "outside/ulm/Setting/UserSettings.h"
 #include "ui/pc/TesselApplication.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
@@ -28,6 +33,8 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QMediaPlayer>
+#include <QQuickItem>
+#include <QAbstractItemModelTester>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -444,6 +451,201 @@ TEST_F(SupportProcess, CrashOnRequestEndsByTheFaultAndLeavesAReport)
     const QString text = QString::fromUtf8(report.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("product Tessel"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("signal 11"))) << text.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The loaded page's dialogs of a tag (the page draws them over the window's content).
+QList<QObject*> dialogsTagged(QML::MainWindow* window, const QString& tag)
+{
+    QList<QObject*> found;
+    QObject* root = window->rootObject();
+    if (!root)
+        return found;
+    for (QObject* object : root->findChildren<QObject*>(QStringLiteral("tesselDialog")))
+        if (object->property("tag").toString() == tag)
+            found << object;
+    return found;
+}
+
+TEST(TroubleshootingPage, StatusArmsTheTimerAndTheAnswersReachTheHandler)
+{
+    SupportWindow w;
+    QSignalSpy ready(w.window.get(), &QML::MainWindow::activeViewReady);
+    ASSERT_TRUE(w.window->activate() && ready.wait(30000));
+
+    // Collection runs: the page arms the end-of-period timer; collection ends: it goes.
+    Settings::setTroubleshootStartTimestamp(QDateTime::currentMSecsSinceEpoch());
+    Settings::setTroubleShootingSessionTime(10);
+    w.handler()->setTroubleshootLogStatus(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.window->continueTroubleshootTimer() != nullptr; }, 5000));
+    QObject* bar = w.window->rootObject()->findChild<QObject*>(QStringLiteral("troubleshootBar"));
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->property("visible").toBool());
+
+    // Logs collected: the page offers to send them; "Send" uploads.
+    w.handler()->setTroubleshootLogStatus(2);
+    EXPECT_EQ(w.window->continueTroubleshootTimer(), nullptr);
+    QList<QObject*> offers = dialogsTagged(w.window.get(), QStringLiteral("SendLog"));
+    ASSERT_EQ(offers.size(), 1);
+    QMetaObject::invokeMethod(offers.first(), "confirm");
+    EXPECT_EQ(w.handler()->requests().value(0), QStringLiteral("upload"));
+    EXPECT_EQ(w.handler()->troubleshootLogStatus(), 0);
+
+    // The period ran out: the page asks whether to go on; "Continue" restarts the period for the
+    // stored minutes, without restarting the collection.
+    Settings::setTroubleshootStartTimestamp(QDateTime::currentMSecsSinceEpoch() - 11 * kMinute);
+    w.window->startContinueTroubleshootTimer();
+    ASSERT_TRUE(w.window->showContinueTroubleShooting());
+    QList<QObject*> questions = dialogsTagged(w.window.get(), QStringLiteral("troubleshootConfirmation"));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.first()->property("text").toString().contains(QStringLiteral("10 more minutes")));
+    QMetaObject::invokeMethod(questions.first(), "confirm");
+    EXPECT_FALSE(w.window->showContinueTroubleShooting());
+    ASSERT_TRUE(w.window->continueTroubleshootTimer());
+    EXPECT_NEAR(w.window->continueTroubleshootTimer()->interval(), 10 * kMinute, 2000);
+    EXPECT_EQ(w.handler()->requests(), QStringList{QStringLiteral("upload")});
+}
+
+} // namespace
+
+namespace {
+
+QStringList rows(const QAbstractItemModel& model)
+{
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row)
+        texts << model.index(row, 0).data().toString();
+    return texts;
+}
+
+TEST(RecentNumbers, KeepsFiveNewestLabelledAndSurvivesTheModel)
+{
+    SupportWindow w;
+    Ulm::Data::UserLocalDataDb* user = w.session->getUserLocalDataDb();
+    {
+        Models::RecentNumbersModel model(user, nullptr, nullptr);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        EXPECT_EQ(rows(model), (QStringList{"Do Not Transfer", "Add a Number..."}));
+        for (int i = 1; i <= 6; ++i)
+            model.addNumber(QString(), QStringLiteral("555000000%1").arg(i), 0);
+        EXPECT_EQ(model.rowCount(), 7);
+        EXPECT_EQ(model.indexOfAddANumber(), 6);
+        EXPECT_EQ(model.getNumberFromIndex(1), QStringLiteral("5550000006"));
+        EXPECT_EQ(model.getNumberFromIndex(5), QStringLiteral("5550000002"));
+        EXPECT_EQ(model.getNumberFromIndex(0), QString());
+        EXPECT_EQ(model.getNumberFromIndex(6), QString());
+
+        // A number written differently that is the same number replaces its entry, labelled, on top.
+        QSignalSpy added(&model, &Models::RecentNumbersModel::indexOfAddANumberChanged);
+        model.addNumber(QStringLiteral("Alice"), QStringLiteral("+1 (555) 000-0003"), 28);
+        EXPECT_EQ(model.rowCount(), 7);
+        EXPECT_EQ(added.count(), 0);
+        EXPECT_EQ(model.index(1, 0).data().toString(), QStringLiteral("Alice, Mobile: +1 (555) 000-0003"));
+        EXPECT_EQ(model.getIndexOfNumber(QStringLiteral("5550000003")), 1);
+        // A name without a known kind, or a kind without a name, shows the number alone.
+        model.addNumber(QStringLiteral("Bob"), QStringLiteral("5551112222"), 43);
+        model.addNumber(QString(), QStringLiteral("5553334444"), 27);
+        EXPECT_EQ(model.index(1, 0).data().toString(), QStringLiteral("5553334444"));
+        EXPECT_EQ(model.index(2, 0).data().toString(), QStringLiteral("5551112222"));
+        // An exact duplicate moves to the top; an own transfer number already listed stays put.
+        model.addNumber(QStringLiteral("Bob"), QStringLiteral("5551112222"), 43);
+        EXPECT_EQ(model.getNumberFromIndex(1), QStringLiteral("5551112222"));
+        model.addOwnPresenceTransferNumber(QStringLiteral("555-333-4444"));
+        EXPECT_EQ(model.getNumberFromIndex(2), QStringLiteral("5553334444"));
+        model.addNumber(QStringLiteral("x"), QString(), 27);
+        EXPECT_EQ(model.rowCount(), 7) << "an empty number is ignored";
+        EXPECT_EQ(model.contactPropertyToString(30), QStringLiteral("Extension"));
+        EXPECT_EQ(model.contactPropertyToString(99), QString());
+    }
+    // The list was written when the model went; a new model reads it back in order.
+    Models::RecentNumbersModel again(user, nullptr, nullptr);
+    EXPECT_EQ(again.rowCount(), 7);
+    EXPECT_EQ(again.getNumberFromIndex(1), QStringLiteral("5551112222"));
+    EXPECT_EQ(again.index(3, 0).data().toString(), QStringLiteral("Alice, Mobile: +1 (555) 000-0003"));
+}
+
+TEST(RecentNumbers, StoredTextsFromElsewhereLoadSafely)
+{
+    struct Case {
+        const char* what;
+        QString stored;
+        int entries;
+        bool warning;
+    };
+    const QString seven = QStringLiteral(
+        R"({"version":1,"numbers":[{"number":"1"},{"number":"2"},{"number":"3"},{"number":"4"},)"
+        R"({"number":"5"},{"number":"6"},{"number":"7","type":99,"name":"<b>x</b>"}]})");
+    const Case cases[] = {
+        {"newer version", QStringLiteral(R"({"version":2,"numbers":[{"number":"1"}]})"), 0, true},
+        {"no version counts as 0", QStringLiteral(R"({"numbers":[{"number":"1"},{"number":""}]})"), 1, false},
+        {"more than five stored: all loaded", seven, 7, false},
+        {"not JSON", QStringLiteral("{{{"), 0, false},
+        {"numbers not an array", QStringLiteral(R"({"version":1,"numbers":{"number":"1"}})"), 0, false},
+        {"elements not objects", QStringLiteral(R"({"version":1,"numbers":[1,"2",null,[]]})"), 0, false},
+        {"far too long", QString(100000, QLatin1Char(' ')), 0, false},
+    };
+    for (const Case& c : cases) {
+        SupportWindow w;
+        Ulm::Data::UserLocalDataDb* user = w.session->getUserLocalDataDb();
+        Ulm::Setting::UserSettings(user).setValue(79, c.stored);
+        UiTest::LogCapture log;
+        Models::RecentNumbersModel model(user, nullptr, nullptr);
+        EXPECT_EQ(model.rowCount(), c.entries + 2) << c.what;
+        EXPECT_EQ(log.contains(QtWarningMsg, QStringLiteral("Recent numbers data stored with newer unsupported version: 2. "
+                                                            "Current version: 1")),
+                  c.warning)
+            << c.what;
+    }
+}
+
+TEST(AdvancedPresence, OpeningMakesTheModelOnceAndRaisesTheWindowEachTime)
+{
+    SupportWindow w;
+    Ulm::Presence::PresenceData* own = w.session->contactsManager()->getOwnContact()->getPresence();
+    ASSERT_TRUE(own);
+    own->setTransferNumber(QStringLiteral("5557778888"));
+    Utils::PresenceHelper* helper = w.factory->getPresenceHelper();
+    ASSERT_TRUE(helper);
+    QSignalSpy shown(w.window.get(), &QML::MainWindow::showNordicPresenceDialogChanged);
+    QSignalSpy made(w.window.get(), &QML::MainWindow::recentNumbersModelChanged);
+    EXPECT_EQ(w.window->recentNumbersModel(), nullptr);
+
+    helper->openAdvancedPresence(Ulm::Presence::PresenceData::Vacation);
+    ASSERT_TRUE(w.window->recentNumbers());
+    Models::RecentNumbersModel* model = w.window->recentNumbers();
+    EXPECT_EQ(model->getNumberFromIndex(1), QStringLiteral("5557778888"));
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_TRUE(w.window->showNordicPresenceDialog());
+
+    helper->openAdvancedPresence(Ulm::Presence::PresenceData::Vacation);
+    EXPECT_EQ(w.window->recentNumbers(), model);
+    EXPECT_EQ(made.count(), 1);
+    EXPECT_EQ(shown.count(), 1) << "already shown: no second change";
+    EXPECT_EQ(w.window->calls().count(QStringLiteral("onOpenAdvancedPresenceDialog")), 2);
+
+    // A new own transfer number joins the list; one already listed is not added again.
+    own->setTransferNumber(QStringLiteral("5551230000"));
+    EXPECT_EQ(model->getNumberFromIndex(1), QStringLiteral("5551230000"));
+    own->setTransferNumber(QStringLiteral("555-777-8888"));
+    EXPECT_EQ(model->rowCount(), 4);
+
+    // The dialog publishes through the helper.
+    const QDateTime until = QDateTime::currentDateTime().addSecs(3600);
+    helper->publishAdvancedPresence(until, QStringLiteral("5551230000"), true, false, 3);
+    ASSERT_EQ(own->publications().size(), 1);
+    EXPECT_EQ(own->publications().first().state, int(Ulm::Presence::PresenceData::Vacation));
+    EXPECT_EQ(own->publications().first().until, until);
+    EXPECT_EQ(helper->customStateToText(Ulm::Presence::PresenceData::GoneForDay), QStringLiteral("Gone for the Day"));
+
+    // Without a search manager the contact model is null, and the reading is logged.
+    UiTest::LogCapture log;
+    EXPECT_EQ(w.window->advPresenceContactModel(), nullptr);
+    EXPECT_TRUE(log.containsStart(QtCriticalMsg, QStringLiteral("m_AdvPresenceSearchManager failed.")));
+    w.window->setShowNordicPresenceDialog(false);
+    EXPECT_EQ(shown.count(), 2);
 }
 
 } // namespace

@@ -80,6 +80,7 @@ class DialpadButtonsModel;
 class ErrorInfoModel;
 class LeftPaneButtonFilter;
 class LeftPaneButtonsModel;
+class RecentNumbersModel;
 class TimeLineTabsModel;
 } // namespace Models
 namespace Utils {
@@ -175,6 +176,12 @@ class MainWindow : public Window {
     Q_PROPERTY(int speakerVolume READ speakerVolume NOTIFY speakerVolumeChanged)
     Q_PROPERTY(int microphoneVolume READ microphoneVolume NOTIFY microphoneVolumeChanged)
     Q_PROPERTY(bool muted READ muted)
+    // The advanced presence dialog.
+    Q_PROPERTY(QObject* recentNumbersModel READ recentNumbersModel NOTIFY recentNumbersModelChanged)
+    Q_PROPERTY(bool showNordicPresenceDialog READ showNordicPresenceDialog WRITE setShowNordicPresenceDialog NOTIFY
+                   showNordicPresenceDialogChanged)
+    Q_PROPERTY(QAbstractItemModel* advPresenceContactModel READ advPresenceContactModel CONSTANT)
+    Q_PROPERTY(QObject* advPresenceSearchManager READ advPresenceSearchManager CONSTANT)
 
 public:
     MainWindow(Ulm::Client* client, Providers::Factory* factory, Providers::MenuActionProvider* menuActionProvider,
@@ -383,6 +390,14 @@ public:
     Q_INVOKABLE void setSpeakerVolume(int volume);
     Q_INVOKABLE void setMicrophoneVolume(int volume);
     Q_INVOKABLE void setMuted(bool mute) { m_Muted = mute; }
+    // The advanced presence dialog: the recent transfer numbers (made when the dialog first
+    // opens) and whether the dialog shows.
+    QObject* recentNumbersModel() const;
+    Models::RecentNumbersModel* recentNumbers() const { return m_RecentNumbersModel; }
+    bool showNordicPresenceDialog() const { return m_ShowNordicPresenceDialog; }
+    void setShowNordicPresenceDialog(bool show);
+    QAbstractItemModel* advPresenceContactModel() const;
+    QObject* advPresenceSearchManager() const;
     int testCallStatus() const { return m_TestCallStatus; }
     int updatePosition() const { return m_UpdatePosition; }
     bool muted() const { return m_Muted; }
@@ -515,6 +530,8 @@ public:
 signals:
     void showContinueTroubleShootingChanged();
     void testCallStatusChanged();
+    void recentNumbersModelChanged();
+    void showNordicPresenceDialogChanged(bool show);
     void updatePositionChanged();
     void speakerVolumeChanged();
     void microphoneVolumeChanged();
@@ -674,6 +691,7 @@ public slots:
     void presenceRulesEnabled();
     void openPresenceRules();
     void onOpenAdvancedPresenceDialog();
+    void createAdvancePresenceSearch() {}
     void krwRemoteContactSyncStateChanged(QString contactType, Ulm::Contacts::KrwRemoteContactSyncState syncState,
                                           QString error, bool isOAuthRequestTimeoutError);
     void onConflictingDataReceived(Ulm::Contacts::krwConflictContactList& data);
@@ -861,6 +879,10 @@ private:
     int m_SpeakerVolume = 50;
     int m_MicrophoneVolume = 50;
     bool m_Muted = false;
+    Models::RecentNumbersModel* m_RecentNumbersModel = nullptr;
+    bool m_ShowNordicPresenceDialog = false;
+    // The search of users for the transfer-number screen; none is made (see advPresenceContactModel).
+    Utils::Search::SearchManager* m_AdvPresenceSearchManager = nullptr;
     bool m_ShowContinueTroubleShooting = false;
     QPointer<QTimer> m_ShowContinueTroubleShootTimer;
     int m_TestCallStatus = 0;

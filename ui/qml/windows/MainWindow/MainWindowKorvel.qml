@@ -38,8 +38,9 @@ Window {
     property bool isGroupChat: false
     property var selectedFavContact: null
     property bool dialerShownOnce: false
-    property int troubleshootStatus: krwTroubleshootLogHandler && krwTroubleshootLogHandler.status !== undefined
-                                     ? krwTroubleshootLogHandler.status : 0
+    property int troubleshootStatus: krwTroubleshootLogHandler
+                                     && krwTroubleshootLogHandler.troubleshootLogStatus !== undefined
+                                     ? krwTroubleshootLogHandler.troubleshootLogStatus : 0
     property bool sendTroubleshootOptionsShown: false
     property bool confirmationVisibleForGroupSelfNumber: false
     property int markHistorySelectionIndex: -1
@@ -93,6 +94,43 @@ Window {
             return 0
         var width = backend("getImageWidth", [KorvelSingleton.imagePath("Toolbar", name)])
         return width > 0 ? width / 2 : 0
+    }
+
+    // The troubleshooting period: the end-of-period timer follows the collection (also after a
+    // restart), collected logs are offered for sending, and a period that ran out asks whether
+    // to go on.
+    onTroubleshootStatusChanged: {
+        if (troubleshootStatus !== 1)
+            backend("stopContinueTroubleshootTimer")
+        if (troubleshootStatus === 1) {
+            backend("startContinueTroubleshootTimer")
+        } else if (troubleshootStatus === 2) {
+            if (sendTroubleshootOptionsShown)
+                sendTroubleshootOptionsShown = false
+            else
+                showTroubleshootQuestion(tag_send_log_options, "Support Logs",
+                                         "Support logs were collected. Send them to support now?", "Send", "Delete")
+        }
+    }
+    onShowContinueTroubleShootingChanged: {
+        if (!showContinueTroubleShooting)
+            return
+        backend("showAndActivate")
+        var minutes = backend("troubleshootingSessionTime")
+        showTroubleshootQuestion(tag_trouble_shoot_confirmation, "Collecting Support Logs",
+                                 "The support log period is over. Continue collecting support logs for "
+                                 + minutes + " more minutes?", "Continue", "Stop")
+    }
+    // The two troubleshooting questions answer through troubleshootConfirmCallback and
+    // cancelCallback.
+    QtObject {
+        id: troubleshootAnswers
+        function confirmCallback(tag) { mainwindow.troubleshootConfirmCallback(tag, "") }
+        function cancelCallback(tag) { mainwindow.cancelCallback(tag) }
+    }
+    function showTroubleshootQuestion(tag, title, text, confirmText, cancelText) {
+        return KorvelSingleton.showBackendConfirmation(tag, troubleshootAnswers, mainwindow, title, text, confirmText,
+                                                       cancelText, "", 0, 0)
     }
 
     // -- Called by the back end.
