@@ -649,3 +649,48 @@ TEST(AdvancedPresence, OpeningMakesTheModelOnceAndRaisesTheWindowEachTime)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AdvancedPresencePage, PopoverShowsWhileAskedForAndPublishesTheChoice)
+{
+    SupportWindow w;
+    Ulm::Presence::PresenceData* own = w.session->contactsManager()->getOwnContact()->getPresence();
+    ASSERT_TRUE(own);
+    own->setTransferNumber(QStringLiteral("5557778888"));
+    QSignalSpy ready(w.window.get(), &QML::MainWindow::activeViewReady);
+    UiTest::LogCapture log;
+    ASSERT_TRUE(w.window->activate() && ready.wait(30000));
+    QObject* loader = w.window->rootObject()->findChild<QObject*>(QStringLiteral("advancedPresenceLoader"));
+    ASSERT_TRUE(loader);
+    EXPECT_FALSE(loader->property("active").toBool());
+
+    w.factory->getPresenceHelper()->openAdvancedPresence(Ulm::Presence::PresenceData::Vacation);
+    ASSERT_TRUE(loader->property("active").toBool());
+    auto* popover = loader->property("item").value<QObject*>();
+    ASSERT_TRUE(popover);
+    QObject* title = popover->findChild<QObject*>(QStringLiteral("stateTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Vacation"));
+    QObject* line = popover->findChild<QObject*>(QStringLiteral("untilLine"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->property("text").toString(), QStringLiteral("Vacation until forever."));
+    EXPECT_EQ(own->fetchCount(), 1);
+    QObject* transfer = popover->findChild<QObject*>(QStringLiteral("transferBox"));
+    ASSERT_TRUE(transfer);
+    EXPECT_EQ(transfer->property("currentIndex").toInt(), 1) << "preselected on the own transfer number";
+
+    QMetaObject::invokeMethod(popover, "update");
+    ASSERT_EQ(own->publications().size(), 1);
+    const auto published = own->publications().first();
+    EXPECT_EQ(published.state, int(Ulm::Presence::PresenceData::Vacation));
+    EXPECT_FALSE(published.until.isValid()) << "forever has no end";
+    EXPECT_EQ(published.transferNumber, QStringLiteral("5557778888"));
+    EXPECT_FALSE(w.window->showNordicPresenceDialog());
+    EXPECT_FALSE(loader->property("active").toBool());
+
+    for (const QString& warning : log.lines(QtWarningMsg))
+        EXPECT_FALSE(warning.contains(QStringLiteral("Presence/"))) << warning.toStdString();
+}
+
+} // namespace

@@ -6,6 +6,7 @@ import "SectionA/"
 import "SectionB/"
 import "SectionC/"
 import "History/"
+import "Presence/"
 import "SectionB/FilterBars.js" as FilterBars
 
 // The signed-in user's window: the view buttons on the left (section A), the list of the current
@@ -42,6 +43,8 @@ Window {
                                      && krwTroubleshootLogHandler.troubleshootLogStatus !== undefined
                                      ? krwTroubleshootLogHandler.troubleshootLogStatus : 0
     property bool sendTroubleshootOptionsShown: false
+    // The session's presence helper (a context property of the page; null without a session).
+    readonly property var sessionPresenceHelper: typeof presenceHelper !== "undefined" ? presenceHelper : null
     property bool confirmationVisibleForGroupSelfNumber: false
     property int markHistorySelectionIndex: -1
 
@@ -919,6 +922,23 @@ Window {
     }
 
     Controls.ToolTip { id: toolTip }
+
+    // The advanced presence dialog, shown while the back end asks for it.
+    Loader {
+        id: advancedPresence
+        objectName: "advancedPresenceLoader"
+        active: backendValue("showNordicPresenceDialog", false) === true
+        anchors.top: parent.top
+        anchors.topMargin: 48
+        anchors.horizontalCenter: parent.horizontalCenter
+        z: 90
+        sourceComponent: AdvancedPresencePopover {
+            backend: rootWindow
+            presenceHelper: mainwindow.sessionPresenceHelper
+            ownPresence: rootWindow && rootWindow.ownContact ? rootWindow.ownContact.presence : null
+        }
+        onLoaded: item.forceActiveFocus()
+    }
 
     OnboardingTessel {
         id: onboarding
