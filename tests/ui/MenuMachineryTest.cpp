@@ -1,5 +1,6 @@
 // The menu machinery: votes on enabled and visible state, menu items and models, the native
 // adapters in both directions, the menu-bar identifiers and their texts, and the QML face.
+#include "outside/ulm/Utils/PropertyNotifier.h"
 #include "outside/ulm/Utils/SystemInfo.h"
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/QtPrinting.h"
@@ -682,6 +683,16 @@ TEST(NativeMenus, PopupFollowsRowsVotesShortcutsAndIcons)
     EXPECT_EQ(texts(cAction->menu()), QStringList{"Other"});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(firstSubMenu.isNull());
+
+    // Mirroring the same model again and again leaves nothing behind on its items.
+    MenuItem* kept = model->getItemAt(1);
+    for (int i = 0; i < 3; ++i) {
+        QMenu again;
+        new MenuAdapter(model, &again);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(kept->findChildren<Ulm::Utils::PropertyNotifier*>().isEmpty());
+    EXPECT_EQ(model->findChildren<MenuAdapter*>().size(), 1);
 
     // A reset takes every action away; rows added later are shown again.
     model->clear();

@@ -28,6 +28,10 @@ MenuModel::MenuModel(QObject* parent, MenuBar::WindowContext::Value windowContex
     : QAbstractListModel(parent)
     , m_WindowContext(windowContext)
 {
+    // QML calls getItemAt and receives triggered(item) before any type registration may have run.
+    static const int pointerTypes[] = {qRegisterMetaType<Utils::Menu::MenuItem*>("Utils::Menu::MenuItem*"),
+                                       qRegisterMetaType<Utils::Menu::MenuModel*>("Utils::Menu::MenuModel*")};
+    Q_UNUSED(pointerTypes);
     m_Voter = new AggregationVoter(this);
     m_DelayedSeparatorUpdateTimer = new QTimer(this);
     ULM_CONNECT(this, &MenuModel::countChanged, this, &MenuModel::onCheckItems);
