@@ -766,6 +766,25 @@ TEST(NativeMenus, MenuBarAndTheItemConstructor)
     // Sub-menus of the bar follow their models.
     fileMenu->addMenuItem(fileMenu->createMenuItem("Sign Out"), 0);
     EXPECT_EQ(texts(menuBar.actions().at(0)->menu()), (QStringList{"Sign Out", "Quit"}));
+    // A bar entry whose sub-menu model is replaced keeps its place and shows the new entries.
+    QPointer<QAction> fileAction = menuBar.actions().at(0);
+    auto* otherFileMenu = new MenuModel(file);
+    otherFileMenu->addMenuItem(otherFileMenu->createMenuItem("Exit"));
+    file->setMenuModel(otherFileMenu);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(fileAction.isNull());
+    ASSERT_EQ(menuBar.actions().size(), 2);
+    EXPECT_EQ(texts(fileAction->menu()), QStringList{"Exit"});
+    EXPECT_TRUE(quitAction.isNull()) << "the old entries went";
+    otherFileMenu->addMenuItem(otherFileMenu->createMenuItem("Close"), 0);
+    EXPECT_EQ(texts(fileAction->menu()), (QStringList{"Close", "Exit"}));
+    MenuItem* newQuit = otherFileMenu->createMenuItem("Quit");
+    newQuit->setLayoutItem(MenuBar::ItemType::EMenuBarAction, MenuBar::ActionId::EQuit);
+    otherFileMenu->addMenuItem(newQuit);
+    quitAction = adapter->actionOf(newQuit);
+    ASSERT_FALSE(quitAction.isNull());
+    EXPECT_EQ(quitAction->menuRole(), QAction::QuitRole);
+
     // Gone with the adapter: actions with a menu role.
     delete adapter;
     EXPECT_TRUE(quitAction.isNull());

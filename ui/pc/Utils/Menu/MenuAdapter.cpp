@@ -329,6 +329,19 @@ void MenuAdapter::onMenuModelAboutToChange(MenuModel* oldModel, MenuModel* newMo
 {
     QAction* action = m_Actions.value(qobject_cast<MenuItem*>(sender())).data();
     TESSEL_ASSERT_RETURN(action);
+    // A menu's own action (an entry of a menu bar, or the menu given with an item) belongs to that
+    // menu: deleting the menu would take the entry along. The menu stays and shows the new model.
+    QMenu* ownMenu = oldModel ? m_Menus.value(oldModel).data() : nullptr;
+    if (ownMenu && action->parent() == ownMenu) {
+        cleanUp(oldModel, false);
+        m_Menus.remove(oldModel);
+        disconnect(oldModel, nullptr, this, nullptr);
+        if (newModel) {
+            connectAndAddMenu(newModel, ownMenu);
+            handleRowsInserted(newModel, ownMenu, 0, newModel->count() - 1);
+        }
+        return;
+    }
     action->setMenu(nullptr);
     if (oldModel)
         cleanUp(oldModel, true);
