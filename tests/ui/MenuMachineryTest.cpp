@@ -762,6 +762,25 @@ TEST(NativeMenus, MenuBarAndTheItemConstructor)
     QPointer<QAction> quitAction = adapter->actionOf(quit);
     ASSERT_FALSE(quitAction.isNull());
     EXPECT_EQ(quitAction->menuRole(), QAction::QuitRole);
+    {
+        // Its model deleted: the entry stays, with an empty menu.
+        auto* doomed = new MenuModel(nullptr);
+        doomed->addMenuItem(doomed->createMenuItem("Doomed"));
+        MenuItem* help = bar.addMenuItem(bar.createMenuItem("&Help"));
+        help->setMenuModel(doomed);
+        QMenuBar otherBar;
+        auto* second = new MenuAdapter(&bar, &otherBar);
+        QPointer<QAction> helpAction = second->actionOf(help);
+        ASSERT_FALSE(helpAction.isNull());
+        EXPECT_EQ(texts(helpAction->menu()), QStringList{"Doomed"});
+        delete doomed;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(helpAction.isNull());
+        ASSERT_NE(helpAction->menu(), nullptr);
+        EXPECT_TRUE(helpAction->menu()->actions().isEmpty());
+        EXPECT_EQ(help->itemType(), ItemType::EPlain);
+        delete bar.getItemAt(2);
+    }
     EXPECT_EQ(quitAction->shortcutContext(), Qt::WidgetShortcut);
     // Sub-menus of the bar follow their models.
     fileMenu->addMenuItem(fileMenu->createMenuItem("Sign Out"), 0);
@@ -784,6 +803,25 @@ TEST(NativeMenus, MenuBarAndTheItemConstructor)
     quitAction = adapter->actionOf(newQuit);
     ASSERT_FALSE(quitAction.isNull());
     EXPECT_EQ(quitAction->menuRole(), QAction::QuitRole);
+    {
+        // Its model deleted: the entry stays, with an empty menu.
+        auto* doomed = new MenuModel(nullptr);
+        doomed->addMenuItem(doomed->createMenuItem("Doomed"));
+        MenuItem* help = bar.addMenuItem(bar.createMenuItem("&Help"));
+        help->setMenuModel(doomed);
+        QMenuBar otherBar;
+        auto* second = new MenuAdapter(&bar, &otherBar);
+        QPointer<QAction> helpAction = second->actionOf(help);
+        ASSERT_FALSE(helpAction.isNull());
+        EXPECT_EQ(texts(helpAction->menu()), QStringList{"Doomed"});
+        delete doomed;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(helpAction.isNull());
+        ASSERT_NE(helpAction->menu(), nullptr);
+        EXPECT_TRUE(helpAction->menu()->actions().isEmpty());
+        EXPECT_EQ(help->itemType(), ItemType::EPlain);
+        delete bar.getItemAt(2);
+    }
 
     // Gone with the adapter: actions with a menu role.
     delete adapter;

@@ -87,8 +87,16 @@ void MenuAdapter::connectAndAddMenu(MenuModel* model, QMenu* menu)
     ULM_CONNECT(model, &MenuModel::modelAboutToBeReset, this, &MenuAdapter::onModelReseted);
     // A model deleted by its owner takes its native menu along (the model's key is only compared).
     connect(model, &QObject::destroyed, this, [this, model] {
-        if (QMenu* shown = m_Menus.take(model))
-            shown->deleteLater();
+        QMenu* shown = m_Menus.take(model);
+        if (!shown)
+            return;
+        // A menu-bar entry is the menu's own action: the menu stays, empty.
+        if (shown->menuAction()->parent() == shown) {
+            for (QAction* action : shown->actions())
+                action->deleteLater();
+            return;
+        }
+        shown->deleteLater();
     });
 }
 
