@@ -990,6 +990,31 @@ TEST(NativeMenus, ModelsCopiedFromQMenus)
     EXPECT_TRUE(log.containsStart(QtCriticalMsg, "menu failed. Returning from failed assertion with return value"));
 }
 
+TEST(NativeMenus, CoreNotifierComputesAndSetterWrites)
+{
+    // Watched: an action's text and checked state; computed: "<text>:<checked>".
+    QAction watched(QStringLiteral("A"), nullptr);
+    watched.setCheckable(true);
+    Ulm::Utils::PropertyNotifier computed(&watched, QList<QByteArray>{"text", "checked"}, QMetaType::QString, nullptr,
+                                          [&] {
+                                              return QVariant(watched.text() + QLatin1Char(':')
+                                                              + QString::number(watched.isChecked()));
+                                          });
+    QObject target;
+    target.setProperty("shown", QString());
+    new Ulm::Utils::PropertySetter(&target, "shown", &computed);
+    EXPECT_EQ(target.property("shown").toString(), QStringLiteral("A:0")) << "written at once";
+    watched.setChecked(true);
+    EXPECT_EQ(target.property("shown").toString(), QStringLiteral("A:1"));
+    watched.setText(QStringLiteral("B"));
+    EXPECT_EQ(target.property("shown").toString(), QStringLiteral("B:1"));
+
+    auto* fixed = new Ulm::Utils::PropertySetter(&target, "shown", QVariant(QStringLiteral("fixed")));
+    EXPECT_EQ(target.property("shown").toString(), QStringLiteral("B:1")) << "a fixed value waits for its slot";
+    fixed->setProperty();
+    EXPECT_EQ(target.property("shown").toString(), QStringLiteral("fixed"));
+}
+
 // --- Identifiers and texts ---
 
 TEST(MenuBarIds, TextFormsRangesAndTexts)
