@@ -15,6 +15,7 @@
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/OpenedUrls.h"
+#include "tests/ui/SessionWindow.h"
 #include "ui/pc/Models/RecentNumbersModel.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/PresenceHelper.h"
@@ -51,37 +52,10 @@ using UiTest::finish;
 
 const qint64 kMinute = 60000;
 
-// A signed-in session's main window, not loaded: the support tools need no page.
-struct SupportWindow {
-    SupportWindow()
-        : client(new Ulm::Client(nullptr, nullptr))
-    {
-        Settings::reset();
-        client->setConfig(std::make_unique<Ulm::Configuration::Config>());
-        session = client->openSession(Ulm::Sessions::SessionParts());
-        windows.reset(new Utils::CommunicationsWindowManager(session));
-        factory.reset(
-            new Providers::Factory(session, session->contactsManager(), windows.get(), session->ftController()));
-        window.reset(new QML::MainWindow(client.get(), factory.get(), nullptr, windows.get(), nullptr, false));
-    }
-    ~SupportWindow()
-    {
-        QThreadPool::globalInstance()->waitForDone();
-        window.reset();
-        factory.reset();
-        windows.reset();
-        client.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Settings::reset();
-        Settings::KSupportEmailAddress.clear();
-    }
+// A signed-in session's main window, not loaded unless a test activates it.
+struct SupportWindow : UiTest::SessionWindow {
+    ~SupportWindow() { Settings::KSupportEmailAddress.clear(); }
     Ulm::KrwLog::KrwTroubleshootLogHandler* handler() const { return session->getKrwTroubleshootLogHandler(); }
-
-    std::unique_ptr<Ulm::Client> client;
-    Ulm::Sessions::SessionManagerBase* session = nullptr;
-    std::unique_ptr<Utils::CommunicationsWindowManager> windows;
-    std::unique_ptr<Providers::Factory> factory;
-    std::unique_ptr<QML::MainWindow> window;
 };
 
 TEST(SupportMail, AddressesBecomeOneMailUrlOrNone)
@@ -473,8 +447,7 @@ QList<QObject*> dialogsTagged(QML::MainWindow* window, const QString& tag)
 TEST(TroubleshootingPage, StatusArmsTheTimerAndTheAnswersReachTheHandler)
 {
     SupportWindow w;
-    QSignalSpy ready(w.window.get(), &QML::MainWindow::activeViewReady);
-    ASSERT_TRUE(w.window->activate() && ready.wait(30000));
+    ASSERT_TRUE(w.activate());
 
     // Collection runs: the page arms the end-of-period timer; collection ends: it goes.
     Settings::setTroubleshootStartTimestamp(QDateTime::currentMSecsSinceEpoch());
@@ -658,9 +631,8 @@ TEST(AdvancedPresencePage, PopoverShowsWhileAskedForAndPublishesTheChoice)
     Ulm::Presence::PresenceData* own = w.session->contactsManager()->getOwnContact()->getPresence();
     ASSERT_TRUE(own);
     own->setTransferNumber(QStringLiteral("5557778888"));
-    QSignalSpy ready(w.window.get(), &QML::MainWindow::activeViewReady);
     UiTest::LogCapture log;
-    ASSERT_TRUE(w.window->activate() && ready.wait(30000));
+    ASSERT_TRUE(w.activate());
     QObject* loader = w.window->rootObject()->findChild<QObject*>(QStringLiteral("advancedPresenceLoader"));
     ASSERT_TRUE(loader);
     EXPECT_FALSE(loader->property("active").toBool());
