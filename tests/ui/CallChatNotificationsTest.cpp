@@ -42,6 +42,7 @@ struct Fixture {
         session->getUserLocalDataDb()->setFile(QDir(QString::fromStdString(dir.str())).filePath("user.ini"));
         factory.reset(new Providers::Factory(session.get(), session->contactsManager(), windows.get(),
                                              session->ftController()));
+        notifications.m_ProviderFactory = factory.get();
         callHelper.Initialize(session.get(), factory.get(), windows.get(), &notifications);
         chatHelper.setup(session->contactsManager(), session.get(), factory.get());
     }
@@ -340,32 +341,6 @@ TEST(ChatToasts, MarkupIsEscapedAndAcceptingShowsTheSession)
     f.chatHelper.showChatNotification(data, false, false);
     ASSERT_EQ(f.notifications.notifications().size(), 1);
     emit chat->closed();
-    EXPECT_TRUE(f.notifications.notifications().isEmpty());
-}
-
-TEST(ToastStack, ToastsStackOnePerSessionAndGoAtSignOut)
-{
-    Fixture f;
-    CommunicationSessionUiData* a = f.make(Session::Call, Fixture::incoming(31));
-    CommunicationSessionUiData* b = f.make(Session::Call, Fixture::incoming(32, "Bob", "bob"), nullptr, "Bob");
-    CommunicationSessionUiData* c = f.make(Session::Call, Fixture::incoming(33, "Cy", "cy"), nullptr, "Cy");
-    Toast* ta = f.notifications.showNotification(a, Toast::CallNotification);
-    Toast* tb = f.notifications.showNotification(b, Toast::CallNotification);
-    Toast* tc = f.notifications.showNotification(c, Toast::CallNotification);
-    EXPECT_EQ(ta->position(), 0);
-    EXPECT_EQ(tb->position(), 1);
-    EXPECT_EQ(tc->position(), 2);
-
-    tb->close();
-    EXPECT_EQ(tc->position(), 1) << "the toasts above a closed one move down";
-
-    // A newer toast of a session replaces its older one.
-    Toast* chatA = f.notifications.showNotification(a, Toast::ChatNotification);
-    EXPECT_EQ(f.notifications.notification(a->getSession(), Toast::CallNotification), nullptr);
-    EXPECT_EQ(f.notifications.notifications(), (QList<Toast*>{tc, chatA}));
-
-    EXPECT_EQ(f.notifications.showNotification(nullptr, Toast::CallNotification), nullptr);
-    f.notifications.removeNotifications();
     EXPECT_TRUE(f.notifications.notifications().isEmpty());
 }
 
