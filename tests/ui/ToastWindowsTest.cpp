@@ -153,16 +153,24 @@ void closePopups()
 
 TEST(ToastLayout, StackedOrOverlappedInTheCornerOfTheMainScreen)
 {
-    const QRect area = Utils::WindowManager::getMainScreenAvailableGeometry();
-    ASSERT_FALSE(area.isEmpty());
-    const int right = area.right() - 5;
-    const int bottom = area.bottom() - 5;
+    // The offscreen platform's one screen: 800 x 600, all of it available. The corner is 5 px in
+    // from its last pixel; toasts are 320 x 96, 5 px apart when stacked, shifted by 5 px when
+    // overlapped.
+    ASSERT_EQ(Utils::WindowManager::getMainScreenAvailableGeometry(), QRect(0, 0, 800, 600));
+    using Places = QList<QPoint>;
+    const Places column{{474, 493}, {474, 392}, {474, 291}, {474, 190}, {474, 89}};
+    const Places overlapped{{474, 493}, {469, 488}, {464, 483}, {459, 478}, {454, 473}};
     struct Row {
         int toasts;
         bool singleClick;
-        bool overlapped;
+        Places places;
+        int visible;
     };
-    const Row rows[] = {{1, false, false}, {2, false, false}, {3, false, true}, {5, false, true}, {5, true, false}};
+    const Row rows[] = {
+        {1, false, column.mid(0, 1), 1},     {2, false, column.mid(0, 2), 2},
+        {3, false, overlapped.mid(0, 3), 3}, {5, false, overlapped, 3},
+        {5, true, column, 5},
+    };
     for (const Row& row : rows) {
         Toasts f;
         f.notifications.setSingleClickMode(row.singleClick);
@@ -178,15 +186,21 @@ TEST(ToastLayout, StackedOrOverlappedInTheCornerOfTheMainScreen)
                                      .arg(row.singleClick)
                                      .arg(i);
             EXPECT_EQ(toast->size(), QSize(320, 96)) << qPrintable(what) << ": the window takes its QML's size";
-            const int w = toast->width();
-            const int h = toast->height();
-            const QPoint expected = row.overlapped ? QPoint(right - w - 5 * i, bottom - 5 * i - h - 5)
-                                                   : QPoint(right - w, bottom - (h + 5) * (i + 1));
-            EXPECT_EQ(toast->position(), expected) << qPrintable(what);
+            EXPECT_EQ(toast->position(), row.places.at(i)) << qPrintable(what);
             EXPECT_EQ(toast->stackIndex(), i) << qPrintable(what);
-            EXPECT_EQ(toast->isVisible(), !row.overlapped || i < 3) << qPrintable(what);
+            EXPECT_EQ(toast->isVisible(), i < row.visible) << qPrintable(what);
         }
     }
+
+    // Single-click mode switched on with five toasts open lays them out again, all in a column.
+    Toasts f;
+    for (int i = 0; i < 5; ++i)
+        f.toast(Toast::ChatNotification, QStringLiteral("Chat%1").arg(i));
+    f.notifications.setSingleClickMode(true);
+    Places places;
+    for (Toast* toast : f.notifications.notifications())
+        places << (toast->isVisible() ? toast->position() : QPoint(-1, -1));
+    EXPECT_EQ(places, column);
 }
 
 TEST(ToastLayout, ClosingMovesTheOthersDownAndLayoutGivesTheFocusBack)

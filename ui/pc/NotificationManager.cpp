@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 constexpr int kMargin = 5;
 constexpr int kVisibleOverlapped = 3;
@@ -190,6 +192,11 @@ void NotificationManager::layoutChanged()
                 notification->hide();
             }
         }
+    }
+    // The bottom toast stands in front of the ones it overlaps.
+    for (int i = std::min(rows, kVisibleOverlapped) - 1; !stacked && i >= 0; --i) {
+        if (QML::CommunicationNotification* notification = toastAt(i))
+            notification->raise();
     }
     emit notificationsCountChanged();
     if (focused)

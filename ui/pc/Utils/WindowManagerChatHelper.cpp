@@ -142,7 +142,7 @@ void WindowManagerChatHelper::showGuestNotification(CommunicationSessionUiData* 
     toast->setContact(contact);
     toast->setIsGuest(isGuest);
     toast->setTitle(contact ? contact->getDisplayName() : QString());
-    toast->setPlainText(nameOf(uiData));
+    toast->setPlainText(tr("Waiting to join %1").arg(nameOf(uiData)));
     emit toast->guestContactChanged();
     Ulm::Controllers::CommunicationSession* session = uiData->getSession();
     if (auto* chat = session ? qobject_cast<Ulm::Controllers::ChatInterface*>(session->getChat()) : nullptr)
