@@ -571,6 +571,7 @@ TEST(SignedInToasts, IncomingChatAndCallShowToastsAcceptingOpensTheTabAndSignOut
                   }),
                   "chat session shown");
             check(failures, toasts->notificationsCount() == 1, "only the call toast is left");
+            check(failures, chat->calls().contains("acceptChat"), "the chat accepted");
 
             // A meeting-room invitation, then a guest waiting in that room and another one; the core's
             // word that the first guest is no longer waiting closes that guest's toast only.
@@ -591,8 +592,17 @@ TEST(SignedInToasts, IncomingChatAndCallShowToastsAcceptingOpensTheTabAndSignOut
             emit room->hideGuestNotification(room, gus);
             check(failures, guests() == QStringList({"Ola"}), "Gus's toast closed");
 
-            // Signing out removes the toasts that are still open.
+            // Answering in the call toast answers the call; the toast goes, the ringer stops.
             QPointer<Toast> callToast = toasts->getNotificationForSession(call, Toast::CallNotification);
+            if (callToast)
+                callToast->accept();
+            check(failures, call->getCall() && call->getCall()->getState() == 3, "call answered");
+            check(failures, !toasts->getNotificationForSession(call, Toast::CallNotification), "call toast closed");
+            check(failures, windows && !windows->callHelper()->incomingSound()->isPlaying(), "ringer stopped");
+
+            // Signing out removes the toasts that are still open.
+            QPointer<Toast> roomToast = toasts->getNotificationForSession(room, Toast::VorraNotification);
+            check(failures, roomToast && toasts->notificationsCount() == 2, "room and guest toasts open");
             app()->menuActionProvider()->getAction(Providers::MenuActionId::ActionSignOut)->trigger();
             waitFor([] { return UiTest::visibleMessageBox() != nullptr || app()->currentSession() == nullptr; }, 5000);
             if (Dialogs::MessageWindow* box = UiTest::visibleMessageBox()) {
@@ -601,7 +611,7 @@ TEST(SignedInToasts, IncomingChatAndCallShowToastsAcceptingOpensTheTabAndSignOut
                         b->click();
             }
             check(failures, waitFor([] { return app()->currentSession() == nullptr; }), "signed out");
-            check(failures, callToast.isNull() && toasts->notificationsCount() == 0, "no toast after sign-out");
+            check(failures, roomToast.isNull() && toasts->notificationsCount() == 0, "no toast after sign-out");
             UiTest::finish(failures, "toasts of a signed-in session checked");
         },
         ::testing::ExitedWithCode(0), "toasts of a signed-in session checked");
