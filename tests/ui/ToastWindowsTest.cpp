@@ -497,11 +497,6 @@ TEST(ChatPopups, RoomAndChatErrorsShowTheirTexts)
         {[](Toasts& f) { f.chatHelper.onMessageSendingFailed(); }, "Error Sending Message",
          "Your message could not be sent due to a network issue. Because of this some chat messages might not be "
          "visible in the history."},
-        {[](Toasts& f) {
-             emit f.session->commsSessionController()->errorJoiningRoom(
-                 f.session->contactsManager()->putContact("rita", "Rita", "rita@example.com").data());
-         },
-         "Error Joining Room", "Rita's room is not available."},
     };
     for (const Row& row : rows) {
         Toasts f;

@@ -1,6 +1,5 @@
 #include "ui/pc/Utils/WindowManagerCallHelper.h"
 
-#include "outside/ulm/Controllers/CommsSessionController.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/MediaEngine/Call.h"
@@ -12,8 +11,6 @@
 #include "ui/pc/libqml/window/CommunicationNotification.h"
 
 #include "ui/pc/Dialogs/MessageWindow.h"
-
-#include "ui/pc/Utils/Checks.h"
 
 #include <QAction>
 #include <QDialog>
@@ -59,10 +56,6 @@ bool WindowManagerCallHelper::Initialize(Ulm::Sessions::SessionManagerBase* sess
 
     m_OutgoingSound->setLoop(true);
     m_IncomingSound->setLoop(true);
-
-    if (Ulm::Controllers::CommsSessionController* controller = session ? session->commsSessionController() : nullptr)
-        ULM_CONNECT(controller, &Ulm::Controllers::CommsSessionController::errorJoiningRoom, this,
-                    &WindowManagerCallHelper::errorJoiningRoom);
     return true;
 }
 
@@ -383,17 +376,6 @@ void WindowManagerCallHelper::handleSipCallError(int errorCode, const QString& u
            "information.")
             .arg(userdata),
         false);
-    if (popup) {
-        connect(popup, &Dialogs::MessageWindow::closed, popup, &QObject::deleteLater);
-        connect(this, &QObject::destroyed, popup, &QObject::deleteLater);
-    }
-}
-
-void WindowManagerCallHelper::errorJoiningRoom(const Ulm::Contacts::IContact* contact)
-{
-    Dialogs::MessageWindow* popup = Dialogs::MessageWindow::showWarning(
-        tr("Error Joining Room"),
-        tr("%1's room is not available.").arg(contact ? contact->getDisplayName() : QString()), false);
     if (popup) {
         connect(popup, &Dialogs::MessageWindow::closed, popup, &QObject::deleteLater);
         connect(this, &QObject::destroyed, popup, &QObject::deleteLater);

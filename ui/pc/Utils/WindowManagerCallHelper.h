@@ -1,6 +1,5 @@
 #pragma once
 
-#include "outside/ulm/Contacts/IContact.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 
 #include <QList>
@@ -74,8 +73,6 @@ public slots:
     void onAudioDeviceErrorWithAvailableDevices(int availableDevices);
     void onAudioDeviceError() { onAudioDeviceErrorWithAvailableDevices(0); }
     void handleSipCallError(int errorCode, const QString& userdata);
-    // The contact's room could not be joined: a warning popup.
-    void errorJoiningRoom(const Ulm::Contacts::IContact* contact);
 
 private:
     QString nameOf(CommunicationSessionUiData* uiData) const;

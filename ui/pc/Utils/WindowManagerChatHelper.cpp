@@ -29,8 +29,8 @@ WindowManagerChatHelper::WindowManagerChatHelper(NotificationManager* notificati
 void WindowManagerChatHelper::setup(QSharedPointer<Ulm::Contacts::Contacts>, Ulm::Sessions::SessionManagerBase* session,
                                     const Providers::Factory* factory)
 {
-    m_Session = session;
     m_Factory = factory;
+    m_Session = session;
     if (!m_MessageSound)
         m_MessageSound = new Sounds::IncomingMessagePlayer(this);
 }
