@@ -10,7 +10,6 @@
 #include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 
-#include <QDateTime>
 #include <QTimer>
 
 namespace Ulm {
@@ -110,6 +109,24 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
     return s;
 }
 
+void SessionScript::answer(CommunicationSession* session)
+{
+    if (!session || !session->getCall())
+        return;
+    session->getCall()->setState(kCallStateConnected);
+    session->getCall()->open();
+}
+
+void SessionScript::end(SessionManagerBase* manager, CommunicationSession* session)
+{
+    if (!session)
+        return;
+    if (manager && manager->commsSessionController())
+        manager->commsSessionController()->endSession(session);
+    else
+        session->end();
+}
+
 CommunicationSession* SessionScript::startRoom(SessionManagerBase* session, const QString& name)
 {
     Controllers::CommsSessionController* controller = session ? session->commsSessionController() : nullptr;
@@ -146,24 +163,6 @@ void SessionScript::roomError(SessionManagerBase* session, const QString& name)
         return;
     qCInfo(appUi).noquote() << QStringLiteral("core: the room of %1 cannot be joined").arg(name);
     emit controller->errorJoiningRoom(contactNamed(session, name).data());
-}
-
-void SessionScript::answer(CommunicationSession* session)
-{
-    if (!session || !session->getCall())
-        return;
-    session->getCall()->setState(kCallStateConnected);
-    session->getCall()->open();
-}
-
-void SessionScript::end(SessionManagerBase* manager, CommunicationSession* session)
-{
-    if (!session)
-        return;
-    if (manager && manager->commsSessionController())
-        manager->commsSessionController()->endSession(session);
-    else
-        session->end();
 }
 
 void SessionScript::runStep()
