@@ -13,6 +13,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
+#include "tests/ui/SessionToastsFixture.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Models/NotificationsModel.h"
 #include "ui/pc/Models/SortedNotificationsModel.h"
@@ -50,62 +51,7 @@ using Session = Ulm::Controllers::CommunicationSession;
 using Toast = QML::CommunicationNotification;
 using Utils::CommunicationSessionUiData;
 
-// A signed-in session's window manager, factory, helpers and notification manager, with sessions
-// made on demand.
-struct Toasts {
-    Toasts()
-        : dir("tessel-toast-windows")
-        , session(new Ulm::Sessions::SessionManagerBase(nullptr))
-        , windows(new Utils::CommunicationsWindowManager(session.get()))
-    {
-        session->getUserLocalDataDb()->setFile(QDir(QString::fromStdString(dir.str())).filePath("user.ini"));
-        factory.reset(new Providers::Factory(session.get(), session->contactsManager(), windows.get(),
-                                             session->ftController()));
-        notifications.m_ProviderFactory = factory.get();
-        callHelper.Initialize(session.get(), factory.get(), windows.get(), &notifications);
-        chatHelper.setup(session->contactsManager(), session.get(), factory.get());
-    }
-    ~Toasts()
-    {
-        notifications.removeNotifications();
-        uiData.clear();
-        cores.clear();
-        factory.reset();
-        windows.reset();
-    }
-    CommunicationSessionUiData* make(uint state, const QString& name, Ulm::MediaEngine::Call* call = nullptr,
-                                     Ulm::Controllers::ChatInterface* chat = nullptr)
-    {
-        Ulm::Contacts::ContactPtr contact =
-            session->contactsManager()->putContact(name.toLower(), name, name.toLower() + "@example.com");
-        contact->setTemporary(true);
-        auto* core = new Session(contact);
-        core->setInitialState(state);
-        core->setCallObject(call);
-        core->setChatObject(chat);
-        cores.emplace_back(core);
-        uiData.emplace_back(new CommunicationSessionUiData(core, factory.get(), session.get(), nullptr));
-        return uiData.back().get();
-    }
-    // A toast of the type for a new session with a contact of that name.
-    Toast* toast(Toast::NotificationType type, const QString& name)
-    {
-        const uint state = type == Toast::CallNotification ? Session::Call : Session::Chat;
-        return notifications.showNotification(make(state, name), type);
-    }
-
-    TestSupport::TempDir dir;
-    std::unique_ptr<Ulm::Sessions::SessionManagerBase> session;
-    std::unique_ptr<Utils::CommunicationsWindowManager> windows;
-    std::unique_ptr<Providers::Factory> factory;
-    NotificationManager notifications;
-    Utils::WindowManagerCallHelper callHelper;
-    Utils::WindowManagerChatHelper chatHelper{&notifications};
-    std::vector<std::unique_ptr<Session>> cores;
-    struct Holder : std::vector<std::unique_ptr<CommunicationSessionUiData>> {
-        ~Holder() { clear(); }
-    } uiData;
-};
+using Toasts = UiTest::SessionToasts;
 
 QStringList titles(const QList<Toast*>& toasts)
 {
@@ -233,7 +179,7 @@ TEST(ToastLayout, ClosingMovesTheOthersDownAndLayoutGivesTheFocusBack)
 TEST(ToastManager, OneToastPerSessionAndTypeButEveryGuestGetsOne)
 {
     Toasts f;
-    CommunicationSessionUiData* data = f.make(Session::Call | Session::Chat, "Ann");
+    CommunicationSessionUiData* data = f.make(Session::Call | Session::Chat);
     Toast* call = f.notifications.showNotification(data, Toast::CallNotification);
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(f.notifications.showNotification(data, Toast::CallNotification), nullptr) << "one call toast";
@@ -288,7 +234,7 @@ TEST(ToastOrder, CallsNewestFirstThenOtherKindsThenChatsByTheirLatestActivity)
     auto* newChat = new Ulm::Controllers::ChatInterface(0);
     newChat->setDateTime(QDateTime::currentDateTime());
     auto chatToast = [&f](Ulm::Controllers::ChatInterface* chat, const QString& name) {
-        Toast* toast = f.notifications.showNotification(f.make(Session::Chat, name, nullptr, chat),
+        Toast* toast = f.notifications.showNotification(f.make(Session::Chat, nullptr, chat, name),
                                                         Toast::ChatNotification);
         toast->setTitle(name);
         return toast;
@@ -311,7 +257,7 @@ TEST(ToastOrder, CallsNewestFirstThenOtherKindsThenChatsByTheirLatestActivity)
 TEST(NotificationsModel, RowsRolesAndTheRemovalOfGoneWindows)
 {
     Toasts f;
-    CommunicationSessionUiData* data = f.make(Session::Chat, "Ann");
+    CommunicationSessionUiData* data = f.make(Session::Chat);
     Ulm::Models::NotificationsModel model;
     auto* one = new Toast(data, Toast::ChatNotification, nullptr, nullptr, {});
     auto* two = new Toast(data, Toast::CallNotification, nullptr, nullptr, {});
@@ -423,7 +369,7 @@ TEST(ChatToasts, MeetingRoomAndGuestToasts)
         chat->setMultiUserChat(true);
         chat->setOwnVorraRoom(row.ownRoom);
         chat->receive(row.text);
-        CommunicationSessionUiData* data = f.make(Session::Chat, "Room", nullptr, chat);
+        CommunicationSessionUiData* data = f.make(Session::Chat, nullptr, chat, "Room");
         Ulm::Contacts::ContactPtr guest = f.session->contactsManager()->putContact("gus", "Gus", "gus@example.com");
         if (row.guest)
             f.chatHelper.showGuestNotification(data, guest, row.guestFlag, row.suppress);
@@ -458,7 +404,7 @@ TEST(ChatToasts, AcceptingARoomOrGuestToastShowsTheSession)
     chat->setMultiUserChat(true);
     chat->setOwnVorraRoom(true);
     chat->receive("join me");
-    CommunicationSessionUiData* data = f.make(Session::Chat, "Room", nullptr, chat);
+    CommunicationSessionUiData* data = f.make(Session::Chat, nullptr, chat, "Room");
     QSignalSpy shown(&f.chatHelper, &Utils::WindowManagerChatHelper::chatAccepted);
     f.chatHelper.showChatNotification(data, false, false);
     Toast* room = f.notifications.getNotificationForSession(data->getSession(), Toast::VorraNotification);
