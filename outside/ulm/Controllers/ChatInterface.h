@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QStringList>
 
@@ -60,6 +61,9 @@ public:
         emit messageReceived();
     }
     QStringList calls() const { return m_Calls; }
+    // The time of the chat's latest activity (invalid: none known).
+    QDateTime getDateTime() const { return m_DateTime; }
+    void setDateTime(const QDateTime& time) { m_DateTime = time; }
 
 signals:
     void messageReceived();
@@ -78,6 +82,7 @@ private:
     bool m_ChatState = true;
     bool m_WindowActive = true;
     QStringList m_Calls;
+    QDateTime m_DateTime;
 };
 
 } // namespace Controllers

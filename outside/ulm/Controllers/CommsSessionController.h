@@ -49,6 +49,8 @@ signals:
     void sessionRemoved(Ulm::Controllers::CommunicationSession* session);
     void sessionModified(Ulm::Controllers::CommunicationSession* session);
     void failedToAddContacts(QStringList contacts);
+    // The room of the contact could not be joined.
+    void errorJoiningRoom(const Ulm::Contacts::IContact* contact);
     void changeHubVisibility(Ulm::Controllers::CommunicationSession* session, bool visible);
     void callStarting(int callId);
     void groupCommunicationError(int max, bool existingSession);

@@ -127,6 +127,44 @@ void SessionScript::end(SessionManagerBase* manager, CommunicationSession* sessi
         session->end();
 }
 
+CommunicationSession* SessionScript::startRoom(SessionManagerBase* session, const QString& name)
+{
+    Controllers::CommsSessionController* controller = session ? session->commsSessionController() : nullptr;
+    if (!controller)
+        return nullptr;
+    auto* chat = new Controllers::ChatInterface(2);
+    chat->setMultiUserChat(true);
+    chat->setOwnVorraRoom(true);
+    chat->receive(QStringLiteral("%1 invites you to the meeting room.").arg(name));
+    chat->setDateTime(QDateTime::currentDateTime());
+    CommunicationSession* s = controller->startSession(contactNamed(session, name), CommunicationSession::Chat, true,
+                                                       0, nullptr, chat);
+    s->setVorraSession(true);
+    qCInfo(appUi).noquote() << QStringLiteral("core: meeting room invitation from %1").arg(name);
+    s->announceStateFrom(CommunicationSession::None);
+    return s;
+}
+
+void SessionScript::guestWaiting(SessionManagerBase* session, CommunicationSession* room, const QString& name)
+{
+    if (!session || !room)
+        return;
+    Contacts::ContactPtr guest = contactNamed(session, name);
+    guest->setTemporary(true);
+    room->setChatActive(true);
+    qCInfo(appUi).noquote() << QStringLiteral("core: guest %1 waits in the lobby").arg(name);
+    emit room->showGuestNotification(room, guest, true);
+}
+
+void SessionScript::roomError(SessionManagerBase* session, const QString& name)
+{
+    Controllers::CommsSessionController* controller = session ? session->commsSessionController() : nullptr;
+    if (!controller)
+        return;
+    qCInfo(appUi).noquote() << QStringLiteral("core: the room of %1 cannot be joined").arg(name);
+    emit controller->errorJoiningRoom(contactNamed(session, name).data());
+}
+
 void SessionScript::runStep()
 {
     if (!m_Session || m_Steps.isEmpty()) {
@@ -146,6 +184,12 @@ void SessionScript::runStep()
         m_Last = startChat(m_Session, name, true);
     else if (verb == QLatin1String("outgoingChat"))
         m_Last = startChat(m_Session, name, false);
+    else if (verb == QLatin1String("incomingRoom"))
+        m_Last = startRoom(m_Session, name);
+    else if (verb == QLatin1String("guest"))
+        guestWaiting(m_Session, m_Last, name);
+    else if (verb == QLatin1String("roomError"))
+        roomError(m_Session, name);
     else if (verb == QLatin1String("answer"))
         answer(m_Last);
     else if (verb == QLatin1String("hold") && m_Last && m_Last->getCall())

@@ -50,6 +50,7 @@
 #include "ui/pc/libqml/utils/QmlClipboardAdapter.h"
 #include "ui/pc/libqml/utils/QmlHelper.h"
 #include "ui/pc/libqml/utils/StelmDefs.h"
+#include "ui/pc/libqml/window/CommunicationNotification.h"
 #include "ui/pc/libqml/window/Window.h"
 
 #include <QAbstractItemModel>
@@ -124,7 +125,7 @@ const Row kCreatable[] = {
 
 const Row kUncreatable[] = {
     {"E911AddressStatus", nullptr},
-    {"CommsNotification", nullptr},
+    {"CommsNotification", uncreatable<CommunicationNotification>},
     {"CommunicationsWindowMenuActions", nullptr},
     {"Call", uncreatable<Ulm::MediaEngine::CallBasePtr>},
     {"ChatModel", uncreatable<Ulm::Models::ChatModel>},
