@@ -10,6 +10,7 @@
 #include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 namespace Ulm {
@@ -100,6 +101,9 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
     if (!controller)
         return nullptr;
     auto* chat = new Controllers::ChatInterface(0);
+    QObject::connect(chat, &Controllers::ChatInterface::fileSent, chat, [name](const QString& path) {
+        qCInfo(appUi).noquote() << QStringLiteral("core: %1 accepted the file %2").arg(name, QFileInfo(path).fileName());
+    });
     if (incoming)
         chat->receive(QStringLiteral("Hello, it is %1.").arg(name));
     CommunicationSession* s = controller->startSession(contactNamed(session, name), CommunicationSession::Chat,
@@ -107,6 +111,14 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
     qCInfo(appUi).noquote() << QStringLiteral("core: %1 chat with %2").arg(incoming ? "incoming" : "outgoing", name);
     s->announceStateFrom(CommunicationSession::None);
     return s;
+}
+
+void SessionScript::receiveFile(CommunicationSession* session, const QString& fileName)
+{
+    Controllers::ChatInterface* chat = session ? session->getChatInterface() : nullptr;
+    if (!chat || fileName.isEmpty())
+        return;
+    chat->receive(fileName, true);
 }
 
 void SessionScript::answer(CommunicationSession* session)
@@ -150,6 +162,8 @@ void SessionScript::runStep()
         answer(m_Last);
     else if (verb == QLatin1String("hold") && m_Last && m_Last->getCall())
         m_Last->getCall()->setState(kCallStateHeld);
+    else if (verb == QLatin1String("incomingFile"))
+        receiveFile(m_Last, name);
     else if (verb == QLatin1String("end"))
         end(m_Session, m_Last);
     else if (verb != QLatin1String("wait"))
