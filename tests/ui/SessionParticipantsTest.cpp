@@ -22,10 +22,13 @@
 #include "ui/pc/Utils/ContactCardData.h"
 #include "ui/pc/Utils/Menu/MenuModel.h"
 #include "ui/pc/Utils/ParticipantSelectionHandler.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/window/Window.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QUrl>
@@ -413,6 +416,52 @@ TEST(SessionParticipants, PopupMenusOpenEvenWithoutParticipantsAndGoWithTheirPar
     EXPECT_TRUE(menu.isNull());
     delete opened.at(0);
     delete opened.at(1);
+}
+
+// Focus moves through the window system; the offscreen platform reports it as events.
+bool focusOn(QWindow* window)
+{
+    window->requestActivate();
+    for (int i = 0; i < 20 && QGuiApplication::focusWindow() != window; ++i)
+        QCoreApplication::processEvents();
+    return QGuiApplication::focusWindow() == window;
+}
+
+TEST(SessionParticipants, TheHoverCardOpensOnlyOverTheFocusedSessionWindow)
+{
+    Fixture f;
+    CommunicationSessionUiData& data = f.make(Session::Call);
+    Ulm::Data::CommsSessionParticipant* participant = f.core->getParticipants()->addParticipant(f.contact.data(), 5);
+    const QVariant variant = QVariant::fromValue<QObject*>(participant);
+
+    // Not bound to a window, or its window without the focus: no card.
+    data.showParticipantMouseOver(variant);
+    EXPECT_EQ(data.participantMouseOver(), nullptr);
+    QML::Window sessionWindow;
+    QML::Window other;
+    data.connectWindowSpecificSignals(&sessionWindow, false);
+    sessionWindow.show();
+    other.show();
+    ASSERT_TRUE(focusOn(&other));
+    data.showParticipantMouseOver(variant);
+    EXPECT_EQ(data.participantMouseOver(), nullptr);
+
+    ASSERT_TRUE(focusOn(&sessionWindow));
+    data.showParticipantMouseOver(QVariant());
+    EXPECT_EQ(data.participantMouseOver(), nullptr);
+    data.showParticipantMouseOver(variant);
+    ASSERT_NE(data.participantMouseOver(), nullptr);
+    EXPECT_TRUE(data.participantMouseOver()->isVisible());
+    EXPECT_EQ(data.participantMouseOver()->contact(), f.contact.data());
+
+    // A contact given as such is shown as itself.
+    data.showParticipantMouseOver(QVariant::fromValue<QObject*>(f.contact.data()), true);
+    EXPECT_EQ(data.participantMouseOver()->contact(), f.contact.data());
+
+    QCursor::setPos(data.participantMouseOver()->frameGeometry().bottomRight() + QPoint(50, 50));
+    data.hideParticipantMouseOver();
+    EXPECT_FALSE(data.participantMouseOver()->isVisible());
+    data.disconnectWindowSpecificSignals();
 }
 
 TEST(SessionParticipants, ParticipantActionsRunOnTheParticipantsContactOnly)

@@ -34,6 +34,7 @@
 #include "ui/pc/libqml/window/Window.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace Utils {
 namespace {
@@ -289,6 +290,25 @@ void CommunicationSessionUiData::showParticipantPopupMenu(QList<QObject*> partic
     }
     QMenu* menu = m_ParticipantActions->createParticipantMenu(m_Session, kept);
     emit openMenu(menu, pos, true, nullptr);
+}
+
+void CommunicationSessionUiData::showParticipantMouseOver(QVariant participant, bool isContact)
+{
+    QObject* object = participant.value<QObject*>();
+    if (!object || !m_BoundWindow || QGuiApplication::focusWindow() != m_BoundWindow.data())
+        return;
+    // The card is made the first time it is needed: most sessions never show one.
+    if (!m_ContactMouseOver) {
+        m_ContactMouseOver.reset(new QML::ContactMouseOver(m_ProvidersFactory.data()));
+        m_ContactMouseOver->activate();
+    }
+    m_ContactMouseOver->setContact(object, !isContact, QString(), QString(), false, false);
+}
+
+void CommunicationSessionUiData::hideParticipantMouseOver()
+{
+    if (m_ContactMouseOver)
+        m_ContactMouseOver->hideMouseOver();
 }
 
 void CommunicationSessionUiData::triggerParticipantAction(QVariant participant, int actionId)

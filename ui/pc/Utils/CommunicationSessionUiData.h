@@ -20,6 +20,12 @@ class SortedMessageModel;
 #include <QUrl>
 #include <QVariant>
 
+#include <memory>
+
+namespace QML {
+class ContactMouseOver;
+}
+
 namespace Providers {
 class Factory;
 }
@@ -218,6 +224,11 @@ public:
 
     Q_INVOKABLE void showOwnParticipantPopupMenu(QPoint pos = QPoint(0, 0));
     Q_INVOKABLE void showParticipantPopupMenu(QList<QObject*> participants, QPoint pos = QPoint(0, 0));
+    // The hover card of a participant (or, with isContact, of a contact), shown only while the
+    // window showing the session has the focus; hidden unless the pointer is on it.
+    Q_INVOKABLE void showParticipantMouseOver(QVariant participant, bool isContact = false);
+    Q_INVOKABLE void hideParticipantMouseOver();
+    QML::ContactMouseOver* participantMouseOver() const { return m_ContactMouseOver.get(); }
     Q_INVOKABLE void triggerParticipantAction(QVariant participant, int actionId);
     Q_INVOKABLE void triggerParticipantDefaultAction(QVariant participant);
     Q_INVOKABLE void addParticipant(Ulm::Contacts::IContact* contact);
@@ -346,6 +357,7 @@ private:
     Ulm::Models::CommsSessionParticipantsSort* m_ParticipantsSortedNoGroup = nullptr;
     Actions::ParticipantMenuActions* m_ParticipantActions = nullptr;
     ContactCardData* m_ContactCardData = nullptr;
+    std::unique_ptr<QML::ContactMouseOver> m_ContactMouseOver;
     int m_ChatLoads = 0;
     Models::Chat::MessageModel* m_MessageModel = nullptr;
     QPointer<Models::Chat::SortedMessageModel> m_SortedMessageModel;
