@@ -631,6 +631,11 @@ TEST(SessionSimulator, ThePeerSendsFilesAndTakesTheFilesItIsSent)
     ASSERT_TRUE(chatSession);
     Ulm::Controllers::ChatInterface* chat = chatSession->getChatInterface();
     ASSERT_TRUE(chat);
+    // The session comes with its people: the user and the peer.
+    const QList<Ulm::Data::CommsSessionParticipant*> people = chatSession->getParticipants()->participants();
+    ASSERT_EQ(people.size(), 2);
+    EXPECT_TRUE(people.at(0)->isOwnParticipant());
+    EXPECT_EQ(people.at(1)->getContact(), chatSession->getContact().data());
     QSignalSpy received(chat, &Ulm::Controllers::ChatInterface::messageReceived);
     Ulm::Sessions::SessionScript::receiveFile(chatSession, "minutes.txt");
     EXPECT_EQ(received.count(), 1);

@@ -32,6 +32,15 @@ Contacts::ContactPtr contactNamed(SessionManagerBase* session, const QString& na
     return session->contactsManager()->putContact(id, name, id.mid(7) + QStringLiteral("@example.com"));
 }
 
+// The people of a new session: the user and the peer.
+void addPeople(SessionManagerBase* manager, CommunicationSession* session, const Contacts::ContactPtr& peer)
+{
+    if (!session || !session->getParticipants())
+        return;
+    session->getParticipants()->addParticipant(manager->contactsManager()->getOwnContact(), 1, true);
+    session->getParticipants()->addParticipant(peer.data(), 2);
+}
+
 int nextCallId()
 {
     static int id = 100;
@@ -88,8 +97,9 @@ CommunicationSession* SessionScript::startCall(SessionManagerBase* session, cons
     call->setAlerting(incoming);
     call->setRemoteParty(name, name.toLower().remove(QLatin1Char(' ')));
     call->setIdentityUris({call->remoteRequestUri()});
-    CommunicationSession* s = controller->startSession(contactNamed(session, name), CommunicationSession::Call,
-                                                       incoming, 0, call);
+    const Contacts::ContactPtr peer = contactNamed(session, name);
+    CommunicationSession* s = controller->startSession(peer, CommunicationSession::Call, incoming, 0, call);
+    addPeople(session, s, peer);
     qCInfo(appUi).noquote() << QStringLiteral("core: %1 call with %2").arg(incoming ? "incoming" : "outgoing", name);
     s->announceStateFrom(CommunicationSession::None);
     return s;
@@ -106,8 +116,10 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
     });
     if (incoming)
         chat->receive(QStringLiteral("Hello, it is %1.").arg(name));
-    CommunicationSession* s = controller->startSession(contactNamed(session, name), CommunicationSession::Chat,
-                                                       incoming, 0, nullptr, chat);
+    const Contacts::ContactPtr peer = contactNamed(session, name);
+    CommunicationSession* s =
+            controller->startSession(peer, CommunicationSession::Chat, incoming, 0, nullptr, chat);
+    addPeople(session, s, peer);
     qCInfo(appUi).noquote() << QStringLiteral("core: %1 chat with %2").arg(incoming ? "incoming" : "outgoing", name);
     s->announceStateFrom(CommunicationSession::None);
     return s;
