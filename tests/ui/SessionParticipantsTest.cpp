@@ -15,10 +15,12 @@
 #include "outside/ulm/Sessions/SessionScript.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/LogCapture.h"
+#include "tests/ui/SessionUiDataFixture.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/Actions/ParticipantMenuActions.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/Models/Chat/MessageModel.h"
 #include "ui/pc/Utils/ContactCardData.h"
 #include "ui/pc/Utils/Menu/MenuModel.h"
 #include "ui/pc/Utils/ParticipantSelectionHandler.h"
@@ -44,32 +46,13 @@ using Utils::CommsUIDefs;
 using Utils::CommunicationSessionUiData;
 using Participants = Ulm::Models::CommsSessionParticipants;
 
-struct Fixture {
-    Fixture()
-        : dir("tessel-participants")
-        , session(new Ulm::Sessions::SessionManagerBase(nullptr))
-        , windows(new Utils::CommunicationsWindowManager(session.get()))
-    {
-        session->getUserLocalDataDb()->setFile(QDir(QString::fromStdString(dir.str())).filePath("user_setting.ini"));
-        factory.reset(new Providers::Factory(session.get(), session->contactsManager(), windows.get(),
-                                             session->ftController()));
-        contact = session->contactsManager()->putContact("ann", "Ann Lee", "ann@example.com");
-    }
-    ~Fixture()
-    {
-        uiData.reset();
-        delete core;
-        factory.reset();
-        windows.reset();
-        Ulm::Models::Helper::setPrimarySortField(Ulm::Models::Helper::FIRST_NAME);
-    }
+// The session data fixture with the contact store at hand and the session's calls by prefix.
+struct Fixture : UiTest::SessionUiDataFixture {
+    Fixture() : SessionUiDataFixture("tessel-participants") {}
+    ~Fixture() { Ulm::Models::Helper::setPrimarySortField(Ulm::Models::Helper::FIRST_NAME); }
     CommunicationSessionUiData& make(uint state, Ulm::Controllers::ChatInterface* chat = nullptr)
     {
-        core = new Session(contact);
-        core->setInitialState(state);
-        core->setChatObject(chat);
-        uiData.reset(new CommunicationSessionUiData(core, factory.get(), session.get(), nullptr));
-        return *uiData;
+        return SessionUiDataFixture::make(state, nullptr, chat);
     }
     Ulm::Contacts::Contacts& contacts() { return *session->contactsManager(); }
     QStringList sessionCalls(const QString& prefix) const
@@ -80,14 +63,6 @@ struct Fixture {
                 kept << call;
         return kept;
     }
-
-    TestSupport::TempDir dir;
-    std::unique_ptr<Ulm::Sessions::SessionManagerBase> session;
-    std::unique_ptr<Utils::CommunicationsWindowManager> windows;
-    std::unique_ptr<Providers::Factory> factory;
-    Ulm::Contacts::ContactPtr contact;
-    Session* core = nullptr;
-    std::unique_ptr<CommunicationSessionUiData> uiData;
 };
 
 QStringList namesIn(const QAbstractItemModel* model)
@@ -513,10 +488,13 @@ TEST(SessionFiles, ActivatingAChatTwiceOpensOneDialogPerConfirmation)
     EXPECT_EQ(chat->calls().filter("checkFileTransferSupport").size(), 2);
     EXPECT_EQ(dialogs.count(), 1);
 
-    // A peer without a device that takes files opens no dialog.
+    // A peer without a device that takes files opens no dialog; the chat shows why.
+    data.reloadChatMessages();
+    ASSERT_TRUE(data.chatMessageModel());
     chat->setFileTransferSupported(false);
     data.sendFile();
     EXPECT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(data.chatMessageModel()->fileTransferRefusalCount(), 1);
 }
 
 TEST(SessionFiles, AGroupChatOpensTheDialogAtOnceAndFollowsItsSubjectOnce)
@@ -567,9 +545,6 @@ TEST(SessionFiles, ChosenFilesAreSentWhenTheyExistAndTheUserIsToldOtherwise)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto* chat = new Ulm::Controllers::ChatInterface(0);
-        f.uiData.reset();
-        delete f.core;
-        f.core = nullptr;
         CommunicationSessionUiData& data = f.make(Session::Chat, chat);
         QSignalSpy told(&data, &CommunicationSessionUiData::messageNotSent);
         data.activateChat();

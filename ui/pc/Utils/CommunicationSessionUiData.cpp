@@ -556,6 +556,10 @@ void CommunicationSessionUiData::setMessageModel(Models::Chat::MessageModel* mod
                 &CommunicationSessionUiData::onIncomingMessage);
         connect(this, &CommunicationSessionUiData::videoCallDowngraded, model,
                 &Models::Chat::MessageModel::onVideoCallDowngraded);
+        // The peer has no device that takes files: the chat shows the notice.
+        if (Ulm::Controllers::ChatInterface* chat = m_Session ? m_Session->getChatInterface() : nullptr)
+            connect(chat, &Ulm::Controllers::ChatInterface::noResourcesSupportingFileTransferFound, model,
+                    &Models::Chat::MessageModel::onNoResourcesSupportingFileTransferFound);
         m_SortedMessageModel = new Models::Chat::SortedMessageModel(model, this);
         m_SortedMessageModel->sort(0, Qt::AscendingOrder);
     }
