@@ -391,6 +391,12 @@ TEST(SessionParticipants, PopupMenusOpenEvenWithoutParticipantsAndGoWithTheirPar
     EXPECT_TRUE(menu.isNull());
     delete opened.at(0);
     delete opened.at(1);
+
+    // Without a window to open it, the menu is not made to linger.
+    QObject::disconnect(&data, &CommunicationSessionUiData::openMenu, &guard, nullptr);
+    QSignalSpy about(&data, &CommunicationSessionUiData::aboutToOpenMenu);
+    data.showParticipantPopupMenu({f.core->getParticipants()->addParticipant(f.contact.data(), 10)});
+    EXPECT_EQ(about.count(), 1);
 }
 
 // Focus moves through the window system; the offscreen platform reports it as events.

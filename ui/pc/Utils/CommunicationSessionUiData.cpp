@@ -35,6 +35,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMetaMethod>
 
 namespace Utils {
 namespace {
@@ -275,7 +276,7 @@ void CommunicationSessionUiData::showOwnParticipantPopupMenu(QPoint pos)
     m_ParticipantActions->addOwnParticipantMenuActions(
             menu, m_Session, m_GroupedParticipants && m_GroupedParticipants->hasPendingGuestParticipants());
     emit aboutToOpenOwnParticipantPopupMenu();
-    emit openMenu(menu, pos, true, nullptr);
+    handOverMenu(menu, pos);
 }
 
 void CommunicationSessionUiData::showParticipantPopupMenu(QList<QObject*> participants, QPoint pos)
@@ -288,7 +289,17 @@ void CommunicationSessionUiData::showParticipantPopupMenu(QList<QObject*> partic
         if (auto* participant = qobject_cast<Ulm::Data::CommsSessionParticipant*>(object))
             kept << participant;
     }
-    QMenu* menu = m_ParticipantActions->createParticipantMenu(m_Session, kept);
+    handOverMenu(m_ParticipantActions->createParticipantMenu(m_Session, kept), pos);
+}
+
+void CommunicationSessionUiData::handOverMenu(QMenu* menu, QPoint pos)
+{
+    // The window that shows the session opens the menu and deletes it on close; without one
+    // nobody would.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&CommunicationSessionUiData::openMenu))) {
+        delete menu;
+        return;
+    }
     emit openMenu(menu, pos, true, nullptr);
 }
 

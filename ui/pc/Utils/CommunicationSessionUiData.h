@@ -322,6 +322,7 @@ private:
     void connectSessionSignals();
     void createParticipantModels();
     void createContactCardData();
+    void handOverMenu(QMenu* menu, QPoint pos);
     QAbstractItemModel* groupedParticipantsModel() const;
     QAbstractItemModel* participantsModel() const;
     QAbstractItemModel* participantsSortedNoGroupModel() const;
