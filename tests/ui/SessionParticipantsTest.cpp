@@ -169,6 +169,18 @@ TEST(SessionParticipants, RowsSortByTheUsersNameFieldOwnFirstAndOnlyParticipants
     EXPECT_EQ(namesIn(data.participantsSelection()).mid(1), (QStringList{"Zoe Adams", "Bob Young"}));
     EXPECT_EQ(namesIn(data.participantsSortedNoGroup()).mid(1), (QStringList{"Zoe Adams", "Bob Young"}));
 
+    // A change of owner re-sorts both lists (the core tells only that it changed).
+    Ulm::Data::CommsSessionParticipant* bobRow = source->getParticipantById(3);
+    Ulm::Data::CommsSessionParticipant* ownRow = source->getParticipantById(2);
+    bobRow->setOwnParticipant(true);
+    ownRow->setOwnParticipant(false);
+    source->announceOwnerChange();
+    EXPECT_EQ(namesIn(data.participantsSelection()).first(), "Bob Young");
+    EXPECT_EQ(namesIn(data.participantsSortedNoGroup()).first(), "Bob Young");
+    bobRow->setOwnParticipant(false);
+    ownRow->setOwnParticipant(true);
+    source->announceOwnerChange();
+
     // The handler hands QML the participants of the selected rows; they are never dragged as text.
     Utils::ParticipantSelectionHandler* handler = data.participantSelectionHandler();
     handler->select(1, 0);
