@@ -46,7 +46,30 @@ public:
         emit fileSent(path);
     }
 
+    // The room's subject, and the addresses of the chat's participants.
+    QString getSubject() const { return m_Subject; }
+    QStringList getParticipantAddresses() const { return m_ParticipantAddresses; }
+    // Asks the peer whether one of its devices takes files: the answer comes as
+    // fileTransferSupportConfirmed, or noResourcesSupportingFileTransferFound when none does.
+    void checkFileTransferSupport()
+    {
+        m_Calls << QStringLiteral("checkFileTransferSupport");
+        if (m_FileTransferSupported)
+            emit fileTransferSupportConfirmed();
+        else
+            emit noResourcesSupportingFileTransferFound();
+    }
+
     // Control surface.
+    void setSubject(const QString& subject)
+    {
+        if (subject == m_Subject)
+            return;
+        m_Subject = subject;
+        emit subjectChanged();
+    }
+    void setParticipantAddresses(const QStringList& addresses) { m_ParticipantAddresses = addresses; }
+    void setFileTransferSupported(bool on) { m_FileTransferSupported = on; }
     void setChatType(int type) { m_ChatType = type; }
     void setMultiUserChat(bool on) { m_MultiUser = on; }
     void setPersistentRoom(bool on) { m_PersistentRoom = on; }
@@ -70,10 +93,16 @@ signals:
     void messageSent(const QString& text);
     void fileSent(const QString& path);
     void closed();
+    void subjectChanged();
+    void fileTransferSupportConfirmed();
+    void noResourcesSupportingFileTransferFound();
 
 private:
     int m_ChatType;
     QString m_Text;
+    QString m_Subject;
+    QStringList m_ParticipantAddresses;
+    bool m_FileTransferSupported = true;
     bool m_FileTransferNewer = false;
     bool m_MultiUser = false;
     bool m_PersistentRoom = false;

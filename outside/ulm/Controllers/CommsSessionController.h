@@ -31,6 +31,13 @@ public:
     bool isApiInitiatingCommunication() const { return m_ApiInitiating; }
     QStringList calls() const { return m_Calls; }
 
+    // Adds a contact to the session (a call becomes a conference, a chat a group chat); the
+    // stand-in records "addParticipant <contact id>".
+    void addParticipant(CommunicationSession* session, Contacts::IContact* contact)
+    {
+        m_Calls << QStringLiteral("addParticipant %1").arg(contact ? contact->getId() : QString());
+        Q_UNUSED(session)
+    }
     // The live sessions, in creation order.
     QList<CommunicationSession*> sessions() const;
     // The core brings the session up to date after the program handled a state change.

@@ -5,6 +5,7 @@
 #include "outside/ulm/Contacts/IContact.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/MediaEngine/Call.h"
+#include "outside/ulm/Models/CommsSessionParticipants.h"
 
 #include <QFlags>
 #include <QObject>
@@ -75,6 +76,32 @@ public:
     void setCallObject(MediaEngine::Call* call);
     void setChatObject(ChatInterface* chat);
     ChatInterface* chatObject() const { return m_ChatObject; }
+    ChatInterface* getChatInterface() const { return m_ChatObject; }
+    // The session's participants (owned by the session).
+    Models::CommsSessionParticipants* getParticipants() const { return m_Participants; }
+    // Replaces the participant model (owned from here on; the old one goes later); null keeps none.
+    void setParticipants(Models::CommsSessionParticipants* participants);
+    bool isGroup() const { return m_State & GroupChat; }
+    // Adds the contacts of the comma-separated ids (the address for a contact the core does not
+    // store) to the session; the stand-in records "addParticipants <ids> <address>".
+    void addParticipants(const QString& ids, const QString& address)
+    {
+        m_Calls << QStringLiteral("addParticipants %1 %2").arg(ids, address);
+    }
+    // The address as the contact store keys it (the UCaaS core drops a "sip:" scheme).
+    QString convertAddressForContactLookup(const QString& address) const;
+    void close() { m_Calls << QStringLiteral("close"); }
+    // Control surface: a participant's contact card is asked for; the share's presenter changes.
+    void requestParticipantContactCard(const Contacts::ContactPtr& contact, int mode)
+    {
+        emit showParticipantContactCard(contact, mode);
+    }
+    void changeSharer(const QString& sharer)
+    {
+        const QString old = m_Sharer;
+        m_Sharer = sharer;
+        emit currentSharerChanged(old, sharer);
+    }
     void setIncoming(bool incoming) { m_Incoming = incoming; }
     void setTransferred(bool transferred) { m_Transferred = transferred; }
     void setUiSuppressed(bool suppressed) { m_UiSuppressed = suppressed; }
@@ -119,6 +146,8 @@ signals:
     void hideGuestNotification(Ulm::Controllers::CommunicationSession* session, Ulm::Contacts::ContactPtr contact);
     void callOpened();
     void callClosed();
+    void showParticipantContactCard(Ulm::Contacts::ContactPtr contact, int mode);
+    void currentSharerChanged(const QString& oldSharer, const QString& newSharer);
 
 private:
     Contacts::ContactPtr m_Contact;
@@ -127,6 +156,8 @@ private:
     uint m_State = None;
     QPointer<MediaEngine::Call> m_CallObject;
     QPointer<ChatInterface> m_ChatObject;
+    QPointer<Models::CommsSessionParticipants> m_Participants;
+    QString m_Sharer;
     QPointer<Actions::Provider> m_ActionsProvider;
     bool m_Incoming = false;
     bool m_Transferred = false;

@@ -10,6 +10,7 @@
 #include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 namespace Ulm {
@@ -29,6 +30,15 @@ Contacts::ContactPtr contactNamed(SessionManagerBase* session, const QString& na
     if (Contacts::ContactPtr existing = session->contactsManager()->getContact(id))
         return existing;
     return session->contactsManager()->putContact(id, name, id.mid(7) + QStringLiteral("@example.com"));
+}
+
+// The people of a new session: the user and the peer.
+void addPeople(SessionManagerBase* manager, CommunicationSession* session, const Contacts::ContactPtr& peer)
+{
+    if (!session || !session->getParticipants())
+        return;
+    session->getParticipants()->addParticipant(manager->contactsManager()->getOwnContact(), 1, true);
+    session->getParticipants()->addParticipant(peer.data(), 2);
 }
 
 int nextCallId()
@@ -87,8 +97,9 @@ CommunicationSession* SessionScript::startCall(SessionManagerBase* session, cons
     call->setAlerting(incoming);
     call->setRemoteParty(name, name.toLower().remove(QLatin1Char(' ')));
     call->setIdentityUris({call->remoteRequestUri()});
-    CommunicationSession* s = controller->startSession(contactNamed(session, name), CommunicationSession::Call,
-                                                       incoming, 0, call);
+    const Contacts::ContactPtr peer = contactNamed(session, name);
+    CommunicationSession* s = controller->startSession(peer, CommunicationSession::Call, incoming, 0, call);
+    addPeople(session, s, peer);
     qCInfo(appUi).noquote() << QStringLiteral("core: %1 call with %2").arg(incoming ? "incoming" : "outgoing", name);
     s->announceStateFrom(CommunicationSession::None);
     return s;
@@ -100,13 +111,26 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
     if (!controller)
         return nullptr;
     auto* chat = new Controllers::ChatInterface(0);
+    QObject::connect(chat, &Controllers::ChatInterface::fileSent, chat, [name](const QString& path) {
+        qCInfo(appUi).noquote() << QStringLiteral("core: %1 accepted the file %2").arg(name, QFileInfo(path).fileName());
+    });
     if (incoming)
         chat->receive(QStringLiteral("Hello, it is %1.").arg(name));
-    CommunicationSession* s = controller->startSession(contactNamed(session, name), CommunicationSession::Chat,
-                                                       incoming, 0, nullptr, chat);
+    const Contacts::ContactPtr peer = contactNamed(session, name);
+    CommunicationSession* s =
+            controller->startSession(peer, CommunicationSession::Chat, incoming, 0, nullptr, chat);
+    addPeople(session, s, peer);
     qCInfo(appUi).noquote() << QStringLiteral("core: %1 chat with %2").arg(incoming ? "incoming" : "outgoing", name);
     s->announceStateFrom(CommunicationSession::None);
     return s;
+}
+
+void SessionScript::receiveFile(CommunicationSession* session, const QString& fileName)
+{
+    Controllers::ChatInterface* chat = session ? session->getChatInterface() : nullptr;
+    if (!chat || fileName.isEmpty())
+        return;
+    chat->receive(fileName, true);
 }
 
 void SessionScript::answer(CommunicationSession* session)
@@ -194,6 +218,8 @@ void SessionScript::runStep()
         answer(m_Last);
     else if (verb == QLatin1String("hold") && m_Last && m_Last->getCall())
         m_Last->getCall()->setState(kCallStateHeld);
+    else if (verb == QLatin1String("incomingFile"))
+        receiveFile(m_Last, name);
     else if (verb == QLatin1String("end"))
         end(m_Session, m_Last);
     else if (verb != QLatin1String("wait"))
