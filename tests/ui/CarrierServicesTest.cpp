@@ -626,6 +626,21 @@ TEST_F(CarrierServices, ListAnswersWithoutDevicesAndListFailures)
     EXPECT_TRUE(recorder.errors.isEmpty());
 }
 
+TEST_F(CarrierServices, TheDevicesPageFetchesTheList)
+{
+    Carrier carrier([](Ulm::Client& client) { client.setRegisteredDevices({device("d1", "Phone", "p1")}); });
+    const int before = carrier.client->deviceListRequests();
+    carrier.window->activeSettingsPageTypeChanged(Utils::Settings::SettingsPageType::General);
+    EXPECT_EQ(carrier.client->deviceListRequests(), before);
+    EXPECT_FALSE(carrier.window->isFetchingRegisteredDevices());
+    carrier.window->activeSettingsPageTypeChanged(Utils::Settings::SettingsPageType::Advanced);
+    EXPECT_EQ(carrier.client->deviceListRequests(), before + 1);
+    EXPECT_TRUE(carrier.window->isFetchingRegisteredDevices());
+    settle();
+    EXPECT_EQ(names(carrier.window->registeredDevicesList()), (QStringList{"Phone", "De-Activate All"}));
+    EXPECT_FALSE(carrier.window->isFetchingRegisteredDevices());
+}
+
 TEST_F(CarrierServices, RepliesAfterTheWindowClosedReachNobody)
 {
     auto carrier = std::make_unique<Carrier>(

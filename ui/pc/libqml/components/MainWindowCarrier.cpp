@@ -46,11 +46,20 @@ const QString kDeactivateAll = QStringLiteral("De-Activate All");
 const int kLongestAddressValue = 256;
 const int kMostAddressEntries = 64;
 
-// The address keys of the server and the keys the user information keeps them under.
-const QStringList kServerAddressKeys{SharedKeys::kHouseNumber, SharedKeys::kRoad,  SharedKeys::kLocation,
-                                     SharedKeys::kCity,        SharedKeys::kState, SharedKeys::kZip};
-const QStringList kLocalAddressKeys{SharedKeys::kStreetNumber, SharedKeys::kStreetName, SharedKeys::kLocation,
-                                    SharedKeys::kCity,         SharedKeys::kState,      SharedKeys::kZip};
+// The address keys of the server and the keys the user information keeps them under (made on
+// first use: the shared keys are other files' globals).
+const QStringList& serverAddressKeys()
+{
+    static const QStringList keys{SharedKeys::kHouseNumber, SharedKeys::kRoad,  SharedKeys::kLocation,
+                                  SharedKeys::kCity,        SharedKeys::kState, SharedKeys::kZip};
+    return keys;
+}
+const QStringList& localAddressKeys()
+{
+    static const QStringList keys{SharedKeys::kStreetNumber, SharedKeys::kStreetName, SharedKeys::kLocation,
+                                  SharedKeys::kCity,         SharedKeys::kState,      SharedKeys::kZip};
+    return keys;
+}
 
 void prodInfo(const QString& text)
 {
@@ -78,7 +87,7 @@ QHash<QString, QString> bounded(const QHash<QString, QString>& address)
     for (auto it = address.cbegin(); it != address.cend() && kept.size() < kMostAddressEntries; ++it)
         kept.insert(it.key().left(kLongestAddressValue), it.value().left(kLongestAddressValue));
     // The address keys are never the ones dropped.
-    for (const QString& key : kServerAddressKeys)
+    for (const QString& key : serverAddressKeys())
         if (address.contains(key))
             kept.insert(key, address.value(key).left(kLongestAddressValue));
     return kept;
@@ -165,13 +174,13 @@ void MainWindow::showE911AddressToUpdate(QHash<QString, QString> address)
 void MainWindow::saveAddressToUserInfo(const QHash<QString, QString>& address)
 {
     bool any = false;
-    for (const QString& key : kServerAddressKeys)
+    for (const QString& key : serverAddressKeys())
         any = any || !address.value(key).isEmpty();
     if (!any)
         return;
     QHash<QString, QVariant> info = Settings::getKrwUserInfoHash();
-    for (int i = 0; i < kServerAddressKeys.size(); ++i)
-        info.insert(kLocalAddressKeys.at(i), address.value(kServerAddressKeys.at(i)));
+    for (int i = 0; i < serverAddressKeys().size(); ++i)
+        info.insert(localAddressKeys().at(i), address.value(serverAddressKeys().at(i)));
     Settings::applicationSettings().setValue(kUserInfoSetting, info);
 }
 
@@ -179,7 +188,7 @@ QHash<QString, QString> MainWindow::localE911Address() const
 {
     const QHash<QString, QVariant> info = Settings::getKrwUserInfoHash();
     QHash<QString, QString> address;
-    for (const QString& key : kLocalAddressKeys)
+    for (const QString& key : localAddressKeys())
         if (info.contains(key))
             address.insert(key, info.value(key).toString());
     return address;
@@ -190,7 +199,7 @@ void MainWindow::updateAddressInE911ChangeHandler()
     prodInfo(QStringLiteral("krwE911ChangeHandler - Fetching from local address"));
     const QHash<QString, QString> address = localE911Address();
     // The user's home address stays out of the log: the keys show what was handed over.
-    for (const QString& key : kLocalAddressKeys)
+    for (const QString& key : localAddressKeys())
         if (address.contains(key))
             prodInfo(QStringLiteral("krwE911ChangeHandler - Address key: ") + key);
     krwE911ChangeHandler::getInstance()->updateE911Address(
