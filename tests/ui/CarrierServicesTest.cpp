@@ -236,8 +236,9 @@ TEST_F(CarrierServices, AddressRepliesMoveTheStatusAndReportErrorsOnce)
         EXPECT_EQ(recorder.statuses, c.statuses) << c.name;
         EXPECT_EQ(recorder.errors, c.errors) << c.name;
         EXPECT_EQ(int(carrier.window->e911AddressStatus()), c.finalStatus) << c.name;
-        if (recorder.statuses.size() == c.statuses.size() && !c.statuses.isEmpty())
+        if (recorder.statuses.size() == c.statuses.size() && !c.statuses.isEmpty()) {
             EXPECT_EQ(carrier.window->rootObject()->property("shownStatus").toInt(), c.statuses.last()) << c.name;
+        }
     }
 }
 
