@@ -23,6 +23,7 @@ class IContact : public QObject, public Actions::Source
 {
     Q_OBJECT
     Q_PROPERTY(QString name READ getDisplayName NOTIFY changed)
+    Q_PROPERTY(QObject* presence READ presenceObject CONSTANT)
     Q_PROPERTY(QString jid READ getAddress NOTIFY changed)
     Q_PROPERTY(bool isOwnContact READ isOwnContact CONSTANT)
     Q_PROPERTY(QString defaultPhoneNumber READ defaultPhoneNumber NOTIFY changed)
@@ -114,6 +115,7 @@ public:
     virtual void acceptPresenceRequest() = 0;
     // The contact's presence (state, note, picture); null when the core keeps none for it.
     virtual Presence::PresenceData* getPresence() const { return nullptr; }
+    QObject* presenceObject() const;
 
 signals:
     void changed();

@@ -33,6 +33,9 @@
 #include "ui/pc/Utils/Menu/ItemType.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
 #include "ui/pc/Utils/Menu/MenuModel.h"
+#include "ui/pc/Utils/MenuBar/ActionId.h"
+#include "ui/pc/Utils/MenuBar/MenuId.h"
+#include "ui/pc/Utils/MenuBar/TextId.h"
 #include "ui/pc/Utils/MenuBar/WindowContext.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
 #include "ui/pc/Utils/Settings/SettingsItem.h"
@@ -160,9 +163,9 @@ const Row kUncreatable[] = {
     {"ChatType", uncreatable<Ulm::Controllers::ChatType>},
     {"MenuBarHandler", nullptr},
     {"WindowContext", uncreatable<Utils::MenuBar::WindowContext>},
-    {"MenuBarMenuId", nullptr},
-    {"MenuBarActionId", nullptr},
-    {"MenuBarTextId", nullptr},
+    {"MenuBarMenuId", uncreatable<Utils::MenuBar::MenuId>},
+    {"MenuBarActionId", uncreatable<Utils::MenuBar::ActionId>},
+    {"MenuBarTextId", uncreatable<Utils::MenuBar::TextId>},
     {"MenuItem", uncreatable<Utils::Menu::MenuItem>},
     {"MenuModel", uncreatable<Utils::Menu::MenuModel>},
     {"ItemType", uncreatable<Utils::Menu::ItemType>},

@@ -6,7 +6,7 @@ Rectangle {
     id: dialog
     objectName: "tesselDialog"
 
-    property int tag: 0
+    property var tag: 0
     property var caller: null
     property string title: ""
     property string text: ""
