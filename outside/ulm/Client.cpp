@@ -8,6 +8,8 @@
 #include "outside/ulm/Simulator.h"
 
 #include <QAction>
+#include <QJsonObject>
+#include <QSet>
 #include <QTimer>
 
 #include "outside/ulm/Models/PresenceRequestsModel.h"
@@ -195,6 +197,80 @@ void Client::runStep(const QString& step)
 
 namespace Ulm {
 
+void Client::sendRetrieve911AddressRequest()
+{
+    ++m_E911AddressRequests;
+    const E911Answer answer = m_RetrievalAnswers.isEmpty() ? E911Answer() : m_RetrievalAnswers.takeFirst();
+    const QHash<QString, QString> address = m_RegisteredAddress;
+    QTimer::singleShot(0, this, [this, answer, address] {
+        if (answer.failed)
+            emit handleE911AddressError(KrwNetwork::Enums::RetrieveE911Address, answer.errorCode, answer.statusCode);
+        else
+            emit showE911AddressToUpdate(address);
+    });
+}
+
+void Client::sendUpdateAddressRequest(QString deviceName, QString streetNumber, QString streetName, QString location,
+                                      QString city, QString state, QString zip, bool partialValidation)
+{
+    m_UpdateAddressRequests << QStringList{deviceName, streetNumber, streetName, location, city, state, zip,
+                                           partialValidation ? QStringLiteral("partial") : QStringLiteral("full")};
+    const bool scripted = !m_UpdateAnswers911.isEmpty();
+    const E911Answer answer = scripted ? m_UpdateAnswers911.takeFirst() : E911Answer();
+    if (!answer.failed && answer.errCode == 0)
+        m_RegisteredAddress = {{QStringLiteral("houseNumber"), streetNumber}, {QStringLiteral("road"), streetName},
+                               {QStringLiteral("location"), location},   {QStringLiteral("city"), city},
+                               {QStringLiteral("state"), state},         {QStringLiteral("zip"), zip}};
+    QTimer::singleShot(0, this, [this, answer] {
+        const auto type = static_cast<KrwNetwork::Enums::KrwRequestType>(answer.requestType);
+        if (answer.failed)
+            emit handleE911AddressError(type, answer.errorCode, answer.statusCode);
+        else
+            emit handleE911AddressResponse(type, answer.errCode, answer.alternatives);
+    });
+}
+
+void Client::sendGetDeviceListRequest()
+{
+    ++m_DeviceListRequests;
+    const QStringList failure = m_DeviceListFailures.isEmpty() ? QStringList() : m_DeviceListFailures.takeFirst();
+    QTimer::singleShot(0, this, [this, failure] {
+        if (failure.isEmpty())
+            emit krwDeviceListResponse(m_Devices);
+        else
+            emit getDeviceListRequestFailed(failure.value(0), failure.value(1));
+    });
+}
+
+void Client::deactivateDevices(QJsonArray devices)
+{
+    m_DeactivationRequests << devices;
+    const QStringList failure = m_DeactivationFailures.isEmpty() ? QStringList() : m_DeactivationFailures.takeFirst();
+    bool thisDevice = false;
+    if (failure.isEmpty()) {
+        QSet<QString> gone;
+        for (const QJsonValue& device : devices)
+            gone.insert(device.toObject().value(QStringLiteral("PRID")).toString());
+        QJsonArray kept;
+        for (const QJsonValue& device : m_Devices) {
+            const QString prid = device.toObject().value(QStringLiteral("PRID")).toString();
+            if (!gone.contains(prid))
+                kept << device;
+            else if (!prid.isEmpty() && prid == Setting::Settings::getKrwPrId())
+                thisDevice = true;
+        }
+        m_Devices = kept;
+    }
+    QTimer::singleShot(0, this, [this, failure, thisDevice] {
+        if (!failure.isEmpty())
+            emit deactivateDevicesRequestFailed(failure.value(0), failure.value(1));
+        else if (thisDevice)
+            emit thisDeviceDeactivated();
+        else
+            emit deactivateDevicesRequestSuccess();
+    });
+}
+
 void Client::maybeQuit()
 {
     ++m_MaybeQuitCount;
@@ -214,6 +290,8 @@ void Client::onActivated()
     Setting::Settings::setKrwE911Status(QStringLiteral("provisioned"));
     Setting::Settings::setKrwDeviceNameChangeStatus(true);
     Setting::Settings::setKrwUserInfo(QStringLiteral("firstName"), QStringLiteral("Ada"));
+    Setting::Settings::setKrwUserDeviceName(m_LoginHandler->getPassword());
+    Setting::Settings::setKrwUserPassword(QStringLiteral("credential-1"));
     auto config = std::make_unique<Configuration::Config>();
     config->setValue(0, scenario.settingsOnly);
     if (!scenario.disclosureMode.isEmpty())

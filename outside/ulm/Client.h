@@ -1,12 +1,16 @@
 #pragma once
 
 #include "outside/ulm/Configuration/Config.h"
+#include "outside/ulm/KrwNetwork/Enums.h"
 #include "outside/ulm/LoginHandler.h"
 #include "outside/ulm/NetworkProxy/ProxyInitializer.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Utils/NativeEventObserver.h"
 
 #include <QAction>
+#include <QHash>
+#include <QJsonArray>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -53,6 +57,18 @@ public:
     int disclaimerAnswers(bool accepted) const { return accepted ? m_DisclaimersAccepted : m_DisclaimersRejected; }
     QStringList updateAnswers() const { return m_UpdateAnswers; }
     int e911AddressRequests() const { return m_E911AddressRequests; }
+    // Each address update as sent: device name, street number, street name, location, city,
+    // state, zip and "partial" or "full" validation.
+    QList<QStringList> updateAddressRequests() const { return m_UpdateAddressRequests; }
+    int deviceListRequests() const { return m_DeviceListRequests; }
+    QList<QJsonArray> deactivationRequests() const { return m_DeactivationRequests; }
+
+    // Requests to the carrier's address and device services. Each is answered on a later turn of
+    // the event loop, as the carrier's servers would.
+    void sendUpdateAddressRequest(QString deviceName, QString streetNumber, QString streetName, QString location,
+                                  QString city, QString state, QString zip, bool partialValidation);
+    void sendGetDeviceListRequest();
+    void deactivateDevices(QJsonArray devices);
 
     // Control surface.
     static void setInitializeResult(bool succeeds);
@@ -62,6 +78,36 @@ public:
     Sessions::SessionManagerBase* openSession(const Sessions::SessionParts& parts, bool settingsOnly = false);
     void closeSession();
     void setConfig(std::unique_ptr<Configuration::Config> config);
+    // The carrier's address service: the registered address a retrieval answers with (keys
+    // "houseNumber", "road", "location", "city", "state", "zip"), and scripted answers used
+    // once each, in order, before the default (a retrieval answers the address; an update is
+    // accepted with code 0 and becomes the registered address).
+    struct E911Answer {
+        bool failed = false; // the request failed: handleE911AddressError
+        int requestType = KrwNetwork::Enums::UpdateE911Address;
+        int errCode = 0;
+        QList<QHash<QString, QString>> alternatives;
+        QString errorCode;
+        QString statusCode;
+    };
+    void setRegisteredE911Address(const QHash<QString, QString>& address) { m_RegisteredAddress = address; }
+    QHash<QString, QString> registeredE911Address() const { return m_RegisteredAddress; }
+    void scriptE911Retrieval(const E911Answer& answer) { m_RetrievalAnswers << answer; }
+    void scriptE911Update(const E911Answer& answer) { m_UpdateAnswers911 << answer; }
+    // The carrier's device service: the registered devices (objects with "DevId", "DevName",
+    // "PRID", "AssignmentTs"), and one-off failures of the next list or deactivation request. A
+    // deactivation removes the devices whose PRID it names; when one is this device (the stored
+    // PRID) the answer is thisDeviceDeactivated, else deactivateDevicesRequestSuccess.
+    void setRegisteredDevices(const QJsonArray& devices) { m_Devices = devices; }
+    QJsonArray registeredDevices() const { return m_Devices; }
+    void scriptDeviceListFailure(const QString& errorCode, const QString& statusCode)
+    {
+        m_DeviceListFailures << QStringList{errorCode, statusCode};
+    }
+    void scriptDeactivationFailure(const QString& errorCode, const QString& statusCode)
+    {
+        m_DeactivationFailures << QStringList{errorCode, statusCode};
+    }
 
 signals:
     void sessionOpened(Ulm::Sessions::SessionManagerBase& session);
@@ -75,7 +121,15 @@ signals:
     void closeApplication();
     void showDisclaimerDialog();
     void showConfigureUpdateDialog();
+    // Answers of the emergency-address requests: the registered address, the answer to an
+    // update (0 accepted, 13025 not valid with alternatives, else refused) and failures.
+    void showE911AddressToUpdate(QHash<QString, QString> address);
+    void handleE911AddressResponse(Ulm::KrwNetwork::Enums::KrwRequestType reqType, int errCode,
+                                   QList<QHash<QString, QString>> address);
+    void handleE911AddressError(Ulm::KrwNetwork::Enums::KrwRequestType reqType, QString errorCode,
+                                QString statusCode);
     // Answers of the device requests.
+    void krwDeviceListResponse(QJsonArray prids);
     void getDeviceListRequestFailed(QString errorCode, QString statusCode);
     void deactivateDevicesRequestFailed(QString errorCode, QString statusCode);
     void deactivateDevicesRequestSuccess();
@@ -88,7 +142,7 @@ signals:
 
 public slots:
     // Asks the carrier for the emergency address of the device.
-    void sendRetrieve911AddressRequest() { ++m_E911AddressRequests; }
+    void sendRetrieve911AddressRequest();
     void basicLoggingEnabled(bool enabled);
     void advancedLoggingEnabled(bool enabled);
     void clearLogs();
@@ -105,6 +159,15 @@ public slots:
 
 private:
     int m_E911AddressRequests = 0;
+    QList<QStringList> m_UpdateAddressRequests;
+    int m_DeviceListRequests = 0;
+    QList<QJsonArray> m_DeactivationRequests;
+    QHash<QString, QString> m_RegisteredAddress;
+    QList<E911Answer> m_RetrievalAnswers;
+    QList<E911Answer> m_UpdateAnswers911;
+    QJsonArray m_Devices;
+    QList<QStringList> m_DeviceListFailures;
+    QList<QStringList> m_DeactivationFailures;
     // The device is activated: the configuration of the scenario is provisioned and the session
     // opens, after the E911 disclosure when the scenario asks for it.
     void onActivated();

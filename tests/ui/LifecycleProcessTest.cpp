@@ -216,6 +216,14 @@ QString carrierValue(const fs::path& home, const char* key)
     return settings.value(QLatin1String(key)).toString();
 }
 
+// A value of the user information, which the core keeps as application setting 108.
+QString userInfoValue(const fs::path& home, const char* key)
+{
+    const fs::path ini = home / ".local/share/korvel/tessel/application_setting.ini";
+    QSettings settings(QString::fromStdString(ini.string()), QSettings::IniFormat);
+    return settings.value(QStringLiteral("application/108")).toHash().value(QLatin1String(key)).toString();
+}
+
 TEST(LifecycleProcess, QuitKeepsTheCarrierUserDataAndSignOutClearsIt)
 {
     TestSupport::TempDir home("tessel-carrier-data");
@@ -227,7 +235,7 @@ TEST(LifecycleProcess, QuitKeepsTheCarrierUserDataAndSignOutClearsIt)
     }
     EXPECT_EQ(carrierValue(home.path(), "krw/AspToken"), "asp-token-1");
     EXPECT_EQ(carrierValue(home.path(), "krw/UlmMEToken"), "me-token-1");
-    EXPECT_EQ(carrierValue(home.path(), "krwUserInfo/firstName"), "Ada");
+    EXPECT_EQ(userInfoValue(home.path(), "firstName"), "Ada");
 
     // The next start in the same home signs out, then quits at the sign-in window.
     {
@@ -242,7 +250,7 @@ TEST(LifecycleProcess, QuitKeepsTheCarrierUserDataAndSignOutClearsIt)
                             "krw/E911Status"})
         EXPECT_EQ(carrierValue(home.path(), key), "") << key;
     EXPECT_EQ(carrierValue(home.path(), "krw/DeviceNameChangeStatus"), "false");
-    EXPECT_EQ(carrierValue(home.path(), "krwUserInfo/firstName"), "");
+    EXPECT_EQ(userInfoValue(home.path(), "firstName"), "");
 }
 
 } // namespace

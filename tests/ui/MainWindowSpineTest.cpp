@@ -561,8 +561,9 @@ TEST_F(MainWindowSpine, SignalsReachTheirMembers)
     }
 
     // Requests of the window reach the client, the login handler, the window manager and the timeline.
+    const int retrievals = spine.client->e911AddressRequests();
     emit window.sendRetrieve911AddressRequest();
-    EXPECT_EQ(spine.client->e911AddressRequests(), 1);
+    EXPECT_EQ(spine.client->e911AddressRequests(), retrievals + 1);
     emit window.deviceNameChanged(true);
     EXPECT_EQ(spine.client->getLoginHandler()->tokenRenewals(), QList<bool>{true});
     emit window.checkVoiceMails();

@@ -36,7 +36,12 @@ public:
     bool markAllMessagesReadForConversation(const QString& conversationId);
     bool markMessageAsRead(const QString& messageId);
     QStringList markedRead() const { return m_MarkedRead; }
-    void resetMessageData() { m_Attachments.clear(); }
+    // Drops the messaging data kept on this computer (noted in calls()).
+    void resetMessageData()
+    {
+        m_Attachments.clear();
+        m_Calls << QStringLiteral("resetMessageData");
+    }
 
     // Control surface.
     void addAttachment(const KorvelMessaging::Data::KrAttachment& attachment, const QByteArray& content);

@@ -36,6 +36,9 @@ public:
         ++m_GreetingSyncs;
         emit synchronizeRequested(QStringLiteral("greetings"));
     }
+    // Drops the voicemails and greetings kept on this computer (counted).
+    void resetVVMData() { ++m_Resets; }
+    int resets() const { return m_Resets; }
     int voicemailSyncs() const { return m_VoicemailSyncs; }
     int greetingSyncs() const { return m_GreetingSyncs; }
 
@@ -45,6 +48,7 @@ signals:
 private:
     int m_VoicemailSyncs = 0;
     int m_GreetingSyncs = 0;
+    int m_Resets = 0;
 };
 
 } // namespace Communications

@@ -20,11 +20,35 @@ namespace Contacts {
 // The own contact: the user's entry, with the meeting-platform settings.
 class OwnContact : public Contact {
     Q_OBJECT
+    Q_PROPERTY(QString nameCompany READ nameCompany NOTIFY changed)
+    Q_PROPERTY(QString namePosition READ namePosition NOTIFY changed)
 public:
     using Contact::Contact;
+
+    // The user's profile as the own contact shows it.
+    QString namePrefix() const { return m_Prefix; }
+    QString nameSuffix() const { return m_Suffix; }
+    QString middleName() const { return m_Middle; }
+    QString nameCompany() const { return m_Company; }
+    QString namePosition() const { return m_Position; }
+    void setNamePrefix(const QString& value) { m_Prefix = value; emit changed(); }
+    void setNameSuffix(const QString& value) { m_Suffix = value; emit changed(); }
+    void setFirstName(const QString& value) { setNames(value, getNickName(), getLastName(), getDisplayName()); emit changed(); }
+    void setMiddleName(const QString& value) { m_Middle = value; emit changed(); }
+    void setLastName(const QString& value) { setNames(getFirstName(), getNickName(), value, getDisplayName()); emit changed(); }
+    void setNameCompany(const QString& value) { m_Company = value; emit changed(); }
+    void setNamePosition(const QString& value) { m_Position = value; emit changed(); }
+
 signals:
     void useConferoMeetingPlatformChanged();
     void conferoMyPersonalRoomUrlChanged();
+
+private:
+    QString m_Prefix;
+    QString m_Suffix;
+    QString m_Middle;
+    QString m_Company;
+    QString m_Position;
 };
 
 // The core's contact store of one session. The stand-in keeps contacts and groups in memory and

@@ -16,10 +16,11 @@ public:
         ActivateDevice = 2,
         FetchConfiguration = 3,
         FetchLoginToken = 4,
-        UpdateProfile = 5,
-        UpdateEmergencyAddress = 6,
-        DeactivateDevice = 7,
-        Troubleshooting = 8,
+        DeactivateDevices = 5,
+        GetDeviceList = 6,
+        Troubleshooting = 7,
+        RetrieveE911Address = 8,
+        UpdateE911Address = 10, // the user's profile together with the emergency address
     };
     Q_ENUM(KrwRequestType)
 };

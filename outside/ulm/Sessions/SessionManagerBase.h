@@ -20,6 +20,7 @@
 #include "outside/ulm/Sessions/SessionModel.h"
 #include "outside/ulm/Sessions/SubSession.h"
 #include "outside/ulm/Sessions/TundraSipSession.h"
+#include "outside/ulm/Utils/NetworkInterfaceMonitor.h"
 #include "outside/ulm/Utils/UserSettingChangeHelper.h"
 
 #include <QObject>
@@ -88,6 +89,8 @@ public:
     Controllers::CommsSessionController* commsSessionController() const { return m_CommsSessionController; }
     Controllers::CallSettingsHandler* getCallSettingsHandler() const { return m_CallSettingsHandler; }
     Utils::VoiceMailNumberHelper* getVoiceMailNumberHelper() const { return m_VoiceMailNumberHelper; }
+    // The network the computer is on (Wi-Fi or not, access point, IP address).
+    Utils::NetworkInterfaceMonitor* getNetworkInterfaceMonitor() { return &m_NetworkInterfaceMonitor; }
     Controllers::Search::SearchController* searchController() const { return m_SearchController; }
     Controllers::OutlookCalendar* outlookCalendarController() const { return m_OutlookCalendar; }
 
@@ -212,6 +215,7 @@ private:
     Controllers::CommsSessionController* m_CommsSessionController = nullptr;
     Controllers::CallSettingsHandler* m_CallSettingsHandler = nullptr;
     Utils::VoiceMailNumberHelper* m_VoiceMailNumberHelper = nullptr;
+    Utils::NetworkInterfaceMonitor m_NetworkInterfaceMonitor;
     Controllers::Search::SearchController* m_SearchController = nullptr;
     Controllers::OutlookCalendar* m_OutlookCalendar = nullptr;
     Services::ShortcutDialController* m_ShortcutDialController = nullptr;

@@ -130,19 +130,37 @@ QVariant Settings::krwValue(const QString& name)
     return applicationSettings().namedValue(QStringLiteral("krw/") + name);
 }
 
-void Settings::setKrwUserInfo(const QString& key, const QString& value)
+namespace {
+const int kUserInfoKey = 108;
+bool renewToken = false;
+} // namespace
+
+QString Settings::getKrwUserDeviceName() { return krwValue(QStringLiteral("UserDeviceName")).toString(); }
+void Settings::setKrwUserDeviceName(const QString& value) { setKrw("UserDeviceName", value); }
+QString Settings::getKrwPrId() { return krwValue(QStringLiteral("PrId")).toString(); }
+void Settings::setKrwUserNamePrefix(const QString& value) { setKrw("UserNamePrefix", value); }
+void Settings::setKrwUserNameSuffix(const QString& value) { setKrw("UserNameSuffix", value); }
+void Settings::setKrwUserFirstName(const QString& value) { setKrw("UserFirstName", value); }
+void Settings::setKrwUserMiddleName(const QString& value) { setKrw("UserMiddleName", value); }
+void Settings::setKrwUserLastName(const QString& value) { setKrw("UserLastName", value); }
+bool Settings::shouldRenewKrwUlmMEToken() { return renewToken; }
+void Settings::setShouldRenewKrwUlmMEToken(bool renew) { renewToken = renew; }
+
+QHash<QString, QVariant> Settings::getKrwUserInfoHash()
 {
-    applicationSettings().setNamedValue(QStringLiteral("krwUserInfo/") + key, value);
+    return applicationSettings().value(kUserInfoKey).toHash();
 }
 
-QHash<QString, QVariant> Settings::krwUserInfoHash()
+void Settings::setKrwUserInfo(const QString& key, const QString& value)
 {
-    return applicationSettings().namedGroup(QStringLiteral("krwUserInfo"));
+    QHash<QString, QVariant> info = getKrwUserInfoHash();
+    info.insert(key, value);
+    applicationSettings().setValue(kUserInfoKey, info);
 }
 
 void Settings::clearKrwUserInfoHash()
 {
-    applicationSettings().removeNamedGroup(QStringLiteral("krwUserInfo"));
+    applicationSettings().remove(kUserInfoKey);
 }
 
 void Settings::setPath(int kind, const QString& path)
@@ -254,6 +272,7 @@ ApplicationSettings& Settings::applicationSettings()
 void Settings::reset()
 {
     state() = State();
+    renewToken = false;
     applicationSettings().setFile(QString());
     applicationSettings().clear();
     proxySettings().setFile(QString());

@@ -101,9 +101,24 @@ public:
     static void setKrwUserPosition(const QString& value);
     // One of the values above by its name ("AspToken", "UlmMEToken", ...).
     static QVariant krwValue(const QString& name);
-    // The carrier's user-information hash (profile and emergency address).
+    // The stored softphone name of this device, and this device's PRID (its id with the carrier).
+    static QString getKrwUserDeviceName();
+    static void setKrwUserDeviceName(const QString& value);
+    static QString getKrwPrId();
+    // The user's name parts, kept beside the user name.
+    static void setKrwUserNamePrefix(const QString& value);
+    static void setKrwUserNameSuffix(const QString& value);
+    static void setKrwUserFirstName(const QString& value);
+    static void setKrwUserMiddleName(const QString& value);
+    static void setKrwUserLastName(const QString& value);
+    // Whether a changed device name needs a new login token; set by a test or the demo.
+    static bool shouldRenewKrwUlmMEToken();
+    static void setShouldRenewKrwUlmMEToken(bool renew);
+    // The carrier's user-information hash (profile and emergency address), kept as application
+    // setting 108.
+    static QHash<QString, QVariant> getKrwUserInfoHash();
     static void setKrwUserInfo(const QString& key, const QString& value);
-    static QHash<QString, QVariant> krwUserInfoHash();
+    static QHash<QString, QVariant> krwUserInfoHash() { return getKrwUserInfoHash(); }
     static void clearKrwUserInfoHash();
 
     // The carrier's help and forgot-password pages; empty when the carrier has none.

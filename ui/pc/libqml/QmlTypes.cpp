@@ -28,6 +28,7 @@
 #include "ui/pc/Models/LeftPaneButtonsModel.h"
 #include "ui/pc/Models/TabbedCommunicationsModel.h"
 #include "ui/pc/Providers/MenuActionId.h"
+#include "ui/pc/Utils/Settings/GeneralPageHandler.h"
 #include "ui/pc/Utils/Settings/SettingsPage.h"
 #include "ui/pc/Utils/Menu/ItemType.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
@@ -124,7 +125,7 @@ const Row kCreatable[] = {
 };
 
 const Row kUncreatable[] = {
-    {"E911AddressStatus", nullptr},
+    {"E911AddressStatus", uncreatable<Utils::Settings::GeneralPageHandler>},
     {"CommsNotification", uncreatable<CommunicationNotification>},
     {"CommunicationsWindowMenuActions", nullptr},
     {"Call", uncreatable<Ulm::MediaEngine::CallBasePtr>},

@@ -179,6 +179,8 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
         ULM_CONNECT(this, &MainWindow::sendRetrieve911AddressRequest, m_Client, &Ulm::Client::sendRetrieve911AddressRequest);
     else
         ::Ulm::nullReceiver("(m_Client)");
+    // The first retrieval reports no error to the user (see retrieveE911Address).
+    retrieveE911Address(true);
 
     m_SingleClickAllowed = configBool(SingleClickAllowed);
 
@@ -767,11 +769,6 @@ void MainWindow::onVoiceMessageCountChanged(int count)
     emit m_BadgeHandler->badgeCountChanged();
 }
 
-void MainWindow::onNewNetworkIdFoundChanged()
-{
-    m_Calls << QStringLiteral("newNetworkIdFound");
-}
-
 void MainWindow::importTesselContacts()
 {
     m_Calls << QStringLiteral("importTesselContacts");
@@ -785,24 +782,6 @@ void MainWindow::desktopResized(int)
 void MainWindow::desktopScreenCountChanged(int)
 {
     emit screenInfoChanged();
-}
-
-void MainWindow::deactivateDevicesRequestFailed(QString errorCode, QString statusCode)
-{
-    m_Calls << QStringLiteral("deactivateDevicesRequestFailed ") + errorCode + QLatin1Char(' ') + statusCode;
-}
-
-void MainWindow::deactivateDevicesRequestSuccess()
-{
-    m_Calls << QStringLiteral("deactivateDevicesRequestSuccess");
-    emit deviceListChanged();
-}
-
-void MainWindow::thisDeviceDeactivated()
-{
-    m_Calls << QStringLiteral("thisDeviceDeactivated");
-    emit deviceListChanged();
-    emit startLogoutForDeviceDeactivation();
 }
 
 void MainWindow::updateDarkMode()
@@ -1094,11 +1073,6 @@ void MainWindow::reconnectionStateChanged(int)
     emit networkStatusChanged();
 }
 
-void MainWindow::onNewNetworkIdFound()
-{
-    note(QStringLiteral("onNewNetworkIdFound"));
-}
-
 void MainWindow::handleVoicemailDeleteKeyAction(int key)
 {
     if (key == Qt::Key_Delete)
@@ -1198,10 +1172,6 @@ void MainWindow::triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Ty
     note(QStringLiteral("triggerNextCallForwarding %1 %2").arg(int(type)).arg(active));
 }
 void MainWindow::callForwardingFailed() { note(QStringLiteral("callForwardingFailed")); }
-void MainWindow::activeSettingsPageTypeChanged(Utils::Settings::SettingsPageType::Value pageType)
-{
-    note(QStringLiteral("activeSettingsPageTypeChanged %1").arg(static_cast<int>(pageType)));
-}
 void MainWindow::handleChatChangedActivityToDisableMinimize(QString jid)
 {
     note(QStringLiteral("handleChatChangedActivityToDisableMinimize ") + jid);

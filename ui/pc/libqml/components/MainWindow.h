@@ -10,6 +10,7 @@
 #include "outside/ulm/KrwDialog.h"
 #include "outside/ulm/KrwNetwork/Enums.h"
 #include "outside/ulm/Services/CallSettingsObject.h"
+#include "ui/pc/Utils/Settings/GeneralPageHandler.h"
 #include "ui/pc/Utils/Settings/SettingsEnums.h"
 #include "outside/ulm/Sessions/SubSession.h"
 #include "outside/ulm/Contacts/IContact.h"
@@ -19,6 +20,7 @@
 #include "ui/pc/libqml/window/Window.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
@@ -168,6 +170,21 @@ class MainWindow : public Window {
                    chatHistorySelectionChanged)
     // Flips whenever a chat with several numbers is asked for; the page shows its progress then.
     Q_PROPERTY(bool showChatProgressBar READ showChatProgressBar NOTIFY showChatProgressBarChanged)
+    // The emergency address and the user's profile.
+    Q_PROPERTY(Utils::Settings::GeneralPageHandler::E911AddressStatus e911AddressStatus READ e911AddressStatus NOTIFY
+                   e911AddressStatusChanged)
+    Q_PROPERTY(QString houseNumber READ houseNumber NOTIFY e911AddressStatusChanged)
+    Q_PROPERTY(QString streetName READ streetName NOTIFY e911AddressStatusChanged)
+    Q_PROPERTY(QString location READ location NOTIFY e911AddressStatusChanged)
+    Q_PROPERTY(QString city READ city NOTIFY e911AddressStatusChanged)
+    Q_PROPERTY(QString state READ state NOTIFY e911AddressStatusChanged)
+    Q_PROPERTY(QString zip READ zip NOTIFY e911AddressStatusChanged)
+    Q_PROPERTY(QString loggedInUserPhoneNumber READ loggedInUserPhoneNumber)
+    Q_PROPERTY(QString loggedInUserDeviceName READ loggedInUserDeviceName)
+    // The devices registered for the user's line, and whether a request about them is under way.
+    Q_PROPERTY(QVariantList registeredDevicesList READ registeredDevicesList NOTIFY registeredDevicesListChanged)
+    Q_PROPERTY(bool isFetchingRegisteredDevices READ isFetchingRegisteredDevices NOTIFY
+                   fetchingRegisteredDevicesChanged)
     // Support tools: the troubleshooting period, the audio test and the audio levels.
     Q_PROPERTY(bool showContinueTroubleShooting READ showContinueTroubleShooting NOTIFY
                    showContinueTroubleShootingChanged)
@@ -527,6 +544,38 @@ public:
     }
     Ulm::Contacts::IContact* dialpadContact() const { return m_DialpadContact.data(); }
 
+    // The emergency address and the user's profile: retrieval, update, the address picker's
+    // suggestions and the network the address was confirmed for.
+    Utils::Settings::GeneralPageHandler::E911AddressStatus e911AddressStatus() const { return m_E911AddressStatus; }
+    QString houseNumber() const { return m_E911Address.value(QStringLiteral("houseNumber")); }
+    QString streetName() const { return m_E911Address.value(QStringLiteral("road")); }
+    QString location() const { return m_E911Address.value(QStringLiteral("location")); }
+    QString city() const { return m_E911Address.value(QStringLiteral("city")); }
+    QString state() const { return m_E911Address.value(QStringLiteral("state")); }
+    QString zip() const { return m_E911Address.value(QStringLiteral("zip")); }
+    QHash<QString, QString> e911Address() const { return m_E911Address; }
+    QString loggedInUserPhoneNumber() const;
+    QString loggedInUserDeviceName() const;
+    Q_INVOKABLE void fetchE911Address();
+    Q_INVOKABLE void updateUserProfile(QString displayName, QString namePrefix, QString nameSuffix, QString firstName,
+                                       QString middleName, QString lastName, QString company, QString position,
+                                       QString deviceName, QString streetNumber, QString streetName,
+                                       QString location, QString city, QString state, QString zip,
+                                       bool partialValidation);
+    Q_INVOKABLE QVariant getSuggestedAddress();
+    Q_INVOKABLE void activateE911AddressSection();
+    Q_INVOKABLE void saveNetworkDetails();
+    // The registered devices: one map per device ("DevId", "DevName", "PRID", "deactivateAll"
+    // false, "isThisDevice"), then the "De-Activate All" row.
+    QVariantList registeredDevicesList() const { return m_RegisteredDevicesList; }
+    bool isFetchingRegisteredDevices() const { return m_IsFetchingRegisteredDevices; }
+    Q_INVOKABLE void showRegisteredDevicesList();
+    // Removes the device of the row, or every device for the last row; other rows are ignored.
+    Q_INVOKABLE void deactivateDevices(int index);
+    // The same, only while the row still shows the device of the PRID (the list may have been
+    // replaced since the user chose the row); the last row takes an empty PRID.
+    Q_INVOKABLE void deactivateDevices(int index, QString prid);
+
 signals:
     void showContinueTroubleShootingChanged();
     void testCallStatusChanged();
@@ -572,7 +621,13 @@ signals:
     void canShowOnHoldInfoChanged();
     void blfSupportedStatusChanged();
     void newNetworkIdFoundChanged();
-    void deviceListChanged();
+    void registeredDevicesListChanged();
+    void fetchingRegisteredDevicesChanged();
+    void e911AddressStatusChanged();
+    // The user chose to change the emergency address for a new network: the profile view edits
+    // it, and the profile editor fetches the address and scrolls to it.
+    void shouldEditE911AdressChanged();
+    void showE911Section();
     // Requests to the timeline.
     void callLogFilterChanged(Ulm::Data::Comms::CallLogDirection direction);
     void voicemailTypeFilterChanged(Ulm::Data::Comms::VisualVoicemailType type);
@@ -665,6 +720,15 @@ public slots:
     void showOfflineContactsTriggered(bool show);
     void desktopResized(int screen);
     void desktopScreenCountChanged(int count);
+    // Answers of the emergency-address requests.
+    void showE911AddressToUpdate(QHash<QString, QString> address);
+    void handleE911AddressResponse(Ulm::KrwNetwork::Enums::KrwRequestType reqType, int errCode,
+                                   QList<QHash<QString, QString>> address);
+    void handleE911AddressError(Ulm::KrwNetwork::Enums::KrwRequestType reqType, QString errorCode,
+                                QString statusCode);
+    // Answers of the device list.
+    void krwDeviceListResponse(QJsonArray prids);
+    void getDeviceListRequestFailed(QString errorCode, QString statusCode);
     // Answers of the device deactivation.
     void deactivateDevicesRequestFailed(QString errorCode, QString statusCode);
     void deactivateDevicesRequestSuccess();
@@ -754,6 +818,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The emergency address: the retrieval (its error reported or not), the address the change
+    // handler checks against, the user information kept as application setting 108.
+    void retrieveE911Address(bool withoutErrorHandling);
+    void updateAddressInE911ChangeHandler();
+    void saveAddressToUserInfo(const QHash<QString, QString>& address);
+    QHash<QString, QString> localE911Address() const;
+    void setE911AddressStatus(Utils::Settings::GeneralPageHandler::E911AddressStatus status, bool announce = true);
+    void sendDeactivation(const QJsonArray& devices);
+    // The user's answer to the confirmation of the emergency address on a new network.
+    void confirmEmergencyAddressAnswered(bool accepted);
     // Sets one context property of activate() and notes its name.
     void setActivationProperty(const char* name, QObject* value);
     // Invokes a function of the root QML object by name; a failure is logged with the call's text.
@@ -940,6 +1014,17 @@ private:
     int m_markHistorySelectionIndex = -1;
     QPointer<QObject> m_TimeEntrySource;
     QHash<QString, Ulm::Contacts::ContactPtr> m_TemporaryChatContacts;
+
+    QHash<QString, QString> m_E911Address;
+    Utils::Settings::GeneralPageHandler::E911AddressStatus m_E911AddressStatus =
+        Utils::Settings::GeneralPageHandler::E911_None;
+    QList<QHash<QString, QString>> m_SuggestedAddresses;
+    // The profile of the last update sent, applied when the server accepts it.
+    QHash<QString, QString> m_SentProfile;
+    QVariantList m_RegisteredDevicesList;
+    // The device records as the server sent them, one per device row.
+    QJsonArray m_RegisteredDeviceRecords;
+    bool m_IsFetchingRegisteredDevices = false;
 };
 
 } // namespace QML

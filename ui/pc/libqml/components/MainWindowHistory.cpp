@@ -130,6 +130,8 @@ void MainWindow::confirmCallback(int tag)
         }
         if (tag == Ulm::KrwDialog::ParkedCallAllLinesBusy && m_PendingDialogTag == 22)
             m_PendingDialogTag = 0;
+        if (tag == Ulm::KrwDialog::ConfirmEmergencyAddress)
+            confirmEmergencyAddressAnswered(true);
         break;
     }
     showNextQueuedNotice();
@@ -143,6 +145,8 @@ void MainWindow::cancelCallback(int tag)
         m_OpenDialogs.removeAt(i);
         if (tag == Ulm::KrwDialog::ParkedCallAllLinesBusy && m_PendingDialogTag == 22)
             m_PendingDialogTag = 0;
+        if (tag == Ulm::KrwDialog::ConfirmEmergencyAddress)
+            confirmEmergencyAddressAnswered(false);
         break;
     }
     showNextQueuedNotice();

@@ -33,7 +33,20 @@ Rectangle {
         dialog.destroy()
     }
 
-    MouseArea { anchors.fill: parent }
+    // A tap on the dimmed background presses the only button of a one-button dialog; with two
+    // buttons it does nothing.
+    MouseArea {
+        objectName: "tesselDialogBackground"
+        anchors.fill: parent
+        onClicked: {
+            var confirmShown = dialog.confirmButtonText !== ""
+            var cancelShown = dialog.cancelButtonText !== ""
+            if (confirmShown && !cancelShown)
+                dialog.confirm()
+            else if (cancelShown && !confirmShown)
+                dialog.cancel()
+        }
+    }
 
     Rectangle {
         id: box
@@ -42,6 +55,9 @@ Rectangle {
         height: column.height + 40
         radius: 6
         color: "white"
+
+        // Taps on the dialog itself are not taps on the background.
+        MouseArea { anchors.fill: parent }
 
         Column {
             id: column
