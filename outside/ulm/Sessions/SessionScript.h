@@ -15,8 +15,14 @@ class SessionManagerBase;
 // Plays calls and chats on a signed-in session as the network would, through the event loop:
 // each step runs stepDelayMs after the one before. Steps, comma-separated:
 //   incomingCall:<name>   outgoingCall:<name>   outgoingVideoCall:<name>
-//   incomingChat:<name>   outgoingChat:<name>
-//   answer  (the newest session's call is connected)   hold   end (the newest session ends)
+//   incomingVideoCall:<name>   incomingChat:<name>   outgoingChat:<name>
+//   answer  (the newest session's call is connected; a video call then shows video)
+//   hold   end (the newest session ends)
+//   transferFailed:<code>  (a transfer of the newest session's call fails with the SIP code)
+//   confirm  (the call controller asks to confirm the newest session's call, the one before
+//            second)
+//   transferredIn  (the newest session's call was transferred to the user and waits for the
+//            program to take it over)
 //   wait    (one step of nothing)
 // A session's contact is the session's contact of that name, made when missing.
 class SessionScript : public QObject {
@@ -33,6 +39,10 @@ public:
     static Controllers::CommunicationSession* startChat(SessionManagerBase* session, const QString& name,
                                                         bool incoming);
     static void answer(Controllers::CommunicationSession* session);
+    static void failTransfer(Controllers::CommunicationSession* session, int code);
+    static void confirmIncomingCall(SessionManagerBase* manager, Controllers::CommunicationSession* first,
+                                    Controllers::CommunicationSession* second);
+    static void transferIn(SessionManagerBase* manager, Controllers::CommunicationSession* session);
     static void end(SessionManagerBase* manager, Controllers::CommunicationSession* session);
     // From now on a call or chat the program starts on this session (its communicationStarted)
     // becomes an outgoing session of the simulated network, with a contact named by the number.
@@ -45,6 +55,7 @@ private:
     QStringList m_Steps;
     int m_Delay;
     QPointer<Controllers::CommunicationSession> m_Last;
+    QPointer<Controllers::CommunicationSession> m_Previous;
 };
 
 } // namespace Sessions
