@@ -527,6 +527,16 @@ TEST(CallEvents, TransferredVideoAndConfirmedCalls)
     EXPECT_EQ(c.notifications.notification(firstSession, Toast::CallNotification), nullptr);
     EXPECT_EQ(own.pendingCall(), first);
 
+    // Answering a session whose chat toast is open accepts the chat as well.
+    auto* shared = Calls::incoming(13, SIP::SipUri("\"Di\" <sip:di@example.com>"), {"sip:di@example.com"});
+    Session* sharedSession = c.start(shared, "Di");
+    c.uiData.emplace_back(new CommunicationSessionUiData(sharedSession, c.factory.get(), c.u.session.get(), nullptr));
+    ASSERT_NE(c.notifications.showNotification(c.uiData.back().get(), Toast::ChatNotification), nullptr);
+    own.handleNotificationAccepted(firstSession);
+    EXPECT_FALSE(firstSession->calls().contains("acceptChat"));
+    own.handleNotificationAccepted(sharedSession);
+    EXPECT_TRUE(sharedSession->calls().contains("acceptChat"));
+
     Utils::WindowManagerCallHelper alone;
     UiTest::LogCapture log;
     alone.confirmIncomingCall(first, second);
