@@ -384,6 +384,13 @@ TEST(CallRinger, InitializeStoresTheDefaultRingSignalAndTheRingerPlaysIt)
         EXPECT_EQ(helper.incomingSound()->file(), ":/sounds/call_waiting.wav");
         call->close();
         EXPECT_TRUE(audio()->playingFiles().isEmpty());
+
+        // The user picks another ring signal: the preferences change reaches the ringer.
+        emit c.u.session->callController()->activeCalls(false);
+        QCoreApplication::processEvents();
+        c.u.setUserValue(66, ":/sounds/KRW_Airwaves.wav");
+        helper.onPreferencesChanged();
+        EXPECT_EQ(helper.incomingSound()->file(), ":/sounds/KRW_Airwaves.wav");
     }
     {
         Calls c;
@@ -397,6 +404,22 @@ TEST(CallRinger, InitializeStoresTheDefaultRingSignalAndTheRingerPlaysIt)
         helper.showCallNotification(c.uiData.back().get(), false);
         EXPECT_TRUE(audio()->playingFiles().isEmpty()) << "ringing is switched off";
     }
+}
+
+TEST(CallRinger, RingBackOnlyWhileCallingAndUntilEarlyMedia)
+{
+    Calls c;
+    Utils::WindowManagerCallHelper& helper = c.own();
+    auto* call = new Ulm::MediaEngine::Call(30);
+    Session* session = c.start(call, "Ann", true);
+    helper.connectSignals(session);
+    emit session->ringing(call); // state 0: not calling
+    EXPECT_TRUE(helper.outgoingSound()->isIdle());
+    call->setState(11);
+    EXPECT_EQ(audio()->playingFiles(), QStringList{":/sounds/calling.wav"});
+    EXPECT_TRUE(helper.outgoingSound()->audioPlayer()->isLooping());
+    call->receiveEarlyMedia();
+    EXPECT_TRUE(audio()->playingFiles().isEmpty()) << "the far end's own tones replace the ring-back";
 }
 
 TEST(CallerName, FromTheSipAddressesOfTheCall)
