@@ -51,6 +51,8 @@ signals:
     void sessionRemoved(Ulm::Controllers::CommunicationSession* session);
     void sessionModified(Ulm::Controllers::CommunicationSession* session);
     void failedToAddContacts(QStringList contacts);
+    // The room of the contact could not be joined.
+    void errorJoiningRoom(const Ulm::Contacts::IContact* contact);
     void changeHubVisibility(Ulm::Controllers::CommunicationSession* session, bool visible);
     void callStarting(int callId);
     void groupCommunicationError(int max, bool existingSession);
@@ -61,11 +63,9 @@ signals:
     // The chat in front changed (its address), and chat activity happened.
     void chatChanged(QString jid);
     void chatActivityChanged();
-    // An emergency call is being placed; a call was transferred to a session of this user; a
-    // room could not be joined.
+    // An emergency call is being placed; a call was transferred to a session of this user.
     void emergencyCallNotification();
     void callTransferred(Ulm::Controllers::CommunicationSession* session);
-    void errorJoiningRoom(const Ulm::Contacts::IContact* contact);
 
 public slots:
     void preferencesChanged(bool) { m_Calls << QStringLiteral("preferencesChanged"); }

@@ -65,13 +65,15 @@ public:
     // What the program asked of the call, in order.
     QStringList operations() const { return m_Operations; }
 
-    // Control surface. An outgoing call that reaches a calling state (1 or 11) rings at the far
-    // end at once.
+    // Control surface. A connected call (state 3) no longer alerts; an outgoing call that reaches
+    // a calling state (1 or 11) rings at the far end at once.
     void setState(int state)
     {
         if (state == m_State)
             return;
         m_State = state;
+        if (state == 3)
+            m_Alerting = false;
         emit stateChanged(state);
         if (!m_Incoming && (state == 1 || state == 11))
             emit ringing();
@@ -111,17 +113,12 @@ public:
         emit videoStateChanged();
     }
     void setAwaitingTransferTakeover(bool awaiting) { m_AwaitingTakeover = awaiting; }
-    // The call is connected: it no longer alerts.
-    void open()
-    {
-        m_Alerting = false;
-        emit opened();
-    }
-    void close() { emit closed(); }
     void receiveEarlyMedia() { emit earlyMedia(); }
     // A transfer of this call failed with the SIP status code.
     void failTransfer(int code) { emit transferFailed(code); }
     void requestVideo() { emit addVideoRequest(); }
+    void open() { emit opened(); }
+    void close() { emit closed(); }
 
 signals:
     void stateChanged(int state);

@@ -15,16 +15,15 @@ class SessionManagerBase;
 // Plays calls and chats on a signed-in session as the network would, through the event loop:
 // each step runs stepDelayMs after the one before. Steps, comma-separated:
 //   incomingCall:<name>   outgoingCall:<name>   outgoingVideoCall:<name>
-//   incomingVideoCall:<name>   incomingChat:<name>   outgoingChat:<name>
-//   answer  (the newest session's call is connected; a video call then shows video)
-//   hold   end (the newest session ends)
-//   transferFailed:<code>  (a transfer of the newest session's call fails with the SIP code)
-//   confirm  (the call controller asks to confirm the newest session's call, the one before
-//            second)
-//   transferredIn  (the newest session's call was transferred to the user and waits for the
-//            program to take it over)
+//   incomingChat:<name>   outgoingChat:<name>
+//   answer  (the newest session's call is connected)   hold   end (the newest session ends)
 //   wait    (one step of nothing)
 // A session's contact is the session's contact of that name, made when missing.
+// More call steps: incomingVideoCall:<name>; transferFailed:<code> (a transfer of the newest
+// session's call fails with that SIP code); confirm (the call controller asks to confirm the
+// newest session's call, the one before second); transferredIn (the newest session's call was
+// transferred to the user and waits for the program to take it over). An answered video call
+// sends and receives video.
 class SessionScript : public QObject {
     Q_OBJECT
 public:
@@ -39,14 +38,14 @@ public:
     static Controllers::CommunicationSession* startChat(SessionManagerBase* session, const QString& name,
                                                         bool incoming);
     static void answer(Controllers::CommunicationSession* session);
-    static void failTransfer(Controllers::CommunicationSession* session, int code);
-    static void confirmIncomingCall(SessionManagerBase* manager, Controllers::CommunicationSession* first,
-                                    Controllers::CommunicationSession* second);
-    static void transferIn(SessionManagerBase* manager, Controllers::CommunicationSession* session);
     static void end(SessionManagerBase* manager, Controllers::CommunicationSession* session);
     // From now on a call or chat the program starts on this session (its communicationStarted)
     // becomes an outgoing session of the simulated network, with a contact named by the number.
     static void followStartedCommunications(SessionManagerBase* session);
+    static void failTransfer(Controllers::CommunicationSession* session, int code);
+    static void confirmIncomingCall(SessionManagerBase* manager, Controllers::CommunicationSession* first,
+                                    Controllers::CommunicationSession* second);
+    static void transferIn(SessionManagerBase* manager, Controllers::CommunicationSession* session);
 
 private:
     void runStep();

@@ -91,7 +91,6 @@ public slots:
     void callStateChanged(Ulm::MediaEngine::Call* call);
     void videoStateChanged(Ulm::MediaEngine::Call* call);
     void emergencyCallNotification();
-    void errorJoiningRoom(const Ulm::Contacts::IContact* contact);
     void handleCallAccepted();
     void stopIncomingRinger();
     void callTransferredTo(Ulm::Controllers::CommunicationSession* session);
@@ -104,6 +103,8 @@ public slots:
     void onDebugMessage(const QString& msg);
     void onAudioOutputSampleRateNotSupported();
     void handleSipCallError(int errorCode, const QString& userdata);
+    // The contact's room could not be joined: a warning popup.
+    void errorJoiningRoom(const Ulm::Contacts::IContact* contact);
 
 private:
     QString nameOf(CommunicationSessionUiData* uiData) const;
