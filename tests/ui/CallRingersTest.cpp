@@ -303,12 +303,24 @@ TEST(RingSignals, TheDefaultRingerOfTheList)
 
 // ---- The call helper over a session of its own.
 
+// Hands a toast manager that makes its toasts with the provider factory that factory.
+template <typename Manager>
+auto giveFactory(Manager& manager, Providers::Factory* factory, int) -> decltype(manager.m_ProviderFactory = factory, void())
+{
+    manager.m_ProviderFactory = factory;
+}
+template <typename Manager>
+void giveFactory(Manager&, Providers::Factory*, long)
+{
+}
+
 struct Calls {
     Calls()
         : windows(new Utils::CommunicationsWindowManager(u.session.get()))
     {
         factory.reset(new Providers::Factory(u.session.get(), u.session->contactsManager(), windows.get(),
                                              u.session->ftController()));
+        giveFactory(notifications, factory.get(), 0);
     }
     ~Calls()
     {
