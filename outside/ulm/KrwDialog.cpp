@@ -22,7 +22,23 @@ QMap<DialogKey, QString> getKrwDialogInfo(int tag, const QString& text)
         info.insert(Icon, QStringLiteral("qrc:/korvel/images/Other/alert-icon.png"));
         return info;
     };
+    const auto notice = [&](const char* title, const char* message) {
+        info.insert(Title, QString::fromLatin1(title));
+        info.insert(Text, text.isEmpty() ? QString::fromLatin1(message) : text);
+        info.insert(CancelButton, QStringLiteral("OK"));
+        info.insert(Icon, QStringLiteral("qrc:/korvel/images/Other/alert-icon.png"));
+        return info;
+    };
     switch (tag) {
+    case VideoStartFailed:
+        return notice("Video Not Started", "Video could not be started for this call. Check your camera and try again.");
+    case TransferFailed:
+        return notice("Transfer Failed", "The call could not be transferred. Try again later.");
+    case EmergencyCall:
+        return notice("Emergency Call",
+                      "You are calling emergency services. Your registered address will be shared with them.");
+    case TransferTargetBusy:
+        return notice("Transfer Failed", "The person you are transferring the call to is busy. Try again later.");
     case DeleteCallLog:
         return deletion("Delete call entry?", "This call entry will be deleted.");
     case DeleteChat:

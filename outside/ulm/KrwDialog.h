@@ -17,6 +17,10 @@ enum DialogTag {
     DeleteCallLog = 8,
     DeleteChat = 9,
     DeleteVoicemail = 10,
+    VideoStartFailed = 14,
+    TransferFailed = 15,
+    EmergencyCall = 16,
+    TransferTargetBusy = 21,
     ParkedCallAllLinesBusy = 22,
     ConfirmEmergencyAddress = 25,
     AppUpgrade = 26,
@@ -24,8 +28,9 @@ enum DialogTag {
 // The answer a dialog's receiver gets: only confirmations are passed on.
 enum DialogAction { NoAction = 0, Confirmed = 3 };
 
-// The carrier's dialog for a tag (1: all lines busy; 8, 9, 10: deleting a history entry), with the text given; the other texts are the
-// carrier's own. An unknown tag gives the text alone with an OK button.
+// The carrier's dialog for a tag (1: all lines busy; 8, 9, 10: deleting a history entry; 14: video
+// could not start; 15: a transfer failed; 16: an emergency call; 21: the transfer target is busy),
+// with the text given; the other texts are the carrier's own. An unknown tag gives the text alone with an OK button.
 QMap<DialogKey, QString> getKrwDialogInfo(int tag, const QString& text);
 
 } // namespace KrwDialog

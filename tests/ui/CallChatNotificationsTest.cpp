@@ -202,11 +202,10 @@ TEST(CallToasts, RingBackPlaysWhileAnOutgoingCallIsSetUp)
         Session* core = data->getSession();
         f.callHelper.connectSignals(core);
         f.callHelper.connectSignals(core); // a second call adds nothing
-        QSignalSpy starts(f.callHelper.outgoingSound(), &Utils::Sounds::Player::started);
         call->setState(1);
         EXPECT_TRUE(f.callHelper.outgoingSound()->isPlaying()) << row.what;
-        EXPECT_EQ(starts.count(), 1) << row.what;
-        EXPECT_EQ(starts.at(0).at(0).toString(), ":/sounds/calling.wav");
+        EXPECT_EQ(f.callHelper.outgoingSound()->playCount(), 1) << row.what;
+        EXPECT_EQ(f.callHelper.outgoingSound()->file(), ":/sounds/calling.wav");
         if (row.stopState)
             call->setState(row.stopState);
         else if (row.closeInstead)

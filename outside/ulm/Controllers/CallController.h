@@ -10,6 +10,9 @@
 #include <QPointer>
 
 namespace Ulm {
+namespace MediaEngine {
+class Call;
+}
 namespace Controllers {
 
 // The calls of a session and their media handlers (either may be missing).
@@ -58,6 +61,13 @@ signals:
     void incomingCall();
     // A call's remote party was matched with a contact.
     void callContactSynchronized(Ulm::Contacts::IContact* contact);
+    // A second incoming call needs the user's confirmation while the first rings.
+    void confirmIncomingCall(Ulm::MediaEngine::Call* first, Ulm::MediaEngine::Call* second);
+    void failedToStartVideo();
+    // Calls are under way, or no longer.
+    void activeCalls(bool active);
+    void addingParticipantCallToConferenceFailed(int code, QString userdata);
+    void audioDeviceError(Ulm::MediaEngine::IMediaHandlerAudio::AvailableAudioDevices availableDevices);
 
 private:
     MediaEngine::IMediaHandlerAudio* m_Audio;

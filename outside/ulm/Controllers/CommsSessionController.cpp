@@ -39,6 +39,16 @@ QList<CommunicationSession*> CommsSessionController::sessions() const
     return result;
 }
 
+CommunicationSession* CommsSessionController::getSessionForCall(const MediaEngine::Call* call) const
+{
+    if (!call)
+        return nullptr;
+    for (CommunicationSession* session : sessions())
+        if (session->getCall() == call)
+            return session;
+    return nullptr;
+}
+
 void CommsSessionController::updateSession(CommunicationSession* session)
 {
     m_Calls << QStringLiteral("updateSession %1").arg(session ? session->getState() : 0);

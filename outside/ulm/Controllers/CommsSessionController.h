@@ -49,6 +49,8 @@ public:
     CommunicationSession* startSession(Contacts::ContactPtr contact, uint state, bool incoming, int mode = 0,
                                        MediaEngine::Call* call = nullptr, ChatInterface* chat = nullptr);
     void endSession(CommunicationSession* session);
+    // The live session that holds the call, or null.
+    CommunicationSession* getSessionForCall(const MediaEngine::Call* call) const;
 
 signals:
     void sessionCreated(Ulm::Controllers::CommunicationSession* session, bool incoming, int mode);
@@ -68,6 +70,9 @@ signals:
     // The chat in front changed (its address), and chat activity happened.
     void chatChanged(QString jid);
     void chatActivityChanged();
+    // An emergency call is being placed; a call was transferred to a session of this user.
+    void emergencyCallNotification();
+    void callTransferred(Ulm::Controllers::CommunicationSession* session);
 
 public slots:
     void preferencesChanged(bool) { m_Calls << QStringLiteral("preferencesChanged"); }

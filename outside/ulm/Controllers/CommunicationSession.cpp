@@ -86,7 +86,12 @@ void CommunicationSession::setCallObject(MediaEngine::Call* call)
     m_CallObject = call;
     if (call) {
         call->setParent(this);
-        connect(call, &MediaEngine::Call::stateChanged, this, &CommunicationSession::callStateChanged);
+        connect(call, &MediaEngine::Call::stateChanged, this, [this, call] { emit callStateChanged(call); });
+        connect(call, &MediaEngine::Call::ringing, this, [this, call] { emit ringing(call); });
+        connect(call, &MediaEngine::Call::earlyMedia, this, &CommunicationSession::earlymediaReceived);
+        connect(call, &MediaEngine::Call::transferFailed, this, [this, call](int code) { emit transferFailed(call, code); });
+        connect(call, &MediaEngine::Call::videoStateChanged, this, [this, call] { emit videoStateChanged(call); });
+        connect(call, &MediaEngine::Call::addVideoRequest, this, [this, call] { emit addVideoRequest(call); });
         connect(call, &MediaEngine::Call::typeChanged, this, &CommunicationSession::callTypeChanged);
         connect(call, &MediaEngine::Call::opened, this, &CommunicationSession::callOpened);
         connect(call, &MediaEngine::Call::closed, this, &CommunicationSession::callClosed);

@@ -130,7 +130,14 @@ signals:
     void aboutToBeDestroyed();
     void chatActiveChanged(bool active);
     void hasAssociatedFirstCallChanged();
-    void callStateChanged();
+    void callStateChanged(Ulm::MediaEngine::Call* call);
+    // Events of the session's call: the far end rings, early media arrive, a transfer failed with
+    // a SIP status code, the video state changed, the far end asks for video.
+    void ringing(Ulm::MediaEngine::Call* call);
+    void earlymediaReceived();
+    void transferFailed(Ulm::MediaEngine::Call* call, int code);
+    void videoStateChanged(Ulm::MediaEngine::Call* call);
+    void addVideoRequest(Ulm::MediaEngine::Call* call);
     void callChanged();
     void callTypeChanged();
     void contactChanged();

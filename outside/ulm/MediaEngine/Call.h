@@ -1,7 +1,10 @@
 #pragma once
 
+#include "outside/hx2/Sip/SipUri.h"
+
 #include <QObject>
 #include <QStringList>
+#include <QVariant>
 
 namespace Ulm {
 namespace MediaEngine {
@@ -27,29 +30,53 @@ public:
     // without a new call bit.
     bool isAttachedToWindow() const { return m_AttachedToWindow; }
 
-    // Caller identity as the signalling reports it: the remote party's SIP URI (display name,
-    // user name, request URI text), the identity URIs of an incoming call, and the names the
-    // program stores back on the call.
+    // Caller identity as the signalling reports it: the remote party's SIP address, the address
+    // a transfer came from, the conference's and the diversion's addresses, the identity URIs of
+    // an incoming call, its number, and the names the program stores back on the call.
     bool isAlerting() const { return m_Alerting; }
     bool isAnonymous() const { return m_Anonymous; }
     bool isIncoming() const { return m_Incoming; }
     bool isConferenceCall() const { return m_Conference; }
-    QString remoteDisplayName() const { return m_RemoteDisplayName; }
-    QString remoteUserName() const { return m_RemoteUserName; }
-    QString remoteRequestUri() const { return m_RemoteRequestUri; }
+    SIP::SipUri getRemotePartySipUri() const { return m_RemoteParty; }
+    SIP::SipUri getTransferredSipUri() const { return m_Transferred; }
+    SIP::SipUri getConferenceUri() const { return m_ConferenceUri; }
+    SIP::SipUri getDiversionUri() const { return m_Diversion; }
+    QString remoteDisplayName() const { return m_RemoteParty.getDisplayName(); }
+    QString remoteUserName() const { return m_RemoteParty.getUserName(); }
+    QString remoteRequestUri() const { return m_RemoteParty.getRequestUriText(); }
     QStringList identityUris() const { return m_IdentityUris; }
+    QString getPhoneNumber() const { return m_PhoneNumber; }
     QString getSipDisplayName() const { return m_SipDisplayName; }
     void setSipDisplayName(const QString& name) { m_SipDisplayName = name; }
     QString getDisplayName() const { return m_DisplayName; }
     void setDisplayName(const QString& name) { m_DisplayName = name; }
+    // Video: 0 none, 1 sending, 2 receiving, 3 both.
+    int getVideoState() const { return m_VideoState; }
 
-    // Control surface.
+    // A call transferred to this user waits for the program to take it over: then it is resumed
+    // and its media connected (each operation takes an argument the core does not use).
+    bool isAwaitingTransferTakeover() const { return m_AwaitingTakeover; }
+    void resumeTransferredCall(const QVariant&) { m_Operations << QStringLiteral("resumeTransferredCall"); }
+    void connectTransferredMedia(const QVariant&)
+    {
+        m_AwaitingTakeover = false;
+        m_Operations << QStringLiteral("connectTransferredMedia");
+    }
+    // What the program asked of the call, in order.
+    QStringList operations() const { return m_Operations; }
+
+    // Control surface. A connected call (state 3) no longer alerts; an outgoing call that reaches
+    // a calling state (1 or 11) rings at the far end at once.
     void setState(int state)
     {
         if (state == m_State)
             return;
         m_State = state;
+        if (state == 3)
+            m_Alerting = false;
         emit stateChanged(state);
+        if (!m_Incoming && (state == 1 || state == 11))
+            emit ringing();
     }
     void setType(int type)
     {
@@ -64,13 +91,32 @@ public:
     void setAnonymous(bool anonymous) { m_Anonymous = anonymous; }
     void setIncoming(bool incoming) { m_Incoming = incoming; }
     void setConferenceCall(bool conference) { m_Conference = conference; }
+    // The remote party: its display name and user; without a URI, "sip:<user>@example.com".
     void setRemoteParty(const QString& displayName, const QString& userName, const QString& requestUri = QString())
     {
-        m_RemoteDisplayName = displayName;
-        m_RemoteUserName = userName;
-        m_RemoteRequestUri = requestUri.isEmpty() && !userName.isEmpty() ? QStringLiteral("sip:") + userName : requestUri;
+        const QString uri = requestUri.isEmpty() && !userName.isEmpty()
+                                ? QStringLiteral("sip:") + userName + QStringLiteral("@example.com")
+                                : requestUri;
+        m_RemoteParty = SIP::SipUri(displayName, uri);
     }
+    void setRemotePartySipUri(const SIP::SipUri& uri) { m_RemoteParty = uri; }
+    void setTransferredSipUri(const SIP::SipUri& uri) { m_Transferred = uri; }
+    void setConferenceUri(const SIP::SipUri& uri) { m_ConferenceUri = uri; }
+    void setDiversionUri(const SIP::SipUri& uri) { m_Diversion = uri; }
     void setIdentityUris(const QStringList& uris) { m_IdentityUris = uris; }
+    void setPhoneNumber(const QString& number) { m_PhoneNumber = number; }
+    void setVideoState(int state)
+    {
+        if (state == m_VideoState)
+            return;
+        m_VideoState = state;
+        emit videoStateChanged();
+    }
+    void setAwaitingTransferTakeover(bool awaiting) { m_AwaitingTakeover = awaiting; }
+    void receiveEarlyMedia() { emit earlyMedia(); }
+    // A transfer of this call failed with the SIP status code.
+    void failTransfer(int code) { emit transferFailed(code); }
+    void requestVideo() { emit addVideoRequest(); }
     void open() { emit opened(); }
     void close() { emit closed(); }
     // The user answers an incoming call: the core connects it and announces it opened.
@@ -87,6 +133,11 @@ signals:
     void typeChanged();
     void opened();
     void closed();
+    void ringing();
+    void earlyMedia();
+    void transferFailed(int code);
+    void videoStateChanged();
+    void addVideoRequest();
 
 private:
     int m_Id;
@@ -98,10 +149,15 @@ private:
     bool m_Anonymous = false;
     bool m_Incoming = false;
     bool m_Conference = false;
-    QString m_RemoteDisplayName;
-    QString m_RemoteUserName;
-    QString m_RemoteRequestUri;
+    SIP::SipUri m_RemoteParty;
+    SIP::SipUri m_Transferred;
+    SIP::SipUri m_ConferenceUri;
+    SIP::SipUri m_Diversion;
     QStringList m_IdentityUris;
+    QString m_PhoneNumber;
+    int m_VideoState = 0;
+    bool m_AwaitingTakeover = false;
+    QStringList m_Operations;
     QString m_SipDisplayName;
     QString m_DisplayName;
 };

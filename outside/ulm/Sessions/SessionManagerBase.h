@@ -81,6 +81,10 @@ public:
     // the configuration of its services; in the stand-in they are one.
     Configuration::Config* getConfiguration() { return &m_Config; }
     Configuration::Config* config() { return &m_Config; }
+    // The feature code that picks up a call ringing elsewhere (a picked-up call's request URI
+    // holds it); empty when the service has none.
+    QString getCallPickupCode() const { return m_CallPickupCode; }
+    void setCallPickupCode(const QString& code) { m_CallPickupCode = code; }
 
     KrwLog::KrwTroubleshootLogHandler* getKrwTroubleshootLogHandler() const { return m_TroubleshootLogHandler; }
     QSharedPointer<Contacts::Contacts> contactsManager() const { return m_Contacts; }
@@ -207,6 +211,7 @@ public slots:
 
 private:
     Data::UserLocalDataDb m_UserLocalData;
+    QString m_CallPickupCode;
     Configuration::Config m_Config;
     QSharedPointer<Contacts::Contacts> m_Contacts;
     KrwLog::KrwTroubleshootLogHandler* m_TroubleshootLogHandler = nullptr;

@@ -1,5 +1,7 @@
 #include "outside/ulm/Sessions/SessionScript.h"
 
+#include "outside/ulm/Controllers/CallController.h"
+
 #include "outside/ulm/Actions/Action.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
@@ -95,7 +97,8 @@ CommunicationSession* SessionScript::startCall(SessionManagerBase* session, cons
     call->setState(incoming ? kCallStateRinging : kCallStateDialing);
     call->setIncoming(incoming);
     call->setAlerting(incoming);
-    call->setRemoteParty(name, name.toLower().remove(QLatin1Char(' ')));
+    // The caller's address is the one of the contact of that name.
+    call->setRemoteParty(name, name.simplified().toLower().replace(QLatin1Char(' '), QLatin1Char('.')));
     call->setIdentityUris({call->remoteRequestUri()});
     const Contacts::ContactPtr peer = contactNamed(session, name);
     CommunicationSession* s = controller->startSession(peer, CommunicationSession::Call, incoming, 0, call);
@@ -139,6 +142,30 @@ void SessionScript::answer(CommunicationSession* session)
         return;
     session->getCall()->setState(kCallStateConnected);
     session->getCall()->open();
+    // A video call sends and receives video once connected.
+    if (session->getCall()->getType() == MediaEngine::Call::Video)
+        session->getCall()->setVideoState(3);
+}
+
+void SessionScript::failTransfer(CommunicationSession* session, int code)
+{
+    if (session && session->getCall())
+        session->getCall()->failTransfer(code);
+}
+
+void SessionScript::confirmIncomingCall(SessionManagerBase* manager, CommunicationSession* first,
+                                        CommunicationSession* second)
+{
+    if (manager && manager->callController() && first && first->getCall())
+        emit manager->callController()->confirmIncomingCall(first->getCall(), second ? second->getCall() : nullptr);
+}
+
+void SessionScript::transferIn(SessionManagerBase* manager, CommunicationSession* session)
+{
+    if (!manager || !manager->commsSessionController() || !session || !session->getCall())
+        return;
+    session->getCall()->setAwaitingTransferTakeover(true);
+    emit manager->commsSessionController()->callTransferred(session);
 }
 
 void SessionScript::end(SessionManagerBase* manager, CommunicationSession* session)
@@ -198,8 +225,11 @@ void SessionScript::runStep()
     const QString step = m_Steps.takeFirst().trimmed();
     const QString verb = step.section(QLatin1Char(':'), 0, 0);
     const QString name = step.section(QLatin1Char(':'), 1);
+    CommunicationSession* before = m_Last;
     if (verb == QLatin1String("incomingCall"))
         m_Last = startCall(m_Session, name, true, false);
+    else if (verb == QLatin1String("incomingVideoCall"))
+        m_Last = startCall(m_Session, name, true, true);
     else if (verb == QLatin1String("outgoingCall"))
         m_Last = startCall(m_Session, name, false, false);
     else if (verb == QLatin1String("outgoingVideoCall"))
@@ -222,8 +252,16 @@ void SessionScript::runStep()
         receiveFile(m_Last, name);
     else if (verb == QLatin1String("end"))
         end(m_Session, m_Last);
+    else if (verb == QLatin1String("transferFailed"))
+        failTransfer(m_Last, name.toInt());
+    else if (verb == QLatin1String("confirm"))
+        confirmIncomingCall(m_Session, m_Last, m_Previous);
+    else if (verb == QLatin1String("transferredIn"))
+        transferIn(m_Session, m_Last);
     else if (verb != QLatin1String("wait"))
         qCWarning(appUi).noquote() << QStringLiteral("core: unknown session step ") + step;
+    if (m_Last != before)
+        m_Previous = before;
     QTimer::singleShot(m_Delay, this, &SessionScript::runStep);
 }
 

@@ -23,6 +23,11 @@ class SessionManagerBase;
 //   wait    (one step of nothing)
 //   incomingFile:<file name>  (the newest session's peer sends a file)
 // A session's contact is the session's contact of that name, made when missing.
+// More call steps: incomingVideoCall:<name>; transferFailed:<code> (a transfer of the newest
+// session's call fails with that SIP code); confirm (the call controller asks to confirm the
+// newest session's call, the one before second); transferredIn (the newest session's call was
+// transferred to the user and waits for the program to take it over). An answered video call
+// sends and receives video.
 class SessionScript : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +52,10 @@ public:
     // From now on a call or chat the program starts on this session (its communicationStarted)
     // becomes an outgoing session of the simulated network, with a contact named by the number.
     static void followStartedCommunications(SessionManagerBase* session);
+    static void failTransfer(Controllers::CommunicationSession* session, int code);
+    static void confirmIncomingCall(SessionManagerBase* manager, Controllers::CommunicationSession* first,
+                                    Controllers::CommunicationSession* second);
+    static void transferIn(SessionManagerBase* manager, Controllers::CommunicationSession* session);
 
 private:
     void runStep();
@@ -55,6 +64,7 @@ private:
     QStringList m_Steps;
     int m_Delay;
     QPointer<Controllers::CommunicationSession> m_Last;
+    QPointer<Controllers::CommunicationSession> m_Previous;
 };
 
 } // namespace Sessions

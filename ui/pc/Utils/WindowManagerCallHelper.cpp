@@ -1,19 +1,34 @@
 #include "ui/pc/Utils/WindowManagerCallHelper.h"
 
+#include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Controllers/CallController.h"
+#include "outside/ulm/Controllers/CommsSessionController.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/KrwDialog.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/MediaEngine/Call.h"
+#include "outside/ulm/MediaEngine/IMediaHandlerAudio.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Setting/ApplicationSettings.h"
+#include "outside/ulm/Setting/Settings.h"
+#include "outside/ulm/Utils/SipUriParser.h"
+#include "ui/pc/Application.h"
 #include "ui/pc/NotificationManager.h"
+#include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/Checks.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/Sounds/Players.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
 #include "ui/pc/libqml/window/CommunicationNotification.h"
 
-#include "ui/pc/Dialogs/MessageWindow.h"
-
 #include <QAction>
+#include <algorithm>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QWindow>
 
 namespace Utils {
 
@@ -21,47 +36,142 @@ namespace {
 constexpr int kConfigHideNotification = 6;
 constexpr int kConfigMuteAlert = 7;
 constexpr int kConfigShowAudioOnlyCallUi = 120;
+constexpr int kCallStateInCall = 3;
 constexpr int kCallStateHangingUp = 5;
 constexpr int kCallStateCalling = 1;
 constexpr int kCallStateCallingEarly = 11;
+constexpr int kUserRingSignalFile = 66;
+constexpr int kUserRingerOn = 67;
+constexpr int kAppShowDebugMessages = 69;
+constexpr int kSipBusyHere = 486;
 
 bool isUnknownName(const QString& name)
 {
     return name.compare(QLatin1String("unavailable"), Qt::CaseInsensitive) == 0
         || name.compare(QLatin1String("anonymous"), Qt::CaseInsensitive) == 0;
 }
+
+Application* application()
+{
+    return qobject_cast<Application*>(QCoreApplication::instance());
+}
+
+// Closes and deletes the popup with its window, and with the helper.
+void ownPopup(QObject* helper, Dialogs::MessageWindow* popup)
+{
+    if (!popup)
+        return;
+    QObject::connect(popup, &Dialogs::MessageWindow::closed, popup, &QObject::deleteLater);
+    QObject::connect(helper, &QObject::destroyed, popup, &QObject::deleteLater);
+}
+
+void bringForward(Dialogs::MessageWindow* popup)
+{
+    popup->raise();
+    popup->activateWindow();
+    if (QDialog* dialog = popup->dialog()) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
+}
 } // namespace
 
-bool WindowManagerCallHelper::Initialize(Ulm::Sessions::SessionManagerBase* session, const Providers::Factory*,
+WindowManagerCallHelper::WindowManagerCallHelper(QObject* parent)
+    : QObject(parent)
+{
+}
+
+WindowManagerCallHelper::~WindowManagerCallHelper() = default;
+
+bool WindowManagerCallHelper::Initialize(Ulm::Sessions::SessionManagerBase* session, const Providers::Factory* factory,
                                          CommunicationsWindowManager* manager, NotificationManager* notifications)
 {
-    m_Session = session;
-    m_Manager = manager;
-    m_Notifications = notifications;
     m_Calls << QStringLiteral("Initialize");
+    m_UriParser = std::make_unique<Ulm::Utils::SipUriParser>(session ? session->config() : nullptr);
 
-    m_OutgoingSound = new Sounds::TemporaryFilePlayer(QStringLiteral(":/sounds/calling.wav"), this);
+    m_OutgoingSound = new Sounds::TemporaryFilePlayer(session, QStringLiteral(":/sounds/calling.wav"), this);
     m_PlayOutgoingSound = new QAction(this);
     m_StopOutgoingSound = new QAction(this);
-    connect(m_PlayOutgoingSound, &QAction::triggered, m_OutgoingSound, &Sounds::Player::play);
-    connect(m_StopOutgoingSound, &QAction::triggered, m_OutgoingSound, &Sounds::Player::stop);
+    ULM_CONNECT(m_PlayOutgoingSound, &QAction::triggered, m_OutgoingSound, &Sounds::TemporaryFilePlayer::play);
+    ULM_CONNECT(m_StopOutgoingSound, &QAction::triggered, m_OutgoingSound, &Sounds::TemporaryFilePlayer::stop);
 
-    m_IncomingSound = new Sounds::IncomingCallPlayer(QStringLiteral(":/sounds/ring.wav"), this);
+    // The ringer plays the stored ring signal; without one, the shipped default (stored then).
+    m_IncomingSound = new Sounds::IncomingCallPlayer(session, Ulm::Setting::UserKey(kUserRingerOn), QString(), this);
+    Ulm::Setting::Settings userSettings(Ulm::Setting::SettingKey::User,
+                                        session ? session->getUserLocalDataDb() : nullptr);
+    QString ringSignal = userSettings.value(Ulm::Setting::UserKey(kUserRingSignalFile)).toString();
+    if (ringSignal.isEmpty())
+        ringSignal = Sounds::applyDefaultRingSignal(userSettings);
+    m_IncomingSound->setFile(ringSignal);
     m_PlayIncomingSound = new QAction(this);
     m_StopIncomingSound = new QAction(this);
-    connect(m_PlayIncomingSound, &QAction::triggered, m_IncomingSound, &Sounds::Player::play);
-    connect(m_StopIncomingSound, &QAction::triggered, m_IncomingSound, &Sounds::Player::stop);
-    connect(this, &WindowManagerCallHelper::preferencesChanged, m_IncomingSound,
-            &Sounds::IncomingCallPlayer::onPreferencesChanged);
+    ULM_CONNECT(m_PlayIncomingSound, &QAction::triggered, m_IncomingSound, &Sounds::IncomingCallPlayer::play);
+    ULM_CONNECT(m_StopIncomingSound, &QAction::triggered, m_IncomingSound, &Sounds::IncomingCallPlayer::stop);
+    ULM_CONNECT(this, &WindowManagerCallHelper::preferencesChanged, m_IncomingSound,
+                &Sounds::IncomingCallPlayer::onPreferencesChanged);
 
-    m_OutgoingSound->setLoop(true);
-    m_IncomingSound->setLoop(true);
+    m_OutgoingSound->setLoops(-1);
+    m_IncomingSound->setLoops(-1);
+
+    m_Session = session;
+    m_Factory = factory;
+    m_Manager = manager;
+    m_Notifications = notifications;
+
+    Ulm::Controllers::CallController* calls = session ? session->callController() : nullptr;
+    if (calls) {
+        ULM_CONNECT(calls, &Ulm::Controllers::CallController::confirmIncomingCall, this,
+                    &WindowManagerCallHelper::confirmIncomingCall);
+        ULM_CONNECT(calls, &Ulm::Controllers::CallController::failedToStartVideo, this,
+                    &WindowManagerCallHelper::failedToStartVideo, Qt::QueuedConnection);
+    }
+    if (Ulm::Controllers::CommsSessionController* sessions = session ? session->commsSessionController() : nullptr) {
+        ULM_CONNECT(sessions, &Ulm::Controllers::CommsSessionController::emergencyCallNotification, this,
+                    &WindowManagerCallHelper::emergencyCallNotification);
+        ULM_CONNECT(sessions, &Ulm::Controllers::CommsSessionController::callTransferred, this,
+                    &WindowManagerCallHelper::callTransferredTo);
+        ULM_CONNECT(sessions, &Ulm::Controllers::CommsSessionController::errorJoiningRoom, this,
+                    &WindowManagerCallHelper::errorJoiningRoom);
+    }
+    if (calls) {
+        // While calls are active the ringer plays the call-waiting sound.
+        ULM_CONNECT(calls, &Ulm::Controllers::CallController::activeCalls, m_IncomingSound,
+                    &Sounds::IncomingCallPlayer::onActiveCallsChanged, Qt::QueuedConnection);
+        Ulm::MediaEngine::IMediaHandlerAudio* audio = calls->GetMediaHandlerAudio();
+        if (audio)
+            ULM_CONNECT(audio, &Ulm::MediaEngine::IMediaHandlerAudio::audioOutputSampleRateNotSupported, this,
+                        &WindowManagerCallHelper::onAudioOutputSampleRateNotSupported);
+        ULM_CONNECT(calls, &Ulm::Controllers::CallController::addingParticipantCallToConferenceFailed, this,
+                    &WindowManagerCallHelper::handleSipCallError);
+        ULM_CONNECT(calls, &Ulm::Controllers::CallController::audioDeviceError, this,
+                    QOverload<int>::of(&WindowManagerCallHelper::onAudioDeviceErrorWithAvailableDevices));
+        if (audio) {
+            ULM_CONNECT(audio, &Ulm::MediaEngine::IMediaHandlerAudio::audioDeviceError, this,
+                        &WindowManagerCallHelper::onAudioDeviceError);
+            ULM_CONNECT(audio, &Ulm::MediaEngine::IMediaHandlerAudio::debugMessage, this,
+                        &WindowManagerCallHelper::onDebugMessage);
+        }
+        if (Ulm::MediaEngine::IMediaHandlerVideo* video = calls->GetMediaHandlerVideo())
+            ULM_CONNECT(video, &Ulm::MediaEngine::IMediaHandlerVideo::debugMessage, this,
+                        &WindowManagerCallHelper::onDebugMessage);
+    }
     return true;
 }
 
 QString WindowManagerCallHelper::configText(int key) const
 {
     return m_Session ? m_Session->config()->value(key).toString() : QString();
+}
+
+bool WindowManagerCallHelper::windowsOnTop() const
+{
+    return m_Factory && m_Factory->isWindowAlwaysOnTop();
+}
+
+QML::MainWindow* WindowManagerCallHelper::mainWindow() const
+{
+    Application* app = application();
+    return app ? app->qmlMainWindow() : nullptr;
 }
 
 QString WindowManagerCallHelper::nameOf(CommunicationSessionUiData* uiData) const
@@ -78,52 +188,93 @@ void WindowManagerCallHelper::onPreferencesChanged()
 
 void WindowManagerCallHelper::connectSignals(Ulm::Controllers::CommunicationSession* session)
 {
+    using Session = Ulm::Controllers::CommunicationSession;
     m_Calls << QStringLiteral("connectSignals ")
                     + (session && session->getContact() ? session->getContact()->getDisplayName() : QString());
     if (!session || m_Connected.contains(session))
         return;
     m_Connected.removeAll(nullptr);
     m_Connected << session;
-    QPointer<Ulm::Controllers::CommunicationSession> guarded(session);
+    QPointer<Session> guarded(session);
     // A call answered (here or from its toast) is shown.
     if (m_Manager) {
-        connect(session, &Ulm::Controllers::CommunicationSession::callOpened, m_Manager.data(), [this, guarded] {
+        connect(session, &Session::callOpened, m_Manager.data(), [this, guarded] {
             if (guarded && m_Manager)
                 m_Manager->showCommsUi(guarded, false);
         });
     }
-    // The ring-back plays while an outgoing call is being set up.
-    connect(session, &Ulm::Controllers::CommunicationSession::callStateChanged, this,
-            &WindowManagerCallHelper::sessionCallStateChanged);
-    if (m_StopOutgoingSound) {
-        connect(session, &Ulm::Controllers::CommunicationSession::callClosed, m_StopOutgoingSound, &QAction::trigger);
-        connect(session, &Ulm::Controllers::CommunicationSession::callOpened, m_StopOutgoingSound, &QAction::trigger);
-    }
-    connect(session, &Ulm::Controllers::CommunicationSession::callOpened, this, [this, guarded] {
-        Ulm::MediaEngine::Call* call = guarded ? guarded->getCall() : nullptr;
-        if (!call)
-            return;
-        qCInfo(appUi) << "call is not NULL : Extra logging added";
-        if (!call->isConferenceCall()) {
-            qCInfo(appUi) << "!call->isConferenceCall() : Extra logging added";
-            setCallerName(guarded);
-        }
-    });
+    ULM_CONNECT(session, &Session::addVideoRequest, this, &WindowManagerCallHelper::addVideoRequest,
+                Qt::UniqueConnection);
+    ULM_CONNECT(session, &Session::ringing, this, &WindowManagerCallHelper::ringing, Qt::UniqueConnection);
+    // The ring-back stops when the call closes, opens or gets early media.
+    ULM_CONNECT(session, &Session::callClosed, m_StopOutgoingSound, &QAction::trigger, Qt::UniqueConnection);
+    ULM_CONNECT(session, &Session::callOpened, m_StopOutgoingSound, &QAction::trigger, Qt::UniqueConnection);
+    ULM_CONNECT(session, &Session::earlymediaReceived, m_StopOutgoingSound, &QAction::trigger);
+    ULM_CONNECT(session, &Session::callStateChanged, this, &WindowManagerCallHelper::callStateChanged,
+                Qt::UniqueConnection);
+    ULM_CONNECT(session, &Session::videoStateChanged, this, &WindowManagerCallHelper::videoStateChanged,
+                Qt::UniqueConnection);
+    ULM_CONNECT(session, &Session::callOpened, this, &WindowManagerCallHelper::cbCallOpened, Qt::UniqueConnection);
+    ULM_CONNECT(session, &Session::transferFailed, this, &WindowManagerCallHelper::onTransferFailed,
+                Qt::UniqueConnection);
 }
 
-void WindowManagerCallHelper::sessionCallStateChanged()
+void WindowManagerCallHelper::addVideoRequest(Ulm::MediaEngine::Call*)
 {
-    auto* session = qobject_cast<Ulm::Controllers::CommunicationSession*>(sender());
-    Ulm::MediaEngine::Call* call = session ? session->getCall() : nullptr;
+}
+
+void WindowManagerCallHelper::ringing(Ulm::MediaEngine::Call* call)
+{
     if (!call || !m_PlayOutgoingSound)
         return;
     const int state = call->getState();
-    if (!call->isIncoming() && (state == kCallStateCalling || state == kCallStateCallingEarly)) {
-        setCallerName(session);
-        m_PlayOutgoingSound->trigger();
-    } else if (state == kCallStateHangingUp || state == 3) {
+    if (state != kCallStateCalling && state != kCallStateCallingEarly)
+        return;
+    setCallerName(qobject_cast<Ulm::Controllers::CommunicationSession*>(sender()));
+    m_PlayOutgoingSound->trigger();
+}
+
+void WindowManagerCallHelper::callStateChanged(Ulm::MediaEngine::Call* call)
+{
+    // The ring-back ends at hanging up, and once the call is connected.
+    if (call && m_StopOutgoingSound && (call->getState() == kCallStateHangingUp || call->getState() == kCallStateInCall))
         m_StopOutgoingSound->trigger();
+}
+
+void WindowManagerCallHelper::cbCallOpened()
+{
+    auto* session = qobject_cast<Ulm::Controllers::CommunicationSession*>(sender());
+    Ulm::MediaEngine::Call* call = session ? session->getCall() : nullptr;
+    if (!call)
+        return;
+    qCInfo(appUi) << "call is not NULL : Extra logging added";
+    if (!call->isConferenceCall()) {
+        qCInfo(appUi) << "!call->isConferenceCall() : Extra logging added";
+        setCallerName(session);
     }
+}
+
+void WindowManagerCallHelper::videoStateChanged(Ulm::MediaEngine::Call* call)
+{
+    if (!m_Manager || !call)
+        return;
+    const int state = call->getVideoState();
+    if (state < 1 || state > 3)
+        return;
+    auto* session = qobject_cast<Ulm::Controllers::CommunicationSession*>(sender());
+    if (CommunicationSessionUiData* uiData = session ? m_Manager->getUiDataForSession(session) : nullptr)
+        emit uiData->showAndActivateWindow(false);
+}
+
+void WindowManagerCallHelper::callTransferredTo(Ulm::Controllers::CommunicationSession* session)
+{
+    CommunicationSessionUiData* uiData = session && m_Manager ? m_Manager->getUiDataForSession(session) : nullptr;
+    Ulm::MediaEngine::Call* call = uiData ? session->getCall() : nullptr;
+    if (!call || !call->isAwaitingTransferTakeover())
+        return;
+    call->resumeTransferredCall(QVariant());
+    call->connectTransferredMedia(QVariant());
+    emit uiData->showAndActivateWindow(false);
 }
 
 void WindowManagerCallHelper::showCallNotification(CommunicationSessionUiData* uiData, bool suppress)
@@ -165,10 +316,10 @@ void WindowManagerCallHelper::connectCallNotificationSignals(CommunicationSessio
 {
     if (!uiData)
         return;
-    connect(uiData, &CommunicationSessionUiData::callNotificationAccepted, this,
-            &WindowManagerCallHelper::notificationAccepted, Qt::UniqueConnection);
-    connect(uiData, &CommunicationSessionUiData::callNotificationIgnored, this,
-            &WindowManagerCallHelper::stopIncomingRinger, Qt::UniqueConnection);
+    ULM_CONNECT(uiData, &CommunicationSessionUiData::callNotificationAccepted, this,
+                &WindowManagerCallHelper::notificationAccepted, Qt::UniqueConnection);
+    ULM_CONNECT(uiData, &CommunicationSessionUiData::callNotificationIgnored, this,
+                &WindowManagerCallHelper::stopIncomingRinger, Qt::UniqueConnection);
 }
 
 bool WindowManagerCallHelper::setCallInComWin(CommunicationSessionUiData* uiData)
@@ -184,7 +335,6 @@ bool WindowManagerCallHelper::setCallInComWin(CommunicationSessionUiData* uiData
                 Qt::UniqueConnection);
     return true;
 }
-
 void WindowManagerCallHelper::startIncomingRinger(Ulm::MediaEngine::Call* call)
 {
     m_Calls << QStringLiteral("startIncomingRinger %1").arg(call ? call->getId() : -1);
@@ -257,10 +407,94 @@ void WindowManagerCallHelper::handleNotificationAccepted(Ulm::Controllers::Commu
 {
     if (session && m_Manager) {
         const bool audioOnly = session->isOnlyAudioCall();
-        if (!audioOnly || (m_Session && m_Session->config()->value(kConfigShowAudioOnlyCallUi).toBool()))
+        if (!audioOnly || (m_Session && m_Session->config()->value(kConfigShowAudioOnlyCallUi).toBool())) {
             m_Manager->showCommsUi(session, false);
+        } else if (Application* app = application(); app && app->mainWindow()) {
+            app->mainWindow()->raise();
+            app->mainWindow()->requestActivate();
+        }
+        if (m_Notifications
+            && (m_Notifications->notification(session, QML::CommunicationNotification::ChatNotification)
+                || m_Notifications->notification(session, QML::CommunicationNotification::ShareNotification))) {
+            session->acceptChat();
+            m_Manager->showCommsUi(session, false);
+        }
     }
     ringerStopped(session ? session->getCall() : nullptr);
+}
+
+void WindowManagerCallHelper::confirmIncomingCall(Ulm::MediaEngine::Call* first, Ulm::MediaEngine::Call*)
+{
+    if (!m_Session) {
+        qCCritical(appUi) << "No session";
+        return;
+    }
+    Ulm::Controllers::CommsSessionController* sessions = m_Session->commsSessionController();
+    if (m_Notifications && sessions) {
+        if (Ulm::Controllers::CommunicationSession* session = sessions->getSessionForCall(first)) {
+            if (QML::CommunicationNotification* toast =
+                    m_Notifications->notification(session, QML::CommunicationNotification::CallNotification))
+                toast->close();
+        }
+    }
+    m_PendingCall = first;
+}
+
+void WindowManagerCallHelper::handleCallAccepted()
+{
+    if (!m_Manager || !m_PendingCall || !m_Session || !m_Session->commsSessionController())
+        return;
+    Ulm::Controllers::CommunicationSession* session =
+        m_Session->commsSessionController()->getSessionForCall(m_PendingCall);
+    if (!session)
+        return;
+    if (!session->isOnlyAudioCall() || m_Session->config()->value(kConfigShowAudioOnlyCallUi).toBool())
+        m_Manager->showCommsUi(session, false);
+}
+
+Ulm::Contacts::ContactPtr WindowManagerCallHelper::getContact(const Ulm::MediaEngine::Call* call) const
+{
+    QSharedPointer<Ulm::Contacts::Contacts> contacts =
+        m_Session ? m_Session->contactsManager() : QSharedPointer<Ulm::Contacts::Contacts>();
+    if (!contacts || !call || !m_UriParser)
+        return Ulm::Contacts::ContactPtr();
+    // A matchable form is a number (digits) or an address.
+    const auto byForm = [&](const QString& form) -> Ulm::Contacts::ContactPtr {
+        if (form.isEmpty())
+            return Ulm::Contacts::ContactPtr();
+        const bool number = std::all_of(form.begin(), form.end(), [](QChar c) { return c.isDigit(); });
+        return number ? contacts->getContactByPhoneNumberKorvel(form, false) : contacts->lookup(form, false);
+    };
+    const auto byUri = [&](const QString& uriText) {
+        return byForm(m_UriParser->matchableForm(SIP::SipUri(uriText)));
+    };
+    if (call->isConferenceCall())
+        return byForm(m_UriParser->matchableForm(call->getConferenceUri()));
+    if (!call->getPhoneNumber().isEmpty()) {
+        if (Ulm::Contacts::ContactPtr found = contacts->getContactByPhoneNumberKorvel(call->getPhoneNumber(), false)) {
+            qCInfo(appUi) << "Found contact used::getContactByPhoneNumberKorvel!";
+            return found;
+        }
+    }
+    const QString transferred = call->getTransferredSipUri().getRequestUriText();
+    if (Ulm::Contacts::ContactPtr found = byUri(transferred)) {
+        qCInfo(appUi) << "Found contact!";
+        return found;
+    }
+    qCInfo(appUi) << "No transferred URI lookup with normal from URI.";
+    const QString remote = call->getRemotePartySipUri().getRequestUriText();
+    if (Ulm::Contacts::ContactPtr found = byUri(remote)) {
+        qCInfo(appUi) << "Found contact!";
+        return found;
+    }
+    QStringList candidates = call->identityUris();
+    candidates.prepend(remote);
+    if (!transferred.isEmpty())
+        candidates.prepend(transferred);
+    for (const QString& candidate : candidates)
+        if (Ulm::Contacts::ContactPtr found = byUri(candidate))
+            return found;
+    return Ulm::Contacts::ContactPtr();
 }
 
 QString WindowManagerCallHelper::getDisplayName(const Ulm::MediaEngine::Call* call, bool& fallback) const
@@ -270,15 +504,36 @@ QString WindowManagerCallHelper::getDisplayName(const Ulm::MediaEngine::Call* ca
         return QString();
     }
     QString name;
-    const QString display = call->remoteDisplayName();
-    if (!display.isEmpty() && display.compare(QLatin1String("Transfer"), Qt::CaseInsensitive) != 0
-        && display.compare(tr("Transfer"), Qt::CaseInsensitive) != 0) {
-        name = display.section(QLatin1Char(';'), 0, 0).trimmed();
-        if (name == call->remoteUserName())
-            name.clear();
+    if (Ulm::Contacts::ContactPtr contact = getContact(call))
+        name = contact->getDisplayName();
+    if (name.isEmpty() && m_UriParser) {
+        if (call->isConferenceCall()) {
+            name = m_UriParser->displayNameFromUri(
+                SIP::SipUri(QStringLiteral("sip:") + m_UriParser->matchableForm(call->getConferenceUri())));
+        } else {
+            const SIP::SipUri transferred = call->getTransferredSipUri();
+            SIP::SipUri inUse;
+            if (transferred.isValid() && !transferred.getDisplayName().isEmpty()) {
+                inUse = transferred;
+                name = m_UriParser->displayNameFromUri(transferred);
+                if (name == transferred.getUserName())
+                    name.clear();
+            } else {
+                inUse = call->getRemotePartySipUri();
+                const QString shown = inUse.getDisplayName();
+                // A "Transfer" display name stands for the transfer, not for the caller.
+                if (inUse.isValid() && !shown.isEmpty()
+                    && shown.compare(QLatin1String("Transfer"), Qt::CaseInsensitive) != 0
+                    && shown.compare(tr("Transfer"), Qt::CaseInsensitive) != 0) {
+                    name = m_UriParser->displayNameFromUri(inUse);
+                    if (name == inUse.getUserName())
+                        name.clear();
+                }
+            }
+            if (name.isEmpty() && !inUse.getUserName().isEmpty())
+                name = m_UriParser->displayNameFromUri(inUse);
+        }
     }
-    if (name.isEmpty())
-        name = call->remoteUserName();
     qCInfo(appUi).noquote() << name;
     if (name.isEmpty() || isUnknownName(name)) {
         fallback = true;
@@ -303,7 +558,9 @@ void WindowManagerCallHelper::setCallerName(const Ulm::Controllers::Communicatio
             contact->setDisplayName(name);
         return;
     }
-    QString sipName = call->remoteDisplayName();
+    const QString pickupCode = m_Session ? m_Session->getCallPickupCode() : QString();
+    const SIP::SipUri remote = call->getRemotePartySipUri();
+    QString sipName = remote.getDisplayName();
     if (!sipName.isEmpty()) {
         if (isUnknownName(sipName))
             sipName = tr("Unknown");
@@ -311,11 +568,11 @@ void WindowManagerCallHelper::setCallerName(const Ulm::Controllers::Communicatio
     }
     if (call->isIncoming() && call->identityUris().isEmpty())
         call->setSipDisplayName(tr("RESTRICTED"));
+    // A picked-up call keeps the names the core gave it.
+    if (!pickupCode.isEmpty() && remote.getRequestUriText().contains(pickupCode))
+        return;
     bool fallback = false;
-    QString name = getDisplayName(call, fallback);
-    // A contact of the user's list names the caller.
-    if (contact && !strangerContact && !contact->getDisplayName().isEmpty())
-        name = contact->getDisplayName();
+    const QString name = getDisplayName(call, fallback);
     call->setDisplayName(name);
     if (strangerContact) {
         const QString shown = call->getSipDisplayName().isEmpty() ? name : call->getSipDisplayName();
@@ -329,40 +586,59 @@ void WindowManagerCallHelper::onAudioDeviceErrorWithAvailableDevices(int availab
     if (availableDevices < 0 || availableDevices > 2)
         return;
     if (Dialogs::MessageWindow* open = m_DevicePopups[availableDevices]) {
-        if (open->dialog()) {
-            open->dialog()->raise();
-            open->dialog()->activateWindow();
-        }
+        bringForward(open);
         return;
     }
-    const QString check = tr("Please confirm that your audio device is connected and working.");
     QString title;
     QString text;
     switch (availableDevices) {
     case 1:
         title = tr("Output Device Error");
-        text = tr("Could not detect a working output device.");
+        text = tr("Could not detect a working output device. Please confirm that your audio device is connected and "
+                  "working.");
         break;
     case 2:
         title = tr("Input Device Error");
-        text = tr("Could not detect a working input device.");
+        text = tr("Could not detect a working input device. Please confirm that your audio device is connected and "
+                  "working.");
         break;
     default:
         title = tr("Audio Device Error");
-        text = tr("Could not detect a working audio device.");
+        text = tr("Could not detect a working audio device. Please confirm that your audio device is connected and "
+                  "working.");
         break;
     }
-    Dialogs::MessageWindow* popup =
-        Dialogs::MessageWindow::showWarning(title, text + QLatin1Char(' ') + check, false);
+    Dialogs::MessageWindow* popup = Dialogs::MessageWindow::showWarning(title, text, windowsOnTop());
     m_DevicePopups[availableDevices] = popup;
-    if (popup) {
-        connect(popup, &Dialogs::MessageWindow::closed, this, [this, availableDevices] {
-            if (m_DevicePopups[availableDevices])
-                m_DevicePopups[availableDevices]->deleteLater();
-            m_DevicePopups[availableDevices] = nullptr;
-        });
-        connect(this, &QObject::destroyed, popup, &QObject::deleteLater);
+    ownPopup(this, popup);
+}
+
+void WindowManagerCallHelper::onDebugMessage(const QString& msg)
+{
+    if (!Ulm::Setting::Settings::applicationSettings().value(kAppShowDebugMessages, false).toBool()) {
+        qCDebug(appUi).noquote() << msg;
+        return;
     }
+    if (m_DebugPopup) {
+        m_DebugPopup->ui_message_window_dialog.messageText->setText(msg);
+        bringForward(m_DebugPopup);
+        return;
+    }
+    m_DebugPopup = Dialogs::MessageWindow::showInformationDelayed(tr("Debug Message"), msg, windowsOnTop(), 0);
+    ownPopup(this, m_DebugPopup);
+}
+
+void WindowManagerCallHelper::onAudioOutputSampleRateNotSupported()
+{
+    qCDebug(appUi) << "Showing error popup for unsupported audio sample rate";
+    qCCritical(appUi) << "Showing error popup for unsupported audio sample rate";
+}
+
+void WindowManagerCallHelper::errorJoiningRoom(const Ulm::Contacts::IContact* contact)
+{
+    const QString name = contact ? contact->getDisplayName() : QString();
+    ownPopup(this, Dialogs::MessageWindow::showWarning(tr("Error Joining Room"),
+                                                       tr("%1's room is not available.").arg(name), windowsOnTop()));
 }
 
 void WindowManagerCallHelper::handleSipCallError(int errorCode, const QString& userdata)
@@ -370,16 +646,40 @@ void WindowManagerCallHelper::handleSipCallError(int errorCode, const QString& u
     qCDebug(appUi).noquote() << QStringLiteral("Error: %1 on user: %2").arg(errorCode).arg(userdata);
     if (errorCode != 403)
         return;
-    Dialogs::MessageWindow* popup = Dialogs::MessageWindow::showWarning(
-        tr("Action Failed"),
-        tr("Adding %1 to the conference failed. Try again later or contact your service provider for more "
-           "information.")
-            .arg(userdata),
-        false);
-    if (popup) {
-        connect(popup, &Dialogs::MessageWindow::closed, popup, &QObject::deleteLater);
-        connect(this, &QObject::destroyed, popup, &QObject::deleteLater);
-    }
+    ownPopup(this, Dialogs::MessageWindow::showWarning(
+                       tr("Action Failed"),
+                       tr("Adding %1 to the conference failed. Try again later or contact your service provider for "
+                          "more information.")
+                           .arg(userdata),
+                       windowsOnTop()));
+}
+
+void WindowManagerCallHelper::showCarrierDialog(int tag, int infoTag)
+{
+    QML::MainWindow* main = mainWindow();
+    if (!main)
+        return;
+    using namespace Ulm::KrwDialog;
+    const QMap<DialogKey, QString> info = getKrwDialogInfo(infoTag, QString());
+    main->showKorvelDialog(tag, this, info.value(Title), info.value(Text), info.value(ConfirmButton),
+                           info.value(CancelButton), info.value(Icon), 22, 20);
+}
+
+void WindowManagerCallHelper::failedToStartVideo()
+{
+    showCarrierDialog(Ulm::KrwDialog::VideoStartFailed, Ulm::KrwDialog::VideoStartFailed);
+}
+
+void WindowManagerCallHelper::emergencyCallNotification()
+{
+    showCarrierDialog(Ulm::KrwDialog::EmergencyCall, Ulm::KrwDialog::EmergencyCall);
+}
+
+void WindowManagerCallHelper::onTransferFailed(Ulm::MediaEngine::Call*, int code)
+{
+    qCDebug(appUi).noquote() << QStringLiteral("Transfer failed: %1").arg(code);
+    showCarrierDialog(Ulm::KrwDialog::TransferFailed,
+                      code == kSipBusyHere ? Ulm::KrwDialog::TransferTargetBusy : Ulm::KrwDialog::TransferFailed);
 }
 
 } // namespace Utils

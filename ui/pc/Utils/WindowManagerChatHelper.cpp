@@ -32,7 +32,8 @@ void WindowManagerChatHelper::setup(QSharedPointer<Ulm::Contacts::Contacts>, Ulm
     m_Factory = factory;
     m_Session = session;
     if (!m_MessageSound)
-        m_MessageSound = new Sounds::IncomingMessagePlayer(this);
+        m_MessageSound = new Sounds::IncomingMessagePlayer(session, Ulm::Setting::UserKey(71),
+                                                           QStringLiteral(":/sounds/incoming_message.wav"), this);
 }
 
 QString WindowManagerChatHelper::nameOf(CommunicationSessionUiData* uiData) const

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "outside/hx2/Sip/SipUri.h"
+
+#include <QString>
+
+namespace Ulm {
+namespace Configuration {
+class Config;
+}
+namespace Utils {
+
+// Names and comparable forms of SIP addresses, by the rules of the signed-in configuration.
+class SipUriParser {
+public:
+    explicit SipUriParser(const Configuration::Config* config)
+        : m_Config(config)
+    {
+    }
+
+    // The name to show for an address: its display name, else its user part.
+    QString displayNameFromUri(const SIP::SipUri& uri) const;
+    // The form under which contacts are found: "user@host" (host in lower case) for a SIP URI
+    // whose user is a name, the digits for a number (a tel URI or a SIP user of digits); empty
+    // for an invalid URI.
+    QString matchableForm(const SIP::SipUri& uri) const;
+    QString usernameFromUri(const SIP::SipUri& uri) const { return uri.getUserName(); }
+
+private:
+    const Configuration::Config* m_Config;
+};
+
+} // namespace Utils
+} // namespace Ulm
