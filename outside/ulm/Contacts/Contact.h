@@ -91,6 +91,16 @@ public:
         m_FromCarrierBook = fromCarrierBook;
     }
     int subscribeCalls() const { return m_SubscribeCalls; }
+    QString getName() const override { return m_Name.isNull() ? m_DisplayName : m_Name; }
+    QString getFormattedName() const override { return m_FormattedName.isNull() ? m_DisplayName : m_FormattedName; }
+    QString getAvatarText() const override { return m_AvatarText; }
+    bool isNotInContactList() const override { return m_NotInContactList; }
+    QString getChatAddress() const override { return m_Address; }
+    void setChatAddress(const QString& address) override { m_Address = address; }
+    void setName(const QString& name) { m_Name = name; }
+    void setFormattedName(const QString& name) { m_FormattedName = name; }
+    void setAvatarText(const QString& text) { m_AvatarText = text; }
+    void setNotInContactList(bool on) { m_NotInContactList = on; }
     int unsubscribeCalls() const { return m_UnsubscribeCalls; }
 
 private:
@@ -119,6 +129,10 @@ private:
     bool m_Temporary = false;
     QString m_DefaultPhoneNumber;
     int m_UnsubscribeCalls = 0;
+    QString m_Name;
+    QString m_FormattedName;
+    QString m_AvatarText;
+    bool m_NotInContactList = false;
 };
 
 } // namespace Contacts

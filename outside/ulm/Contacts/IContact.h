@@ -114,6 +114,16 @@ public:
     virtual void acceptPresenceRequest() = 0;
     // The contact's presence (state, note, picture); null when the core keeps none for it.
     virtual Presence::PresenceData* getPresence() const { return nullptr; }
+    // The contact's plain name, its formatted (full) name and its avatar picture as base64 text;
+    // by default the display name and no picture.
+    virtual QString getName() const { return getDisplayName(); }
+    virtual QString getFormattedName() const { return getDisplayName(); }
+    virtual QString getAvatarText() const { return QString(); }
+    // A contact the core made for an address that is in no contact list of the user.
+    virtual bool isNotInContactList() const { return false; }
+    // The chat address (jid); the core stores the address a chat found the contact by.
+    virtual QString getChatAddress() const { return getAddress(); }
+    virtual void setChatAddress(const QString&) {}
 
 signals:
     void changed();

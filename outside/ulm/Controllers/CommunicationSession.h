@@ -4,6 +4,7 @@
 #include "outside/ulm/Actions/Source.h"
 #include "outside/ulm/Contacts/IContact.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
+#include "outside/ulm/Data/CommsSessionParticipant.h"
 #include "outside/ulm/MediaEngine/Call.h"
 
 #include <QFlags>
@@ -61,6 +62,11 @@ public:
     bool isVorraSession() const { return m_Vorra; }
     bool isCrossLaunchSession() const { return m_CrossLaunch; }
     bool isChatActive() const { return m_ChatActive; }
+    // A group chat or conference with several other parties.
+    bool isGroup() const { return m_Group; }
+    ChatInterface* getChatInterface() const { return m_ChatObject; }
+    // The session's participants, the user's own entry included; owned by the session.
+    QList<Data::CommsSessionParticipant*> participantEntries() const { return m_ParticipantEntries; }
     void setChatActive(bool active);
     void acceptChat() { m_Calls << QStringLiteral("acceptChat"); }
     void ignoreChat() { m_Calls << QStringLiteral("ignoreChat"); }
@@ -82,6 +88,14 @@ public:
     void setHasAssociatedFirstCall(bool has);
     void setVorraSession(bool on) { m_Vorra = on; }
     void setCrossLaunchSession(bool on) { m_CrossLaunch = on; }
+    void setGroup(bool group) { m_Group = group; }
+    Data::CommsSessionParticipant* addParticipantEntry(Contacts::IContact* contact, bool own = false)
+    {
+        auto* entry = new Data::CommsSessionParticipant(contact, this);
+        entry->setOwnParticipant(own);
+        m_ParticipantEntries << entry;
+        return entry;
+    }
     // Moves the session to a new state and announces it with the old one.
     void changeState(uint newState);
     // Sets the state without announcing it (a session as the core creates it), and announces the
@@ -137,6 +151,8 @@ private:
     bool m_CrossLaunch = false;
     bool m_ChatActive = false;
     bool m_Ended = false;
+    bool m_Group = false;
+    QList<Data::CommsSessionParticipant*> m_ParticipantEntries;
     QStringList m_Calls;
 };
 

@@ -17,9 +17,13 @@ public:
     {
     }
     Contacts::IContact* getContact() const { return m_Contact.data(); }
+    // The user's own entry in a session's participant list.
+    bool isOwnParticipant() const { return m_Own; }
+    void setOwnParticipant(bool own) { m_Own = own; }
 
 private:
     QPointer<Contacts::IContact> m_Contact;
+    bool m_Own = false;
 };
 
 } // namespace Data

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outside/ulm/Utils/SipUri.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -42,6 +44,27 @@ public:
     void setSipDisplayName(const QString& name) { m_SipDisplayName = name; }
     QString getDisplayName() const { return m_DisplayName; }
     void setDisplayName(const QString& name) { m_DisplayName = name; }
+    // The number the call goes to or comes from.
+    QString getPhoneNumber() const { return m_PhoneNumber; }
+    // The kind of call as the core tells them apart (3 and 4: conference kinds); 0 a plain call.
+    int getCallType() const { return m_CallType; }
+    // A conference call's participant numbers.
+    QStringList getParticipantNumbers() const { return m_ParticipantNumbers; }
+    // Recording: 0 none, 1 recording, 2 paused.
+    int getCallRecordingState() const { return m_RecordingState; }
+    // The party that diverted the call to the user (invalid when none did).
+    SIP::SipUri getDiversionUri() const { return m_Diversion; }
+    // The remote party's display name, else its user name.
+    QString getDisplayNameOrUserName() const
+    {
+        return m_RemoteDisplayName.isEmpty() ? m_RemoteUserName : m_RemoteDisplayName;
+    }
+    // Video renderers handed to the media engine (null detaches).
+    void setLocalRenderer(QObject* renderer) { m_LocalRenderer = renderer; ++m_RendererChanges; }
+    void setRemoteRenderer(QObject* renderer) { m_RemoteRenderer = renderer; ++m_RendererChanges; }
+    QObject* localRenderer() const { return m_LocalRenderer; }
+    QObject* remoteRenderer() const { return m_RemoteRenderer; }
+    int rendererChanges() const { return m_RendererChanges; }
 
     // Control surface.
     void setState(int state)
@@ -71,6 +94,11 @@ public:
         m_RemoteRequestUri = requestUri.isEmpty() && !userName.isEmpty() ? QStringLiteral("sip:") + userName : requestUri;
     }
     void setIdentityUris(const QStringList& uris) { m_IdentityUris = uris; }
+    void setPhoneNumber(const QString& number) { m_PhoneNumber = number; }
+    void setCallType(int type) { m_CallType = type; }
+    void setParticipantNumbers(const QStringList& numbers) { m_ParticipantNumbers = numbers; }
+    void setCallRecordingState(int state) { m_RecordingState = state; }
+    void setDiversionUri(const SIP::SipUri& uri) { m_Diversion = uri; }
     void open() { emit opened(); }
     void close() { emit closed(); }
 
@@ -96,6 +124,14 @@ private:
     QStringList m_IdentityUris;
     QString m_SipDisplayName;
     QString m_DisplayName;
+    QString m_PhoneNumber;
+    int m_CallType = 0;
+    QStringList m_ParticipantNumbers;
+    int m_RecordingState = 0;
+    SIP::SipUri m_Diversion;
+    QObject* m_LocalRenderer = nullptr;
+    QObject* m_RemoteRenderer = nullptr;
+    int m_RendererChanges = 0;
 };
 
 } // namespace MediaEngine

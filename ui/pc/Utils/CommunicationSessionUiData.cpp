@@ -232,6 +232,8 @@ void CommunicationSessionUiData::setMessageModel(Models::Chat::MessageModel* mod
     m_MessageModel = model;
     if (model) {
         model->setParent(this);
+        if (m_SessionManager)
+            model->setProhibitedExtensions({m_SessionManager->config()->value(215).toString()});
         connect(model, &Models::Chat::MessageModel::incomingMessage, this,
                 &CommunicationSessionUiData::onIncomingMessage);
         connect(model, &Models::Chat::MessageModel::incomingFTMessage, this,
