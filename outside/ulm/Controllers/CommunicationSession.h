@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantList>
 
 namespace Ulm {
 namespace Controllers {
@@ -22,6 +23,13 @@ class CommunicationSession : public QObject, public Actions::Source {
     Q_OBJECT
     Q_PROPERTY(uint state READ getState NOTIFY stateChanged)
     Q_PROPERTY(bool chatActive READ isChatActive NOTIFY chatActiveChanged)
+    // What the session views read.
+    Q_PROPERTY(QObject* chat READ getChat NOTIFY stateChanged)
+    Q_PROPERTY(QObject* contact READ contactObject NOTIFY contactChanged)
+    Q_PROPERTY(bool isGroup READ isGroup NOTIFY stateChanged)
+    Q_PROPERTY(QObject* timeline READ timelineEntry NOTIFY timelineChanged)
+    Q_PROPERTY(QVariantList groupChatContacts READ groupChatContacts NOTIFY participantUpdated)
+    Q_PROPERTY(QStringList groupChatPhoneNumbers READ groupChatPhoneNumbers NOTIFY participantUpdated)
 public:
     // The session's sub-states, as bits. QML reads them as CommunicationSession.Chat and so on.
     enum SessionSubStateFlag : uint {
@@ -64,6 +72,35 @@ public:
     bool isChatActive() const { return m_ChatActive; }
     // A group chat or conference with several other parties.
     bool isGroup() const { return m_Group; }
+    QObject* contactObject() const { return m_Contact.data(); }
+    // The history entry that opened the session (voicemail, busy lamp or meeting room), or null.
+    QObject* timelineEntry() const { return m_Timeline.data(); }
+    void setTimelineEntry(QObject* entry)
+    {
+        m_Timeline = entry;
+        emit timelineChanged();
+    }
+    QVariantList groupChatContacts() const
+    {
+        QVariantList list;
+        for (Data::CommsSessionParticipant* entry : m_ParticipantEntries)
+            if (entry && !entry->isOwnParticipant())
+                list << QVariant::fromValue<QObject*>(entry->getContact());
+        return list;
+    }
+    QStringList groupChatPhoneNumbers() const
+    {
+        QStringList list;
+        for (Data::CommsSessionParticipant* entry : m_ParticipantEntries)
+            if (entry && !entry->isOwnParticipant())
+                list << (entry->getContact() ? entry->getContact()->defaultPhoneNumber() : QString());
+        return list;
+    }
+    Q_INVOKABLE bool networkAvailable() const { return m_NetworkAvailable; }
+    void setNetworkAvailable(bool available) { m_NetworkAvailable = available; }
+    // What the chat view asks the core to delete.
+    Q_INVOKABLE void deleteKrwMessage(const QString& id) { m_Calls << QStringLiteral("deleteKrwMessage ") + id; }
+    Q_INVOKABLE void deleteKrwAttachment(const QString& id) { m_Calls << QStringLiteral("deleteKrwAttachment ") + id; }
     ChatInterface* getChatInterface() const { return m_ChatObject; }
     // The session's participants, the user's own entry included; owned by the session.
     QList<Data::CommsSessionParticipant*> participantEntries() const { return m_ParticipantEntries; }
@@ -133,6 +170,7 @@ signals:
     void hideGuestNotification(Ulm::Controllers::CommunicationSession* session, Ulm::Contacts::ContactPtr contact);
     void callOpened();
     void callClosed();
+    void timelineChanged();
 
 private:
     Contacts::ContactPtr m_Contact;
@@ -152,6 +190,8 @@ private:
     bool m_ChatActive = false;
     bool m_Ended = false;
     bool m_Group = false;
+    QPointer<QObject> m_Timeline;
+    bool m_NetworkAvailable = true;
     QList<Data::CommsSessionParticipant*> m_ParticipantEntries;
     QStringList m_Calls;
 };

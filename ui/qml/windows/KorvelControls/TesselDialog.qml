@@ -6,7 +6,8 @@ Rectangle {
     id: dialog
     objectName: "tesselDialog"
 
-    property int tag: 0
+    // A number or a text that names what is being confirmed.
+    property var tag: 0
     property var caller: null
     property string title: ""
     property string text: ""
