@@ -1,5 +1,8 @@
 #include "outside/ulm/Sessions/SessionScript.h"
 
+#include "outside/ulm/Simulator.h"
+#include "outside/ulm/Simulator/DemoChats.h"
+
 #include "outside/ulm/Actions/Action.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
@@ -100,9 +103,18 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
     if (!controller)
         return nullptr;
     auto* chat = new Controllers::ChatInterface(0);
+    // A contact of the demo data brings its thread along.
+    const QString demoId = Demo::attachDemoThread(session, chat, name);
+    Contacts::ContactPtr contact =
+        demoId.isEmpty() ? contactNamed(session, name) : session->contactsManager()->getContact(demoId);
+    if (demoId.isEmpty() && contact)
+        chat->setIdentity(QStringLiteral("chat-") + contact->getId(), name, contact->getAddress(), name);
+    const Scenario& scenario = Simulator::scenario();
+    const int replyDelay = scenario.chatReplyDelayMs >= 0 ? scenario.chatReplyDelayMs : (scenario.demo ? 2000 : -1);
+    chat->setAutoReply(scenario.chatReplyText, replyDelay);
     if (incoming)
         chat->receive(QStringLiteral("Hello, it is %1.").arg(name));
-    CommunicationSession* s = controller->startSession(contactNamed(session, name), CommunicationSession::Chat,
+    CommunicationSession* s = controller->startSession(contact, CommunicationSession::Chat,
                                                        incoming, 0, nullptr, chat);
     qCInfo(appUi).noquote() << QStringLiteral("core: %1 chat with %2").arg(incoming ? "incoming" : "outgoing", name);
     s->announceStateFrom(CommunicationSession::None);
