@@ -115,4 +115,46 @@ TEST(ChatView, ADemoChatShowsItsThreadSendsTypedTextAndListsTheAnswer)
     Ulm::Simulator::setScenario(saved);
 }
 
+TEST(ChatView, ASessionWithoutSubStateShowsTheContactCardWhichSavesOntoTheContact)
+{
+    TestSupport::TempDir dir("tessel-cardview");
+    auto manager = std::make_unique<Ulm::Sessions::SessionManagerBase>(nullptr);
+    manager->getUserLocalDataDb()->setFile(QDir(QString::fromStdString(dir.str())).filePath("user_setting.ini"));
+    auto windows = std::make_unique<Utils::CommunicationsWindowManager>(manager.get());
+    auto factory = std::make_unique<Providers::Factory>(manager.get(), manager->contactsManager(), windows.get(),
+                                                        manager->ftController());
+    Ulm::Contacts::ContactPtr contact = manager->contactsManager()->putContact("41", "Ann Lee", "ann@example.com");
+    contact->setFirstName("Ann");
+    contact->setLastName("Lee");
+    auto core = std::make_unique<Session>(contact);
+    core->setInitialState(Session::None);
+    auto uiData = std::make_unique<Utils::CommunicationSessionUiData>(core.get(), factory.get(), manager.get(), nullptr);
+    {
+        QQuickView view;
+        view.rootContext()->setContextProperty(QStringLiteral("commsSessionUiData"), uiData.get());
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(520, 640);
+        view.setSource(QUrl(QStringLiteral("qrc:/windows/CommunicationsWindow/KorvelCommunicationUi.qml")));
+        ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, kWaitMs));
+        QQuickItem* root = view.rootObject();
+        QObject* card = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (card = root->findChild<QObject*>("contactCard")) != nullptr; }, kWaitMs));
+        EXPECT_EQ(root->findChild<QObject*>("cardName")->property("text").toString(), "Ann Lee");
+
+        ASSERT_TRUE(QMetaObject::invokeMethod(card, "startEdit"));
+        card->setProperty("displayName", "Ann Smith");
+        ASSERT_TRUE(QMetaObject::invokeMethod(card, "saveContact"));
+        EXPECT_EQ(contact->getDisplayName(), "Ann Smith");
+        EXPECT_EQ(contact->getLastName(), "Smith");
+        EXPECT_EQ(uiData->property("contactCardData").value<QObject*>()->property("mode").toInt(), 1);
+    }
+    uiData.reset();
+    core.reset();
+    factory.reset();
+    windows.reset();
+    manager.reset();
+}
+
 } // namespace

@@ -69,7 +69,7 @@ public:
     void setTemporary(bool temporary) override { m_Temporary = temporary; }
     bool isTemporary() const override { return m_Temporary; }
     QString defaultPhoneNumber() const override { return m_DefaultPhoneNumber; }
-    void setDefaultPhoneNumber(const QString& number) { m_DefaultPhoneNumber = number; }
+    void setDefaultPhoneNumber(const QString& number) override { m_DefaultPhoneNumber = number; }
     void setDisplayName(const QString& name) override { m_DisplayName = name; }
     // Looks through the numeric properties in key order; numbers match when their normalised
     // forms are equal.
@@ -83,7 +83,9 @@ public:
     // The presence data is made on first use and lives with the contact.
     Presence::PresenceData* getPresence() const override;
     void setHasPresence(bool hasPresence) { m_HasPresence = hasPresence; }
-    void setFavourite(bool favourite) { m_Favourite = favourite; }
+    void setFavourite(bool favourite) override { m_Favourite = favourite; }
+    void setFirstName(const QString& name) override { m_FirstName = name; }
+    void setLastName(const QString& name) override { m_LastName = name; }
     void setSubscribed(bool subscribed) { m_Subscribed = subscribed; }
     void setOrigins(bool fromDirectory, bool fromCarrierBook)
     {

@@ -25,9 +25,22 @@ class IContact : public QObject, public Actions::Source
     Q_PROPERTY(QString name READ getDisplayName NOTIFY changed)
     Q_PROPERTY(QString jid READ getAddress NOTIFY changed)
     Q_PROPERTY(bool isOwnContact READ isOwnContact CONSTANT)
-    Q_PROPERTY(QString defaultPhoneNumber READ defaultPhoneNumber NOTIFY changed)
-    Q_PROPERTY(QString firstName READ getFirstName NOTIFY changed)
-    Q_PROPERTY(QString lastName READ getLastName NOTIFY changed)
+    Q_PROPERTY(QString defaultPhoneNumber READ defaultPhoneNumber WRITE setDefaultPhoneNumber NOTIFY changed)
+    Q_PROPERTY(QString firstName READ getFirstName WRITE setFirstName NOTIFY changed)
+    Q_PROPERTY(QString lastName READ getLastName WRITE setLastName NOTIFY changed)
+    // What the contact card reads and, on save, writes.
+    Q_PROPERTY(QString displayName READ getDisplayName WRITE setDisplayNameFromCard NOTIFY changed)
+    Q_PROPERTY(bool favourite READ isFavourite WRITE setFavourite NOTIFY changed)
+    Q_PROPERTY(bool isTemporary READ isTemporary NOTIFY changed)
+    Q_PROPERTY(QString namePrefix READ namePrefix WRITE setNamePrefix NOTIFY changed)
+    Q_PROPERTY(QString middleName READ middleName WRITE setMiddleName NOTIFY changed)
+    Q_PROPERTY(QString nameSuffix READ nameSuffix WRITE setNameSuffix NOTIFY changed)
+    Q_PROPERTY(QString nameCompany READ nameCompany WRITE setNameCompany NOTIFY changed)
+    Q_PROPERTY(QString namePosition READ namePosition WRITE setNamePosition NOTIFY changed)
+    Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY changed)
+    Q_PROPERTY(QString department READ department NOTIFY changed)
+    Q_PROPERTY(QString contactType READ contactType NOTIFY changed)
+    Q_PROPERTY(QString callUri READ callUri NOTIFY changed)
 
 public:
     // Field kinds of a contact's phone numbers, as the core numbers them.
@@ -105,6 +118,40 @@ public:
     // The number chosen when the contact was made a favourite; empty when none.
     virtual QString defaultPhoneNumber() const { return QString(); }
     virtual void setDisplayName(const QString&) {}
+    void setDisplayNameFromCard(const QString& name)
+    {
+        setDisplayName(name);
+        emit changed();
+    }
+    virtual void setFirstName(const QString&) {}
+    virtual void setLastName(const QString&) {}
+    virtual void setFavourite(bool) {}
+    virtual void setDefaultPhoneNumber(const QString&) {}
+    // Card fields without a meaning to the core's lookups, kept as texts.
+    QString cardField(const char* key) const { return m_CardFields.value(QLatin1String(key)); }
+    void setCardField(const char* key, const QString& value)
+    {
+        if (m_CardFields.value(QLatin1String(key)) == value)
+            return;
+        m_CardFields.insert(QLatin1String(key), value);
+        emit changed();
+    }
+    QString namePrefix() const { return cardField("namePrefix"); }
+    void setNamePrefix(const QString& v) { setCardField("namePrefix", v); }
+    QString middleName() const { return cardField("middleName"); }
+    void setMiddleName(const QString& v) { setCardField("middleName", v); }
+    QString nameSuffix() const { return cardField("nameSuffix"); }
+    void setNameSuffix(const QString& v) { setCardField("nameSuffix", v); }
+    QString nameCompany() const { return cardField("nameCompany"); }
+    void setNameCompany(const QString& v) { setCardField("nameCompany", v); }
+    QString namePosition() const { return cardField("namePosition"); }
+    void setNamePosition(const QString& v) { setCardField("namePosition", v); }
+    QString notes() const { return cardField("notes"); }
+    void setNotes(const QString& v) { setCardField("notes", v); }
+    QString department() const { return cardField("department"); }
+    // "googleContact", "outlookContact", "tesselContact" or empty.
+    QString contactType() const { return cardField("contactType"); }
+    QString callUri() const { return cardField("callUri"); }
     // Numbers by property key and index within the key (a key may hold a list of numbers).
     // The text at (key, index), empty when there is none.
     virtual QString getPropertyText(int key, int index) const;
@@ -124,6 +171,9 @@ public:
     // The chat address (jid); the core stores the address a chat found the contact by.
     virtual QString getChatAddress() const { return getAddress(); }
     virtual void setChatAddress(const QString&) {}
+
+private:
+    QHash<QString, QString> m_CardFields;
 
 signals:
     void changed();

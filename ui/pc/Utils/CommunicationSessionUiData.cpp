@@ -10,6 +10,7 @@
 #include "outside/ulm/Controllers/ChatInterface.h"
 #include "ui/pc/Models/Chat/MessageModel.h"
 #include "ui/pc/Models/Chat/SortedMessageModel.h"
+#include "ui/pc/Utils/ContactCardData.h"
 #include "ui/pc/Providers/BrandedImageProvider.h"
 #include "ui/pc/Providers/ConfigXML.h"
 #include "ui/pc/Providers/MediaAudioHelper.h"
@@ -59,6 +60,8 @@ CommunicationSessionUiData::CommunicationSessionUiData(Ulm::Controllers::Communi
     , m_VorraInvitationMenuModel(vorraInvitationMenuModel)
     , m_ProvidersFactory(factory)
 {
+    if (session)
+        m_ContactCardData = new ContactCardData(session->getContact(), this);
     if (factory) {
         m_SessionActionsProvider = factory->createActionsProvider(this, false, nullptr);
         m_SessionActionsProvider->setAcceptedActions(actionIds(kSessionActions), false);
@@ -359,6 +362,11 @@ QObject* CommunicationSessionUiData::profilePictureHelper() const
 QObject* CommunicationSessionUiData::mediaAudioHelper() const
 {
     return m_ProvidersFactory ? m_ProvidersFactory->getMediaAudioHelper() : nullptr;
+}
+
+QObject* CommunicationSessionUiData::contactCardDataObject() const
+{
+    return m_ContactCardData;
 }
 
 QObject* CommunicationSessionUiData::commsSessionUiHelper() const

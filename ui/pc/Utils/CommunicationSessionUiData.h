@@ -60,6 +60,7 @@ class CommunicationSessionUiData : public TabData {
     Q_PROPERTY(QObject* profilePictureHelper READ profilePictureHelper CONSTANT)
     Q_PROPERTY(QObject* mediaAudioHelper READ mediaAudioHelper CONSTANT)
     Q_PROPERTY(QObject* commsSessionUiHelper READ commsSessionUiHelper CONSTANT)
+    Q_PROPERTY(QObject* contactCardData READ contactCardDataObject CONSTANT)
     Q_PROPERTY(QObject* menuBarHandler READ menuBarHandlerObject CONSTANT)
     Q_PROPERTY(QString contactCardName READ contactCardName CONSTANT)
     Q_PROPERTY(QString myExtension READ myExtension CONSTANT)
@@ -136,6 +137,8 @@ public:
     QObject* profilePictureHelper() const;
     QObject* mediaAudioHelper() const;
     QObject* commsSessionUiHelper() const;
+    // The contact card of the session's contact.
+    QObject* contactCardDataObject() const;
     QString contactCardName() const;
     QString myExtension() const { return m_MyExtension; }
     QObject* deviceWatcher() const;
@@ -256,6 +259,7 @@ private:
 
     QPointer<Ulm::Controllers::CommunicationSession> m_Session;
     QPointer<Ulm::Sessions::SessionManagerBase> m_SessionManager;
+    QObject* m_ContactCardData = nullptr;
     QPointer<Utils::Menu::MenuModel> m_VorraInvitationMenuModel;
     QPointer<const Providers::Factory> m_ProvidersFactory;
     Ulm::Actions::Provider* m_SessionActionsProvider = nullptr;
