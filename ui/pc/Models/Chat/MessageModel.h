@@ -1,17 +1,13 @@
 #pragma once
 
+#include "outside/ulm/Controllers/ChatInterface.h"
+
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 #include <QVector>
-
-namespace Ulm {
-namespace Controllers {
-class ChatInterface;
-}
-} // namespace Ulm
 
 namespace Models {
 namespace Chat {
