@@ -85,6 +85,7 @@ TestCase {
         property bool isTemporary: false
         property bool favourite: false
         property string defaultPhoneNumber: ""
+        property var allTelephoneNumbers: []
     }
     QtObject {
         id: commsSessionUiData
@@ -128,6 +129,9 @@ TestCase {
         contactFixture.contactType = ""
         contactFixture.isTemporary = false
         contactFixture.callUri = ""
+        contactFixture.favourite = false
+        contactFixture.defaultPhoneNumber = ""
+        contactFixture.allTelephoneNumbers = []
         timelineModel.calls = []
     }
 
@@ -455,5 +459,35 @@ TestCase {
         // Cancel in view mode closes.
         card.cancel()
         compare(cardDataFixture.calls[cardDataFixture.calls.length - 1], "closeWindow")
+    }
+
+    function test_favouriteStar() {
+        var card = createTemporaryObject(cardComponent, test)
+        // Without numbers nothing changes; with one it becomes the default at once.
+        card.favouriteClicked()
+        verify(!contactFixture.favourite)
+        contactFixture.allTelephoneNumbers = [{ callablePhoneNumber: "2145550001", phoneNumber: "214.555.0001" }]
+        card.favouriteClicked()
+        verify(contactFixture.favourite)
+        compare(contactFixture.defaultPhoneNumber, "2145550001")
+        // Removing asks first: only "Yes" removes.
+        card.favouriteClicked()
+        card.cancelCallback("changeFavorite")
+        verify(contactFixture.favourite)
+        card.confirmCallback("changeFavorite")
+        verify(!contactFixture.favourite)
+        compare(contactFixture.defaultPhoneNumber, "")
+        // Several numbers: the user picks one.
+        contactFixture.allTelephoneNumbers = [{ callablePhoneNumber: "2145550001", phoneNumber: "214.555.0001" },
+                                              { callablePhoneNumber: "2145550002", phoneNumber: "214.555.0002" }]
+        card.favouriteClicked()
+        verify(!contactFixture.favourite)
+        var menu = findChild(card, "defaultNumberMenu")
+        compare(menu.numbers.length, 2)
+        tryCompare(menu, "count", 2)
+        compare(menu.itemAt(1).text, "214.555.0002")
+        card.makeFavourite("2145550002")
+        verify(contactFixture.favourite)
+        compare(contactFixture.defaultPhoneNumber, "2145550002")
     }
 }

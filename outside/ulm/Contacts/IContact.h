@@ -41,6 +41,8 @@ class IContact : public QObject, public Actions::Source
     Q_PROPERTY(QString department READ department NOTIFY changed)
     Q_PROPERTY(QString contactType READ contactType NOTIFY changed)
     Q_PROPERTY(QString callUri READ callUri NOTIFY changed)
+    // The contact's telephone numbers, each {callablePhoneNumber, phoneNumber}.
+    Q_PROPERTY(QVariantList allTelephoneNumbers READ allTelephoneNumbers NOTIFY changed)
 
 public:
     // Field kinds of a contact's phone numbers, as the core numbers them.
@@ -152,6 +154,27 @@ public:
     // "googleContact", "outlookContact", "tesselContact" or empty.
     QString contactType() const { return cardField("contactType"); }
     QString callUri() const { return cardField("callUri"); }
+    QVariantList allTelephoneNumbers() const
+    {
+        QVariantList list;
+        QStringList seen;
+        const auto add = [&](const QString& number) {
+            if (number.trimmed().isEmpty() || seen.contains(number))
+                return;
+            seen << number;
+            list << QVariantMap{{QStringLiteral("callablePhoneNumber"), number}, {QStringLiteral("phoneNumber"), number}};
+        };
+        for (const int key : {int(WorkPhone), int(MobilePhone), int(HomePhone)}) {
+            const QVariant value = getPropertyValue(key);
+            for (const QString& number : value.type() == QVariant::StringList ? value.toStringList()
+                                                                               : QStringList(value.toString()))
+                add(number);
+        }
+        for (const auto& entry : getTypedEntries())
+            if (entry.first == WorkPhone || entry.first == MobilePhone || entry.first == HomePhone)
+                add(entry.second);
+        return list;
+    }
     // Numbers by property key and index within the key (a key may hold a list of numbers).
     // The text at (key, index), empty when there is none.
     virtual QString getPropertyText(int key, int index) const;

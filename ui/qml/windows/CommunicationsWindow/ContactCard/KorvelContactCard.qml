@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQml.Models 2.15
 import "../SessionRules.js" as Rules
 import "../../KorvelControls/"
 
@@ -121,6 +122,56 @@ Item {
         }
     }
 
+    // The favourite star: a favourite is removed after a question; a contact with several numbers
+    // becomes one with the number the user picks, with one number at once, without numbers not at all.
+    function favouriteClicked() {
+        if (!contact)
+            return
+        if (contact.favourite) {
+            KorvelSingleton.showBackendConfirmation("changeFavorite", card, card,
+                "Remove " + displayName + " from Favorites?", "", qsTr("Yes"), qsTr("No"), "", 22, 22)
+            return
+        }
+        var numbers = contact.allTelephoneNumbers ? contact.allTelephoneNumbers : []
+        if (numbers.length === 1) {
+            makeFavourite(numbers[0].callablePhoneNumber)
+        } else if (numbers.length > 1) {
+            numberMenu.numbers = numbers
+            numberMenu.popup()
+        }
+    }
+    function makeFavourite(number) {
+        contact.defaultPhoneNumber = number
+        contact.favourite = true
+        defaultNumber = number
+        favourite = true
+    }
+    function confirmCallback(tag) {
+        if (tag === "changeFavorite" && contact) {
+            contact.defaultPhoneNumber = ""
+            contact.favourite = false
+            defaultNumber = ""
+            favourite = false
+        }
+    }
+    function cancelCallback(tag) {}
+
+    Menu {
+        id: numberMenu
+        objectName: "defaultNumberMenu"
+        property var numbers: []
+        title: qsTr("Select a default number")
+        Instantiator {
+            model: numberMenu.numbers
+            delegate: MenuItem {
+                text: KorvelSingleton.formatTelephoneNumber(modelData.phoneNumber)
+                onTriggered: card.makeFavourite(modelData.callablePhoneNumber)
+            }
+            onObjectAdded: numberMenu.insertItem(index, object)
+            onObjectRemoved: numberMenu.removeItem(object)
+        }
+    }
+
     Connections {
         target: typeof mainwindow !== "undefined" ? mainwindow : null
         ignoreUnknownSignals: true
@@ -188,7 +239,8 @@ Item {
             ToolButton { objectName: "favouriteButton"; visible: !card.isTemporary
                          text: card.favourite ? "\u2605" : "\u2606"
                          ToolTip.text: card.favourite ? qsTr("Remove from favorites") : qsTr("Add to favorites")
-                         ToolTip.visible: hovered }
+                         ToolTip.visible: hovered
+                         onClicked: card.favouriteClicked() }
         }
     }
 
