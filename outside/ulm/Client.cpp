@@ -186,6 +186,8 @@ void Client::runStep(const QString& step)
         emit closeApplication();
     } else if (step == QLatin1String("signin")) {
         m_LoginHandler->signInRemembered();
+    } else if (step == QLatin1String("cancelEmergencyAddressUpdate")) {
+        emit emergencyAddressUpdateCanceled();
     }
 }
 

@@ -82,6 +82,9 @@ signals:
     void thisDeviceDeactivated();
     // The chat roster arrived (or was lost).
     void xmppRosterReceivedChanged();
+    // The update of the emergency address that the core asked for (the user did not start it)
+    // was cancelled.
+    void emergencyAddressUpdateCanceled();
 
 public slots:
     // Asks the carrier for the emergency address of the device.

@@ -46,7 +46,8 @@ struct Scenario {
     bool callUrlAnswer = true;
     // What happens after the first session opened, step by step (comma-separated): "signout" and
     // "quit" trigger the program's Sign Out and Quit actions, "closeApplication" is the core's
-    // request to close, "signin" signs the remembered device in again. Each step waits for the
+    // request to close, "signin" signs the remembered device in again, "cancelEmergencyAddressUpdate"
+    // reports the update of the emergency address cancelled. Each step waits for the
     // session change of the step before, then stepDelayMs.
     QString steps;
     int stepDelayMs = 200;

@@ -8,6 +8,7 @@
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/LogCapture.h"
+#include "tests/ui/SessionToastsFixture.h"
 #include "ui/pc/Models/Chat/MessageModel.h"
 #include "ui/pc/Models/Chat/SortedMessageModel.h"
 #include "ui/pc/NotificationManager.h"
@@ -33,65 +34,8 @@ using Session = Ulm::Controllers::CommunicationSession;
 using Toast = QML::CommunicationNotification;
 using Utils::CommunicationSessionUiData;
 
-struct Fixture {
-    Fixture()
-        : dir("tessel-toasts")
-        , session(new Ulm::Sessions::SessionManagerBase(nullptr))
-        , windows(new Utils::CommunicationsWindowManager(session.get()))
-    {
-        session->getUserLocalDataDb()->setFile(QDir(QString::fromStdString(dir.str())).filePath("user.ini"));
-        factory.reset(new Providers::Factory(session.get(), session->contactsManager(), windows.get(),
-                                             session->ftController()));
-        callHelper.Initialize(session.get(), factory.get(), windows.get(), &notifications);
-        chatHelper.setup(session->contactsManager(), session.get(), factory.get());
-    }
-    ~Fixture()
-    {
-        notifications.removeNotifications();
-        uiData.clear();
-        cores.clear();
-        factory.reset();
-        windows.reset();
-    }
-    // A session with a stranger (not in the contact list) as its contact.
-    CommunicationSessionUiData* make(uint state, Ulm::MediaEngine::Call* call = nullptr,
-                                     Ulm::Controllers::ChatInterface* chat = nullptr, const QString& name = "Ann")
-    {
-        Ulm::Contacts::ContactPtr contact =
-            session->contactsManager()->putContact(name.toLower(), name, name.toLower() + "@example.com");
-        contact->setTemporary(true);
-        auto* core = new Session(contact);
-        core->setInitialState(state);
-        core->setCallObject(call);
-        core->setChatObject(chat);
-        cores.emplace_back(core);
-        uiData.emplace_back(new CommunicationSessionUiData(core, factory.get(), session.get(), nullptr));
-        return uiData.back().get();
-    }
-    static Ulm::MediaEngine::Call* incoming(int id, const QString& display = "Ann", const QString& user = "ann")
-    {
-        auto* call = new Ulm::MediaEngine::Call(id);
-        call->setIncoming(true);
-        call->setAlerting(true);
-        call->setRemoteParty(display, user);
-        call->setIdentityUris({QStringLiteral("sip:") + user + "@example.com"});
-        return call;
-    }
-    bool ringing() const { return callHelper.incomingSound()->isPlaying(); }
-
-    TestSupport::TempDir dir;
-    std::unique_ptr<Ulm::Sessions::SessionManagerBase> session;
-    std::unique_ptr<Utils::CommunicationsWindowManager> windows;
-    std::unique_ptr<Providers::Factory> factory;
-    NotificationManager notifications;
-    Utils::WindowManagerCallHelper callHelper;
-    Utils::WindowManagerChatHelper chatHelper{&notifications};
-    std::vector<std::unique_ptr<Session>> cores;
-    // Declared after the sessions so that the UI data goes first.
-    struct Holder : std::vector<std::unique_ptr<CommunicationSessionUiData>> {
-        ~Holder() { clear(); }
-    } uiData;
-};
+// Sessions of a signed-in user with their toasts, ringers and sounds.
+using Fixture = UiTest::SessionToasts;
 
 TEST(CallToasts, CallerNameFromWhatTheNetworkSends)
 {
@@ -340,32 +284,6 @@ TEST(ChatToasts, MarkupIsEscapedAndAcceptingShowsTheSession)
     f.chatHelper.showChatNotification(data, false, false);
     ASSERT_EQ(f.notifications.notifications().size(), 1);
     emit chat->closed();
-    EXPECT_TRUE(f.notifications.notifications().isEmpty());
-}
-
-TEST(ToastStack, ToastsStackOnePerSessionAndGoAtSignOut)
-{
-    Fixture f;
-    CommunicationSessionUiData* a = f.make(Session::Call, Fixture::incoming(31));
-    CommunicationSessionUiData* b = f.make(Session::Call, Fixture::incoming(32, "Bob", "bob"), nullptr, "Bob");
-    CommunicationSessionUiData* c = f.make(Session::Call, Fixture::incoming(33, "Cy", "cy"), nullptr, "Cy");
-    Toast* ta = f.notifications.showNotification(a, Toast::CallNotification);
-    Toast* tb = f.notifications.showNotification(b, Toast::CallNotification);
-    Toast* tc = f.notifications.showNotification(c, Toast::CallNotification);
-    EXPECT_EQ(ta->position(), 0);
-    EXPECT_EQ(tb->position(), 1);
-    EXPECT_EQ(tc->position(), 2);
-
-    tb->close();
-    EXPECT_EQ(tc->position(), 1) << "the toasts above a closed one move down";
-
-    // A newer toast of a session replaces its older one.
-    Toast* chatA = f.notifications.showNotification(a, Toast::ChatNotification);
-    EXPECT_EQ(f.notifications.notification(a->getSession(), Toast::CallNotification), nullptr);
-    EXPECT_EQ(f.notifications.notifications(), (QList<Toast*>{tc, chatA}));
-
-    EXPECT_EQ(f.notifications.showNotification(nullptr, Toast::CallNotification), nullptr);
-    f.notifications.removeNotifications();
     EXPECT_TRUE(f.notifications.notifications().isEmpty());
 }
 

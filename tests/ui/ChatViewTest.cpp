@@ -139,6 +139,8 @@ TEST(ChatView, ASessionWithoutSubStateShowsTheContactCardWhichSavesOntoTheContac
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, kWaitMs));
         QQuickItem* root = view.rootObject();
+        // The core shows the card in view mode.
+        uiData->property("contactCardData").value<QObject*>()->setProperty("mode", 1);
         QObject* card = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (card = root->findChild<QObject*>("contactCard")) != nullptr; }, kWaitMs));
         EXPECT_EQ(root->findChild<QObject*>("cardName")->property("text").toString(), "Ann Lee");

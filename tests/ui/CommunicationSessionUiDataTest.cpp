@@ -8,6 +8,7 @@
 #include "outside/ulm/Setting/Settings.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/LogCapture.h"
+#include "tests/ui/SessionUiDataFixture.h"
 #include "ui/pc/Providers/BrandedImageProvider.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
@@ -30,48 +31,7 @@ using Session = Ulm::Controllers::CommunicationSession;
 using Utils::CommsUIDefs;
 using Utils::CommunicationSessionUiData;
 
-struct Fixture {
-    Fixture()
-        : dir("tessel-uidata")
-        , session(new Ulm::Sessions::SessionManagerBase(nullptr))
-        , windows(new Utils::CommunicationsWindowManager(session.get()))
-    {
-        userIni = QDir(QString::fromStdString(dir.str())).filePath("user_setting.ini");
-        session->getUserLocalDataDb()->setFile(userIni);
-        factory.reset(new Providers::Factory(session.get(), session->contactsManager(), windows.get(),
-                                             session->ftController()));
-        contact = session->contactsManager()->putContact("ann", "Ann Lee", "ann@example.com");
-    }
-    ~Fixture()
-    {
-        uiData.reset();
-        delete core;
-        factory.reset();
-        windows.reset();
-    }
-    CommunicationSessionUiData& make(uint state = Session::Call, Ulm::MediaEngine::Call* call = nullptr)
-    {
-        core = new Session(contact);
-        core->setInitialState(state);
-        core->setCallObject(call);
-        uiData.reset(new CommunicationSessionUiData(core, factory.get(), session.get(), nullptr));
-        return *uiData;
-    }
-    QVariant storedUserSetting(int key) const
-    {
-        QSettings ini(userIni, QSettings::IniFormat);
-        return ini.value(QStringLiteral("UserKey/%1").arg(key));
-    }
-
-    TestSupport::TempDir dir;
-    QString userIni;
-    std::unique_ptr<Ulm::Sessions::SessionManagerBase> session;
-    std::unique_ptr<Utils::CommunicationsWindowManager> windows;
-    std::unique_ptr<Providers::Factory> factory;
-    Ulm::Contacts::ContactPtr contact;
-    Session* core = nullptr;
-    std::unique_ptr<CommunicationSessionUiData> uiData;
-};
+using Fixture = UiTest::SessionUiDataFixture;
 
 TEST(CommunicationSessionUiData, ConstructionBindsTheSessionItsActionsAndItsTitle)
 {

@@ -7,11 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using Models::FieldData;
 using Ulm::Contacts::Contact;
 using Utils::ContactCardData;
+
+// A card without session, store, factory or search: only the contact.
+std::unique_ptr<ContactCardData> cardOf(Ulm::Contacts::ContactPtr contact)
+{
+    return std::make_unique<ContactCardData>(nullptr, nullptr, std::move(contact), nullptr, nullptr, nullptr);
+}
 
 QSharedPointer<Contact> makeContact()
 {
@@ -25,8 +33,8 @@ QSharedPointer<Contact> makeContact()
 
 TEST(ContactCardData, FieldsComeFromTheContactAndEveryGroupHasOne)
 {
-    ContactCardData card(makeContact());
-    EXPECT_EQ(card.mode(), ContactCardData::ViewMode);
+    auto owned = cardOf(makeContact());
+    ContactCardData& card = *owned;
     EXPECT_EQ(card.getCount(FieldData::WorkCommunicationGroup), 1);
     EXPECT_EQ(card.getContactFieldType(FieldData::WorkCommunicationGroup, 0), FieldData::DirectPhoneField);
     EXPECT_EQ(card.getContactFieldValue(FieldData::PersonalCommunicationGroup, 0), "2145550002");
@@ -37,19 +45,18 @@ TEST(ContactCardData, FieldsComeFromTheContactAndEveryGroupHasOne)
     EXPECT_EQ(card.getContactFieldValue(99, 0), "");
     EXPECT_EQ(card.getCount(FieldData::NotesGroup), 0);
 
-    ContactCardData empty(QSharedPointer<Contact>::create("8"));
-    EXPECT_EQ(empty.getCount(FieldData::WorkCommunicationGroup), 1);
-    EXPECT_EQ(empty.getContactFieldValue(FieldData::WorkCommunicationGroup, 0), "");
-    ContactCardData none(nullptr);
-    EXPECT_EQ(none.mode(), ContactCardData::None);
+    auto empty = cardOf(QSharedPointer<Contact>::create("8"));
+    EXPECT_EQ(empty->getCount(FieldData::WorkCommunicationGroup), 1);
+    EXPECT_EQ(empty->getContactFieldValue(FieldData::WorkCommunicationGroup, 0), "");
 }
 
 TEST(ContactCardData, EditingSavingAndUndoing)
 {
     auto contact = makeContact();
-    ContactCardData card(contact);
+    auto owned = cardOf(contact);
+    ContactCardData& card = *owned;
     QSignalSpy added(&card, &ContactCardData::contactAdded);
-    card.setMode(ContactCardData::EditMode);
+    card.setMode(3);
     EXPECT_TRUE(card.addOrEditMode());
 
     card.updateKrwContactField(FieldData::WorkCommunicationGroup, FieldData::DirectPhoneField, 0, "9725550009");
@@ -75,7 +82,8 @@ TEST(ContactCardData, EditingSavingAndUndoing)
 
 TEST(ContactCardData, NameParts)
 {
-    ContactCardData card(nullptr);
+    auto owned = cardOf(nullptr);
+    ContactCardData& card = *owned;
     const struct {
         const char* display;
         QStringList parts;

@@ -167,7 +167,6 @@ TEST_F(Initialization, GoodStartWiresTheCoreClientAndShowsTheFirstWindow)
             finish(failures, "good start checked");
         },
         ::testing::ExitedWithCode(0),
-        "Unable to setup Breakpad exception handler. Crash reporting will be unavailable.(.|\n)*"
         "Create mutex: Tessel-\\{632A3482-0302-4882-8842-11A40901DF3B\\}(.|\n)*"
         "Current system supports the following ciphers: (.|\n)*"
         "Application initialization is complete. User agent is: Tessel/3.2.2(.|\n)*good start checked");

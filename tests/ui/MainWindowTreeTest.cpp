@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
+#include "tests/ui/SessionWindow.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,34 +23,12 @@ namespace {
 using Ulm::Setting::Settings;
 
 // A signed-in session's main window, activated and shown, on its first view.
-struct TreeWindow {
+struct TreeWindow : UiTest::SessionWindow {
     TreeWindow()
-        : client(new Ulm::Client(nullptr, nullptr))
     {
-        Settings::reset();
-        client->setConfig(std::make_unique<Ulm::Configuration::Config>());
-        session = client->openSession(Ulm::Sessions::SessionParts());
-        windows.reset(new Utils::CommunicationsWindowManager(session));
-        factory.reset(new Providers::Factory(session, session->contactsManager(), windows.get(), session->ftController()));
-        window.reset(new QML::MainWindow(client.get(), factory.get(), nullptr, windows.get(), nullptr, false));
-        if (QQmlEngine* engine = window->engine())
-            QObject::connect(engine, &QQmlEngine::warnings, window.get(), [this](const QList<QQmlError>& errors) {
-                for (const QQmlError& error : errors)
-                    warnings << error.toString();
-            });
-        QSignalSpy ready(window.get(), &QML::MainWindow::activeViewReady);
-        activated = window->activate() && ready.wait(30000);
+        activate();
         window->show();
         exposed = QTest::qWaitForWindowExposed(window.get(), 30000);
-    }
-    ~TreeWindow()
-    {
-        window.reset();
-        factory.reset();
-        windows.reset();
-        client.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Settings::reset();
     }
     // Found through the visual tree as well: a repeater's items have no QObject parent.
     QQuickItem* item(const char* name) const
@@ -78,14 +58,7 @@ struct TreeWindow {
     }
     QString state() const { return item("activeView")->state(); }
 
-    std::unique_ptr<Ulm::Client> client;
-    Ulm::Sessions::SessionManagerBase* session = nullptr;
-    std::unique_ptr<Utils::CommunicationsWindowManager> windows;
-    std::unique_ptr<Providers::Factory> factory;
-    std::unique_ptr<QML::MainWindow> window;
-    bool activated = false;
     bool exposed = false;
-    QStringList warnings;
 };
 
 TEST(MainWindowTree, TheViewStripSwitchesViewsAndEachViewShowsItsList)

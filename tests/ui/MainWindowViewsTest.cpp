@@ -8,6 +8,7 @@
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "tests/ui/LogCapture.h"
+#include "tests/ui/SessionWindow.h"
 #include "tests/ui/OpenedUrls.h"
 #include "ui/pc/Models/LeftPaneButtonsModel.h"
 #include "ui/pc/Providers/ProviderFactory.h"
@@ -32,46 +33,14 @@ using Ulm::Setting::Settings;
 using Buttons = Models::LeftPaneButtonsModel;
 
 // A signed-in session's main window, activated, on its first view (the messages).
-struct ViewsWindow {
-    ViewsWindow()
-        : client(new Ulm::Client(nullptr, nullptr))
-    {
-        Settings::reset();
-        client->setConfig(std::make_unique<Ulm::Configuration::Config>());
-        session = client->openSession(Ulm::Sessions::SessionParts());
-        windows.reset(new Utils::CommunicationsWindowManager(session));
-        factory.reset(new Providers::Factory(session, session->contactsManager(), windows.get(), session->ftController()));
-        window.reset(new QML::MainWindow(client.get(), factory.get(), nullptr, windows.get(), nullptr, false));
-        if (QQmlEngine* engine = window->engine())
-            QObject::connect(engine, &QQmlEngine::warnings, window.get(), [this](const QList<QQmlError>& errors) {
-                for (const QQmlError& error : errors)
-                    warnings << error.toString();
-            });
-        QSignalSpy ready(window.get(), &QML::MainWindow::activeViewReady);
-        activated = window->activate() && ready.wait(30000);
-    }
-    ~ViewsWindow()
-    {
-        window.reset();
-        factory.reset();
-        windows.reset();
-        client.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Settings::reset();
-    }
+struct ViewsWindow : UiTest::SessionWindow {
+    ViewsWindow() { activate(); }
     QString rootState() const
     {
         return window->rootObject()->findChild<QQuickItem*>(QStringLiteral("activeView"))->state();
     }
     int timelineCalls(const QString& call) const { return window->getTimelineModel()->calls().count(call); }
 
-    std::unique_ptr<Ulm::Client> client;
-    Ulm::Sessions::SessionManagerBase* session = nullptr;
-    std::unique_ptr<Utils::CommunicationsWindowManager> windows;
-    std::unique_ptr<Providers::Factory> factory;
-    std::unique_ptr<QML::MainWindow> window;
-    bool activated = false;
-    QStringList warnings;
 };
 
 TEST(MainWindowViews, ShowSlotsSwitchTheViewMarkTheButtonAndSetTheTimeline)

@@ -42,7 +42,6 @@ struct BarModel {
     {
         for (int i = 0; i < 22; ++i) {
             auto* menu = new MenuItem(QStringLiteral("Menu %1").arg(i), &bar);
-            menu->setItemType(ItemType::EMenu);
             auto* entries = new MenuModel(menu);
             menu->setMenuModel(entries);
             menus << entries;
@@ -56,10 +55,11 @@ struct BarModel {
             commsShortcut->setVisibilityContext(WindowContext::EAllContexts);
             entries->addMenuItem(commsShortcut);
             auto* commsOnly = new MenuItem(QStringLiteral("Comms only"), entries, WindowContext::ECommsWindow);
+            commsOnly->setVisibilityContext(WindowContext::ECommsWindow);
             entries->addMenuItem(commsOnly);
         }
     }
-    MenuItem* entry(int menu, int row) const { return menus.at(menu)->itemAt(row); }
+    MenuItem* entry(int menu, int row) const { return menus.at(menu)->getItemAt(row); }
 };
 
 class Frame : public ::testing::Test {
@@ -124,14 +124,14 @@ TEST_F(Frame, EntriesFollowTheirItemsAndSubModels)
     MenuModel* entriesModel = model.menus.at(1);
 
     // A plain entry that becomes a separator is replaced at the same place.
-    model.entry(1, 1)->setItemType(ItemType::ESeparator);
+    model.entry(1, 1)->setIsSeparator(true);
     QList<QObject*> items = entries(menu);
     ASSERT_EQ(items.size(), 3);
     EXPECT_TRUE(QByteArray(items[1]->metaObject()->className()).contains("Separator"));
     EXPECT_EQ(items[0]->property("text").toString(), QStringLiteral("Open"));
 
     // Rows inserted and removed in the sub-model.
-    entriesModel->addMenuItem(new MenuItem(QStringLiteral("Added"), entriesModel, -1), 0);
+    entriesModel->addMenuItem(entriesModel->createMenuItem(QStringLiteral("Added")), 0);
     items = entries(menu);
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0]->property("text").toString(), QStringLiteral("Added"));
@@ -166,7 +166,7 @@ TEST_F(Frame, ContextMenuIsBuiltOverTheWindowsModel)
     EXPECT_EQ(items[0]->property("shortcut").toString(), QString());
 
     // It is rebuilt when the model's count changes, and unloaded when the window's model changes.
-    entriesModel->addMenuItem(new MenuItem(QStringLiteral("More"), entriesModel, -1));
+    entriesModel->addMenuItem(entriesModel->createMenuItem(QStringLiteral("More")));
     EXPECT_EQ(entries(contextMenu).size(), 4);
     QPointer<QObject> guard(contextMenu);
     emit window.menuModelChanged();

@@ -296,7 +296,7 @@ TEST(QmlWindow, MenusWithoutEntriesAreRefused)
     Window window(false, false, false);
     Utils::Menu::MenuModel separatorsOnly(nullptr);
     auto* separator = new Utils::Menu::MenuItem(QString(), &separatorsOnly);
-    separator->setItemType(Utils::Menu::ItemType::ESeparator);
+    separator->setIsSeparator(true);
     separatorsOnly.addMenuItem(separator);
 
     struct Case {
@@ -340,9 +340,9 @@ TEST(QmlWindow, QmlMenuIsBuiltFromAQMenu)
     Utils::Menu::MenuModel* model = window.menuModel();
     ASSERT_NE(model, nullptr);
     ASSERT_EQ(model->count(), 2);
-    EXPECT_EQ(model->itemAt(0)->text(), QStringLiteral("First"));
-    EXPECT_EQ(model->itemAt(1)->itemType(), Utils::Menu::ItemType::ESeparator);
-    emit model->itemAt(0)->deferredTrigger();
+    EXPECT_EQ(model->getItemAt(0)->text(), QStringLiteral("First"));
+    EXPECT_EQ(model->getItemAt(1)->itemType(), Utils::Menu::ItemType::ESeparator);
+    emit model->getItemAt(0)->deferredTrigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return triggered == 1; }, 60000)) << triggered;
     delete menu;
 }

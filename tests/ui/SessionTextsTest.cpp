@@ -155,9 +155,9 @@ TEST(SessionTexts, ConferenceWithoutContactAndSessionsThatAreNotReady)
     Fixture f;
     Session* conference = f.session(Ulm::Contacts::ContactPtr());
     f.call(conference, "5550100")->setCallType(3);
-    conference->addParticipantEntry(nullptr, true);
-    conference->addParticipantEntry(nullptr);
-    conference->addParticipantEntry(nullptr);
+    conference->getParticipants()->addParticipant(nullptr, 1, true);
+    conference->getParticipants()->addParticipant(nullptr, 2);
+    conference->getParticipants()->addParticipant(nullptr, 3);
     EXPECT_EQ(f.helper.getCommDisplayName(conference), "Conference call (3)");
     EXPECT_EQ(f.helper.getCommKorvelDisplayName(conference), "Conference call");
     EXPECT_EQ(f.helper.getKrwCommDisplayName(conference), "Conference call (3)");
@@ -289,20 +289,18 @@ TEST(SessionTexts, Titles)
     };
     for (const auto& c : cases) {
         Session* g = f.session(ann, Session::GroupChat);
-        g->setGroup(true);
         auto* chat = new Ulm::Controllers::ChatInterface(c.chatType);
         chat->setOwner(c.owner);
         chat->setSubject(c.subject);
         g->setChatObject(chat);
         if (c.withParticipants) {
-            g->addParticipantEntry(f.manager->contactsManager()->getOwnContact(), true);
-            g->addParticipantEntry(cy.data());
-            g->addParticipantEntry(bob.data());
+            g->getParticipants()->addParticipant(f.manager->contactsManager()->getOwnContact(), 1, true);
+            g->getParticipants()->addParticipant(cy.data(), 2);
+            g->getParticipants()->addParticipant(bob.data(), 3);
         }
         EXPECT_EQ(f.helper.getFormCommunicationTitle(g), QString::fromLatin1(c.title)) << c.title;
     }
     Session* groupWithoutChat = f.session(ann, Session::GroupChat);
-    groupWithoutChat->setGroup(true);
     EXPECT_EQ(f.helper.getFormCommunicationTitle(groupWithoutChat), "Group");
 
     // A one-to-one broadcast is titled like a group one.

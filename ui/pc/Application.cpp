@@ -46,7 +46,10 @@
 #include "ui/pc/Utils/StringHelper.h"
 #include "ui/pc/Utils/SupportedLanguages.h"
 #include "ui/pc/libqml/QmlTypes.h"
+#include "ui/pc/libqml/components/About.h"
 #include "ui/pc/libqml/components/LoginWindow.h"
+#include "ui/pc/Utils/QmlHelpInterface.h"
+#include "ui/pc/Utils/WidgetHelpInterface.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 #include "ui/pc/libqml/components/QmlLoggerWindow.h"
@@ -67,6 +70,9 @@
 #include <QSslConfiguration>
 #include <QStandardPaths>
 
+#include <cmath>
+#include <limits>
+
 const char* const Application::kApplicationName = "Tessel";
 const char* const Application::kOrganizationName = "Korvel";
 const char* const Application::kApplicationVersion = "3.2.2";
@@ -82,6 +88,8 @@ const char* const kBuiltInLoggingMode = "";
 constexpr int kSettingBasicLogging = 48;
 constexpr int kSettingAdvancedLogging = 49;
 constexpr int kSettingLanguage = 54;
+// Session configuration: the address of the carrier's web page for the emergency address.
+constexpr int kConfigEmergencyAddressUrl = 479;
 
 // The first language change of the process chooses the reading aid of Japanese names.
 bool firstLanguageChange = true;
@@ -523,6 +531,8 @@ bool Application::createClient()
     ULM_CONNECT(m_Client, &Ulm::Client::sessionError, this, &Application::cbSessionError);
     ULM_CONNECT(m_Client, &Ulm::Client::newVersionFound, this, &Application::newVersionFound);
     ULM_CONNECT(m_Client, &Ulm::Client::closeApplication, this, &Application::onCloseApplication);
+    ULM_CONNECT(m_Client, &Ulm::Client::emergencyAddressUpdateCanceled, this,
+                &Application::cbUpdateEmergencyAddressFailed);
     return true;
 }
 
@@ -790,17 +800,89 @@ void Application::onCloseApplication()
     forceQuit();
 }
 
+QML::About* Application::aboutWindow() const
+{
+    return m_AboutWindow.data();
+}
+
 void Application::cbActionAbout()
 {
+    if (!m_AboutWindow)
+        m_AboutWindow = new QML::About(m_ShortcutHandler.data(), isWindowAlwaysOnTop());
+    m_AboutWindow->show();
+    m_AboutWindow->raise();
+}
+
+namespace {
+
+const char* const kPageProperty = "SettingsPageTypeProperty";
+const char* const kSectionProperty = "SettingsSectionTypeProperty";
+const char* const kItemProperty = "SettingsItemTextIdProperty";
+
+// A property value that is a whole number an int holds. Text that is no number, a list, a
+// truth value, a fraction or a number out of range is none (a double would otherwise be rounded
+// and cut to 32 bits, and 4294967297 would read as 1).
+bool wholeNumber(const QVariant& value, int& number)
+{
+    qlonglong whole = 0;
+    switch (value.userType()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Bool:
+        return false;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || std::trunc(d) != d || d < std::numeric_limits<int>::min()
+            || d > std::numeric_limits<int>::max())
+            return false;
+        whole = static_cast<qlonglong>(d);
+        break;
+    }
+    default: {
+        bool isNumber = false;
+        whole = value.toLongLong(&isNumber);
+        if (!isNumber)
+            return false;
+    }
+    }
+    if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
+        return false;
+    number = static_cast<int>(whole);
+    return true;
+}
+
+} // namespace
+
+void Application::openPreferences(Utils::Settings::SettingsPageType::Value page,
+                                  Utils::Settings::SettingsSectionType::Value section,
+                                  Utils::Settings::SettingsItemTextId::Value item)
+{
+    QAction* preferences =
+            m_MenuActionProvider ? m_MenuActionProvider->getAction(Providers::MenuActionId::ActionPreferences) : nullptr;
+    if (!preferences)
+        return;
+    preferences->setProperty(kPageProperty, static_cast<int>(page));
+    preferences->setProperty(kSectionProperty, static_cast<int>(section));
+    preferences->setProperty(kItemProperty, static_cast<int>(item));
+    preferences->trigger();
+}
+
+void Application::openPreferences(Utils::Settings::SettingsPageType::Value page,
+                                  Utils::Settings::SettingsSectionType::Value section)
+{
+    openPreferences(page, section, Utils::Settings::SettingsItemTextId::Invalid);
+}
+
+void Application::openPreferences(Utils::Settings::SettingsPageType::Value page)
+{
+    openPreferences(page, Utils::Settings::SettingsSectionType::Invalid, Utils::Settings::SettingsItemTextId::Invalid);
 }
 
 void Application::cbActionPreferences()
 {
     using namespace Utils::Settings;
-    if (!m_SettingsModel)
-        return;
     SettingsPageType::Value pageType = SettingsPageType::General;
-    if (auto* active = qobject_cast<SettingsPage*>(m_SettingsModel->activePage()))
+    if (auto* active = m_SettingsModel ? qobject_cast<SettingsPage*>(m_SettingsModel->activePage()) : nullptr)
         pageType = active->getType();
     else if (Ulm::Setting::Settings::isConvocatVariant())
         pageType = SettingsPageType::Media;
@@ -811,28 +893,74 @@ void Application::cbActionPreferences()
     if (QObject* trigger = sender()) {
         const auto take = [trigger](const char* name, int& number) {
             const QVariant value = trigger->property(name);
-            if (!value.isValid())
-                return false;
             trigger->setProperty(name, QVariant());
-            bool isNumber = false;
-            number = value.toInt(&isNumber);
-            return isNumber;
+            return wholeNumber(value, number);
         };
         int number = 0;
-        if (take("SettingsPageTypeProperty", number) && SettingsPageType::isValid(number))
+        // Invalid (-1) names no page: it keeps the default.
+        if (take(kPageProperty, number) && number != SettingsPageType::Invalid && SettingsPageType::isValid(number))
             pageType = static_cast<SettingsPageType::Value>(number);
-        if (take("SettingsSectionTypeProperty", number) && SettingsSectionType::isValid(number))
+        if (take(kSectionProperty, number) && SettingsSectionType::isValid(number))
             sectionType = static_cast<SettingsSectionType::Value>(number);
-        if (take("SettingsItemTextIdProperty", number) && SettingsItemTextId::isValid(number))
+        if (take(kItemProperty, number) && SettingsItemTextId::isValid(number))
             itemTextId = static_cast<SettingsItemTextId::Value>(number);
     }
-    m_SettingsModel->activatePage(pageType, sectionType, itemTextId);
+    if (m_SettingsModel)
+        m_SettingsModel->activatePage(pageType, sectionType, itemTextId);
+    showPreferences();
+}
+
+void Application::showPreferences()
+{
+    if (m_LoginWindow) {
+        m_LoginWindow->showSettings();
+        return;
+    }
+    if (QML::MainWindow* main = qmlMainWindow()) {
+        main->showSettings();
+        main->doShowAndActivate(false);
+    }
+}
+
+bool Application::isAllowedEmergencyAddressUrl(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+            && !url.host().isEmpty();
 }
 
 void Application::cbActionUpdateEmergencyAddress()
 {
+    if (!m_CurrentSession)
+        return;
+    const QVariant value = m_CurrentSession->getConfiguration()->value(kConfigEmergencyAddressUrl);
+    const QString address = value.toString().trimmed();
+    const QUrl url(address, QUrl::StrictMode);
+    // The address comes from the carrier's provisioning: only a web page may open from here, never
+    // a local file, a script or another program's scheme.
+    if (!isAllowedEmergencyAddressUrl(url)) {
+        qCWarning(appUi) << "Emergency address page not opened, no http or https address:" << address;
+        return;
+    }
+    qCInfo(appUi).noquote() << QStringLiteral("Opening address in default browser: ") + address;
+    QDesktopServices::openUrl(url);
+}
+
+void Application::cbUpdateEmergencyAddressFailed()
+{
+    qCInfo(appUi) << "Updating of emergency address canceled and action not started by user, throwing the user away";
+    if (QAction* signOut =
+                m_MenuActionProvider ? m_MenuActionProvider->getAction(Providers::MenuActionId::ActionSignOut) : nullptr)
+        signOut->trigger();
 }
 
 void Application::cbActionHelp()
 {
+    // The window the user works in names the help page: a QML window first, else a widget window.
+    if (auto* qmlWindow = qobject_cast<Utils::QmlHelpInterface*>(QGuiApplication::focusWindow())) {
+        Utils::HelpInterface::openHelpUrl(qmlWindow->getHelpContext());
+        return;
+    }
+    if (auto* widgetWindow = qobject_cast<Utils::WidgetHelpInterface*>(QApplication::activeWindow()))
+        Utils::HelpInterface::openHelpUrl(widgetWindow->getHelpContext());
 }

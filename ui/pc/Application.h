@@ -7,6 +7,7 @@
 #include "ui/pc/ApplicationBase.h"
 #include "ui/pc/Startup/ElevationOptions.h"
 #include "ui/pc/libqml/components/ConnectorNotification.h"
+#include "ui/pc/Utils/Settings/SettingsEnums.h"
 #include "ui/pc/Utils/TranslatorType.h"
 #include "ui/pc/Utils/WindowManager.h"
 
@@ -48,6 +49,7 @@ class Factory;
 class MenuActionProviderWin;
 } // namespace Providers
 namespace QML {
+class About;
 class ConnectorNotification;
 class LoginWindow;
 class MainWindow;
@@ -154,6 +156,12 @@ public:
     QString dataFolder() const { return m_DataFolder; }
     // The key filter of the hidden diagnostic windows (made by initialize()).
     Utils::ShortcutHandler* shortcutHandler() const;
+    // The About window while one exists.
+    QML::About* aboutWindow() const;
+    // Shows the settings: in the sign-in window while there is one, else in the main window.
+    virtual void showPreferences();
+    // Only web pages open from the emergency-address entry: an http or https address with a host.
+    static bool isAllowedEmergencyAddressUrl(const QUrl& url);
 
 signals:
     void raiseDialogs();
@@ -181,6 +189,16 @@ public slots:
     void cbActionPreferences();
     void cbActionUpdateEmergencyAddress();
     void cbActionHelp();
+    // The core gave up the update of the emergency address that the user did not start: sign out.
+    void cbUpdateEmergencyAddressFailed();
+    // Opens the settings at a page, and there at a section and an item (-1: none), through the
+    // Preferences action.
+    void openPreferences(Utils::Settings::SettingsPageType::Value page,
+                         Utils::Settings::SettingsSectionType::Value section,
+                         Utils::Settings::SettingsItemTextId::Value item);
+    void openPreferences(Utils::Settings::SettingsPageType::Value page,
+                         Utils::Settings::SettingsSectionType::Value section);
+    void openPreferences(Utils::Settings::SettingsPageType::Value page);
     // Hands a pending call URL to the session; without one only a URL given at start waits.
     void handleProtocolUrl();
     // The one "Invalid Link" box.
@@ -255,6 +273,7 @@ protected:
     QPointer<Dialogs::MessageWindow> m_ProtocolUriError;
     QPointer<Utils::ShortcutHandler> m_ShortcutHandler;
     QPointer<QML::SessionDebugWindow> m_SessionDebugWindow;
+    QPointer<QML::About> m_AboutWindow;
 
 private slots:
     void onShortcutCallTriggered(const QString& address, bool& accepted, bool confirmationRequired);

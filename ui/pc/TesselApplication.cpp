@@ -397,9 +397,20 @@ void TesselApplication::forceQuit()
 Utils::CommunicationsWindowManager* TesselApplication::createCommunicationsWindowManager()
 {
     // The opening of a settings page from a communication window comes with the preferences.
-    return new Utils::CommunicationsWindowManager(m_NotificationManager,
+    auto* manager = new Utils::CommunicationsWindowManager(m_NotificationManager,
                                                   m_CurrentSession ? m_CurrentSession->contactsManager() : QSharedPointer<Ulm::Contacts::Contacts>(),
                                                   m_PreferencesWatcher, this);
+    ULM_CONNECT(manager, &Utils::CommunicationsWindowManager::openPreferences, this,
+                [this](int page, int section, int item) { openSettingsAt(page, section, item); });
+    return manager;
+}
+
+void TesselApplication::openSettingsAt(int page, int section, int item)
+{
+    // The numbers travel as they are: the Preferences action checks them against the enumerations.
+    openPreferences(static_cast<Utils::Settings::SettingsPageType::Value>(page),
+                    static_cast<Utils::Settings::SettingsSectionType::Value>(section),
+                    static_cast<Utils::Settings::SettingsItemTextId::Value>(item));
 }
 
 bool TesselApplication::initializeCommunicationsWindowManager()
@@ -456,6 +467,8 @@ void TesselApplication::createAndShowMainWindow()
     if (Ulm::Services::ShortcutDialController* dial = shortcutDialController())
         ULM_CONNECT(dial, &Ulm::Services::ShortcutDialController::callToAddress, main,
                     &QML::MainWindow::onShortcutCallTriggered);
+    ULM_CONNECT(main, &QML::MainWindow::openSettingsPage, this,
+                [this](int page, int section, int item) { openSettingsAt(page, section, item); });
     ULM_CONNECT(main, &QML::MainWindow::qeltLinkClicked, this, [](QString) {});
     if (m_PreferencesWatcher)
         ULM_CONNECT(m_PreferencesWatcher, &Preferences::Watcher::preferencesChanged, main,

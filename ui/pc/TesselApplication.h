@@ -81,6 +81,8 @@ protected:
 
 private:
     void createAndShowMainWindow();
+    // A settings place asked for by a window, as plain numbers.
+    void openSettingsAt(int page, int section, int item);
     void showActiveCommsDialog(bool isQuitting);
     // Empties the carrier's user data in the core's settings.
     void clearKrwUserData();

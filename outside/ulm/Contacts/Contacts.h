@@ -74,7 +74,18 @@ public:
     IGroup* getGroup(int id) const { return m_Groups.value(id); }
     void removeGroup(int id);
 
+    // True while the store takes no new contacts (a read-only directory): no contact may be
+    // added from the program.
+    bool isReadOnly() const { return m_ReadOnly; }
+
     // Control surface.
+    void setReadOnly(bool readOnly)
+    {
+        if (readOnly == m_ReadOnly)
+            return;
+        m_ReadOnly = readOnly;
+        emit readOnlyChanged();
+    }
     ContactPtr putContact(const QString& id, const QString& name, const QString& address);
     // Stores a contact made by the caller (the one with the same id goes).
     void putContact(const QSharedPointer<Contact>& contact);
@@ -84,6 +95,7 @@ public:
 signals:
     void groupAdded(int id);
     void groupRemoved(int id);
+    void readOnlyChanged();
     void furiganaSelectedChanged();
     // The contacts of the remote stores are loaded.
     void remoteContactsLoaded();
@@ -97,6 +109,7 @@ private:
     QMap<QString, ContactPtr> m_Contacts;
     QMap<int, IGroup*> m_Groups;
     QStringList m_Calls;
+    bool m_ReadOnly = false;
     QList<ContactPtr> m_Created;
     QList<ContactPtr> m_Temporary;
 };

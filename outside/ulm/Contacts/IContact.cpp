@@ -1,5 +1,7 @@
 #include "outside/ulm/Contacts/IContact.h"
 
+#include "outside/ulm/Presence/PresenceData.h"
+
 #include <QStringList>
 
 namespace Ulm {
@@ -35,6 +37,11 @@ QString IContact::getPropertyText(int key, int index) const
 void IContact::getPropertyKeyAndIndexForNumber(const QString&, int&, int& index) const
 {
     index = -1;
+}
+
+QObject* IContact::presenceObject() const
+{
+    return getPresence();
 }
 
 } // namespace Contacts

@@ -23,6 +23,7 @@ class IContact : public QObject, public Actions::Source
 {
     Q_OBJECT
     Q_PROPERTY(QString name READ getDisplayName NOTIFY changed)
+    Q_PROPERTY(QObject* presence READ presenceObject CONSTANT)
     Q_PROPERTY(QString jid READ getAddress NOTIFY changed)
     Q_PROPERTY(bool isOwnContact READ isOwnContact CONSTANT)
     Q_PROPERTY(QString defaultPhoneNumber READ defaultPhoneNumber WRITE setDefaultPhoneNumber NOTIFY changed)
@@ -194,6 +195,8 @@ public:
     // The chat address (jid); the core stores the address a chat found the contact by.
     virtual QString getChatAddress() const { return getAddress(); }
     virtual void setChatAddress(const QString&) {}
+
+    QObject* presenceObject() const;
 
 private:
     QHash<QString, QString> m_CardFields;

@@ -30,6 +30,9 @@ public:
     // Whether a call is open now (set by the core as calls open and close).
     bool hasCurrentCall() const { return m_CurrentCall; }
     void setCurrentCall(bool open) { m_CurrentCall = open; }
+    // The speaker level of the open call (the core applies it to that call's audio only).
+    int currentCallSpeakerVolume() const { return m_CurrentCallSpeakerVolume; }
+    void setCurrentCallSpeakerVolume(int volume) { m_CurrentCallSpeakerVolume = volume; }
     // The calls under way. Control surface: a call starts (the controller takes it) and ends.
     QList<MediaEngine::CallBasePtr*> getCalls() const
     {
@@ -61,6 +64,7 @@ private:
     MediaEngine::IMediaHandlerVideo* m_Video;
     bool m_MicrophoneMuted = false;
     bool m_CurrentCall = false;
+    int m_CurrentCallSpeakerVolume = -1;
     QList<QPointer<MediaEngine::CallBasePtr>> m_Calls;
 };
 

@@ -74,9 +74,6 @@ public:
     bool isBroadcast() const { return m_Broadcast; }
     // Whether the chat can send now.
     bool getChatState() const { return m_ChatState; }
-    // A group chat's subject, and whether the user owns the chat.
-    QString getSubject() const { return m_Subject; }
-    bool isOwner() const { return m_Owner; }
     // Whether the chat's window is the one in front (the program clears it for a new session).
     void setChatWindowActive(bool active)
     {
@@ -103,7 +100,32 @@ public:
         emit fileSent(path);
     }
 
+    // The room's subject, and the addresses of the chat's participants.
+    QString getSubject() const { return m_Subject; }
+    // Whether the user owns the chat.
+    bool isOwner() const { return m_Owner; }
+    QStringList getParticipantAddresses() const { return m_ParticipantAddresses; }
+    // Asks the peer whether one of its devices takes files: the answer comes as
+    // fileTransferSupportConfirmed, or noResourcesSupportingFileTransferFound when none does.
+    void checkFileTransferSupport()
+    {
+        m_Calls << QStringLiteral("checkFileTransferSupport");
+        if (m_FileTransferSupported)
+            emit fileTransferSupportConfirmed();
+        else
+            emit noResourcesSupportingFileTransferFound();
+    }
+
     // Control surface.
+    void setSubject(const QString& subject)
+    {
+        if (subject == m_Subject)
+            return;
+        m_Subject = subject;
+        emit subjectChanged();
+    }
+    void setParticipantAddresses(const QStringList& addresses) { m_ParticipantAddresses = addresses; }
+    void setFileTransferSupported(bool on) { m_FileTransferSupported = on; }
     void setChatType(int type) { m_ChatType = type; }
     void setIdentity(const QString& chatId, const QString& contactName, const QString& contactAddress,
                      const QString& phoneNumber)
@@ -127,7 +149,6 @@ public:
     void setOwnVorraRoom(bool on) { m_OwnVorraRoom = on; }
     void setBroadcast(bool on) { m_Broadcast = on; }
     void setChatState(bool on) { m_ChatState = on; }
-    void setSubject(const QString& subject) { m_Subject = subject; }
     void setOwner(bool owner) { m_Owner = owner; }
     // A message arrives: its text, or a file transfer newer than the last text.
     void receive(const QString& text, bool fileTransfer = false)
@@ -137,6 +158,9 @@ public:
         emit messageReceived();
     }
     QStringList calls() const { return m_Calls; }
+    // The time of the chat's latest activity (invalid: none known).
+    QDateTime getDateTime() const { return m_DateTime; }
+    void setDateTime(const QDateTime& time) { m_DateTime = time; }
 
 signals:
     void messageReceived();
@@ -146,10 +170,16 @@ signals:
     void chatIdChanged();
     void contactChanged();
     void isTypingChanged();
+    void subjectChanged();
+    void fileTransferSupportConfirmed();
+    void noResourcesSupportingFileTransferFound();
 
 private:
     int m_ChatType;
     QString m_Text;
+    QString m_Subject;
+    QStringList m_ParticipantAddresses;
+    bool m_FileTransferSupported = true;
     bool m_FileTransferNewer = false;
     bool m_MultiUser = false;
     bool m_PersistentRoom = false;
@@ -157,7 +187,6 @@ private:
     bool m_Broadcast = false;
     bool m_ChatState = true;
     bool m_WindowActive = true;
-    QString m_Subject;
     bool m_Owner = false;
     QString m_ChatId;
     QString m_ContactName;
@@ -168,6 +197,7 @@ private:
     QString m_Reply;
     int m_ReplyDelayMs = -1;
     QStringList m_Calls;
+    QDateTime m_DateTime;
 };
 
 } // namespace Controllers

@@ -31,6 +31,13 @@ public:
     bool isApiInitiatingCommunication() const { return m_ApiInitiating; }
     QStringList calls() const { return m_Calls; }
 
+    // Adds a contact to the session (a call becomes a conference, a chat a group chat); the
+    // stand-in records "addParticipant <contact id>".
+    void addParticipant(CommunicationSession* session, Contacts::IContact* contact)
+    {
+        m_Calls << QStringLiteral("addParticipant %1").arg(contact ? contact->getId() : QString());
+        Q_UNUSED(session)
+    }
     // The live sessions, in creation order.
     QList<CommunicationSession*> sessions() const;
     // The core brings the session up to date after the program handled a state change.
@@ -49,6 +56,8 @@ signals:
     void sessionRemoved(Ulm::Controllers::CommunicationSession* session);
     void sessionModified(Ulm::Controllers::CommunicationSession* session);
     void failedToAddContacts(QStringList contacts);
+    // The room of the contact could not be joined.
+    void errorJoiningRoom(const Ulm::Contacts::IContact* contact);
     void changeHubVisibility(Ulm::Controllers::CommunicationSession* session, bool visible);
     void callStarting(int callId);
     void groupCommunicationError(int max, bool existingSession);

@@ -15,6 +15,25 @@ CommunicationSession::CommunicationSession(Contacts::ContactPtr contact, QObject
     static const int registered = qRegisterMetaType<Ulm::Controllers::CommunicationSession*>(
             "Ulm::Controllers::CommunicationSession*");
     Q_UNUSED(registered)
+    m_Participants = new Models::CommsSessionParticipants(this);
+}
+
+void CommunicationSession::setParticipants(Models::CommsSessionParticipants* participants)
+{
+    if (participants == m_Participants)
+        return;
+    if (m_Participants)
+        m_Participants->deleteLater();
+    m_Participants = participants;
+    if (participants)
+        participants->setParent(this);
+}
+
+QString CommunicationSession::convertAddressForContactLookup(const QString& address) const
+{
+    if (address.startsWith(QStringLiteral("sip:"), Qt::CaseInsensitive))
+        return address.mid(4);
+    return address;
 }
 
 CommunicationSession::~CommunicationSession() = default;

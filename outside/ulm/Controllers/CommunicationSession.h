@@ -6,6 +6,7 @@
 #include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/Data/CommsSessionParticipant.h"
 #include "outside/ulm/MediaEngine/Call.h"
+#include "outside/ulm/Models/CommsSessionParticipants.h"
 
 #include <QFlags>
 #include <QObject>
@@ -70,8 +71,6 @@ public:
     bool isVorraSession() const { return m_Vorra; }
     bool isCrossLaunchSession() const { return m_CrossLaunch; }
     bool isChatActive() const { return m_ChatActive; }
-    // A group chat or conference with several other parties.
-    bool isGroup() const { return m_Group; }
     QObject* contactObject() const { return m_Contact.data(); }
     // The history entry that opened the session (voicemail, busy lamp or meeting room), or null.
     QObject* timelineEntry() const { return m_Timeline.data(); }
@@ -83,17 +82,19 @@ public:
     QVariantList groupChatContacts() const
     {
         QVariantList list;
-        for (Data::CommsSessionParticipant* entry : m_ParticipantEntries)
-            if (entry && !entry->isOwnParticipant())
-                list << QVariant::fromValue<QObject*>(entry->getContact());
+        if (m_Participants)
+            for (Data::CommsSessionParticipant* entry : m_Participants->participants())
+                if (entry && !entry->isOwnParticipant())
+                    list << QVariant::fromValue<QObject*>(entry->getContact());
         return list;
     }
     QStringList groupChatPhoneNumbers() const
     {
         QStringList list;
-        for (Data::CommsSessionParticipant* entry : m_ParticipantEntries)
-            if (entry && !entry->isOwnParticipant())
-                list << (entry->getContact() ? entry->getContact()->defaultPhoneNumber() : QString());
+        if (m_Participants)
+            for (Data::CommsSessionParticipant* entry : m_Participants->participants())
+                if (entry && !entry->isOwnParticipant())
+                    list << (entry->getContact() ? entry->getContact()->defaultPhoneNumber() : QString());
         return list;
     }
     Q_INVOKABLE bool networkAvailable() const { return m_NetworkAvailable; }
@@ -101,9 +102,6 @@ public:
     // What the chat view asks the core to delete.
     Q_INVOKABLE void deleteKrwMessage(const QString& id) { m_Calls << QStringLiteral("deleteKrwMessage ") + id; }
     Q_INVOKABLE void deleteKrwAttachment(const QString& id) { m_Calls << QStringLiteral("deleteKrwAttachment ") + id; }
-    ChatInterface* getChatInterface() const { return m_ChatObject; }
-    // The session's participants, the user's own entry included; owned by the session.
-    QList<Data::CommsSessionParticipant*> participantEntries() const { return m_ParticipantEntries; }
     void setChatActive(bool active);
     void acceptChat() { m_Calls << QStringLiteral("acceptChat"); }
     void ignoreChat() { m_Calls << QStringLiteral("ignoreChat"); }
@@ -118,6 +116,32 @@ public:
     void setCallObject(MediaEngine::Call* call);
     void setChatObject(ChatInterface* chat);
     ChatInterface* chatObject() const { return m_ChatObject; }
+    ChatInterface* getChatInterface() const { return m_ChatObject; }
+    // The session's participants (owned by the session).
+    Models::CommsSessionParticipants* getParticipants() const { return m_Participants; }
+    // Replaces the participant model (owned from here on; the old one goes later); null keeps none.
+    void setParticipants(Models::CommsSessionParticipants* participants);
+    bool isGroup() const { return m_State & GroupChat; }
+    // Adds the contacts of the comma-separated ids (the address for a contact the core does not
+    // store) to the session; the stand-in records "addParticipants <ids> <address>".
+    void addParticipants(const QString& ids, const QString& address)
+    {
+        m_Calls << QStringLiteral("addParticipants %1 %2").arg(ids, address);
+    }
+    // The address as the contact store keys it (the UCaaS core drops a "sip:" scheme).
+    QString convertAddressForContactLookup(const QString& address) const;
+    void close() { m_Calls << QStringLiteral("close"); }
+    // Control surface: a participant's contact card is asked for; the share's presenter changes.
+    void requestParticipantContactCard(const Contacts::ContactPtr& contact, int mode)
+    {
+        emit showParticipantContactCard(contact, mode);
+    }
+    void changeSharer(const QString& sharer)
+    {
+        const QString old = m_Sharer;
+        m_Sharer = sharer;
+        emit currentSharerChanged(old, sharer);
+    }
     void setIncoming(bool incoming) { m_Incoming = incoming; }
     void setTransferred(bool transferred) { m_Transferred = transferred; }
     void setUiSuppressed(bool suppressed) { m_UiSuppressed = suppressed; }
@@ -125,14 +149,6 @@ public:
     void setHasAssociatedFirstCall(bool has);
     void setVorraSession(bool on) { m_Vorra = on; }
     void setCrossLaunchSession(bool on) { m_CrossLaunch = on; }
-    void setGroup(bool group) { m_Group = group; }
-    Data::CommsSessionParticipant* addParticipantEntry(Contacts::IContact* contact, bool own = false)
-    {
-        auto* entry = new Data::CommsSessionParticipant(contact, this);
-        entry->setOwnParticipant(own);
-        m_ParticipantEntries << entry;
-        return entry;
-    }
     // Moves the session to a new state and announces it with the old one.
     void changeState(uint newState);
     // Sets the state without announcing it (a session as the core creates it), and announces the
@@ -171,6 +187,8 @@ signals:
     void callOpened();
     void callClosed();
     void timelineChanged();
+    void showParticipantContactCard(Ulm::Contacts::ContactPtr contact, int mode);
+    void currentSharerChanged(const QString& oldSharer, const QString& newSharer);
 
 private:
     Contacts::ContactPtr m_Contact;
@@ -179,6 +197,8 @@ private:
     uint m_State = None;
     QPointer<MediaEngine::Call> m_CallObject;
     QPointer<ChatInterface> m_ChatObject;
+    QPointer<Models::CommsSessionParticipants> m_Participants;
+    QString m_Sharer;
     QPointer<Actions::Provider> m_ActionsProvider;
     bool m_Incoming = false;
     bool m_Transferred = false;
@@ -189,10 +209,9 @@ private:
     bool m_CrossLaunch = false;
     bool m_ChatActive = false;
     bool m_Ended = false;
-    bool m_Group = false;
     QPointer<QObject> m_Timeline;
     bool m_NetworkAvailable = true;
-    QList<Data::CommsSessionParticipant*> m_ParticipantEntries;
+
     QStringList m_Calls;
 };
 

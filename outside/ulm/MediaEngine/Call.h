@@ -101,6 +101,14 @@ public:
     void setDiversionUri(const SIP::SipUri& uri) { m_Diversion = uri; }
     void open() { emit opened(); }
     void close() { emit closed(); }
+    // The user answers an incoming call: the core connects it and announces it opened.
+    Q_INVOKABLE void answer()
+    {
+        if (m_State == 3)
+            return;
+        setState(3);
+        emit opened();
+    }
 
 signals:
     void stateChanged(int state);

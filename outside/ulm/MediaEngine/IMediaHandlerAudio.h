@@ -15,6 +15,9 @@ public:
     void setOutputVolume(int volume) { if (volume != m_Volume) { m_Volume = volume; emit outputVolumeChanged(); } }
     bool getOutputMute() const { return m_Mute; }
     void setOutputMute(bool mute) { if (mute != m_Mute) { m_Mute = mute; emit outputMuteChanged(); } }
+    // The microphone's level, 0 to 100.
+    int getInputVolume() const { return m_InputVolume; }
+    void setInputVolume(int volume) { m_InputVolume = volume; }
     bool getHeadset() const { return m_Headset; }
     void setHeadset(bool headset) { m_Headset = headset; }
 
@@ -26,6 +29,7 @@ private:
     int m_Volume = 50;
     bool m_Mute = false;
     bool m_Headset = false;
+    int m_InputVolume = 50;
 };
 
 // The video side; the program only passes it on.

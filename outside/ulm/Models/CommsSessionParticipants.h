@@ -1,5 +1,12 @@
 #pragma once
 
+#include "outside/ulm/Communications/CallActionsHandler.h"
+#include "outside/ulm/Data/CommsSessionParticipant.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QPointer>
+
 namespace Ulm {
 namespace Utils {
 class StringProvider;
@@ -7,11 +14,45 @@ class StringProvider;
 
 namespace Models {
 
-// The core's participant list of a communication session; here only its text provider.
-class CommsSessionParticipants {
+// The core's participant list of a communication session: one row per participant, the
+// participant object at role 334 and the row kind at role 322 (3 for a participant). The
+// stand-in holds the participants a test or the simulator adds.
+class CommsSessionParticipants : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ rowCount NOTIFY participantsCountChanged)
 public:
+    enum Roles { ItemTypeRole = 322, ParticipantRole = 334 };
+    enum ItemType { ParticipantItem = 3 };
+
+    using QAbstractListModel::QAbstractListModel;
+
     static void setStringProvider(Utils::StringProvider* provider);
     static Utils::StringProvider* stringProvider();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The participant of that id, or null.
+    Data::CommsSessionParticipant* getParticipantById(int id) const;
+    QList<Data::CommsSessionParticipant*> participants() const;
+    Communications::CallActionsHandler* callActionsHandler() const { return m_Handler.data(); }
+
+    // Control surface: a participant joins (the model takes it) or leaves; the conference's
+    // action handler or its owner changes.
+    Data::CommsSessionParticipant* addParticipant(Contacts::IContact* contact, int id, bool own = false);
+    void removeParticipant(int id);
+    void setCallActionsHandler(Communications::CallActionsHandler* handler);
+    void announceOwnerChange() { emit hasOwnerChanged(); }
+
+signals:
+    void participantsCountChanged();
+    void callActionsHandlerChanged(Ulm::Communications::CallActionsHandler* handler);
+    void hasOwnerChanged();
+
+private:
+    QList<QPointer<Data::CommsSessionParticipant>> m_Participants;
+    QPointer<Communications::CallActionsHandler> m_Handler;
 };
 
 } // namespace Models

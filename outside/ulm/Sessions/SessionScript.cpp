@@ -13,6 +13,7 @@
 #include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 namespace Ulm {
@@ -32,6 +33,15 @@ Contacts::ContactPtr contactNamed(SessionManagerBase* session, const QString& na
     if (Contacts::ContactPtr existing = session->contactsManager()->getContact(id))
         return existing;
     return session->contactsManager()->putContact(id, name, id.mid(7) + QStringLiteral("@example.com"));
+}
+
+// The people of a new session: the user and the peer.
+void addPeople(SessionManagerBase* manager, CommunicationSession* session, const Contacts::ContactPtr& peer)
+{
+    if (!session || !session->getParticipants())
+        return;
+    session->getParticipants()->addParticipant(manager->contactsManager()->getOwnContact(), 1, true);
+    session->getParticipants()->addParticipant(peer.data(), 2);
 }
 
 int nextCallId()
@@ -90,8 +100,9 @@ CommunicationSession* SessionScript::startCall(SessionManagerBase* session, cons
     call->setAlerting(incoming);
     call->setRemoteParty(name, name.toLower().remove(QLatin1Char(' ')));
     call->setIdentityUris({call->remoteRequestUri()});
-    CommunicationSession* s = controller->startSession(contactNamed(session, name), CommunicationSession::Call,
-                                                       incoming, 0, call);
+    const Contacts::ContactPtr peer = contactNamed(session, name);
+    CommunicationSession* s = controller->startSession(peer, CommunicationSession::Call, incoming, 0, call);
+    addPeople(session, s, peer);
     qCInfo(appUi).noquote() << QStringLiteral("core: %1 call with %2").arg(incoming ? "incoming" : "outgoing", name);
     s->announceStateFrom(CommunicationSession::None);
     return s;
@@ -103,22 +114,34 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
     if (!controller)
         return nullptr;
     auto* chat = new Controllers::ChatInterface(0);
+    QObject::connect(chat, &Controllers::ChatInterface::fileSent, chat, [name](const QString& path) {
+        qCInfo(appUi).noquote() << QStringLiteral("core: %1 accepted the file %2").arg(name, QFileInfo(path).fileName());
+    });
     // A contact of the demo data brings its thread along.
     const QString demoId = Demo::attachDemoThread(session, chat, name);
-    Contacts::ContactPtr contact =
+    const Contacts::ContactPtr peer =
         demoId.isEmpty() ? contactNamed(session, name) : session->contactsManager()->getContact(demoId);
-    if (demoId.isEmpty() && contact)
-        chat->setIdentity(QStringLiteral("chat-") + contact->getId(), name, contact->getAddress(), name);
+    if (demoId.isEmpty() && peer)
+        chat->setIdentity(QStringLiteral("chat-") + peer->getId(), name, peer->getAddress(), name);
     const Scenario& scenario = Simulator::scenario();
     const int replyDelay = scenario.chatReplyDelayMs >= 0 ? scenario.chatReplyDelayMs : (scenario.demo ? 2000 : -1);
     chat->setAutoReply(scenario.chatReplyText, replyDelay);
     if (incoming)
         chat->receive(QStringLiteral("Hello, it is %1.").arg(name));
-    CommunicationSession* s = controller->startSession(contact, CommunicationSession::Chat,
-                                                       incoming, 0, nullptr, chat);
+    CommunicationSession* s =
+            controller->startSession(peer, CommunicationSession::Chat, incoming, 0, nullptr, chat);
+    addPeople(session, s, peer);
     qCInfo(appUi).noquote() << QStringLiteral("core: %1 chat with %2").arg(incoming ? "incoming" : "outgoing", name);
     s->announceStateFrom(CommunicationSession::None);
     return s;
+}
+
+void SessionScript::receiveFile(CommunicationSession* session, const QString& fileName)
+{
+    Controllers::ChatInterface* chat = session ? session->getChatInterface() : nullptr;
+    if (!chat || fileName.isEmpty())
+        return;
+    chat->receive(fileName, true);
 }
 
 void SessionScript::answer(CommunicationSession* session)
@@ -137,6 +160,44 @@ void SessionScript::end(SessionManagerBase* manager, CommunicationSession* sessi
         manager->commsSessionController()->endSession(session);
     else
         session->end();
+}
+
+CommunicationSession* SessionScript::startRoom(SessionManagerBase* session, const QString& name)
+{
+    Controllers::CommsSessionController* controller = session ? session->commsSessionController() : nullptr;
+    if (!controller)
+        return nullptr;
+    auto* chat = new Controllers::ChatInterface(2);
+    chat->setMultiUserChat(true);
+    chat->setOwnVorraRoom(true);
+    chat->receive(QStringLiteral("%1 invites you to the meeting room.").arg(name));
+    chat->setDateTime(QDateTime::currentDateTime());
+    CommunicationSession* s = controller->startSession(contactNamed(session, name), CommunicationSession::Chat, true,
+                                                       0, nullptr, chat);
+    s->setVorraSession(true);
+    qCInfo(appUi).noquote() << QStringLiteral("core: meeting room invitation from %1").arg(name);
+    s->announceStateFrom(CommunicationSession::None);
+    return s;
+}
+
+void SessionScript::guestWaiting(SessionManagerBase* session, CommunicationSession* room, const QString& name)
+{
+    if (!session || !room)
+        return;
+    Contacts::ContactPtr guest = contactNamed(session, name);
+    guest->setTemporary(true);
+    room->setChatActive(true);
+    qCInfo(appUi).noquote() << QStringLiteral("core: guest %1 waits in the lobby").arg(name);
+    emit room->showGuestNotification(room, guest, true);
+}
+
+void SessionScript::roomError(SessionManagerBase* session, const QString& name)
+{
+    Controllers::CommsSessionController* controller = session ? session->commsSessionController() : nullptr;
+    if (!controller)
+        return;
+    qCInfo(appUi).noquote() << QStringLiteral("core: the room of %1 cannot be joined").arg(name);
+    emit controller->errorJoiningRoom(contactNamed(session, name).data());
 }
 
 void SessionScript::runStep()
@@ -158,10 +219,18 @@ void SessionScript::runStep()
         m_Last = startChat(m_Session, name, true);
     else if (verb == QLatin1String("outgoingChat"))
         m_Last = startChat(m_Session, name, false);
+    else if (verb == QLatin1String("incomingRoom"))
+        m_Last = startRoom(m_Session, name);
+    else if (verb == QLatin1String("guest"))
+        guestWaiting(m_Session, m_Last, name);
+    else if (verb == QLatin1String("roomError"))
+        roomError(m_Session, name);
     else if (verb == QLatin1String("answer"))
         answer(m_Last);
     else if (verb == QLatin1String("hold") && m_Last && m_Last->getCall())
         m_Last->getCall()->setState(kCallStateHeld);
+    else if (verb == QLatin1String("incomingFile"))
+        receiveFile(m_Last, name);
     else if (verb == QLatin1String("end"))
         end(m_Session, m_Last);
     else if (verb != QLatin1String("wait"))

@@ -16,8 +16,12 @@ class SessionManagerBase;
 // each step runs stepDelayMs after the one before. Steps, comma-separated:
 //   incomingCall:<name>   outgoingCall:<name>   outgoingVideoCall:<name>
 //   incomingChat:<name>   outgoingChat:<name>
+//   incomingRoom:<name>   (an invitation to the user's own meeting room, from <name>)
+//   guest:<name>          (a guest waits to be admitted to the newest session's room)
+//   roomError:<name>      (the room of <name> cannot be joined)
 //   answer  (the newest session's call is connected)   hold   end (the newest session ends)
 //   wait    (one step of nothing)
+//   incomingFile:<file name>  (the newest session's peer sends a file)
 // A session's contact is the session's contact of that name, made when missing.
 class SessionScript : public QObject {
     Q_OBJECT
@@ -32,7 +36,13 @@ public:
                                                         bool incoming, bool video);
     static Controllers::CommunicationSession* startChat(SessionManagerBase* session, const QString& name,
                                                         bool incoming);
+    static Controllers::CommunicationSession* startRoom(SessionManagerBase* session, const QString& name);
+    static void guestWaiting(SessionManagerBase* session, Controllers::CommunicationSession* room, const QString& name);
+    static void roomError(SessionManagerBase* session, const QString& name);
     static void answer(Controllers::CommunicationSession* session);
+    // The peer of the session's chat sends a file of that name; files the program sends the
+    // peer are taken as they come.
+    static void receiveFile(Controllers::CommunicationSession* session, const QString& fileName);
     static void end(SessionManagerBase* manager, Controllers::CommunicationSession* session);
     // From now on a call or chat the program starts on this session (its communicationStarted)
     // becomes an outgoing session of the simulated network, with a contact named by the number.

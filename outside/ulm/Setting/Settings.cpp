@@ -17,7 +17,6 @@ struct State {
     bool onTheFlyBranding = true;
     bool ucaasVariant = false;
     int krwUpgrades = 0;
-    int troubleShootingStatus = 0;
     QString loginUsername;
     bool convocatVariant = false;
 };
@@ -32,6 +31,7 @@ State& state()
 
 QString Settings::KHelpFileUrl = QStringLiteral("https://help.example.com/tessel/index.html");
 QString Settings::KForgotPasswordUrl;
+QString Settings::KSupportEmailAddress;
 int Settings::KChatMaxMessageLength = 3000;
 
 Settings::Settings(int kind, Data::UserLocalDataDb* userData, QObject*)
@@ -214,14 +214,35 @@ int Settings::upgradeKrwApplicationSettingsCount()
     return state().krwUpgrades;
 }
 
+// The troubleshooting period lives in the application settings file, so a restart finds it.
 int Settings::getTroubleShootingStatus()
 {
-    return state().troubleShootingStatus;
+    return applicationSettings().namedValue(QStringLiteral("troubleshoot/Status"), 0).toInt();
 }
 
 void Settings::setTroubleShootingStatus(int status)
 {
-    state().troubleShootingStatus = status;
+    applicationSettings().setNamedValue(QStringLiteral("troubleshoot/Status"), status);
+}
+
+qint64 Settings::getTroubleshootStartTimestamp()
+{
+    return applicationSettings().namedValue(QStringLiteral("troubleshoot/StartTimestamp"), 0).toLongLong();
+}
+
+void Settings::setTroubleshootStartTimestamp(qint64 msecsSinceEpoch)
+{
+    applicationSettings().setNamedValue(QStringLiteral("troubleshoot/StartTimestamp"), msecsSinceEpoch);
+}
+
+int Settings::getTroubleShootingSessionTime()
+{
+    return applicationSettings().namedValue(QStringLiteral("troubleshoot/SessionTime"), 0).toInt();
+}
+
+void Settings::setTroubleShootingSessionTime(int minutes)
+{
+    applicationSettings().setNamedValue(QStringLiteral("troubleshoot/SessionTime"), minutes);
 }
 
 ApplicationSettings& Settings::applicationSettings()

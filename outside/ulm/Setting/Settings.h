@@ -74,6 +74,12 @@ public:
     // The carrier's troubleshooting logging: 1 running, 2 expired, anything else none.
     static int getTroubleShootingStatus();
     static void setTroubleShootingStatus(int status);
+    // The running troubleshooting period: its start (milliseconds since the epoch; 0 when none or
+    // not a number) and its length in minutes.
+    static qint64 getTroubleshootStartTimestamp();
+    static void setTroubleshootStartTimestamp(qint64 msecsSinceEpoch);
+    static int getTroubleShootingSessionTime();
+    static void setTroubleShootingSessionTime(int minutes);
 
     // The phone number of the user who signed in last (digits), empty before any sign-in.
     static QString getLoginUsername();
@@ -103,6 +109,8 @@ public:
     // The carrier's help and forgot-password pages; empty when the carrier has none.
     static QString KHelpFileUrl;
     static QString KForgotPasswordUrl;
+    // The support mailbox of the deployment; empty unless the deployment sets one.
+    static QString KSupportEmailAddress;
 
     // The carrier's values of one user, kept in the user's local data (a null store reads the
     // defaults and keeps nothing): how often the onboarding screen was shown, whether the on-hold

@@ -5,11 +5,11 @@
 namespace Ulm {
 namespace Utils {
 
-// The modes of the contact card.
+// The modes of the contact card: none, viewing a contact, a new contact being entered, editing.
 class ContactCardModes : public QObject {
     Q_OBJECT
 public:
-    enum Mode { View = 0, Edit = 1, New = 2 };
+    enum Mode { None = 0, ViewMode = 1, AddMode = 2, EditMode = 3 };
     Q_ENUM(Mode)
 
     using QObject::QObject;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace Ulm {
 namespace Utils {
 
@@ -19,6 +21,12 @@ class PropertyNotifier : public QObject
 public:
     PropertyNotifier(QObject* object, const char* propertyName, QMetaType::Type type,
                      QObject* parent = nullptr);
+    // With a computing function: the value is what the function returns, computed again whenever
+    // the watched property (or, with several names, any of them) announces a change.
+    PropertyNotifier(QObject* object, const char* propertyName, QMetaType::Type type, QObject* parent,
+                     std::function<QVariant()> compute);
+    PropertyNotifier(QObject* object, const QList<QByteArray>& propertyNames, QMetaType::Type type,
+                     QObject* parent = nullptr, std::function<QVariant()> compute = {});
     // Chained: watches the property of whatever object the parent notifier holds now, and
     // follows it when the parent's object changes (for example the microphone state of the call
     // that a session holds at the moment). The parent notifier is also the Qt parent.
@@ -48,8 +56,33 @@ private:
 
     QPointer<QObject> m_Object;
     QByteArray m_PropertyName;
+    QList<QByteArray> m_OtherNames;
     QMetaType::Type m_Type;
-    QMetaObject::Connection m_Connection;
+    QList<QMetaObject::Connection> m_Connections;
+    std::function<QVariant()> m_Compute;
+};
+
+// Writes a value into a property of a target object: the value of a notifier, at once and after
+// every change it announces; or a fixed value, each time setProperty() is called. The setter is a
+// child of the target.
+class PropertySetter : public QObject
+{
+    Q_OBJECT
+
+public:
+    PropertySetter(QObject* target, const char* propertyName, PropertyNotifier* notifier);
+    PropertySetter(QObject* target, const char* propertyName, const QVariant& fixedValue);
+
+public slots:
+    void setProperty();
+
+private:
+    void write(const QVariant& value);
+
+    QPointer<QObject> m_Target;
+    QByteArray m_PropertyName;
+    QPointer<PropertyNotifier> m_Notifier;
+    QVariant m_FixedValue;
 };
 
 } // namespace Utils

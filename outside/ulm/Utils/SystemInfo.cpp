@@ -14,6 +14,7 @@ struct State {
     std::optional<bool> elevated;
     std::optional<bool> admin;
     std::optional<bool> startResult;
+    std::optional<bool> macOs;
     int startCount = 0;
     QString lastProgram;
     QString lastArguments;
@@ -109,8 +110,15 @@ QString SystemInfo::lastElevatedStartArguments()
     return state().lastArguments;
 }
 
+void SystemInfo::setMacOs(bool macOs)
+{
+    state().macOs = macOs;
+}
+
 bool SystemInfo::isMacOs()
 {
+    if (state().macOs)
+        return *state().macOs;
 #ifdef Q_OS_MACOS
     return true;
 #else

@@ -26,6 +26,8 @@ public:
     static void setRunningElevatedMode(bool elevated);
     static void setUserAdmin(bool admin);
     static void setElevatedStartResult(bool succeeds);
+    // Makes isMacOs() answer as given (a test of the texts that differ on macOS); reset() ends it.
+    static void setMacOs(bool macOs);
     static int elevatedStartCount();
     static QString lastElevatedStartProgram();
     static QString lastElevatedStartArguments();

@@ -1,4 +1,6 @@
 #include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/PresenceHelper.h"
+#include "outside/ulm/Contacts/Contacts.h"
 
 #include "outside/hx2/TraceScope.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
@@ -78,6 +80,10 @@ Factory::Factory(Ulm::Sessions::SessionManagerBase* session, QSharedPointer<Ulm:
                     &Factory::onCallSettingsServicesReady, Qt::DirectConnection);
 
     m_AvailabilityEnabler = new Utils::AggregationEnabler(this);
+
+    // The presence menu's helper publishes through the user's own presence.
+    Ulm::Contacts::OwnContact* own = m_Contacts ? m_Contacts->getOwnContact() : nullptr;
+    m_PresenceHelper = new Utils::PresenceHelper(own ? own->getPresence() : nullptr, this);
 
     ULM_CONNECT(session ? session->commsSessionController() : nullptr,
                 &Ulm::Controllers::CommsSessionController::groupCommunicationError, this,

@@ -20,7 +20,7 @@ Utils::Menu::MenuItem* ToggleAudioDeviceMenuHelper::getCreateToggleAudioDeviceMe
 {
     if (m_Menu)
         return m_Menu;
-    m_Menu = new Utils::Menu::MenuItem(QString(), this, -1);
+    m_Menu = new Utils::Menu::MenuItem(QString(), this, Utils::MenuBar::WindowContext::EAllContexts);
     m_Menu->setIsCheckable(true);
     auto* model = new Utils::Menu::MenuModel(m_Menu, m_Menu->windowContext());
     m_Menu->setMenuModel(model);

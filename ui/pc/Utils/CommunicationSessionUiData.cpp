@@ -8,9 +8,19 @@
 #include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/Utils/SettingsValueString.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
+#include "outside/ulm/Controllers/CommsSessionController.h"
+#include "outside/ulm/Models/CommsSessionParticipantsSort.h"
+#include "outside/ulm/Models/GroupedParticipants.h"
+#include "outside/ulm/Models/Helper.h"
+#include "outside/ulm/Models/SelectionHandler.h"
+#include "ui/pc/Application.h"
+#include "ui/pc/Utils/Actions/ParticipantMenuActions.h"
+#include "ui/pc/Utils/ContactCardData.h"
+#include "ui/pc/Utils/ParticipantSelectionHandler.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
 #include "ui/pc/Models/Chat/MessageModel.h"
 #include "ui/pc/Models/Chat/SortedMessageModel.h"
-#include "ui/pc/Utils/ContactCardData.h"
 #include "ui/pc/Providers/BrandedImageProvider.h"
 #include "ui/pc/Providers/ConfigXML.h"
 #include "ui/pc/Providers/MediaAudioHelper.h"
@@ -22,6 +32,10 @@
 #include "ui/pc/Utils/Menu/MenuBarHandler.h"
 #include "ui/pc/Utils/Menu/MenuModel.h"
 #include "ui/pc/libqml/window/Window.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMetaMethod>
 
 namespace Utils {
 namespace {
@@ -35,6 +49,8 @@ constexpr int kUserSettingSelfviewLocation = 81;
 constexpr int kAppSettingRightPaneWidth = 11;
 constexpr int kDefaultRightPaneWidth = 248;
 constexpr int kOwnExtensionProperty = 30;
+constexpr int kContactNumberProperty = 27;
+constexpr int kContactNumbersProperty = 90;
 
 const QList<int> kSessionActions{3, 4, 6, 5, 11, 27, 31, 46, 8, 9, 41};
 const QList<int> kParticipantActions{8, 9, 10, 18, 19, 20, 3, 4};
@@ -60,8 +76,6 @@ CommunicationSessionUiData::CommunicationSessionUiData(Ulm::Controllers::Communi
     , m_VorraInvitationMenuModel(vorraInvitationMenuModel)
     , m_ProvidersFactory(factory)
 {
-    if (session)
-        m_ContactCardData = new ContactCardData(session->getContact(), this);
     if (factory) {
         m_SessionActionsProvider = factory->createActionsProvider(this, false, nullptr);
         m_SessionActionsProvider->setAcceptedActions(actionIds(kSessionActions), false);
@@ -82,6 +96,10 @@ CommunicationSessionUiData::CommunicationSessionUiData(Ulm::Controllers::Communi
     }
 
     connectSessionSignals();
+
+    createParticipantModels();
+    setParticipants(session ? session->getParticipants() : nullptr);
+    createContactCardData();
 
     m_MenuActions = new Actions::CommunicationsWindowMenuActions(this);
     ULM_CONNECT(this, &CommunicationSessionUiData::showOwnVideoChanged, m_MenuActions,
@@ -136,6 +154,311 @@ CommunicationSessionUiData::~CommunicationSessionUiData()
     delete m_SessionActionsProvider;
 }
 
+void CommunicationSessionUiData::createParticipantModels()
+{
+    const int sortField = Ulm::Models::Helper::getPrimarySortField();
+    m_Participants = new Ulm::Models::CommsSessionParticipantsSort(sortField, false, QString(), this);
+    m_ParticipantsSelection = new Ulm::Models::SelectionHandler(this);
+    m_ParticipantsSelection->setSourceModel(m_Participants);
+    m_ParticipantsSelectionModel = new QItemSelectionModel(m_ParticipantsSelection, this);
+    m_ParticipantsSelection->setSelectionModel(m_ParticipantsSelectionModel);
+    m_ParticipantSelectionHandler =
+            new ParticipantSelectionHandler(m_ParticipantsSelection, m_ParticipantsSelectionModel, this);
+    m_ParticipantActions = new Actions::ParticipantMenuActions(
+            m_SessionManager, this,
+            m_ProvidersFactory ? m_ProvidersFactory->createActionsProvider(this, true, nullptr) : nullptr, this);
+    m_ParticipantsSortedNoGroup = new Ulm::Models::CommsSessionParticipantsSort(sortField, false, QString(), this);
+    connect(m_ParticipantActions, &Actions::ParticipantMenuActions::showParticipantProfile, this,
+            [this](const Ulm::Contacts::ContactPtr& contact, Ulm::Utils::ContactCardModes::Mode mode) {
+                showParticipantContactCard(contact, mode);
+            });
+}
+
+void CommunicationSessionUiData::setParticipants(Ulm::Models::CommsSessionParticipants* participants)
+{
+    if (!participants || participants == m_ParticipantsSource)
+        return;
+    if (Ulm::Models::CommsSessionParticipants* old = m_ParticipantsSource.data()) {
+        disconnect(old, nullptr, m_ParticipantActions, nullptr);
+        disconnect(old, nullptr, m_Participants, nullptr);
+        disconnect(old, nullptr, m_ParticipantsSortedNoGroup, nullptr);
+    }
+    m_ParticipantsSource = participants;
+
+    Ulm::Models::GroupedParticipants* oldGrouped = m_GroupedParticipants;
+    m_GroupedParticipants = new Ulm::Models::GroupedParticipants(
+            participants, m_SessionManager ? m_SessionManager->config() : nullptr, this);
+    m_Participants->setSourceModel(m_GroupedParticipants);
+    m_Participants->sort(0, Qt::AscendingOrder);
+    m_ParticipantsSelection->setSourceModel(m_Participants);
+    m_ParticipantsSortedNoGroup->setSourceModel(participants);
+    m_ParticipantsSortedNoGroup->sort(0, Qt::AscendingOrder);
+    delete oldGrouped;
+
+    emit groupedParticipantsChanged();
+    emit participantsChanged();
+    emit participantsSortedNoGroupChanged();
+
+    // A fresh selection over the new rows; QML reads the handler again on participantsChanged.
+    QItemSelectionModel* oldSelectionModel = m_ParticipantsSelectionModel;
+    ParticipantSelectionHandler* oldHandler = m_ParticipantSelectionHandler;
+    m_ParticipantsSelectionModel = new QItemSelectionModel(m_ParticipantsSelection, this);
+    m_ParticipantSelectionHandler =
+            new ParticipantSelectionHandler(m_ParticipantsSelection, m_ParticipantsSelectionModel, this);
+    m_ParticipantsSelection->setSelectionModel(m_ParticipantsSelectionModel);
+    if (oldHandler)
+        oldHandler->deleteLater();
+    if (oldSelectionModel)
+        oldSelectionModel->deleteLater();
+
+    ULM_CONNECT(participants, &Ulm::Models::CommsSessionParticipants::callActionsHandlerChanged, m_ParticipantActions,
+                &Actions::ParticipantMenuActions::setCallActionsHandler);
+    ULM_CONNECT(participants, &Ulm::Models::CommsSessionParticipants::hasOwnerChanged, m_Participants,
+                &QSortFilterProxyModel::invalidate);
+    ULM_CONNECT(participants, &Ulm::Models::CommsSessionParticipants::hasOwnerChanged, m_ParticipantsSortedNoGroup,
+                &QSortFilterProxyModel::invalidate);
+    m_ParticipantActions->setParticipants(participants);
+    m_ParticipantActions->setCallActionsHandler(participants->callActionsHandler());
+}
+
+void CommunicationSessionUiData::primarySortFieldChanged()
+{
+    const int sortField = Ulm::Models::Helper::getPrimarySortField();
+    for (Ulm::Models::CommsSessionParticipantsSort* model : {m_Participants, m_ParticipantsSortedNoGroup}) {
+        if (!model)
+            continue;
+        model->setSortField(sortField);
+        model->sort(0, Qt::AscendingOrder);
+    }
+}
+
+QAbstractItemModel* CommunicationSessionUiData::groupedParticipantsModel() const
+{
+    return m_GroupedParticipants;
+}
+
+QAbstractItemModel* CommunicationSessionUiData::participantsModel() const
+{
+    return m_ParticipantsSelection;
+}
+
+QAbstractItemModel* CommunicationSessionUiData::participantsSortedNoGroupModel() const
+{
+    return m_ParticipantsSortedNoGroup;
+}
+
+QObject* CommunicationSessionUiData::participantSelectionHandlerObject() const
+{
+    return m_ParticipantSelectionHandler;
+}
+
+QObject* CommunicationSessionUiData::participantActionsObject() const
+{
+    return m_ParticipantActions;
+}
+
+Ulm::Contacts::Contacts* CommunicationSessionUiData::contacts() const
+{
+    return m_SessionManager ? m_SessionManager->contactsManager().data() : nullptr;
+}
+
+void CommunicationSessionUiData::showOwnParticipantPopupMenu(QPoint pos)
+{
+    if (!m_Session || !m_ParticipantActions)
+        return;
+    emit aboutToOpenMenu();
+    auto* menu = new QMenu();
+    m_ParticipantActions->addOwnParticipantMenuActions(
+            menu, m_Session, m_GroupedParticipants && m_GroupedParticipants->hasPendingGuestParticipants());
+    emit aboutToOpenOwnParticipantPopupMenu();
+    handOverMenu(menu, pos);
+}
+
+void CommunicationSessionUiData::showParticipantPopupMenu(QList<QObject*> participants, QPoint pos)
+{
+    if (!m_Session || !m_ParticipantActions)
+        return;
+    emit aboutToOpenMenu();
+    QList<Ulm::Data::CommsSessionParticipant*> kept;
+    for (QObject* object : participants) {
+        if (auto* participant = qobject_cast<Ulm::Data::CommsSessionParticipant*>(object))
+            kept << participant;
+    }
+    handOverMenu(m_ParticipantActions->createParticipantMenu(m_Session, kept), pos);
+}
+
+void CommunicationSessionUiData::handOverMenu(QMenu* menu, QPoint pos)
+{
+    // The window that shows the session opens the menu and deletes it on close; without one
+    // nobody would.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&CommunicationSessionUiData::openMenu))) {
+        delete menu;
+        return;
+    }
+    emit openMenu(menu, pos, true, nullptr);
+}
+
+void CommunicationSessionUiData::showParticipantMouseOver(QVariant participant, bool isContact)
+{
+    QObject* object = participant.value<QObject*>();
+    if (!object || !m_BoundWindow || QGuiApplication::focusWindow() != m_BoundWindow.data())
+        return;
+    // The card is made the first time it is needed: most sessions never show one.
+    if (!m_ContactMouseOver) {
+        m_ContactMouseOver.reset(new QML::ContactMouseOver(m_ProvidersFactory.data()));
+        m_ContactMouseOver->activate();
+    }
+    m_ContactMouseOver->setContact(object, !isContact, QString(), QString(), false, false);
+}
+
+void CommunicationSessionUiData::hideParticipantMouseOver()
+{
+    if (m_ContactMouseOver)
+        m_ContactMouseOver->hideMouseOver();
+}
+
+void CommunicationSessionUiData::triggerParticipantAction(QVariant participant, int actionId)
+{
+    auto* object = qobject_cast<Ulm::Data::CommsSessionParticipant*>(participant.value<QObject*>());
+    if (!object || !m_ParticipantActionsProvider)
+        return;
+    m_ParticipantActionsProvider->setActionSource(object->getContact());
+    m_ParticipantActionsProvider->triggerAction(static_cast<Ulm::Actions::Action::Id>(actionId));
+}
+
+void CommunicationSessionUiData::triggerParticipantDefaultAction(QVariant participant)
+{
+    auto* object = qobject_cast<Ulm::Data::CommsSessionParticipant*>(participant.value<QObject*>());
+    if (!object || !m_ParticipantActionsProvider)
+        return;
+    m_ParticipantActionsProvider->setActionSource(object->getContact());
+    m_ParticipantActionsProvider->triggerDefaultAction();
+}
+
+void CommunicationSessionUiData::addParticipant(Ulm::Contacts::IContact* contact)
+{
+    Ulm::Contacts::IContact* sourceContact = contact;
+    TESSEL_ASSERT_RETURN(sourceContact);
+    if (!m_Session || !m_SessionManager || !m_SessionManager->commsSessionController())
+        return;
+    m_SessionManager->commsSessionController()->addParticipant(m_Session, sourceContact);
+}
+
+void CommunicationSessionUiData::addParticipant(const QString& uri, int contactId)
+{
+    qCInfo(appUi).noquote() << QStringLiteral("ConfCall addParticipant: selected: ") + uri;
+    if (!m_Session)
+        return;
+    QString id = QString::number(contactId);
+    if (contactId == -1) {
+        Ulm::Contacts::Contacts* store = contacts();
+        if (!store)
+            return;
+        Ulm::Contacts::ContactPtr contact = store->lookup(uri, false);
+        if (!contact)
+            return;
+        // The user's own entry is never a participant: the address becomes a contact of its own.
+        const bool own = contact->isOwnContact() || contact.data() == store->getOwnContact()
+                         || (m_Session->getContact() && contact == m_Session->getContact());
+        // Ids travel as the store's text (decimal numbers in the core); empty or "0" is no id.
+        const QString storedId = contact->getId();
+        if (own || storedId.isEmpty() || storedId == QLatin1String("0"))
+            contact = store->createAndAddTemporaryContact();
+        if (!contact)
+            return;
+        qCInfo(appUi).noquote() << QStringLiteral("ConfCall addParticipant: contact: ") + contact->getId();
+        if (contact->isTemporary()) {
+            contact->setPropertyValue(kContactNumberProperty, uri);
+            contact->setPropertyValue(kContactNumbersProperty, QStringList{uri});
+        }
+        // The store's ids are texts; a contact without one cannot be named to the session.
+        id = contact->getId();
+        if (id.isEmpty())
+            return;
+    }
+    m_Session->addParticipants(id, uri);
+}
+
+void CommunicationSessionUiData::inviteParticipantsToVorra()
+{
+    Ulm::Controllers::ChatInterface* chat = m_Session ? m_Session->getChatInterface() : nullptr;
+    Ulm::Contacts::Contacts* store = contacts();
+    if (!chat || !store)
+        return;
+    QStringList ids;
+    for (const QString& address : chat->getParticipantAddresses()) {
+        if (Ulm::Contacts::ContactPtr contact = store->lookup(address, false))
+            ids << contact->getId();
+    }
+    emit startAndInviteToVorra(ids.join(QLatin1Char(',')));
+}
+
+void CommunicationSessionUiData::createContactCardData()
+{
+    Ulm::Sessions::SessionManagerBase* manager = m_SessionManager.data();
+    m_ContactCardData = new ContactCardData(manager, manager ? manager->contactsManager() : QSharedPointer<Ulm::Contacts::Contacts>(),
+                                            m_Session ? m_Session->getContact() : Ulm::Contacts::ContactPtr(),
+                                            manager ? manager->config() : nullptr, m_ProvidersFactory, nullptr, this);
+    ULM_CONNECT(m_ContactCardData, &ContactCardData::close, this, &CommunicationSessionUiData::closeContactCard);
+    connect(m_ContactCardData, &ContactCardData::contactAdded, this, [] {
+        auto* app = qobject_cast<Application*>(QCoreApplication::instance());
+        if (QML::MainWindow* main = app ? app->qmlMainWindow() : nullptr)
+            main->showContactList();
+    });
+}
+
+int CommunicationSessionUiData::contactCardMode() const
+{
+    return m_ContactCardData ? m_ContactCardData->mode() : 0;
+}
+
+void CommunicationSessionUiData::setContactCardMode(int mode)
+{
+    TESSEL_ASSERT_RETURN(m_ContactCardData);
+    m_ContactCardData->setMode(mode);
+    const bool group = m_Session && m_Session->isGroup();
+    if (mode != 0 && !group) {
+        if (m_Session && m_Session->getState() != 0)
+            setInfoPaneView(CommsUIDefs::VCard, true);
+        emit showAndActivateWindow(false);
+    }
+    if (mode == Ulm::Utils::ContactCardModes::AddMode && !group && !(contacts() && contacts()->isReadOnly())) {
+        setTitle(tr("New Contact"));
+        m_ContactCardData->addDefaultFields();
+    }
+    if (m_InfoPaneView == CommsUIDefs::VCard && mode == 0)
+        setInfoPaneView(CommsUIDefs::RoomInfo, true);
+}
+
+void CommunicationSessionUiData::showParticipantContactCard(Ulm::Contacts::ContactPtr contact, int mode)
+{
+    if (!m_ContactCardData)
+        return;
+    m_ContactCardData->setContact(contact);
+    m_ContactCardData->setActionSource(contact.data());
+    m_ContactCardData->setMode(mode);
+    m_ContactCardData->syncContactIfPossible();
+    if (mode != 0 && m_Session && m_Session->getState() != 0) {
+        setInfoPaneView(CommsUIDefs::VCard, true);
+        emit showAndActivateWindow(false);
+    }
+}
+
+void CommunicationSessionUiData::closeContactCard()
+{
+    if (!m_Session)
+        return;
+    if (m_Session->isGroup()) {
+        if (m_ContactCardData)
+            m_ContactCardData->setMode(0);
+    } else {
+        setInfoPaneView(CommsUIDefs::None, true);
+    }
+    // A card that was the whole session (no call, no chat) closes it.
+    if (m_Session->getState() == 0)
+        m_Session->close();
+}
+
 void CommunicationSessionUiData::connectSessionSignals()
 {
     Session* session = m_Session.data();
@@ -153,6 +476,9 @@ void CommunicationSessionUiData::connectSessionSignals()
     ULM_CONNECT(session, &Session::activated, this, [this] { emit showAndActivateWindow(false); });
     ULM_CONNECT(session, &Session::activated, this, &CommunicationSessionUiData::onCommWindowActivated);
     ULM_CONNECT(session, &Session::contactCardModeChanged, this, &CommunicationSessionUiData::setContactCardMode);
+    ULM_CONNECT(session, &Session::showParticipantContactCard, this,
+                &CommunicationSessionUiData::showParticipantContactCard);
+    ULM_CONNECT(session, &Session::currentSharerChanged, this, &CommunicationSessionUiData::onCurrentSharerChanged);
     ULM_CONNECT(session, &Session::showContactUrl, this, [this] { emit showAndActivateWindow(false); });
     ULM_CONNECT(session, &Session::videoCallDowngraded, this, &CommunicationSessionUiData::onVideoCallDowngraded);
     ULM_CONNECT(session, &Session::showChatInRightPane, this, &CommunicationSessionUiData::setRightPaneChatVisible);
@@ -210,11 +536,6 @@ void CommunicationSessionUiData::chatConvertedToGroupChat()
     qCDebug(appUi) << "Spinner chat converted to group chat";
 }
 
-void CommunicationSessionUiData::setContactCardMode(int mode)
-{
-    m_ContactCardMode = mode;
-}
-
 QObject* CommunicationSessionUiData::messageModel() const
 {
     return m_SortedMessageModel.data();
@@ -243,6 +564,10 @@ void CommunicationSessionUiData::setMessageModel(Models::Chat::MessageModel* mod
                 &CommunicationSessionUiData::onIncomingMessage);
         connect(this, &CommunicationSessionUiData::videoCallDowngraded, model,
                 &Models::Chat::MessageModel::onVideoCallDowngraded);
+        // The peer has no device that takes files: the chat shows the notice.
+        if (Ulm::Controllers::ChatInterface* chat = m_Session ? m_Session->getChatInterface() : nullptr)
+            connect(chat, &Ulm::Controllers::ChatInterface::noResourcesSupportingFileTransferFound, model,
+                    &Models::Chat::MessageModel::onNoResourcesSupportingFileTransferFound);
         m_SortedMessageModel = new Models::Chat::SortedMessageModel(model, this);
         m_SortedMessageModel->sort(0, Qt::AscendingOrder);
     }
@@ -275,8 +600,72 @@ void CommunicationSessionUiData::reloadChatMessages()
 
 void CommunicationSessionUiData::activateChat()
 {
-    if (m_Session && m_Session->chatObject())
-        m_Session->chatObject()->setChatWindowActive(true);
+    Ulm::Controllers::ChatInterface* chat = m_Session ? m_Session->getChatInterface() : nullptr;
+    if (!chat)
+        return;
+    chat->setChatWindowActive(true);
+    // Unique connections: the window manager activates a chat again when it comes back, and one
+    // answer must open one dialog.
+    if (m_Session->isGroup())
+        connect(chat, &Ulm::Controllers::ChatInterface::subjectChanged, this, &CommunicationSessionUiData::setRoomTitle,
+                Qt::UniqueConnection);
+    else
+        connect(chat, &Ulm::Controllers::ChatInterface::fileTransferSupportConfirmed, this,
+                &CommunicationSessionUiData::openFileSelectionDialog, Qt::UniqueConnection);
+}
+
+void CommunicationSessionUiData::sendFile()
+{
+    if (!m_Session)
+        return;
+    if (m_Session->isGroup()) {
+        emit openFileSelectionDialog();
+        return;
+    }
+    Ulm::Controllers::ChatInterface* chat = m_Session->getChatInterface();
+    if (!chat) {
+        qCCritical(appUi) << "m_Session->getChatInterface() failed";
+        emit messageNotSent(tr("The file could not be sent because the chat is not available."));
+        return;
+    }
+    // The dialog opens when the peer confirms that one of its devices takes files.
+    chat->checkFileTransferSupport();
+}
+
+void CommunicationSessionUiData::transferFiles(const QList<QUrl>& files)
+{
+    Ulm::Controllers::ChatInterface* chat = m_Session ? m_Session->getChatInterface() : nullptr;
+    if (files.isEmpty())
+        return;
+    if (!chat) {
+        qCCritical(appUi) << "m_Session->getChatInterface() failed";
+        emit messageNotSent(tr("The file could not be sent because the chat is not available."));
+        return;
+    }
+    for (const QUrl& url : files) {
+        const QFileInfo file(url.toLocalFile());
+        if (!url.isLocalFile() || !file.isFile() || !file.isReadable()) {
+            qCWarning(appUi) << "transferFiles: not a readable file";
+            emit messageNotSent(tr("%1 could not be sent: the file no longer exists or cannot be read.")
+                                        .arg(url.fileName().toHtmlEscaped()));
+            continue;
+        }
+        chat->sendFile(file.absoluteFilePath());
+    }
+}
+
+void CommunicationSessionUiData::onCurrentSharerChanged(const QString& oldSharer, const QString& newSharer)
+{
+    Q_UNUSED(oldSharer)
+    if (newSharer.isEmpty() || !m_Session)
+        return;
+    const QString address = Ulm::Setting::Settings::isUCaaSVariant()
+                                    ? m_Session->convertAddressForContactLookup(newSharer)
+                                    : newSharer;
+    Ulm::Contacts::Contacts* store = contacts();
+    const Ulm::Contacts::ContactPtr contact = store ? store->lookup(address, false) : Ulm::Contacts::ContactPtr();
+    const QString name = contact ? contact->getDisplayName() : QString();
+    emit currentSharerChanged(name.isEmpty() ? newSharer : name);
 }
 
 void CommunicationSessionUiData::queueAttachment(const QString& absoluteFilePath)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/Models/CommsSessionParticipants.h"
 #include "ui/pc/Utils/TabData.h"
 
 namespace Models {
@@ -10,10 +12,19 @@ class SortedMessageModel;
 } // namespace Models
 
 #include <QAbstractItemModel>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QPointF>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
+#include <QVariant>
+
+#include <memory>
+
+namespace QML {
+class ContactMouseOver;
+}
 
 namespace Providers {
 class Factory;
@@ -24,10 +35,16 @@ class Provider;
 }
 namespace Contacts {
 class Contact;
-}
+class Contacts;
+} // namespace Contacts
 namespace Controllers {
 class CommunicationSession;
 }
+namespace Models {
+class CommsSessionParticipantsSort;
+class GroupedParticipants;
+class SelectionHandler;
+} // namespace Models
 namespace Sessions {
 class SessionManagerBase;
 }
@@ -38,10 +55,13 @@ class SettingsValueString;
 
 namespace Utils {
 
+class ContactCardData;
 class MenuBarHandler;
+class ParticipantSelectionHandler;
 namespace Actions {
 class CommunicationsWindowMenuActions;
-}
+class ParticipantMenuActions;
+} // namespace Actions
 namespace Menu {
 class MenuModel;
 }
@@ -60,7 +80,6 @@ class CommunicationSessionUiData : public TabData {
     Q_PROPERTY(QObject* profilePictureHelper READ profilePictureHelper CONSTANT)
     Q_PROPERTY(QObject* mediaAudioHelper READ mediaAudioHelper CONSTANT)
     Q_PROPERTY(QObject* commsSessionUiHelper READ commsSessionUiHelper CONSTANT)
-    Q_PROPERTY(QObject* contactCardData READ contactCardDataObject CONSTANT)
     Q_PROPERTY(QObject* menuBarHandler READ menuBarHandlerObject CONSTANT)
     Q_PROPERTY(QString contactCardName READ contactCardName CONSTANT)
     Q_PROPERTY(QString myExtension READ myExtension CONSTANT)
@@ -92,6 +111,13 @@ class CommunicationSessionUiData : public TabData {
                        commsUIStateChanged)
     Q_PROPERTY(bool canCreateSpaceFromGroupChat READ canCreateSpaceFromGroupChat CONSTANT)
     Q_PROPERTY(bool krwChatEnabled READ krwChatEnabled NOTIFY isKrwChatEnabledChanged)
+    Q_PROPERTY(QAbstractItemModel* groupedParticipants READ groupedParticipantsModel NOTIFY groupedParticipantsChanged)
+    Q_PROPERTY(QAbstractItemModel* participants READ participantsModel NOTIFY participantsChanged)
+    Q_PROPERTY(QAbstractItemModel* participantsSortedNoGroup READ participantsSortedNoGroupModel NOTIFY
+                       participantsSortedNoGroupChanged)
+    Q_PROPERTY(QObject* participantSelectionHandler READ participantSelectionHandlerObject NOTIFY participantsChanged)
+    Q_PROPERTY(QObject* participantActions READ participantActionsObject CONSTANT)
+    Q_PROPERTY(QObject* contactCardData READ contactCardDataObject CONSTANT)
 
 public:
     CommunicationSessionUiData(Ulm::Controllers::CommunicationSession* session, const Providers::Factory* factory,
@@ -112,8 +138,19 @@ public:
 
     void activateCall();
     void chatConvertedToGroupChat();
-    void setContactCardMode(int mode);
-    int contactCardMode() const { return m_ContactCardMode; }
+    // The card's mode (0 while the session has no card).
+    int contactCardMode() const;
+    ContactCardData* contactCardData() const { return m_ContactCardData; }
+    // (Re)binds the participant models to the session's participants; the same model again
+    // changes nothing.
+    void setParticipants(Ulm::Models::CommsSessionParticipants* participants);
+    Ulm::Models::CommsSessionParticipants* participantsSource() const { return m_ParticipantsSource.data(); }
+    Ulm::Models::GroupedParticipants* groupedParticipants() const { return m_GroupedParticipants; }
+    Ulm::Models::CommsSessionParticipantsSort* sortedParticipants() const { return m_Participants; }
+    Ulm::Models::CommsSessionParticipantsSort* participantsSortedNoGroup() const { return m_ParticipantsSortedNoGroup; }
+    Ulm::Models::SelectionHandler* participantsSelection() const { return m_ParticipantsSelection; }
+    ParticipantSelectionHandler* participantSelectionHandler() const { return m_ParticipantSelectionHandler; }
+    Actions::ParticipantMenuActions* participantActions() const { return m_ParticipantActions; }
     // The chat's messages are loaded again, and the chat is made the active one.
     void reloadChatMessages();
     void activateChat();
@@ -137,8 +174,6 @@ public:
     QObject* profilePictureHelper() const;
     QObject* mediaAudioHelper() const;
     QObject* commsSessionUiHelper() const;
-    // The contact card of the session's contact.
-    QObject* contactCardDataObject() const;
     QString contactCardName() const;
     QString myExtension() const { return m_MyExtension; }
     QObject* deviceWatcher() const;
@@ -183,6 +218,22 @@ public:
     // Sends the text with the queued files. Without a chat to send through, the text and the
     // files stay where they are and the user is told.
     Q_INVOKABLE bool sendMessage(const QString& text);
+    // The files chosen in the file dialog that sendFile opened: each existing file goes through
+    // the chat at once; a file that is gone, or a chat that is gone, is told to the user.
+    Q_INVOKABLE void transferFiles(const QList<QUrl>& files);
+
+    Q_INVOKABLE void showOwnParticipantPopupMenu(QPoint pos = QPoint(0, 0));
+    Q_INVOKABLE void showParticipantPopupMenu(QList<QObject*> participants, QPoint pos = QPoint(0, 0));
+    // The hover card of a participant (or, with isContact, of a contact), shown only while the
+    // window showing the session has the focus; hidden unless the pointer is on it.
+    Q_INVOKABLE void showParticipantMouseOver(QVariant participant, bool isContact = false);
+    Q_INVOKABLE void hideParticipantMouseOver();
+    QML::ContactMouseOver* participantMouseOver() const { return m_ContactMouseOver.get(); }
+    Q_INVOKABLE void triggerParticipantAction(QVariant participant, int actionId);
+    Q_INVOKABLE void triggerParticipantDefaultAction(QVariant participant);
+    Q_INVOKABLE void addParticipant(Ulm::Contacts::IContact* contact);
+    // uri: the address chosen; contactId: the contact's id, or -1 to look the address up.
+    Q_INVOKABLE void addParticipant(const QString& uri, int contactId);
 
 signals:
     void messageModelChanged(QAbstractItemModel* model);
@@ -220,8 +271,14 @@ signals:
     void guestLinkCopied();
     void showGuestNotificationInFullScreen();
     void videoCallDowngraded();
-    void primarySortFieldChanged();
     void dropped();
+    void groupedParticipantsChanged();
+    void participantsChanged();
+    void participantsSortedNoGroupChanged();
+    void aboutToOpenOwnParticipantPopupMenu();
+    void startAndInviteToVorra(const QString& contactIds);
+    void openFileSelectionDialog();
+    void currentSharerChanged(const QString& name);
 
 public slots:
     void setHubVisible(bool visible, bool modifySetting = true);
@@ -244,6 +301,13 @@ public slots:
     void onIncomingMessage() { emit playIncomingMessageSound(this); }
     void onVideoCallDowngraded();
     void onCommWindowActivated();
+    void primarySortFieldChanged();
+    void inviteParticipantsToVorra();
+    void setContactCardMode(int mode);
+    void showParticipantContactCard(Ulm::Contacts::ContactPtr contact, int mode);
+    void closeContactCard();
+    void sendFile();
+    void onCurrentSharerChanged(const QString& oldSharer, const QString& newSharer);
 
 private:
     QObject* sessionObject() const;
@@ -256,10 +320,19 @@ private:
     void writeUserSetting(int key, const QVariant& value) const;
     QVariant userSetting(int key, const QVariant& defaultValue) const;
     void connectSessionSignals();
+    void createParticipantModels();
+    void createContactCardData();
+    void handOverMenu(QMenu* menu, QPoint pos);
+    QAbstractItemModel* groupedParticipantsModel() const;
+    QAbstractItemModel* participantsModel() const;
+    QAbstractItemModel* participantsSortedNoGroupModel() const;
+    QObject* participantSelectionHandlerObject() const;
+    QObject* participantActionsObject() const;
+    QObject* contactCardDataObject() const;
+    Ulm::Contacts::Contacts* contacts() const;
 
     QPointer<Ulm::Controllers::CommunicationSession> m_Session;
     QPointer<Ulm::Sessions::SessionManagerBase> m_SessionManager;
-    QObject* m_ContactCardData = nullptr;
     QPointer<Utils::Menu::MenuModel> m_VorraInvitationMenuModel;
     QPointer<const Providers::Factory> m_ProvidersFactory;
     Ulm::Actions::Provider* m_SessionActionsProvider = nullptr;
@@ -276,7 +349,16 @@ private:
     CommsUIDefs::CommsUIState m_CommsUIState = CommsUIDefs::CommsInit;
     CommsUIDefs::InfoPaneView m_InfoPaneView = CommsUIDefs::None;
     int m_RightPaneWidth = 248;
-    int m_ContactCardMode = 0;
+    QPointer<Ulm::Models::CommsSessionParticipants> m_ParticipantsSource;
+    Ulm::Models::GroupedParticipants* m_GroupedParticipants = nullptr;
+    Ulm::Models::CommsSessionParticipantsSort* m_Participants = nullptr;
+    Ulm::Models::SelectionHandler* m_ParticipantsSelection = nullptr;
+    QItemSelectionModel* m_ParticipantsSelectionModel = nullptr;
+    ParticipantSelectionHandler* m_ParticipantSelectionHandler = nullptr;
+    Ulm::Models::CommsSessionParticipantsSort* m_ParticipantsSortedNoGroup = nullptr;
+    Actions::ParticipantMenuActions* m_ParticipantActions = nullptr;
+    ContactCardData* m_ContactCardData = nullptr;
+    std::unique_ptr<QML::ContactMouseOver> m_ContactMouseOver;
     int m_ChatLoads = 0;
     Models::Chat::MessageModel* m_MessageModel = nullptr;
     QPointer<Models::Chat::SortedMessageModel> m_SortedMessageModel;

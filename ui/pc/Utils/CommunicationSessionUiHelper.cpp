@@ -27,6 +27,11 @@ using MenuActions = Actions::CommunicationsWindowMenuActions;
 
 namespace {
 
+int participantCount(const CommunicationSession* session)
+{
+    return session->getParticipants() ? session->getParticipants()->rowCount() : 0;
+}
+
 bool isConferenceKind(const Ulm::MediaEngine::Call* call)
 {
     return call && (call->getCallType() == 3 || call->getCallType() == 4);
@@ -115,7 +120,9 @@ QString CommunicationSessionUiHelper::getParticipantNames(CommunicationSession* 
     if (!session)
         return QString();
     QStringList names;
-    for (const Ulm::Data::CommsSessionParticipant* participant : session->participantEntries()) {
+    if (!session->getParticipants())
+        return QString();
+    for (const Ulm::Data::CommsSessionParticipant* participant : session->getParticipants()->participants()) {
         if (!participant || participant->isOwnParticipant() || !participant->getContact())
             continue;
         names << shortestKnownName(participant->getContact());
@@ -131,7 +138,7 @@ QString CommunicationSessionUiHelper::getCommDisplayName(QObject* commsSession) 
     if (session->getContact())
         return getContactDisplayName(session->getContact().data());
     if (isConferenceKind(session->getCall()))
-        return QStringLiteral("Conference call (%1)").arg(session->participantEntries().size());
+        return QStringLiteral("Conference call (%1)").arg(participantCount(session));
     return QString();
 }
 
@@ -212,7 +219,7 @@ QString CommunicationSessionUiHelper::getKrwCommDisplayName(QObject* commsSessio
     const Ulm::Contacts::ContactPtr contact = session->getContact();
     if (!contact) {
         if (isConferenceKind(call))
-            return QStringLiteral("Conference call (%1)").arg(session->participantEntries().size());
+            return QStringLiteral("Conference call (%1)").arg(participantCount(session));
         return QString();
     }
     QString text = getContactDisplayName(contact.data());

@@ -11,6 +11,7 @@
 #include "ui/pc/Application.h"
 #include "ui/pc/Models/TabbedCommunicationsModel.h"
 #include "ui/pc/NotificationManager.h"
+#include "ui/pc/libqml/window/CommunicationNotification.h"
 #include "ui/pc/Preferences/Watcher.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/Assertions.h"
@@ -686,9 +687,15 @@ void CommunicationsWindowManager::displayGuestNotification(Session* session, Ulm
 
 void CommunicationsWindowManager::destroyGuestNotification(Session* session, Ulm::Contacts::ContactPtr contact)
 {
-    Q_UNUSED(session)
-    Q_UNUSED(contact)
-    // The guest toasts come with the notification manager's toast windows; nothing is open yet.
+    if (!m_NotificationManager)
+        return;
+    QML::CommunicationNotification* toast =
+        m_NotificationManager->getNotification([session, contact](QML::CommunicationNotification* n) {
+            return n->type() == QML::CommunicationNotification::GuestNotification && n->session() == session
+                && n->contact() == contact;
+        });
+    if (toast)
+        toast->close();
 }
 
 void CommunicationsWindowManager::onChangeHubVisibility(Session* session, bool visible)

@@ -1,5 +1,10 @@
 #include "ui/pc/Utils/ContactCardData.h"
 
+#include "outside/ulm/Actions/Provider.h"
+#include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "ui/pc/Providers/ProviderFactory.h"
+
 namespace Utils {
 namespace {
 
@@ -28,15 +33,26 @@ int kindOf(int group, int type)
 
 } // namespace
 
-ContactCardData::ContactCardData(Ulm::Contacts::ContactPtr contact, QObject* parent)
+
+ContactCardData::ContactCardData(Ulm::Sessions::SessionManagerBase* sessionManager,
+                                 QSharedPointer<Ulm::Contacts::Contacts> contacts, Ulm::Contacts::ContactPtr contact,
+                                 Ulm::Configuration::Config* config, const Providers::Factory* factory,
+                                 QObject* searchController, QObject* parent)
     : QObject(parent)
+    , m_SessionManager(sessionManager)
+    , m_Contacts(contacts)
     , m_Contact(std::move(contact))
     , m_Work(new Models::ContactFieldsModel(this))
     , m_Personal(new Models::ContactFieldsModel(this))
     , m_Occasions(new Models::ContactFieldsModel(this))
 {
-    m_Mode = m_Contact ? ViewMode : None;
     readFields();
+    Q_UNUSED(config)
+    Q_UNUSED(searchController)
+    if (factory) {
+        m_ActionsProvider = factory->createActionsProvider(this, false, nullptr);
+        m_ActionsProvider->setActionSource(m_Contact.data());
+    }
 }
 
 void ContactCardData::setMode(int mode)
@@ -47,11 +63,32 @@ void ContactCardData::setMode(int mode)
     emit modeChanged();
 }
 
-void ContactCardData::setContact(Ulm::Contacts::ContactPtr contact)
+void ContactCardData::setContact(const Ulm::Contacts::ContactPtr& contact)
 {
-    m_Contact = std::move(contact);
+    if (contact == m_Contact)
+        return;
+    m_Contact = contact;
+    m_DefaultFields = false;
     readFields();
     emit contactChanged();
+}
+
+void ContactCardData::setActionSource(Ulm::Actions::Source* source)
+{
+    if (m_ActionsProvider)
+        m_ActionsProvider->setActionSource(source);
+}
+
+void ContactCardData::syncContactIfPossible()
+{
+    // Only a contact of the store has newer data to fetch; a temporary one is all there is.
+    if (m_Contact && !m_Contact->isTemporary())
+        ++m_Syncs;
+}
+
+void ContactCardData::addDefaultFields()
+{
+    m_DefaultFields = true;
 }
 
 void ContactCardData::setAvatarPath(const QString& path)

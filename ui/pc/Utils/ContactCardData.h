@@ -1,16 +1,38 @@
 #pragma once
 
 #include "outside/ulm/Contacts/IContact.h"
+
 #include "ui/pc/Models/ContactCard/FieldData.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QStringList>
+
+namespace Providers {
+class Factory;
+}
+namespace Ulm {
+namespace Actions {
+class Provider;
+class Source;
+}
+namespace Configuration {
+class Config;
+}
+namespace Contacts {
+class Contacts;
+}
+namespace Sessions {
+class SessionManagerBase;
+}
+} // namespace Ulm
 
 namespace Utils {
 
-// The contact card of a session: the contact, the card's mode and the fields as they are being
-// edited. The contact changes only when the card saves (addContact).
+// The contact card of a session: the contact it shows and how (the core's contact-card mode:
+// 0 none, 1 view, 2 a new contact being entered, 3 edit), and the fields as they are being edited.
+// The contact changes only when the card saves (addContact).
 class ContactCardData : public QObject {
     Q_OBJECT
     Q_PROPERTY(int mode READ mode WRITE setMode NOTIFY modeChanged)
@@ -24,18 +46,27 @@ class ContactCardData : public QObject {
     Q_PROPERTY(QObject* occasionContactsFieldsModel READ occasionFields CONSTANT)
     Q_PROPERTY(bool importFromDirectoryPossible READ importFromDirectoryPossible NOTIFY importFromDirectoryPossibleChanged)
     Q_PROPERTY(bool isAddingContactToExistingContact READ isAddingContactToExistingContact CONSTANT)
-public:
-    // Card modes of the core: 0 none, 1 view, 2 a new contact, 3 edit.
-    enum Mode { None = 0, ViewMode = 1, AddMode = 2, EditMode = 3 };
 
-    explicit ContactCardData(Ulm::Contacts::ContactPtr contact, QObject* parent = nullptr);
+public:
+    ContactCardData(Ulm::Sessions::SessionManagerBase* sessionManager, QSharedPointer<Ulm::Contacts::Contacts> contacts,
+                    Ulm::Contacts::ContactPtr contact, Ulm::Configuration::Config* config,
+                    const Providers::Factory* factory, QObject* searchController, QObject* parent = nullptr);
 
     int mode() const { return m_Mode; }
     void setMode(int mode);
-    bool addOrEditMode() const { return m_Mode == AddMode || m_Mode == EditMode; }
+    bool addOrEditMode() const { return m_Mode == 2 || m_Mode == 3; }
     Ulm::Contacts::ContactPtr contact() const { return m_Contact; }
-    QObject* contactObject() const { return m_Contact.data(); }
-    void setContact(Ulm::Contacts::ContactPtr contact);
+    void setContact(const Ulm::Contacts::ContactPtr& contact);
+    // The source of the card's actions (call, chat, edit on the shown contact).
+    void setActionSource(Ulm::Actions::Source* source);
+    Ulm::Actions::Provider* actionsProvider() const { return m_ActionsProvider; }
+    // Asks the core for the contact's newest data when it is a stored contact.
+    void syncContactIfPossible();
+    int syncCount() const { return m_Syncs; }
+    // The fields a new contact starts with (a work number and an e-mail address, empty).
+    void addDefaultFields();
+    bool hasDefaultFields() const { return m_DefaultFields; }
+
     QObject* vcfContact() const { return nullptr; }
     QString avatarPath() const { return m_AvatarPath; }
     void setAvatarPath(const QString& path);
@@ -60,12 +91,6 @@ public:
                                        const QString& last, const QString& suffix) const;
     Q_INVOKABLE void appActiveStateChanged(bool active) { Q_UNUSED(active) }
 
-public slots:
-    // Saves the edited fields onto the contact.
-    void addContact();
-    void deleteContact() { emit close(); }
-    void closeWindow() { emit close(); }
-
 signals:
     void modeChanged();
     void contactChanged();
@@ -76,12 +101,25 @@ signals:
     void saveDetails();
     void cancelEdit();
 
+public slots:
+    void closeWindow() { emit close(); }
+    // Saves the edited fields onto the contact.
+    void addContact();
+    void deleteContact() { emit close(); }
+
 private:
+    QObject* contactObject() const { return m_Contact.data(); }
+
+    QPointer<Ulm::Sessions::SessionManagerBase> m_SessionManager;
+    QWeakPointer<Ulm::Contacts::Contacts> m_Contacts;
+    Ulm::Contacts::ContactPtr m_Contact;
+    Ulm::Actions::Provider* m_ActionsProvider = nullptr;
+    int m_Mode = 0;
+    int m_Syncs = 0;
+    bool m_DefaultFields = false;
+
     Models::ContactFieldsModel* fieldsOf(int group) const;
     void readFields();
-
-    Ulm::Contacts::ContactPtr m_Contact;
-    int m_Mode = None;
     QString m_AvatarPath;
     Models::ContactFieldsModel* m_Work;
     Models::ContactFieldsModel* m_Personal;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/pc/Utils/Checks.h"
+
 #include <QObject>
 #include <functional>
 
@@ -13,6 +15,18 @@ class Functor : public QObject
 
 public:
     Functor(std::function<void()> function, QObject* parent);
+
+    // Runs the function now and again on every emission of the target's signal, as long as the
+    // functor lives (it is a child of parent). A null parent is logged; the functor then has none.
+    template <typename Target, typename Signal>
+    static Functor* connectAndExec(std::function<void()> function, QObject* parent, Target* target, Signal signal)
+    {
+        ULM_CHECK(parent);
+        auto* functor = new Functor(std::move(function), parent);
+        ULM_CONNECT(target, signal, functor, [=] { functor->exec(); });
+        functor->exec();
+        return functor;
+    }
 
 public slots:
     void exec();

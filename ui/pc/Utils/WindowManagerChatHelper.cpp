@@ -10,6 +10,9 @@
 #include "ui/pc/libqml/window/CommunicationNotification.h"
 #include "outside/ulm/Controllers/CallController.h"
 #include "outside/ulm/LoggingCategories.h"
+#include "ui/pc/Dialogs/MessageWindow.h"
+#include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/Checks.h"
 
 namespace {
 constexpr int kConfigHideNotification = 6;
@@ -24,8 +27,9 @@ WindowManagerChatHelper::WindowManagerChatHelper(NotificationManager* notificati
 }
 
 void WindowManagerChatHelper::setup(QSharedPointer<Ulm::Contacts::Contacts>, Ulm::Sessions::SessionManagerBase* session,
-                                    const Providers::Factory*)
+                                    const Providers::Factory* factory)
 {
+    m_Factory = factory;
     m_Session = session;
     if (!m_MessageSound)
         m_MessageSound = new Sounds::IncomingMessagePlayer(this);
@@ -58,7 +62,7 @@ void WindowManagerChatHelper::showChatNotification(CommunicationSessionUiData* u
         qCCritical(appUi) << "session && session->getChat() failed";
         return;
     }
-    int type = QML::CommunicationNotification::ChatNotification;
+    QML::CommunicationNotification::NotificationType type = QML::CommunicationNotification::ChatNotification;
     if (chat->isLastFileTransferNewer())
         type = QML::CommunicationNotification::FiletransferNotification;
     else if (chat->isOwnVorraRoom())
@@ -84,13 +88,17 @@ void WindowManagerChatHelper::showChatNotification(CommunicationSessionUiData* u
     toast->setTitle(nameOf(uiData));
     toast->setPlainText(chat->getText());
     playIncomingMessageSound();
+    // Once per session, however many toasts it gets.
     connect(uiData, &CommunicationSessionUiData::chatNotificationAccepted, this,
             &WindowManagerChatHelper::chatNotificationAccepted, Qt::UniqueConnection);
     connect(uiData, &CommunicationSessionUiData::chatNotificationIgnored, session,
             &Ulm::Controllers::CommunicationSession::ignoreChat, Qt::UniqueConnection);
+    ULM_CONNECT(uiData, &CommunicationSessionUiData::uiVisibleChanged, toast, &QML::CommunicationNotification::close);
     connect(uiData, &CommunicationSessionUiData::chatNotificationAccepted, session,
             &Ulm::Controllers::CommunicationSession::acceptChat, Qt::UniqueConnection);
-    connect(chat, &Ulm::Controllers::ChatInterface::closed, toast, &QML::CommunicationNotification::close);
+    connect(uiData, &CommunicationSessionUiData::chatNotificationAccepted, session,
+            &Ulm::Controllers::CommunicationSession::acceptExternalShareInvitation, Qt::UniqueConnection);
+    ULM_CONNECT(chat, &Ulm::Controllers::ChatInterface::closed, toast, &QML::CommunicationNotification::close);
 }
 
 void WindowManagerChatHelper::chatNotificationAccepted()
@@ -124,11 +132,66 @@ void WindowManagerChatHelper::showGuestNotification(CommunicationSessionUiData* 
                        .arg(nameOf(uiData), contact ? contact->getDisplayName() : QString())
                        .arg(isGuest)
                        .arg(suppressToast);
+    playIncomingMessageSound();
+    if (suppressToast || !m_Notifications)
+        return;
+    QML::CommunicationNotification* toast =
+        m_Notifications->showNotification(uiData, QML::CommunicationNotification::GuestNotification);
+    if (!toast)
+        return;
+    toast->setContact(contact);
+    toast->setIsGuest(isGuest);
+    toast->setTitle(contact ? contact->getDisplayName() : QString());
+    toast->setPlainText(tr("Waiting to join %1").arg(nameOf(uiData)));
+    emit toast->guestContactChanged();
+    Ulm::Controllers::CommunicationSession* session = uiData->getSession();
+    if (auto* chat = session ? qobject_cast<Ulm::Controllers::ChatInterface*>(session->getChat()) : nullptr)
+        ULM_CONNECT(chat, &Ulm::Controllers::ChatInterface::closed, toast, &QML::CommunicationNotification::close);
+    ULM_CONNECT(uiData, &CommunicationSessionUiData::uiVisibleChanged, toast, &QML::CommunicationNotification::close);
+    // Showing the guest's toast brings up the room, where the guest is admitted.
+    connect(uiData, &CommunicationSessionUiData::chatNotificationAccepted, this,
+            &WindowManagerChatHelper::chatNotificationAccepted, Qt::UniqueConnection);
+}
+
+Dialogs::MessageWindow* WindowManagerChatHelper::popup(bool critical, const QString& title, const QString& text)
+{
+    const bool onTop = m_Factory && m_Factory->isWindowAlwaysOnTop();
+    Dialogs::MessageWindow* window = critical ? Dialogs::MessageWindow::showCritical(title, text, onTop)
+                                              : Dialogs::MessageWindow::showWarning(title, text, onTop);
+    if (window) {
+        connect(window, &Dialogs::MessageWindow::closed, window, &QObject::deleteLater);
+        if (critical)
+            connect(this, &QObject::destroyed, window, &QWidget::close);
+        else
+            connect(this, &QObject::destroyed, window, &QObject::deleteLater);
+    }
+    return window;
+}
+
+void WindowManagerChatHelper::roomDestructionFailed()
+{
+    popup(true, tr("Error Deleting Room"),
+          tr("You are not the owner of this room. Only the owner can delete the room."));
+}
+
+void WindowManagerChatHelper::roomConfigurationForbidden()
+{
+    popup(true, tr("Error Editing Room"), tr("You are not the owner of this room. Only the owner can edit the room."));
 }
 
 void WindowManagerChatHelper::failedToAddContacts(const QStringList& contacts)
 {
     m_Calls << QStringLiteral("failedToAddContacts ") + contacts.join(QLatin1Char(','));
+    popup(true, tr("Error adding people"),
+          tr("Unable to add the following people to the session because they have no IM address:\n%1")
+              .arg(contacts.join(QLatin1Char('\n'))));
+}
+
+void WindowManagerChatHelper::onMessageSendingFailed()
+{
+    popup(false, tr("Error Sending Message"),
+          tr("Your message could not be sent due to a network issue. Because of this some chat messages might not "
+             "be visible in the history."));
 }
 
 } // namespace Utils

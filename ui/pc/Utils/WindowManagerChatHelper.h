@@ -2,12 +2,17 @@
 
 #include "outside/ulm/Contacts/IContact.h"
 
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QSharedPointer>
 #include <QStringList>
 
 class NotificationManager;
+
+namespace Dialogs {
+class MessageWindow;
+}
 
 namespace Providers {
 class Factory;
@@ -31,8 +36,9 @@ namespace Sounds {
 class IncomingMessagePlayer;
 }
 
-// The chat side of the communications window manager: chat and guest toasts, the incoming-message
-// sound and attaching a chat to its window. It also keeps what it was asked, in order.
+// The chat side of the communications window manager: chat, file-transfer, meeting-room and guest
+// toasts, the incoming-message sound, attaching a chat to its window and the popups of room and
+// chat errors. It also keeps what it was asked, in order.
 class WindowManagerChatHelper : public QObject {
     Q_OBJECT
 public:
@@ -50,18 +56,31 @@ public:
     QStringList calls() const { return m_Calls; }
 
 signals:
-    void chatAccepted(Ulm::Controllers::CommunicationSession* session, bool forceShowWindow);
+    void passwordEntered(QString roomJid, QString password);
+    void passwordEnterCanceled(QString roomJid);
+    void xmppRoomListFetched(QMap<QString, QString> rooms);
     void projectRoomCreated();
+    void chatAccepted(Ulm::Controllers::CommunicationSession* session, bool forceShowWindow = false);
 
 public slots:
+    void roomConfigDestroyed(QObject*) {}
+    void deleteRoom(QString, QString) {}
+    void roomDestructionFailed();
+    void roomConfigurationForbidden();
     void failedToAddContacts(const QStringList& contacts);
+    void onMemberListReceived(QString, QStringList) {}
+    void onMessageSendingFailed();
+    void showUCaaSVorraNotification(Ulm::Contacts::ContactPtr) {}
     void chatNotificationAccepted();
 
 private:
     QString nameOf(CommunicationSessionUiData* uiData) const;
+    // A non-modal popup with OK; the critical ones close with the helper.
+    Dialogs::MessageWindow* popup(bool critical, const QString& title, const QString& text);
 
     QPointer<NotificationManager> m_Notifications;
     QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
+    QPointer<const Providers::Factory> m_Factory;
     Sounds::IncomingMessagePlayer* m_MessageSound = nullptr;
     QStringList m_Calls;
 };

@@ -35,6 +35,9 @@
 #include "ui/pc/Utils/Menu/ItemType.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
 #include "ui/pc/Utils/Menu/MenuModel.h"
+#include "ui/pc/Utils/MenuBar/ActionId.h"
+#include "ui/pc/Utils/MenuBar/MenuId.h"
+#include "ui/pc/Utils/MenuBar/TextId.h"
 #include "ui/pc/Utils/MenuBar/WindowContext.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
 #include "ui/pc/Utils/Settings/SettingsItem.h"
@@ -50,6 +53,7 @@
 #include "ui/pc/libqml/utils/QmlClipboardAdapter.h"
 #include "ui/pc/libqml/utils/QmlHelper.h"
 #include "ui/pc/libqml/utils/StelmDefs.h"
+#include "ui/pc/libqml/window/CommunicationNotification.h"
 #include "ui/pc/libqml/window/Window.h"
 
 #include <QAbstractItemModel>
@@ -124,7 +128,7 @@ const Row kCreatable[] = {
 
 const Row kUncreatable[] = {
     {"E911AddressStatus", nullptr},
-    {"CommsNotification", nullptr},
+    {"CommsNotification", uncreatable<CommunicationNotification>},
     {"CommunicationsWindowMenuActions", nullptr},
     {"Call", uncreatable<Ulm::MediaEngine::CallBasePtr>},
     {"ChatModel", uncreatable<Ulm::Models::ChatModel>},
@@ -162,9 +166,9 @@ const Row kUncreatable[] = {
     {"ChatType", uncreatable<Ulm::Controllers::ChatType>},
     {"MenuBarHandler", nullptr},
     {"WindowContext", uncreatable<Utils::MenuBar::WindowContext>},
-    {"MenuBarMenuId", nullptr},
-    {"MenuBarActionId", nullptr},
-    {"MenuBarTextId", nullptr},
+    {"MenuBarMenuId", uncreatable<Utils::MenuBar::MenuId>},
+    {"MenuBarActionId", uncreatable<Utils::MenuBar::ActionId>},
+    {"MenuBarTextId", uncreatable<Utils::MenuBar::TextId>},
     {"MenuItem", uncreatable<Utils::Menu::MenuItem>},
     {"MenuModel", uncreatable<Utils::Menu::MenuModel>},
     {"ItemType", uncreatable<Utils::Menu::ItemType>},

@@ -36,4 +36,34 @@
         <translation>Gestern</translation>
     </message>
 </context>
+<context>
+    <name>QML::About</name>
+    <message>
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
+    <message>
+        <source>Version: %1</source>
+        <translation>Programmversion: %1</translation>
+    </message>
+    <message>
+        <source>version %1 build %2</source>
+        <translation>Version %1 Build %2</translation>
+    </message>
+    <message>
+        <source>build %1</source>
+        <translation>Build %1</translation>
+    </message>
+</context>
+<context>
+    <name>KorvelAbout</name>
+    <message>
+        <source> from Korvel</source>
+        <translation> von Korvel</translation>
+    </message>
+    <message>
+        <source>%1 %2 %3. All rights reserved.</source>
+        <translation>%1 %2 %3. Alle Rechte vorbehalten.</translation>
+    </message>
+</context>
 </TS>

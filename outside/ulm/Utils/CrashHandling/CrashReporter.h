@@ -8,9 +8,8 @@ namespace Ulm {
 namespace Utils {
 namespace CrashHandling {
 
-// Hands crashes to the crash handler program beside the client, which writes dumps into the dump
-// folder with the annotations. The handler program does not exist on this platform: the
-// installation succeeds only when the handler file exists.
+// Records a crash of the process into the dump folder with the annotations. The crash handler
+// program of the real core does not exist on this platform; see installExceptionHandler.
 class CrashReporter : public QObject {
     Q_OBJECT
 public:
@@ -21,6 +20,8 @@ public:
 
 private:
     QString m_HandlerPath;
+    QString m_DumpFolder;
+    QString m_Report;
 };
 
 } // namespace CrashHandling

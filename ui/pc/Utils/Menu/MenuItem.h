@@ -1,95 +1,148 @@
 #pragma once
 
 #include "ui/pc/Utils/Menu/ItemType.h"
+#include "ui/pc/Utils/MenuBar/Context.h"
+#include "ui/pc/Utils/MenuBar/ItemType.h"
+#include "ui/pc/Utils/MenuBar/WindowContext.h"
 
+#include <QHash>
+#include <QKeySequence>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 
-class QAction;
-
 namespace Utils {
+
+class AggregationEnabler;
+class AggregationVoter;
+
 namespace Menu {
 
 class MenuModel;
 
-// One entry of the QML and native menus. QML reads its properties; choosing it emits triggered(),
-// QML asks for that with deferredTrigger() (run on a later turn of the event loop).
+// One entry of a menu: a command, a label, a separator or a sub-menu. QML binds its properties;
+// the native adapter mirrors them into a QAction. Its enabled and visible state is not its own: it
+// follows the item's enabler, into which every party with a say votes (the mirrored action, the
+// sub-menu's summary, handlers, QML pages through their voters).
 class MenuItem : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QString iconSource READ iconSource NOTIFY iconSourceChanged)
-    Q_PROPERTY(bool enabled READ isEnabled NOTIFY isEnabledChanged)
-    Q_PROPERTY(bool visible READ isVisible NOTIFY isVisibleChanged)
+    Q_PROPERTY(bool separator READ isSeparator NOTIFY isSeparatorChanged)
     Q_PROPERTY(bool checkable READ isCheckable NOTIFY isCheckableChanged)
     Q_PROPERTY(bool checked READ isChecked NOTIFY isCheckedChanged)
-    Q_PROPERTY(QString shortcut READ shortcut NOTIFY shortcutChanged)
+    Q_PROPERTY(bool enabled READ isEnabled NOTIFY isEnabledChanged)
+    Q_PROPERTY(bool visible READ isVisible NOTIFY isVisibleChanged)
+    Q_PROPERTY(QKeySequence shortcut READ getShortcut NOTIFY shortcutChanged)
+    Q_PROPERTY(QString shortcutText READ shortcutText NOTIFY shortcutTextChanged)
+    Q_PROPERTY(Utils::Menu::MenuModel* menuModel READ menuModel NOTIFY menuModelChanged)
     Q_PROPERTY(int itemType READ itemType NOTIFY itemTypeChanged)
-    Q_PROPERTY(QObject* menuModel READ menuModelObject NOTIFY menuModelChanged)
-    Q_PROPERTY(quint32 windowContext READ windowContext CONSTANT)
-    Q_PROPERTY(quint32 visibilityContext READ visibilityContext NOTIFY visibilityContextChanged)
+    Q_PROPERTY(uint windowContext READ windowContext CONSTANT)
+    Q_PROPERTY(uint visibilityContext READ visibilityContext CONSTANT)
+    Q_PROPERTY(uint itemId READ itemId CONSTANT)
 
 public:
-    // windowContext -1: every window.
-    MenuItem(const QString& text, QObject* parent, qint64 windowContext = -1);
+    MenuItem(const QString& text, QObject* parent,
+             MenuBar::WindowContext::Value windowContext = MenuBar::WindowContext::EAllContexts);
+    ~MenuItem() override;
 
     QString text() const { return m_Text; }
-    void setText(const QString& text);
     QString iconSource() const { return m_IconSource; }
-    void setIconSource(const QString& source);
-    bool isEnabled() const { return m_Enabled; }
-    void setIsEnabled(bool enabled);
-    bool isVisible() const { return m_Visible; }
-    void setIsVisible(bool visible);
-    bool isCheckable() const { return m_Checkable; }
-    void setIsCheckable(bool checkable);
-    bool isChecked() const { return m_Checked; }
-    void setIsChecked(bool checked);
-    QString shortcut() const { return m_Shortcut; }
-    void setShortcut(const QString& shortcut);
-    int itemType() const { return m_ItemType; }
-    void setItemType(ItemType::Value type);
+    bool isSeparator() const { return m_IsSeparator; }
+    bool isCheckable() const { return m_IsCheckable; }
+    bool isChecked() const { return m_IsChecked; }
+    bool isEnabled() const { return m_IsEnabled; }
+    bool isVisible() const { return m_IsVisible; }
+    // The effective shortcut (none for a sub-menu), or the item's own one with ownShortcut.
+    QKeySequence getShortcut(bool ownShortcut = false) const;
+    QString shortcutText() const;
     MenuModel* menuModel() const { return m_MenuModel; }
-    QObject* menuModelObject() const;
-    void setMenuModel(MenuModel* model);
-    quint32 windowContext() const { return m_WindowContext; }
-    quint32 visibilityContext() const { return m_VisibilityContext; }
-    void setVisibilityContext(quint32 context);
+    bool hasMenuModel() const { return m_HasMenuModel; }
+    int itemType() const;
+    MenuBar::WindowContext::Value windowContext() const { return m_WindowContext; }
+    uint visibilityContext() const { return m_VisibilityContext; }
+    uint itemId() const { return m_ItemId; }
+    MenuBar::ItemType::Value getLayoutItemType() const { return m_Type; }
+    Appearance::Value getAppearance() const { return m_Appearance; }
+    MenuBar::Context::Value getContext() const { return m_Context; }
     QVariant data() const { return m_Data; }
+    // Owners vote on the item directly through its enabler.
+    AggregationEnabler* getAggregator() const { return m_Aggregator; }
 
-signals:
-    void textChanged();
-    void iconSourceChanged();
-    void isEnabledChanged();
-    void isVisibleChanged();
-    void isCheckableChanged();
-    void isCheckedChanged();
-    void shortcutChanged();
-    void itemTypeChanged(int type);
-    void menuModelChanged();
-    void visibilityContextChanged();
-    void triggered();
-    void deferredTrigger();
+    // What a layout entry makes of the item; set before the item is shown (QML reads them as
+    // constants).
+    void setLayoutItem(MenuBar::ItemType::Value type, uint itemId);
+    void setAppearance(Appearance::Value appearance) { m_Appearance = appearance; }
+    void setVisibilityContext(uint visibilityContext) { m_VisibilityContext = visibilityContext; }
+    void setContext(MenuBar::Context::Value context) { m_Context = context; }
+
+    // The sub-menu, made (owned by the item) when there is none or when force is set.
+    MenuModel* getCreateMenuModel(bool force = false);
+    void setMenuModel(MenuModel* model);
+    // One voter per context object (a QML page), made on first request; null for a null context.
+    AggregationVoter* getCreateVoter(QObject* context);
 
 public slots:
+    void setText(const QString& text);
+    void setIconSource(const QString& iconSource);
+    void setIsSeparator(bool isSeparator);
+    void setIsCheckable(bool isCheckable);
+    void setIsChecked(bool isChecked);
+    void setShortcut(const QKeySequence& sequence);
     void setData(const QVariant& data) { m_Data = data; }
     void trigger();
 
+signals:
+    // Runs trigger() from the event loop (QML menus use it, so the menu closes first).
+    void deferredTrigger();
+    void triggered(bool checked = false);
+    void aboutToBeDestroyed();
+    void menuModelAboutToChange(Utils::Menu::MenuModel* oldModel, Utils::Menu::MenuModel* newModel);
+
+    void textChanged(const QString& text);
+    void iconSourceChanged(const QString& iconSource);
+    void isSeparatorChanged(bool isSeparator);
+    void isCheckableChanged(bool isCheckable);
+    void isCheckedChanged(bool isChecked);
+    void isEnabledChanged(bool isEnabled);
+    void isVisibleChanged(bool isVisible);
+    void shortcutChanged(const QKeySequence& sequence);
+    void shortcutTextChanged(const QString& sequence);
+    void menuModelChanged(Utils::Menu::MenuModel* model);
+    void itemTypeChanged(int type);
+
+private slots:
+    void setIsEnabled(bool isEnabled);
+    void setIsVisible(bool isVisible);
+    void onMenuModelDestroyed(QObject* model);
+
 private:
+    void notifyTypeChange(int typeBefore);
+
+    MenuBar::ItemType::Value m_Type = MenuBar::ItemType::EInvalid;
+    uint m_ItemId = 0x80000000u;
+    Appearance::Value m_Appearance = Appearance::EEnabled;
+    MenuBar::WindowContext::Value m_WindowContext;
+    uint m_VisibilityContext = 0xFFFFFFFFu;
+    MenuBar::Context::Value m_Context = MenuBar::Context::EInvalid;
     QString m_Text;
     QString m_IconSource;
-    bool m_Enabled = true;
-    bool m_Visible = true;
-    bool m_Checkable = false;
-    bool m_Checked = false;
-    QString m_Shortcut;
-    int m_ItemType = ItemType::EPlain;
-    QPointer<MenuModel> m_MenuModel;
-    quint32 m_WindowContext;
-    quint32 m_VisibilityContext;
+    bool m_IsSeparator = false;
+    bool m_IsCheckable = false;
+    bool m_IsChecked = false;
+    bool m_IsEnabled = true;
+    bool m_IsVisible = true;
+    QKeySequence m_Shortcut;
     QVariant m_Data;
+    AggregationEnabler* m_Aggregator = nullptr;
+    MenuModel* m_MenuModel = nullptr;
+    bool m_HasMenuModel = false;
+    QHash<QObject*, AggregationVoter*> m_Voters;
 };
 
 } // namespace Menu
 } // namespace Utils
+
+// Both classes complete wherever either header is included (their Qt properties and signals
+// carry each other's pointers).
+#include "ui/pc/Utils/Menu/MenuModel.h"

@@ -1,102 +1,235 @@
 #include "ui/pc/Utils/Menu/MenuModel.h"
 
-#include "ui/pc/Utils/Checks.h"
+#include "ui/pc/Utils/AggregationEnabler.h"
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
 
-#include <QAction>
-#include <QMenu>
+#include <QTimer>
+
+// A unique connection: a second connection of the same pair is refused by Qt, which is expected
+// once any connection has been made at this place; before that, a refusal is logged.
+#define MENU_UNIQUE_CONNECT(...)                                                           \
+    do {                                                                                   \
+        static bool madeHere = false;                                                      \
+        if (QObject::connect(__VA_ARGS__, Qt::UniqueConnection))                           \
+            madeHere = true;                                                               \
+        else if (!madeHere)                                                                \
+            ::Ulm::checkFailed(false, "___uniq_conn4_chk___");                             \
+    } while (false)
 
 namespace Utils {
 namespace Menu {
 
-MenuModel::MenuModel(QObject* parent, qint64 windowContext)
+namespace {
+const int kSeparatorUpdateDelayMs = 5;
+}
+
+MenuModel::MenuModel(QObject* parent, MenuBar::WindowContext::Value windowContext)
     : QAbstractListModel(parent)
     , m_WindowContext(windowContext)
 {
+    // QML calls getItemAt and receives triggered(item) before any type registration may have run.
+    static const int pointerTypes[] = {qRegisterMetaType<Utils::Menu::MenuItem*>("Utils::Menu::MenuItem*"),
+                                       qRegisterMetaType<Utils::Menu::MenuModel*>("Utils::Menu::MenuModel*")};
+    Q_UNUSED(pointerTypes);
+    m_Voter = new AggregationVoter(this);
+    m_DelayedSeparatorUpdateTimer = new QTimer(this);
+    ULM_CONNECT(this, &MenuModel::countChanged, this, &MenuModel::onCheckItems);
+    // An empty model votes the entry that opens it disabled and hidden.
+    onCheckItems(false);
+    ULM_CONNECT(m_DelayedSeparatorUpdateTimer, &QTimer::timeout, this, &MenuModel::updateSeparatorVisibility);
+    m_DelayedSeparatorUpdateTimer->setSingleShot(true);
+    m_DelayedSeparatorUpdateTimer->setInterval(kSeparatorUpdateDelayMs);
+}
+
+MenuItem* MenuModel::getItemAt(int index) const
+{
+    if (index < 0 || index >= m_Items.size())
+        return nullptr;
+    return m_Items.at(index);
+}
+
+MenuItem* MenuModel::createMenuItem(const QString& text)
+{
+    return new MenuItem(text, this, m_WindowContext);
 }
 
 MenuItem* MenuModel::addMenuItem(MenuItem* item, int row)
 {
+    TESSEL_ASSERT_RETURN_VALUE(item, nullptr);
     if (row < 0 || row > m_Items.size())
         row = m_Items.size();
+
+    MENU_UNIQUE_CONNECT(item, &MenuItem::aboutToBeDestroyed, this, &MenuModel::onMenuItemDestroyed);
+    if (!item->isSeparator()) {
+        if (item->menuModel())
+            connectMenuModel(item->menuModel());
+        MENU_UNIQUE_CONNECT(item, &MenuItem::triggered, this, &MenuModel::onMenuItemTriggered);
+        MENU_UNIQUE_CONNECT(item, &MenuItem::isVisibleChanged, this, &MenuModel::onItemVisibleChanged);
+        MENU_UNIQUE_CONNECT(item, &MenuItem::isEnabledChanged, this, &MenuModel::onCheckItems);
+    }
+
     beginInsertRows(QModelIndex(), row, row);
     m_Items.insert(row, item);
     endInsertRows();
     emit countChanged(m_Items.size());
+    m_DelayedSeparatorUpdateTimer->start();
     return item;
 }
 
-void MenuModel::removeMenuItem(int row)
+MenuItem* MenuModel::addSeparator()
 {
-    if (row < 0 || row >= m_Items.size())
-        return;
+    MenuItem* item = createMenuItem(QString());
+    item->setIsSeparator(true);
+    return addMenuItem(item);
+}
+
+void MenuModel::release(MenuItem* item, bool disconnecting)
+{
+    if (disconnecting)
+        disconnect(item, nullptr, this, nullptr);
+    if (item->parent() == this)
+        item->deleteLater();
+}
+
+void MenuModel::removeRow(int row, bool disconnecting)
+{
     beginRemoveRows(QModelIndex(), row, row);
-    m_Items.removeAt(row);
+    MenuItem* item = m_Items.takeAt(row);
+    // An item that dies takes its rows with it: nothing more to do with it.
+    if (disconnecting && !m_Items.contains(item))
+        release(item, true);
     endRemoveRows();
     emit countChanged(m_Items.size());
+    m_DelayedSeparatorUpdateTimer->start();
+}
+
+void MenuModel::removeMenuItem(int index)
+{
+    TESSEL_ASSERT_RETURN(index >= 0 && index < rowCount());
+    removeRow(index, true);
+}
+
+void MenuModel::onMenuItemDestroyed()
+{
+    auto* item = static_cast<MenuItem*>(sender());
+    for (int row = m_Items.lastIndexOf(item); row >= 0; row = m_Items.lastIndexOf(item))
+        removeRow(row, false);
 }
 
 void MenuModel::clear()
 {
     beginResetModel();
-    m_Items.clear();
+    while (!m_Items.isEmpty()) {
+        MenuItem* item = m_Items.takeFirst();
+        if (!m_Items.contains(item))
+            release(item, true);
+    }
     endResetModel();
     emit countChanged(0);
 }
 
-QObject* MenuModel::getItemAt(int index) const
+void MenuModel::moveItem(int fromIndex, int toIndex)
 {
-    return itemAt(index);
+    TESSEL_ASSERT_RETURN(fromIndex >= 0 && fromIndex < rowCount());
+    TESSEL_ASSERT_RETURN(toIndex >= 0 && toIndex < rowCount());
+    if (fromIndex == toIndex)
+        return;
+    // Qt's move signals name the row before which the item lands.
+    const int destination = toIndex > fromIndex ? toIndex + 1 : toIndex;
+    if (!beginMoveRows(QModelIndex(), fromIndex, fromIndex, QModelIndex(), destination))
+        return;
+    m_Items.move(fromIndex, toIndex);
+    endMoveRows();
+    m_DelayedSeparatorUpdateTimer->start();
 }
 
-MenuItem* MenuModel::itemAt(int index) const
-{
-    if (index < 0 || index >= m_Items.size())
-        return nullptr;
-    return m_Items.at(index).data();
-}
-
-MenuModel::ItemsState MenuModel::getItemsState(bool stopAtFirst) const
+MenuModel::ItemsState MenuModel::getItemsState(bool stopAtFirstPlainItem) const
 {
     ItemsState state;
-    for (const QPointer<MenuItem>& item : m_Items) {
-        if (!item)
+    for (MenuItem* item : m_Items) {
+        if (item->getLayoutItemType() == MenuBar::ItemType::EText || item->isSeparator()) {
+            state.hasSeparatorOrLabel = true;
             continue;
-        const bool plain = item->itemType() != ItemType::ESeparator && item->itemType() != ItemType::ELabel;
-        if (!plain)
-            state.someSeparatorOrLabel = true;
-        if (item->isVisible()) {
-            state.someVisible = true;
-            if (item->isEnabled())
-                state.someVisibleAndEnabled = true;
         }
-        if (plain) {
-            state.noPlainItem = false;
-            if (stopAtFirst)
-                break;
-        }
+        state.isEmpty = false;
+        if (stopAtFirstPlainItem)
+            break;
+        if (item->isEnabled() && item->isVisible())
+            state.hasEnabledItem = true;
+        if (item->isVisible())
+            state.hasVisibleItem = true;
+        if (state.hasEnabledItem && state.hasVisibleItem)
+            break;
     }
     return state;
 }
 
-MenuModel* MenuModel::createModelFromQMenu(const QMenu* menu, QObject* parent)
+void MenuModel::onCheckItems(bool)
 {
-    TESSEL_ASSERT_RETURN_VALUE(menu, nullptr);
-    auto* model = new MenuModel(parent);
-    for (QAction* action : menu->actions()) {
-        auto* item = new MenuItem(action->text(), model);
-        if (action->isSeparator())
-            item->setItemType(ItemType::ESeparator);
-        item->setIsEnabled(action->isEnabled());
-        item->setIsVisible(action->isVisible());
-        item->setIsCheckable(action->isCheckable());
-        item->setIsChecked(action->isChecked());
-        item->setShortcut(action->shortcut().toString(QKeySequence::NativeText));
-        ULM_CONNECT(item, &MenuItem::triggered, action, &QAction::trigger);
-        model->addMenuItem(item);
+    const ItemsState state = getItemsState(false);
+    m_Voter->setEnabled(state.hasEnabledItem);
+    m_Voter->setVisible(state.hasVisibleItem);
+}
+
+void MenuModel::onItemVisibleChanged(bool)
+{
+    onCheckItems(false);
+    m_DelayedSeparatorUpdateTimer->start();
+}
+
+void MenuModel::updateSeparatorVisibility()
+{
+    QList<MenuItem*> shown;
+    bool separatorMet = false;
+    for (MenuItem* item : qAsConst(m_Items)) {
+        TESSEL_ASSERT_CONTINUE(item);
+        if (item->isSeparator()) {
+            shown << item;
+            separatorMet = true;
+        } else if (item->isVisible()) {
+            shown << item;
+        }
     }
-    return model;
+    if (!separatorMet)
+        return;
+    for (int n = 0; n < shown.size(); ++n) {
+        MenuItem* separator = shown.at(n);
+        if (!separator->isSeparator())
+            continue;
+        bool entryFollows = false;
+        for (int k = n + 1; k < shown.size() && !entryFollows; ++k)
+            entryFollows = !shown.at(k)->isSeparator();
+        const bool vote = n > 0 && !shown.at(n - 1)->isSeparator() && entryFollows;
+        separator->getAggregator()->setVisibleBySender(vote, this);
+    }
+}
+
+void MenuModel::connectMenuModel(MenuModel* model)
+{
+    if (model)
+        MENU_UNIQUE_CONNECT(model, &MenuModel::triggered, this, &MenuModel::onMenuMenuItemTriggered);
+}
+
+void MenuModel::onMenuItemTriggered(bool)
+{
+    onMenuMenuItemTriggered(qobject_cast<MenuItem*>(sender()));
+}
+
+void MenuModel::onMenuMenuItemTriggered(MenuItem* menuItem)
+{
+    TESSEL_ASSERT_RETURN(menuItem);
+    emit triggered(menuItem);
+}
+
+void MenuModel::onMenuItemTypeChanged()
+{
+    auto* menuItem = qobject_cast<MenuItem*>(sender());
+    TESSEL_ASSERT_RETURN(menuItem);
+    connectMenuModel(menuItem->menuModel());
+    for (int row = 0; row < m_Items.size(); ++row)
+        if (m_Items.at(row) == menuItem)
+            emit dataChanged(index(row), index(row));
 }
 
 int MenuModel::rowCount(const QModelIndex& parent) const
@@ -104,11 +237,13 @@ int MenuModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : m_Items.size();
 }
 
-QVariant MenuModel::data(const QModelIndex& index, int role) const
+QVariant MenuModel::data(const QModelIndex& modelIndex, int role) const
 {
-    if (role != MenuItemRole || !index.isValid())
+    const int index = modelIndex.row();
+    TESSEL_ASSERT_RETURN_VALUE(index >= 0 && index < rowCount(), QVariant());
+    if (role != MenuItemRole)
         return QVariant();
-    return QVariant::fromValue<QObject*>(itemAt(index.row()));
+    return QVariant::fromValue(m_Items.at(index));
 }
 
 QHash<int, QByteArray> MenuModel::roleNames() const

@@ -5,7 +5,8 @@
 namespace Utils {
 namespace MenuBar {
 
-// The kinds of window a menu entry belongs to, as bits.
+// The windows that own a menu bar, as bits: a layout, a menu model and a menu item carry one bit
+// (their window), a layout item's visibility a mask of them.
 class WindowContext {
     Q_GADGET
 public:
@@ -13,10 +14,13 @@ public:
         ENoContext = 0,
         EMainWindow = 2,
         ECommsWindow = 4,
-        ELMCommsWindow = 8,
+        ECVCommsWindow = 8,
         ELoginWindow = 16,
-        ELMLoginWindow = 32,
+        ECVLoginWindow = 32,
         EAllContexts = 4294967295u,
+        // Older names of the two windows of the other edition.
+        ELMCommsWindow = ECVCommsWindow,
+        ELMLoginWindow = ECVLoginWindow,
     };
     Q_ENUM(Value)
 };

@@ -1,4 +1,7 @@
 #include "ui/pc/libqml/components/MainWindow.h"
+#include "outside/ulm/Utils/AudioRecorder.h"
+#include "outside/ulm/Presence/PresenceData.h"
+#include "ui/pc/Models/RecentNumbersModel.h"
 
 #include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Client.h"
@@ -1136,7 +1139,51 @@ void MainWindow::openCallCenterQueuesSettings()
     emit openSettingsPage(5, 32, -1);
 }
 
-void MainWindow::onOpenAdvancedPresenceDialog() { note(QStringLiteral("onOpenAdvancedPresenceDialog")); }
+void MainWindow::onOpenAdvancedPresenceDialog()
+{
+    note(QStringLiteral("onOpenAdvancedPresenceDialog"));
+    if (!m_RecentNumbersModel) {
+        m_RecentNumbersModel = new Models::RecentNumbersModel(
+            userData(), m_Session ? m_Session->contactsManager() : QSharedPointer<Ulm::Contacts::Contacts>(),
+            m_Session ? m_Session->searchController() : nullptr, this);
+        emit recentNumbersModelChanged();
+        if (Utils::PresenceHelper* presence = m_Factory ? m_Factory->getPresenceHelper() : nullptr) {
+            if (Ulm::Presence::PresenceData* own = presence->presenceData())
+                m_RecentNumbersModel->addOwnPresenceTransferNumber(own->getTransferNumber());
+            ULM_CONNECT(presence, &Utils::PresenceHelper::ownPresenceTransferNumberChanged, m_RecentNumbersModel,
+                        &Models::RecentNumbersModel::addOwnPresenceTransferNumber);
+        }
+    }
+    setShowNordicPresenceDialog(true);
+    doShowAndActivate(true);
+}
+
+QObject* MainWindow::recentNumbersModel() const
+{
+    return m_RecentNumbersModel;
+}
+
+void MainWindow::setShowNordicPresenceDialog(bool show)
+{
+    if (show == m_ShowNordicPresenceDialog)
+        return;
+    m_ShowNordicPresenceDialog = show;
+    emit showNordicPresenceDialogChanged(show);
+}
+
+QAbstractItemModel* MainWindow::advPresenceContactModel() const
+{
+    if (!m_AdvPresenceSearchManager) {
+        Ulm::failedAssertion("m_AdvPresenceSearchManager", Ulm::FailedAssertion::ReturnValue, Q_FUNC_INFO, __FILE__);
+        return nullptr;
+    }
+    return nullptr;
+}
+
+QObject* MainWindow::advPresenceSearchManager() const
+{
+    return nullptr;
+}
 void MainWindow::krwRemoteContactSyncStateChanged(QString contactType, Ulm::Contacts::KrwRemoteContactSyncState state,
                                                   QString, bool)
 {

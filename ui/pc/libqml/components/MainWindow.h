@@ -29,12 +29,14 @@
 #include <QRect>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
 
 class QAbstractItemModel;
+class QMediaPlayer;
 class QItemSelectionModel;
 class QPoint;
 
@@ -65,8 +67,9 @@ namespace Sessions {
 class SessionManagerBase;
 }
 namespace Utils {
+class AudioRecorder;
 class SettingsValueBool;
-}
+} // namespace Utils
 } // namespace Ulm
 namespace Providers {
 class Factory;
@@ -77,6 +80,7 @@ class DialpadButtonsModel;
 class ErrorInfoModel;
 class LeftPaneButtonFilter;
 class LeftPaneButtonsModel;
+class RecentNumbersModel;
 class TimeLineTabsModel;
 } // namespace Models
 namespace Utils {
@@ -164,6 +168,20 @@ class MainWindow : public Window {
                    chatHistorySelectionChanged)
     // Flips whenever a chat with several numbers is asked for; the page shows its progress then.
     Q_PROPERTY(bool showChatProgressBar READ showChatProgressBar NOTIFY showChatProgressBarChanged)
+    // Support tools: the troubleshooting period, the audio test and the audio levels.
+    Q_PROPERTY(bool showContinueTroubleShooting READ showContinueTroubleShooting NOTIFY
+                   showContinueTroubleShootingChanged)
+    Q_PROPERTY(int testCallStatus READ testCallStatus NOTIFY testCallStatusChanged)
+    Q_PROPERTY(int updatePosition READ updatePosition NOTIFY updatePositionChanged)
+    Q_PROPERTY(int speakerVolume READ speakerVolume NOTIFY speakerVolumeChanged)
+    Q_PROPERTY(int microphoneVolume READ microphoneVolume NOTIFY microphoneVolumeChanged)
+    Q_PROPERTY(bool muted READ muted)
+    // The advanced presence dialog.
+    Q_PROPERTY(QObject* recentNumbersModel READ recentNumbersModel NOTIFY recentNumbersModelChanged)
+    Q_PROPERTY(bool showNordicPresenceDialog READ showNordicPresenceDialog WRITE setShowNordicPresenceDialog NOTIFY
+                   showNordicPresenceDialogChanged)
+    Q_PROPERTY(QAbstractItemModel* advPresenceContactModel READ advPresenceContactModel CONSTANT)
+    Q_PROPERTY(QObject* advPresenceSearchManager READ advPresenceSearchManager CONSTANT)
 
 public:
     MainWindow(Ulm::Client* client, Providers::Factory* factory, Providers::MenuActionProvider* menuActionProvider,
@@ -345,6 +363,45 @@ public:
     QObject* callSettingsToolbarHelper() const;
     QObject* badgeHandler() const;
 
+    // Support tools: the log folder, mail to support or to an address, the troubleshooting period
+    // (kept across restarts in the core's settings) and a crash on request.
+    Q_INVOKABLE void openLogFolder();
+    Q_INVOKABLE void sendLogsViaEmail();
+    Q_INVOKABLE void sendEmail(QString emailID);
+    Q_INVOKABLE void startTroubleshooting(int durationInMins);
+    Q_INVOKABLE void continueTroubleshooting(int durationInMins);
+    Q_INVOKABLE void startContinueTroubleshootTimer();
+    Q_INVOKABLE void stopContinueTroubleshootTimer();
+    Q_INVOKABLE int troubleshootingSessionTime();
+    Q_INVOKABLE void stopTroubleshooting();
+    Q_INVOKABLE void sendTroubleshootingLogs();
+    Q_INVOKABLE void deleteTroubleshootingLogs();
+    Q_INVOKABLE void triggerNativeCrash();
+    bool showContinueTroubleShooting() const { return m_ShowContinueTroubleShooting; }
+    // The end-of-period timer; null when none is armed.
+    QTimer* continueTroubleshootTimer() const { return m_ShowContinueTroubleShootTimer; }
+    // The mail URL of an address: "mailto:" and the address, or invalid for an address that is not
+    // one plain address (no query, no second address, no control or escape characters).
+    static QUrl mailUrl(const QString& address);
+
+    // The audio test: record 11 s, play the recording back for 11 s, delete it.
+    Q_INVOKABLE void initiateTestCall();
+    Q_INVOKABLE void cancelTestCall();
+    Q_INVOKABLE void setSpeakerVolume(int volume);
+    Q_INVOKABLE void setMicrophoneVolume(int volume);
+    Q_INVOKABLE void setMuted(bool mute) { m_Muted = mute; }
+    // The advanced presence dialog: the recent transfer numbers (made when the dialog first
+    // opens) and whether the dialog shows.
+    QObject* recentNumbersModel() const;
+    Models::RecentNumbersModel* recentNumbers() const { return m_RecentNumbersModel; }
+    bool showNordicPresenceDialog() const { return m_ShowNordicPresenceDialog; }
+    void setShowNordicPresenceDialog(bool show);
+    QAbstractItemModel* advPresenceContactModel() const;
+    QObject* advPresenceSearchManager() const;
+    int testCallStatus() const { return m_TestCallStatus; }
+    int updatePosition() const { return m_UpdatePosition; }
+    bool muted() const { return m_Muted; }
+
     // The test-call number for the configuration's (language, number) pairs and the language.
     static QString testCallNumber(const QVariant& pairs, const QString& language);
 
@@ -471,6 +528,13 @@ public:
     Ulm::Contacts::IContact* dialpadContact() const { return m_DialpadContact.data(); }
 
 signals:
+    void showContinueTroubleShootingChanged();
+    void testCallStatusChanged();
+    void recentNumbersModelChanged();
+    void showNordicPresenceDialogChanged(bool show);
+    void updatePositionChanged();
+    void speakerVolumeChanged();
+    void microphoneVolumeChanged();
     void openSettingsPage(int page, int section, int item);
     void activeViewReady(QString viewName);
     void leavingSettingsTab();
@@ -587,6 +651,12 @@ public slots:
     void onBlfInfoReceived(Ulm::Data::Call::KrBLFInfo* info);
     void updateDarkMode();
     void testCallTriggered();
+    // The end of the troubleshooting period: the QML asks whether to continue.
+    void continueTroubleshootTimerEnds();
+    // The audio test's steps: the recording ends and playback starts; the test ends.
+    void stopTestCall();
+    void testCallFinished();
+    void updateMediaPosition(qint64 position);
     void setTimelineFilter(int filterType);
     void processSingleClickModeChanged();
     void onVoiceMessageCountChanged(int count);
@@ -621,6 +691,7 @@ public slots:
     void presenceRulesEnabled();
     void openPresenceRules();
     void onOpenAdvancedPresenceDialog();
+    void createAdvancePresenceSearch() {}
     void krwRemoteContactSyncStateChanged(QString contactType, Ulm::Contacts::KrwRemoteContactSyncState syncState,
                                           QString error, bool isOAuthRequestTimeoutError);
     void onConflictingDataReceived(Ulm::Contacts::krwConflictContactList& data);
@@ -807,6 +878,20 @@ private:
     int m_CommunicationAreaWidth = 672;
     int m_SpeakerVolume = 50;
     int m_MicrophoneVolume = 50;
+    bool m_Muted = false;
+    Models::RecentNumbersModel* m_RecentNumbersModel = nullptr;
+    bool m_ShowNordicPresenceDialog = false;
+    // The search of users for the transfer-number screen; none is made (see advPresenceContactModel).
+    Utils::Search::SearchManager* m_AdvPresenceSearchManager = nullptr;
+    bool m_ShowContinueTroubleShooting = false;
+    QPointer<QTimer> m_ShowContinueTroubleShootTimer;
+    int m_TestCallStatus = 0;
+    int m_UpdatePosition = 0;
+    QString m_TestCallFilePath;
+    std::unique_ptr<Ulm::Utils::AudioRecorder> m_AudioRecorder;
+    QPointer<QTimer> m_TestCallTimer;
+    QPointer<QTimer> m_TestCallPlaybackTimer;
+    QPointer<QMediaPlayer> m_TestCallPlayer;
     bool m_CanShowOnboardingScreen = false;
     bool m_CanShowOnHoldInfo = true;
     bool m_IsSignatureOn = false;

@@ -12,6 +12,7 @@
 #include <QQuickItem>
 
 #include "outside/ulm/KrwLog/KrwTroubleshootLogHandler.h"
+#include "ui/pc/Utils/PresenceHelper.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Models/Timeline.h"
 #include "outside/ulm/Models/SelectionHandler.h"
@@ -94,8 +95,7 @@ bool MainWindow::activate()
     setActivationProperty("TundraLogHandler", nullptr);
     setActivationProperty("Logger", nullptr);
     setActivationProperty("commsDragDropHandler", nullptr);
-    // The factory's presence helper joins here when the factory makes one.
-    setActivationProperty("presenceHelper", nullptr);
+    setActivationProperty("presenceHelper", m_Factory ? asObject(m_Factory->getPresenceHelper()) : nullptr);
     setActivationProperty("focusHelper", new FocusHelper(this));
     setActivationProperty("conflictListModel", nullptr);
     // The page of older QML code names the window itself.

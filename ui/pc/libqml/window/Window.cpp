@@ -500,7 +500,7 @@ void Window::openMenu(QMenu* menu, QPoint pos, bool deleteOnClose, Utils::Menu::
             << "void QML::Window::openMenu(QMenu*, QPoint, bool, Utils::Menu::MenuModel*)"
             << "can't open new menu before the previous menu has been destroyed";
 
-    const bool modelValid = menuModel && !menuModel->getItemsState(true).noPlainItem;
+    const bool modelValid = menuModel && !menuModel->getItemsState(true).isEmpty;
     bool valid = (menu && !menu->isEmpty()) || modelValid;
     if (menu && !menu->isEmpty() && menuModel)
         valid = modelValid;

@@ -13,6 +13,9 @@ QtObject {
     readonly property color colorKorvelLightGray: "#d9d9d9"
     readonly property color colorKorvelBlue: "#0067b8"
     readonly property color colorKorvelRed: "#c62828"
+    // The background of the utility screens (About) and the border of a highlighted row.
+    readonly property color colorUtilityBackground: "#f5f5f5"
+    readonly property color colorHighlightedRow: "#d9d9d9"
 
     property Component dialogComponent: Component { TesselDialog { } }
 

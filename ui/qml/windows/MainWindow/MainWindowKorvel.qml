@@ -6,6 +6,7 @@ import "SectionA/"
 import "SectionB/"
 import "SectionC/"
 import "History/"
+import "Presence/"
 import "SectionB/FilterBars.js" as FilterBars
 
 // The signed-in user's window: the view buttons on the left (section A), the list of the current
@@ -38,9 +39,12 @@ Window {
     property bool isGroupChat: false
     property var selectedFavContact: null
     property bool dialerShownOnce: false
-    property int troubleshootStatus: krwTroubleshootLogHandler && krwTroubleshootLogHandler.status !== undefined
-                                     ? krwTroubleshootLogHandler.status : 0
+    property int troubleshootStatus: krwTroubleshootLogHandler
+                                     && krwTroubleshootLogHandler.troubleshootLogStatus !== undefined
+                                     ? krwTroubleshootLogHandler.troubleshootLogStatus : 0
     property bool sendTroubleshootOptionsShown: false
+    // The session's presence helper (a context property of the page; null without a session).
+    readonly property var sessionPresenceHelper: typeof presenceHelper !== "undefined" ? presenceHelper : null
     property bool confirmationVisibleForGroupSelfNumber: false
     property int markHistorySelectionIndex: -1
 
@@ -93,6 +97,43 @@ Window {
             return 0
         var width = backend("getImageWidth", [KorvelSingleton.imagePath("Toolbar", name)])
         return width > 0 ? width / 2 : 0
+    }
+
+    // The troubleshooting period: the end-of-period timer follows the collection (also after a
+    // restart), collected logs are offered for sending, and a period that ran out asks whether
+    // to go on.
+    onTroubleshootStatusChanged: {
+        if (troubleshootStatus !== 1)
+            backend("stopContinueTroubleshootTimer")
+        if (troubleshootStatus === 1) {
+            backend("startContinueTroubleshootTimer")
+        } else if (troubleshootStatus === 2) {
+            if (sendTroubleshootOptionsShown)
+                sendTroubleshootOptionsShown = false
+            else
+                showTroubleshootQuestion(tag_send_log_options, "Support Logs",
+                                         "Support logs were collected. Send them to support now?", "Send", "Delete")
+        }
+    }
+    onShowContinueTroubleShootingChanged: {
+        if (!showContinueTroubleShooting)
+            return
+        backend("showAndActivate")
+        var minutes = backend("troubleshootingSessionTime")
+        showTroubleshootQuestion(tag_trouble_shoot_confirmation, "Collecting Support Logs",
+                                 "The support log period is over. Continue collecting support logs for "
+                                 + minutes + " more minutes?", "Continue", "Stop")
+    }
+    // The two troubleshooting questions answer through troubleshootConfirmCallback and
+    // cancelCallback.
+    QtObject {
+        id: troubleshootAnswers
+        function confirmCallback(tag) { mainwindow.troubleshootConfirmCallback(tag, "") }
+        function cancelCallback(tag) { mainwindow.cancelCallback(tag) }
+    }
+    function showTroubleshootQuestion(tag, title, text, confirmText, cancelText) {
+        return KorvelSingleton.showBackendConfirmation(tag, troubleshootAnswers, mainwindow, title, text, confirmText,
+                                                       cancelText, "", 0, 0)
     }
 
     // -- Called by the back end.
@@ -881,6 +922,23 @@ Window {
     }
 
     Controls.ToolTip { id: toolTip }
+
+    // The advanced presence dialog, shown while the back end asks for it.
+    Loader {
+        id: advancedPresence
+        objectName: "advancedPresenceLoader"
+        active: backendValue("showNordicPresenceDialog", false) === true
+        anchors.top: parent.top
+        anchors.topMargin: 48
+        anchors.horizontalCenter: parent.horizontalCenter
+        z: 90
+        sourceComponent: AdvancedPresencePopover {
+            backend: rootWindow
+            presenceHelper: mainwindow.sessionPresenceHelper
+            ownPresence: rootWindow && rootWindow.ownContact ? rootWindow.ownContact.presence : null
+        }
+        onLoaded: item.forceActiveFocus()
+    }
 
     OnboardingTessel {
         id: onboarding

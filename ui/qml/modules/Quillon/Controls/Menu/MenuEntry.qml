@@ -17,7 +17,7 @@ C1.MenuItem {
     checked: source ? source.checked : false
     iconSource: source ? source.iconSource : ""
     visible: source ? Entries.contextVisible(source, windowContext) : false
-    shortcut: source && windowContext !== undefined && (source.windowContext & windowContext) !== 0 ? source.shortcut : ""
+    shortcut: source && windowContext !== undefined && (source.windowContext & windowContext) !== 0 ? source.shortcutText : ""
     onTriggered: {
         if (logTrigger)
             console.log("item: " + source)

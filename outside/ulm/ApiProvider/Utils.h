@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace Ulm {
+namespace ApiProvider {
+
+// File places the core hands the program.
+class Utils {
+public:
+    // Where the audio test records to, without extension: "TestCall/testcall" in the core's data
+    // folder; the folder is made, readable by its owner only.
+    static QString getTestCallFilePath();
+    // Deletes the audio test's recordings (the folder's files).
+    static void clearTestCallFolder();
+};
+
+} // namespace ApiProvider
+} // namespace Ulm

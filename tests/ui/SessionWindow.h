@@ -1,0 +1,74 @@
+#pragma once
+
+#include "outside/ulm/Client.h"
+#include "outside/ulm/Configuration/Config.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Setting/Settings.h"
+#include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/libqml/components/MainWindow.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <memory>
+
+namespace UiTest {
+
+// A signed-in session of the stand-in core with its main window, made as the application makes
+// them; activate() loads the page. The core's settings start and end empty.
+struct SessionWindow {
+    SessionWindow()
+        : client(new Ulm::Client(nullptr, nullptr))
+    {
+        Ulm::Setting::Settings::reset();
+        client->setConfig(std::make_unique<Ulm::Configuration::Config>());
+        session = client->openSession(Ulm::Sessions::SessionParts());
+        windows.reset(new Utils::CommunicationsWindowManager(session));
+        factory.reset(
+            new Providers::Factory(session, session->contactsManager(), windows.get(), session->ftController()));
+        window.reset(new QML::MainWindow(client.get(), factory.get(), nullptr, windows.get(), nullptr, false));
+        if (QQmlEngine* engine = window->engine())
+            QObject::connect(engine, &QQmlEngine::warnings, window.get(), [this](const QList<QQmlError>& errors) {
+                for (const QQmlError& error : errors)
+                    warnings << error.toString();
+            });
+    }
+    ~SessionWindow()
+    {
+        // The view switches' background clean-ups end here, their threads joined.
+        QThreadPool::globalInstance()->waitForDone();
+        window.reset();
+        factory.reset();
+        windows.reset();
+        client.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Ulm::Setting::Settings::reset();
+    }
+    SessionWindow(const SessionWindow&) = delete;
+    SessionWindow& operator=(const SessionWindow&) = delete;
+
+    // Loads the page and waits for its first view; false when either failed.
+    bool activate()
+    {
+        QSignalSpy ready(window.get(), &QML::MainWindow::activeViewReady);
+        activated = window->activate() && ready.wait(30000);
+        return activated;
+    }
+
+    std::unique_ptr<Ulm::Client> client;
+    Ulm::Sessions::SessionManagerBase* session = nullptr;
+    std::unique_ptr<Utils::CommunicationsWindowManager> windows;
+    std::unique_ptr<Providers::Factory> factory;
+    std::unique_ptr<QML::MainWindow> window;
+    bool activated = false;
+    // The page's QML warnings.
+    QStringList warnings;
+};
+
+} // namespace UiTest
