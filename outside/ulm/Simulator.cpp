@@ -71,6 +71,8 @@ Scenario Simulator::readScenario(const QString& iniPath)
     flag("callUrlAnswer", s.callUrlAnswer);
     flag("demo", s.demo);
     text("grabFile", s.grabFile);
+    number("chatReplyDelayMs", s.chatReplyDelayMs);
+    text("chatReplyText", s.chatReplyText);
     // An ini file reads "a,b,c" as a list.
     s.steps = ini.value(QStringLiteral("steps")).toStringList().join(QLatin1Char(','));
     number("stepDelayMs", s.stepDelayMs);

@@ -62,6 +62,10 @@ struct Scenario {
     bool demo = false;
     // A file where the demo run saves a picture of the main window once it shows (PNG).
     QString grabFile;
+    // The other party of a chat answers each sent message with chatReplyText after this many ms
+    // (negative: never; the demo run answers after 2 s unless set).
+    int chatReplyDelayMs = -1;
+    QString chatReplyText = QStringLiteral("Thanks, got it.");
 };
 
 class Simulator {

@@ -1,15 +1,29 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace Ulm {
 namespace Actions {
 
-// Whether the call services (availability) can be offered; the core decides.
+// Whether the call services (availability) can be offered; the core decides. It knows the
+// feature codes of the call services.
 class CallServicesEnabler : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+    QString getRetrieveCallParkCode() const { return m_RetrieveCallParkCode; }
+    QString getCallPullCode() const { return m_CallPullCode; }
+    // Control surface.
+    void setCodes(const QString& retrieveCallPark, const QString& callPull)
+    {
+        m_RetrieveCallParkCode = retrieveCallPark;
+        m_CallPullCode = callPull;
+    }
+
+private:
+    QString m_RetrieveCallParkCode;
+    QString m_CallPullCode;
 };
 
 // Watches the communication sessions and reports when their limit is exceeded.

@@ -17,8 +17,18 @@ namespace Communications {
 // records; a test or the demo adds them with their plain content.
 class KrMessageHandler : public QObject {
     Q_OBJECT
+    // Whether the messaging client is connected; the chat input sends only while it is.
+    Q_PROPERTY(bool messagingClientConnected READ messagingClientConnected NOTIFY messagingClientConnectedChanged)
 
 public:
+    bool messagingClientConnected() const { return m_MessagingClientConnected; }
+    void setMessagingClientConnected(bool connected)
+    {
+        if (connected == m_MessagingClientConnected)
+            return;
+        m_MessagingClientConnected = connected;
+        emit messagingClientConnectedChanged();
+    }
     explicit KrMessageHandler(QObject* parent = nullptr) : QObject(parent)
     {
         qRegisterMetaType<Ulm::Data::MessageWithContext::Data>("Ulm::Data::MessageWithContext::Data");
@@ -48,6 +58,7 @@ public:
     QStringList calls() const { return m_Calls; }
 
 signals:
+    void messagingClientConnectedChanged();
     void krConversationUpdated(const Ulm::Data::MessageWithContext::Data& data);
     void krConversationLoaded(const Ulm::Data::MessageWithContext::Data& data);
     void showFileError(QString title, QString text);
@@ -55,6 +66,7 @@ signals:
     void resetSelfBadgeCount(QString conversationId);
 
 private:
+    bool m_MessagingClientConnected = true;
     struct Stored {
         KorvelMessaging::Data::KrAttachment record;
         QByteArray content;

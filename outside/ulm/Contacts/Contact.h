@@ -69,7 +69,7 @@ public:
     void setTemporary(bool temporary) override { m_Temporary = temporary; }
     bool isTemporary() const override { return m_Temporary; }
     QString defaultPhoneNumber() const override { return m_DefaultPhoneNumber; }
-    void setDefaultPhoneNumber(const QString& number) { m_DefaultPhoneNumber = number; }
+    void setDefaultPhoneNumber(const QString& number) override { m_DefaultPhoneNumber = number; }
     void setDisplayName(const QString& name) override { m_DisplayName = name; }
     // Looks through the numeric properties in key order; numbers match when their normalised
     // forms are equal.
@@ -83,7 +83,9 @@ public:
     // The presence data is made on first use and lives with the contact.
     Presence::PresenceData* getPresence() const override;
     void setHasPresence(bool hasPresence) { m_HasPresence = hasPresence; }
-    void setFavourite(bool favourite) { m_Favourite = favourite; }
+    void setFavourite(bool favourite) override { m_Favourite = favourite; }
+    void setFirstName(const QString& name) override { m_FirstName = name; }
+    void setLastName(const QString& name) override { m_LastName = name; }
     void setSubscribed(bool subscribed) { m_Subscribed = subscribed; }
     void setOrigins(bool fromDirectory, bool fromCarrierBook)
     {
@@ -91,6 +93,16 @@ public:
         m_FromCarrierBook = fromCarrierBook;
     }
     int subscribeCalls() const { return m_SubscribeCalls; }
+    QString getName() const override { return m_Name.isNull() ? m_DisplayName : m_Name; }
+    QString getFormattedName() const override { return m_FormattedName.isNull() ? m_DisplayName : m_FormattedName; }
+    QString getAvatarText() const override { return m_AvatarText; }
+    bool isNotInContactList() const override { return m_NotInContactList; }
+    QString getChatAddress() const override { return m_Address; }
+    void setChatAddress(const QString& address) override { m_Address = address; }
+    void setName(const QString& name) { m_Name = name; }
+    void setFormattedName(const QString& name) { m_FormattedName = name; }
+    void setAvatarText(const QString& text) { m_AvatarText = text; }
+    void setNotInContactList(bool on) { m_NotInContactList = on; }
     int unsubscribeCalls() const { return m_UnsubscribeCalls; }
 
 private:
@@ -119,6 +131,10 @@ private:
     bool m_Temporary = false;
     QString m_DefaultPhoneNumber;
     int m_UnsubscribeCalls = 0;
+    QString m_Name;
+    QString m_FormattedName;
+    QString m_AvatarText;
+    bool m_NotInContactList = false;
 };
 
 } // namespace Contacts

@@ -134,6 +134,24 @@ QString nationalForm(const QString& number)
 
 } // namespace
 
+namespace {
+
+bool holdsNumber(const ContactPtr& contact, const QString& wanted)
+{
+    for (const int key : {27, 28, 29, 30, 31, 58, 90}) {
+        const QVariant value = contact->getPropertyValue(key);
+        const QStringList list =
+                value.type() == QVariant::StringList ? value.toStringList() : QStringList(value.toString());
+        for (const QString& held : list) {
+            if (!held.isEmpty() && nationalForm(held) == wanted)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 ContactPtr Contacts::getContactByPhoneNumberKorvel(const QString& number, bool) const
 {
     // The core's lookup is looser than a contact's own key-and-index query: it compares the
@@ -142,17 +160,23 @@ ContactPtr Contacts::getContactByPhoneNumberKorvel(const QString& number, bool) 
     if (wanted.isEmpty())
         return ContactPtr();
     for (const ContactPtr& contact : m_Contacts) {
-        for (const int key : {27, 28, 29, 30, 31, 58, 90}) {
-            const QVariant value = contact->getPropertyValue(key);
-            const QStringList list =
-                    value.type() == QVariant::StringList ? value.toStringList() : QStringList(value.toString());
-            for (const QString& held : list) {
-                if (!held.isEmpty() && nationalForm(held) == wanted)
-                    return contact;
-            }
-        }
+        if (holdsNumber(contact, wanted))
+            return contact;
     }
     return ContactPtr();
+}
+
+QList<ContactPtr> Contacts::getContactsByPhoneNumberKorvel(const QString& number, bool) const
+{
+    QList<ContactPtr> found;
+    const QString wanted = nationalForm(number);
+    if (wanted.isEmpty())
+        return found;
+    for (const ContactPtr& contact : m_Contacts) {
+        if (holdsNumber(contact, wanted))
+            found << contact;
+    }
+    return found;
 }
 
 ContactPtr Contacts::createAndAddTemporaryContact()

@@ -72,6 +72,8 @@ public:
     // leading "+1" dropped), more loosely than a contact's own key-and-index query. The flag (the
     // core's "search the directory too") is not used here.
     ContactPtr getContactByPhoneNumberKorvel(const QString& number, bool searchDirectory) const;
+    // Every stored contact that holds the number, compared as above, in store order.
+    QList<ContactPtr> getContactsByPhoneNumberKorvel(const QString& number, bool searchDirectory) const;
     // A new temporary contact that the store knows (not listed); ids -1, -2, ... in turn.
     ContactPtr createAndAddTemporaryContact();
     // The contact of an id or chat address; the stand-in makes none for an unknown one (null).

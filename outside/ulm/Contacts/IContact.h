@@ -26,9 +26,24 @@ class IContact : public QObject, public Actions::Source
     Q_PROPERTY(QObject* presence READ presenceObject CONSTANT)
     Q_PROPERTY(QString jid READ getAddress NOTIFY changed)
     Q_PROPERTY(bool isOwnContact READ isOwnContact CONSTANT)
-    Q_PROPERTY(QString defaultPhoneNumber READ defaultPhoneNumber NOTIFY changed)
-    Q_PROPERTY(QString firstName READ getFirstName NOTIFY changed)
-    Q_PROPERTY(QString lastName READ getLastName NOTIFY changed)
+    Q_PROPERTY(QString defaultPhoneNumber READ defaultPhoneNumber WRITE setDefaultPhoneNumber NOTIFY changed)
+    Q_PROPERTY(QString firstName READ getFirstName WRITE setFirstName NOTIFY changed)
+    Q_PROPERTY(QString lastName READ getLastName WRITE setLastName NOTIFY changed)
+    // What the contact card reads and, on save, writes.
+    Q_PROPERTY(QString displayName READ getDisplayName WRITE setDisplayNameFromCard NOTIFY changed)
+    Q_PROPERTY(bool favourite READ isFavourite WRITE setFavourite NOTIFY changed)
+    Q_PROPERTY(bool isTemporary READ isTemporary NOTIFY changed)
+    Q_PROPERTY(QString namePrefix READ namePrefix WRITE setNamePrefix NOTIFY changed)
+    Q_PROPERTY(QString middleName READ middleName WRITE setMiddleName NOTIFY changed)
+    Q_PROPERTY(QString nameSuffix READ nameSuffix WRITE setNameSuffix NOTIFY changed)
+    Q_PROPERTY(QString nameCompany READ nameCompany WRITE setNameCompany NOTIFY changed)
+    Q_PROPERTY(QString namePosition READ namePosition WRITE setNamePosition NOTIFY changed)
+    Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY changed)
+    Q_PROPERTY(QString department READ department NOTIFY changed)
+    Q_PROPERTY(QString contactType READ contactType NOTIFY changed)
+    Q_PROPERTY(QString callUri READ callUri NOTIFY changed)
+    // The contact's telephone numbers, each {callablePhoneNumber, phoneNumber}.
+    Q_PROPERTY(QVariantList allTelephoneNumbers READ allTelephoneNumbers NOTIFY changed)
 
 public:
     // Field kinds of a contact's phone numbers, as the core numbers them.
@@ -106,6 +121,61 @@ public:
     // The number chosen when the contact was made a favourite; empty when none.
     virtual QString defaultPhoneNumber() const { return QString(); }
     virtual void setDisplayName(const QString&) {}
+    void setDisplayNameFromCard(const QString& name)
+    {
+        setDisplayName(name);
+        emit changed();
+    }
+    virtual void setFirstName(const QString&) {}
+    virtual void setLastName(const QString&) {}
+    virtual void setFavourite(bool) {}
+    virtual void setDefaultPhoneNumber(const QString&) {}
+    // Card fields without a meaning to the core's lookups, kept as texts.
+    QString cardField(const char* key) const { return m_CardFields.value(QLatin1String(key)); }
+    void setCardField(const char* key, const QString& value)
+    {
+        if (m_CardFields.value(QLatin1String(key)) == value)
+            return;
+        m_CardFields.insert(QLatin1String(key), value);
+        emit changed();
+    }
+    QString namePrefix() const { return cardField("namePrefix"); }
+    void setNamePrefix(const QString& v) { setCardField("namePrefix", v); }
+    QString middleName() const { return cardField("middleName"); }
+    void setMiddleName(const QString& v) { setCardField("middleName", v); }
+    QString nameSuffix() const { return cardField("nameSuffix"); }
+    void setNameSuffix(const QString& v) { setCardField("nameSuffix", v); }
+    QString nameCompany() const { return cardField("nameCompany"); }
+    void setNameCompany(const QString& v) { setCardField("nameCompany", v); }
+    QString namePosition() const { return cardField("namePosition"); }
+    void setNamePosition(const QString& v) { setCardField("namePosition", v); }
+    QString notes() const { return cardField("notes"); }
+    void setNotes(const QString& v) { setCardField("notes", v); }
+    QString department() const { return cardField("department"); }
+    // "googleContact", "outlookContact", "tesselContact" or empty.
+    QString contactType() const { return cardField("contactType"); }
+    QString callUri() const { return cardField("callUri"); }
+    QVariantList allTelephoneNumbers() const
+    {
+        QVariantList list;
+        QStringList seen;
+        const auto add = [&](const QString& number) {
+            if (number.trimmed().isEmpty() || seen.contains(number))
+                return;
+            seen << number;
+            list << QVariantMap{{QStringLiteral("callablePhoneNumber"), number}, {QStringLiteral("phoneNumber"), number}};
+        };
+        for (const int key : {int(WorkPhone), int(MobilePhone), int(HomePhone)}) {
+            const QVariant value = getPropertyValue(key);
+            for (const QString& number : value.type() == QVariant::StringList ? value.toStringList()
+                                                                               : QStringList(value.toString()))
+                add(number);
+        }
+        for (const auto& entry : getTypedEntries())
+            if (entry.first == WorkPhone || entry.first == MobilePhone || entry.first == HomePhone)
+                add(entry.second);
+        return list;
+    }
     // Numbers by property key and index within the key (a key may hold a list of numbers).
     // The text at (key, index), empty when there is none.
     virtual QString getPropertyText(int key, int index) const;
@@ -115,7 +185,21 @@ public:
     virtual void acceptPresenceRequest() = 0;
     // The contact's presence (state, note, picture); null when the core keeps none for it.
     virtual Presence::PresenceData* getPresence() const { return nullptr; }
+    // The contact's plain name, its formatted (full) name and its avatar picture as base64 text;
+    // by default the display name and no picture.
+    virtual QString getName() const { return getDisplayName(); }
+    virtual QString getFormattedName() const { return getDisplayName(); }
+    virtual QString getAvatarText() const { return QString(); }
+    // A contact the core made for an address that is in no contact list of the user.
+    virtual bool isNotInContactList() const { return false; }
+    // The chat address (jid); the core stores the address a chat found the contact by.
+    virtual QString getChatAddress() const { return getAddress(); }
+    virtual void setChatAddress(const QString&) {}
+
     QObject* presenceObject() const;
+
+private:
+    QHash<QString, QString> m_CardFields;
 
 signals:
     void changed();

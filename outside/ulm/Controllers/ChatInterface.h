@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
+#include <QUrl>
 
 namespace Ulm {
 namespace Controllers {
@@ -11,8 +14,55 @@ namespace Controllers {
 // program asks of it. Messages are not carried; a test or the session script sets the answers.
 class ChatInterface : public QObject {
     Q_OBJECT
+    // What the chat view reads and writes.
+    Q_PROPERTY(QString chatId READ chatId NOTIFY chatIdChanged)
+    Q_PROPERTY(QString contactName READ contactName NOTIFY contactChanged)
+    Q_PROPERTY(QString chatPhoneNumber READ chatPhoneNumber NOTIFY contactChanged)
+    Q_PROPERTY(bool isTyping READ isTyping WRITE setTyping NOTIFY isTypingChanged)
+    Q_PROPERTY(bool roomNotExistent READ roomNotExistent CONSTANT)
+    Q_PROPERTY(bool isBroadcast READ isBroadcast CONSTANT)
 public:
     explicit ChatInterface(int chatType = 0, QObject* parent = nullptr) : QObject(parent), m_ChatType(chatType) {}
+
+    // One message of the chat's stored history (oldest first), as the core hands it to the view.
+    struct HistoryEntry {
+        QString id;
+        // The sender's chat address; empty for the user's own messages.
+        QString sender;
+        QString text;
+        QDateTime time;
+    };
+
+    QString chatId() const { return m_ChatId; }
+    QString contactName() const { return m_ContactName; }
+    QString chatPhoneNumber() const { return m_PhoneNumber; }
+    // The other party's chat address.
+    QString contactAddress() const { return m_ContactAddress; }
+    bool isTyping() const { return m_Typing; }
+    void setTyping(bool typing)
+    {
+        if (typing == m_Typing)
+            return;
+        m_Typing = typing;
+        m_Calls << QStringLiteral("isTyping %1").arg(typing);
+        emit isTypingChanged();
+    }
+    bool roomNotExistent() const { return false; }
+    QList<HistoryEntry> history() const { return m_History; }
+    Q_INVOKABLE void sendAttachmentFileUrl(const QUrl& url) { sendFile(url.toLocalFile()); }
+    Q_INVOKABLE void shareLocation(const QString& house, const QString& street, const QString& location,
+                                   const QString& city, const QString& state, const QString& zip)
+    {
+        m_Calls << QStringList{QStringLiteral("shareLocation"), house, street, location, city, state, zip}.join(
+            QLatin1Char(' '));
+    }
+    Q_INVOKABLE QString getFormattedChatPhoneNumbers(bool toSide, bool group, bool outgoing, const QString& sender) const
+    {
+        Q_UNUSED(group)
+        if (toSide == outgoing)
+            return m_PhoneNumber;
+        return sender.isEmpty() ? QStringLiteral("Me") : sender;
+    }
 
     // Controllers::ChatType::Type: 0 one-to-one, 1 group, 2 room, 3 SMS.
     int getChatType() const { return m_ChatType; }
@@ -35,10 +85,14 @@ public:
     QString getText() const { return m_Text; }
     bool isLastFileTransferNewer() const { return m_FileTransferNewer; }
     // Sending: the core queues the message or file; the stand-in records it.
-    void sendMessage(const QString& text)
+    Q_INVOKABLE void sendMessage(const QString& text)
     {
         m_Calls << QStringLiteral("sendMessage ") + text;
         emit messageSent(text);
+        if (m_ReplyDelayMs >= 0 && !m_Reply.isEmpty()) {
+            const QString reply = m_Reply;
+            QTimer::singleShot(m_ReplyDelayMs, this, [this, reply] { receive(reply); });
+        }
     }
     void sendFile(const QString& path)
     {
@@ -48,6 +102,8 @@ public:
 
     // The room's subject, and the addresses of the chat's participants.
     QString getSubject() const { return m_Subject; }
+    // Whether the user owns the chat.
+    bool isOwner() const { return m_Owner; }
     QStringList getParticipantAddresses() const { return m_ParticipantAddresses; }
     // Asks the peer whether one of its devices takes files: the answer comes as
     // fileTransferSupportConfirmed, or noResourcesSupportingFileTransferFound when none does.
@@ -71,11 +127,29 @@ public:
     void setParticipantAddresses(const QStringList& addresses) { m_ParticipantAddresses = addresses; }
     void setFileTransferSupported(bool on) { m_FileTransferSupported = on; }
     void setChatType(int type) { m_ChatType = type; }
+    void setIdentity(const QString& chatId, const QString& contactName, const QString& contactAddress,
+                     const QString& phoneNumber)
+    {
+        m_ChatId = chatId;
+        m_ContactName = contactName;
+        m_ContactAddress = contactAddress;
+        m_PhoneNumber = phoneNumber;
+        emit chatIdChanged();
+        emit contactChanged();
+    }
+    void setHistory(const QList<HistoryEntry>& history) { m_History = history; }
+    // The other party answers every sent message with this text after the delay (negative: never).
+    void setAutoReply(const QString& text, int delayMs)
+    {
+        m_Reply = text;
+        m_ReplyDelayMs = delayMs;
+    }
     void setMultiUserChat(bool on) { m_MultiUser = on; }
     void setPersistentRoom(bool on) { m_PersistentRoom = on; }
     void setOwnVorraRoom(bool on) { m_OwnVorraRoom = on; }
     void setBroadcast(bool on) { m_Broadcast = on; }
     void setChatState(bool on) { m_ChatState = on; }
+    void setOwner(bool owner) { m_Owner = owner; }
     // A message arrives: its text, or a file transfer newer than the last text.
     void receive(const QString& text, bool fileTransfer = false)
     {
@@ -93,6 +167,9 @@ signals:
     void messageSent(const QString& text);
     void fileSent(const QString& path);
     void closed();
+    void chatIdChanged();
+    void contactChanged();
+    void isTypingChanged();
     void subjectChanged();
     void fileTransferSupportConfirmed();
     void noResourcesSupportingFileTransferFound();
@@ -110,6 +187,15 @@ private:
     bool m_Broadcast = false;
     bool m_ChatState = true;
     bool m_WindowActive = true;
+    bool m_Owner = false;
+    QString m_ChatId;
+    QString m_ContactName;
+    QString m_ContactAddress;
+    QString m_PhoneNumber;
+    bool m_Typing = false;
+    QList<HistoryEntry> m_History;
+    QString m_Reply;
+    int m_ReplyDelayMs = -1;
     QStringList m_Calls;
     QDateTime m_DateTime;
 };

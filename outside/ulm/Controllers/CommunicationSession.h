@@ -4,6 +4,7 @@
 #include "outside/ulm/Actions/Source.h"
 #include "outside/ulm/Contacts/IContact.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
+#include "outside/ulm/Data/CommsSessionParticipant.h"
 #include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/Models/CommsSessionParticipants.h"
 
@@ -11,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantList>
 
 namespace Ulm {
 namespace Controllers {
@@ -22,6 +24,13 @@ class CommunicationSession : public QObject, public Actions::Source {
     Q_OBJECT
     Q_PROPERTY(uint state READ getState NOTIFY stateChanged)
     Q_PROPERTY(bool chatActive READ isChatActive NOTIFY chatActiveChanged)
+    // What the session views read.
+    Q_PROPERTY(QObject* chat READ getChat NOTIFY stateChanged)
+    Q_PROPERTY(QObject* contact READ contactObject NOTIFY contactChanged)
+    Q_PROPERTY(bool isGroup READ isGroup NOTIFY stateChanged)
+    Q_PROPERTY(QObject* timeline READ timelineEntry NOTIFY timelineChanged)
+    Q_PROPERTY(QVariantList groupChatContacts READ groupChatContacts NOTIFY participantUpdated)
+    Q_PROPERTY(QStringList groupChatPhoneNumbers READ groupChatPhoneNumbers NOTIFY participantUpdated)
 public:
     // The session's sub-states, as bits. QML reads them as CommunicationSession.Chat and so on.
     enum SessionSubStateFlag : uint {
@@ -62,6 +71,37 @@ public:
     bool isVorraSession() const { return m_Vorra; }
     bool isCrossLaunchSession() const { return m_CrossLaunch; }
     bool isChatActive() const { return m_ChatActive; }
+    QObject* contactObject() const { return m_Contact.data(); }
+    // The history entry that opened the session (voicemail, busy lamp or meeting room), or null.
+    QObject* timelineEntry() const { return m_Timeline.data(); }
+    void setTimelineEntry(QObject* entry)
+    {
+        m_Timeline = entry;
+        emit timelineChanged();
+    }
+    QVariantList groupChatContacts() const
+    {
+        QVariantList list;
+        if (m_Participants)
+            for (Data::CommsSessionParticipant* entry : m_Participants->participants())
+                if (entry && !entry->isOwnParticipant())
+                    list << QVariant::fromValue<QObject*>(entry->getContact());
+        return list;
+    }
+    QStringList groupChatPhoneNumbers() const
+    {
+        QStringList list;
+        if (m_Participants)
+            for (Data::CommsSessionParticipant* entry : m_Participants->participants())
+                if (entry && !entry->isOwnParticipant())
+                    list << (entry->getContact() ? entry->getContact()->defaultPhoneNumber() : QString());
+        return list;
+    }
+    Q_INVOKABLE bool networkAvailable() const { return m_NetworkAvailable; }
+    void setNetworkAvailable(bool available) { m_NetworkAvailable = available; }
+    // What the chat view asks the core to delete.
+    Q_INVOKABLE void deleteKrwMessage(const QString& id) { m_Calls << QStringLiteral("deleteKrwMessage ") + id; }
+    Q_INVOKABLE void deleteKrwAttachment(const QString& id) { m_Calls << QStringLiteral("deleteKrwAttachment ") + id; }
     void setChatActive(bool active);
     void acceptChat() { m_Calls << QStringLiteral("acceptChat"); }
     void ignoreChat() { m_Calls << QStringLiteral("ignoreChat"); }
@@ -153,6 +193,7 @@ signals:
     void hideGuestNotification(Ulm::Controllers::CommunicationSession* session, Ulm::Contacts::ContactPtr contact);
     void callOpened();
     void callClosed();
+    void timelineChanged();
     void showParticipantContactCard(Ulm::Contacts::ContactPtr contact, int mode);
     void currentSharerChanged(const QString& oldSharer, const QString& newSharer);
 
@@ -175,6 +216,9 @@ private:
     bool m_CrossLaunch = false;
     bool m_ChatActive = false;
     bool m_Ended = false;
+    QPointer<QObject> m_Timeline;
+    bool m_NetworkAvailable = true;
+
     QStringList m_Calls;
 };
 

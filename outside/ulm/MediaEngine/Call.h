@@ -52,6 +52,20 @@ public:
     void setDisplayName(const QString& name) { m_DisplayName = name; }
     // Video: 0 none, 1 sending, 2 receiving, 3 both.
     int getVideoState() const { return m_VideoState; }
+    // The kind of call as the core tells them apart (3 and 4: conference kinds); 0 a plain call.
+    int getCallType() const { return m_CallType; }
+    // A conference call's participant numbers.
+    QStringList getParticipantNumbers() const { return m_ParticipantNumbers; }
+    // Recording: 0 none, 1 recording, 2 paused.
+    int getCallRecordingState() const { return m_RecordingState; }
+    // The remote party's display name, else its user name.
+    QString getDisplayNameOrUserName() const { return m_RemoteParty.getDisplayNameOrUserName(); }
+    // Video renderers handed to the media engine (null detaches).
+    void setLocalRenderer(QObject* renderer) { m_LocalRenderer = renderer; ++m_RendererChanges; }
+    void setRemoteRenderer(QObject* renderer) { m_RemoteRenderer = renderer; ++m_RendererChanges; }
+    QObject* localRenderer() const { return m_LocalRenderer; }
+    QObject* remoteRenderer() const { return m_RemoteRenderer; }
+    int rendererChanges() const { return m_RendererChanges; }
 
     // A call transferred to this user waits for the program to take it over: then it is resumed
     // and its media connected (each operation takes an argument the core does not use).
@@ -117,6 +131,9 @@ public:
     // A transfer of this call failed with the SIP status code.
     void failTransfer(int code) { emit transferFailed(code); }
     void requestVideo() { emit addVideoRequest(); }
+    void setCallType(int type) { m_CallType = type; }
+    void setParticipantNumbers(const QStringList& numbers) { m_ParticipantNumbers = numbers; }
+    void setCallRecordingState(int state) { m_RecordingState = state; }
     void open() { emit opened(); }
     void close() { emit closed(); }
     // The user answers an incoming call: the core connects it and announces it opened.
@@ -160,6 +177,12 @@ private:
     QStringList m_Operations;
     QString m_SipDisplayName;
     QString m_DisplayName;
+    int m_CallType = 0;
+    QStringList m_ParticipantNumbers;
+    int m_RecordingState = 0;
+    QObject* m_LocalRenderer = nullptr;
+    QObject* m_RemoteRenderer = nullptr;
+    int m_RendererChanges = 0;
 };
 
 } // namespace MediaEngine

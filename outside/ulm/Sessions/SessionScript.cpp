@@ -1,6 +1,8 @@
 #include "outside/ulm/Sessions/SessionScript.h"
 
 #include "outside/ulm/Controllers/CallController.h"
+#include "outside/ulm/Simulator.h"
+#include "outside/ulm/Simulator/DemoChats.h"
 
 #include "outside/ulm/Actions/Action.h"
 #include "outside/ulm/Contacts/Contact.h"
@@ -117,9 +119,17 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
     QObject::connect(chat, &Controllers::ChatInterface::fileSent, chat, [name](const QString& path) {
         qCInfo(appUi).noquote() << QStringLiteral("core: %1 accepted the file %2").arg(name, QFileInfo(path).fileName());
     });
+    // A contact of the demo data brings its thread along.
+    const QString demoId = Demo::attachDemoThread(session, chat, name);
+    const Contacts::ContactPtr peer =
+        demoId.isEmpty() ? contactNamed(session, name) : session->contactsManager()->getContact(demoId);
+    if (demoId.isEmpty() && peer)
+        chat->setIdentity(QStringLiteral("chat-") + peer->getId(), name, peer->getAddress(), name);
+    const Scenario& scenario = Simulator::scenario();
+    const int replyDelay = scenario.chatReplyDelayMs >= 0 ? scenario.chatReplyDelayMs : (scenario.demo ? 2000 : -1);
+    chat->setAutoReply(scenario.chatReplyText, replyDelay);
     if (incoming)
         chat->receive(QStringLiteral("Hello, it is %1.").arg(name));
-    const Contacts::ContactPtr peer = contactNamed(session, name);
     CommunicationSession* s =
             controller->startSession(peer, CommunicationSession::Chat, incoming, 0, nullptr, chat);
     addPeople(session, s, peer);

@@ -13,7 +13,7 @@ namespace Utils {
 // Names and comparable forms of SIP addresses, by the rules of the signed-in configuration.
 class SipUriParser {
 public:
-    explicit SipUriParser(const Configuration::Config* config)
+    explicit SipUriParser(const Configuration::Config* config = nullptr)
         : m_Config(config)
     {
     }
@@ -25,6 +25,25 @@ public:
     // for an invalid URI.
     QString matchableForm(const SIP::SipUri& uri) const;
     QString usernameFromUri(const SIP::SipUri& uri) const { return uri.getUserName(); }
+    // The user part of an address text, also a bare one: "sip:"/"sips:"/"tel:" dropped,
+    // everything from the first "@" or ";" on dropped.
+    QString usernameFromUri(const QString& uri) const
+    {
+        QString text = uri.trimmed();
+        for (const char* scheme : {"sips:", "sip:", "tel:"}) {
+            if (text.startsWith(QLatin1String(scheme), Qt::CaseInsensitive)) {
+                text.remove(0, int(qstrlen(scheme)));
+                break;
+            }
+        }
+        const int at = text.indexOf(QLatin1Char('@'));
+        if (at >= 0)
+            text.truncate(at);
+        const int semicolon = text.indexOf(QLatin1Char(';'));
+        if (semicolon >= 0)
+            text.truncate(semicolon);
+        return text;
+    }
 
 private:
     const Configuration::Config* m_Config;

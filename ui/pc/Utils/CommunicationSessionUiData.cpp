@@ -257,11 +257,6 @@ QObject* CommunicationSessionUiData::participantActionsObject() const
     return m_ParticipantActions;
 }
 
-QObject* CommunicationSessionUiData::contactCardDataObject() const
-{
-    return m_ContactCardData;
-}
-
 Ulm::Contacts::Contacts* CommunicationSessionUiData::contacts() const
 {
     return m_SessionManager ? m_SessionManager->contactsManager().data() : nullptr;
@@ -561,6 +556,8 @@ void CommunicationSessionUiData::setMessageModel(Models::Chat::MessageModel* mod
     m_MessageModel = model;
     if (model) {
         model->setParent(this);
+        if (m_SessionManager)
+            model->setProhibitedExtensions({m_SessionManager->config()->value(215).toString()});
         connect(model, &Models::Chat::MessageModel::incomingMessage, this,
                 &CommunicationSessionUiData::onIncomingMessage);
         connect(model, &Models::Chat::MessageModel::incomingFTMessage, this,
@@ -754,6 +751,11 @@ QObject* CommunicationSessionUiData::profilePictureHelper() const
 QObject* CommunicationSessionUiData::mediaAudioHelper() const
 {
     return m_ProvidersFactory ? m_ProvidersFactory->getMediaAudioHelper() : nullptr;
+}
+
+QObject* CommunicationSessionUiData::contactCardDataObject() const
+{
+    return m_ContactCardData;
 }
 
 QObject* CommunicationSessionUiData::commsSessionUiHelper() const

@@ -1,5 +1,8 @@
 #include "ui/pc/libqml/QmlTypes.h"
 
+#include "ui/pc/Models/Chat/MessageModel.h"
+#include "ui/pc/Models/ContactCard/FieldData.h"
+
 #include "outside/ulm/Actions/Action.h"
 #include "outside/ulm/ApiProvider/ConnectorData.h"
 #include "outside/ulm/Contacts/IContact.h"
@@ -144,14 +147,14 @@ const Row kUncreatable[] = {
     {"LoginHandler", uncreatable<Ulm::LoginHandler>},
     {"ChatRoomsModel", uncreatable<Ulm::Models::ChatRoomsModel>},
     {"CommsSessionParticipant", uncreatable<Ulm::Data::CommsSessionParticipant>},
-    {"MessageModel", nullptr},
+    {"MessageModel", uncreatable<Models::Chat::MessageModel>},
     {"CreationUiModes", nullptr},
     {"LeftPaneButtonsModel", uncreatable<Models::LeftPaneButtonsModel>},
     {"TimelineEntry", uncreatable<Ulm::Models::TimelineEntry>},
     {"TimelineEntryVoiceMail", uncreatable<Ulm::Models::TimelineEntryVoiceMail>},
     {"TimelineFilter", uncreatable<Ulm::Models::TimelineFilter>},
     {"IdPListModel", uncreatable<Ulm::IdPListModel>},
-    {"FieldData", nullptr},
+    {"FieldData", uncreatable<Models::FieldData>},
     {"ConnectorData", uncreatable<Ulm::ApiProvider::ConnectorData>},
     {"Contact", uncreatable<Ulm::Contacts::IContact>},
     {"ContactProperties", uncreatable<Ulm::Contacts::Properties>},

@@ -6,6 +6,7 @@ Rectangle {
     id: dialog
     objectName: "tesselDialog"
 
+    // A number or a text that names what is being confirmed.
     property var tag: 0
     property var caller: null
     property string title: ""

@@ -1,0 +1,134 @@
+import QtQuick 2.15
+import QtTest 1.15
+import "../../ui/qml/windows/CommunicationsWindow/"
+import "../../ui/qml/windows/CommunicationsWindow/SessionRules.js" as Rules
+
+// The meetings and busy-lamp panels against fixtures of their history entry and the main window.
+TestCase {
+    id: test
+    name: "SessionPanels"
+    width: 600
+    height: 500
+    visible: true
+    when: windowShown
+
+    QtObject {
+        id: rootWindow
+        property var dialled: []
+        property var opened: []
+        property var saved: []
+        property var activeCommsModel: null
+        function krwCallEnteredNumber(number) { dialled.push(number) }
+        function krwOpenURL(url) { opened.push(url) }
+        function savedCustomConferencingDetail(index) { saved.push(index) }
+        function removedCustomConferencingDetail(index) {}
+        function removeAllCommunications() {}
+    }
+    QtObject {
+        id: mainwindow
+        property var transfers: []
+        function initiateBLFCallTransfer(number) { transfers.push(number) }
+    }
+    QtObject {
+        id: entryFixture
+        property int type: Rules.EntryMeetings
+        property int meetingType: 3
+        property string meetingName: ""
+        property string meetingGreeting: ""
+        property string meetingUrl: ""
+        property int customMeetingIndex: 1
+        property var savedWith: null
+        // Busy-lamp side.
+        property string phone: "2145557878"
+        property var blfDialogs: []
+        property int blfState: 0
+        property string blfExtensionNumber: "204"
+        property string blfUserName: "Ben Ode"
+        function saveConferencingDetail(name, greeting, url) {
+            savedWith = [name, greeting, url]
+            meetingUrl = url
+        }
+        function deleteConferencingDetail() { meetingUrl = "" }
+    }
+    QtObject {
+        id: commsSessionUiData
+        property var session: QtObject {
+            property var timeline: entryFixture
+        }
+        property var contactCardData: null
+    }
+
+    Component { id: meetingsComponent; KorvelMeetingsPanel { width: 500; height: 400 } }
+    Component { id: blfComponent; KorvelBLFPanel { width: 500; height: 400 } }
+
+    function init() {
+        entryFixture.meetingUrl = ""
+        entryFixture.meetingGreeting = ""
+        entryFixture.meetingName = ""
+        entryFixture.savedWith = null
+        entryFixture.blfDialogs = []
+        entryFixture.blfState = 0
+        rootWindow.dialled = []
+        rootWindow.saved = []
+        rootWindow.opened = []
+    }
+
+    function test_meetingsSave_data() {
+        return [
+            { tag: "blank provider", type: 3, name: "   ", greeting: "Hi", url: "https://meet.example.com/r",
+              alert: "Please enter proper provider name." },
+            { tag: "confero without its host", type: 0, name: "", greeting: "", url: "https://meet.example.com/r",
+              alert: "Please enter proper Orvane Confero meeting url." },
+            { tag: "zoom in capitals", type: 2, name: "", greeting: "Room", url: "https://ZOOM.us/j/42", alert: "" },
+            { tag: "other provider", type: 3, name: "Hangout", greeting: "", url: "https://meet.example.com/r", alert: "" },
+        ]
+    }
+    function test_meetingsSave(data) {
+        entryFixture.meetingType = data.type
+        var panel = createTemporaryObject(meetingsComponent, test)
+        verify(panel.editMode)
+        panel.providerName = data.name
+        panel.greeting = data.greeting
+        panel.url = data.url
+        // Save is offered; the check comes on pressing it.
+        verify(findChild(panel, "actionButton").enabled)
+        panel.act()
+        compare(panel.lastAlert, data.alert)
+        compare(entryFixture.savedWith !== null, data.alert === "")
+        if (data.alert === "") {
+            verify(!panel.editMode)
+            compare(rootWindow.saved, [data.type === 3 ? 1 : -1])
+            panel.act()
+            compare(rootWindow.opened, [entryFixture.meetingUrl])
+        }
+    }
+
+    function test_meetingsUrlFieldDropsItsFirstBlank() {
+        entryFixture.meetingType = 2
+        var panel = createTemporaryObject(meetingsComponent, test)
+        panel.url = " https://zoom.us/j/1 "
+        compare(panel.url, "https://zoom.us/j/1")
+    }
+
+    function test_busyLampButtons() {
+        var panel = createTemporaryObject(blfComponent, test)
+        compare(findChild(panel, "blfName").text, "Ben Ode")
+        verify(findChild(panel, "speedDialButton").enabled)
+        verify(!findChild(panel, "pullButton").enabled)
+        panel.speedDial()
+        compare(rootWindow.dialled, ["2145557878"])
+
+        entryFixture.blfDialogs = [{ callee: "9725550001", displayName: "", blfState: 2 },
+                                   { callee: "9725550002", displayName: "", blfState: 1 },
+                                   { callee: "9725550003", displayName: "", blfState: 1 }]
+        entryFixture.blfState = Rules.BlfIncomingCall
+        verify(!findChild(panel, "speedDialButton").enabled)
+        verify(!findChild(panel, "transferButton").enabled)
+        verify(findChild(panel, "pullButton").enabled)
+        panel.pull()
+        compare(rootWindow.dialled[1], "**97204")
+        // A disabled button does nothing.
+        panel.speedDial()
+        compare(rootWindow.dialled.length, 2)
+    }
+}

@@ -1,0 +1,493 @@
+import QtQuick 2.15
+import QtTest 1.15
+import "../../ui/qml/windows/CommunicationsWindow/"
+import "../../ui/qml/windows/CommunicationsWindow/Chat/"
+import "../../ui/qml/windows/CommunicationsWindow/ContactCard/"
+import "../../ui/qml/windows/CommunicationsWindow/SessionRules.js" as Rules
+
+// The views of a session tab against small fixtures standing for the session's UI data, its chat,
+// its contact card data and the main window.
+TestCase {
+    id: test
+    name: "SessionViews"
+    width: 600
+    height: 500
+    visible: true
+    when: windowShown
+
+    // Fixtures, found by the views through the names they read.
+    QtObject {
+        id: chatFixture
+        property string chatId: "chat-1"
+        property string contactName: "Ann Lee"
+        property string chatPhoneNumber: "2145557878"
+        property bool isTyping: false
+        property bool roomNotExistent: false
+        property bool isBroadcast: false
+        property var sent: []
+        function sendMessage(text) { sent.push(text) }
+        function sendAttachmentFileUrl(url) { sent.push("file " + url) }
+    }
+    QtObject {
+        id: sessionFixture
+        property int state: Rules.SessionChat
+        property bool chatActive: true
+        property bool isGroup: false
+        property var chat: chatFixture
+        property var contact: null
+        property var timeline: null
+        property var groupChatContacts: []
+        property var groupChatPhoneNumbers: []
+        property var calls: []
+        property bool online: true
+        function networkAvailable() { return online }
+        function deleteKrwMessage(id) { calls.push("deleteKrwMessage " + id) }
+        function deleteKrwAttachment(id) { calls.push("deleteKrwAttachment " + id) }
+    }
+    QtObject {
+        id: rowsFixture
+        property int maxMessageLength: 0
+        function openLink(link) { return false }
+    }
+    ListModel { id: sortedFixture; property var sourceModel: rowsFixture }
+    QtObject {
+        id: cardDataFixture
+        property int mode: 1
+        property var contact: contactFixture
+        property var calls: []
+        property bool isAddingContactToExistingContact: false
+        property var workContactsFieldsModel: null
+        property var personalContactsFieldsModel: null
+        function getDisplayName(p, f, m, l, s) { return [p, f, m, l, s].filter(function(x) { return x }).join(" ") }
+        function setKrwNameProperyMapFromDisplayName(name) {
+            var parts = String(name).split(" ")
+            return ["", parts[0] || "", "", parts.slice(1).join(" "), ""]
+        }
+        function resetKrwContactCardData(all) { calls.push("reset " + (all === true)) }
+        function addContact() { calls.push("addContact") }
+        function deleteContact() { calls.push("deleteContact") }
+        function closeWindow() { calls.push("closeWindow") }
+        function appActiveStateChanged(active) {}
+    }
+    QtObject {
+        id: contactFixture
+        property string displayName: "Ann Lee"
+        property string callUri: ""
+        property string namePrefix: ""
+        property string firstName: "Ann"
+        property string middleName: ""
+        property string lastName: "Lee"
+        property string nameSuffix: ""
+        property string nameCompany: "Acme"
+        property string namePosition: ""
+        property string notes: ""
+        property string contactType: ""
+        property bool isTemporary: false
+        property bool favourite: false
+        property string defaultPhoneNumber: ""
+        property var allTelephoneNumbers: []
+    }
+    QtObject {
+        id: commsSessionUiData
+        property string title: "Ann Lee"
+        property var session: sessionFixture
+        property var messageModel: sortedFixture
+        property bool krwChatEnabled: true
+        property var commsSessionUiHelper: null
+        property var contactCardData: cardDataFixture
+        signal isKrwChatEnabledChanged()
+    }
+    QtObject {
+        id: timelineModel
+        property var calls: []
+        function setTimelineEntryToBeDeleted(id) { calls.push("mark " + id) }
+        function deleteSeletedVoicemailEntry() { calls.push("delete") }
+    }
+
+    Component { id: inputComponent; KorvelChatMessageInput { width: 400; height: 40 } }
+    Component { id: panelComponent; KorvelChatPanel { width: 600; height: 400 } }
+    Component { id: delegateComponent; KorvelChatMessageDelegate { width: 400 } }
+    Component { id: uiComponent; KorvelCommunicationUi { width: 600; height: 400 } }
+    Component { id: cardComponent; KorvelContactCard { width: 500; height: 500 } }
+    Component { id: voicemailComponent; KorvelVVMPanel { width: 500; height: 400 } }
+
+    function init() {
+        chatFixture.sent = []
+        chatFixture.isTyping = false
+        rowsFixture.maxMessageLength = 0
+        sessionFixture.state = Rules.SessionChat
+        sessionFixture.chatActive = true
+        sessionFixture.isGroup = false
+        sessionFixture.groupChatContacts = []
+        sessionFixture.calls = []
+        sessionFixture.online = true
+        cardDataFixture.mode = 1
+        cardDataFixture.calls = []
+        contactFixture.displayName = "Ann Lee"
+        contactFixture.firstName = "Ann"
+        contactFixture.lastName = "Lee"
+        contactFixture.contactType = ""
+        contactFixture.isTemporary = false
+        contactFixture.callUri = ""
+        contactFixture.favourite = false
+        contactFixture.defaultPhoneNumber = ""
+        contactFixture.allTelephoneNumbers = []
+        timelineModel.calls = []
+    }
+
+    function makeInput() {
+        var input = createTemporaryObject(inputComponent, test)
+        input.chatMessageEdit.forceActiveFocus()
+        return input
+    }
+
+    // Enter sends only text that is more than spaces and line breaks; the button likewise.
+    function test_blankTextsAreNotSent_data() {
+        return [
+            { tag: "empty", text: "", sent: false },
+            { tag: "spaces", text: "   ", sent: false },
+            { tag: "line breaks", text: "\n\n", sent: false },
+            { tag: "both", text: " \n \n ", sent: false },
+            { tag: "text", text: "hi", sent: true },
+            { tag: "text in blanks", text: "  hi \n", sent: true },
+        ]
+    }
+    function test_blankTextsAreNotSent(data) {
+        var input = makeInput()
+        input.chatMessageEdit.text = data.text
+        keyClick(Qt.Key_Return)
+        compare(chatFixture.sent.length, data.sent ? 1 : 0)
+        compare(input.chatMessageEdit.text, data.sent ? "" : data.text)
+        input.chatMessageEdit.text = data.text
+        compare(findChild(input, "sendButton").enabled, data.sent)
+    }
+
+    function test_modifierEnterBreaksTheLine_data() {
+        return [ { tag: "shift", mod: Qt.ShiftModifier }, { tag: "ctrl", mod: Qt.ControlModifier },
+                 { tag: "alt", mod: Qt.AltModifier } ]
+    }
+    function test_modifierEnterBreaksTheLine(data) {
+        var input = makeInput()
+        input.chatMessageEdit.text = "ab"
+        input.chatMessageEdit.cursorPosition = 1
+        keyClick(Qt.Key_Return, data.mod)
+        compare(input.chatMessageEdit.text, "a\nb")
+        compare(chatFixture.sent.length, 0)
+    }
+
+    function test_typingStateFollowsTheText() {
+        var input = makeInput()
+        compare(input.typingResetInterval, 10000)
+        input.chatMessageEdit.text = "h"
+        verify(chatFixture.isTyping)
+        input.chatMessageEdit.text = ""
+        verify(!chatFixture.isTyping)
+        // Left alone, the typing state falls back after the interval.
+        input.typingResetInterval = 30
+        input.chatMessageEdit.text = "hello"
+        verify(chatFixture.isTyping)
+        tryCompare(chatFixture, "isTyping", false, 2000)
+    }
+
+    function test_aPasteIsCutToTheModelsLimit() {
+        rowsFixture.maxMessageLength = 10
+        var input = makeInput()
+        input.chatMessageEdit.text = "123456789012345"
+        compare(input.chatMessageEdit.text, "1234567890")
+        rowsFixture.maxMessageLength = 0
+        input.chatMessageEdit.text = "123456789012345"
+        compare(input.chatMessageEdit.text, "123456789012345")
+    }
+
+    function test_disabledInputSendsNothing() {
+        commsSessionUiData.krwChatEnabled = false
+        var input = makeInput()
+        verify(!input.enabled)
+        input.chatMessageEdit.text = "hi"
+        verify(!input.sendTypedText())
+        compare(chatFixture.sent.length, 0)
+        commsSessionUiData.krwChatEnabled = true
+    }
+
+    function test_firstMessagesAreSentLater() {
+        var input = makeInput()
+        input.firstSendDelay = 10
+        input.setInitialChatText("hello there")
+        compare(input.chatMessageEdit.text, "hello there")
+        verify(!input.enabled)
+        tryCompare(chatFixture.sent, "length", 1, 2000)
+        compare(chatFixture.sent[0], "hello there")
+        verify(input.enabled)
+
+        var files = []
+        input.fileSelected.connect(function(url) { files.push(String(url)) })
+        input.setInitialChatText("file:///tmp/photo.png")
+        tryCompare(files, "length", 1, 2000)
+        compare(files[0], "file:///tmp/photo.png")
+    }
+
+    function test_groupHeaderLayout_data() {
+        return [
+            { tag: "all fit", count: 3, x: 400, visible: 3, hidden: 0 },
+            { tag: "eight in room for five", count: 8, x: 270, visible: 4, hidden: 4 },
+            { tag: "exactly fits", count: 5, x: 260, visible: 5, hidden: 0 },
+            { tag: "no room", count: 2, x: 40, visible: 0, hidden: 2 },
+        ]
+    }
+    function test_groupHeaderLayout(data) {
+        var layout = Rules.groupHeaderLayout(data.count, data.x)
+        compare(layout.visible, data.visible)
+        compare(layout.hidden, data.hidden)
+    }
+
+    function test_groupHeaderShowsPlusTheHiddenCount() {
+        var contacts = []
+        for (var i = 0; i < 8; ++i)
+            contacts.push({ name: "Member " + i })
+        sessionFixture.groupChatContacts = contacts
+        sessionFixture.isGroup = true
+        var panel = createTemporaryObject(panelComponent, test, { width: 320 })
+        var header = findChild(panel, "groupHeader")
+        verify(header.visible)
+        var expected = Rules.groupHeaderLayout(8, findChild(panel, "membersButton").x)
+        verify(expected.hidden > 0)
+        compare(findChild(panel, "moreMembersText").text, "+" + expected.hidden)
+        verify(!findChild(panel, "chatHeader").visible)
+    }
+
+    function test_oneToOneHeaderHidesTheNumberWhenItIsTheName() {
+        var panel = createTemporaryObject(panelComponent, test)
+        compare(findChild(panel, "chatName").text, "Ann Lee")
+        verify(findChild(panel, "chatNumber").visible)
+        chatFixture.contactName = "214.555.7878"
+        verify(!findChild(panel, "chatNumber").visible)
+        chatFixture.contactName = "Ann Lee"
+    }
+
+    function test_aDeletingRowIsFaded() {
+        var row = createTemporaryObject(delegateComponent, test,
+                                        { displayJson: JSON.stringify({ message: "bye", deletingStatus: "DELETING" }) })
+        compare(row.opacity, 0.25)
+        row.displayJson = JSON.stringify({ message: "bye", status: "Delivered" })
+        compare(row.opacity, 1)
+        // A broken display text shows nothing rather than failing.
+        row.displayJson = "{not json"
+        compare(row.messageHtml, "")
+        compare(row.attachments.length, 0)
+    }
+
+    function test_mapLinksOpenTheLocationOthersGoToTheModel() {
+        var opened = []
+        var rows = { openLink: function(link) { opened.push(link); return false } }
+        var row = createTemporaryObject(delegateComponent, test,
+                                        { displayJson: JSON.stringify({ message: "1 Main St<br><a href=\"x\">map</a>" }),
+                                          rowsModel: rows })
+        var places = []
+        row.showLocation.connect(function(lat, lon, address) { places.push([lat, lon, address]) })
+        row.openLink("https://maps.example.com/@32.78,-96.80,17z")
+        compare(places.length, 1)
+        compare(places[0][2], "1 Main St")
+        fuzzyCompare(places[0][0], 32.78, 0.0001)
+        row.openLink("file:///etc/passwd")
+        compare(opened, ["file:///etc/passwd"])
+    }
+
+    function test_deletingAMessageAsksFirst() {
+        var row = createTemporaryObject(delegateComponent, test, { displayJson: JSON.stringify({ message: "x" }),
+                                                                   rowMessageId: "m7" })
+        row.confirmCallback("Delete Message")
+        compare(sessionFixture.calls, ["deleteKrwMessage m7"])
+        row.pendingAttachmentId = "a3"
+        row.confirmCallback("Delete File")
+        compare(sessionFixture.calls[1], "deleteKrwAttachment a3")
+    }
+
+    function test_viewChosenBySessionState_data() {
+        return [
+            { tag: "none", state: 0, chatActive: false, entry: -1, view: "card" },
+            { tag: "active chat", state: Rules.SessionChat, chatActive: true, entry: -1, view: "chat" },
+            { tag: "inactive chat", state: Rules.SessionChat, chatActive: false, entry: -1, view: "" },
+            { tag: "voicemail", state: Rules.SessionVoicemail, chatActive: false, entry: Rules.EntryVoiceMail, view: "voicemail" },
+            { tag: "voicemail flag, other entry", state: Rules.SessionVoicemail, chatActive: false, entry: Rules.EntryBLF, view: "" },
+            { tag: "busy lamp", state: Rules.SessionBLF, chatActive: false, entry: Rules.EntryBLF, view: "blf" },
+            { tag: "meetings", state: Rules.SessionMeetings, chatActive: false, entry: Rules.EntryMeetings, view: "meetings" },
+            { tag: "chat first", state: Rules.SessionChat | Rules.SessionVoicemail, chatActive: true,
+              entry: Rules.EntryVoiceMail, view: "chat" },
+        ]
+    }
+    function test_viewChosenBySessionState(data) {
+        compare(Rules.chooseView(data.state, data.chatActive, data.entry), data.view)
+    }
+
+    function test_sessionPageLoadsTheChatOrTheCard() {
+        var ui = createTemporaryObject(uiComponent, test)
+        compare(ui.objectName, "communication: Ann Lee")
+        var panel = findChild(ui, "panelLoader")
+        tryCompare(panel, "status", Loader.Ready)
+        compare(panel.item.objectName, "chatPanel")
+        verify(!findChild(ui, "contactCardLoader").active)
+        sessionFixture.state = 0
+        compare(panel.source.toString(), "")
+        verify(findChild(ui, "contactCardLoader").active)
+    }
+
+    function test_meetingUrls_data() {
+        return [
+            { tag: "confero", type: 0, url: "https://acme.confero.example/room", ok: true },
+            { tag: "confero missing", type: 0, url: "https://acme.example/room", ok: false },
+            { tag: "zoom capitals", type: 2, url: "https://ZOOM.us/j/123", ok: true },
+            { tag: "zoom missing", type: 2, url: "https://meet.example/j/123", ok: false },
+            { tag: "other https", type: 3, url: "https://meet.example.com/abc-def", ok: true },
+            { tag: "other bare host", type: 3, url: "meet.example.com/room", ok: true },
+            { tag: "other not a url", type: 3, url: "just words", ok: false },
+            { tag: "other empty", type: 3, url: "", ok: false },
+            { tag: "type 1 anything", type: 1, url: "anything", ok: true },
+        ]
+    }
+    function test_meetingUrls(data) {
+        // The same answer every time: no pattern keeps a position between checks.
+        for (var i = 0; i < 3; ++i)
+            compare(Rules.meetingUrlAccepted(data.type, data.url), data.ok)
+    }
+
+    function test_meetingSaveErrors_data() {
+        return [
+            { tag: "blank greeting", type: 0, name: "", greeting: "   ", url: "https://x.confero.com", error: "Please enter proper greetings." },
+            { tag: "blank provider", type: 3, name: "  ", greeting: "Hi", url: "https://meet.example.com", error: "Please enter proper provider name." },
+            { tag: "bad url", type: 0, name: "", greeting: "", url: "https://x.example.com", error: "Please enter proper Orvane Confero meeting url." },
+            { tag: "fine", type: 2, name: "", greeting: "Room", url: "https://zoom.us/j/1", error: "" },
+        ]
+    }
+    function test_meetingSaveErrors(data) {
+        var shown = data.type === 0 ? "Orvane Confero" : data.type === 2 ? "Zoom" : "Other meeting room"
+        compare(Rules.meetingSaveError(data.type, data.name, data.greeting, data.url, shown), data.error)
+    }
+
+    function test_meetingPickerRows() {
+        verify(!Rules.meetingTakesRow(3, "", ""))
+        verify(Rules.meetingTakesRow(3, "https://m.example.com", ""))
+        verify(Rules.meetingTakesRow(0, "", ""))
+        compare(Rules.meetingMessage("", "https://m.example.com"), "Please join in Vorra\nhttps://m.example.com")
+        compare(Rules.meetingMessage("Join me", "https://m.example.com"), "Join me\nhttps://m.example.com")
+    }
+
+    function test_busyLampButtons_data() {
+        return [
+            { tag: "idle", dialogs: 0, inCall: false, active: [], state: 0, ext: "", speed: true, transfer: false, pull: false },
+            { tag: "in a call elsewhere", dialogs: 1, inCall: true, active: ["2145550000"], state: 0, ext: "", speed: true, transfer: true, pull: false },
+            { tag: "three dialogs", dialogs: 3, inCall: true, active: ["2145550000"], state: 0, ext: "", speed: false, transfer: false, pull: false },
+            { tag: "call with the monitored user", dialogs: 1, inCall: true, active: ["2145557878"], state: 0, ext: "", speed: true, transfer: false, pull: false },
+            // An empty calling number matches nothing; a part of the number is no match either.
+            { tag: "empty calling number", dialogs: 1, inCall: true, active: [""], state: 0, ext: "", speed: true, transfer: true, pull: false },
+            { tag: "partial digits", dialogs: 1, inCall: true, active: ["7878"], state: 0, ext: "", speed: true, transfer: true, pull: false },
+            { tag: "pull by extension", dialogs: 1, inCall: false, active: [], state: Rules.BlfIncomingCall, ext: "204", speed: true, transfer: false, pull: true, pullNumber: "**97204" },
+            { tag: "pull by number", dialogs: 1, inCall: false, active: [], state: Rules.BlfIncomingCall, ext: "", speed: true, transfer: false, pull: true, pullNumber: "**972145557878" },
+        ]
+    }
+    function test_busyLampButtons(data) {
+        var b = Rules.blfButtons(data.dialogs, data.inCall, data.active, "2145557878", data.state, data.ext, "2145557878")
+        compare(b.speedDial, data.speed)
+        compare(b.transfer, data.transfer)
+        compare(b.pull, data.pull)
+        if (data.pullNumber !== undefined)
+            compare(b.pullNumber, data.pullNumber)
+    }
+
+    function test_voicemailIsMarkedForDeletionOnlyOnYes() {
+        sessionFixture.timeline = { messageId: "vm1", mediaState: 0, transcriptionText: "", phone: "2145557878",
+                                    stopMedia: function() {} }
+        var panel = createTemporaryObject(voicemailComponent, test)
+        panel.cancelCallback("deleteVoicemail")
+        compare(timelineModel.calls.length, 0)
+        panel.confirmCallback("deleteVoicemail")
+        compare(timelineModel.calls, ["mark vm1", "delete"])
+        // Without network nothing is asked.
+        sessionFixture.online = false
+        panel.askDelete()
+        sessionFixture.timeline = null
+    }
+
+    function test_contactCardNames_data() {
+        return [
+            { tag: "voicemail by name", name: "*86", uri: "", shown: "Voicemail" },
+            { tag: "voicemail by uri", name: "Box", uri: "*86", shown: "Voicemail" },
+            { tag: "a number", name: "2145557878", uri: "", shown: "214.555.7878" },
+            { tag: "a person", name: "Ann Lee", uri: "", shown: "Ann Lee" },
+        ]
+    }
+    function test_contactCardNames(data) {
+        contactFixture.displayName = data.name
+        contactFixture.callUri = data.uri
+        var card = createTemporaryObject(cardComponent, test)
+        compare(findChild(card, "cardName").text, data.shown)
+    }
+
+    function test_cloudAndTemporaryContactsOfferLess() {
+        contactFixture.contactType = "googleContact"
+        contactFixture.isTemporary = true
+        var card = createTemporaryObject(cardComponent, test)
+        verify(!findChild(card, "editButton").visible)
+        verify(!findChild(card, "favouriteButton").visible)
+        cardDataFixture.mode = 3
+        verify(!findChild(card, "deleteContactButton").visible)
+    }
+
+    function test_contactCardSaveAndCancel() {
+        var card = createTemporaryObject(cardComponent, test)
+        card.startEdit()
+        compare(cardDataFixture.mode, 3)
+        compare(card.displayName, "Ann Lee")
+        compare(cardDataFixture.calls, ["reset false"])
+        // A single blank is no name: Save stays off.
+        card.displayName = " "
+        verify(!findChild(card, "saveButton").enabled)
+        card.displayName = "Ann Smith"
+        verify(findChild(card, "saveButton").enabled)
+        card.saveContact()
+        compare(contactFixture.displayName, "Ann Smith")
+        compare(contactFixture.lastName, "Smith")
+        compare(cardDataFixture.mode, 1)
+        verify(cardDataFixture.calls.indexOf("addContact") >= 0)
+
+        // Cancel in edit mode undoes and returns to view mode.
+        card.startEdit()
+        card.displayName = "Someone Else"
+        card.cancel()
+        compare(card.displayName, "Ann Smith")
+        compare(cardDataFixture.mode, 1)
+        compare(contactFixture.displayName, "Ann Smith")
+        // Cancel in view mode closes.
+        card.cancel()
+        compare(cardDataFixture.calls[cardDataFixture.calls.length - 1], "closeWindow")
+    }
+
+    function test_favouriteStar() {
+        var card = createTemporaryObject(cardComponent, test)
+        // Without numbers nothing changes; with one it becomes the default at once.
+        card.favouriteClicked()
+        verify(!contactFixture.favourite)
+        contactFixture.allTelephoneNumbers = [{ callablePhoneNumber: "2145550001", phoneNumber: "214.555.0001" }]
+        card.favouriteClicked()
+        verify(contactFixture.favourite)
+        compare(contactFixture.defaultPhoneNumber, "2145550001")
+        // Removing asks first: only "Yes" removes.
+        card.favouriteClicked()
+        card.cancelCallback("changeFavorite")
+        verify(contactFixture.favourite)
+        card.confirmCallback("changeFavorite")
+        verify(!contactFixture.favourite)
+        compare(contactFixture.defaultPhoneNumber, "")
+        // Several numbers: the user picks one.
+        contactFixture.allTelephoneNumbers = [{ callablePhoneNumber: "2145550001", phoneNumber: "214.555.0001" },
+                                              { callablePhoneNumber: "2145550002", phoneNumber: "214.555.0002" }]
+        card.favouriteClicked()
+        verify(!contactFixture.favourite)
+        var menu = findChild(card, "defaultNumberMenu")
+        compare(menu.numbers.length, 2)
+        tryCompare(menu, "count", 2)
+        compare(menu.itemAt(1).text, "214.555.0002")
+        card.makeFavourite("2145550002")
+        verify(contactFixture.favourite)
+        compare(contactFixture.defaultPhoneNumber, "2145550002")
+    }
+}

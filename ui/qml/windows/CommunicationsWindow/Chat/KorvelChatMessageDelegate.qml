@@ -1,0 +1,308 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import "../SessionRules.js" as Rules
+import "../../KorvelControls/"
+
+// One chat message: its day header, its attachments, its text bubble, the time and the menus.
+// Links open only through the message model, which opens web and mail links only; received files
+// open at once only when they are of a safe kind, else after the user confirms.
+ChatDelegateBase {
+    id: row
+    objectName: "chatMessage:" + rowMessageId
+
+    // From the model row.
+    property string displayJson: ""
+    property int direction: 0
+    property int callLogType: 0
+    property string cluster: ""
+    // The message model (the sorted model's source), for opening links and files.
+    property var rowsModel: null
+
+    readonly property var content: {
+        try {
+            return displayJson ? JSON.parse(displayJson) : ({})
+        } catch (e) {
+            return ({})
+        }
+    }
+    readonly property string messageHtml: content.message !== undefined ? String(content.message).replace(/&quot;/g, "\"") : ""
+    readonly property string status: content.status !== undefined ? String(content.status) : ""
+    readonly property bool deleting: content.deletingStatus === "DELETING"
+    readonly property var attachments: content.attachmentlist !== undefined ? content.attachmentlist : []
+    readonly property bool outgoing: direction === Rules.DirectionOutgoing
+    readonly property bool isCallLog: callLogType !== 0
+    readonly property bool firstOfCluster: cluster === "FIRST" || cluster === "FIRSTLAST"
+    readonly property bool lastOfCluster: cluster === "LAST" || cluster === "FIRSTLAST"
+    readonly property var helper: typeof rootWindow !== "undefined" && rootWindow && rootWindow.qmlHelper
+                                  ? rootWindow.qmlHelper : null
+
+    signal showLocation(real latitude, real longitude, string address)
+
+    width: ListView.view ? ListView.view.width : 400
+    height: column.height + 6
+    opacity: deleting ? 0.25 : 1
+
+    function formatDay(t) { return helper ? helper.formatMessageDayGroup(t) : Qt.formatDate(t, "dddd, MMMM d") }
+    function formatTime(t) { return helper ? helper.formatMessageTime(t) : Qt.formatTime(t, "h:mm AP") }
+    function shownText(html) {
+        return typeof rootWindow !== "undefined" && rootWindow ? rootWindow.replaceUnicodeEmoticonsWithSmileyText(html)
+                                                               : html
+    }
+
+    function openLink(link) {
+        var place = Rules.locationOfLink(link, messageHtml)
+        if (place) {
+            showLocation(place.latitude, place.longitude, place.address)
+            return
+        }
+        if (rowsModel)
+            rowsModel.openLink(link)
+    }
+
+    property string pendingOpenPath: ""
+    function openAttachment(attachment) {
+        if (typeof rootWindow !== "undefined" && rootWindow)
+            rootWindow.decryptAttachmentInTempFile(attachment.attachmentId)
+        if (!rowsModel || rowsModel.openAttachment(attachment.fullpath, false))
+            return
+        pendingOpenPath = attachment.fullpath
+        confirm("Open Attachment", qsTr("Open Attachment?"),
+                qsTr("This file is not of a kind known to be safe. Open it anyway?"), qsTr("Open"))
+    }
+
+    // Confirmations come back here with their tag.
+    property string pendingAttachmentId: ""
+    function confirm(tag, title, text, confirmText) {
+        var owner = row.Window.window ? row.Window.window.contentItem : row
+        Qt.callLater(function() {
+            KorvelSingleton.showBackendConfirmation(tag, row, owner, title, text, confirmText, qsTr("Cancel"),
+                                                    "", 22, 22)
+        })
+    }
+    function confirmCallback(tag) {
+        var session = typeof commsSessionUiData !== "undefined" && commsSessionUiData ? commsSessionUiData.session : null
+        if (tag === "Delete Message") {
+            if (session)
+                session.deleteKrwMessage(rowMessageId)
+        } else if (tag === "Delete Contact Card" || tag === "Delete File") {
+            if (session)
+                session.deleteKrwAttachment(pendingAttachmentId)
+        } else if (tag === "Open Attachment") {
+            if (rowsModel)
+                rowsModel.openAttachment(pendingOpenPath, true)
+        }
+    }
+    function cancelCallback(tag) {}
+
+    function messageMenuChosen(index) {
+        var plain = typeof rootWindow !== "undefined" && rootWindow ? rootWindow.stripHTMLtagsEtc(messageHtml) : messageHtml
+        switch (index) {
+        case 0:
+            clipboardHelper.text = plain
+            clipboardHelper.selectAll()
+            clipboardHelper.copy()
+            break
+        case 1:
+            if (typeof rootWindow !== "undefined" && rootWindow)
+                rootWindow.onForwardMessage(plain)
+            break
+        case 3:
+            confirm("Delete Message", qsTr("Delete Message?"),
+                    qsTr("This message will be permanently deleted from your message log."), qsTr("Delete"))
+            break
+        }
+    }
+    function attachmentMenuChosen(index, attachment) {
+        pendingAttachmentId = attachment.attachmentId
+        switch (index) {
+        case 0:
+            openAttachment(attachment)
+            break
+        case 1:
+            if (typeof rootWindow !== "undefined" && rootWindow)
+                rootWindow.showSaveAttachmentDialog(attachment.filename, attachment.fullpath)
+            break
+        case 2:
+            if (typeof rootWindow !== "undefined" && rootWindow)
+                rootWindow.onForwardAttachment("file:///" + attachment.fullpath)
+            break
+        case 4:
+            confirm("Delete File", qsTr("Delete File?"),
+                    qsTr("This file will be permanently deleted from your conversation."), qsTr("Delete"))
+            break
+        }
+    }
+
+    TextEdit { id: clipboardHelper; visible: false }
+
+    Column {
+        id: column
+        width: parent.width
+        spacing: 3
+
+        // Day header of a cluster's first row.
+        Item {
+            visible: row.firstOfCluster
+            width: parent.width
+            height: visible ? 24 : 0
+            Text {
+                id: dayText
+                anchors.centerIn: parent
+                text: row.rowTimestamp ? row.formatDay(row.rowTimestamp) : ""
+                font.pixelSize: 11
+                color: "#6b6b6b"
+            }
+            Rectangle {
+                height: 1
+                color: "#d9d9d9"
+                anchors.verticalCenter: parent.verticalCenter
+                x: row.outgoing ? dayText.x + dayText.width + 7 : 0
+                width: row.outgoing ? parent.width - x : dayText.x - 7
+            }
+        }
+
+        Repeater {
+            model: row.attachments
+            delegate: Item {
+                readonly property var attachment: modelData
+                readonly property bool inTransit: row.outgoing ? row.status === "transmitting"
+                                                               : attachment.status === "transmitting"
+                readonly property string mime: attachment.mimetype ? String(attachment.mimetype) : ""
+                width: row.width
+                height: inTransit ? 40 : (mime === "text/vcard" ? 42 : 80)
+                Rectangle {
+                    objectName: "attachmentBox"
+                    x: row.outgoing ? parent.width - width - 20 : 10
+                    width: mime === "text/vcard" ? 130 : 200
+                    height: parent.height
+                    color: "#f2f2f2"
+                    border.color: "#d9d9d9"
+                    Text {
+                        visible: inTransit
+                        anchors.centerIn: parent
+                        text: (row.outgoing ? qsTr("Sending") : qsTr("Receiving")) + "\u2026" + (attachment.progress || 0) + "%"
+                    }
+                    Image {
+                        id: picture
+                        visible: !inTransit && mime !== "text/vcard"
+                        x: 5
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 50
+                        height: 50
+                        fillMode: Image.PreserveAspectFit
+                        source: mime.indexOf("image/") === 0 && attachment.attachmentId
+                                ? "image://krchatimage/" + attachment.attachmentId : ""
+                        Rectangle { anchors.fill: parent; color: "transparent"; border.color: "#d9d9d9"
+                                    visible: parent.source == "" }
+                        Text { anchors.centerIn: parent; visible: parent.source == ""
+                               text: mime.indexOf("audio/") === 0 ? "\u266B" : (mime.indexOf("video/") === 0 ? "\u25B6" : "") }
+                    }
+                    Column {
+                        visible: !inTransit
+                        anchors.left: picture.visible ? picture.right : parent.left
+                        anchors.leftMargin: 8
+                        anchors.right: parent.right
+                        anchors.rightMargin: 5
+                        anchors.verticalCenter: parent.verticalCenter
+                        Text { width: parent.width; text: mime === "text/vcard" ? (attachment.vcfContactName || "")
+                                                                              : (attachment.filename || "")
+                               textFormat: Text.PlainText; elide: Text.ElideMiddle }
+                        Text { width: parent.width; text: attachment.filesize || ""; font.pixelSize: 10; color: "#6b6b6b" }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        acceptedButtons: Qt.LeftButton | Qt.RightButton
+                        onClicked: {
+                            if (mouse.button === Qt.RightButton) {
+                                attachmentMenu.attachment = attachment
+                                attachmentMenu.popup()
+                            } else if (mime.indexOf("image/") === 0) {
+                                row.openAttachment(attachment)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        // The text bubble.
+        Item {
+            visible: row.messageHtml !== ""
+            width: parent.width
+            height: visible ? bubble.height : 0
+            Rectangle {
+                id: bubble
+                objectName: "bubble"
+                readonly property real maxWidth: row.width - 113
+                readonly property real pad: row.isCallLog ? 21 : 0
+                width: Math.min(measure.implicitWidth + 15 + pad, maxWidth)
+                height: messageText.height + 12
+                x: row.outgoing ? parent.width - width - 19 : (row.isCallLog ? 38 : 17)
+                radius: 4
+                color: row.outgoing ? "#000000" : "#d9d9d9"
+                TextEdit {
+                    id: messageText
+                    objectName: "messageText"
+                    x: 7 + (row.isCallLog ? 21 : 0)
+                    y: 6
+                    width: bubble.width - 15 - bubble.pad
+                    readOnly: true
+                    selectByMouse: false
+                    textFormat: TextEdit.RichText
+                    wrapMode: TextEdit.Wrap
+                    color: row.outgoing ? "white" : "black"
+                    text: "<style>a { color: " + (row.outgoing ? "white" : "black") + "; }</style>"
+                          + row.shownText(row.messageHtml)
+                    onLinkActivated: row.openLink(link)
+                }
+                Text { id: measure; visible: false; textFormat: Text.RichText; text: messageText.text }
+                MouseArea {
+                    anchors.fill: parent
+                    acceptedButtons: Qt.RightButton
+                    enabled: !row.isCallLog
+                    onClicked: messageMenu.popup()
+                    onWheel: {
+                        if (row.ListView.view)
+                            row.ListView.view.contentY -= wheel.angleDelta.y > 0 ? 15 : -15
+                    }
+                }
+            }
+            Text {
+                visible: row.outgoing && !row.isGroupChat && row.status !== "" && !row.isCallLog
+                anchors.right: bubble.left
+                anchors.rightMargin: 6
+                anchors.verticalCenter: bubble.verticalCenter
+                text: row.status
+                textFormat: Text.PlainText
+                font.pixelSize: 10
+                color: "#6b6b6b"
+            }
+        }
+
+        Text {
+            objectName: "messageTime"
+            visible: row.lastOfCluster
+            x: row.outgoing ? parent.width - width - 19 : 17
+            text: row.rowTimestamp ? row.formatTime(row.rowTimestamp) : ""
+            font.pixelSize: 10
+            color: "#6b6b6b"
+        }
+    }
+
+    Menu {
+        id: messageMenu
+        MenuItem { text: "Copy message text"; onTriggered: row.messageMenuChosen(0) }
+        MenuItem { text: "Forward message"; onTriggered: row.messageMenuChosen(1) }
+        MenuItem { text: "Message info"; onTriggered: row.messageMenuChosen(2) }
+        MenuItem { text: "Delete message"; onTriggered: row.messageMenuChosen(3) }
+    }
+    Menu {
+        id: attachmentMenu
+        property var attachment: null
+        MenuItem { text: qsTr("Open attachment"); onTriggered: row.attachmentMenuChosen(0, attachmentMenu.attachment) }
+        MenuItem { text: qsTr("Save a copy"); onTriggered: row.attachmentMenuChosen(1, attachmentMenu.attachment) }
+        MenuItem { text: qsTr("Forward attachment"); onTriggered: row.attachmentMenuChosen(2, attachmentMenu.attachment) }
+        MenuItem { text: qsTr("Message info"); onTriggered: row.attachmentMenuChosen(3, attachmentMenu.attachment) }
+        MenuItem { text: qsTr("Delete attachment"); onTriggered: row.attachmentMenuChosen(4, attachmentMenu.attachment) }
+    }
+}

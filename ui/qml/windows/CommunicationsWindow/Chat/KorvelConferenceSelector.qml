@@ -1,0 +1,50 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import "../SessionRules.js" as Rules
+
+// The meeting picker: one row per meeting account of the main window's meetings list; a click
+// posts the account's greeting and URL.
+Item {
+    id: selector
+    objectName: "conferenceSelector"
+    width: 30
+    height: 85 + 28 * customNameCount
+
+    readonly property var entries: typeof meetingsTimelineModel !== "undefined" && meetingsTimelineModel
+                                   ? meetingsTimelineModel : []
+    readonly property int customNameCount: {
+        if (typeof mainwindow === "undefined" || !mainwindow)
+            return 0
+        var n = 0
+        var names = [mainwindow.customConferencingName1, mainwindow.customConferencingName2,
+                     mainwindow.customConferencingName3]
+        for (var i = 0; i < names.length; ++i)
+            if (names[i])
+                ++n
+        return n
+    }
+
+    signal meetingChosen(string message)
+
+    Column {
+        anchors.fill: parent
+        Repeater {
+            model: selector.entries
+            delegate: ToolButton {
+                readonly property var entry: model.timeline_entry !== undefined ? model.timeline_entry : modelData.timeline_entry
+                readonly property bool takesRow: entry ? Rules.meetingTakesRow(entry.meetingType, entry.meetingUrl,
+                                                                              entry.meetingGreeting) : false
+                objectName: "meetingRow" + index
+                width: 30
+                height: takesRow ? 28 : 0
+                visible: takesRow
+                enabled: entry && (!!entry.meetingUrl || !!entry.meetingGreeting)
+                text: entry && entry.meetingType === 0 ? "C" : (entry && entry.meetingType === 2 ? "Z" : "+")
+                ToolTip.text: !entry ? "" : entry.meetingType === 0 ? qsTr("Orvane Confero")
+                                        : entry.meetingType === 2 ? qsTr("Zoom") : entry.meetingName
+                ToolTip.visible: hovered
+                onClicked: selector.meetingChosen(Rules.meetingMessage(entry.meetingGreeting, entry.meetingUrl))
+            }
+        }
+    }
+}

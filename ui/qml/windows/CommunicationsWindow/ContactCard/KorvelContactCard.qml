@@ -1,0 +1,326 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQml.Models 2.15
+import "../SessionRules.js" as Rules
+import "../../KorvelControls/"
+
+// The contact card of a session without sub-state: view, edit or add one contact. Every change
+// goes through the session's contact card data; the contact itself changes only on save.
+Item {
+    id: card
+    objectName: "contactCard"
+
+    // Card modes of the core.
+    readonly property int modeNone: 0
+    readonly property int modeView: 1
+    readonly property int modeAdd: 2
+    readonly property int modeEdit: 3
+    // Field groups.
+    readonly property int workGroup: 7
+    readonly property int personalGroup: 8
+
+    readonly property var uiData: typeof commsSessionUiData !== "undefined" ? commsSessionUiData : null
+    readonly property var cardData: uiData ? uiData.contactCardData : null
+    readonly property var contact: cardData ? cardData.contact : null
+    readonly property int mode: cardData ? cardData.mode : modeNone
+    readonly property bool editing: mode === modeEdit || mode === modeAdd
+    readonly property bool isVoicemail: contact !== null && Rules.isVoicemailContact(contact.displayName, contact.callUri)
+    readonly property bool isCloud: contact !== null && (contact.contactType === "googleContact"
+                                                         || contact.contactType === "outlookContact"
+                                                         || contact.contactType === "tesselContact")
+    readonly property bool isTemporary: contact !== null && contact.isTemporary === true
+
+    // The edit state.
+    property string displayName: ""
+    property string previousDisplayName: ""
+    property string namePrefix: ""
+    property string firstName: ""
+    property string middleName: ""
+    property string lastName: ""
+    property string nameSuffix: ""
+    property string company: ""
+    property string position: ""
+    property string notes: ""
+    property string defaultNumber: ""
+    property bool favourite: false
+    property bool expanded: false
+
+    readonly property bool canSave: expanded ? (firstName !== "" && firstName !== " ")
+                                             : (displayName !== "" && displayName !== " ")
+
+    function text(value) { return value === undefined || value === null ? "" : String(value) }
+
+    function restoreFromContact() {
+        displayName = contact ? text(contact.displayName) : ""
+        namePrefix = contact ? text(contact.namePrefix) : ""
+        firstName = contact ? text(contact.firstName) : ""
+        middleName = contact ? text(contact.middleName) : ""
+        lastName = contact ? text(contact.lastName) : ""
+        nameSuffix = contact ? text(contact.nameSuffix) : ""
+        company = contact ? text(contact.nameCompany) : ""
+        position = contact ? text(contact.namePosition) : ""
+        notes = contact ? text(contact.notes) : ""
+        defaultNumber = contact ? text(contact.defaultPhoneNumber) : ""
+        favourite = contact ? contact.favourite === true : false
+    }
+    Component.onCompleted: restoreFromContact()
+    onContactChanged: restoreFromContact()
+
+    function startEdit() {
+        cardData.mode = modeEdit
+        if (namePrefix || firstName || middleName || lastName || nameSuffix)
+            displayName = cardData.getDisplayName(namePrefix, firstName, middleName, lastName, nameSuffix)
+        displayName = displayName.trim()
+        previousDisplayName = displayName
+        cardData.resetKrwContactCardData()
+    }
+
+    function splitDisplayName() {
+        var parts = cardData.setKrwNameProperyMapFromDisplayName(displayName)
+        namePrefix = text(parts[0]); firstName = text(parts[1]); middleName = text(parts[2])
+        lastName = text(parts[3]); nameSuffix = text(parts[4])
+    }
+
+    function saveContact() {
+        if (expanded) {
+            displayName = cardData.getDisplayName(namePrefix, firstName, middleName, lastName, nameSuffix).trim()
+            expanded = false
+        }
+        var allPartsEmpty = !namePrefix && !firstName && !middleName && !lastName && !nameSuffix
+        if ((displayName !== "" && displayName !== " " && displayName !== previousDisplayName) || allPartsEmpty)
+            splitDisplayName()
+        contact.namePrefix = namePrefix
+        contact.firstName = firstName
+        contact.middleName = middleName
+        contact.lastName = lastName
+        contact.nameSuffix = nameSuffix
+        contact.nameCompany = company
+        contact.namePosition = position
+        contact.displayName = displayName
+        contact.notes = notes
+        contact.defaultPhoneNumber = defaultNumber
+        contact.favourite = favourite
+        cardData.addContact()
+        cardData.mode = modeView
+    }
+
+    function undoEdit() {
+        expanded = false
+        cardData.resetKrwContactCardData(true)
+        restoreFromContact()
+    }
+
+    function cancel() {
+        if (mode === modeEdit) {
+            undoEdit()
+            cardData.mode = modeView
+        } else if (mode === modeAdd) {
+            undoEdit()
+            cardData.closeWindow()
+        } else {
+            cardData.closeWindow()
+        }
+    }
+
+    // The favourite star: a favourite is removed after a question; a contact with several numbers
+    // becomes one with the number the user picks, with one number at once, without numbers not at all.
+    function favouriteClicked() {
+        if (!contact)
+            return
+        if (contact.favourite) {
+            KorvelSingleton.showBackendConfirmation("changeFavorite", card, card,
+                "Remove " + displayName + " from Favorites?", "", qsTr("Yes"), qsTr("No"), "", 22, 22)
+            return
+        }
+        var numbers = contact.allTelephoneNumbers ? contact.allTelephoneNumbers : []
+        if (numbers.length === 1) {
+            makeFavourite(numbers[0].callablePhoneNumber)
+        } else if (numbers.length > 1) {
+            numberMenu.numbers = numbers
+            numberMenu.popup()
+        }
+    }
+    function makeFavourite(number) {
+        contact.defaultPhoneNumber = number
+        contact.favourite = true
+        defaultNumber = number
+        favourite = true
+    }
+    function confirmCallback(tag) {
+        if (tag === "changeFavorite" && contact) {
+            contact.defaultPhoneNumber = ""
+            contact.favourite = false
+            defaultNumber = ""
+            favourite = false
+        }
+    }
+    function cancelCallback(tag) {}
+
+    Menu {
+        id: numberMenu
+        objectName: "defaultNumberMenu"
+        property var numbers: []
+        title: qsTr("Select a default number")
+        Instantiator {
+            model: numberMenu.numbers
+            delegate: MenuItem {
+                text: KorvelSingleton.formatTelephoneNumber(modelData.phoneNumber)
+                onTriggered: card.makeFavourite(modelData.callablePhoneNumber)
+            }
+            onObjectAdded: numberMenu.insertItem(index, object)
+            onObjectRemoved: numberMenu.removeItem(object)
+        }
+    }
+
+    Connections {
+        target: typeof mainwindow !== "undefined" ? mainwindow : null
+        ignoreUnknownSignals: true
+        function onIsAppActiveChanged() { if (card.cardData) card.cardData.appActiveStateChanged(mainwindow.isAppActive) }
+    }
+
+    Rectangle { anchors.fill: parent; color: "white" }
+
+    // Toolbar of the edit form.
+    Rectangle {
+        id: toolbar
+        objectName: "editToolbar"
+        visible: card.editing
+        width: parent.width
+        height: visible ? 32 : 0
+        color: "#f2f2f2"
+        ToolButton { objectName: "cancelButton"; anchors.left: parent.left; text: qsTr("Cancel"); onClicked: card.cancel() }
+        Row {
+            anchors.right: parent.right
+            ToolButton { objectName: "deleteContactButton"; text: "\u232B"
+                         visible: card.mode === card.modeEdit && !card.isCloud
+                                  && !(card.cardData && card.cardData.isAddingContactToExistingContact)
+                         ToolTip.text: qsTr("Delete contact"); ToolTip.visible: hovered
+                         onClicked: card.cardData.deleteContact() }
+            ToolButton { objectName: "saveButton"; font.bold: true; enabled: card.canSave
+                         text: card.mode === card.modeEdit ? qsTr("Update") : qsTr("Save")
+                         ToolTip.text: card.mode === card.modeEdit ? qsTr("Update contact") : qsTr("Save contact")
+                         ToolTip.visible: hovered
+                         onClicked: card.saveContact() }
+        }
+    }
+
+    // Header of the view mode.
+    Rectangle {
+        id: header
+        objectName: "cardHeader"
+        visible: card.mode === card.modeView
+        anchors.top: toolbar.bottom
+        width: parent.width
+        height: visible ? 189 : 0
+        color: "#f2f2f2"
+        Rectangle {
+            x: 10; y: 10; width: 80; height: 80; radius: 40; color: "#d9d9d9"
+            Text { anchors.centerIn: parent; font.pixelSize: 34; font.bold: true
+                   text: card.displayName !== "" ? card.displayName.charAt(0).toUpperCase() : "" }
+        }
+        Column {
+            anchors.left: parent.left
+            anchors.bottom: parent.bottom
+            anchors.margins: 10
+            Text { objectName: "cardName"; font.bold: true; font.pixelSize: 20; elide: Text.ElideMiddle
+                   width: header.width - 20; textFormat: Text.PlainText
+                   text: card.isVoicemail ? "Voicemail" : KorvelSingleton.isTelephoneNumber(card.displayName)
+                                                          ? KorvelSingleton.formatTelephoneNumber(card.displayName)
+                                                          : card.displayName }
+            Text { visible: text !== ""; text: card.company; textFormat: Text.PlainText }
+            Text { visible: text !== ""; text: card.position; textFormat: Text.PlainText }
+        }
+        Row {
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 6
+            ToolButton { objectName: "editButton"; visible: !card.isCloud; text: "\u270E"
+                         ToolTip.text: qsTr("Edit contact"); ToolTip.visible: hovered; onClicked: card.startEdit() }
+            ToolButton { objectName: "favouriteButton"; visible: !card.isTemporary
+                         text: card.favourite ? "\u2605" : "\u2606"
+                         ToolTip.text: card.favourite ? qsTr("Remove from favorites") : qsTr("Add to favorites")
+                         ToolTip.visible: hovered
+                         onClicked: card.favouriteClicked() }
+        }
+    }
+
+    // The edit panel: name, company and position.
+    Column {
+        id: editPanel
+        objectName: "editPanel"
+        visible: card.editing
+        anchors.top: toolbar.bottom
+        anchors.topMargin: 6
+        x: 10
+        width: parent.width - 20
+        height: visible ? (card.expanded ? 280 : 156) : 0
+        spacing: 4
+        TextField { objectName: "nameField"; width: parent.width; visible: !card.expanded
+                    placeholderText: qsTr("Name (required)"); text: card.displayName
+                    onTextChanged: card.displayName = text.replace("  ", " ") }
+        TextField { objectName: "firstField"; width: parent.width; visible: card.expanded
+                    placeholderText: qsTr("First (required)"); text: card.firstName
+                    onTextChanged: card.firstName = text.replace("  ", " ") }
+        TextField { width: parent.width; visible: card.expanded; placeholderText: qsTr("Last")
+                    text: card.lastName; onTextChanged: card.lastName = text.replace("  ", " ") }
+        TextField { width: parent.width; placeholderText: qsTr("Company"); text: card.company
+                    onTextChanged: card.company = text.replace("  ", " ") }
+        TextField { width: parent.width; placeholderText: qsTr("Position"); text: card.position
+                    onTextChanged: card.position = text.replace("  ", " ") }
+    }
+
+    Flickable {
+        id: fields
+        anchors.top: card.editing ? editPanel.bottom : header.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+        contentHeight: fieldColumn.height
+        Accessible.name: qsTr("Contact card")
+        Column {
+            id: fieldColumn
+            width: fields.width
+            Repeater {
+                model: [ { group: card.workGroup, title: qsTr("Work"),
+                           fields: card.cardData && card.mode !== card.modeNone ? card.cardData.workContactsFieldsModel : null },
+                         { group: card.personalGroup, title: qsTr("Personal"),
+                           fields: card.cardData && card.mode !== card.modeNone ? card.cardData.personalContactsFieldsModel : null } ]
+                delegate: Column {
+                    width: fieldColumn.width
+                    readonly property int group: modelData.group
+                    Rectangle { width: parent.width; height: 32; color: "#000000"
+                                Text { x: 10; anchors.verticalCenter: parent.verticalCenter; color: "white"
+                                       font.bold: true; text: modelData.title } }
+                    Repeater {
+                        model: modelData.fields
+                        delegate: ContactItem {
+                            width: fieldColumn.width
+                            isEditing: card.editing
+                            fieldGroup: group
+                            fieldType: model.fieldType !== undefined ? model.fieldType : 0
+                            fieldIndex: index
+                            text: model.value !== undefined ? String(model.value) : ""
+                            onItemAdded: card.cardData.addKrwContactField(group, t)
+                            onItemUpdated: card.cardData.updateKrwContactField(group, contactFieldType, index,
+                                               isTelephoneType(contactFieldType) ? KorvelSingleton.normalNumber(value) : value)
+                            onRemoveMe: card.cardData.removeKrwContactField(group, fieldIndex)
+                            onCallButtonTapped: card.cardData.krwInitiateCall(group, fieldType, fieldIndex)
+                            onVideoCallButtonTapped: card.cardData.krwInitiateVideoCall(group, fieldType, fieldIndex)
+                            onMessageButtonTapped: card.cardData.krwInitiateChat(group, fieldType, fieldIndex)
+                            onDefaultPhoneNumberChanged: {
+                                card.defaultNumber = KorvelSingleton.normalNumber(defaultPhoneNumber)
+                                card.favourite = shouldMarkAsDefault
+                                card.cardData.updateDefaultPhoneNumberForContactField(group, index, shouldMarkAsDefault)
+                            }
+                        }
+                    }
+                }
+            }
+            Rectangle { width: parent.width; height: 32; color: "#000000"
+                        Text { x: 10; anchors.verticalCenter: parent.verticalCenter; color: "white"
+                               font.bold: true; text: qsTr("Notes") } }
+            ContactItem { width: fieldColumn.width; isEditing: card.editing; fieldType: 31; text: card.notes
+                          onItemUpdated: card.notes = value }
+        }
+    }
+}

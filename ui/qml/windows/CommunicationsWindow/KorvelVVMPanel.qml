@@ -1,0 +1,103 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import "../KorvelControls/"
+
+// A voicemail opened from the history: who and when, the transcript, the player and the actions.
+Item {
+    id: panel
+    objectName: "voicemailPanel"
+    readonly property var uiData: typeof commsSessionUiData !== "undefined" ? commsSessionUiData : null
+    readonly property var session: uiData ? uiData.session : null
+    readonly property var entry: session ? session.timeline : null
+    readonly property var entryContact: entry && entry.contact ? entry.contact : null
+    readonly property bool playing: entry !== null && entry.mediaState === 1
+    readonly property bool online: session !== null && session.networkAvailable()
+    property var previousEntry: null
+
+    onEntryChanged: {
+        if (previousEntry && previousEntry !== entry && typeof previousEntry.stopMedia === "function")
+            previousEntry.stopMedia()
+        previousEntry = entry
+    }
+
+    function callBack() { if (online) rootWindow.krwInitiateCall(entryContact, entry.entryPhoneNumbers) }
+    function message() { if (online) rootWindow.krwInitiateChatWithNumbers(entryContact, entry.entryPhoneNumbers) }
+    function togglePlay() {
+        if (!online || !entry)
+            return
+        if (playing)
+            entry.pauseMedia()
+        else
+            entry.playMedia()
+    }
+    // The entry is marked for deletion only once the user said "Yes".
+    function askDelete() {
+        if (!online || !entry)
+            return
+        KorvelSingleton.showBackendConfirmation("deleteVoicemail", panel, panel, "",
+            qsTr("You are about to delete this voicemail message.\n\nDo you want to continue?"),
+            qsTr("Yes"), qsTr("No"), "", 22, 22)
+    }
+    function confirmCallback(tag) {
+        if (typeof timelineModel !== "undefined" && timelineModel) {
+            timelineModel.setTimelineEntryToBeDeleted(entry.messageId)
+            timelineModel.deleteSeletedVoicemailEntry()
+        }
+        if (typeof rootWindow !== "undefined" && rootWindow)
+            rootWindow.removeAllCommunications()
+    }
+    function cancelCallback(tag) {}
+
+    Rectangle {
+        id: header
+        width: parent.width
+        height: 64
+        color: "#0067b8"
+        Column {
+            x: 60
+            anchors.verticalCenter: parent.verticalCenter
+            Text { objectName: "voicemailName"; color: "white"; font.bold: true; font.pixelSize: 12
+                   visible: text !== ""
+                   text: panel.entryContact ? (String(panel.entryContact.firstName || "") + " "
+                                               + String(panel.entryContact.lastName || "")).trim() : "" }
+            Text { color: "white"; text: panel.entry ? KorvelSingleton.formatTelephoneNumber(panel.entry.phone) : "" }
+        }
+        Text { anchors.right: parent.right; anchors.rightMargin: 10; y: 8; color: "white"
+               text: panel.entry && panel.entry.date ? Qt.formatDate(panel.entry.date, "MMMM dd, yyyy") : "" }
+        Text { anchors.right: parent.right; anchors.rightMargin: 10; anchors.bottom: parent.bottom
+               anchors.bottomMargin: 8; color: "white"; text: panel.entry ? panel.entry.formattedDuration || "" : "" }
+    }
+    ScrollView {
+        id: transcript
+        objectName: "transcript"
+        anchors.top: header.bottom
+        anchors.margins: 10
+        width: parent.width - 20
+        x: 10
+        height: visible ? 75 : 0
+        visible: panel.entry !== null && !!panel.entry.transcriptionText
+        Text { width: transcript.width; wrapMode: Text.WrapAtWordBoundaryOrAnywhere; font.italic: true
+               textFormat: Text.PlainText
+               text: panel.entry && panel.entry.transcriptionText ? "\"" + panel.entry.transcriptionText + "\"" : "" }
+    }
+    Row {
+        anchors.top: transcript.bottom
+        anchors.topMargin: 10
+        x: 10
+        spacing: 10
+        Button { objectName: "playButton"; text: panel.playing ? "\u23F8" : "\u25B6"; onClicked: panel.togglePlay() }
+        ProgressBar { anchors.verticalCenter: parent.verticalCenter; width: 200
+                      to: panel.entry && panel.entry.mediaDuration > 0 ? panel.entry.mediaDuration : 1
+                      value: panel.entry && panel.entry.mediaPosition !== undefined ? panel.entry.mediaPosition : 0 }
+    }
+    Row {
+        anchors.bottom: footer.top
+        anchors.bottomMargin: 20
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 60
+        Button { objectName: "callBackButton"; text: "Call back"; onClicked: panel.callBack() }
+        Button { objectName: "messageButton"; text: "Message"; onClicked: panel.message() }
+        Button { objectName: "deleteButton"; text: "Delete"; onClicked: panel.askDelete() }
+    }
+    Rectangle { id: footer; anchors.bottom: parent.bottom; width: parent.width; height: 40; color: "#f2f2f2" }
+}
