@@ -5,11 +5,18 @@
 #include "outside/ulm/Communications/KrMessageHandler.h"
 #include "outside/ulm/Communications/KrVvmHandler.h"
 #include "outside/ulm/Communications/LibrarySetup.h"
+#include "outside/ulm/Controllers/ChatInterface.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/Models/Timeline.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Sessions/SessionScript.h"
 #include "outside/ulm/Models/TimelineEntryVoiceMail.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TesselProcess.h"
 #include "tests/support/TextFile.h"
+#include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/CommunicationSessionUiData.h"
+#include "ui/pc/Utils/CommunicationsWindowManager.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -181,6 +188,44 @@ TEST_F(LibraryHandlers, ChatsComeFromTheSimulatedClientAndASentChatIsStoredAndRe
     EXPECT_EQ(bob->latestMessage.toStdString(), "See you at ten");
     messages.stopLibrary();
     EXPECT_FALSE(messages.usesLibrary());
+}
+
+TEST_F(LibraryHandlers, AChatTypedInTheChatViewIsSentByTheLibraryAndItsSentStateComesBack)
+{
+    Ulm::Sessions::SessionManagerBase session(nullptr);
+    KrMessageHandler* messages = session.krMessageHandler();
+    ASSERT_NE(messages, nullptr);
+    QSignalSpy loaded(messages, &KrMessageHandler::chatsLoaded);
+    ASSERT_TRUE(messages->startLibrary(setup));
+    ASSERT_TRUE(waitFor(loaded));
+
+    // The chat view of a chat with Bob's number, as the program makes it.
+    Ulm::Controllers::CommunicationSession* chatSession =
+        Ulm::Sessions::SessionScript::startChat(&session, QStringLiteral("2125550122"), false);
+    ASSERT_NE(chatSession, nullptr);
+    ASSERT_NE(chatSession->chatObject(), nullptr);
+    QSignalSpy states(chatSession->chatObject(), &Ulm::Controllers::ChatInterface::messageStateChanged);
+    Utils::CommunicationsWindowManager windows(&session);
+    Providers::Factory factory(&session, session.contactsManager(), &windows, session.ftController());
+    {
+        Utils::CommunicationSessionUiData view(chatSession, &factory, &session, nullptr);
+        ASSERT_TRUE(view.sendMessage(QStringLiteral("Typed in the chat view")));
+        ASSERT_TRUE(waitFor(states, 2)); // sending, then sent
+        EXPECT_FALSE(states.at(0).at(0).toString().isEmpty());
+        EXPECT_EQ(states.at(0).at(1).toInt(), 1);
+        EXPECT_EQ(states.at(1).at(0).toString(), states.at(0).at(0).toString());
+        EXPECT_EQ(states.at(1).at(1).toInt(), 2);
+    }
+    // Stored by the client in Bob's conversation.
+    loaded.clear();
+    messages->reloadChats();
+    ASSERT_TRUE(waitFor(loaded));
+    const auto chats = loaded.last().at(0).value<QList<ChatSummary>>();
+    const auto bob = std::find_if(chats.begin(), chats.end(),
+                                  [](const ChatSummary& c) { return c.numbers == QStringList{"2125550122"}; });
+    ASSERT_NE(bob, chats.end());
+    EXPECT_EQ(bob->latestMessage.toStdString(), "Typed in the chat view");
+    messages->stopLibrary();
 }
 
 TEST_F(LibraryHandlers, VoicemailsComeFromTheSimulatedClientWithPlayableAudioAndDeleteOnTheServer)

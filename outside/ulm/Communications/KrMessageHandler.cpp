@@ -1,6 +1,7 @@
 #include "outside/ulm/Communications/KrMessageHandler.h"
 
 #include "outside/ulm/Communications/LibrarySetup.h"
+#include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Utils/PhoneNumberParser.h"
 
@@ -10,6 +11,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QMetaMethod>
+#include <QSet>
 #include <QTimer>
 
 #include <exception>
@@ -321,6 +323,25 @@ QString KrMessageHandler::sendChat(const QString& text, const QStringList& recip
         qCWarning(appUi).noquote() << "messaging library: send refused:" << e.what();
         return QString();
     }
+}
+
+void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QString& number)
+{
+    if (!chat || number.isEmpty())
+        return;
+    auto sent = std::make_shared<QSet<QString>>();
+    connect(chat, &Controllers::ChatInterface::messageSent, this, [this, chat, number, sent](const QString& text) {
+        const QString id = sendChat(text, {number});
+        if (id.isEmpty()) {
+            emit chat->messageStateChanged(QString(), static_cast<int>(Msg::Enums::SendMessageState::Failed));
+            return;
+        }
+        sent->insert(id);
+    });
+    connect(this, &KrMessageHandler::sendStateChanged, chat, [chat, sent](const QString& id, int state) {
+        if (sent->contains(id))
+            emit chat->messageStateChanged(id, state);
+    });
 }
 
 void KrMessageHandler::sendTyping(const QString& conversationId, bool typing)

@@ -15,6 +15,9 @@
 #include <memory>
 
 namespace Ulm {
+namespace Controllers {
+class ChatInterface;
+}
 namespace Communications {
 
 struct LibrarySetup;
@@ -65,6 +68,9 @@ public:
     // state follows through sendStateChanged.
     QString sendChat(const QString& text, const QStringList& recipients);
     void sendTyping(const QString& conversationId, bool typing);
+    // A chat of the session with one number: what it sends goes out through the library, and the
+    // sent messages' states come back to it (ChatInterface::messageStateChanged).
+    void attachChat(Controllers::ChatInterface* chat, const QString& number);
     void deleteConversation(const QString& conversationId);
     // An error notice (showFileError) for the user; one raised before the program listens waits
     // until it does.

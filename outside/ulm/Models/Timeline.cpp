@@ -105,7 +105,11 @@ void Timeline::takeChats(const QList<Communications::ChatSummary>& chats)
             entry->setMessageId(chat.id);
             entry->setConversationId(chat.id);
         }
-        entry->setSubType(chat.numbers.size() > 1 ? TimelineEntry::GroupChat : TimelineEntry::SingleChat);
+        const bool group = chat.numbers.size() > 1;
+        entry->setSubType(group ? TimelineEntry::GroupChat : TimelineEntry::SingleChat);
+        // A group conversation of the library has no subject of its own: its members name it.
+        if (group)
+            entry->setThreadTitle(chat.numbers.join(QStringLiteral(", ")));
         entry->setEntryPhoneNumbers(chat.numbers);
         entry->setRemoteAddress(chat.numbers.value(0));
         entry->setUserName(chat.numbers.value(0));

@@ -3,6 +3,7 @@
 #include "outside/ulm/Actions/Action.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Communications/KrMessageHandler.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
@@ -11,6 +12,8 @@
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 
 #include <QTimer>
+
+#include <algorithm>
 
 namespace Ulm {
 namespace Sessions {
@@ -100,6 +103,13 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
     if (!controller)
         return nullptr;
     auto* chat = new Controllers::ChatInterface(0);
+    // A chat with a number goes out through the messaging library where the session has one.
+    Communications::KrMessageHandler* messages = session->krMessageHandler();
+    const bool number = std::any_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); })
+        && std::all_of(name.begin(), name.end(),
+                       [](QChar c) { return c.isDigit() || QStringLiteral("+-(). ").contains(c); });
+    if (messages && messages->usesLibrary() && number)
+        messages->attachChat(chat, name);
     if (incoming)
         chat->receive(QStringLiteral("Hello, it is %1.").arg(name));
     CommunicationSession* s = controller->startSession(contactNamed(session, name), CommunicationSession::Chat,
