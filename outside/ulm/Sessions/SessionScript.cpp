@@ -75,6 +75,13 @@ void SessionScript::followStartedCommunications(SessionManagerBase* session)
 
 void SessionScript::start()
 {
+    constexpr int ProbeMs = 10;
+    m_Probe.setInterval(ProbeMs);
+    connect(&m_Probe, &QTimer::timeout, this, [this] {
+        m_LongestStallMs = std::max(m_LongestStallMs, m_SinceTick.restart() - ProbeMs);
+    });
+    m_SinceTick.start();
+    m_Probe.start();
     QTimer::singleShot(m_Delay, this, &SessionScript::runStep);
 }
 
@@ -140,6 +147,9 @@ void SessionScript::end(SessionManagerBase* manager, CommunicationSession* sessi
 void SessionScript::runStep()
 {
     if (!m_Session || m_Steps.isEmpty()) {
+        m_Probe.stop();
+        qCInfo(appUi).noquote() << QStringLiteral("core: session script done, longest GUI-thread stall %1 ms")
+                                       .arg(m_LongestStallMs);
         deleteLater();
         return;
     }
@@ -162,6 +172,8 @@ void SessionScript::runStep()
         m_Last->getCall()->setState(kCallStateHeld);
     else if (verb == QLatin1String("end"))
         end(m_Session, m_Last);
+    else if (verb == QLatin1String("send") && m_Last && m_Last->chatObject())
+        m_Last->chatObject()->sendMessage(name);
     else if (verb != QLatin1String("wait"))
         qCWarning(appUi).noquote() << QStringLiteral("core: unknown session step ") + step;
     QTimer::singleShot(m_Delay, this, &SessionScript::runStep);

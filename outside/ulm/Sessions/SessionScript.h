@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QString>
 
 namespace Ulm {
@@ -17,7 +19,9 @@ class SessionManagerBase;
 //   incomingCall:<name>   outgoingCall:<name>   outgoingVideoCall:<name>
 //   incomingChat:<name>   outgoingChat:<name>
 //   answer  (the newest session's call is connected)   hold   end (the newest session ends)
-//   wait    (one step of nothing)
+//   wait    (one step of nothing)   send:<text> (the newest session's chat sends the text)
+// While it plays, the script watches the event loop: after the last step it logs the longest time
+// the loop was kept from running ("core: session script done, longest GUI-thread stall <n> ms").
 // A session's contact is the session's contact of that name, made when missing.
 class SessionScript : public QObject {
     Q_OBJECT
@@ -45,6 +49,10 @@ private:
     QStringList m_Steps;
     int m_Delay;
     QPointer<Controllers::CommunicationSession> m_Last;
+    // The stall watch: a short timer whose lateness is the time the loop was busy elsewhere.
+    QTimer m_Probe;
+    QElapsedTimer m_SinceTick;
+    qint64 m_LongestStallMs = 0;
 };
 
 } // namespace Sessions
