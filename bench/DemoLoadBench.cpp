@@ -60,9 +60,13 @@ int main(int argc, char** argv)
             ",send:Load message " + std::to_string(i) + ",end,";
     steps.pop_back();
     const fs::path scenario = home / "scenario.ini";
-    // A wait first: the libraries connect and load while the main window comes up.
-    std::ofstream(scenario) << "[scenario]\ndemo=true\nstepDelayMs=" << delay << "\nsessions=\"wait,wait,wait,"
-                            << steps << "\"\n";
+    // Waits first (about two seconds, unmeasured): the main window comes up and the libraries
+    // connect; their timed traffic arrives during the rounds.
+    std::string waits;
+    for (int i = 0; i < 2000 / delay; ++i)
+        waits += "wait,";
+    std::ofstream(scenario) << "[scenario]\ndemo=true\nstepDelayMs=" << delay << "\nsessions=\"" << waits << steps
+                            << "\"\n";
     const std::string program = (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin/Tessel").string();
 
     int pipeFds[2];

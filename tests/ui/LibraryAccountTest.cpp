@@ -2,7 +2,10 @@
 // dovecot seeded with voicemails. They appear after the first synchronisation with playable audio
 // (kept encrypted in the store), a voicemail deleted in the program is gone from the server, and
 // the program itself lists them when the file is in its config folder.
+#include "outside/ulm/Communications/KrMessageHandler.h"
 #include "outside/ulm/Communications/KrVvmHandler.h"
+#include "outside/ulm/Communications/LibraryClients.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Communications/LibrarySetup.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/TempDir.h"
@@ -126,6 +129,56 @@ TEST(LibraryAccountMode, VoicemailsOfTheServerAppearPlayAndDeleteOnTheServer)
     // The password never reaches the log.
     EXPECT_EQ(program.output().find(server.password()), std::string::npos);
     EXPECT_EQ(program.terminate(), std::optional<int>(0)) << program.output();
+}
+
+// A server that is down, and an accounts file that cannot be used: the session opens, an error
+// notice says what failed (also when the program listens only later), and nothing is deleted.
+TEST(LibraryAccountMode, FailuresToStartAreToldInANoticeAndTheSessionOpens)
+{
+    TestSupport::TempDir home("tessel-account-failures");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((home / "config").string()));
+    const fs::path file = home / "config" / "Tessel" / "accounts.ini";
+    fs::create_directories(file.parent_path());
+    const fs::path ca = home / "ca.pem";
+    TestSupport::writeTextFile(ca, "not a certificate\n");
+    struct Case {
+        const char* name;
+        std::string text;
+        fs::perms perms;
+        const char* notice;
+    } cases[] = {
+        {"server down",
+         "[account]\ncaFile=" + ca.string() + "\nstoreKey=k\n[voicemail]\nhost=127.0.0.1\nport=1\nuser=u\npassword=p\n",
+         fs::perms::owner_read | fs::perms::owner_write, "Voicemail"},
+        {"file readable by others", "[account]\ncaFile=/x\nstoreKey=k\n[voicemail]\nhost=h\nuser=u\npassword=p\n",
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read, "readable by its owner only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        TestSupport::writeTextFile(file, c.text);
+        fs::permissions(file, c.perms);
+        Ulm::Sessions::SessionManagerBase session(nullptr);
+        Ulm::Communications::LibraryClients::start(session, false);
+        // The program connects to the notices after the session opened.
+        QSignalSpy notices(session.krMessageHandler(), &Ulm::Communications::KrMessageHandler::showFileError);
+        const QDeadlineTimer deadline(60000);
+        bool told = false;
+        while (!told && !deadline.hasExpired()) {
+            notices.wait(200);
+            for (const QList<QVariant>& notice : notices)
+                told = told || notice.at(1).toString().contains(QLatin1String(c.notice));
+        }
+        EXPECT_TRUE(told) << (notices.isEmpty() ? std::string("no notice")
+                                                : notices.last().at(1).toString().toStdString());
+        EXPECT_TRUE(fs::exists(file));
+        session.krVvmHandler(false)->stopLibrary();
+    }
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 } // namespace

@@ -80,8 +80,6 @@ void SessionScript::start()
     connect(&m_Probe, &QTimer::timeout, this, [this] {
         m_LongestStallMs = std::max(m_LongestStallMs, m_SinceTick.restart() - ProbeMs);
     });
-    m_SinceTick.start();
-    m_Probe.start();
     QTimer::singleShot(m_Delay, this, &SessionScript::runStep);
 }
 
@@ -154,6 +152,11 @@ void SessionScript::runStep()
         return;
     }
     const QString step = m_Steps.takeFirst().trimmed();
+    // The leading waits let the program settle: the watch starts with the first real step.
+    if (!m_Probe.isActive() && step != QLatin1String("wait")) {
+        m_SinceTick.start();
+        m_Probe.start();
+    }
     const QString verb = step.section(QLatin1Char(':'), 0, 0);
     const QString name = step.section(QLatin1Char(':'), 1);
     if (verb == QLatin1String("incomingCall"))

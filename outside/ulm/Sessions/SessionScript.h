@@ -20,8 +20,9 @@ class SessionManagerBase;
 //   incomingChat:<name>   outgoingChat:<name>
 //   answer  (the newest session's call is connected)   hold   end (the newest session ends)
 //   wait    (one step of nothing)   send:<text> (the newest session's chat sends the text)
-// While it plays, the script watches the event loop: after the last step it logs the longest time
-// the loop was kept from running ("core: session script done, longest GUI-thread stall <n> ms").
+// From its first step that is not a wait, the script watches the event loop: after the last step it
+// logs the longest time the loop was kept from running
+// ("core: session script done, longest GUI-thread stall <n> ms").
 // A session's contact is the session's contact of that name, made when missing.
 class SessionScript : public QObject {
     Q_OBJECT
