@@ -265,6 +265,15 @@ TEST_F(LibraryHandlers, VoicemailsComeFromTheSimulatedClientWithPlayableAudioAnd
     const auto left = loaded.last().at(0).value<QList<VoicemailSummary>>();
     EXPECT_EQ(left.size(), list.size() - 1);
     EXPECT_TRUE(std::none_of(left.begin(), left.end(), [&](const VoicemailSummary& v) { return v.id == victim; }));
+
+    // A new custom greeting uploaded from an audio file becomes the active one.
+    QSignalSpy greetingDone(&voicemails, &KrVvmHandler::greetingAnswered);
+    QSignalSpy activated(&voicemails, &KrVvmHandler::greetingActivated);
+    voicemails.uploadGreeting(3, QStringLiteral(TESSEL_SOURCE_DIR "/voicemail/test/sample/media/greeting-custom.amr"), 5);
+    ASSERT_TRUE(waitFor(greetingDone));
+    EXPECT_TRUE(greetingDone.first().at(0).toBool());
+    ASSERT_TRUE(waitFor(activated));
+    EXPECT_EQ(activated.last().at(0).toInt(), 3);
     voicemails.stopLibrary();
 }
 

@@ -84,7 +84,19 @@ struct KrVvmHandler::Library : Vvm::Events::IVoicemailManagement,
                 handler->reloadSoon();
         });
     }
-    void handleVoicemailGreetingEvent(const void*, Vvm::Events::VoicemailManagementGreetingEventArgs&) override {}
+    void handleVoicemailGreetingEvent(const void*, Vvm::Events::VoicemailManagementGreetingEventArgs& args) override
+    {
+        const int type = static_cast<int>(args.getGreeting().getType());
+        const bool active = args.getGreeting().getActiveFlag();
+        const bool deleted = args.getType() == Vvm::Enums::VoicemailMessageManagementType::Delete;
+        KrVvmHandler* handler = owner;
+        post([handler, type, active, deleted] {
+            if (deleted)
+                emit handler->greetingDeleted(type);
+            else if (active)
+                emit handler->greetingActivated(type);
+        });
+    }
     void handleVoicemailAttachmentEvent(const void*, Vvm::Events::VoicemailManagementAttachmentEventArgs&) override
     {
         // A voicemail's audio arrived after its record.

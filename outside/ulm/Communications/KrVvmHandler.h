@@ -65,6 +65,10 @@ signals:
     void voicemailRemoved(const QString& id);
     void voicemailDeleteAnswered(const QString& id, bool deleted);
     void greetingAnswered(bool done);
+    // The server's greetings changed: one of the kind (the library's greeting type) is now the
+    // active one, or the kind's greeting is gone.
+    void greetingActivated(int greetingType);
+    void greetingDeleted(int greetingType);
     // The library could not do what was asked (start, provisioning, a synchronisation).
     void libraryFailed(const QString& text);
 

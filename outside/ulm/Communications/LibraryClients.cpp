@@ -8,6 +8,9 @@
 #include "outside/ulm/Setting/Settings.h"
 
 #include <QFileInfo>
+#include <QPointer>
+
+#include <memory>
 
 namespace Ulm {
 namespace Communications {
@@ -32,6 +35,20 @@ void LibraryClients::start(Sessions::SessionManagerBase& session, bool demo)
     if (messages)
         QObject::connect(messages, &KrMessageHandler::libraryFailed, messages,
                          [notice](const QString& text) { notice(text); });
+    if (voicemails) {
+        // The server's greeting changes, as the session reports them to the program.
+        Sessions::SessionManagerBase* owner = &session;
+        auto current = std::make_shared<QPointer<GreetingsData>>();
+        QObject::connect(voicemails, &KrVvmHandler::greetingActivated, owner, [owner, current](int type) {
+            if (*current)
+                (*current)->deleteLater();
+            *current = new GreetingsData(type, owner);
+            emit owner->activeVoicemailGreetingChanged(*current);
+        });
+        QObject::connect(voicemails, &KrVvmHandler::greetingDeleted, owner, [owner](int type) {
+            emit owner->vvmGreetingDeleted(static_cast<KorvelVisualVoicemail::Enums::GreetingType>(type));
+        });
+    }
 
     LibrarySetup setup;
     QString error;
