@@ -91,8 +91,9 @@ TEST(LibraryAccountMode, VoicemailsOfTheServerAppearPlayAndDeleteOnTheServer)
         for (const VoicemailSummary& voicemail : list) {
             SCOPED_TRACE(voicemail.id.toStdString());
             // Decrypted from the store and made into WAV: seconds of 8 kHz 16-bit audio.
-            EXPECT_TRUE(voicemail.wav.startsWith("RIFF"));
-            EXPECT_GE(voicemail.wav.size() - 44, 2 * 16000);
+            const QByteArray wav = voicemails.voicemailAudio(voicemail.attachmentId);
+            EXPECT_TRUE(wav.startsWith("RIFF"));
+            EXPECT_GE(wav.size() - 44, 2 * 16000);
         }
         // The store keeps the audio encrypted: no file in the attachment folder is plain AMR.
         int files = 0;

@@ -230,7 +230,8 @@ TEST_F(LibraryHandlers, AChatTypedInTheChatViewIsSentByTheLibraryAndItsSentState
 
 TEST_F(LibraryHandlers, VoicemailsComeFromTheSimulatedClientWithPlayableAudioAndDeleteOnTheServer)
 {
-    KrVvmHandler voicemails;
+    Ulm::Sessions::SessionManagerBase session(nullptr);
+    KrVvmHandler& voicemails = *session.krVvmHandler(true);
     QSignalSpy loaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
     QSignalSpy answered(&voicemails, &KrVvmHandler::voicemailDeleteAnswered);
     ASSERT_TRUE(voicemails.startLibrary(setup));
@@ -241,19 +242,31 @@ TEST_F(LibraryHandlers, VoicemailsComeFromTheSimulatedClientWithPlayableAudioAnd
         SCOPED_TRACE(voicemail.id.toStdString());
         ids.insert(voicemail.id.toStdString());
         // AMR-NB audio made into WAV: 16-bit mono at 8000 Hz, a few seconds long.
-        ASSERT_GT(voicemail.wav.size(), 44);
-        EXPECT_TRUE(voicemail.wav.startsWith("RIFF"));
-        EXPECT_GE(voicemail.wav.size() - 44, 2 * 16000);
+        const QByteArray wav = voicemails.voicemailAudio(voicemail.attachmentId);
+        ASSERT_GT(wav.size(), 44);
+        EXPECT_TRUE(wav.startsWith("RIFF"));
+        EXPECT_GE(wav.size() - 44, 2 * 16000);
         EXPECT_FALSE(voicemail.number.isEmpty());
     }
     EXPECT_EQ(ids, sampleVoicemails());
     for (int i = 1; i < list.size(); ++i)
         EXPECT_GT(list.at(i - 1).time, list.at(i).time);
 
-    // The history: a voicemail the program deletes is gone from the client's mailbox.
-    Ulm::Models::Timeline timeline(nullptr, nullptr, 1);
-    timeline.takeVoicemails(list);
+    // The session's history lists them; playing one fetches its audio into a private WAV file.
+    Ulm::Models::Timeline timeline(&session, nullptr, 1);
+    loaded.clear();
+    ASSERT_TRUE(waitFor(loaded));
     ASSERT_EQ(timeline.rowCount(), list.size());
+    auto* played = qobject_cast<Ulm::Models::TimelineEntryVoiceMail*>(timeline.findEntry(list.at(1).id));
+    ASSERT_NE(played, nullptr);
+    played->downloadMedia();
+    const std::string file = played->mediaSource().toStdString();
+    ASSERT_TRUE(fs::exists(file)) << file;
+    EXPECT_EQ(TestSupport::readTextFile(file).substr(0, 4), "RIFF");
+    EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    fs::remove(file);
+
+    // A voicemail the program deletes is gone from the client's mailbox.
     const QString victim = list.first().id;
     voicemails.deleteVoicemail(victim);
     ASSERT_TRUE(waitFor(answered));
@@ -281,8 +294,8 @@ TEST(LibraryTimeline, LibraryListsAreMergedInPlaceAndUnknownRemovalsSkipped)
 {
     Ulm::Models::Timeline timeline(nullptr, nullptr, 1);
     const QDateTime now = QDateTime::currentDateTime();
-    VoicemailSummary older{"VM_old", "2125550111", now.addSecs(-600), 5, true, {}, {}, {}};
-    VoicemailSummary newer{"VM_new", "2125550122", now.addSecs(-60), 7, true, {}, {}, {}};
+    VoicemailSummary older{"VM_old", "2125550111", now.addSecs(-600), 5, true, {}, {}};
+    VoicemailSummary newer{"VM_new", "2125550122", now.addSecs(-60), 7, true, {}, {}};
     timeline.takeVoicemails({older});
     Ulm::Models::TimelineEntry* kept = timeline.findEntry("VM_old");
     ASSERT_NE(kept, nullptr);

@@ -293,23 +293,26 @@ void KrVvmHandler::reloadVoicemails()
                                               Vvm::Enums::OrderByType::Descending)
                 .get();
         QList<VoicemailSummary> summaries;
-        for (const Vvm::Data::KrVoicemail& voicemail : voicemails) {
-            VoicemailSummary summary = summaryOf(voicemail);
-            if (!summary.attachmentId.isEmpty()) {
-                try {
-                    const auto bytes = client->getAttachmentContentAsync(voicemail.getAttachmentId()).get();
-                    const QByteArray audio(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
-                    summary.wav = AmrAudio::isAmr(audio) ? AmrAudio::toWav(audio) : audio;
-                } catch (const std::exception& e) {
-                    // The record shows; its audio is missing until a later synchronisation.
-                    qCWarning(appUi).noquote() << "voicemail library: no audio for" << summary.id << e.what();
-                }
-            }
-            summaries << summary;
-        }
+        for (const Vvm::Data::KrVoicemail& voicemail : voicemails)
+            summaries << summaryOf(voicemail);
         QMetaObject::invokeMethod(
             this, [this, summaries] { emit voicemailsLoaded(summaries); }, Qt::QueuedConnection);
     });
+}
+
+QByteArray KrVvmHandler::voicemailAudio(const QString& attachmentId)
+{
+    if (!usesLibrary() || attachmentId.isEmpty())
+        return QByteArray();
+    try {
+        const auto bytes = m_Library->client->getAttachmentContentAsync(text(attachmentId)).get();
+        const QByteArray audio(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+        return AmrAudio::isAmr(audio) ? AmrAudio::toWav(audio) : audio;
+    } catch (const std::exception& e) {
+        // The voicemail stays listed; its audio may come with a later synchronisation.
+        qCWarning(appUi).noquote() << "voicemail library: no audio for" << attachmentId << e.what();
+        return QByteArray();
+    }
 }
 
 void KrVvmHandler::deleteVoicemail(const QString& id)

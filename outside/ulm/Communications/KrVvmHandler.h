@@ -7,6 +7,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <functional>
 #include <memory>
 
 namespace Ulm {
@@ -49,8 +50,11 @@ public:
     // Unregisters and hands the client back to the factory (waits for the handler's own work).
     void stopLibrary();
     bool usesLibrary() const;
-    // Asks the client for all voicemails, newest first, with their audio (voicemailsLoaded).
+    // Asks the client for all voicemails, newest first (voicemailsLoaded).
     void reloadVoicemails();
+    // A voicemail's audio as WAV (AMR-NB made into WAV), read from the client's store when the
+    // user plays it; empty when the client has none.
+    QByteArray voicemailAudio(const QString& attachmentId);
     // Deletes on the server; voicemailDeleteAnswered reports the outcome.
     void deleteVoicemail(const QString& id);
     void markVoicemailSeen(const QString& id);

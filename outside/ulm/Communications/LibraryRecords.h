@@ -19,8 +19,8 @@ struct ChatSummary {
     QStringList unreadMessageIds;
 };
 
-// What the history shows of one voicemail of the voicemail library. The audio is a playable WAV
-// (empty until the library handed it over).
+// What the history shows of one voicemail of the voicemail library; its audio is fetched through
+// the handler when the user plays it.
 struct VoicemailSummary {
     QString id;
     QString number;
@@ -29,7 +29,6 @@ struct VoicemailSummary {
     bool unseen = true;
     QString transcript;
     QString attachmentId;
-    QByteArray wav;
 };
 
 } // namespace Communications

@@ -154,7 +154,11 @@ void Timeline::takeVoicemails(const QList<Communications::VoicemailSummary>& voi
         entry->setUserName(voicemail.number);
         entry->setTimestamp(voicemail.time);
         entry->setDuration(voicemail.seconds);
-        entry->setMediaContent(voicemail.wav, TimelineDemo::voicemailFolder());
+        QPointer<Communications::KrVvmHandler> handler = m_Session ? m_Session->krVvmHandler(false) : nullptr;
+        const QString attachment = voicemail.attachmentId;
+        entry->setMediaFetcher(
+            [handler, attachment] { return handler ? handler->voicemailAudio(attachment) : QByteArray(); },
+            TimelineDemo::voicemailFolder());
         entry->setContact(contactOf(voicemail.number));
         {
             const QSignalBlocker quiet(entry); // the server's own state, not the user's doing
