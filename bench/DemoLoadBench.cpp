@@ -5,6 +5,8 @@
 // 1.1), and the longest time the GUI thread was kept from its event loop (goal: at most 100 ms).
 //
 //     DemoLoadBench [rounds (100)] [step delay ms (40)]
+#include "bench/ProgramHome.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -76,13 +78,7 @@ int main(int argc, char** argv)
     if (pid == 0) {
         ::dup2(pipeFds[1], 1);
         ::dup2(pipeFds[1], 2);
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("QT_QUICK_BACKEND", "software", 1);
+        useProgramHome(home);
         ::setenv("ULM_SIMULATOR_SCENARIO", scenario.c_str(), 1);
         ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);

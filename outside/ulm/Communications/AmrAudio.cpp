@@ -56,7 +56,11 @@ QByteArray AmrAudio::toWav(const QByteArray& amr)
         at += 1 + sizes[(bytes[at] >> 3) & 0x0F];
     }
     Decoder_Interface_exit(decoder);
+    return wavOfPcm(pcm);
+}
 
+QByteArray AmrAudio::wavOfPcm(const QByteArray& pcm)
+{
     QByteArray wav;
     wav.reserve(44 + pcm.size());
     wav.append("RIFF");

@@ -13,6 +13,8 @@ public:
     // MaxSeconds.
     static QByteArray toWav(const QByteArray& amr);
     static bool isAmr(const QByteArray& bytes) { return bytes.startsWith("#!AMR\n"); }
+    // 16-bit little-endian mono samples at 8000 Hz as a WAV file.
+    static QByteArray wavOfPcm(const QByteArray& pcm);
     static constexpr int MaxSeconds = 15 * 60;
 };
 
