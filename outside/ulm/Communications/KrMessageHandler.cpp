@@ -153,7 +153,6 @@ KrMessageHandler::KrMessageHandler(QObject* parent) : QObject(parent)
     qRegisterMetaType<Ulm::Data::MessageWithContext::Data>("Ulm::Data::MessageWithContext::Data");
     qRegisterMetaType<ChatSummary>();
     qRegisterMetaType<QList<ChatSummary>>();
-    m_Pool.setMaxThreadCount(2);
 }
 
 KrMessageHandler::~KrMessageHandler()
@@ -168,15 +167,7 @@ bool KrMessageHandler::usesLibrary() const
 
 void KrMessageHandler::run(std::function<void()> work)
 {
-    m_Pool.start([work] {
-        try {
-            work();
-        } catch (const std::exception& e) {
-            qCWarning(appUi).noquote() << "messaging library:" << e.what();
-        } catch (...) {
-            qCWarning(appUi).noquote() << "messaging library: unknown failure";
-        }
-    });
+    m_Tasks.run(std::move(work));
 }
 
 bool KrMessageHandler::startLibrary(const LibrarySetup& setup)
@@ -225,7 +216,7 @@ void KrMessageHandler::stopLibrary()
 {
     if (!m_Library)
         return;
-    m_Pool.waitForDone();
+    m_Tasks.waitForDone();
     if (Msg::IKrMessagingClient* client = m_Library->client) {
         client->unregisterProvisioningEvents(m_Library.get());
         client->unregisterMessageManagementEvents(m_Library.get());
@@ -244,13 +235,7 @@ void KrMessageHandler::stopLibrary()
 void KrMessageHandler::reloadSoon()
 {
     // A burst of events (a synchronisation's) reloads once.
-    if (m_ReloadPending)
-        return;
-    m_ReloadPending = true;
-    QTimer::singleShot(100, this, [this] {
-        m_ReloadPending = false;
-        reloadChats();
-    });
+    m_Tasks.coalesce(this, [this] { reloadChats(); });
 }
 
 void KrMessageHandler::reloadChats()

@@ -2,6 +2,7 @@
 
 #include "messaging/api/Data/KrAttachment.h"
 #include "outside/ulm/Communications/LibraryRecords.h"
+#include "outside/ulm/Communications/LibraryTasks.h"
 #include "outside/ulm/Data/MessageWithContext.h"
 
 #include <QByteArray>
@@ -9,7 +10,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -106,10 +106,9 @@ private:
     QStringList m_MarkedRead;
     QString m_OwnNumber;
     QList<QPair<QString, QString>> m_Notices;
-    bool m_ReloadPending = false;
     std::unique_ptr<Library> m_Library;
     // The handler's own waits on the client's futures; drained before the client goes.
-    QThreadPool m_Pool;
+    LibraryTasks m_Tasks{"messaging library:"};
 };
 
 } // namespace Communications

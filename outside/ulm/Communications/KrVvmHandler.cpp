@@ -142,7 +142,6 @@ KrVvmHandler::KrVvmHandler(QObject* parent) : QObject(parent)
 {
     qRegisterMetaType<VoicemailSummary>();
     qRegisterMetaType<QList<VoicemailSummary>>();
-    m_Pool.setMaxThreadCount(2);
 }
 
 KrVvmHandler::~KrVvmHandler()
@@ -157,15 +156,7 @@ bool KrVvmHandler::usesLibrary() const
 
 void KrVvmHandler::run(std::function<void()> work)
 {
-    m_Pool.start([work] {
-        try {
-            work();
-        } catch (const std::exception& e) {
-            qCWarning(appUi).noquote() << "voicemail library:" << e.what();
-        } catch (...) {
-            qCWarning(appUi).noquote() << "voicemail library: unknown failure";
-        }
-    });
+    m_Tasks.run(std::move(work));
 }
 
 bool KrVvmHandler::startLibrary(const LibrarySetup& setup)
@@ -233,7 +224,7 @@ void KrVvmHandler::stopLibrary()
 {
     if (!m_Library)
         return;
-    m_Pool.waitForDone();
+    m_Tasks.waitForDone();
     if (Vvm::IKrVisualVoicemailClient* client = m_Library->client) {
         client->unregisterProvisioningEvents(m_Library.get());
         client->unregisterVoicemailManagementEvents(m_Library.get());
@@ -271,13 +262,7 @@ void KrVvmHandler::synchronizeGreetingsItems()
 void KrVvmHandler::reloadSoon()
 {
     // A burst of events (a synchronisation's) reloads once.
-    if (m_ReloadPending)
-        return;
-    m_ReloadPending = true;
-    QTimer::singleShot(100, this, [this] {
-        m_ReloadPending = false;
-        reloadVoicemails();
-    });
+    m_Tasks.coalesce(this, [this] { reloadVoicemails(); });
 }
 
 void KrVvmHandler::reloadVoicemails()

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "outside/ulm/Communications/LibraryRecords.h"
+#include "outside/ulm/Communications/LibraryTasks.h"
 
 #include <QFileInfo>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -84,10 +84,9 @@ private:
 
     int m_VoicemailSyncs = 0;
     int m_GreetingSyncs = 0;
-    bool m_ReloadPending = false;
     std::unique_ptr<Library> m_Library;
     // The handler's own waits on the client's futures; drained before the client goes.
-    QThreadPool m_Pool;
+    LibraryTasks m_Tasks{"voicemail library:"};
 };
 
 } // namespace Communications
