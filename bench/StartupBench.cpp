@@ -3,6 +3,8 @@
 // the stand-in engine) and qmlscene showing one rectangle start in turn, each in a process of its
 // own with the same platform (offscreen, software scene graph), so the ratio compares like with
 // like on a machine whose load changes between runs.
+#include "bench/ProgramHome.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -64,13 +66,7 @@ Start measure(const std::vector<std::string>& command, const fs::path& home)
     if (pid == 0) {
         ::dup2(pipeFds[1], 1);
         ::dup2(pipeFds[1], 2);
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("QT_QUICK_BACKEND", "software", 1);
+        useProgramHome(home);
         std::vector<char*> argv;
         for (const std::string& part : command)
             argv.push_back(const_cast<char*>(part.c_str()));

@@ -1,5 +1,7 @@
 #include "outside/ulm/Simulator.h"
 
+#include "outside/ulm/Communications/LibraryClients.h"
+
 #include "outside/ulm/Simulator/SimulatorDemo.h"
 
 #include <QSettings>
@@ -85,6 +87,7 @@ Scenario Simulator::readScenario(const QString& iniPath)
 void Simulator::sessionOpening(Sessions::SessionManagerBase& session)
 {
     const Scenario& s = scenario();
+    Communications::LibraryClients::start(session, s.demo);
     if (!s.demo)
         return;
     SimulatorDemo::fill(session);

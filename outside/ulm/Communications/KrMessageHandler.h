@@ -1,6 +1,8 @@
 #pragma once
 
 #include "messaging/api/Data/KrAttachment.h"
+#include "outside/ulm/Communications/LibraryRecords.h"
+#include "outside/ulm/Communications/LibraryTasks.h"
 #include "outside/ulm/Data/MessageWithContext.h"
 
 #include <QByteArray>
@@ -9,18 +11,31 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 namespace Ulm {
+namespace Controllers {
+class ChatInterface;
+}
 namespace Communications {
+
+struct LibrarySetup;
 
 // The session's chat messages as the views see them: conversations change and load, attachments
 // fail, and the badge of the user's own messages resets. Attachments are the messaging library's
-// records; a test or the demo adds them with their plain content.
+// records; without a library behind the handler a test or the demo adds them with their plain
+// content. With one (startLibrary) the handler is a thin adapter over the messaging library's
+// client: its events become conversation summaries for the history and conversation updates for
+// the chats, and the program's actions go to the client.
 class KrMessageHandler : public QObject {
     Q_OBJECT
     // Whether the messaging client is connected; the chat input sends only while it is.
     Q_PROPERTY(bool messagingClientConnected READ messagingClientConnected NOTIFY messagingClientConnectedChanged)
 
 public:
+    explicit KrMessageHandler(QObject* parent = nullptr);
+    ~KrMessageHandler() override;
     bool messagingClientConnected() const { return m_MessagingClientConnected; }
     void setMessagingClientConnected(bool connected)
     {
@@ -28,10 +43,6 @@ public:
             return;
         m_MessagingClientConnected = connected;
         emit messagingClientConnectedChanged();
-    }
-    explicit KrMessageHandler(QObject* parent = nullptr) : QObject(parent)
-    {
-        qRegisterMetaType<Ulm::Data::MessageWithContext::Data>("Ulm::Data::MessageWithContext::Data");
     }
 
     // The record of an attachment id; an empty record for an unknown id.
@@ -57,6 +68,29 @@ public:
     void addAttachment(const KorvelMessaging::Data::KrAttachment& attachment, const QByteArray& content);
     QStringList calls() const { return m_Calls; }
 
+    // ---- The messaging library ----
+    // Makes the client through the library's factory (simulated or real, by the setup),
+    // registers the listeners, provisions and connects it; the conversations follow through
+    // chatsLoaded. False when the client cannot be made (libraryFailed says why).
+    bool startLibrary(const LibrarySetup& setup);
+    // Unregisters and hands the client back to the factory (waits for the handler's own work).
+    void stopLibrary();
+    bool usesLibrary() const;
+    QString ownNumber() const { return m_OwnNumber; }
+    // Asks the client for every conversation, newest first (chatsLoaded).
+    void reloadChats();
+    // Sends a text to the numbers; the message's id, or empty when the client refused it. Its
+    // state follows through sendStateChanged.
+    QString sendChat(const QString& text, const QStringList& recipients);
+    void sendTyping(const QString& conversationId, bool typing);
+    // A chat of the session with one number: what it sends goes out through the library, and the
+    // sent messages' states come back to it (ChatInterface::messageStateChanged).
+    void attachChat(Controllers::ChatInterface* chat, const QString& number);
+    void deleteConversation(const QString& conversationId);
+    // An error notice (showFileError) for the user; one raised before the program listens waits
+    // until it does.
+    void queueNotice(const QString& title, const QString& text);
+
 signals:
     void messagingClientConnectedChanged();
     void krConversationUpdated(const Ulm::Data::MessageWithContext::Data& data);
@@ -64,9 +98,22 @@ signals:
     void showFileError(QString title, QString text);
     void showAppUpgradePopup(QString title, QString text);
     void resetSelfBadgeCount(QString conversationId);
+    void chatsLoaded(const QList<Ulm::Communications::ChatSummary>& chats);
+    void chatRemoved(const QString& conversationId);
+    // A sent message's state: 1 sending, 2 sent, 3 failed (the library's send states).
+    void sendStateChanged(const QString& messageId, int state);
+    void libraryFailed(const QString& text);
+
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
 
 private:
     bool m_MessagingClientConnected = true;
+    struct Library;
+    friend struct Library;
+    void run(std::function<void()> work);
+    void reloadSoon();
+
     struct Stored {
         KorvelMessaging::Data::KrAttachment record;
         QByteArray content;
@@ -74,6 +121,11 @@ private:
     QHash<QString, Stored> m_Attachments;
     QStringList m_Calls;
     QStringList m_MarkedRead;
+    QString m_OwnNumber;
+    QList<QPair<QString, QString>> m_Notices;
+    std::unique_ptr<Library> m_Library;
+    // The handler's own waits on the client's futures; drained before the client goes.
+    LibraryTasks m_Tasks{"messaging library:"};
 };
 
 } // namespace Communications

@@ -1,19 +1,30 @@
 #pragma once
 
+#include "outside/ulm/Communications/LibraryRecords.h"
+#include "outside/ulm/Communications/LibraryTasks.h"
+
 #include <QFileInfo>
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 namespace Ulm {
 namespace Communications {
 
-// The session's visual-voicemail service as the views see it. The stand-in counts the requests
-// to synchronise the voicemails and the greetings with the server.
+struct LibrarySetup;
+
+// The session's visual-voicemail service as the views see it. Without a library behind it the
+// stand-in counts the requests to synchronise the voicemails and the greetings; with one
+// (startLibrary) it is a thin adapter over the voicemail library's client: the client's events
+// become voicemail summaries for the history, and the program's actions go to the client.
 class KrVvmHandler : public QObject {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    explicit KrVvmHandler(QObject* parent = nullptr);
+    ~KrVvmHandler() override;
 
     // A playable file for a voicemail's audio: a WAV file as it is, else the WAV beside an AMR
     // file of the same name; empty when there is none.
@@ -26,29 +37,60 @@ public:
         return QFileInfo::exists(wav) ? wav : QString();
     }
 
-    void synchronizeVoicemailItems()
-    {
-        ++m_VoicemailSyncs;
-        emit synchronizeRequested(QStringLiteral("voicemails"));
-    }
-    void synchronizeGreetingsItems()
-    {
-        ++m_GreetingSyncs;
-        emit synchronizeRequested(QStringLiteral("greetings"));
-    }
+    void synchronizeVoicemailItems();
+    void synchronizeGreetingsItems();
     // Drops the voicemails and greetings kept on this computer (counted).
     void resetVVMData() { ++m_Resets; }
     int resets() const { return m_Resets; }
     int voicemailSyncs() const { return m_VoicemailSyncs; }
     int greetingSyncs() const { return m_GreetingSyncs; }
 
+    // ---- The voicemail library ----
+    // Makes the client through the library's factory (simulated or real, by the setup),
+    // registers the listeners and provisions it; the voicemails follow through voicemailsLoaded.
+    // False when the client cannot be made (libraryFailed says why; the handler stays without).
+    bool startLibrary(const LibrarySetup& setup);
+    // Unregisters and hands the client back to the factory (waits for the handler's own work).
+    void stopLibrary();
+    bool usesLibrary() const;
+    // Asks the client for all voicemails, newest first (voicemailsLoaded).
+    void reloadVoicemails();
+    // A voicemail's audio as WAV (AMR-NB made into WAV), read from the client's store when the
+    // user plays it; empty when the client has none.
+    QByteArray voicemailAudio(const QString& attachmentId);
+    // Deletes on the server; voicemailDeleteAnswered reports the outcome.
+    void deleteVoicemail(const QString& id);
+    void markVoicemailSeen(const QString& id);
+    // Greetings: activates a stored one, or uploads a new one from an audio file and activates it.
+    void setGreetingActive(const QString& greetingId);
+    void uploadGreeting(int greetingType, const QString& audioFile, int seconds);
+
 signals:
     void synchronizeRequested(const QString& what);
+    void voicemailsLoaded(const QList<Ulm::Communications::VoicemailSummary>& voicemails);
+    void voicemailChanged(const Ulm::Communications::VoicemailSummary& voicemail);
+    void voicemailRemoved(const QString& id);
+    void voicemailDeleteAnswered(const QString& id, bool deleted);
+    void greetingAnswered(bool done);
+    // The server's greetings changed: one of the kind (the library's greeting type) is now the
+    // active one, or the kind's greeting is gone.
+    void greetingActivated(int greetingType);
+    void greetingDeleted(int greetingType);
+    // The library could not do what was asked (start, provisioning, a synchronisation).
+    void libraryFailed(const QString& text);
 
 private:
+    struct Library;
+    friend struct Library;
+    void run(std::function<void()> work);
+    void reloadSoon();
+
     int m_VoicemailSyncs = 0;
     int m_GreetingSyncs = 0;
     int m_Resets = 0;
+    std::unique_ptr<Library> m_Library;
+    // The handler's own waits on the client's futures; drained before the client goes.
+    LibraryTasks m_Tasks{"voicemail library:"};
 };
 
 } // namespace Communications

@@ -165,6 +165,9 @@ public:
 signals:
     void messageReceived();
     void messageSent(const QString& text);
+    // Where the core sends through the messaging library: the sent message's id and its state
+    // (1 sending, 2 sent, 3 failed; an empty id when the library refused the message).
+    void messageStateChanged(const QString& messageId, int state);
     void fileSent(const QString& path);
     void closed();
     void chatIdChanged();

@@ -1,12 +1,19 @@
 #include "outside/ulm/Models/Timeline.h"
 
+#include "outside/ulm/Communications/KrMessageHandler.h"
+#include "outside/ulm/Communications/KrVvmHandler.h"
+#include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/LoggingCategories.h"
+#include "outside/ulm/Models/TimelineEntryChat.h"
 #include "outside/ulm/Models/TimelineDemo.h"
 #include "outside/ulm/Models/TimelineEntryVoiceMail.h"
 #include "outside/ulm/Simulator.h"
 #include "outside/ulm/Simulator/DemoData.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 
+#include <QSet>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace Ulm {
@@ -15,11 +22,174 @@ namespace Models {
 Timeline::Timeline(Sessions::SessionManagerBase* session, Contacts::Contacts* contacts, int mode, QObject* parent)
     : QAbstractListModel(parent)
     , m_Session(session)
+    , m_Contacts(contacts)
     , m_Mode(mode)
 {
-    // The demo run's history is there from the start.
+    // The demo run's history is there from the start; chats and voicemails that the session's
+    // library clients hold come from them instead.
     if (Simulator::scenario().demo)
-        addEntries(TimelineDemo::entries(Demo::DemoData::instance(), contacts));
+        addEntries(TimelineDemo::entries(Demo::DemoData::instance(), contacts, !chatsFromLibrary(),
+                                         !voicemailsFromLibrary()));
+    connectLibraries();
+}
+
+bool Timeline::chatsFromLibrary() const
+{
+    return m_Session && m_Session->krMessageHandler() && m_Session->krMessageHandler()->usesLibrary();
+}
+
+bool Timeline::voicemailsFromLibrary() const
+{
+    return m_Session && m_Session->krVvmHandler(false) && m_Session->krVvmHandler(false)->usesLibrary();
+}
+
+void Timeline::connectLibraries()
+{
+    if (!m_Session)
+        return;
+    if (Communications::KrMessageHandler* messages = m_Session->krMessageHandler()) {
+        connect(messages, &Communications::KrMessageHandler::chatsLoaded, this, &Timeline::takeChats);
+        connect(messages, &Communications::KrMessageHandler::chatRemoved, this,
+                [this](const QString& id) { dropLibraryEntry(TimelineEntry::Chat, id); });
+        messages->reloadChats();
+    }
+    if (Communications::KrVvmHandler* voicemails = m_Session->krVvmHandler(false)) {
+        connect(voicemails, &Communications::KrVvmHandler::voicemailsLoaded, this, &Timeline::takeVoicemails);
+        connect(voicemails, &Communications::KrVvmHandler::voicemailRemoved, this,
+                [this](const QString& id) { dropLibraryEntry(TimelineEntry::VoiceMail, id); });
+        connect(voicemails, &Communications::KrVvmHandler::voicemailDeleteAnswered, this,
+                [this](const QString& id, bool deleted) {
+                    if (m_Session)
+                        emit m_Session->deletedVoicemailMessage(id, deleted ? Communications::Deleted
+                                                                            : Communications::DeleteFailed);
+                });
+        voicemails->reloadVoicemails();
+    }
+}
+
+Contacts::IContact* Timeline::contactOf(const QString& number) const
+{
+    return m_Contacts && !number.isEmpty() ? m_Contacts->getContactByPhoneNumberKorvel(number, false).data() : nullptr;
+}
+
+void Timeline::insertSorted(TimelineEntry* entry, int itemType)
+{
+    int row = 0;
+    while (row < m_Rows.size() && m_Rows.at(row).entry && m_Rows.at(row).entry->getTimestamp() >= entry->getTimestamp())
+        ++row;
+    beginInsertRows(QModelIndex(), row, row);
+    entry->setParent(this);
+    m_Rows.insert(row, Row{entry, itemType});
+    endInsertRows();
+}
+
+void Timeline::notifyChanged(TimelineEntry* entry)
+{
+    for (int row = 0; row < m_Rows.size(); ++row)
+        if (m_Rows.at(row).entry == entry) {
+            emit dataChanged(index(row), index(row));
+            return;
+        }
+}
+
+void Timeline::takeChats(const QList<Communications::ChatSummary>& chats)
+{
+    QSet<QString> ids;
+    for (const Communications::ChatSummary& chat : chats) {
+        ids.insert(chat.id);
+        auto* entry = qobject_cast<TimelineEntryChat*>(findEntry(chat.id));
+        const bool made = !entry;
+        if (made) {
+            entry = new TimelineEntryChat;
+            entry->setChatId(chat.id);
+            entry->setMessageId(chat.id);
+            entry->setConversationId(chat.id);
+        }
+        const bool group = chat.numbers.size() > 1;
+        entry->setSubType(group ? TimelineEntry::GroupChat : TimelineEntry::SingleChat);
+        // A group conversation of the library has no subject of its own: its members name it.
+        if (group)
+            entry->setThreadTitle(chat.numbers.join(QStringLiteral(", ")));
+        entry->setEntryPhoneNumbers(chat.numbers);
+        entry->setRemoteAddress(chat.numbers.value(0));
+        entry->setUserName(chat.numbers.value(0));
+        entry->setLatestMessage(chat.latestMessage);
+        entry->setTimestamp(chat.time);
+        entry->setUnreadMessageIds(chat.unreadMessageIds);
+        entry->setHasNewComms(!chat.unreadMessageIds.isEmpty());
+        if (chat.numbers.size() == 1)
+            entry->setContact(contactOf(chat.numbers.first()));
+        if (made)
+            insertSorted(entry);
+        else
+            notifyChanged(entry);
+    }
+    removeRows([&](const TimelineEntry& e) { return e.getType() == TimelineEntry::Chat && !ids.contains(e.getChatId()); });
+    QStringList listed;
+    for (const Communications::ChatSummary& chat : chats)
+        listed << chat.id;
+    qCInfo(appUi).noquote() << QStringLiteral("timeline: %1 conversations of the messaging library: %2")
+                                   .arg(chats.size())
+                                   .arg(listed.join(QLatin1Char(',')));
+}
+
+void Timeline::takeVoicemails(const QList<Communications::VoicemailSummary>& voicemails)
+{
+    QSet<QString> ids;
+    for (const Communications::VoicemailSummary& voicemail : voicemails) {
+        ids.insert(voicemail.id);
+        auto* entry = qobject_cast<TimelineEntryVoiceMail*>(findEntry(voicemail.id));
+        const bool made = !entry;
+        if (made) {
+            entry = new TimelineEntryVoiceMail;
+            entry->setMessageId(voicemail.id);
+            // Hearing a voicemail marks it seen on the server.
+            connect(entry, &TimelineEntry::hasNewCommsChanged, this, [this, entry] {
+                if (!entry->hasNewComms() && m_Session && m_Session->krVvmHandler(false))
+                    m_Session->krVvmHandler(false)->markVoicemailSeen(entry->getMessageId());
+            });
+        }
+        entry->setRemoteAddress(voicemail.number);
+        entry->setEntryPhoneNumbers({voicemail.number});
+        entry->setUserName(voicemail.number);
+        entry->setTimestamp(voicemail.time);
+        entry->setDuration(voicemail.seconds);
+        QPointer<Communications::KrVvmHandler> handler = m_Session ? m_Session->krVvmHandler(false) : nullptr;
+        const QString attachment = voicemail.attachmentId;
+        entry->setMediaFetcher(
+            [handler, attachment] { return handler ? handler->voicemailAudio(attachment) : QByteArray(); },
+            TimelineDemo::voicemailFolder());
+        entry->setContact(contactOf(voicemail.number));
+        {
+            const QSignalBlocker quiet(entry); // the server's own state, not the user's doing
+            entry->setHasNewComms(voicemail.unseen);
+        }
+        if (made)
+            insertSorted(entry);
+        else
+            notifyChanged(entry);
+    }
+    removeRows([&](const TimelineEntry& e) {
+        return e.getType() == TimelineEntry::VoiceMail && !ids.contains(e.getMessageId());
+    });
+    QStringList listed;
+    for (const Communications::VoicemailSummary& voicemail : voicemails)
+        listed << voicemail.id;
+    qCInfo(appUi).noquote() << QStringLiteral("timeline: %1 voicemails of the voicemail library: %2")
+                                   .arg(voicemails.size())
+                                   .arg(listed.join(QLatin1Char(',')));
+}
+
+void Timeline::dropLibraryEntry(int type, const QString& id)
+{
+    TimelineEntry* entry = findEntry(id);
+    if (!entry || entry->getType() != type) {
+        qCWarning(appUi).noquote() << QStringLiteral("timeline: library event for unknown %1 %2 skipped")
+                                          .arg(type == TimelineEntry::Chat ? QStringLiteral("conversation")
+                                                                           : QStringLiteral("voicemail"), id);
+        return;
+    }
+    removeRows([&](const TimelineEntry& e) { return &e == entry; });
 }
 
 int Timeline::rowCount(const QModelIndex& parent) const
@@ -161,6 +331,9 @@ void Timeline::handleKrwDialogCallback(Ulm::KrwDialog::DialogTag tag, Ulm::KrwDi
 void Timeline::deleteSelectedTimelineChatIds(const QStringList& ids)
 {
     m_Calls << QStringLiteral("deleteSelectedTimelineChatIds ") + ids.join(QLatin1Char(','));
+    if (chatsFromLibrary())
+        for (const QString& id : ids)
+            m_Session->krMessageHandler()->deleteConversation(id);
     removeRows([&](const TimelineEntry& e) { return e.getType() == TimelineEntry::Chat && ids.contains(e.getChatId()); });
     emit deleteTimelineChatIds(ids);
 }
@@ -189,6 +362,10 @@ void Timeline::deleteVoiceMail(const QString& id)
     m_Calls << QStringLiteral("deleteVoiceMail ") + id;
     if (TimelineEntry* entry = findEntry(id))
         entry->setDeleteStatus(TimelineEntry::Deleting);
+    if (voicemailsFromLibrary()) {
+        m_Session->krVvmHandler(false)->deleteVoicemail(id);
+        return;
+    }
     const Communications::DeleteStatus answer = m_DeleteAnswer;
     QTimer::singleShot(0, this, [this, id, answer] {
         if (m_Session)

@@ -3,6 +3,7 @@
 #include "outside/ulm/Data/Comms.h"
 #include "outside/ulm/Data/KrBLFInfo.h"
 #include "outside/ulm/Communications/GreetingsData.h"
+#include "outside/ulm/Communications/LibraryRecords.h"
 #include "outside/ulm/Data/TimeLineInfo.h"
 #include "outside/ulm/KrwDialog.h"
 #include "outside/ulm/Models/TimelineEntry.h"
@@ -76,6 +77,16 @@ public:
     QString entryToBeDeleted() const { return m_ToBeDeleted; }
     // The entry with this message id or chat id, or null.
     TimelineEntry* findEntry(const QString& id) const;
+    // Whether the chats, or the voicemails, come from the session's library clients.
+    bool chatsFromLibrary() const;
+    bool voicemailsFromLibrary() const;
+
+    // The libraries' lists: the entries of the kind become exactly these (kept entries are
+    // updated in place, new ones go where their time sorts them, missing ones leave).
+    void takeChats(const QList<Ulm::Communications::ChatSummary>& chats);
+    void takeVoicemails(const QList<Ulm::Communications::VoicemailSummary>& voicemails);
+    // A library reported a conversation or voicemail gone; an unknown id is logged and skipped.
+    void dropLibraryEntry(int type, const QString& id);
 
     Q_INVOKABLE bool networkAvailable() const { return m_NetworkAvailable; }
     Q_INVOKABLE void setTimelineEntryToBeDeleted(const QString& id);
@@ -133,8 +144,14 @@ private:
         int itemType;
     };
     void removeRows(const std::function<bool(const TimelineEntry&)>& matches);
+    void connectLibraries();
+    // Inserts the entry where its time sorts it (newest first).
+    void insertSorted(TimelineEntry* entry, int itemType = 4);
+    void notifyChanged(TimelineEntry* entry);
+    Contacts::IContact* contactOf(const QString& number) const;
 
     QPointer<Sessions::SessionManagerBase> m_Session;
+    QPointer<Contacts::Contacts> m_Contacts;
     int m_Mode;
     bool m_UsesCallHistory = true;
     QList<Row> m_Rows;

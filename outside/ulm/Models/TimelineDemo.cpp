@@ -38,7 +38,8 @@ QString TimelineDemo::voicemailFolder()
     return QDir(base).filePath(QStringLiteral("vtmp"));
 }
 
-QList<TimelineEntry*> TimelineDemo::entries(const Demo::DemoData& data, Contacts::Contacts* store)
+QList<TimelineEntry*> TimelineDemo::entries(const Demo::DemoData& data, Contacts::Contacts* store, bool chats,
+                                            bool voicemails)
 {
     QList<TimelineEntry*> made;
     int index = 0;
@@ -56,7 +57,7 @@ QList<TimelineEntry*> TimelineDemo::entries(const Demo::DemoData& data, Contacts
         matchContact(*entry, store, call.contactId);
         made << entry;
     }
-    for (const Demo::Chat& chat : data.chats) {
+    for (const Demo::Chat& chat : chats ? data.chats : QList<Demo::Chat>()) {
         auto* entry = new TimelineEntryChat;
         entry->setChatId(chat.id);
         entry->setMessageId(chat.id);
@@ -83,7 +84,7 @@ QList<TimelineEntry*> TimelineDemo::entries(const Demo::DemoData& data, Contacts
             matchContact(*entry, store, chat.participantIds.value(0));
         made << entry;
     }
-    for (const Demo::Voicemail& voicemail : data.voicemails) {
+    for (const Demo::Voicemail& voicemail : voicemails ? data.voicemails : QList<Demo::Voicemail>()) {
         auto* entry = new TimelineEntryVoiceMail;
         entry->setMessageId(voicemail.id);
         entry->setRemoteAddress(voicemail.number);

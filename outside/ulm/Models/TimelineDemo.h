@@ -18,7 +18,9 @@ class TimelineEntry;
 // private voicemail folder.
 class TimelineDemo {
 public:
-    static QList<TimelineEntry*> entries(const Demo::DemoData& data, Contacts::Contacts* store);
+    // Chats and voicemails are left out where the libraries hold them.
+    static QList<TimelineEntry*> entries(const Demo::DemoData& data, Contacts::Contacts* store, bool chats = true,
+                                         bool voicemails = true);
     // The folder of the voicemails' downloaded audio: "vtmp" in the user's runtime folder.
     static QString voicemailFolder();
 };

@@ -66,6 +66,9 @@ void TimelineEntryVoiceMail::downloadMedia()
 {
     if (takeFailure(MediaDownloadFailed))
         return;
+    const bool fetched = m_Content.isEmpty() && m_Fetch && !QFileInfo::exists(m_Source);
+    if (fetched)
+        m_Content = m_Fetch();
     if (!m_Content.isEmpty() && !QFileInfo::exists(m_Source)) {
         QDir().mkpath(m_DownloadFolder);
         QFile::setPermissions(m_DownloadFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -79,6 +82,8 @@ void TimelineEntryVoiceMail::downloadMedia()
             m_Source = file.fileName();
         }
     }
+    if (fetched)
+        m_Content.clear(); // the file holds it now
     if (m_Source.isEmpty() || !QFileInfo::exists(m_Source)) {
         setState(MediaDownloadFailed);
         return;

@@ -2,6 +2,8 @@
 
 #include "outside/ulm/Models/TimelineEntry.h"
 
+#include <functional>
+
 class QMediaPlayer;
 
 namespace Ulm {
@@ -52,6 +54,13 @@ public:
         m_Content = wav;
         m_DownloadFolder = folder;
     }
+    // Where the server's audio is fetched on the first download instead (the engine's libraries):
+    // the WAV bytes, empty when there are none. Kept only until written to the folder.
+    void setMediaFetcher(std::function<QByteArray()> fetch, const QString& folder)
+    {
+        m_Fetch = std::move(fetch);
+        m_DownloadFolder = folder;
+    }
     QString mediaSource() const { return m_Source; }
     void failNext(MediaState failure) { m_Failure = failure; }
     QString savedTo() const { return m_SavedTo; }
@@ -83,6 +92,7 @@ private:
     MediaState m_Failure = MediaNone;
     QString m_Source;
     QByteArray m_Content;
+    std::function<QByteArray()> m_Fetch;
     QString m_DownloadFolder;
     QString m_SavedTo;
     bool m_FaxOpened = false;

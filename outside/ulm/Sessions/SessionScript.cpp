@@ -7,6 +7,7 @@
 #include "outside/ulm/Actions/Action.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Communications/KrMessageHandler.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
@@ -16,6 +17,8 @@
 
 #include <QFileInfo>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace Ulm {
 namespace Sessions {
@@ -86,6 +89,11 @@ void SessionScript::followStartedCommunications(SessionManagerBase* session)
 
 void SessionScript::start()
 {
+    constexpr int ProbeMs = 10;
+    m_Probe.setInterval(ProbeMs);
+    connect(&m_Probe, &QTimer::timeout, this, [this] {
+        m_LongestStallMs = std::max(m_LongestStallMs, m_SinceTick.restart() - ProbeMs);
+    });
     QTimer::singleShot(m_Delay, this, &SessionScript::runStep);
 }
 
@@ -128,6 +136,13 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
     const Scenario& scenario = Simulator::scenario();
     const int replyDelay = scenario.chatReplyDelayMs >= 0 ? scenario.chatReplyDelayMs : (scenario.demo ? 2000 : -1);
     chat->setAutoReply(scenario.chatReplyText, replyDelay);
+    // A chat with a number goes out through the messaging library where the session has one.
+    Communications::KrMessageHandler* messages = session->krMessageHandler();
+    const bool number = std::any_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); })
+        && std::all_of(name.begin(), name.end(),
+                       [](QChar c) { return c.isDigit() || QStringLiteral("+-(). ").contains(c); });
+    if (messages && messages->usesLibrary() && number)
+        messages->attachChat(chat, name);
     if (incoming)
         chat->receive(QStringLiteral("Hello, it is %1.").arg(name));
     CommunicationSession* s =
@@ -229,10 +244,18 @@ void SessionScript::roomError(SessionManagerBase* session, const QString& name)
 void SessionScript::runStep()
 {
     if (!m_Session || m_Steps.isEmpty()) {
+        m_Probe.stop();
+        qCInfo(appUi).noquote() << QStringLiteral("core: session script done, longest GUI-thread stall %1 ms")
+                                       .arg(m_LongestStallMs);
         deleteLater();
         return;
     }
     const QString step = m_Steps.takeFirst().trimmed();
+    // The leading waits let the program settle: the watch starts with the first real step.
+    if (!m_Probe.isActive() && step != QLatin1String("wait")) {
+        m_SinceTick.start();
+        m_Probe.start();
+    }
     const QString verb = step.section(QLatin1Char(':'), 0, 0);
     const QString name = step.section(QLatin1Char(':'), 1);
     CommunicationSession* before = m_Last;
@@ -268,6 +291,8 @@ void SessionScript::runStep()
         confirmIncomingCall(m_Session, m_Last, m_Previous);
     else if (verb == QLatin1String("transferredIn"))
         transferIn(m_Session, m_Last);
+    else if (verb == QLatin1String("send") && m_Last && m_Last->chatObject())
+        m_Last->chatObject()->sendMessage(name);
     else if (verb != QLatin1String("wait"))
         qCWarning(appUi).noquote() << QStringLiteral("core: unknown session step ") + step;
     if (m_Last != before)

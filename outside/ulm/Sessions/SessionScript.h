@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QString>
 
 namespace Ulm {
@@ -22,6 +24,10 @@ class SessionManagerBase;
 //   answer  (the newest session's call is connected)   hold   end (the newest session ends)
 //   wait    (one step of nothing)
 //   incomingFile:<file name>  (the newest session's peer sends a file)
+//   wait    (one step of nothing)   send:<text> (the newest session's chat sends the text)
+// From its first step that is not a wait, the script watches the event loop: after the last step it
+// logs the longest time the loop was kept from running
+// ("core: session script done, longest GUI-thread stall <n> ms").
 // A session's contact is the session's contact of that name, made when missing.
 // More call steps: incomingVideoCall:<name>; transferFailed:<code> (a transfer of the newest
 // session's call fails with that SIP code); confirm (the call controller asks to confirm the
@@ -65,6 +71,10 @@ private:
     int m_Delay;
     QPointer<Controllers::CommunicationSession> m_Last;
     QPointer<Controllers::CommunicationSession> m_Previous;
+    // The stall watch: a short timer whose lateness is the time the loop was busy elsewhere.
+    QTimer m_Probe;
+    QElapsedTimer m_SinceTick;
+    qint64 m_LongestStallMs = 0;
 };
 
 } // namespace Sessions

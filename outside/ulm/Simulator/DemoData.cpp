@@ -1,5 +1,6 @@
 #include "outside/ulm/Simulator/DemoData.h"
 
+#include "outside/ulm/Communications/AmrAudio.h"
 #include "outside/ulm/Contacts/IContact.h"
 #include "outside/ulm/Presence/PresenceState.h"
 
@@ -330,13 +331,6 @@ DemoData parseOrThrow(const QByteArray& json, const QDateTime& now)
     return data;
 }
 
-void putLe32(QByteArray& out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
 void putLe16(QByteArray& out, quint16 value)
 {
     char bytes[2];
@@ -424,22 +418,7 @@ QByteArray DemoData::toneWav(const QList<QPair<int, int>>& tones)
             putLe16(pcm, static_cast<quint16>(static_cast<qint16>(std::lround(level * 32767.0))));
         }
     }
-    QByteArray wav;
-    wav.reserve(44 + pcm.size());
-    wav.append("RIFF", 4);
-    putLe32(wav, 36 + pcm.size());
-    wav.append("WAVEfmt ", 8);
-    putLe32(wav, 16);
-    putLe16(wav, 1); // PCM
-    putLe16(wav, 1); // mono
-    putLe32(wav, kSampleRate);
-    putLe32(wav, kSampleRate * 2);
-    putLe16(wav, 2);
-    putLe16(wav, 16);
-    wav.append("data", 4);
-    putLe32(wav, pcm.size());
-    wav.append(pcm);
-    return wav;
+    return Communications::AmrAudio::wavOfPcm(pcm);
 }
 
 } // namespace Demo

@@ -1,0 +1,76 @@
+#include "outside/ulm/Communications/LibraryClients.h"
+
+#include "outside/ulm/Communications/KrMessageHandler.h"
+#include "outside/ulm/Communications/KrVvmHandler.h"
+#include "outside/ulm/Communications/LibrarySetup.h"
+#include "outside/ulm/LoggingCategories.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Setting/Settings.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+#include <memory>
+
+namespace Ulm {
+namespace Communications {
+
+void LibraryClients::start(Sessions::SessionManagerBase& session, bool demo)
+{
+    KrMessageHandler* messages = session.krMessageHandler();
+    KrVvmHandler* voicemails = session.krVvmHandler(true);
+    if (!messages && !voicemails)
+        return;
+    QString dataFolder = session.getDataPath();
+    if (dataFolder.isEmpty())
+        dataFolder = Setting::Settings::path(1);
+    auto notice = [messages](const QString& text) {
+        qCWarning(appUi).noquote() << "libraries:" << text;
+        if (messages)
+            messages->queueNotice(QStringLiteral("Service unavailable"), text);
+    };
+    if (messages && voicemails)
+        QObject::connect(voicemails, &KrVvmHandler::libraryFailed, messages,
+                         [notice](const QString& text) { notice(text); });
+    if (messages)
+        QObject::connect(messages, &KrMessageHandler::libraryFailed, messages,
+                         [notice](const QString& text) { notice(text); });
+    if (voicemails) {
+        // The server's greeting changes, as the session reports them to the program.
+        Sessions::SessionManagerBase* owner = &session;
+        auto current = std::make_shared<QPointer<GreetingsData>>();
+        QObject::connect(voicemails, &KrVvmHandler::greetingActivated, owner, [owner, current](int type) {
+            if (*current)
+                (*current)->deleteLater();
+            *current = new GreetingsData(type, owner);
+            emit owner->activeVoicemailGreetingChanged(*current);
+        });
+        QObject::connect(voicemails, &KrVvmHandler::greetingDeleted, owner, [owner](int type) {
+            emit owner->vvmGreetingDeleted(static_cast<KorvelVisualVoicemail::Enums::GreetingType>(type));
+        });
+    }
+
+    LibrarySetup setup;
+    QString error;
+    const QString accounts = LibrarySetup::accountsFile();
+    if (QFileInfo::exists(accounts)) {
+        if (!LibrarySetup::readAccounts(accounts, dataFolder, setup, &error)) {
+            notice(error);
+            return;
+        }
+        qCInfo(appUi).noquote() << "libraries: accounts of" << accounts;
+    } else if (demo) {
+        setup = LibrarySetup::demo(dataFolder, &error);
+        if (!error.isEmpty())
+            notice(QStringLiteral("demo databases: ") + error);
+    } else {
+        return;
+    }
+    if (messages && setup.messagingEnabled)
+        messages->startLibrary(setup);
+    if (voicemails && setup.voicemailEnabled)
+        voicemails->startLibrary(setup);
+}
+
+} // namespace Communications
+} // namespace Ulm

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+namespace Ulm {
+namespace Communications {
+
+// What the history shows of one conversation of the messaging library: its id, the other
+// parties' numbers (the user's own left out), the latest message and the unread messages' ids.
+struct ChatSummary {
+    QString id;
+    QStringList numbers;
+    QString latestMessage;
+    QDateTime time;
+    QStringList unreadMessageIds;
+};
+
+// What the history shows of one voicemail of the voicemail library; its audio is fetched through
+// the handler when the user plays it.
+struct VoicemailSummary {
+    QString id;
+    QString number;
+    QDateTime time;
+    int seconds = 0;
+    bool unseen = true;
+    QString transcript;
+    QString attachmentId;
+};
+
+} // namespace Communications
+} // namespace Ulm
+
+Q_DECLARE_METATYPE(Ulm::Communications::ChatSummary)
+Q_DECLARE_METATYPE(Ulm::Communications::VoicemailSummary)
+Q_DECLARE_METATYPE(QList<Ulm::Communications::ChatSummary>)
+Q_DECLARE_METATYPE(QList<Ulm::Communications::VoicemailSummary>)

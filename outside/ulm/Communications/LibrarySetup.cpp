@@ -1,0 +1,188 @@
+#include "outside/ulm/Communications/LibrarySetup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace Ulm {
+namespace Communications {
+namespace {
+
+const QFileDevice::Permissions OwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const QFileDevice::Permissions OwnerFolder = OwnerFile | QFileDevice::ExeOwner;
+
+bool makePrivateFolder(const QString& folder, QString* error)
+{
+    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, OwnerFolder)) {
+        if (error)
+            *error = QStringLiteral("cannot make the folder %1").arg(folder);
+        return false;
+    }
+    return true;
+}
+
+bool writePrivateFile(const QString& path, const QByteArray& content, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(OwnerFile) || file.write(content) != content.size()
+        || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// Copies every file of a resource folder into the folder; returns the names and sizes copied.
+bool copyResources(const QString& from, const QString& to, QList<QPair<QString, qint64>>& copied, QString* error)
+{
+    if (!makePrivateFolder(to, error))
+        return false;
+    const QDir source(from);
+    for (const QString& name : source.entryList(QDir::Files, QDir::Name)) {
+        QFile in(source.filePath(name));
+        if (!in.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = QStringLiteral("cannot read %1").arg(in.fileName());
+            return false;
+        }
+        const QByteArray content = in.readAll();
+        if (!writePrivateFile(QDir(to).filePath(name), content, error))
+            return false;
+        copied.append({name, content.size()});
+    }
+    return true;
+}
+
+QString xmlText(QString text)
+{
+    text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return text;
+}
+
+} // namespace
+
+bool LibrarySetup::laySample(const QString& kind, const QString& folder, QString* error)
+{
+    const bool messaging = kind == QLatin1String("messaging");
+    if (!messaging && kind != QLatin1String("voicemail")) {
+        if (error)
+            *error = QStringLiteral("no sample database %1").arg(kind);
+        return false;
+    }
+    const QString base = QStringLiteral(":/ulm/samples/") + kind;
+    const QString database = messaging ? QStringLiteral("testdb.xml") : QStringLiteral("testvvmdb.xml");
+    const QString target = QDir(folder).absolutePath();
+    if (QFileInfo::exists(QDir(target).filePath(database)))
+        return true;
+    QList<QPair<QString, qint64>> copied;
+    if (!copyResources(base + QStringLiteral("/media"), target, copied, error))
+        return false;
+    if (messaging) {
+        QList<QPair<QString, qint64>> incoming;
+        if (!copyResources(base + QStringLiteral("/incoming"), target + QStringLiteral("/incoming"), incoming, error))
+            return false;
+    }
+    QFile in(base + QLatin1Char('/') + database + QStringLiteral(".in"));
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot read %1").arg(in.fileName());
+        return false;
+    }
+    QString xml = QString::fromUtf8(in.readAll());
+    xml.replace(QStringLiteral("@DIR@"), xmlText(target));
+    for (const auto& file : copied)
+        xml.replace(QStringLiteral("@SIZE:%1@").arg(file.first), QString::number(file.second));
+    // The database is written last: its presence says the folder is complete.
+    return writePrivateFile(QDir(target).filePath(database), xml.toUtf8(), error);
+}
+
+LibrarySetup LibrarySetup::demo(const QString& dataFolder, QString* error)
+{
+    LibrarySetup setup;
+    setup.simulated = true;
+    // The owner of the shipped databases' mailbox.
+    setup.ownNumber = QStringLiteral("2125550100");
+    setup.messagingFolder = QDir(dataFolder).filePath(QStringLiteral("demo-messaging"));
+    setup.messagingStoreFolder = setup.messagingFolder;
+    setup.voicemailFolder = QDir(dataFolder).filePath(QStringLiteral("demo-voicemail"));
+    setup.voicemailStoreFolder = setup.voicemailFolder;
+    if (dataFolder.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no data folder");
+        return setup;
+    }
+    setup.messagingEnabled = laySample(QStringLiteral("messaging"), setup.messagingFolder, error);
+    setup.voicemailEnabled = laySample(QStringLiteral("voicemail"), setup.voicemailFolder, error);
+    return setup;
+}
+
+QString LibrarySetup::accountsFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Tessel/accounts.ini");
+}
+
+bool LibrarySetup::readAccounts(const QString& path, const QString& dataFolder, LibrarySetup& setup, QString* error)
+{
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return fail(QStringLiteral("%1 does not exist").arg(path));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+        | QFileDevice::WriteOther;
+    if (info.permissions() & others)
+        return fail(QStringLiteral("%1 holds passwords and must be readable by its owner only (chmod 600)").arg(path));
+    if (dataFolder.isEmpty())
+        return fail(QStringLiteral("no data folder"));
+
+    QSettings ini(path, QSettings::IniFormat);
+    LibrarySetup made;
+    made.simulated = false;
+    made.ownNumber = ini.value(QStringLiteral("account/number")).toString();
+    made.caFile = ini.value(QStringLiteral("account/caFile")).toString();
+    made.storeKey = ini.value(QStringLiteral("account/storeKey")).toString();
+    if (made.caFile.isEmpty() || made.storeKey.isEmpty())
+        return fail(QStringLiteral("%1: [account] needs caFile and storeKey").arg(path));
+
+    const QString root = QDir(dataFolder).filePath(QStringLiteral("accounts"));
+    if (ini.childGroups().contains(QStringLiteral("voicemail"))) {
+        made.voicemailHost = ini.value(QStringLiteral("voicemail/host")).toString();
+        made.voicemailPort = ini.value(QStringLiteral("voicemail/port"), 993).toInt();
+        made.voicemailUser = ini.value(QStringLiteral("voicemail/user")).toString();
+        made.voicemailPassword = ini.value(QStringLiteral("voicemail/password")).toString();
+        if (made.voicemailHost.isEmpty() || made.voicemailUser.isEmpty() || made.voicemailPassword.isEmpty()
+            || made.voicemailPort <= 0 || made.voicemailPort > 65535)
+            return fail(QStringLiteral("%1: [voicemail] needs host, port, user and password").arg(path));
+        made.voicemailStoreFolder = QDir(root).filePath(QStringLiteral("voicemail"));
+        made.voicemailFolder = QDir(made.voicemailStoreFolder).filePath(QStringLiteral("attachments"));
+        made.voicemailEnabled = true;
+    }
+    if (ini.childGroups().contains(QStringLiteral("messaging"))) {
+        made.messagingToken = ini.value(QStringLiteral("messaging/token")).toString();
+        if (made.messagingToken.isEmpty() || made.ownNumber.isEmpty())
+            return fail(QStringLiteral("%1: [messaging] needs token, and [account] the number").arg(path));
+        made.messagingStoreFolder = QDir(root).filePath(QStringLiteral("messaging"));
+        made.messagingFolder = QDir(made.messagingStoreFolder).filePath(QStringLiteral("attachments"));
+        made.messagingEnabled = true;
+    }
+    if (!made.voicemailEnabled && !made.messagingEnabled)
+        return fail(QStringLiteral("%1 names no account ([voicemail] or [messaging])").arg(path));
+    for (const QString& folder : {made.voicemailFolder, made.messagingFolder})
+        if (!folder.isEmpty() && !makePrivateFolder(folder, error))
+            return false;
+    setup = made;
+    return true;
+}
+
+} // namespace Communications
+} // namespace Ulm

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+namespace Ulm {
+namespace Communications {
+
+// How the session's two library clients are made: the simulated clients on the shipped test
+// databases (the demo), or the real clients of an account (the user's accounts file).
+struct LibrarySetup {
+    bool simulated = true;
+    // The user's own number: messages from it count as sent.
+    QString ownNumber;
+    // Attachment and store folders of each library (owner-only).
+    QString messagingFolder;
+    QString messagingStoreFolder;
+    QString voicemailFolder;
+    QString voicemailStoreFolder;
+    // Real clients: the CA file that server certificates must chain to and the stores' key.
+    QString caFile;
+    QString storeKey;
+    // Real voicemail account: the IMAP server and its login.
+    QString voicemailHost;
+    int voicemailPort = 993;
+    QString voicemailUser;
+    QString voicemailPassword;
+    // Real messaging account: the provisioning token for the own number.
+    QString messagingToken;
+    bool messagingEnabled = false;
+    bool voicemailEnabled = false;
+
+    // The demo's setup: the shipped test databases laid into "demo-messaging" and
+    // "demo-voicemail" of the user's data folder on first use (an existing database is kept). On
+    // a fault the library concerned is not enabled and error says what failed.
+    static LibrarySetup demo(const QString& dataFolder, QString* error = nullptr);
+    // Lays one shipped test database ("messaging" or "voicemail") into the folder: its media
+    // files are copied there and the database written with every path pointing at them. An
+    // existing database is left alone. False (with the reason) when a file cannot be written.
+    static bool laySample(const QString& kind, const QString& folder, QString* error = nullptr);
+
+    // The accounts file: "Tessel/accounts.ini" in the user's config folder.
+    static QString accountsFile();
+    // Reads an accounts file (see the README). False with the reason when it cannot be used: not
+    // owner-only (it holds passwords), no account in it, or a section incomplete.
+    static bool readAccounts(const QString& path, const QString& dataFolder, LibrarySetup& setup,
+                             QString* error = nullptr);
+};
+
+} // namespace Communications
+} // namespace Ulm

@@ -1,0 +1,185 @@
+// Account mode: the accounts file makes the voicemail library's real client, against a real
+// dovecot seeded with voicemails. They appear after the first synchronisation with playable audio
+// (kept encrypted in the store), a voicemail deleted in the program is gone from the server, and
+// the program itself lists them when the file is in its config folder.
+#include "outside/ulm/Communications/KrMessageHandler.h"
+#include "outside/ulm/Communications/KrVvmHandler.h"
+#include "outside/ulm/Communications/LibraryClients.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Communications/LibrarySetup.h"
+#include "tests/support/Dovecot.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TesselProcess.h"
+#include "tests/support/TextFile.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Ulm::Communications::KrVvmHandler;
+using Ulm::Communications::LibrarySetup;
+using Ulm::Communications::VoicemailSummary;
+
+QByteArray sampleAudio(const char* name)
+{
+    QFile file(QStringLiteral(TESSEL_SOURCE_DIR "/voicemail/test/sample/media/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+// A voicemail as the carrier's server stores it: its audio as a base64 AMR part.
+std::string voicemailMessage(const std::string& from, const std::string& date, const QByteArray& amr)
+{
+    std::string base64;
+    const QByteArray encoded = amr.toBase64();
+    for (int at = 0; at < encoded.size(); at += 76)
+        base64 += encoded.mid(at, 76).toStdString() + "\r\n";
+    return "From: +1" + from + "@vm.example\r\nTo: +12125550100@vm.example\r\nDate: " + date +
+        "\r\nSubject: voice mail\r\nContent-Duration: 4\r\nMIME-Version: 1.0\r\n"
+        "Content-Type: multipart/mixed; boundary=\"part\"\r\n\r\n--part\r\nContent-Type: audio/amr\r\n"
+        "Content-Transfer-Encoding: base64\r\n\r\n" + base64 + "--part--\r\n";
+}
+
+std::string accountsText(const TestSupport::Dovecot& server)
+{
+    return "[account]\nnumber=2125550100\ncaFile=" + server.caFile() + "\nstoreKey=store-key-of-the-test\n"
+           "[voicemail]\nhost=" + server.host() + "\nport=" + std::to_string(server.imapPort()) +
+           "\nuser=" + server.user() + "\npassword=" + server.password() + "\n";
+}
+
+TEST(LibraryAccountMode, VoicemailsOfTheServerAppearPlayAndDeleteOnTheServer)
+{
+    TestSupport::Dovecot server;
+    server.addMessage("INBOX", voicemailMessage("2125550111", "Tue, 15 Dec 2026 10:20:30 +0000", sampleAudio("alice-lunch.amr")));
+    server.addMessage("INBOX", voicemailMessage("2125550122", "Wed, 16 Dec 2026 08:00:00 +0000", sampleAudio("bob-package.amr")));
+    ASSERT_EQ(server.uids("INBOX").size(), 2u);
+
+    TestSupport::TempDir data("tessel-account-data");
+    const fs::path accounts = data / "accounts.ini";
+    TestSupport::writeTextFile(accounts, accountsText(server));
+    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
+    LibrarySetup setup;
+    QString error;
+    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
+                                           QString::fromStdString(data.str()), setup, &error))
+        << error.toStdString();
+
+    {
+        KrVvmHandler voicemails;
+        QSignalSpy loaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
+        QSignalSpy failed(&voicemails, &KrVvmHandler::libraryFailed);
+        QSignalSpy answered(&voicemails, &KrVvmHandler::voicemailDeleteAnswered);
+        ASSERT_TRUE(voicemails.startLibrary(setup));
+        // The store is empty at first; the synchronisation brings both.
+        QList<VoicemailSummary> list;
+        const QDeadlineTimer deadline(120000);
+        while (list.size() < 2 && !deadline.hasExpired()) {
+            loaded.wait(200);
+            if (!loaded.isEmpty())
+                list = loaded.last().at(0).value<QList<VoicemailSummary>>();
+        }
+        ASSERT_EQ(list.size(), 2) << (failed.isEmpty() ? std::string() : failed.first().at(0).toString().toStdString());
+        EXPECT_EQ(list.at(0).number.right(10), QStringLiteral("2125550122"));
+        for (const VoicemailSummary& voicemail : list) {
+            SCOPED_TRACE(voicemail.id.toStdString());
+            // Decrypted from the store and made into WAV: seconds of 8 kHz 16-bit audio.
+            const QByteArray wav = voicemails.voicemailAudio(voicemail.attachmentId);
+            EXPECT_TRUE(wav.startsWith("RIFF"));
+            EXPECT_GE(wav.size() - 44, 2 * 16000);
+        }
+        // The store keeps the audio encrypted: no file in the attachment folder is plain AMR.
+        int files = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(setup.voicemailFolder.toStdString())) {
+            if (!entry.is_regular_file())
+                continue;
+            ++files;
+            EXPECT_NE(TestSupport::readTextFile(entry.path()).rfind("#!AMR", 0), 0u) << entry.path();
+        }
+        EXPECT_GE(files, 2);
+
+        voicemails.deleteVoicemail(list.at(1).id);
+        const QDeadlineTimer answer(60000);
+        while (answered.isEmpty() && !answer.hasExpired())
+            answered.wait(200);
+        ASSERT_FALSE(answered.isEmpty());
+        EXPECT_TRUE(answered.first().at(1).toBool());
+        EXPECT_EQ(server.uids("INBOX").size(), 1u);
+        voicemails.stopLibrary();
+    }
+
+    // The program with the same file in its config folder lists what the server holds now.
+    TestSupport::TempDir home("tessel-account-run");
+    TestSupport::TesselProcess program(home.path());
+    const fs::path file = program.configHome() / "Tessel" / "accounts.ini";
+    fs::create_directories(file.parent_path());
+    TestSupport::writeTextFile(file, accountsText(server));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    program.setEnv("ULM_SIMULATOR_DEMO", "1");
+    program.start();
+    ASSERT_TRUE(program.waitForOutput("timeline: 1 voicemails of the voicemail library: VM", std::chrono::seconds(120)))
+        << program.output();
+    EXPECT_NE(program.output().find("libraries: accounts of " + file.string()), std::string::npos);
+    // The password never reaches the log.
+    EXPECT_EQ(program.output().find(server.password()), std::string::npos);
+    EXPECT_EQ(program.terminate(), std::optional<int>(0)) << program.output();
+}
+
+// A server that is down, and an accounts file that cannot be used: the session opens, an error
+// notice says what failed (also when the program listens only later), and nothing is deleted.
+TEST(LibraryAccountMode, FailuresToStartAreToldInANoticeAndTheSessionOpens)
+{
+    TestSupport::TempDir home("tessel-account-failures");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((home / "config").string()));
+    const fs::path file = home / "config" / "Tessel" / "accounts.ini";
+    fs::create_directories(file.parent_path());
+    const fs::path ca = home / "ca.pem";
+    TestSupport::writeTextFile(ca, "not a certificate\n");
+    struct Case {
+        const char* name;
+        std::string text;
+        fs::perms perms;
+        const char* notice;
+    } cases[] = {
+        {"server down",
+         "[account]\ncaFile=" + ca.string() + "\nstoreKey=k\n[voicemail]\nhost=127.0.0.1\nport=1\nuser=u\npassword=p\n",
+         fs::perms::owner_read | fs::perms::owner_write, "Voicemail"},
+        {"file readable by others", "[account]\ncaFile=/x\nstoreKey=k\n[voicemail]\nhost=h\nuser=u\npassword=p\n",
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read, "readable by its owner only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        TestSupport::writeTextFile(file, c.text);
+        fs::permissions(file, c.perms);
+        Ulm::Sessions::SessionManagerBase session(nullptr);
+        Ulm::Communications::LibraryClients::start(session, false);
+        // The program connects to the notices after the session opened.
+        QSignalSpy notices(session.krMessageHandler(), &Ulm::Communications::KrMessageHandler::showFileError);
+        const QDeadlineTimer deadline(60000);
+        bool told = false;
+        while (!told && !deadline.hasExpired()) {
+            notices.wait(200);
+            for (const QList<QVariant>& notice : notices)
+                told = told || notice.at(1).toString().contains(QLatin1String(c.notice));
+        }
+        EXPECT_TRUE(told) << (notices.isEmpty() ? std::string("no notice")
+                                                : notices.last().at(1).toString().toStdString());
+        EXPECT_TRUE(fs::exists(file));
+        session.krVvmHandler(false)->stopLibrary();
+    }
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+} // namespace

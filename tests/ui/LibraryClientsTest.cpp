@@ -1,0 +1,425 @@
+// The engine stand-in on the two libraries: its message and voicemail handlers run the libraries'
+// simulated clients on the shipped test databases, and the demo program lists exactly what those
+// databases hold. What the databases hold is read here from their files, not through the libraries.
+#include "outside/ulm/Communications/AmrAudio.h"
+#include "outside/ulm/Communications/KrMessageHandler.h"
+#include "outside/ulm/Communications/KrVvmHandler.h"
+#include "outside/ulm/Communications/LibrarySetup.h"
+#include "outside/ulm/Controllers/ChatInterface.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Models/Timeline.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Sessions/SessionScript.h"
+#include "outside/ulm/Models/TimelineEntryVoiceMail.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TesselProcess.h"
+#include "tests/support/TextFile.h"
+#include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/CommunicationSessionUiData.h"
+#include "ui/pc/Utils/CommunicationsWindowManager.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Ulm::Communications::ChatSummary;
+using Ulm::Communications::KrMessageHandler;
+using Ulm::Communications::KrVvmHandler;
+using Ulm::Communications::LibrarySetup;
+using Ulm::Communications::VoicemailSummary;
+
+// The <id> of every <record> inside the database's <section> (the stored ones, not the traffic
+// that arrives later).
+std::set<std::string> idsInDatabase(const std::string& file, const QString& section, const QString& record)
+{
+    QFile in(QString::fromStdString(file));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file;
+    QXmlStreamReader xml(&in);
+    std::set<std::string> ids;
+    QStringList path;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            path << xml.name().toString();
+            if (path.size() == 4 && path.at(1) == section && path.at(2) == record && path.at(3) == QLatin1String("id"))
+                ids.insert(xml.readElementText().toStdString());
+            if (xml.isEndElement())
+                path.removeLast();
+        } else if (xml.isEndElement()) {
+            path.removeLast();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return ids;
+}
+
+std::set<std::string> sampleConversations()
+{
+    return idsInDatabase(TESSEL_SOURCE_DIR "/messaging/test/sample/testdb.xml.in", "conversations", "conversation");
+}
+
+std::set<std::string> sampleVoicemails()
+{
+    return idsInDatabase(TESSEL_SOURCE_DIR "/voicemail/test/sample/testvvmdb.xml.in", "voicemails", "voicemail");
+}
+
+// Turns the event loop until the spy holds a signal (generously: only a failure waits this long).
+bool waitFor(QSignalSpy& spy, int count = 1, int ms = 60000)
+{
+    const QDeadlineTimer deadline(ms);
+    while (spy.count() < count && !deadline.hasExpired())
+        spy.wait(100);
+    return spy.count() >= count;
+}
+
+// The ids of a log line "…<marker>id,id,…" (the first such line from `from` on).
+std::set<std::string> idsOfLine(const std::string& output, const std::string& marker, std::size_t from = 0)
+{
+    std::set<std::string> ids;
+    const std::size_t at = output.find(marker, from);
+    if (at == std::string::npos)
+        return ids;
+    const std::size_t start = at + marker.size();
+    const std::string list = output.substr(start, output.find('\n', start) - start);
+    std::size_t begin = 0;
+    while (begin <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', begin), list.size());
+        if (comma > begin)
+            ids.insert(list.substr(begin, comma - begin));
+        begin = comma + 1;
+    }
+    return ids;
+}
+
+class LibraryHandlers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        setup = LibrarySetup::demo(QString::fromStdString(data.str()), &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        ASSERT_TRUE(setup.messagingEnabled && setup.voicemailEnabled);
+    }
+
+    Ulm::Communications::LibrarySetup setup;
+    TestSupport::TempDir data{"tessel-libraries"};
+};
+
+TEST_F(LibraryHandlers, DemoDatabasesAreLaidPrivatelyOnceAndKept)
+{
+    for (const char* file : {"demo-messaging/testdb.xml", "demo-messaging/beach.jpg", "demo-messaging/incoming/dog.jpg",
+                             "demo-voicemail/testvvmdb.xml", "demo-voicemail/alice-lunch.amr"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(fs::exists(data / file));
+        EXPECT_EQ(fs::status(data / file).permissions() & (fs::perms::group_all | fs::perms::others_all),
+                  fs::perms::none);
+    }
+    EXPECT_EQ(fs::status(data / "demo-voicemail").permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
+    // Every path of the laid database points into the folder and names a file that is there.
+    const std::string db = TestSupport::readTextFile(data / "demo-voicemail/testvvmdb.xml");
+    EXPECT_EQ(db.find('@'), std::string::npos);
+    EXPECT_NE(db.find("<path>" + (data / "demo-voicemail").string() + "</path>"), std::string::npos);
+    EXPECT_NE(db.find("<size>" + std::to_string(fs::file_size(data / "demo-voicemail/dentist.amr")) + "</size>"),
+              std::string::npos);
+
+    // A second start keeps the database as it is.
+    TestSupport::writeTextFile(data / "demo-voicemail/testvvmdb.xml", "kept");
+    EXPECT_TRUE(LibrarySetup::laySample("voicemail", QString::fromStdString((data / "demo-voicemail").string())));
+    EXPECT_EQ(TestSupport::readTextFile(data / "demo-voicemail/testvvmdb.xml"), "kept");
+    EXPECT_FALSE(LibrarySetup::laySample("fax", QString::fromStdString((data / "fax").string())));
+}
+
+TEST_F(LibraryHandlers, ChatsComeFromTheSimulatedClientAndASentChatIsStoredAndReportedSent)
+{
+    KrMessageHandler messages;
+    QSignalSpy loaded(&messages, &KrMessageHandler::chatsLoaded);
+    QSignalSpy states(&messages, &KrMessageHandler::sendStateChanged);
+    ASSERT_TRUE(messages.startLibrary(setup));
+    ASSERT_TRUE(waitFor(loaded));
+    const auto chats = loaded.last().at(0).value<QList<ChatSummary>>();
+    std::set<std::string> ids;
+    for (const ChatSummary& chat : chats) {
+        ids.insert(chat.id.toStdString());
+        // The user's own number is never one of the other parties.
+        EXPECT_FALSE(chat.numbers.contains(QStringLiteral("2125550100"))) << chat.id.toStdString();
+        EXPECT_FALSE(chat.numbers.isEmpty());
+    }
+    EXPECT_EQ(ids, sampleConversations());
+    for (int i = 1; i < chats.size(); ++i)
+        EXPECT_GE(chats.at(i - 1).time, chats.at(i).time);
+    const auto alice = std::find_if(chats.begin(), chats.end(),
+                                    [](const ChatSummary& c) { return c.id == "C_1796893920_alice00000000001"; });
+    ASSERT_NE(alice, chats.end());
+    EXPECT_EQ(alice->unreadMessageIds.size(), 2);
+
+    // A chat typed to Bob: the client stores it in Bob's conversation and reports it sent.
+    const QString sent = messages.sendChat(QStringLiteral("See you at ten"), {QStringLiteral("2125550122")});
+    ASSERT_FALSE(sent.isEmpty());
+    const auto sentState = [&] {
+        for (const QList<QVariant>& state : states)
+            if (state.at(0).toString() == sent && state.at(1).toInt() == 2)
+                return true;
+        return false;
+    };
+    const QDeadlineTimer deadline(60000);
+    while (!sentState() && !deadline.hasExpired())
+        states.wait(100);
+    EXPECT_TRUE(sentState());
+    loaded.clear();
+    messages.reloadChats();
+    ASSERT_TRUE(waitFor(loaded));
+    const auto after = loaded.last().at(0).value<QList<ChatSummary>>();
+    const auto bob = std::find_if(after.begin(), after.end(),
+                                  [](const ChatSummary& c) { return c.numbers == QStringList{"2125550122"}; });
+    ASSERT_NE(bob, after.end());
+    EXPECT_EQ(bob->latestMessage.toStdString(), "See you at ten");
+    messages.stopLibrary();
+    EXPECT_FALSE(messages.usesLibrary());
+}
+
+TEST_F(LibraryHandlers, AChatTypedInTheChatViewIsSentByTheLibraryAndItsSentStateComesBack)
+{
+    Ulm::Sessions::SessionManagerBase session(nullptr);
+    KrMessageHandler* messages = session.krMessageHandler();
+    ASSERT_NE(messages, nullptr);
+    QSignalSpy loaded(messages, &KrMessageHandler::chatsLoaded);
+    ASSERT_TRUE(messages->startLibrary(setup));
+    ASSERT_TRUE(waitFor(loaded));
+
+    // The chat view of a chat with Bob's number, as the program makes it.
+    Ulm::Controllers::CommunicationSession* chatSession =
+        Ulm::Sessions::SessionScript::startChat(&session, QStringLiteral("2125550122"), false);
+    ASSERT_NE(chatSession, nullptr);
+    ASSERT_NE(chatSession->chatObject(), nullptr);
+    QSignalSpy states(chatSession->chatObject(), &Ulm::Controllers::ChatInterface::messageStateChanged);
+    Utils::CommunicationsWindowManager windows(&session);
+    Providers::Factory factory(&session, session.contactsManager(), &windows, session.ftController());
+    {
+        Utils::CommunicationSessionUiData view(chatSession, &factory, &session, nullptr);
+        ASSERT_TRUE(view.sendMessage(QStringLiteral("Typed in the chat view")));
+        ASSERT_TRUE(waitFor(states, 2)); // sending, then sent
+        EXPECT_FALSE(states.at(0).at(0).toString().isEmpty());
+        EXPECT_EQ(states.at(0).at(1).toInt(), 1);
+        EXPECT_EQ(states.at(1).at(0).toString(), states.at(0).at(0).toString());
+        EXPECT_EQ(states.at(1).at(1).toInt(), 2);
+    }
+    // Stored by the client in Bob's conversation.
+    loaded.clear();
+    messages->reloadChats();
+    ASSERT_TRUE(waitFor(loaded));
+    const auto chats = loaded.last().at(0).value<QList<ChatSummary>>();
+    const auto bob = std::find_if(chats.begin(), chats.end(),
+                                  [](const ChatSummary& c) { return c.numbers == QStringList{"2125550122"}; });
+    ASSERT_NE(bob, chats.end());
+    EXPECT_EQ(bob->latestMessage.toStdString(), "Typed in the chat view");
+    messages->stopLibrary();
+}
+
+TEST_F(LibraryHandlers, VoicemailsComeFromTheSimulatedClientWithPlayableAudioAndDeleteOnTheServer)
+{
+    Ulm::Sessions::SessionManagerBase session(nullptr);
+    KrVvmHandler& voicemails = *session.krVvmHandler(true);
+    QSignalSpy loaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
+    QSignalSpy answered(&voicemails, &KrVvmHandler::voicemailDeleteAnswered);
+    ASSERT_TRUE(voicemails.startLibrary(setup));
+    ASSERT_TRUE(waitFor(loaded));
+    const auto list = loaded.last().at(0).value<QList<VoicemailSummary>>();
+    std::set<std::string> ids;
+    for (const VoicemailSummary& voicemail : list) {
+        SCOPED_TRACE(voicemail.id.toStdString());
+        ids.insert(voicemail.id.toStdString());
+        // AMR-NB audio made into WAV: 16-bit mono at 8000 Hz, a few seconds long.
+        const QByteArray wav = voicemails.voicemailAudio(voicemail.attachmentId);
+        ASSERT_GT(wav.size(), 44);
+        EXPECT_TRUE(wav.startsWith("RIFF"));
+        EXPECT_GE(wav.size() - 44, 2 * 16000);
+        EXPECT_FALSE(voicemail.number.isEmpty());
+    }
+    EXPECT_EQ(ids, sampleVoicemails());
+    for (int i = 1; i < list.size(); ++i)
+        EXPECT_GT(list.at(i - 1).time, list.at(i).time);
+
+    // The session's history lists them; playing one fetches its audio into a private WAV file.
+    Ulm::Models::Timeline timeline(&session, nullptr, 1);
+    loaded.clear();
+    ASSERT_TRUE(waitFor(loaded));
+    ASSERT_EQ(timeline.rowCount(), list.size());
+    auto* played = qobject_cast<Ulm::Models::TimelineEntryVoiceMail*>(timeline.findEntry(list.at(1).id));
+    ASSERT_NE(played, nullptr);
+    played->downloadMedia();
+    const std::string file = played->mediaSource().toStdString();
+    ASSERT_TRUE(fs::exists(file)) << file;
+    EXPECT_EQ(TestSupport::readTextFile(file).substr(0, 4), "RIFF");
+    EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    fs::remove(file);
+
+    // A voicemail the program deletes is gone from the client's mailbox.
+    const QString victim = list.first().id;
+    voicemails.deleteVoicemail(victim);
+    ASSERT_TRUE(waitFor(answered));
+    EXPECT_EQ(answered.first().at(0).toString(), victim);
+    EXPECT_TRUE(answered.first().at(1).toBool());
+    loaded.clear();
+    voicemails.reloadVoicemails();
+    ASSERT_TRUE(waitFor(loaded));
+    const auto left = loaded.last().at(0).value<QList<VoicemailSummary>>();
+    EXPECT_EQ(left.size(), list.size() - 1);
+    EXPECT_TRUE(std::none_of(left.begin(), left.end(), [&](const VoicemailSummary& v) { return v.id == victim; }));
+
+    // A new custom greeting uploaded from an audio file becomes the active one.
+    QSignalSpy greetingDone(&voicemails, &KrVvmHandler::greetingAnswered);
+    QSignalSpy activated(&voicemails, &KrVvmHandler::greetingActivated);
+    voicemails.uploadGreeting(3, QStringLiteral(TESSEL_SOURCE_DIR "/voicemail/test/sample/media/greeting-custom.amr"), 5);
+    ASSERT_TRUE(waitFor(greetingDone));
+    EXPECT_TRUE(greetingDone.first().at(0).toBool());
+    ASSERT_TRUE(waitFor(activated));
+    EXPECT_EQ(activated.last().at(0).toInt(), 3);
+    voicemails.stopLibrary();
+}
+
+TEST(LibraryTimeline, LibraryListsAreMergedInPlaceAndUnknownRemovalsSkipped)
+{
+    Ulm::Models::Timeline timeline(nullptr, nullptr, 1);
+    const QDateTime now = QDateTime::currentDateTime();
+    VoicemailSummary older{"VM_old", "2125550111", now.addSecs(-600), 5, true, {}, {}};
+    VoicemailSummary newer{"VM_new", "2125550122", now.addSecs(-60), 7, true, {}, {}};
+    timeline.takeVoicemails({older});
+    Ulm::Models::TimelineEntry* kept = timeline.findEntry("VM_old");
+    ASSERT_NE(kept, nullptr);
+    // A new voicemail arrives: the old entry stays the same object (a playing voicemail goes on
+    // playing), the new one sorts in first.
+    older.unseen = false;
+    timeline.takeVoicemails({newer, older});
+    ASSERT_EQ(timeline.rowCount(), 2);
+    EXPECT_EQ(timeline.findEntry("VM_old"), kept);
+    EXPECT_FALSE(kept->hasNewComms());
+    EXPECT_EQ(timeline.index(0).data(Ulm::Models::Timeline::TimelineEntryRole).value<QObject*>(),
+              timeline.findEntry("VM_new"));
+    // Removals: an unknown id changes nothing; a known one leaves.
+    timeline.dropLibraryEntry(Ulm::Models::TimelineEntry::VoiceMail, "VM_unknown");
+    timeline.dropLibraryEntry(Ulm::Models::TimelineEntry::Chat, "VM_new");
+    EXPECT_EQ(timeline.rowCount(), 2);
+    timeline.dropLibraryEntry(Ulm::Models::TimelineEntry::VoiceMail, "VM_new");
+    EXPECT_EQ(timeline.rowCount(), 1);
+    // A list without an entry removes it.
+    timeline.takeVoicemails({});
+    EXPECT_EQ(timeline.rowCount(), 0);
+}
+
+TEST(LibraryAccounts, AccountsFileIsCheckedBeforeUse)
+{
+    TestSupport::TempDir dir("tessel-accounts");
+    const std::string complete = "[account]\nnumber=2125550100\ncaFile=/ca.pem\nstoreKey=k\n"
+                                 "[voicemail]\nhost=localhost\nport=10993\nuser=vm\npassword=pw\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        fs::perms perms;
+        bool usable;
+    } cases[] = {
+        {"complete voicemail account", complete, fs::perms::owner_read | fs::perms::owner_write, true},
+        {"readable by others", complete, fs::perms::owner_read | fs::perms::others_read, false},
+        {"no store key", "[account]\ncaFile=/ca.pem\n[voicemail]\nhost=h\nuser=u\npassword=p\n", fs::perms::owner_read,
+         false},
+        {"no account section", "[account]\ncaFile=/ca.pem\nstoreKey=k\n", fs::perms::owner_read, false},
+        {"voicemail without password", "[account]\ncaFile=/ca.pem\nstoreKey=k\n[voicemail]\nhost=h\nuser=u\n",
+         fs::perms::owner_read, false},
+        {"port out of range", "[account]\ncaFile=/ca.pem\nstoreKey=k\n[voicemail]\nhost=h\nport=70000\nuser=u\npassword=p\n",
+         fs::perms::owner_read, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / "accounts.ini";
+        fs::remove(file);
+        TestSupport::writeTextFile(file, c.text);
+        fs::permissions(file, c.perms);
+        LibrarySetup setup;
+        QString error;
+        EXPECT_EQ(LibrarySetup::readAccounts(QString::fromStdString(file.string()), QString::fromStdString(dir.str()),
+                                             setup, &error),
+                  c.usable)
+            << error.toStdString();
+        if (c.usable) {
+            EXPECT_FALSE(setup.simulated);
+            EXPECT_TRUE(setup.voicemailEnabled);
+            EXPECT_FALSE(setup.messagingEnabled);
+            EXPECT_EQ(setup.voicemailPort, 10993);
+            EXPECT_TRUE(fs::is_directory(setup.voicemailFolder.toStdString()));
+        } else {
+            EXPECT_FALSE(error.isEmpty());
+        }
+    }
+    EXPECT_FALSE(LibrarySetup::readAccounts(QString::fromStdString((dir / "missing.ini").string()),
+                                            QString::fromStdString(dir.str()), *std::make_unique<LibrarySetup>(), nullptr));
+}
+
+TEST(LibraryAudio, AmrBecomesWavOnlyWhenWhole)
+{
+    QFile sample(TESSEL_SOURCE_DIR "/voicemail/test/sample/media/bob-package.amr");
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray amr = sample.readAll();
+    const QByteArray wav = Ulm::Communications::AmrAudio::toWav(amr);
+    ASSERT_GT(wav.size(), 44);
+    EXPECT_TRUE(wav.startsWith("RIFF"));
+    EXPECT_EQ(wav.mid(8, 8), QByteArray("WAVEfmt "));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } faults[] = {
+        {"empty", QByteArray()},
+        {"not AMR", QByteArray("RIFF0000WAVE")},
+        {"cut in a frame", amr.left(amr.size() - 3)},
+        {"header only and a frame byte", QByteArray("#!AMR\n\x3c", 7)},
+    };
+    for (const Case& c : faults) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(Ulm::Communications::AmrAudio::toWav(c.bytes).isEmpty());
+    }
+}
+
+// The demo program: its history lists exactly the conversations and voicemails of the shipped
+// databases, and the simulated client's timed traffic (a message from a new number) shows up in
+// the running program.
+TEST(LibraryDemoProcess, HistoryListsTheShippedDatabasesAndTimedTrafficArrives)
+{
+    TestSupport::TempDir home("tessel-library-demo");
+    TestSupport::TesselProcess program(home.path());
+    program.setEnv("ULM_SIMULATOR_DEMO", "1");
+    program.start();
+    const std::string conversations = "conversations of the messaging library: ";
+    const std::string voicemails = "voicemails of the voicemail library: ";
+    ASSERT_TRUE(program.waitForOutput(conversations, std::chrono::seconds(120))) << program.output();
+    ASSERT_TRUE(program.waitForOutput(voicemails, std::chrono::seconds(120))) << program.output();
+    EXPECT_EQ(idsOfLine(program.output(), conversations), sampleConversations());
+    EXPECT_EQ(idsOfLine(program.output(), voicemails), sampleVoicemails());
+    // The databases were laid into the user's data folder.
+    bool laid = false;
+    for (const auto& entry : fs::recursive_directory_iterator(program.dataHome()))
+        laid = laid || entry.path().filename() == "testvvmdb.xml";
+    EXPECT_TRUE(laid);
+
+    // Ten seconds after connecting, a number the databases do not know writes: a fourth
+    // conversation appears in the running program.
+    ASSERT_TRUE(program.waitForOutput("timeline: 4 " + conversations, std::chrono::seconds(120))) << program.output();
+    const std::string output = program.output();
+    const std::set<std::string> later = idsOfLine(output, "timeline: 4 " + conversations);
+    EXPECT_EQ(later.size(), 4u);
+    for (const std::string& id : sampleConversations())
+        EXPECT_EQ(later.count(id), 1u) << id;
+    EXPECT_EQ(program.terminate(), std::optional<int>(0)) << program.output();
+}
+
+} // namespace
