@@ -541,13 +541,6 @@ void MainWindow::clearSearchField()
     emit dialpadText(QString());
 }
 
-// Closing or minimising the window once the last call ends is asked for by the call views; until
-// one of them asks, a change of the count changes nothing.
-void MainWindow::activeCallsCountChanged()
-{
-    m_Calls << QStringLiteral("activeCallsCountChanged");
-}
-
 void MainWindow::activeCommsFilterChatUpdate()
 {
     m_ActiveCommsFilter->setShowChatOnlyVorraSessions(m_SingleClickMode->getValue());
@@ -950,12 +943,6 @@ void MainWindow::showSpaceMouseOver(QVariant conversation, QString message, QStr
                                             isArchivedConversation, isConferoSpace);
 }
 
-void MainWindow::onShortcutCallTriggered(QString addr, bool& accepted, bool)
-{
-    m_Calls << QStringLiteral("shortcutCall ") + addr;
-    accepted = true;
-}
-
 void MainWindow::onFuriganaSelectedChanged()
 {
     m_Calls << QStringLiteral("furiganaSelectedChanged");
@@ -971,11 +958,6 @@ void MainWindow::setDefaultCallAction(Ulm::Actions::Action::Id defaultCallAction
     m_DefaultCallAction = defaultCallAction;
     if (m_ActionsProvider)
         m_ActionsProvider->setDefaultCallAction(defaultCallAction);
-}
-
-void MainWindow::onCallParkHandler(QString mdn)
-{
-    m_Calls << QStringLiteral("callPark ") + mdn;
 }
 
 // The session's own signals: voicemails, greetings, presence, its service connections and errors.
@@ -1202,13 +1184,6 @@ void MainWindow::activeSettingsPageTypeChanged(Utils::Settings::SettingsPageType
 {
     note(QStringLiteral("activeSettingsPageTypeChanged %1").arg(static_cast<int>(pageType)));
 }
-void MainWindow::handleChatChangedActivityToDisableMinimize(QString jid)
-{
-    note(QStringLiteral("handleChatChangedActivityToDisableMinimize ") + jid);
-}
-void MainWindow::disableAutoMinimize() { note(QStringLiteral("disableAutoMinimize")); }
-void MainWindow::windowAlwaysOnTopChanged(bool onTop) { note(QStringLiteral("windowAlwaysOnTopChanged %1").arg(onTop)); }
-void MainWindow::windowFullScreenChanged() { note(QStringLiteral("windowFullScreenChanged")); }
 void MainWindow::onActiveVoicemailGreetingChanged(Ulm::Communications::GreetingsData*)
 {
     note(QStringLiteral("onActiveVoicemailGreetingChanged"));
@@ -1220,11 +1195,6 @@ void MainWindow::onVVMGreetingDeleted(KorvelVisualVoicemail::Enums::GreetingType
     note(QStringLiteral("onVVMGreetingDeleted %1").arg(int(type)));
 }
 void MainWindow::onContactPresenceUpdated() { note(QStringLiteral("onContactPresenceUpdated")); }
-void MainWindow::subSessionStateChanged(Ulm::Sessions::SessionManagerBase*, const Ulm::Sessions::SubSession*,
-                                        Ulm::Sessions::SubSession::State state)
-{
-    note(QStringLiteral("subSessionStateChanged %1").arg(int(state)));
-}
 void MainWindow::timelineSelectionChanged() { note(QStringLiteral("timelineSelectionChanged")); }
 void MainWindow::contactSortByNameChanged()
 {
