@@ -290,6 +290,37 @@ TEST(MainWindowCallHelpers, ParkCodesAndTheParkedPartysContact)
     EXPECT_EQ(contact.count(), 7);
 }
 
+// The carrier dialogs of this window, on a loaded page: the parked-call dialog opens once while
+// it is open, again after it was answered; the transfer to oneself is refused with dialog 2.
+TEST(MainWindowCallHelpers, ParkedCallAndSelfTransferDialogs)
+{
+    HelperWindow w;
+    ASSERT_TRUE(w.activate());
+    w.window->showRetrieveParkedCallMaxLineReached();
+    w.window->showRetrieveParkedCallMaxLineReached();
+    EXPECT_EQ(w.window->openDialogCount(), 1);
+    EXPECT_EQ(w.window->pendingDialogTag(), 22);
+    w.window->cancelCallback(22);
+    EXPECT_EQ(w.window->pendingDialogTag(), 0);
+    w.window->showRetrieveParkedCallMaxLineReached();
+    EXPECT_EQ(w.window->openDialogCount(), 1);
+    w.window->cancelCallback(22);
+
+    w.window->handleCallTransferToSelf();
+    EXPECT_EQ(w.window->openDialogCount(), 1);
+    w.window->cancelCallback(2);
+    EXPECT_EQ(w.window->openDialogCount(), 0);
+}
+
+// Without a page the parked-call dialog cannot show; it must not block the next request.
+TEST(MainWindowCallHelpers, ParkedCallDialogThatNeverShowedDoesNotBlock)
+{
+    HelperWindow w;
+    w.window->showRetrieveParkedCallMaxLineReached();
+    EXPECT_EQ(w.window->openDialogCount(), 0);
+    EXPECT_EQ(w.window->pendingDialogTag(), 0);
+}
+
 // Auto-minimise in the normal model: a call asked for from outside while the window is
 // minimised minimises it again when the last communication ends, unless something the user did
 // cancelled it.
@@ -313,7 +344,9 @@ TEST(MainWindowCallHelpers, WindowMinimisesAgainAfterAnOutsideCallUnlessCancelle
         {"chat activity", true, [](HelperWindow& w) { emit w.session->commsSessionController()->chatActivityChanged(); },
          false},
         {"call added for the party", true,
-         [](HelperWindow& w) { w.window->onHandleCallAddedToDisableMinimize(QStringLiteral("alice@x")); }, false},
+         [](HelperWindow& w) { emit w.windows->handleCallAddedToDisableMinimize(QStringLiteral("alice@x")); }, false},
+        {"call added for another party", true,
+         [](HelperWindow& w) { emit w.windows->handleCallAddedToDisableMinimize(QStringLiteral("bob@x")); }, true},
         {"window open at the request", false, [](HelperWindow&) {}, false},
     };
     for (const Case& c : cases) {

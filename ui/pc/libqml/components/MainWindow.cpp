@@ -227,6 +227,8 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
                     &Utils::CommunicationsWindowManager::checkVoiceMails);
         ULM_CONNECT(this, &MainWindow::primarySortFieldChanged, m_CommsWindowManager,
                     &Utils::CommunicationsWindowManager::primarySortFieldChanged);
+        ULM_CONNECT(m_CommsWindowManager, &Utils::CommunicationsWindowManager::handleCallAddedToDisableMinimize, this,
+                    &MainWindow::onHandleCallAddedToDisableMinimize);
     }
     if (m_Client)
         ULM_CONNECT(m_Client, &Ulm::Client::xmppRosterReceivedChanged, this, &MainWindow::xmppRosterReceivedChanged);

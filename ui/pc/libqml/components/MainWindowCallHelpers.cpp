@@ -267,8 +267,12 @@ void MainWindow::showRetrieveParkedCallMaxLineReached()
     m_PendingDialogTag = kParkedCallMaxLinesDialog;
     using namespace Ulm::KrwDialog;
     const QMap<DialogKey, QString> info = getKrwDialogInfo(kParkedCallMaxLinesDialog, QString());
+    const int open = openDialogCount();
     showKorvelDialog(kParkedCallMaxLinesDialog, this, info.value(Title), info.value(Text), info.value(ConfirmButton),
                      info.value(CancelButton), info.value(Icon), kDialogIconWidth, kDialogIconHeight);
+    // A dialog that never showed is never answered: it must not block the next one.
+    if (openDialogCount() == open)
+        m_PendingDialogTag = 0;
 }
 
 // ---- Auto-minimise around calls started from outside ----
