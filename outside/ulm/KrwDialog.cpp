@@ -39,6 +39,20 @@ QMap<DialogKey, QString> getKrwDialogInfo(int tag, const QString& text)
                       "You are calling emergency services. Your registered address will be shared with them.");
     case TransferTargetBusy:
         return notice("Transfer Failed", "The person you are transferring the call to is busy. Try again later.");
+    case TransferToSelf:
+        info.insert(Title, QStringLiteral("Transfer Not Allowed"));
+        info.insert(Text, text.isEmpty() ? QStringLiteral("You cannot transfer a call to yourself.") : text);
+        info.insert(CancelButton, QStringLiteral("OK"));
+        info.insert(Icon, QStringLiteral("qrc:/korvel/images/Other/alert-icon.png"));
+        return info;
+    case ParkedCallAllLinesBusy:
+        info.insert(Title, QStringLiteral("Cannot Pick Up Parked Call"));
+        info.insert(Text, text.isEmpty()
+                                  ? QStringLiteral("All of your lines are in use. End a call to pick up the parked call.")
+                                  : text);
+        info.insert(CancelButton, QStringLiteral("OK"));
+        info.insert(Icon, QStringLiteral("qrc:/korvel/images/Other/alert-icon.png"));
+        return info;
     case DeleteCallLog:
         return deletion("Delete call entry?", "This call entry will be deleted.");
     case DeleteChat:

@@ -13,6 +13,7 @@ enum DialogKey { Title = 0, Text = 1, ConfirmButton = 2, CancelButton = 3, Icon 
 enum DialogTag {
     FileTransferError = 0,
     AllLinesBusy = 1,
+    TransferToSelf = 2,
     DeleteContact = 3,
     DeleteCallLog = 8,
     DeleteChat = 9,
@@ -28,9 +29,10 @@ enum DialogTag {
 // The answer a dialog's receiver gets: only confirmations are passed on.
 enum DialogAction { NoAction = 0, Confirmed = 3 };
 
-// The carrier's dialog for a tag (1: all lines busy; 8, 9, 10: deleting a history entry; 14: video
-// could not start; 15: a transfer failed; 16: an emergency call; 21: the transfer target is busy),
-// with the text given; the other texts are the carrier's own. An unknown tag gives the text alone with an OK button.
+// The carrier's dialog for a tag (1: all lines busy; 2: transfer to oneself; 8, 9, 10: deleting a
+// history entry; 14: video could not start; 15: a transfer failed; 16: an emergency call; 21: the
+// transfer target is busy; 22: parked call, all lines busy), with the text given; the other texts
+// are the carrier's own. An unknown tag gives the text alone with an OK button.
 QMap<DialogKey, QString> getKrwDialogInfo(int tag, const QString& text);
 
 } // namespace KrwDialog

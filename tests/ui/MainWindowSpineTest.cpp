@@ -498,8 +498,9 @@ TEST_F(MainWindowSpine, SignalsReachTheirMembers)
          "triggerNextCallForwarding 3 1", false},
         {"forwarding failed", [&] { emit session.getCallSettingsHandler()->callForwardingFailed(); },
          "callForwardingFailed", false},
-        {"chat changed", [&] { emit session.commsSessionController()->chatChanged("ann@x"); },
-         "handleChatChangedActivityToDisableMinimize ann@x", false},
+        // No call party yet: an empty chat address is the party's, so it cancels nothing here.
+        {"chat changed", [&] { emit session.commsSessionController()->chatChanged(""); },
+         "handleChatChangedActivityToDisableMinimize ", false},
         {"chat activity", [&] { emit session.commsSessionController()->chatActivityChanged(); }, "disableAutoMinimize",
          false},
         {"always on top", [&] { emit window.alwaysOnTopChanged(true); }, "windowAlwaysOnTopChanged 1", false},

@@ -15,8 +15,8 @@ namespace Actions {
 // of several. Not a QObject, so that QObject classes of the core can be sources too.
 class Source {
 public:
-    // Source type 7: the active communications.
-    enum SourceType { OtherSource = 0, ActiveCommsSource = 7 };
+    // Source type 1: a contact; 7: the active communications.
+    enum SourceType { OtherSource = 0, ContactSource = 1, ActiveCommsSource = 7 };
 
     virtual ~Source() = default;
     virtual int getSourceType() const { return OtherSource; }

@@ -99,8 +99,15 @@ public:
     void updatePrimarySortField() { ++m_SortFieldUpdates; m_Model->refresh(); }
     void updateFuriganaSelected() { ++m_FuriganaUpdates; }
 
+    // Whether a call under way is with the number, and whether the number took video when the
+    // capability probes last asked; the stand-in answers what a test set.
+    bool isPhoneNumberAlreadyInCall(const QString& number) const { return m_OnCallNumbers.contains(number); }
+    bool isPhoneNumberVideoCapable(const QString& number) const { return m_VideoNumbers.contains(number); }
+
     // Control surface.
     void setRefuseContacts(bool refuse) { m_Refuse = refuse; }
+    void setOnCallNumbers(const QStringList& numbers) { m_OnCallNumbers = numbers; }
+    void setVideoCapableNumbers(const QStringList& numbers) { m_VideoNumbers = numbers; }
     int sortFieldUpdates() const { return m_SortFieldUpdates; }
     int furiganaUpdates() const { return m_FuriganaUpdates; }
 
@@ -111,6 +118,8 @@ private:
     bool m_Refuse = false;
     int m_SortFieldUpdates = 0;
     int m_FuriganaUpdates = 0;
+    QStringList m_OnCallNumbers;
+    QStringList m_VideoNumbers;
 };
 
 // A group of the core over a model of its own (for example the group chats of a search page).

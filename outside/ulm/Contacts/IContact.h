@@ -59,6 +59,7 @@ public:
     static void updateFuriganaSelected();
     static QString furiganaLanguage();
 
+    int getSourceType() const override { return ContactSource; }
     virtual QString getId() const = 0;
     // The contact's integer identifier (0 for an identifier that is no number).
     virtual int getIntId() const { return getId().toInt(); }

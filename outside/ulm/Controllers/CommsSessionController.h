@@ -82,6 +82,8 @@ public slots:
     void setApiCommunicationControls(const QString& mode) { m_Calls << QStringLiteral("controls ") + mode; }
     void setApiInitiatingCommunication(bool on) { m_ApiInitiating = on; }
     void closeLastSessionWithChatOnly() {}
+    // Ends every communication session; the stand-in records it.
+    void closeAllSessions() { m_Calls << QStringLiteral("closeAllSessions"); }
 
 private:
     bool m_ApiInitiating = false;

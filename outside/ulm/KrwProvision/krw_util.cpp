@@ -45,5 +45,10 @@ int krw_util::check_lists(const QStringList& first, const QStringList& second)
     return a == b ? 1 : 0;
 }
 
+bool krw_util::compareString(const QString& first, const QString& second, bool ignoreCase)
+{
+    return QString::compare(first, second, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+}
+
 } // namespace KrwProvision
 } // namespace Ulm

@@ -17,6 +17,8 @@ public:
     static QMap<int, QString> getKrwNameProperyMapFromDisplayName(const QString& displayName);
     // 1 when the two lists hold the same numbers (in any order), else 0.
     static int check_lists(const QStringList& first, const QStringList& second);
+    // Whether the two texts are the same; with ignoreCase true letters compare without case.
+    static bool compareString(const QString& first, const QString& second, bool ignoreCase);
     // Control surface.
     static void setTroubleshootingTimeExpired(bool expired);
 };

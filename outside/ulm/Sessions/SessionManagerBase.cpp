@@ -66,6 +66,13 @@ SessionManagerBase::SessionManagerBase(QObject* parent, const SessionParts& part
     }
 }
 
+Contacts::ContactsImpl* SessionManagerBase::contactsImpl()
+{
+    if (!m_ContactsImpl)
+        m_ContactsImpl = new Contacts::ContactsImpl(&m_Config, this, this);
+    return m_ContactsImpl;
+}
+
 void SessionManagerBase::setShortcutDialController(Services::ShortcutDialController* controller)
 {
     m_Calls << QStringLiteral("setShortcutDialController");

@@ -8,6 +8,7 @@
 #include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/KrwSCA/KrwScaCallController.h"
 #include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Contacts/ContactsImpl.h"
 #include "outside/ulm/Contacts/KrwImportContactsManager.h"
 #include "outside/ulm/Controllers/CallController.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
@@ -102,6 +103,8 @@ public:
     Communications::ProtocolUriSchemeHandler* getProtocolUriSchemeHandler() const { return m_ProtocolUriSchemeHandler; }
     KrwSCA::KrwScaCallController* getKrwScaCallController() const { return m_ScaCallController; }
     TundraSipSession* sipSession() const { return m_SipSession; }
+    // The session's own contacts implementation (made on first use, owned by the session).
+    Contacts::ContactsImpl* contactsImpl();
     // The visual-voicemail handler; the core makes it on first use when asked to.
     Communications::KrVvmHandler* krVvmHandler(bool create = true) const
     {
@@ -242,6 +245,7 @@ private:
     bool m_ForcedLogout = false;
     QStringList m_Calls;
     SessionModel* m_SessionModel = nullptr;
+    Contacts::ContactsImpl* m_ContactsImpl = nullptr;
 };
 
 } // namespace Sessions

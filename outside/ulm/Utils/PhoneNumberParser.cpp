@@ -52,5 +52,10 @@ QString PhoneNumberParser::getFormattedNumberForHeader(const QString& number)
     return digits.left(3) + QLatin1Char('.') + digits.mid(3, 3) + QLatin1Char('.') + digits.mid(6);
 }
 
+QString PhoneNumberParser::getFormattedPhoneNumber(const QString& number)
+{
+    return getFormattedNumberForHeader(number);
+}
+
 } // namespace Utils
 } // namespace Ulm

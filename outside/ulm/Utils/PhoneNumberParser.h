@@ -19,8 +19,8 @@ public:
     // A number for a window title: ten digits (after an optional country code 1) as
     // "214.555.7878"; anything else as given.
     static QString getFormattedNumberForHeader(const QString& number);
-    // A number for display; the stand-in formats it as for a title.
-    static QString getFormattedPhoneNumber(const QString& number) { return getFormattedNumberForHeader(number); }
+    // A number as the views show it; the stand-in gives the dotted form of the window title.
+    static QString getFormattedPhoneNumber(const QString& number);
 };
 
 } // namespace Utils

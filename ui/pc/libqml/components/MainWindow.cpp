@@ -229,6 +229,8 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
                     &Utils::CommunicationsWindowManager::checkVoiceMails);
         ULM_CONNECT(this, &MainWindow::primarySortFieldChanged, m_CommsWindowManager,
                     &Utils::CommunicationsWindowManager::primarySortFieldChanged);
+        ULM_CONNECT(m_CommsWindowManager, &Utils::CommunicationsWindowManager::handleCallAddedToDisableMinimize, this,
+                    &MainWindow::onHandleCallAddedToDisableMinimize);
     }
     if (m_Client)
         ULM_CONNECT(m_Client, &Ulm::Client::xmppRosterReceivedChanged, this, &MainWindow::xmppRosterReceivedChanged);
@@ -541,13 +543,6 @@ void MainWindow::clearSearchField()
     m_Calls << QStringLiteral("clearSearchField");
     invokeRoot("clearSearchField");
     emit dialpadText(QString());
-}
-
-// Closing or minimising the window once the last call ends is asked for by the call views; until
-// one of them asks, a change of the count changes nothing.
-void MainWindow::activeCallsCountChanged()
-{
-    m_Calls << QStringLiteral("activeCallsCountChanged");
 }
 
 void MainWindow::activeCommsFilterChatUpdate()
@@ -929,12 +924,6 @@ void MainWindow::showSpaceMouseOver(QVariant conversation, QString message, QStr
                                             isArchivedConversation, isConferoSpace);
 }
 
-void MainWindow::onShortcutCallTriggered(QString addr, bool& accepted, bool)
-{
-    m_Calls << QStringLiteral("shortcutCall ") + addr;
-    accepted = true;
-}
-
 void MainWindow::onFuriganaSelectedChanged()
 {
     m_Calls << QStringLiteral("furiganaSelectedChanged");
@@ -950,11 +939,6 @@ void MainWindow::setDefaultCallAction(Ulm::Actions::Action::Id defaultCallAction
     m_DefaultCallAction = defaultCallAction;
     if (m_ActionsProvider)
         m_ActionsProvider->setDefaultCallAction(defaultCallAction);
-}
-
-void MainWindow::onCallParkHandler(QString mdn)
-{
-    m_Calls << QStringLiteral("callPark ") + mdn;
 }
 
 // The session's own signals: voicemails, greetings, presence, its service connections and errors.
@@ -1172,13 +1156,6 @@ void MainWindow::triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Ty
     note(QStringLiteral("triggerNextCallForwarding %1 %2").arg(int(type)).arg(active));
 }
 void MainWindow::callForwardingFailed() { note(QStringLiteral("callForwardingFailed")); }
-void MainWindow::handleChatChangedActivityToDisableMinimize(QString jid)
-{
-    note(QStringLiteral("handleChatChangedActivityToDisableMinimize ") + jid);
-}
-void MainWindow::disableAutoMinimize() { note(QStringLiteral("disableAutoMinimize")); }
-void MainWindow::windowAlwaysOnTopChanged(bool onTop) { note(QStringLiteral("windowAlwaysOnTopChanged %1").arg(onTop)); }
-void MainWindow::windowFullScreenChanged() { note(QStringLiteral("windowFullScreenChanged")); }
 void MainWindow::onActiveVoicemailGreetingChanged(Ulm::Communications::GreetingsData*)
 {
     note(QStringLiteral("onActiveVoicemailGreetingChanged"));
@@ -1190,11 +1167,6 @@ void MainWindow::onVVMGreetingDeleted(KorvelVisualVoicemail::Enums::GreetingType
     note(QStringLiteral("onVVMGreetingDeleted %1").arg(int(type)));
 }
 void MainWindow::onContactPresenceUpdated() { note(QStringLiteral("onContactPresenceUpdated")); }
-void MainWindow::subSessionStateChanged(Ulm::Sessions::SessionManagerBase*, const Ulm::Sessions::SubSession*,
-                                        Ulm::Sessions::SubSession::State state)
-{
-    note(QStringLiteral("subSessionStateChanged %1").arg(int(state)));
-}
 void MainWindow::timelineSelectionChanged() { note(QStringLiteral("timelineSelectionChanged")); }
 void MainWindow::contactSortByNameChanged()
 {

@@ -18,6 +18,8 @@
 #include "outside/ulm/Data/Comms.h"
 #include "outside/ulm/Data/KrBLFInfo.h"
 #include "ui/pc/libqml/window/Window.h"
+#include "ui/pc/Dialogs/MessageWindow.h"
+#include "ui/pc/Utils/Menu/MenuItem.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -199,6 +201,16 @@ class MainWindow : public Window {
                    showNordicPresenceDialogChanged)
     Q_PROPERTY(QAbstractItemModel* advPresenceContactModel READ advPresenceContactModel CONSTANT)
     Q_PROPERTY(QObject* advPresenceSearchManager READ advPresenceSearchManager CONSTANT)
+    // Call park, the personal room, executive calls and the SIP connection.
+    Q_PROPERTY(bool isCallParkAvailable READ isCallParkAvailable NOTIFY callParkAvailabilityChanged)
+    Q_PROPERTY(QObject* callParkContact READ getCallParkContact NOTIFY callParkContactChanged)
+    Q_PROPERTY(bool vorraReady READ isVorraReady NOTIFY vorraReadyChanged)
+    Q_PROPERTY(bool hasVorra READ hasVorra CONSTANT)
+    Q_PROPERTY(QObject* executiveCallContact READ executiveCallContact WRITE setExecutiveCallContact NOTIFY
+                   executiveCallContactChanged)
+    Q_PROPERTY(int executiveSelectorHeight READ executiveSelectorHeight CONSTANT)
+    Q_PROPERTY(QObject* executivesModel READ executivesModel CONSTANT)
+    Q_PROPERTY(bool isSipSessionConnected READ isSipSessionConnected NOTIFY sipSessionStatusChanged)
 
 public:
     MainWindow(Ulm::Client* client, Providers::Factory* factory, Providers::MenuActionProvider* menuActionProvider,
@@ -813,6 +825,82 @@ public slots:
     void markHistorySelection(QString number);
     void markHistorySelection(QStringList numbers);
     void voiceMailNotifyChanged(bool on);
+    // ---- Call helpers: number checks, shortcut dialling, call confirmation, call park,
+    // auto-minimise around calls, the personal room and the SIP sub-session. ----
+public:
+    Q_INVOKABLE bool isPremiumCode(const QString& number) const;
+    Q_INVOKABLE bool isPhoneNumberOnCall(QString number);
+    Q_INVOKABLE bool isPhoneNumberVideoCapable(QString number);
+    Q_INVOKABLE void requestCapabilityForPhone(QString number);
+    Q_INVOKABLE bool isLoggedInUserPhoneNumber(QObject* selectedContact, QVariant contactPropertyKey,
+                                               QVariant contactPropertyKeyIndex);
+    Q_INVOKABLE QString getFormattedPhoneNumberForDisplay(QString number);
+    // Asks before the action (a call) is carried out: a box naming the selected contact.
+    void showCallConfirmationDialog(const Ulm::Actions::Action* action);
+    QObject* callConfirmationDialog() const { return m_CallConfirmationDialog.data(); }
+
+    Q_INVOKABLE void krwInitiateCallPark();
+    Q_INVOKABLE void krwInitiateGroupCallPark();
+    Q_INVOKABLE void krwInitiateParkedCall();
+    Q_INVOKABLE void showRetrieveParkedCallMaxLineReached();
+    bool isCallParkAvailable() const { return m_IsCallParkAvailable; }
+    // The parked party's contact: the contact holding the number, else one temporary contact per
+    // parked number, kept while the number stays parked.
+    QObject* getCallParkContact() const;
+
+    Q_INVOKABLE void handleCallTransferToSelf();
+    bool isVorraReady() const { return m_VorraReady; }
+    bool hasVorra() const { return false; }
+    QObject* executiveCallContact() const { return nullptr; }
+    void setExecutiveCallContact(QObject*) {}
+    int executiveSelectorHeight() const { return 28; }
+    QObject* executivesModel() const { return nullptr; }
+    bool isSipSessionConnected() const { return m_IsSipSessionConnected; }
+
+    // The auto-minimise state, for tests.
+    bool needsToMinimize() const { return m_NeedsToMinimize; }
+    bool goesToBackground() const { return m_GoToBackground; }
+    QString autoMinimizeJid() const { return m_AutoMinimizeJid; }
+    // The contact synchronisation: whether one was ever done and when; the clock it measures by
+    // (the system clock unless a test sets one); the timer that starts the next one.
+    void setLastContactSync(bool done, const QDateTime& when);
+    std::function<QDateTime()> contactSyncClock;
+    const QTimer& contactSyncTimer() const { return m_TesselContactImportTimer; }
+    // The delay before the next synchronisation, in ms, when the SIP sub-session connects.
+    static qint64 contactSyncDelay(bool done, const QDateTime& last, const QDateTime& now);
+
+signals:
+    void callParkAvailabilityChanged();
+    void callParkContactChanged();
+    void vorraReadyChanged();
+    void executiveCallContactChanged();
+    void sipSessionStatusChanged();
+
+public slots:
+    void onShortcutCallTriggeredDelayed(QString addr);
+    void handleAboutToAnswerCall();
+    void handleAboutToMakeLyncCall(QString jid, bool& canSucceed);
+    void onHandleCallAddedToDisableMinimize(QString jid);
+    void vorraReady();
+    void callAsExecutiveMenuTriggered(Utils::Menu::MenuItem* item);
+
+private:
+    bool windowMinimizedOrHidden() const;
+    QPointer<Dialogs::MessageWindow> m_CallConfirmationDialog;
+    QString m_CallParkMdn;
+    bool m_IsCallParkAvailable = false;
+    // The temporary contact made for the parked number m_CallParkContactMdn.
+    mutable Ulm::Contacts::ContactPtr m_CallParkContact;
+    mutable QString m_CallParkContactMdn;
+    bool m_NeedsToMinimize = false;
+    bool m_GoToBackground = false;
+    QString m_AutoMinimizeJid;
+    bool m_VorraReady = false;
+    bool m_IsSipSessionConnected = false;
+    bool m_ContactSyncDone = false;
+    QDateTime m_LastContactSync;
+    // ---- end of the call helpers ----
+
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -847,11 +935,9 @@ private:
     void startCall(QObject* contact, int key, int index, bool video);
     void startCallWithNumber(QObject* contact, const QString& number, bool video);
     void callEnteredNumber(const QString& number, bool video);
-    bool isPremiumCode(const QString& number) const;
     // Looks the number up; with none found, a new temporary contact (createContact -1) holding
     // the number under key 90.
     Ulm::Contacts::ContactPtr contactOrTemporaryFor(const QString& number);
-    void showCallConfirmationDialog(const Ulm::Actions::Action* action);
     QString currentTestCallNumber() const;
     // Keeps the geometry of the normal (not maximised, not full-screen) window.
     void noteNormalGeometry();

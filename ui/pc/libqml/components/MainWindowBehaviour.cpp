@@ -116,8 +116,10 @@ bool MainWindow::event(QEvent* event)
         setMainWindowFocused(false);
         break;
     case QEvent::WindowStateChange:
-        if (windowStates() & Qt::WindowMaximized)
+        if (windowStates() & Qt::WindowMaximized) {
             qCDebug(appUi) << "Window state changed \"Maximized\", no need to minimizing.";
+            disableAutoMinimize();
+        }
         break;
     default:
         break;

@@ -441,12 +441,6 @@ void MainWindow::triggerDefaultAction()
         m_StatusBarActionsProvider->triggerDefaultAction();
 }
 
-void MainWindow::showCallConfirmationDialog(const Ulm::Actions::Action* action)
-{
-    // The confirmation box itself comes with shortcut dialling; until then the request is noted.
-    note(QStringLiteral("showCallConfirmationDialog %1").arg(action ? int(action->getId()) : 0));
-}
-
 void MainWindow::setDialpadLastDialedNumber(QString number)
 {
     setProperty("dialpadText", number);
