@@ -46,6 +46,8 @@
 #include "ui/pc/libqml/items/TextSelectionFocusItem.h"
 #include "ui/pc/libqml/items/ToolTip.h"
 #include "ui/pc/libqml/items/Validators.h"
+#include "ui/pc/libqml/items/VideoItem.h"
+#include "ui/pc/libqml/utils/ApplicationAdapter.h"
 #include "ui/pc/libqml/utils/ConfigXML.h"
 #include "ui/pc/libqml/utils/QmlClipboardAdapter.h"
 #include "ui/pc/libqml/utils/QmlHelper.h"
@@ -114,7 +116,7 @@ const Row kCreatable[] = {
     {"ToolTip", creatable<QmlToolTip>},
     {"CircularProgressBar", creatable<CircularProgressBar>},
     {"QmlClipboardAdapter", creatable<QmlClipboardAdapter>},
-    {"Video", nullptr},
+    {"Video", creatable<VideoItem>},
     {"FullScreenVideo", nullptr},
     {"TextSelectionFocusItem", creatable<TextSelectionFocusItem>},
     {"OutsideItemPressArea", creatable<OutsideItemPressArea>},
@@ -183,7 +185,7 @@ const Row kUncreatable[] = {
 };
 
 const Row kSingletons[] = {
-    {"AppInfo", nullptr},
+    {"AppInfo", singleton<ApplicationAdapter>},
     {"Logger", singleton<Logger>},
     {"QmlHelper", singleton<QmlHelper>},
     {"UxConstants", singleton<StelmDefs>},
