@@ -44,7 +44,8 @@ public:
 
     // Control surface: the audio that a download fetches, and a failure for the next step that
     // can fail (MediaDownloadFailed, MediaPlayBackFailed, MediaPlayerMissing or MediaSaveFailed).
-    void setMediaSource(const QString& wavPath) { m_Source = wavPath; }
+    // A new path reports mediaPathChanged.
+    void setMediaSource(const QString& wavPath);
     // The audio as the server holds it: a download writes it into the folder as
     // "<message id>.wav" (the folder made private to the user) and plays it from there.
     void setMediaContent(const QByteArray& wav, const QString& folder)
@@ -56,6 +57,11 @@ public:
     void failNext(MediaState failure) { m_Failure = failure; }
     QString savedTo() const { return m_SavedTo; }
     bool faxOpened() const { return m_FaxOpened; }
+
+    // The local path of the downloaded media file, and the playback position in milliseconds
+    // (kept while no player is loaded).
+    QString getMediaPath() const { return m_Source; }
+    qlonglong getMediaPosition() const { return mediaPosition(); }
 
     Q_INVOKABLE void downloadMedia();
     Q_INVOKABLE void loadMedia();
@@ -71,7 +77,8 @@ public:
 
 signals:
     void mediaStateChanged();
-    void mediaPositionChanged();
+    void mediaPositionChanged(qlonglong position);
+    void mediaPathChanged();
     void mediaDurationChanged();
 
 private:
@@ -82,6 +89,7 @@ private:
     MediaState m_State = MediaNone;
     MediaState m_Failure = MediaNone;
     QString m_Source;
+    qint64 m_Position = 0;
     QByteArray m_Content;
     QString m_DownloadFolder;
     QString m_SavedTo;

@@ -41,6 +41,7 @@
 #include "ui/pc/Utils/Settings/SettingsSection.h"
 #include "ui/pc/Utils/TabData.h"
 #include "ui/pc/libqml/items/CircularProgressBar.h"
+#include "ui/pc/libqml/items/FullScreenVideo.h"
 #include "ui/pc/libqml/items/Logger.h"
 #include "ui/pc/libqml/items/OutsideItemPressArea.h"
 #include "ui/pc/libqml/items/TextSelectionFocusItem.h"
@@ -117,7 +118,7 @@ const Row kCreatable[] = {
     {"CircularProgressBar", creatable<CircularProgressBar>},
     {"QmlClipboardAdapter", creatable<QmlClipboardAdapter>},
     {"Video", creatable<VideoItem>},
-    {"FullScreenVideo", nullptr},
+    {"FullScreenVideo", creatable<FullScreenVideo>},
     {"TextSelectionFocusItem", creatable<TextSelectionFocusItem>},
     {"OutsideItemPressArea", creatable<OutsideItemPressArea>},
     {"SpaceRemoverRegExpValidator", creatable<SpaceRemoverRegExpValidator>},
