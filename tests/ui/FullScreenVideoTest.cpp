@@ -2,16 +2,21 @@
 // entry's position, plays when asked, and hands the position back when the user leaves it.
 #include "outside/ulm/Models/TimelineEntryVoiceMail.h"
 #include "outside/ulm/Simulator/DemoData.h"
+#include "ui/pc/Utils/SharedQmlEngineHelper.h"
 #include "ui/pc/libqml/QmlTypes.h"
 #include "ui/pc/libqml/items/FullScreenVideo.h"
 #include "ui/pc/libqml/window/FullScreenVideoWindow.h"
 
 #include <QFile>
 #include <QMediaPlayer>
+#include <QQmlComponent>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +58,7 @@ TEST(FullScreenVideo, EntryBindingTakesOnlyAVoicemail)
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->getMinimumWindowSize(), QSize(300, 200));
+    QCoreApplication::processEvents();
     ASSERT_NE(videoOf(window), nullptr);
 
     // Without an entry.
@@ -222,6 +228,63 @@ TEST(FullScreenVideo, DoubleClickLeavesWhilePlayingAtTheSamePosition)
     EXPECT_EQ(video->property("playbackState").toInt(), int(QMediaPlayer::PausedState));
     EXPECT_EQ(voicemail.entry.getMediaPosition(), video->property("position").toLongLong());
     EXPECT_GT(voicemail.entry.getMediaPosition(), 200);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FullScreenVideo, VoicemailPlayerGoesFullScreenAndBackAtTheSamePosition)
+{
+    registerQmlTypes();
+    VideoVoicemail voicemail;
+    voicemail.entry.setVideo(true);
+    QQuickWindow window;
+    window.resize(400, 320);
+    QQmlComponent component(Utils::SharedQmlEngineHelper::getSharedQmlEngine(),
+                            QUrl(QStringLiteral("qrc:/windows/MainWindow/History/VoiceMailMediaPlayer.qml")));
+    std::unique_ptr<QQuickItem> player(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_NE(player, nullptr) << component.errorString().toStdString();
+    player->setParentItem(window.contentItem());
+    player->setWidth(400);
+    player->setProperty("entry", QVariant::fromValue<QObject*>(&voicemail.entry));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return voicemail.entry.getMediaState() == int(TimelineEntryVoiceMail::MediaReadyToPlay); }, kWaitMs));
+    auto* videoArea = player->findChild<QQuickItem*>(QStringLiteral("videoArea"));
+    auto* fullScreen = player->findChild<FullScreenVideo*>(QStringLiteral("fullScreenVideo"));
+    ASSERT_NE(videoArea, nullptr);
+    ASSERT_NE(fullScreen, nullptr);
+    EXPECT_TRUE(videoArea->isVisible());
+    EXPECT_EQ(fullScreen->entry(), &voicemail.entry);
+
+    voicemail.entry.playMedia();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return voicemail.entry.getMediaPosition() > 300; }, kWaitMs));
+    QSignalSpy entered(fullScreen, &FullScreenVideo::enterFullScreen);
+    const QPointF centre = videoArea->mapToScene(QPointF(videoArea->width() / 2, videoArea->height() / 2));
+    QTest::mouseDClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    ASSERT_EQ(entered.count(), 1);
+    EXPECT_TRUE(entered.at(0).at(0).toBool()) << "the entry was playing";
+    EXPECT_EQ(voicemail.entry.getMediaState(), int(TimelineEntryVoiceMail::MediaPaused));
+    EXPECT_FALSE(videoArea->isVisible());
+    FullScreenVideoWindow* fullScreenWindow = fullScreen->fullScreenWindow();
+    EXPECT_TRUE(fullScreenWindow->isVisible());
+
+    // Leaving full screen while it plays: the player shows the video again and plays on from
+    // where full screen left off.
+    QObject* video = videoOf(fullScreenWindow);
+    ASSERT_NE(video, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return video->property("playbackState").toInt() == int(QMediaPlayer::PlayingState); }, kWaitMs));
+    QTest::keyClick(fullScreenWindow, Qt::Key_Escape);
+    EXPECT_FALSE(fullScreenWindow->isVisible());
+    EXPECT_TRUE(videoArea->isVisible());
+    EXPECT_FALSE(player->property("mediaAtEnd").toBool());
+    EXPECT_EQ(voicemail.entry.getMediaState(), int(TimelineEntryVoiceMail::MediaPlaying));
+    const qint64 handedBack = video->property("position").toLongLong();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return voicemail.entry.getMediaPosition() >= handedBack; }, kWaitMs));
+    voicemail.entry.stopMedia();
 }
 
 } // namespace

@@ -16,6 +16,7 @@ class TimelineEntryVoiceMail : public TimelineEntry
     Q_PROPERTY(qint64 mediaPosition READ mediaPosition NOTIFY mediaPositionChanged)
     Q_PROPERTY(qint64 mediaDuration READ mediaDuration NOTIFY mediaDurationChanged)
     Q_PROPERTY(bool seekable READ isSeekable NOTIFY mediaDurationChanged)
+    Q_PROPERTY(bool isVideo READ isVideo CONSTANT)
 
 public:
     enum MediaState {
@@ -61,6 +62,9 @@ public:
     // The local path of the downloaded media file, and the playback position in milliseconds
     // (kept while no player is loaded).
     QString getMediaPath() const { return m_Source; }
+    // A video message (the server's content type); set by a test or the demo data before use.
+    bool isVideo() const { return m_Video; }
+    void setVideo(bool video) { m_Video = video; }
     qlonglong getMediaPosition() const { return mediaPosition(); }
 
     Q_INVOKABLE void downloadMedia();
@@ -90,6 +94,7 @@ private:
     MediaState m_Failure = MediaNone;
     QString m_Source;
     qint64 m_Position = 0;
+    bool m_Video = false;
     QByteArray m_Content;
     QString m_DownloadFolder;
     QString m_SavedTo;
