@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import Quillon 2.0 as Quillon
 
 // The player of an opened voicemail: it drives the entry, which plays its own media.
 Rectangle {
@@ -22,18 +21,24 @@ Rectangle {
     color: "#fafafa"
 
     // A double click on the video plays it over the whole screen from the same position; leaving
-    // there brings it back here, playing on if it played there.
-    Quillon.FullScreenVideo {
-        id: fullScreenVideo
-        objectName: "fullScreenVideo"
-        entry: player.entry
-        onExitFullScreen: {
+    // there brings it back here, playing on if it played there. The full-screen item (and its
+    // window) is made for the first video voicemail shown, not for every player.
+    property QtObject fullScreenVideo: null
+    function ensureFullScreenVideo() {
+        if (fullScreenVideo)
+            return fullScreenVideo
+        fullScreenVideo = Qt.createQmlObject('import Quillon 2.0\nFullScreenVideo { objectName: "fullScreenVideo" }',
+                                             player, "FullScreenVideo")
+        fullScreenVideo.entry = Qt.binding(function() { return player.entry })
+        fullScreenVideo.exitFullScreen.connect(function(continuePlayback, mediaAtEnd) {
             player.mediaAtEnd = mediaAtEnd
             player.inFullScreen = false
             if (continuePlayback && player.entry)
                 player.entry.playMedia()
-        }
+        })
+        return fullScreenVideo
     }
+    onHasVideoChanged: if (hasVideo) ensureFullScreenVideo()
 
     onEntryChanged: {
         if (!entry)
@@ -74,7 +79,7 @@ Rectangle {
                 if (playing)
                     player.entry.pauseMedia()
                 player.inFullScreen = true
-                fullScreenVideo.enterFullScreen(playing)
+                player.ensureFullScreenVideo().enterFullScreen(playing)
             }
         }
     }
