@@ -18,7 +18,15 @@ TimelineEntryVoiceMail::~TimelineEntryVoiceMail()
         m_Player->stop();
 }
 
-qint64 TimelineEntryVoiceMail::mediaPosition() const { return m_Player ? m_Player->position() : 0; }
+qint64 TimelineEntryVoiceMail::mediaPosition() const { return m_Player ? m_Player->position() : m_Position; }
+
+void TimelineEntryVoiceMail::setMediaSource(const QString& wavPath)
+{
+    if (m_Source == wavPath)
+        return;
+    m_Source = wavPath;
+    emit mediaPathChanged();
+}
 qint64 TimelineEntryVoiceMail::mediaDuration() const { return m_Player ? m_Player->duration() : 0; }
 bool TimelineEntryVoiceMail::isSeekable() const { return m_Player && m_Player->isSeekable(); }
 
@@ -57,6 +65,8 @@ QMediaPlayer* TimelineEntryVoiceMail::player()
                     setState(error == QMediaPlayer::ServiceMissingError ? MediaPlayerMissing : MediaPlayBackFailed);
                 });
         m_Player->setMedia(QUrl::fromLocalFile(m_Source));
+        if (m_Position > 0)
+            m_Player->setPosition(m_Position);
     }
     return m_Player;
 }
@@ -79,7 +89,7 @@ void TimelineEntryVoiceMail::downloadMedia()
                 delete m_Player;
                 m_Player = nullptr;
             }
-            m_Source = file.fileName();
+            setMediaSource(file.fileName());
         }
     }
     if (fetched)
@@ -131,8 +141,14 @@ void TimelineEntryVoiceMail::stopMedia()
 
 void TimelineEntryVoiceMail::setMediaPosition(qint64 position)
 {
-    if (m_Player)
+    if (m_Player) {
         m_Player->setPosition(position);
+        return;
+    }
+    if (m_Position == position)
+        return;
+    m_Position = position;
+    emit mediaPositionChanged(position);
 }
 
 void TimelineEntryVoiceMail::saveMedia(const QString& path)

@@ -18,6 +18,7 @@ class TimelineEntryVoiceMail : public TimelineEntry
     Q_PROPERTY(qint64 mediaPosition READ mediaPosition NOTIFY mediaPositionChanged)
     Q_PROPERTY(qint64 mediaDuration READ mediaDuration NOTIFY mediaDurationChanged)
     Q_PROPERTY(bool seekable READ isSeekable NOTIFY mediaDurationChanged)
+    Q_PROPERTY(bool isVideo READ isVideo CONSTANT)
 
 public:
     enum MediaState {
@@ -46,7 +47,8 @@ public:
 
     // Control surface: the audio that a download fetches, and a failure for the next step that
     // can fail (MediaDownloadFailed, MediaPlayBackFailed, MediaPlayerMissing or MediaSaveFailed).
-    void setMediaSource(const QString& wavPath) { m_Source = wavPath; }
+    // A new path reports mediaPathChanged.
+    void setMediaSource(const QString& wavPath);
     // The audio as the server holds it: a download writes it into the folder as
     // "<message id>.wav" (the folder made private to the user) and plays it from there.
     void setMediaContent(const QByteArray& wav, const QString& folder)
@@ -66,6 +68,14 @@ public:
     QString savedTo() const { return m_SavedTo; }
     bool faxOpened() const { return m_FaxOpened; }
 
+    // The local path of the downloaded media file, and the playback position in milliseconds
+    // (kept while no player is loaded).
+    QString getMediaPath() const { return m_Source; }
+    // A video message (the server's content type); set by a test or the demo data before use.
+    bool isVideo() const { return m_Video; }
+    void setVideo(bool video) { m_Video = video; }
+    qlonglong getMediaPosition() const { return mediaPosition(); }
+
     Q_INVOKABLE void downloadMedia();
     Q_INVOKABLE void loadMedia();
     Q_INVOKABLE void playMedia();
@@ -80,7 +90,8 @@ public:
 
 signals:
     void mediaStateChanged();
-    void mediaPositionChanged();
+    void mediaPositionChanged(qlonglong position);
+    void mediaPathChanged();
     void mediaDurationChanged();
 
 private:
@@ -91,6 +102,8 @@ private:
     MediaState m_State = MediaNone;
     MediaState m_Failure = MediaNone;
     QString m_Source;
+    qint64 m_Position = 0;
+    bool m_Video = false;
     QByteArray m_Content;
     std::function<QByteArray()> m_Fetch;
     QString m_DownloadFolder;

@@ -19,6 +19,9 @@ struct State {
     int krwUpgrades = 0;
     QString loginUsername;
     bool convocatVariant = false;
+    bool desktopPlenarMode = false;
+    bool desktopVariant = true;
+    QString accessCode;
 };
 
 State& state()
@@ -267,6 +270,36 @@ ApplicationSettings& Settings::applicationSettings()
 {
     static ApplicationSettings settings;
     return settings;
+}
+
+bool Settings::isDesktopPlenarMode()
+{
+    return state().desktopPlenarMode;
+}
+
+void Settings::setDesktopPlenarMode(bool on)
+{
+    state().desktopPlenarMode = on;
+}
+
+bool Settings::isDesktopVariant()
+{
+    return state().desktopVariant;
+}
+
+void Settings::setDesktopVariant(bool on)
+{
+    state().desktopVariant = on;
+}
+
+QString Settings::getAccessCode()
+{
+    return state().accessCode;
+}
+
+void Settings::setAccessCode(const QString& code)
+{
+    state().accessCode = code;
 }
 
 void Settings::reset()

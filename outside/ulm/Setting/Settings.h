@@ -152,6 +152,16 @@ public:
     // Settings of the application kind (numeric keys with defaults).
     static ApplicationSettings& applicationSettings();
 
+    // The editions of the product: the plenar desktop mode and the desktop variant (the desktop
+    // variant is the stand-in's default), and the access code the edition was activated with
+    // (empty unless set).
+    static bool isDesktopPlenarMode();
+    static void setDesktopPlenarMode(bool on);
+    static bool isDesktopVariant();
+    static void setDesktopVariant(bool on);
+    static QString getAccessCode();
+    static void setAccessCode(const QString& code);
+
     // Back to the state of a fresh process (for tests).
     static void reset();
 

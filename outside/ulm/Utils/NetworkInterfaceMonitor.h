@@ -6,19 +6,26 @@
 namespace Ulm {
 namespace Utils {
 
-// The network the computer is on, as the core's monitor reports it: whether it is a Wi-Fi
-// network, the access point's identifier (its BSSID) and the computer's IP address. The stand-in
-// holds what a test or the demo sets.
+// The network the computer is on, as the core's monitor reports it: whether any network is
+// available (at start, whether some interface other than the loopback is up and running), whether
+// it is a Wi-Fi network, the access point's identifier (its BSSID) and the computer's IP address.
+// After the start the stand-in changes only when a test or the demo says so. A session keeps one;
+// instance() is the process-wide one.
 class NetworkInterfaceMonitor : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit NetworkInterfaceMonitor(QObject* parent = nullptr);
 
+    static NetworkInterfaceMonitor* instance();
+    static void destroyInstance();
+
+    bool isNetworkAvailable() const { return m_Available; }
     bool isWifiConnected() const { return m_Wifi; }
     QString getBSSID() const { return m_Bssid; }
     QString getIPAddress() const { return m_IpAddress; }
 
     // Control surface.
+    void setNetworkAvailable(bool available);
     void setNetwork(bool wifi, const QString& bssid, const QString& ipAddress)
     {
         m_Wifi = wifi;
@@ -26,7 +33,11 @@ public:
         m_IpAddress = ipAddress;
     }
 
+signals:
+    void networkAvailableChanged(bool available);
+
 private:
+    bool m_Available = false;
     bool m_Wifi = false;
     QString m_Bssid;
     QString m_IpAddress = QStringLiteral("192.0.2.10");

@@ -45,11 +45,14 @@
 #include "ui/pc/Utils/Settings/SettingsSection.h"
 #include "ui/pc/Utils/TabData.h"
 #include "ui/pc/libqml/items/CircularProgressBar.h"
+#include "ui/pc/libqml/items/FullScreenVideo.h"
 #include "ui/pc/libqml/items/Logger.h"
 #include "ui/pc/libqml/items/OutsideItemPressArea.h"
 #include "ui/pc/libqml/items/TextSelectionFocusItem.h"
 #include "ui/pc/libqml/items/ToolTip.h"
 #include "ui/pc/libqml/items/Validators.h"
+#include "ui/pc/libqml/items/VideoItem.h"
+#include "ui/pc/libqml/utils/ApplicationAdapter.h"
 #include "ui/pc/libqml/utils/ConfigXML.h"
 #include "ui/pc/libqml/utils/QmlClipboardAdapter.h"
 #include "ui/pc/libqml/utils/QmlHelper.h"
@@ -118,8 +121,8 @@ const Row kCreatable[] = {
     {"ToolTip", creatable<QmlToolTip>},
     {"CircularProgressBar", creatable<CircularProgressBar>},
     {"QmlClipboardAdapter", creatable<QmlClipboardAdapter>},
-    {"Video", nullptr},
-    {"FullScreenVideo", nullptr},
+    {"Video", creatable<VideoItem>},
+    {"FullScreenVideo", creatable<FullScreenVideo>},
     {"TextSelectionFocusItem", creatable<TextSelectionFocusItem>},
     {"OutsideItemPressArea", creatable<OutsideItemPressArea>},
     {"SpaceRemoverRegExpValidator", creatable<SpaceRemoverRegExpValidator>},
@@ -187,7 +190,7 @@ const Row kUncreatable[] = {
 };
 
 const Row kSingletons[] = {
-    {"AppInfo", nullptr},
+    {"AppInfo", singleton<ApplicationAdapter>},
     {"Logger", singleton<Logger>},
     {"QmlHelper", singleton<QmlHelper>},
     {"UxConstants", singleton<StelmDefs>},

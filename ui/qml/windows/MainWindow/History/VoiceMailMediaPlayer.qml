@@ -13,8 +13,32 @@ Rectangle {
         8: "Media playback unavailable due to missing component. Please install Windows Media Player.",
         9: "Unable to download the message. Local storage may be full."
     })
-    height: 72
+    // Whether the last full-screen playback ran to the end of the video.
+    property bool mediaAtEnd: false
+    property bool inFullScreen: false
+    readonly property bool hasVideo: entry !== null && entry.isVideo === true
+    height: 72 + (hasVideo ? videoArea.height + 4 : 0)
     color: "#fafafa"
+
+    // A double click on the video plays it over the whole screen from the same position; leaving
+    // there brings it back here, playing on if it played there. The full-screen item (and its
+    // window) is made for the first video voicemail shown, not for every player.
+    property QtObject fullScreenVideo: null
+    function ensureFullScreenVideo() {
+        if (fullScreenVideo)
+            return fullScreenVideo
+        fullScreenVideo = Qt.createQmlObject('import Quillon 2.0\nFullScreenVideo { objectName: "fullScreenVideo" }',
+                                             player, "FullScreenVideo")
+        fullScreenVideo.entry = Qt.binding(function() { return player.entry })
+        fullScreenVideo.exitFullScreen.connect(function(continuePlayback, mediaAtEnd) {
+            player.mediaAtEnd = mediaAtEnd
+            player.inFullScreen = false
+            if (continuePlayback && player.entry)
+                player.entry.playMedia()
+        })
+        return fullScreenVideo
+    }
+    onHasVideoChanged: if (hasVideo) ensureFullScreenVideo()
 
     onEntryChanged: {
         if (!entry)
@@ -41,8 +65,28 @@ Rectangle {
         text: player.errorTexts[player.state_] !== undefined ? player.errorTexts[player.state_] : ""
     }
 
+    Rectangle {
+        id: videoArea
+        objectName: "videoArea"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 8 }
+        height: 180
+        color: "#000000"
+        visible: player.hasVideo && !player.inFullScreen && player.errorTexts[player.state_] === undefined
+        MouseArea {
+            anchors.fill: parent
+            onDoubleClicked: {
+                var playing = player.state_ === 10
+                if (playing)
+                    player.entry.pauseMedia()
+                player.inFullScreen = true
+                player.ensureFullScreenVideo().enterFullScreen(playing)
+            }
+        }
+    }
+
     Column {
-        anchors { fill: parent; margins: 8 }
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
+        height: 56
         spacing: 4
         visible: player.errorTexts[player.state_] === undefined
         Row {
