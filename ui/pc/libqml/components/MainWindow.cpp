@@ -191,6 +191,7 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
                 SLOT(triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Type, bool)));
         connect(callSettings, SIGNAL(callForwardingFailed()), this, SLOT(callForwardingFailed()));
     }
+    loadCallForwardingSettings();
     if (m_SettingsModel)
         ULM_CONNECT(m_SettingsModel.data(), &Utils::Settings::SettingsModel::activeSettingsPageTypeChanged, this,
                     &MainWindow::activeSettingsPageTypeChanged);
@@ -1193,11 +1194,6 @@ void MainWindow::onConflictingDataReceived(Ulm::Contacts::krwConflictContactList
 {
     note(QStringLiteral("onConflictingDataReceived %1").arg(data.size()));
 }
-void MainWindow::triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Type type, bool active)
-{
-    note(QStringLiteral("triggerNextCallForwarding %1 %2").arg(int(type)).arg(active));
-}
-void MainWindow::callForwardingFailed() { note(QStringLiteral("callForwardingFailed")); }
 void MainWindow::activeSettingsPageTypeChanged(Utils::Settings::SettingsPageType::Value pageType)
 {
     note(QStringLiteral("activeSettingsPageTypeChanged %1").arg(static_cast<int>(pageType)));
@@ -1209,16 +1205,7 @@ void MainWindow::handleChatChangedActivityToDisableMinimize(QString jid)
 void MainWindow::disableAutoMinimize() { note(QStringLiteral("disableAutoMinimize")); }
 void MainWindow::windowAlwaysOnTopChanged(bool onTop) { note(QStringLiteral("windowAlwaysOnTopChanged %1").arg(onTop)); }
 void MainWindow::windowFullScreenChanged() { note(QStringLiteral("windowFullScreenChanged")); }
-void MainWindow::onActiveVoicemailGreetingChanged(Ulm::Communications::GreetingsData*)
-{
-    note(QStringLiteral("onActiveVoicemailGreetingChanged"));
-}
-void MainWindow::onSavingVoicemailSettingFailed() { note(QStringLiteral("onSavingVoicemailSettingFailed")); }
 void MainWindow::onEnableGUIComponents(const bool& enable) { note(QStringLiteral("onEnableGUIComponents %1").arg(enable)); }
-void MainWindow::onVVMGreetingDeleted(KorvelVisualVoicemail::Enums::GreetingType type)
-{
-    note(QStringLiteral("onVVMGreetingDeleted %1").arg(int(type)));
-}
 void MainWindow::onContactPresenceUpdated() { note(QStringLiteral("onContactPresenceUpdated")); }
 void MainWindow::subSessionStateChanged(Ulm::Sessions::SessionManagerBase*, const Ulm::Sessions::SubSession*,
                                         Ulm::Sessions::SubSession::State state)

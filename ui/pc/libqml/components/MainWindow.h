@@ -527,6 +527,125 @@ public:
     }
     Ulm::Contacts::IContact* dialpadContact() const { return m_DialpadContact.data(); }
 
+    // Call forwarding of the carrier (MainWindowCarrierServices.cpp): at most one kind is on; a
+    // change of kind switches the old kind off first and the new one on once the server confirmed.
+    Q_PROPERTY(bool isForwardAllCalls READ isForwardAllCalls NOTIFY callForwardingStatusChanged)
+    Q_PROPERTY(QString forwardAllCallsNumber READ forwardAllCallsNumber NOTIFY callForwardingStatusChanged)
+    Q_PROPERTY(bool isforwardWhenBusy READ isforwardWhenBusy NOTIFY callForwardingStatusChanged)
+    Q_PROPERTY(QString forwardWhenBusyNumber READ forwardWhenBusyNumber NOTIFY callForwardingStatusChanged)
+    Q_PROPERTY(bool isForwardCallsAfter READ isForwardCallsAfter NOTIFY callForwardingStatusChanged)
+    Q_PROPERTY(QString forwardCallsAfterNumber READ forwardCallsAfterNumber NOTIFY callForwardingStatusChanged)
+    Q_PROPERTY(int numberOfRings READ numberOfRings NOTIFY callForwardingStatusChanged)
+    Q_PROPERTY(bool callForwarding READ callForwarding NOTIFY callForwardingChanged)
+public:
+    Q_INVOKABLE void saveCallForwarding(bool forwardAllCalls, QString forwardAllCallsNumber, bool forwardWhenBusy,
+                                        QString forwardWhenBusyNumber, bool forwardCallsAfter,
+                                        QString forwardCallsAfterNumber, int numberOfRings);
+    bool isForwardAllCalls() const { return m_IsForwardAllCalls; }
+    QString forwardAllCallsNumber() const { return m_ForwardAllCallsNumber; }
+    bool isforwardWhenBusy() const { return m_IsForwardWhenBusy; }
+    QString forwardWhenBusyNumber() const { return m_ForwardWhenBusyNumber; }
+    bool isForwardCallsAfter() const { return m_IsForwardCallsAfter; }
+    QString forwardCallsAfterNumber() const { return m_ForwardCallsAfterNumber; }
+    int numberOfRings() const { return m_NumberOfRings; }
+    bool callForwarding() const { return m_CallForwarding; }
+signals:
+    void callForwardingStatusChanged();
+    void callForwardingChanged();
+public slots:
+    void triggerNextCallForwardingDelay();
+private:
+    void loadCallForwardingSettings();
+    bool m_IsForwardAllCalls = false;
+    QString m_ForwardAllCallsNumber;
+    bool m_IsForwardWhenBusy = false;
+    QString m_ForwardWhenBusyNumber;
+    bool m_IsForwardCallsAfter = false;
+    QString m_ForwardCallsAfterNumber;
+    int m_NumberOfRings = 0;
+    bool m_CallForwarding = false;
+    bool m_CallForwardRequestPending = false;
+    int m_ExpectedCallForwardType = 0;
+    int m_ReceivedCallForwardType = 0;
+    // End of the call forwarding block.
+
+    // Voicemail greetings (MainWindowCarrierServices.cpp): the recording dialog, the server's
+    // active greeting and saving the chosen one.
+    Q_PROPERTY(bool voicemailWithNumber READ voicemailWithNumber NOTIFY voicemailWithNumberChanged)
+    Q_PROPERTY(bool voicemailWithNameVoiceSignature READ voicemailWithNameVoiceSignature NOTIFY
+                   voicemailWithNameVoiceSignatureChanged)
+    Q_PROPERTY(QString voiceSignatureGreetingPath READ voiceSignatureGreetingPath NOTIFY
+                   voiceSignatureGreetingPathChanged)
+    Q_PROPERTY(int voiceSignatureGreetingDuration READ voiceSignatureGreetingDuration NOTIFY
+                   voiceSignatureGreetingDurationChanged)
+    Q_PROPERTY(bool customVoicemail READ customVoicemail NOTIFY customVoicemailChanged)
+    Q_PROPERTY(QString customVoicemailPath READ customVoicemailPath NOTIFY customVoicemailPathChanged)
+    Q_PROPERTY(int customVoicemailGreetingDuration READ customVoicemailGreetingDuration NOTIFY
+                   customVoicemailGreetingDurationChanged)
+    Q_PROPERTY(bool isSavingVoicemailSetting READ isSavingVoicemailSetting NOTIFY savingVoicemailSettingChanged)
+    Q_PROPERTY(int recordGreetingStatus READ recordGreetingStatus NOTIFY recordGreetingStatusChanged)
+    Q_PROPERTY(int updateGreetingPosition READ updateGreetingPosition NOTIFY updateGreetingPositionChanged)
+    Q_PROPERTY(QString greetingFilePath READ greetingFilePath NOTIFY greetingFilePathChanged)
+public:
+    Q_INVOKABLE void recordVoicemailGreeting(int recordingLimitSec);
+    Q_INVOKABLE void stopRecordingVoicemailGreeting();
+    Q_INVOKABLE void cancelVoicemailGreeting();
+    Q_INVOKABLE void cancelledVoicemailGreeting();
+    Q_INVOKABLE void playVoicemailGreeting(QString filePath);
+    Q_INVOKABLE void stopPlayingVoicemailGreeting();
+    Q_INVOKABLE void voicemailGreetingCompleted();
+    Q_INVOKABLE void saveVoicemailSettings(int greetingType, QString greetingPath, int greetingDuration,
+                                           bool newRecording);
+    bool voicemailWithNumber() const { return m_VoicemailWithNumber; }
+    bool voicemailWithNameVoiceSignature() const { return m_VoicemailWithNameVoiceSignature; }
+    QString voiceSignatureGreetingPath() const { return m_VoiceSignatureGreetingPath; }
+    int voiceSignatureGreetingDuration() const { return m_VoiceSignatureGreetingDuration; }
+    bool customVoicemail() const { return m_CustomVoicemail; }
+    QString customVoicemailPath() const { return m_CustomVoicemailPath; }
+    int customVoicemailGreetingDuration() const { return m_CustomVoicemailGreetingDuration; }
+    bool isSavingVoicemailSetting() const { return m_IsSavingVoicemailSetting; }
+    int recordGreetingStatus() const { return m_RecordGreetingStatus; }
+    int updateGreetingPosition() const { return m_UpdateGreetingPosition; }
+    QString greetingFilePath() const { return m_GreetingFilePath; }
+    // The longest recording the dialog accepts, in seconds.
+    static const int kLongestGreetingSec = 600;
+signals:
+    void voicemailWithNumberChanged();
+    void voicemailWithNameVoiceSignatureChanged();
+    void voiceSignatureGreetingPathChanged();
+    void voiceSignatureGreetingDurationChanged();
+    void customVoicemailChanged();
+    void customVoicemailPathChanged();
+    void customVoicemailGreetingDurationChanged();
+    void savingVoicemailSettingChanged();
+    void recordGreetingStatusChanged();
+    void updateGreetingPositionChanged();
+    void greetingFilePathChanged();
+public slots:
+    void updateGreetingData(int type);
+    void stopVoicemailGreetingRecording();
+    void updateVoicemailMediaPosition(qint64 value);
+    void voicemailGreetingPlayingFinished();
+private:
+    void deleteGreetingPlayer();
+    bool m_VoicemailWithNumber = false;
+    bool m_VoicemailWithNameVoiceSignature = false;
+    QString m_VoiceSignatureGreetingPath;
+    int m_VoiceSignatureGreetingDuration = 0;
+    bool m_CustomVoicemail = false;
+    QString m_CustomVoicemailPath;
+    int m_CustomVoicemailGreetingDuration = 0;
+    bool m_IsSavingVoicemailSetting = false;
+    int m_RecordGreetingStatus = -1;
+    int m_UpdateGreetingPosition = 0;
+    QString m_GreetingFilePath;
+    std::unique_ptr<Ulm::Utils::AudioRecorder> m_GreetingRecorder;
+    QPointer<QTimer> m_GreetingRecorderTimer;
+    QPointer<QMediaPlayer> m_GreetingPlayer;
+    // The one timer that ends a playback's status.
+    QPointer<QTimer> m_GreetingPlaybackTimer;
+    // End of the voicemail greetings block.
+
 signals:
     void showContinueTroubleShootingChanged();
     void testCallStatusChanged();
