@@ -1,7 +1,10 @@
 // The main window's carrier services against the stand-in core: call forwarding as a chain of
 // requests answered by the simulated server, the voicemail greetings' recording dialog and
 // saving, and the user's meeting rooms.
+#include "outside/ulm/ApiProvider/Utils.h"
+#include "outside/ulm/Communications/KrVvmHandler.h"
 #include "outside/ulm/Controllers/CallController.h"
+#include "outside/ulm/Utils/AudioRecorder.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/UserSettings.h"
 #include "tests/support/TempDir.h"
@@ -10,7 +13,13 @@
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMediaContent>
+#include <QMediaPlayer>
+#include <QUrl>
+#include <QTimer>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -225,6 +234,238 @@ TEST(CallForwarding, OddNumbersAndRingsPassThrough)
         EXPECT_EQ(w.window->numberOfRings(), c.rings);
         EXPECT_TRUE(w.dialogs().isEmpty());
     }
+}
+
+// ---- Voicemail greetings
+
+using Greeting = KorvelVisualVoicemail::Enums::GreetingType;
+
+// The window's running single-shot timers of an interval.
+QList<QTimer*> timersOf(QObject* window, int intervalMs)
+{
+    QList<QTimer*> found;
+    for (QTimer* timer : window->findChildren<QTimer*>())
+        if (timer->isActive() && timer->isSingleShot() && timer->interval() == intervalMs)
+            found << timer;
+    return found;
+}
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A 1 s limit ends the recording after 1.5 s; the recording plays with positions from the player
+// and status 3 until the playback timer ends it; "Done" keeps the file.
+TEST(VoicemailGreetings, RecordToTheLimitPlayAndComplete)
+{
+    CarrierWindow w;
+    QSignalSpy status(w.window.get(), &QML::MainWindow::recordGreetingStatusChanged);
+    QSignalSpy path(w.window.get(), &QML::MainWindow::greetingFilePathChanged);
+    w.window->recordVoicemailGreeting(1);
+    EXPECT_EQ(w.window->recordGreetingStatus(), 1);
+    EXPECT_EQ(path.count(), 0);
+    const QString wav = w.window->greetingFilePath();
+    EXPECT_EQ(wav, Ulm::ApiProvider::Utils::getVoicemailGreetingFilePath() + ".wav");
+    EXPECT_EQ(QFileInfo(QFileInfo(wav).path()).permissions() & 0x077, QFile::Permissions()) << "owner only";
+    ASSERT_EQ(timersOf(w.window.get(), 1500).size(), 1);
+    w.window->stopVoicemailGreetingRecording(); // the timer's slot called early changes nothing but the status
+    EXPECT_EQ(w.window->recordGreetingStatus(), 2);
+    EXPECT_EQ(timersOf(w.window.get(), 1500).size(), 1) << "the timer is left running";
+    QTest::qWait(1700);
+    EXPECT_EQ(w.window->recordGreetingStatus(), 2);
+    EXPECT_EQ(status.count(), 2);
+    ASSERT_TRUE(QFile::exists(wav));
+
+    QSignalSpy positions(w.window.get(), &QML::MainWindow::updateGreetingPositionChanged);
+    w.window->playVoicemailGreeting(wav);
+    EXPECT_EQ(w.window->recordGreetingStatus(), 3);
+    const QList<QMediaPlayer*> players = w.window->findChildren<QMediaPlayer*>();
+    ASSERT_EQ(players.size(), 1);
+    EXPECT_EQ(players[0]->notifyInterval(), 50);
+    EXPECT_EQ(players[0]->media().request().url(), QUrl::fromLocalFile(wav));
+    // This machine has no audio sink, so the player's own positions cannot be waited for; the
+    // positions it would send in 50 ms steps reach the property.
+    for (qint64 at : {50, 100, 150})
+        emit players[0]->positionChanged(at);
+    EXPECT_EQ(positions.count(), 3);
+    EXPECT_EQ(w.window->updateGreetingPosition(), 150);
+    const int position = w.window->updateGreetingPosition();
+    EXPECT_EQ(w.window->recordGreetingStatus(), 3) << "the player's end does not end the status";
+    const QList<QTimer*> finish = timersOf(w.window.get(), 31000);
+    ASSERT_EQ(finish.size(), 1);
+    finish[0]->start(0); // the 31 s are up
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.window->recordGreetingStatus() == 2; }, 2000));
+    EXPECT_GE(w.window->updateGreetingPosition(), position);
+
+    w.window->voicemailGreetingCompleted();
+    EXPECT_EQ(w.window->recordGreetingStatus(), -1);
+    EXPECT_TRUE(w.window->greetingFilePath().isEmpty());
+    EXPECT_TRUE(QFile::exists(wav)) << "the settings view keeps the recording";
+    settle();
+    EXPECT_TRUE(w.window->findChildren<QMediaPlayer*>().isEmpty());
+    QFile::remove(wav);
+}
+
+// Each new playback stops and removes the previous player; one playback timer runs.
+TEST(VoicemailGreetings, NewPlaybackReplacesThePreviousOne)
+{
+    CarrierWindow w;
+    const QString wav = Ulm::ApiProvider::Utils::getVoicemailGreetingFilePath() + ".wav";
+    ASSERT_TRUE(Ulm::Utils::AudioRecorder::writeToneWav(wav, 2000));
+    for (int i = 0; i < 3; ++i) {
+        w.window->playVoicemailGreeting(wav);
+        QTest::qWait(100);
+    }
+    settle();
+    EXPECT_EQ(w.window->findChildren<QMediaPlayer*>().size(), 1);
+    EXPECT_EQ(timersOf(w.window.get(), 31000).size(), 1);
+    w.window->stopPlayingVoicemailGreeting();
+    settle();
+    EXPECT_EQ(w.window->recordGreetingStatus(), 2);
+    EXPECT_TRUE(w.window->findChildren<QMediaPlayer*>().isEmpty());
+    EXPECT_TRUE(timersOf(w.window.get(), 31000).isEmpty());
+    w.window->stopPlayingVoicemailGreeting(); // no player: nothing
+    EXPECT_EQ(w.window->recordGreetingStatus(), 2);
+    // Not a file: nothing plays.
+    w.window->playVoicemailGreeting("http://example.com/greeting.wav");
+    EXPECT_EQ(w.window->recordGreetingStatus(), 2);
+    EXPECT_TRUE(w.window->findChildren<QMediaPlayer*>().isEmpty());
+    w.window->cancelledVoicemailGreeting();
+    QFile::remove(wav);
+}
+
+// Stop, cancel while recording and the limits the dialog may hand over.
+TEST(VoicemailGreetings, StopCancelAndLimits)
+{
+    struct Case {
+        int limit;
+        int intervalMs;
+    };
+    const Case cases[] = {{30, 30500}, {0, 500}, {-5, 500}, {std::numeric_limits<int>::max(), 600500}};
+    for (const Case& c : cases) {
+        CarrierWindow w;
+        w.window->stopRecordingVoicemailGreeting(); // not recording: nothing
+        EXPECT_EQ(w.window->recordGreetingStatus(), -1);
+        w.window->recordVoicemailGreeting(c.limit);
+        EXPECT_EQ(timersOf(w.window.get(), c.intervalMs).size(), 1) << c.limit;
+        w.window->stopRecordingVoicemailGreeting();
+        EXPECT_EQ(w.window->recordGreetingStatus(), 2);
+        settle();
+        EXPECT_TRUE(timersOf(w.window.get(), c.intervalMs).isEmpty()) << "a user's stop ends the timer";
+        w.window->cancelledVoicemailGreeting();
+    }
+
+    CarrierWindow w;
+    w.window->recordVoicemailGreeting(30);
+    const QString wav = w.window->greetingFilePath();
+    QTest::qWait(100);
+    w.window->cancelVoicemailGreeting();
+    EXPECT_EQ(w.window->recordGreetingStatus(), -1);
+    EXPECT_TRUE(w.window->greetingFilePath().isEmpty());
+    EXPECT_FALSE(QFile::exists(wav)) << "a cancelled recording is deleted";
+    settle();
+    EXPECT_TRUE(timersOf(w.window.get(), 30500).isEmpty());
+}
+
+// A recorder that leaves no file still ends the recording.
+TEST(VoicemailGreetings, RecordingWithoutAFileStillEnds)
+{
+    CarrierWindow w;
+    const QString wav = Ulm::ApiProvider::Utils::getVoicemailGreetingFilePath() + ".wav";
+    QFile::remove(wav);
+    ASSERT_TRUE(QDir().mkpath(wav)); // a folder where the file should go
+    w.window->recordVoicemailGreeting(1);
+    w.window->stopRecordingVoicemailGreeting();
+    EXPECT_EQ(w.window->recordGreetingStatus(), 2);
+    EXPECT_FALSE(QFileInfo(wav).isFile());
+    w.window->playVoicemailGreeting(wav);
+    EXPECT_EQ(w.window->recordGreetingStatus(), 3);
+    w.window->cancelledVoicemailGreeting();
+    EXPECT_EQ(w.window->recordGreetingStatus(), -1);
+    QDir(wav).removeRecursively();
+}
+
+// Saving hands the greeting to the server; its answer sets the properties, a failure shows
+// "-10001" and leaves them; a new recording from outside the greetings folder, or a URL that is
+// no file, is refused.
+TEST(VoicemailGreetings, SaveAnswerFailureAndRefusedPaths)
+{
+    CarrierWindow w;
+    Ulm::Communications::KrVvmHandler& vvm = *w.session->krVvmHandler(true);
+    const QString wav = Ulm::ApiProvider::Utils::getVoicemailGreetingFilePath() + ".wav";
+    ASSERT_TRUE(Ulm::Utils::AudioRecorder::writeToneWav(wav, 500));
+
+    QSignalSpy saving(w.window.get(), &QML::MainWindow::savingVoicemailSettingChanged);
+    w.window->saveVoicemailSettings(int(Greeting::Name), wav, 7, true);
+    EXPECT_TRUE(w.window->isSavingVoicemailSetting());
+    ASSERT_TRUE(vvm.activeGreeting() == nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window->isSavingVoicemailSetting(); }, 2000));
+    ASSERT_TRUE(vvm.activeGreeting());
+    EXPECT_EQ(vvm.activeGreeting()->fileName(), "greeting.wav");
+    EXPECT_EQ(vvm.activeGreeting()->folder(), Ulm::ApiProvider::Utils::voicemailGreetingFolder());
+    EXPECT_TRUE(vvm.activeGreeting()->newRecording());
+    EXPECT_TRUE(w.window->voicemailWithNameVoiceSignature());
+    EXPECT_FALSE(w.window->voicemailWithNumber());
+    EXPECT_EQ(w.window->voiceSignatureGreetingPath(), wav);
+    EXPECT_EQ(w.window->voiceSignatureGreetingDuration(), 7);
+    EXPECT_EQ(saving.count(), 2);
+
+    vvm.failNextGreetingSave();
+    w.window->saveVoicemailSettings(int(Greeting::PhoneNumber), QString(), 0, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window->isSavingVoicemailSetting(); }, 2000));
+    EXPECT_EQ(w.dialogs(), QList<int>{-10001});
+    EXPECT_TRUE(w.window->voicemailWithNameVoiceSignature()) << "left as it was";
+
+    w.window->saveVoicemailSettings(int(Greeting::PhoneNumber), QString(), 0, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window->isSavingVoicemailSetting(); }, 2000));
+    EXPECT_TRUE(vvm.activeGreeting()->fileName().isEmpty());
+    EXPECT_TRUE(vvm.activeGreeting()->folder().isEmpty());
+    EXPECT_TRUE(w.window->voicemailWithNumber());
+    EXPECT_FALSE(w.window->voicemailWithNameVoiceSignature());
+    EXPECT_TRUE(w.window->voiceSignatureGreetingPath().isEmpty());
+
+    const int saved = vvm.savedGreetings();
+    for (const QString& refused : {QStringLiteral("/etc/passwd"), QStringLiteral("http://example.com/g.wav"),
+                                   Ulm::ApiProvider::Utils::voicemailGreetingFolder() + "/../greeting.wav"}) {
+        w.window->saveVoicemailSettings(int(Greeting::Custom), refused, 5, true);
+        EXPECT_FALSE(w.window->isSavingVoicemailSetting()) << refused.toStdString();
+    }
+    EXPECT_EQ(vvm.savedGreetings(), saved);
+    QFile::remove(wav);
+}
+
+// The server's stored greetings as the settings view asks for them, and their deletion.
+TEST(VoicemailGreetings, ServerGreetingsAndDeletion)
+{
+    CarrierWindow w;
+    Ulm::Communications::KrVvmHandler& vvm = *w.session->krVvmHandler(true);
+    TestSupport::TempDir store{"tessel-greetings"};
+    const QString folder = QString::fromStdString(store.str());
+    ASSERT_TRUE(Ulm::Utils::AudioRecorder::writeToneWav(folder + "/custom.wav", 300));
+    vvm.setServerGreeting(int(Greeting::Custom), folder, "custom.amr", 12);
+
+    QSignalSpy customPath(w.window.get(), &QML::MainWindow::customVoicemailPathChanged);
+    w.window->updateGreetingData(int(Greeting::PhoneNumber));
+    w.window->updateGreetingData(int(Greeting::Unknown));
+    EXPECT_EQ(customPath.count(), 0) << "other kinds change nothing";
+    w.window->updateGreetingData(int(Greeting::Custom));
+    EXPECT_EQ(w.window->customVoicemailPath(), folder + "/custom.wav") << "the playable copy";
+    EXPECT_EQ(w.window->customVoicemailGreetingDuration(), 12);
+    w.window->updateGreetingData(int(Greeting::Name));
+    EXPECT_TRUE(w.window->voiceSignatureGreetingPath().isEmpty()) << "none stored";
+
+    emit w.session->activeVoicemailGreetingChanged(vvm.getGreetingsDataForType(Greeting::Custom));
+    EXPECT_TRUE(w.window->customVoicemail());
+    vvm.deleteServerGreeting(Greeting::Custom);
+    EXPECT_FALSE(w.window->customVoicemail());
+    EXPECT_TRUE(w.window->customVoicemailPath().isEmpty());
+    EXPECT_EQ(w.window->customVoicemailGreetingDuration(), 0);
+
+    UiTest::LogCapture log;
+    emit w.session->activeVoicemailGreetingChanged(nullptr);
+    EXPECT_TRUE(log.contains(QtCriticalMsg, "Undefined greeting data"));
 }
 
 } // namespace
