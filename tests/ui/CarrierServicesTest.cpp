@@ -3,7 +3,15 @@
 // saving, and the user's meeting rooms.
 #include "outside/ulm/ApiProvider/Utils.h"
 #include "outside/ulm/Communications/KrVvmHandler.h"
+#include "outside/ulm/Client.h"
+#include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/Controllers/CallController.h"
+#include "outside/ulm/Data/TimeLineInfo.h"
+#include "outside/ulm/Models/Timeline.h"
+#include "outside/ulm/Setting/Settings.h"
+#include "tests/ui/ChildProcess.h" // check()
+#include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "outside/ulm/Utils/AudioRecorder.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/UserSettings.h"
@@ -13,6 +21,7 @@
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -466,6 +475,162 @@ TEST(VoicemailGreetings, ServerGreetingsAndDeletion)
     UiTest::LogCapture log;
     emit w.session->activeVoicemailGreetingChanged(nullptr);
     EXPECT_TRUE(log.contains(QtCriticalMsg, "Undefined greeting data"));
+}
+
+// ---- Meeting rooms
+
+using Ulm::Data::Call::KrwMeetingInfo;
+using Ulm::Setting::Settings;
+
+// The timeline's meeting records as "type:slot:name", in the order they came.
+QStringList meetingRecords(QML::MainWindow& window)
+{
+    QStringList out;
+    for (KrwMeetingInfo* info :
+         window.getTimelineModel()->findChildren<KrwMeetingInfo*>(QString(), Qt::FindDirectChildrenOnly))
+        out << QStringLiteral("%1:%2:%3").arg(info->meetingType()).arg(info->customMeetingIndex()).arg(info->meetingName());
+    return out;
+}
+
+// Names the custom slots (1 to 3) in the user's store; an empty name frees a slot.
+void nameSlots(Ulm::Data::UserLocalDataDb* user, const QStringList& names)
+{
+    Settings::setKrwCustomMeeting1Name(names.value(0), user);
+    Settings::setKrwCustomMeeting2Name(names.value(1), user);
+    Settings::setKrwCustomMeeting3Name(names.value(2), user);
+}
+
+// At construction: one record per room and the empty custom entry for the first free slot.
+TEST(MeetingRooms, RecordsAtConstruction)
+{
+    struct Case {
+        QStringList names;
+        QStringList records;
+    };
+    const Case cases[] = {
+        {{}, {"0:0:", "2:0:", "3:1:"}},
+        {{"Team"}, {"0:0:", "2:0:", "3:1:Team", "3:2:"}},
+        {{"Team", "", "Board"}, {"0:0:", "2:0:", "3:1:Team", "3:3:Board", "3:2:"}},
+        {{"Team", "Sales", "Board"}, {"0:0:", "2:0:", "3:1:Team", "3:2:Sales", "3:3:Board"}},
+        {{"   ", "Sales"}, {"0:0:", "2:0:", "3:2:Sales", "3:1:"}},
+    };
+    for (const Case& c : cases) {
+        UiTest::SessionWindow w([&](Ulm::Sessions::SessionManagerBase* session) {
+            nameSlots(session->getUserLocalDataDb(), c.names);
+            Settings::setKrwZoomConferencingUrl("https://zoom.example/j/1", session->getUserLocalDataDb());
+        });
+        EXPECT_EQ(meetingRecords(*w.window), c.records) << c.names.join(',').toStdString();
+        EXPECT_EQ(w.window->zoomConferencingUrl(), "https://zoom.example/j/1");
+        EXPECT_EQ(w.window->customConferencing2Name(), c.names.value(1));
+    }
+}
+
+// Two custom rooms removed within the delay: both slots are announced once the delay has run
+// from the second removal, then one empty entry follows; a cleared Confero room announces nothing.
+TEST(MeetingRooms, RemovalsWithinTheDelayAnnounceEverySlot)
+{
+    UiTest::SessionWindow w([](Ulm::Sessions::SessionManagerBase* session) {
+        nameSlots(session->getUserLocalDataDb(), {"Team", "Sales", "Board"});
+    });
+    Ulm::Models::Timeline& timeline = *w.window->getTimelineModel();
+    Ulm::Data::UserLocalDataDb* user = w.session->getUserLocalDataDb();
+    QSignalSpy deleted(w.window.get(), &QML::MainWindow::customMeetingDeleted);
+
+    w.window->removedCustomConferencingDetail(-1);
+    EXPECT_TRUE(w.window->pendingCustomMeetingDeletions().isEmpty());
+
+    Settings::setKrwCustomMeeting1Name(QString(), user);
+    w.window->removedCustomConferencingDetail(1);
+    EXPECT_TRUE(w.window->customConferencing1Name().isEmpty()) << "re-read at once";
+    QTest::qWait(400);
+    Settings::setKrwCustomMeeting3Name(QString(), user);
+    w.window->removedCustomConferencingDetail(3);
+    EXPECT_EQ(w.window->pendingCustomMeetingDeletions(), (QList<int>{1, 3}));
+    QTest::qWait(700);
+    EXPECT_EQ(deleted.count(), 0) << "the delay started again at the second removal";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deleted.count() == 2; }, 3000));
+    EXPECT_EQ(deleted[0][0].toInt(), 1);
+    EXPECT_EQ(deleted[1][0].toInt(), 3);
+    EXPECT_EQ(timeline.calls().count("onCustomMeetingDeleted 1"), 1);
+    EXPECT_EQ(timeline.calls().count("onCustomMeetingDeleted 3"), 1);
+    EXPECT_EQ(meetingRecords(*w.window), (QStringList{"0:0:", "2:0:", "3:2:Sales", "3:1:"}))
+        << "no removed room stays listed; the empty entry takes the first free slot";
+    QTest::qWait(1200);
+    EXPECT_EQ(deleted.count(), 2) << "announced once";
+}
+
+// A saved new room moves the empty entry to the next free slot; with all slots named none is made.
+TEST(MeetingRooms, SavingAddsTheNextEmptyEntry)
+{
+    UiTest::SessionWindow w([](Ulm::Sessions::SessionManagerBase* session) {
+        nameSlots(session->getUserLocalDataDb(), {"Team"});
+    });
+    Ulm::Data::UserLocalDataDb* user = w.session->getUserLocalDataDb();
+    QSignalSpy saved(w.window.get(), &QML::MainWindow::customMeetingSaved);
+    const int before = meetingRecords(*w.window).size();
+    Settings::setKrwOrvaneConferoConferencingUrl("https://confero.example/r/7", user);
+    w.window->savedCustomConferencingDetail(-1);
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_EQ(meetingRecords(*w.window).size(), before) << "no record for a room that is no new custom room";
+    EXPECT_EQ(w.window->orvaneConferoConferencingUrl(), "https://confero.example/r/7");
+
+    Settings::setKrwCustomMeeting2Name("Sales", user);
+    w.window->savedCustomConferencingDetail(2);
+    EXPECT_EQ(meetingRecords(*w.window).mid(before), QStringList{"3:3:"});
+    Settings::setKrwCustomMeeting3Name("Board", user);
+    w.window->savedCustomConferencingDetail(3);
+    EXPECT_EQ(meetingRecords(*w.window).size(), before + 1) << "all three slots named: no empty entry";
+    EXPECT_EQ(saved.count(), 3);
+}
+
+// The first start stores the Confero and Zoom timestamps; a later start over the same user's
+// stored data (a new client and session bound to the same files) keeps them.
+// One start of the program for the user: the stored timestamps, "confero zoom".
+QString startAndReadTimestamps(const QString& data, QStringList& failures)
+{
+    Settings::reset();
+    Settings::setPath(1, data);
+    Settings::setLoginUsername(QStringLiteral("2145550177"));
+    std::unique_ptr<Ulm::Client> client(new Ulm::Client(nullptr, nullptr));
+    client->setConfig(std::make_unique<Ulm::Configuration::Config>());
+    Ulm::Sessions::SessionManagerBase* session = client->openSession(Ulm::Sessions::SessionParts());
+    auto windows = std::make_unique<Utils::CommunicationsWindowManager>(session);
+    auto factory = std::make_unique<Providers::Factory>(session, session->contactsManager(), windows.get(),
+                                                        session->ftController());
+    auto window = std::make_unique<QML::MainWindow>(client.get(), factory.get(), nullptr, windows.get(), nullptr,
+                                                    false);
+    const QList<KrwMeetingInfo*> records =
+        window->getTimelineModel()->findChildren<KrwMeetingInfo*>(QString(), Qt::FindDirectChildrenOnly);
+    UiTest::check(failures, records.size() == 3, QStringLiteral("%1 records").arg(records.size()));
+    Ulm::Data::UserLocalDataDb* user = session->getUserLocalDataDb();
+    const qint64 confero = Settings::getKrwOrvaneConferoTimestamp(user);
+    const qint64 zoom = Settings::getKrwZoomTimestamp(user);
+    UiTest::check(failures, records.size() >= 2 && records[0]->meetingTimestamp() == confero
+                                && records[1]->meetingTimestamp() == zoom,
+                  "the records carry the stored times");
+    window.reset();
+    factory.reset();
+    windows.reset();
+    client.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Settings::reset();
+    return QStringLiteral("%1 %2").arg(confero).arg(zoom);
+}
+
+TEST(MeetingRooms, TimestampsAreStoredOnTheFirstStartOnly)
+{
+    TestSupport::TempDir data{"tessel-meetings"};
+    QStringList failures;
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    const QString first = startAndReadTimestamps(QString::fromStdString(data.str()), failures);
+    const QStringList parts = first.split(' ');
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_GE(parts[0].toLongLong(), before);
+    EXPECT_GE(parts[1].toLongLong(), before);
+    QTest::qWait(20); // a later start would store a later time
+    const QString second = startAndReadTimestamps(QString::fromStdString(data.str()), failures);
+    EXPECT_EQ(second, first);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join("; ").toStdString();
 }
 
 } // namespace

@@ -353,6 +353,7 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     }
 
     connectTimeline();
+    createMeetingInfos();
     if (configBool(Voicemail))
         m_TimelineUiHelper = new Utils::TimelineUiHelper(this);
 
@@ -560,8 +561,6 @@ void MainWindow::activeCommsSelectionChanged(const QItemSelection&, const QItemS
     m_Calls << QStringLiteral("activeCommsSelectionChanged");
 }
 
-// The custom meetings act on this once their view exists.
-void MainWindow::triggerCustomMeetingDeleting() {}
 
 void MainWindow::noteNormalGeometry()
 {

@@ -646,6 +646,69 @@ private:
     QPointer<QTimer> m_GreetingPlaybackTimer;
     // End of the voicemail greetings block.
 
+    // The user's meeting rooms (MainWindowCarrierServices.cpp): one record per room for the
+    // timeline, the empty custom entry for the next free slot, and the announced deletions.
+    Q_PROPERTY(QString orvaneConferoConferencingUrl READ orvaneConferoConferencingUrl NOTIFY
+                   orvaneConferoConferencingUrlChanged)
+    Q_PROPERTY(QString orvaneConferoConferencingGreeting READ orvaneConferoConferencingGreeting NOTIFY
+                   orvaneConferoConferencingGreetingChanged)
+    Q_PROPERTY(QString zoomConferencingUrl READ zoomConferencingUrl NOTIFY zoomConferencingUrlChanged)
+    Q_PROPERTY(QString zoomConferencingGreeting READ zoomConferencingGreeting NOTIFY zoomConferencingGreetingChanged)
+    Q_PROPERTY(QString customConferencing1Name READ customConferencing1Name CONSTANT)
+    Q_PROPERTY(QString customConferencing1Url READ customConferencing1Url CONSTANT)
+    Q_PROPERTY(QString customConferencing1Greeting READ customConferencing1Greeting CONSTANT)
+    Q_PROPERTY(QString customConferencing2Name READ customConferencing2Name CONSTANT)
+    Q_PROPERTY(QString customConferencing2Url READ customConferencing2Url CONSTANT)
+    Q_PROPERTY(QString customConferencing2Greeting READ customConferencing2Greeting CONSTANT)
+    Q_PROPERTY(QString customConferencing3Name READ customConferencing3Name CONSTANT)
+    Q_PROPERTY(QString customConferencing3Url READ customConferencing3Url CONSTANT)
+    Q_PROPERTY(QString customConferencing3Greeting READ customConferencing3Greeting CONSTANT)
+public:
+    Q_INVOKABLE void removedCustomConferencingDetail(int index);
+    Q_INVOKABLE void savedCustomConferencingDetail(int index);
+    QString orvaneConferoConferencingUrl() const { return m_OrvaneConferoConferencingUrl; }
+    QString orvaneConferoConferencingGreeting() const { return m_OrvaneConferoConferencingGreeting; }
+    QString zoomConferencingUrl() const { return m_ZoomConferencingUrl; }
+    QString zoomConferencingGreeting() const { return m_ZoomConferencingGreeting; }
+    QString customConferencing1Name() const { return m_CustomConferencing1Name; }
+    QString customConferencing1Url() const { return m_CustomConferencing1Url; }
+    QString customConferencing1Greeting() const { return m_CustomConferencing1Greeting; }
+    QString customConferencing2Name() const { return m_CustomConferencing2Name; }
+    QString customConferencing2Url() const { return m_CustomConferencing2Url; }
+    QString customConferencing2Greeting() const { return m_CustomConferencing2Greeting; }
+    QString customConferencing3Name() const { return m_CustomConferencing3Name; }
+    QString customConferencing3Url() const { return m_CustomConferencing3Url; }
+    QString customConferencing3Greeting() const { return m_CustomConferencing3Greeting; }
+    // The custom slots whose deletion is still to be announced, in the order removed.
+    QList<int> pendingCustomMeetingDeletions() const { return m_CustomMeetingDeleteIndexes; }
+signals:
+    void orvaneConferoConferencingUrlChanged();
+    void orvaneConferoConferencingGreetingChanged();
+    void zoomConferencingUrlChanged();
+    void zoomConferencingGreetingChanged();
+private:
+    void reloadConferencingDetails();
+    void createMeetingInfos();
+    void createEmptyCustomMeetingInfo();
+    QString m_OrvaneConferoConferencingUrl;
+    QString m_OrvaneConferoConferencingGreeting;
+    QString m_ZoomConferencingUrl;
+    QString m_ZoomConferencingGreeting;
+    QString m_CustomConferencing1Name;
+    QString m_CustomConferencing1Url;
+    QString m_CustomConferencing1Greeting;
+    QString m_CustomConferencing2Name;
+    QString m_CustomConferencing2Url;
+    QString m_CustomConferencing2Greeting;
+    QString m_CustomConferencing3Name;
+    QString m_CustomConferencing3Url;
+    QString m_CustomConferencing3Greeting;
+    // The last removed custom slot, -1 for none; every slot removed within the delay is kept
+    // below, so that each one is announced.
+    int m_CustomMeetingDeleteIndex = -1;
+    QList<int> m_CustomMeetingDeleteIndexes;
+    // End of the meeting rooms block.
+
 signals:
     void showContinueTroubleShootingChanged();
     void testCallStatusChanged();

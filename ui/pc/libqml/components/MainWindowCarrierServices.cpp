@@ -8,8 +8,11 @@
 #include "outside/ulm/Controllers/CallController.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Data/TimeLineInfo.h"
+#include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/Setting/UserSettings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMediaContent>
@@ -550,6 +553,152 @@ void MainWindow::onVVMGreetingDeleted(KorvelVisualVoicemail::Enums::GreetingType
         emit customVoicemailChanged();
         qCDebug(appUi) << "** Greeting Custom Type deleted";
     }
+}
+
+// ---- Meeting rooms
+
+namespace {
+
+using Ulm::Setting::Settings;
+using Ulm::Data::Call::KrwMeetingInfo;
+
+const int kConferoMeeting = 0;
+const int kZoomMeeting = 2;
+const int kCustomMeeting = 3;
+
+struct CustomSlot {
+    QString name, url, greeting;
+    qint64 timestamp;
+};
+
+CustomSlot customSlot(int index, Ulm::Data::UserLocalDataDb* user)
+{
+    switch (index) {
+    case 1:
+        return {Settings::getKrwCustomMeeting1Name(user), Settings::getKrwCustomMeeting1Url(user),
+                Settings::getKrwCustomMeeting1Greeting(user), Settings::getKrwCustomMeeting1Timestamp(user)};
+    case 2:
+        return {Settings::getKrwCustomMeeting2Name(user), Settings::getKrwCustomMeeting2Url(user),
+                Settings::getKrwCustomMeeting2Greeting(user), Settings::getKrwCustomMeeting2Timestamp(user)};
+    default:
+        return {Settings::getKrwCustomMeeting3Name(user), Settings::getKrwCustomMeeting3Url(user),
+                Settings::getKrwCustomMeeting3Greeting(user), Settings::getKrwCustomMeeting3Timestamp(user)};
+    }
+}
+
+// A stored name of blanks only names no room.
+bool slotTaken(const CustomSlot& slot) { return !slot.name.trimmed().isEmpty(); }
+
+} // namespace
+
+void MainWindow::reloadConferencingDetails()
+{
+    Ulm::Data::UserLocalDataDb* user = userData();
+    m_OrvaneConferoConferencingUrl = Settings::getKrwOrvaneConferoConferencingUrl(user);
+    m_OrvaneConferoConferencingGreeting = Settings::getKrwOrvaneConferoConferencingGreeting(user);
+    m_ZoomConferencingUrl = Settings::getKrwZoomConferencingUrl(user);
+    m_ZoomConferencingGreeting = Settings::getKrwZoomConferencingGreeting(user);
+    const CustomSlot first = customSlot(1, user);
+    const CustomSlot second = customSlot(2, user);
+    const CustomSlot third = customSlot(3, user);
+    m_CustomConferencing1Name = first.name;
+    m_CustomConferencing1Url = first.url;
+    m_CustomConferencing1Greeting = first.greeting;
+    m_CustomConferencing2Name = second.name;
+    m_CustomConferencing2Url = second.url;
+    m_CustomConferencing2Greeting = second.greeting;
+    m_CustomConferencing3Name = third.name;
+    m_CustomConferencing3Url = third.url;
+    m_CustomConferencing3Greeting = third.greeting;
+}
+
+void MainWindow::createMeetingInfos()
+{
+    reloadConferencingDetails();
+    Ulm::Data::UserLocalDataDb* user = userData();
+    if (Settings::getKrwOrvaneConferoTimestamp(user) == 0)
+        Settings::setKrwOrvaneConferoTimestamp(QDateTime::currentMSecsSinceEpoch(), user);
+    auto* confero = new KrwMeetingInfo;
+    confero->setMeetingType(kConferoMeeting);
+    confero->setMeetingUrl(Settings::getKrwOrvaneConferoConferencingUrl(user));
+    confero->setMeetingGreeting(Settings::getKrwOrvaneConferoConferencingGreeting(user));
+    confero->setMeetingTimestamp(Settings::getKrwOrvaneConferoTimestamp(user));
+    emit meetingInfoCreated(confero);
+
+    if (Settings::getKrwZoomTimestamp(user) == 0)
+        Settings::setKrwZoomTimestamp(QDateTime::currentMSecsSinceEpoch(), user);
+    auto* zoom = new KrwMeetingInfo;
+    zoom->setMeetingType(kZoomMeeting);
+    zoom->setMeetingUrl(Settings::getKrwZoomConferencingUrl(user));
+    zoom->setMeetingGreeting(Settings::getKrwZoomConferencingGreeting(user));
+    zoom->setMeetingTimestamp(Settings::getKrwZoomTimestamp(user));
+    emit meetingInfoCreated(zoom);
+
+    for (int index = 1; index <= 3; ++index) {
+        const CustomSlot slot = customSlot(index, user);
+        if (!slotTaken(slot))
+            continue;
+        auto* custom = new KrwMeetingInfo;
+        custom->setMeetingType(kCustomMeeting);
+        custom->setCustomMeetingIndex(index);
+        custom->setMeetingName(slot.name);
+        custom->setMeetingUrl(slot.url);
+        custom->setMeetingGreeting(slot.greeting);
+        custom->setMeetingTimestamp(slot.timestamp);
+        emit meetingInfoCreated(custom);
+    }
+    createEmptyCustomMeetingInfo();
+}
+
+void MainWindow::createEmptyCustomMeetingInfo()
+{
+    Ulm::Data::UserLocalDataDb* user = userData();
+    for (int index = 1; index <= 3; ++index) {
+        const CustomSlot slot = customSlot(index, user);
+        if (slotTaken(slot))
+            continue;
+        auto* empty = new KrwMeetingInfo;
+        empty->setMeetingType(kCustomMeeting);
+        empty->setCustomMeetingIndex(index);
+        empty->setMeetingTimestamp(slot.timestamp);
+        emit meetingInfoCreated(empty);
+        return;
+    }
+}
+
+void MainWindow::removedCustomConferencingDetail(int index)
+{
+    qCDebug(appUi) << "removedCustomConferencingDetail: " << index;
+    if (index != -1) {
+        m_CustomMeetingDeleteIndex = index;
+        if (!m_CustomMeetingDeleteIndexes.contains(index))
+            m_CustomMeetingDeleteIndexes << index;
+        m_CustomMeetingProcessDelay.start();
+    }
+    reloadConferencingDetails();
+}
+
+void MainWindow::triggerCustomMeetingDeleting()
+{
+    qCDebug(appUi) << "triggerCustomMeetingDeleting: " << m_CustomMeetingDeleteIndex;
+    // Every slot removed while the delay ran is announced, the latest last.
+    const QList<int> removed = m_CustomMeetingDeleteIndexes;
+    m_CustomMeetingDeleteIndexes.clear();
+    m_CustomMeetingDeleteIndex = -1;
+    if (removed.isEmpty())
+        return;
+    for (int index : removed)
+        emit customMeetingDeleted(index);
+    createEmptyCustomMeetingInfo();
+}
+
+void MainWindow::savedCustomConferencingDetail(int index)
+{
+    qCDebug(appUi) << "savedCustomConferencingDetail: " << index;
+    if (index != -1)
+        createEmptyCustomMeetingInfo();
+    reloadConferencingDetails();
+    emit customMeetingSaved();
 }
 
 } // namespace QML
