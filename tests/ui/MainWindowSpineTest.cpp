@@ -574,9 +574,12 @@ TEST_F(MainWindowSpine, SignalsReachTheirMembers)
     emit window.blfContactTypeFilterChanged(Ulm::Data::Comms::BlfBusy);
     emit window.customMeetingDeleted(2);
     emit window.customMeetingSaved();
+    // The window's own meeting records came at construction; this one comes on top of them.
+    const int meetingRecords = timeline.calls().count(QStringLiteral("onMeetingInfoCreated"));
     emit window.meetingInfoCreated(new Ulm::Data::Call::KrwMeetingInfo);
+    EXPECT_EQ(timeline.calls().count(QStringLiteral("onMeetingInfoCreated")), meetingRecords + 1);
     for (const char* call : {"messageTypeFilterChanged 3", "blfContactTypeFilterChanged 1", "onCustomMeetingDeleted 2",
-                             "onCustomMeetingSaved", "onMeetingInfoCreated"})
+                             "onCustomMeetingSaved"})
         EXPECT_EQ(timeline.calls().count(QLatin1String(call)), 1) << call;
 
     // Calls that start or arrive pause the voicemail playback.

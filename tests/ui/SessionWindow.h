@@ -16,19 +16,23 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include <functional>
 #include <memory>
 
 namespace UiTest {
 
 // A signed-in session of the stand-in core with its main window, made as the application makes
 // them; activate() loads the page. The core's settings start and end empty.
+// A test may fill the session's stores before the window is made (beforeWindow).
 struct SessionWindow {
-    SessionWindow()
+    explicit SessionWindow(const std::function<void(Ulm::Sessions::SessionManagerBase*)>& beforeWindow = {})
         : client(new Ulm::Client(nullptr, nullptr))
     {
         Ulm::Setting::Settings::reset();
         client->setConfig(std::make_unique<Ulm::Configuration::Config>());
         session = client->openSession(Ulm::Sessions::SessionParts());
+        if (beforeWindow)
+            beforeWindow(session);
         windows.reset(new Utils::CommunicationsWindowManager(session));
         factory.reset(
             new Providers::Factory(session, session->contactsManager(), windows.get(), session->ftController()));

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace Ulm {
 namespace ApiProvider {
@@ -22,6 +23,28 @@ QString Utils::getTestCallFilePath()
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return folder + QStringLiteral("/testcall");
+}
+
+QString Utils::voicemailGreetingFolder()
+{
+    return Ulm::Utils::Path::writableDataPath() + QStringLiteral("/Greetings");
+}
+
+QString Utils::getVoicemailGreetingFilePath()
+{
+    const QString folder = voicemailGreetingFolder();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder + QStringLiteral("/greeting");
+}
+
+bool Utils::removeVoicemailGreetingFile(const QString& path)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty() || file.isSymLink()
+        || QDir::cleanPath(file.absolutePath()) != QDir::cleanPath(QDir(voicemailGreetingFolder()).absolutePath()))
+        return false;
+    return QFile::remove(file.absoluteFilePath());
 }
 
 void Utils::clearTestCallFolder()

@@ -13,6 +13,13 @@ public:
     static QString getTestCallFilePath();
     // Deletes the audio test's recordings (the folder's files).
     static void clearTestCallFolder();
+    // Where a new voicemail greeting is recorded to, without extension: "Greetings/greeting" in
+    // the core's data folder; the folder is made, readable by its owner only.
+    static QString getVoicemailGreetingFilePath();
+    // The folder of the recorded greetings.
+    static QString voicemailGreetingFolder();
+    // Deletes a recorded greeting; a path outside the greetings folder is refused (false).
+    static bool removeVoicemailGreetingFile(const QString& path);
 };
 
 } // namespace ApiProvider

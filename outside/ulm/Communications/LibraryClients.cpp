@@ -45,9 +45,7 @@ void LibraryClients::start(Sessions::SessionManagerBase& session, bool demo)
             *current = new GreetingsData(type, owner);
             emit owner->activeVoicemailGreetingChanged(*current);
         });
-        QObject::connect(voicemails, &KrVvmHandler::greetingDeleted, owner, [owner](int type) {
-            emit owner->vvmGreetingDeleted(static_cast<KorvelVisualVoicemail::Enums::GreetingType>(type));
-        });
+        // A deleted greeting reaches the program through the session's own connection.
     }
 
     LibrarySetup setup;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/Data/UserLocalDataDb.h"
 #include "outside/ulm/MediaEngine/CallBasePtr.h"
 #include "outside/ulm/MediaEngine/IMediaHandlerAudio.h"
 #include "outside/ulm/Services/CallSettingsObject.h"
@@ -86,14 +87,83 @@ public:
 };
 
 // The call-service settings (forwarding, availability) of the back end.
+// Forwarding requests are recorded; a test (or the demo) answers them as the server would: the
+// server's state of the kind is written to the user's keys (on, number and, for no answer, the
+// rings) and the reply follows.
 class CallSettingsHandler : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+
+    struct ForwardRequest {
+        Services::CallSettingsObject::Type type;
+        bool active;
+        QString number;
+        int rings;
+    };
+
+    // Where the server's forwarding state is kept: the session's user data.
+    void setUserData(Data::UserLocalDataDb* userData) { m_UserData = userData; }
+    void saveCallForward(Services::CallSettingsObject::Type type, bool active, QString number, int rings)
+    {
+        m_ForwardRequests.append(ForwardRequest{type, active, number, rings});
+    }
+    QList<ForwardRequest> forwardRequests() const { return m_ForwardRequests; }
+    void clearForwardRequests() { m_ForwardRequests.clear(); }
+
+    // Test control: the server applies the oldest unanswered request of the kind and replies;
+    // false when no request of the kind waits.
+    bool applyForwardRequest(Services::CallSettingsObject::Type type)
+    {
+        for (int i = 0; i < m_ForwardRequests.size(); ++i) {
+            if (m_ForwardRequests.at(i).type != type)
+                continue;
+            const ForwardRequest request = m_ForwardRequests.takeAt(i);
+            setServerForwarding(request.type, request.active, request.number, request.rings);
+            emit triggerNextCallForwarding(request.type, request.active);
+            return true;
+        }
+        return false;
+    }
+    // Test control: the server's state of a kind changes (writes the keys, no reply).
+    void setServerForwarding(Services::CallSettingsObject::Type type, bool active, const QString& number, int rings)
+    {
+        if (!m_UserData)
+            return;
+        switch (type) {
+        case Services::CallSettingsObject::ForwardAlways:
+            m_UserData->setUserSetting(85, active);
+            m_UserData->setUserSetting(89, number);
+            break;
+        case Services::CallSettingsObject::ForwardBusy:
+            m_UserData->setUserSetting(86, active);
+            m_UserData->setUserSetting(90, number);
+            break;
+        case Services::CallSettingsObject::ForwardNoAnswer:
+            m_UserData->setUserSetting(87, active);
+            m_UserData->setUserSetting(91, number);
+            m_UserData->setUserSetting(88, rings);
+            break;
+        default:
+            break;
+        }
+    }
+    // Test control: the server refuses the oldest request.
+    void failForwardRequest()
+    {
+        if (!m_ForwardRequests.isEmpty())
+            m_ForwardRequests.removeFirst();
+        emit callForwardingFailed();
+    }
+
 signals:
     void servicesReady();
     void triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Type type, bool active);
     void callForwardingFailed();
+
+private:
+    Data::UserLocalDataDb* m_UserData = nullptr;
+    QList<ForwardRequest> m_ForwardRequests;
 };
 
 // The desktop calendar's meetings; it asks the program once whether it may read them.

@@ -444,7 +444,15 @@ void Timeline::onMeetingInfoCreated(Ulm::Data::Call::KrwMeetingInfo* info)
     if (info)
         info->setParent(this);
 }
-void Timeline::onCustomMeetingDeleted(int index) { m_Calls << QStringLiteral("onCustomMeetingDeleted %1").arg(index); }
+void Timeline::onCustomMeetingDeleted(int index)
+{
+    m_Calls << QStringLiteral("onCustomMeetingDeleted %1").arg(index);
+    // The custom entry of the slot leaves the list.
+    for (Ulm::Data::Call::KrwMeetingInfo* info : findChildren<Ulm::Data::Call::KrwMeetingInfo*>(QString(),
+                                                                                               Qt::FindDirectChildrenOnly))
+        if (info->meetingType() == 3 && info->customMeetingIndex() == index)
+            delete info;
+}
 void Timeline::onCustomMeetingSaved() { m_Calls << QStringLiteral("onCustomMeetingSaved"); }
 void Timeline::clearMissedCalls() { m_Calls << QStringLiteral("clearMissedCalls"); }
 void Timeline::clearMissedCallsAndVoiceMails() { m_Calls << QStringLiteral("clearMissedCallsAndVoiceMails"); }

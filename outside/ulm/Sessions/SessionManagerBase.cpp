@@ -32,8 +32,10 @@ SessionManagerBase::SessionManagerBase(QObject* parent, const SessionParts& part
     m_FtController = new Controllers::FtController(this);
     if (parts.commsSessionController)
         m_CommsSessionController = new Controllers::CommsSessionController(this);
-    if (parts.callSettingsHandler)
+    if (parts.callSettingsHandler) {
         m_CallSettingsHandler = new Controllers::CallSettingsHandler(this);
+        m_CallSettingsHandler->setUserData(&m_UserLocalData);
+    }
     if (parts.voiceMailNumberHelper)
         m_VoiceMailNumberHelper = new Utils::VoiceMailNumberHelper(this);
     if (parts.searchController)
@@ -48,8 +50,16 @@ SessionManagerBase::SessionManagerBase(QObject* parent, const SessionParts& part
         m_ScaCallController = new KrwSCA::KrwScaCallController(this);
     if (parts.sipSession)
         m_SipSession = new TundraSipSession(this);
-    if (parts.vvmHandler)
+    if (parts.vvmHandler) {
         m_VvmHandler = new Communications::KrVvmHandler(this);
+        connect(m_VvmHandler, &Communications::KrVvmHandler::activeGreetingChanged, this,
+                &SessionManagerBase::activeVoicemailGreetingChanged);
+        connect(m_VvmHandler, &Communications::KrVvmHandler::savingGreetingFailed, this,
+                &SessionManagerBase::savingVoicemailSettingFailed);
+        connect(m_VvmHandler, &Communications::KrVvmHandler::greetingDeleted, this, [this](int type) {
+            emit vvmGreetingDeleted(static_cast<KorvelVisualVoicemail::Enums::GreetingType>(type));
+        });
+    }
     if (parts.messageHandler)
         m_MessageHandler = new Communications::KrMessageHandler(this);
     if (parts.remoteContactsManager)

@@ -400,5 +400,42 @@ void Settings::setKrwAutoSaveVoicemails(Data::UserLocalDataDb* user, bool& save)
     setUserValue(user, "AutoSaveVoicemails", save);
 }
 
+QString Settings::getKrwOrvaneConferoConferencingUrl(Data::UserLocalDataDb* user) { return userValue(user, "ConferoConferencingUrl", QString()).toString(); }
+void Settings::setKrwOrvaneConferoConferencingUrl(const QString& value, Data::UserLocalDataDb* user) { setUserValue(user, "ConferoConferencingUrl", value); }
+QString Settings::getKrwOrvaneConferoConferencingGreeting(Data::UserLocalDataDb* user) { return userValue(user, "ConferoConferencingGreeting", QString()).toString(); }
+void Settings::setKrwOrvaneConferoConferencingGreeting(const QString& value, Data::UserLocalDataDb* user) { setUserValue(user, "ConferoConferencingGreeting", value); }
+qint64 Settings::getKrwOrvaneConferoTimestamp(Data::UserLocalDataDb* user) { return userValue(user, "ConferoTimestamp", 0).toLongLong(); }
+void Settings::setKrwOrvaneConferoTimestamp(qint64 value, Data::UserLocalDataDb* user) { setUserValue(user, "ConferoTimestamp", value); }
+QString Settings::getKrwZoomConferencingUrl(Data::UserLocalDataDb* user) { return userValue(user, "ZoomConferencingUrl", QString()).toString(); }
+void Settings::setKrwZoomConferencingUrl(const QString& value, Data::UserLocalDataDb* user) { setUserValue(user, "ZoomConferencingUrl", value); }
+QString Settings::getKrwZoomConferencingGreeting(Data::UserLocalDataDb* user) { return userValue(user, "ZoomConferencingGreeting", QString()).toString(); }
+void Settings::setKrwZoomConferencingGreeting(const QString& value, Data::UserLocalDataDb* user) { setUserValue(user, "ZoomConferencingGreeting", value); }
+qint64 Settings::getKrwZoomTimestamp(Data::UserLocalDataDb* user) { return userValue(user, "ZoomTimestamp", 0).toLongLong(); }
+void Settings::setKrwZoomTimestamp(qint64 value, Data::UserLocalDataDb* user) { setUserValue(user, "ZoomTimestamp", value); }
+QString Settings::getKrwCustomMeeting1Name(Data::UserLocalDataDb* user) { return userValue(user, "CustomMeeting1Name", QString()).toString(); }
+void Settings::setKrwCustomMeeting1Name(const QString& value, Data::UserLocalDataDb* user) { setUserValue(user, "CustomMeeting1Name", value); }
+QString Settings::getKrwCustomMeeting1Url(Data::UserLocalDataDb* user) { return userValue(user, "CustomMeeting1Url", QString()).toString(); }
+void Settings::setKrwCustomMeeting1Url(const QString& value, Data::UserLocalDataDb* user) { setUserValue(user, "CustomMeeting1Url", value); }
+QString Settings::getKrwCustomMeeting1Greeting(Data::UserLocalDataDb* user) { return userValue(user, "CustomMeeting1Greeting", QString()).toString(); }
+void Settings::setKrwCustomMeeting1Greeting(const QString& value, Data::UserLocalDataDb* user) { setUserValue(user, "CustomMeeting1Greeting", value); }
+qint64 Settings::getKrwCustomMeeting1Timestamp(Data::UserLocalDataDb* user) { return userValue(user, "CustomMeeting1Timestamp", 0).toLongLong(); }
+void Settings::setKrwCustomMeeting1Timestamp(qint64 value, Data::UserLocalDataDb* user) { setUserValue(user, "CustomMeeting1Timestamp", value); }
+QString Settings::getKrwCustomMeeting2Name(Data::UserLocalDataDb* user) { return userValue(user, "CustomMeeting2Name", QString()).toString(); }
+void Settings::setKrwCustomMeeting2Name(const QString& value, Data::UserLocalDataDb* user) { setUserValue(user, "CustomMeeting2Name", value); }
+QString Settings::getKrwCustomMeeting2Url(Data::UserLocalDataDb* user) { return userValue(user, "CustomMeeting2Url", QString()).toString(); }
+void Settings::setKrwCustomMeeting2Url(const QString& value, Data::UserLocalDataDb* user) { setUserValue(user, "CustomMeeting2Url", value); }
+QString Settings::getKrwCustomMeeting2Greeting(Data::UserLocalDataDb* user) { return userValue(user, "CustomMeeting2Greeting", QString()).toString(); }
+void Settings::setKrwCustomMeeting2Greeting(const QString& value, Data::UserLocalDataDb* user) { setUserValue(user, "CustomMeeting2Greeting", value); }
+qint64 Settings::getKrwCustomMeeting2Timestamp(Data::UserLocalDataDb* user) { return userValue(user, "CustomMeeting2Timestamp", 0).toLongLong(); }
+void Settings::setKrwCustomMeeting2Timestamp(qint64 value, Data::UserLocalDataDb* user) { setUserValue(user, "CustomMeeting2Timestamp", value); }
+QString Settings::getKrwCustomMeeting3Name(Data::UserLocalDataDb* user) { return userValue(user, "CustomMeeting3Name", QString()).toString(); }
+void Settings::setKrwCustomMeeting3Name(const QString& value, Data::UserLocalDataDb* user) { setUserValue(user, "CustomMeeting3Name", value); }
+QString Settings::getKrwCustomMeeting3Url(Data::UserLocalDataDb* user) { return userValue(user, "CustomMeeting3Url", QString()).toString(); }
+void Settings::setKrwCustomMeeting3Url(const QString& value, Data::UserLocalDataDb* user) { setUserValue(user, "CustomMeeting3Url", value); }
+QString Settings::getKrwCustomMeeting3Greeting(Data::UserLocalDataDb* user) { return userValue(user, "CustomMeeting3Greeting", QString()).toString(); }
+void Settings::setKrwCustomMeeting3Greeting(const QString& value, Data::UserLocalDataDb* user) { setUserValue(user, "CustomMeeting3Greeting", value); }
+qint64 Settings::getKrwCustomMeeting3Timestamp(Data::UserLocalDataDb* user) { return userValue(user, "CustomMeeting3Timestamp", 0).toLongLong(); }
+void Settings::setKrwCustomMeeting3Timestamp(qint64 value, Data::UserLocalDataDb* user) { setUserValue(user, "CustomMeeting3Timestamp", value); }
+
 } // namespace Setting
 } // namespace Ulm

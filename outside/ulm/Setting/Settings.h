@@ -149,6 +149,46 @@ public:
     static bool getKrwAutoSaveVoicemails(Data::UserLocalDataDb* user);
     static void setKrwAutoSaveVoicemails(Data::UserLocalDataDb* user, bool& save);
 
+    // The user's meeting rooms (user local data): the Confero and Zoom rooms' URL, greeting and
+    // timestamp (milliseconds since the epoch, 0 when none), and three numbered custom rooms with
+    // a name as well. The setters are the meetings panel's (and the tests').
+    static QString getKrwOrvaneConferoConferencingUrl(Data::UserLocalDataDb* user);
+    static void setKrwOrvaneConferoConferencingUrl(const QString& value, Data::UserLocalDataDb* user);
+    static QString getKrwOrvaneConferoConferencingGreeting(Data::UserLocalDataDb* user);
+    static void setKrwOrvaneConferoConferencingGreeting(const QString& value, Data::UserLocalDataDb* user);
+    static qint64 getKrwOrvaneConferoTimestamp(Data::UserLocalDataDb* user);
+    static void setKrwOrvaneConferoTimestamp(qint64 value, Data::UserLocalDataDb* user);
+    static QString getKrwZoomConferencingUrl(Data::UserLocalDataDb* user);
+    static void setKrwZoomConferencingUrl(const QString& value, Data::UserLocalDataDb* user);
+    static QString getKrwZoomConferencingGreeting(Data::UserLocalDataDb* user);
+    static void setKrwZoomConferencingGreeting(const QString& value, Data::UserLocalDataDb* user);
+    static qint64 getKrwZoomTimestamp(Data::UserLocalDataDb* user);
+    static void setKrwZoomTimestamp(qint64 value, Data::UserLocalDataDb* user);
+    static QString getKrwCustomMeeting1Name(Data::UserLocalDataDb* user);
+    static void setKrwCustomMeeting1Name(const QString& value, Data::UserLocalDataDb* user);
+    static QString getKrwCustomMeeting1Url(Data::UserLocalDataDb* user);
+    static void setKrwCustomMeeting1Url(const QString& value, Data::UserLocalDataDb* user);
+    static QString getKrwCustomMeeting1Greeting(Data::UserLocalDataDb* user);
+    static void setKrwCustomMeeting1Greeting(const QString& value, Data::UserLocalDataDb* user);
+    static qint64 getKrwCustomMeeting1Timestamp(Data::UserLocalDataDb* user);
+    static void setKrwCustomMeeting1Timestamp(qint64 value, Data::UserLocalDataDb* user);
+    static QString getKrwCustomMeeting2Name(Data::UserLocalDataDb* user);
+    static void setKrwCustomMeeting2Name(const QString& value, Data::UserLocalDataDb* user);
+    static QString getKrwCustomMeeting2Url(Data::UserLocalDataDb* user);
+    static void setKrwCustomMeeting2Url(const QString& value, Data::UserLocalDataDb* user);
+    static QString getKrwCustomMeeting2Greeting(Data::UserLocalDataDb* user);
+    static void setKrwCustomMeeting2Greeting(const QString& value, Data::UserLocalDataDb* user);
+    static qint64 getKrwCustomMeeting2Timestamp(Data::UserLocalDataDb* user);
+    static void setKrwCustomMeeting2Timestamp(qint64 value, Data::UserLocalDataDb* user);
+    static QString getKrwCustomMeeting3Name(Data::UserLocalDataDb* user);
+    static void setKrwCustomMeeting3Name(const QString& value, Data::UserLocalDataDb* user);
+    static QString getKrwCustomMeeting3Url(Data::UserLocalDataDb* user);
+    static void setKrwCustomMeeting3Url(const QString& value, Data::UserLocalDataDb* user);
+    static QString getKrwCustomMeeting3Greeting(Data::UserLocalDataDb* user);
+    static void setKrwCustomMeeting3Greeting(const QString& value, Data::UserLocalDataDb* user);
+    static qint64 getKrwCustomMeeting3Timestamp(Data::UserLocalDataDb* user);
+    static void setKrwCustomMeeting3Timestamp(qint64 value, Data::UserLocalDataDb* user);
+
     // Settings of the application kind (numeric keys with defaults).
     static ApplicationSettings& applicationSettings();
 

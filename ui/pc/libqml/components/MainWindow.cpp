@@ -193,6 +193,7 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
                 SLOT(triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Type, bool)));
         connect(callSettings, SIGNAL(callForwardingFailed()), this, SLOT(callForwardingFailed()));
     }
+    loadCallForwardingSettings();
     if (m_SettingsModel)
         ULM_CONNECT(m_SettingsModel.data(), &Utils::Settings::SettingsModel::activeSettingsPageTypeChanged, this,
                     &MainWindow::activeSettingsPageTypeChanged);
@@ -356,6 +357,7 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     }
 
     connectTimeline();
+    createMeetingInfos();
     if (configBool(Voicemail))
         m_TimelineUiHelper = new Utils::TimelineUiHelper(this);
 
@@ -556,8 +558,6 @@ void MainWindow::activeCommsSelectionChanged(const QItemSelection&, const QItemS
     m_Calls << QStringLiteral("activeCommsSelectionChanged");
 }
 
-// The custom meetings act on this once their view exists.
-void MainWindow::triggerCustomMeetingDeleting() {}
 
 void MainWindow::noteNormalGeometry()
 {
@@ -1151,21 +1151,7 @@ void MainWindow::onConflictingDataReceived(Ulm::Contacts::krwConflictContactList
 {
     note(QStringLiteral("onConflictingDataReceived %1").arg(data.size()));
 }
-void MainWindow::triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Type type, bool active)
-{
-    note(QStringLiteral("triggerNextCallForwarding %1 %2").arg(int(type)).arg(active));
-}
-void MainWindow::callForwardingFailed() { note(QStringLiteral("callForwardingFailed")); }
-void MainWindow::onActiveVoicemailGreetingChanged(Ulm::Communications::GreetingsData*)
-{
-    note(QStringLiteral("onActiveVoicemailGreetingChanged"));
-}
-void MainWindow::onSavingVoicemailSettingFailed() { note(QStringLiteral("onSavingVoicemailSettingFailed")); }
 void MainWindow::onEnableGUIComponents(const bool& enable) { note(QStringLiteral("onEnableGUIComponents %1").arg(enable)); }
-void MainWindow::onVVMGreetingDeleted(KorvelVisualVoicemail::Enums::GreetingType type)
-{
-    note(QStringLiteral("onVVMGreetingDeleted %1").arg(int(type)));
-}
 void MainWindow::onContactPresenceUpdated() { note(QStringLiteral("onContactPresenceUpdated")); }
 void MainWindow::timelineSelectionChanged() { note(QStringLiteral("timelineSelectionChanged")); }
 void MainWindow::contactSortByNameChanged()

@@ -587,6 +587,187 @@ public:
     // The same, only while the row still shows the device of the PRID (the list may have been
     // replaced since the user chose the row); the last row takes an empty PRID.
     Q_INVOKABLE void deactivateDevices(int index, QString prid);
+    // Call forwarding of the carrier (MainWindowCarrierServices.cpp): at most one kind is on; a
+    // change of kind switches the old kind off first and the new one on once the server confirmed.
+    Q_PROPERTY(bool isForwardAllCalls READ isForwardAllCalls NOTIFY callForwardingStatusChanged)
+    Q_PROPERTY(QString forwardAllCallsNumber READ forwardAllCallsNumber NOTIFY callForwardingStatusChanged)
+    Q_PROPERTY(bool isforwardWhenBusy READ isforwardWhenBusy NOTIFY callForwardingStatusChanged)
+    Q_PROPERTY(QString forwardWhenBusyNumber READ forwardWhenBusyNumber NOTIFY callForwardingStatusChanged)
+    Q_PROPERTY(bool isForwardCallsAfter READ isForwardCallsAfter NOTIFY callForwardingStatusChanged)
+    Q_PROPERTY(QString forwardCallsAfterNumber READ forwardCallsAfterNumber NOTIFY callForwardingStatusChanged)
+    Q_PROPERTY(int numberOfRings READ numberOfRings NOTIFY callForwardingStatusChanged)
+    Q_PROPERTY(bool callForwarding READ callForwarding NOTIFY callForwardingChanged)
+public:
+    Q_INVOKABLE void saveCallForwarding(bool forwardAllCalls, QString forwardAllCallsNumber, bool forwardWhenBusy,
+                                        QString forwardWhenBusyNumber, bool forwardCallsAfter,
+                                        QString forwardCallsAfterNumber, int numberOfRings);
+    bool isForwardAllCalls() const { return m_IsForwardAllCalls; }
+    QString forwardAllCallsNumber() const { return m_ForwardAllCallsNumber; }
+    bool isforwardWhenBusy() const { return m_IsForwardWhenBusy; }
+    QString forwardWhenBusyNumber() const { return m_ForwardWhenBusyNumber; }
+    bool isForwardCallsAfter() const { return m_IsForwardCallsAfter; }
+    QString forwardCallsAfterNumber() const { return m_ForwardCallsAfterNumber; }
+    int numberOfRings() const { return m_NumberOfRings; }
+    bool callForwarding() const { return m_CallForwarding; }
+signals:
+    void callForwardingStatusChanged();
+    void callForwardingChanged();
+public slots:
+    void triggerNextCallForwardingDelay();
+private:
+    void loadCallForwardingSettings();
+    bool m_IsForwardAllCalls = false;
+    QString m_ForwardAllCallsNumber;
+    bool m_IsForwardWhenBusy = false;
+    QString m_ForwardWhenBusyNumber;
+    bool m_IsForwardCallsAfter = false;
+    QString m_ForwardCallsAfterNumber;
+    int m_NumberOfRings = 0;
+    bool m_CallForwarding = false;
+    bool m_CallForwardRequestPending = false;
+    int m_ExpectedCallForwardType = 0;
+    int m_ReceivedCallForwardType = 0;
+    // End of the call forwarding block.
+
+    // Voicemail greetings (MainWindowCarrierServices.cpp): the recording dialog, the server's
+    // active greeting and saving the chosen one.
+    Q_PROPERTY(bool voicemailWithNumber READ voicemailWithNumber NOTIFY voicemailWithNumberChanged)
+    Q_PROPERTY(bool voicemailWithNameVoiceSignature READ voicemailWithNameVoiceSignature NOTIFY
+                   voicemailWithNameVoiceSignatureChanged)
+    Q_PROPERTY(QString voiceSignatureGreetingPath READ voiceSignatureGreetingPath NOTIFY
+                   voiceSignatureGreetingPathChanged)
+    Q_PROPERTY(int voiceSignatureGreetingDuration READ voiceSignatureGreetingDuration NOTIFY
+                   voiceSignatureGreetingDurationChanged)
+    Q_PROPERTY(bool customVoicemail READ customVoicemail NOTIFY customVoicemailChanged)
+    Q_PROPERTY(QString customVoicemailPath READ customVoicemailPath NOTIFY customVoicemailPathChanged)
+    Q_PROPERTY(int customVoicemailGreetingDuration READ customVoicemailGreetingDuration NOTIFY
+                   customVoicemailGreetingDurationChanged)
+    Q_PROPERTY(bool isSavingVoicemailSetting READ isSavingVoicemailSetting NOTIFY savingVoicemailSettingChanged)
+    Q_PROPERTY(int recordGreetingStatus READ recordGreetingStatus NOTIFY recordGreetingStatusChanged)
+    Q_PROPERTY(int updateGreetingPosition READ updateGreetingPosition NOTIFY updateGreetingPositionChanged)
+    Q_PROPERTY(QString greetingFilePath READ greetingFilePath NOTIFY greetingFilePathChanged)
+public:
+    Q_INVOKABLE void recordVoicemailGreeting(int recordingLimitSec);
+    Q_INVOKABLE void stopRecordingVoicemailGreeting();
+    Q_INVOKABLE void cancelVoicemailGreeting();
+    Q_INVOKABLE void cancelledVoicemailGreeting();
+    Q_INVOKABLE void playVoicemailGreeting(QString filePath);
+    Q_INVOKABLE void stopPlayingVoicemailGreeting();
+    Q_INVOKABLE void voicemailGreetingCompleted();
+    Q_INVOKABLE void saveVoicemailSettings(int greetingType, QString greetingPath, int greetingDuration,
+                                           bool newRecording);
+    bool voicemailWithNumber() const { return m_VoicemailWithNumber; }
+    bool voicemailWithNameVoiceSignature() const { return m_VoicemailWithNameVoiceSignature; }
+    QString voiceSignatureGreetingPath() const { return m_VoiceSignatureGreetingPath; }
+    int voiceSignatureGreetingDuration() const { return m_VoiceSignatureGreetingDuration; }
+    bool customVoicemail() const { return m_CustomVoicemail; }
+    QString customVoicemailPath() const { return m_CustomVoicemailPath; }
+    int customVoicemailGreetingDuration() const { return m_CustomVoicemailGreetingDuration; }
+    bool isSavingVoicemailSetting() const { return m_IsSavingVoicemailSetting; }
+    int recordGreetingStatus() const { return m_RecordGreetingStatus; }
+    int updateGreetingPosition() const { return m_UpdateGreetingPosition; }
+    QString greetingFilePath() const { return m_GreetingFilePath; }
+    // The longest recording the dialog accepts, in seconds.
+    static const int kLongestGreetingSec = 600;
+signals:
+    void voicemailWithNumberChanged();
+    void voicemailWithNameVoiceSignatureChanged();
+    void voiceSignatureGreetingPathChanged();
+    void voiceSignatureGreetingDurationChanged();
+    void customVoicemailChanged();
+    void customVoicemailPathChanged();
+    void customVoicemailGreetingDurationChanged();
+    void savingVoicemailSettingChanged();
+    void recordGreetingStatusChanged();
+    void updateGreetingPositionChanged();
+    void greetingFilePathChanged();
+public slots:
+    void updateGreetingData(int type);
+    void stopVoicemailGreetingRecording();
+    void updateVoicemailMediaPosition(qint64 value);
+    void voicemailGreetingPlayingFinished();
+private:
+    void deleteGreetingPlayer();
+    bool m_VoicemailWithNumber = false;
+    bool m_VoicemailWithNameVoiceSignature = false;
+    QString m_VoiceSignatureGreetingPath;
+    int m_VoiceSignatureGreetingDuration = 0;
+    bool m_CustomVoicemail = false;
+    QString m_CustomVoicemailPath;
+    int m_CustomVoicemailGreetingDuration = 0;
+    bool m_IsSavingVoicemailSetting = false;
+    int m_RecordGreetingStatus = -1;
+    int m_UpdateGreetingPosition = 0;
+    QString m_GreetingFilePath;
+    std::unique_ptr<Ulm::Utils::AudioRecorder> m_GreetingRecorder;
+    QPointer<QTimer> m_GreetingRecorderTimer;
+    QPointer<QMediaPlayer> m_GreetingPlayer;
+    // The one timer that ends a playback's status.
+    QPointer<QTimer> m_GreetingPlaybackTimer;
+    // End of the voicemail greetings block.
+
+    // The user's meeting rooms (MainWindowCarrierServices.cpp): one record per room for the
+    // timeline, the empty custom entry for the next free slot, and the announced deletions.
+    Q_PROPERTY(QString orvaneConferoConferencingUrl READ orvaneConferoConferencingUrl NOTIFY
+                   orvaneConferoConferencingUrlChanged)
+    Q_PROPERTY(QString orvaneConferoConferencingGreeting READ orvaneConferoConferencingGreeting NOTIFY
+                   orvaneConferoConferencingGreetingChanged)
+    Q_PROPERTY(QString zoomConferencingUrl READ zoomConferencingUrl NOTIFY zoomConferencingUrlChanged)
+    Q_PROPERTY(QString zoomConferencingGreeting READ zoomConferencingGreeting NOTIFY zoomConferencingGreetingChanged)
+    Q_PROPERTY(QString customConferencing1Name READ customConferencing1Name CONSTANT)
+    Q_PROPERTY(QString customConferencing1Url READ customConferencing1Url CONSTANT)
+    Q_PROPERTY(QString customConferencing1Greeting READ customConferencing1Greeting CONSTANT)
+    Q_PROPERTY(QString customConferencing2Name READ customConferencing2Name CONSTANT)
+    Q_PROPERTY(QString customConferencing2Url READ customConferencing2Url CONSTANT)
+    Q_PROPERTY(QString customConferencing2Greeting READ customConferencing2Greeting CONSTANT)
+    Q_PROPERTY(QString customConferencing3Name READ customConferencing3Name CONSTANT)
+    Q_PROPERTY(QString customConferencing3Url READ customConferencing3Url CONSTANT)
+    Q_PROPERTY(QString customConferencing3Greeting READ customConferencing3Greeting CONSTANT)
+public:
+    Q_INVOKABLE void removedCustomConferencingDetail(int index);
+    Q_INVOKABLE void savedCustomConferencingDetail(int index);
+    QString orvaneConferoConferencingUrl() const { return m_OrvaneConferoConferencingUrl; }
+    QString orvaneConferoConferencingGreeting() const { return m_OrvaneConferoConferencingGreeting; }
+    QString zoomConferencingUrl() const { return m_ZoomConferencingUrl; }
+    QString zoomConferencingGreeting() const { return m_ZoomConferencingGreeting; }
+    QString customConferencing1Name() const { return m_CustomConferencing1Name; }
+    QString customConferencing1Url() const { return m_CustomConferencing1Url; }
+    QString customConferencing1Greeting() const { return m_CustomConferencing1Greeting; }
+    QString customConferencing2Name() const { return m_CustomConferencing2Name; }
+    QString customConferencing2Url() const { return m_CustomConferencing2Url; }
+    QString customConferencing2Greeting() const { return m_CustomConferencing2Greeting; }
+    QString customConferencing3Name() const { return m_CustomConferencing3Name; }
+    QString customConferencing3Url() const { return m_CustomConferencing3Url; }
+    QString customConferencing3Greeting() const { return m_CustomConferencing3Greeting; }
+    // The custom slots whose deletion is still to be announced, in the order removed.
+    QList<int> pendingCustomMeetingDeletions() const { return m_CustomMeetingDeleteIndexes; }
+signals:
+    void orvaneConferoConferencingUrlChanged();
+    void orvaneConferoConferencingGreetingChanged();
+    void zoomConferencingUrlChanged();
+    void zoomConferencingGreetingChanged();
+private:
+    void reloadConferencingDetails();
+    void createMeetingInfos();
+    void createEmptyCustomMeetingInfo();
+    QString m_OrvaneConferoConferencingUrl;
+    QString m_OrvaneConferoConferencingGreeting;
+    QString m_ZoomConferencingUrl;
+    QString m_ZoomConferencingGreeting;
+    QString m_CustomConferencing1Name;
+    QString m_CustomConferencing1Url;
+    QString m_CustomConferencing1Greeting;
+    QString m_CustomConferencing2Name;
+    QString m_CustomConferencing2Url;
+    QString m_CustomConferencing2Greeting;
+    QString m_CustomConferencing3Name;
+    QString m_CustomConferencing3Url;
+    QString m_CustomConferencing3Greeting;
+    // The last removed custom slot, -1 for none; every slot removed within the delay is kept
+    // below, so that each one is announced.
+    int m_CustomMeetingDeleteIndex = -1;
+    QList<int> m_CustomMeetingDeleteIndexes;
+    // End of the meeting rooms block.
 
 signals:
     void showContinueTroubleShootingChanged();
