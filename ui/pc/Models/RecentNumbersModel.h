@@ -39,7 +39,7 @@ public:
         QString number;
         int type = 0;
     };
-    static const int kMaxNumbers = 5;
+    static constexpr int kMaxNumbers = 5;
 
     // The country-code retriever of the core does not exist here: numbers are compared with the
     // North American country code.

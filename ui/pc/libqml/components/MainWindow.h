@@ -668,7 +668,7 @@ public:
     int updateGreetingPosition() const { return m_UpdateGreetingPosition; }
     QString greetingFilePath() const { return m_GreetingFilePath; }
     // The longest recording the dialog accepts, in seconds.
-    static const int kLongestGreetingSec = 600;
+    static constexpr int kLongestGreetingSec = 600;
 signals:
     void voicemailWithNumberChanged();
     void voicemailWithNameVoiceSignatureChanged();
