@@ -143,7 +143,13 @@ TEST(ChatView, ASessionWithoutSubStateShowsTheContactCardWhichSavesOntoTheContac
         uiData->property("contactCardData").value<QObject*>()->setProperty("mode", 1);
         QObject* card = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (card = root->findChild<QObject*>("contactCard")) != nullptr; }, kWaitMs));
-        EXPECT_EQ(root->findChild<QObject*>("cardName")->property("text").toString(), "Ann Lee");
+        // The card loads asynchronously: wait until its name shows (a slow build takes a while).
+        const auto cardName = [&] {
+            QObject* name = root->findChild<QObject*>("cardName");
+            return name ? name->property("text").toString() : QString();
+        };
+        QTest::qWaitFor([&] { return !cardName().isEmpty(); }, kWaitMs);
+        EXPECT_EQ(cardName(), "Ann Lee");
 
         ASSERT_TRUE(QMetaObject::invokeMethod(card, "startEdit"));
         card->setProperty("displayName", "Ann Smith");
