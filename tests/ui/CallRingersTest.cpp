@@ -141,7 +141,7 @@ TEST(Sounds, WhatCannotPlayLeavesThePlayerIdle)
     QByteArray compressed = wav;
     compressed[20] = 2;
     EXPECT_FALSE(AudioPlayer::readWavFormat(compressed, format));
-    EXPECT_FALSE(AudioPlayer::readWavFormat(QByteArray("RIFF\xff\xff\xff\x7fWAVEfmt \xff\xff\xff\x7f", 24), format));
+    EXPECT_FALSE(AudioPlayer::readWavFormat(QByteArray("RIFF\xff\xff\xff\x7fWAVEfmt \xff\xff\xff\x7f", 20), format));
 
     // The engine is down: no audio player at all.
     Ulm::MediaEngine::MediaHandlerBase::setRunning(false);

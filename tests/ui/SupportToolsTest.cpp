@@ -391,19 +391,25 @@ TEST_F(SupportProcess, TroubleshootingPeriodGoesOnAcrossARestart)
         ::testing::ExitedWithCode(0), "SECOND RUN DONE");
 }
 
-// The fault kills the process; under a sanitizer, whose own handler takes over after the
-// report, the sanitizer ends it with its error code instead.
-bool endedByTheFault(int status)
-{
+// Built with a sanitizer, the sanitizer meets the fault first (the null store, or the signal)
+// and ends the process with its error code; the process's own report is not reached then.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-        return true;
+const bool kSanitized = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+const bool kSanitized = true;
+#else
+const bool kSanitized = false;
+#endif
+#else
+const bool kSanitized = false;
+#endif
+
+// The fault kills the process by SIGSEGV (under a sanitizer: any error exit).
+bool endedByTheFault(int status)
+{
+    if (kSanitized && WIFEXITED(status) && WEXITSTATUS(status) != 0)
         return true;
-#endif
-#endif
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV;
 }
 
@@ -417,6 +423,8 @@ TEST_F(SupportProcess, CrashOnRequestEndsByTheFaultAndLeavesAReport)
             finish(failures << "still running after the crash", "");
         },
         endedByTheFault, "");
+    if (kSanitized)
+        return;
     const QDir reports(QString::fromStdString(home.str()) + QStringLiteral("/.local/share/korvel/tessel/CrashReports"));
     const QStringList files = reports.entryList({QStringLiteral("crash-*.txt")}, QDir::Files);
     ASSERT_EQ(files.size(), 1) << reports.path().toStdString();

@@ -14,7 +14,8 @@ class CallSettingsObject : public QObject {
     Q_OBJECT
 public:
     // The kinds of call-service setting the back end knows.
-    enum Type { Invalid = 0, ForwardAlways = 2, ForwardBusy = 3, ForwardNoAnswer = 5 };
+    // Kinds are numbers on the wire: any number may arrive, so the type holds every int.
+    enum Type : int { Invalid = 0, ForwardAlways = 2, ForwardBusy = 3, ForwardNoAnswer = 5 };
     Q_ENUM(Type)
 
     explicit CallSettingsObject(int serviceType, QObject* parent = nullptr);

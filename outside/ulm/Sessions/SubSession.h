@@ -18,7 +18,8 @@ class SubSession : public QObject {
 public:
     enum Type { Sip = 0, Xmpp = 1, Web = 2, ConvocatSip = 3, Rova = 4, Convocat = 5, Confero = 6, SelfContained = 7 };
     Q_ENUM(Type)
-    enum State {
+    // Any number may arrive from the core, so the type holds every int.
+    enum State : int {
         Disconnected = 0,
         Connecting = 1,
         Disconnecting = 2,

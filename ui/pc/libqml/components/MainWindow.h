@@ -749,6 +749,7 @@ signals:
 private:
     void reloadConferencingDetails();
     void createMeetingInfos();
+    void announceMeetingInfo(Ulm::Data::Call::KrwMeetingInfo* info);
     void createEmptyCustomMeetingInfo();
     QString m_OrvaneConferoConferencingUrl;
     QString m_OrvaneConferoConferencingGreeting;

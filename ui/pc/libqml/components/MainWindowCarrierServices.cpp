@@ -13,6 +13,7 @@
 #include "outside/ulm/Setting/UserSettings.h"
 
 #include <QDateTime>
+#include <QMetaMethod>
 #include <QDir>
 #include <QFileInfo>
 #include <QMediaContent>
@@ -612,6 +613,15 @@ void MainWindow::reloadConferencingDetails()
     m_CustomConferencing3Greeting = third.greeting;
 }
 
+// Hands a new meeting record to the timeline, which keeps it; with nobody listening it goes.
+void MainWindow::announceMeetingInfo(Ulm::Data::Call::KrwMeetingInfo* info)
+{
+    const bool heard = isSignalConnected(QMetaMethod::fromSignal(&MainWindow::meetingInfoCreated));
+    emit meetingInfoCreated(info);
+    if (!heard)
+        delete info;
+}
+
 void MainWindow::createMeetingInfos()
 {
     reloadConferencingDetails();
@@ -623,7 +633,7 @@ void MainWindow::createMeetingInfos()
     confero->setMeetingUrl(Settings::getKrwOrvaneConferoConferencingUrl(user));
     confero->setMeetingGreeting(Settings::getKrwOrvaneConferoConferencingGreeting(user));
     confero->setMeetingTimestamp(Settings::getKrwOrvaneConferoTimestamp(user));
-    emit meetingInfoCreated(confero);
+    announceMeetingInfo(confero);
 
     if (Settings::getKrwZoomTimestamp(user) == 0)
         Settings::setKrwZoomTimestamp(QDateTime::currentMSecsSinceEpoch(), user);
@@ -632,7 +642,7 @@ void MainWindow::createMeetingInfos()
     zoom->setMeetingUrl(Settings::getKrwZoomConferencingUrl(user));
     zoom->setMeetingGreeting(Settings::getKrwZoomConferencingGreeting(user));
     zoom->setMeetingTimestamp(Settings::getKrwZoomTimestamp(user));
-    emit meetingInfoCreated(zoom);
+    announceMeetingInfo(zoom);
 
     for (int index = 1; index <= 3; ++index) {
         const CustomSlot slot = customSlot(index, user);
@@ -645,7 +655,7 @@ void MainWindow::createMeetingInfos()
         custom->setMeetingUrl(slot.url);
         custom->setMeetingGreeting(slot.greeting);
         custom->setMeetingTimestamp(slot.timestamp);
-        emit meetingInfoCreated(custom);
+        announceMeetingInfo(custom);
     }
     createEmptyCustomMeetingInfo();
 }
@@ -661,7 +671,7 @@ void MainWindow::createEmptyCustomMeetingInfo()
         empty->setMeetingType(kCustomMeeting);
         empty->setCustomMeetingIndex(index);
         empty->setMeetingTimestamp(slot.timestamp);
-        emit meetingInfoCreated(empty);
+        announceMeetingInfo(empty);
         return;
     }
 }
