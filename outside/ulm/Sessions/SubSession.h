@@ -16,7 +16,8 @@ class SubSession : public QObject {
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(QString currentHost READ currentHost NOTIFY currentHostChanged)
 public:
-    enum Type { Sip = 0, Xmpp = 1, Web = 2, ConvocatSip = 3, Rova = 4, Convocat = 5, Confero = 6, SelfContained = 7 };
+    // Any number may arrive from the core, so the type holds every int.
+    enum Type : int { Sip = 0, Xmpp = 1, Web = 2, ConvocatSip = 3, Rova = 4, Convocat = 5, Confero = 6, SelfContained = 7 };
     Q_ENUM(Type)
     // Any number may arrive from the core, so the type holds every int.
     enum State : int {
