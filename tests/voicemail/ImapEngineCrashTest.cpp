@@ -5,6 +5,7 @@
 #include "tests/support/RunTool.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/voicemail/EngineFixture.h"
+#include "voicemail/api/VisualVoicemailUtils.h"
 
 #include <map>
 #include <random>
@@ -61,8 +62,12 @@ TEST(EngineCrash, AHostKilledMidSynchronisationLeavesAStoreThatTheNextSyncComple
     }
 
     // The store opens again and a synchronisation completes it.
+    // When every kill landed before the first start had made the store, the file is missing or empty and
+    // the store starts anew (keyed); otherwise the keyed store opens as it was left.
     ClientOnServer vvm(server.caFile(), server.host(), server.imapPort(), server.user(), server.password(), dir);
-    EXPECT_EQ(vvm.store().getDbEncryptionState(), Enums::DbEncryptionState::Ok);
+    const Enums::DbEncryptionState state = vvm.store().getDbEncryptionState();
+    EXPECT_TRUE(state == Enums::DbEncryptionState::Ok || state == Enums::DbEncryptionState::OkStartYes)
+        << VisualVoicemailUtils::DbEncryptionStateToString(state);
     ASSERT_TRUE(vvm.client->submitBeginVoicemailServerSynchronizationAsync(Enums::SynchType::All).get());
     ASSERT_TRUE(vvm.recorder.waitFor("conn SyncEnd SyncServerMessages")) << ::testing::PrintToString(vvm.recorder.all());
     ASSERT_TRUE(engineIdle());
