@@ -8,6 +8,7 @@ import "SectionC/"
 import "History/"
 import "Presence/"
 import "SectionB/FilterBars.js" as FilterBars
+import "../../modules/Quillon/Controls/Settings/"
 
 // The signed-in user's window: the view buttons on the left (section A), the list of the current
 // view (section B) and the communication area (section C). The back end calls the functions below
@@ -899,11 +900,18 @@ Window {
             visible: activeView.state === "oldSettingsView"
             color: KorvelSingleton.colorKorvelWhite
             readonly property var settingsModel: backendValue("settingsModel", null)
-            Text {
-                anchors.centerIn: parent
-                text: "Settings"
-                font.pixelSize: 16
-                color: KorvelSingleton.colorKorvelGray
+            // The settings view: made when shown, so that it activates the remembered page, and
+            // gone when left.
+            Loader {
+                id: settingsLoader
+                objectName: "settingsContainerLoader"
+                anchors.fill: parent
+                active: settingsPanel.visible && settingsPanel.settingsModel !== null
+                sourceComponent: KorvelSettingsContainer {
+                    model: settingsPanel.settingsModel
+                    mainWindow: rootWindow
+                }
+                onLoaded: item.forceActiveFocus()
             }
         }
     }
