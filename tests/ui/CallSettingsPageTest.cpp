@@ -25,12 +25,14 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -451,6 +453,7 @@ struct SettingsView : QmlTypesRegistered, UiTest::SessionWindow {
         loaded = window->loadQML(path, false);
         window->resize(900, 900);
         window->show();
+        exposed = QTest::qWaitForWindowExposed(window.get());
     }
     ~SettingsView() { showSettings(false); }
     QObject* root() const { return window->rootObject(); }
@@ -483,6 +486,7 @@ struct SettingsView : QmlTypesRegistered, UiTest::SessionWindow {
     TestSupport::TempDir dir{"tessel-settings-view"};
     std::unique_ptr<SettingsModel> model = std::make_unique<SettingsModel>(nullptr);
     bool loaded = false;
+    bool exposed = false;
 };
 
 TEST(CarrierSettingsView, ActivatesGeneralOrTheRememberedPageAndInvalidWhenGone)
@@ -494,14 +498,17 @@ TEST(CarrierSettingsView, ActivatesGeneralOrTheRememberedPageAndInvalidWhenGone)
     ASSERT_TRUE(view.container());
     EXPECT_EQ(view.model->activePageType(), P::General);
     view.showSettings(false);
-    EXPECT_EQ(view.model->activePageType(), P::Invalid);
+    // No page is active; the model still knows which one was.
+    EXPECT_EQ(view.model->activePage(), nullptr);
 
     view.model->activatePage(P::IncomingCalls);
     view.showSettings(true);
     EXPECT_EQ(view.model->activePageType(), P::IncomingCalls);
+    EXPECT_TRUE(view.model->activePage());
     EXPECT_TRUE(view.warnings.isEmpty()) << view.warnings.join('\n').toStdString();
     view.showSettings(false);
-    EXPECT_EQ(view.model->activePageType(), P::Invalid);
+    EXPECT_EQ(view.model->activePage(), nullptr);
+    EXPECT_FALSE(view.model->page(P::IncomingCalls)->findChild<IncomingCallsHandler*>()->getActive());
 }
 
 TEST(CarrierSettingsView, EachItemTypeGetsItsControl)
@@ -522,7 +529,10 @@ TEST(CarrierSettingsView, EachItemTypeGetsItsControl)
     EXPECT_TRUE(view.named(QStringLiteral("settingsVersionLine")).isEmpty());
 
     // A look at the page.
-    const QImage shot = view.window->grabWindow();
+    QTest::qWait(100);
+    QImage shot = view.window->grabWindow();
+    if (shot.isNull())
+        shot = view.window->screen()->grabWindow(view.window->winId()).toImage();
     EXPECT_FALSE(shot.isNull());
     shot.save(QDir::temp().filePath(QStringLiteral("tessel-call-settings-page.png")));
 }
@@ -553,6 +563,7 @@ TEST(CarrierSettingsView, SwitchTalksToTheServerAndShowsItsErrorAsText)
     ASSERT_TRUE(view.loaded);
     view.model->activatePage(P::IncomingCalls);
     view.showSettings(true);
+    ASSERT_TRUE(view.exposed);
     QList<QQuickItem*> switches = view.named("settingsSwitch");
     ASSERT_EQ(switches.size(), 2);
     Ulm::Services::CallSettingsObject* dnd = view.session->getCallSettingsHandler()->getCallSettingsObject(

@@ -89,7 +89,7 @@ FocusScope {
                 objectName: "settingsContent"
                 focus: true
                 contentWidth: width
-                contentHeight: sectionColumn.implicitHeight
+                contentHeight: pageColumn.implicitHeight
                 boundsBehavior: Flickable.StopAtBounds
 
                 Keys.onPressed: {
@@ -108,7 +108,7 @@ FocusScope {
                 }
 
                 Column {
-                    id: sectionColumn
+                    id: pageColumn
                     width: flickable.width - 20
                     x: 10
                     spacing: container.spacing
@@ -117,7 +117,7 @@ FocusScope {
                         model: container.activePage ? container.activePage.sections : []
                         delegate: KorvelSectionDelegate {
                             id: sectionDelegate
-                            width: sectionColumn.width
+                            width: pageColumn.width
                             section: modelData
                             onActivated: {
                                 flickable.forceActiveFocus()

@@ -65,10 +65,10 @@ FocusScope {
             id: flickable
             focus: true
             contentWidth: width
-            contentHeight: sections.implicitHeight
+            contentHeight: pageColumn.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
             Column {
-                id: sections
+                id: pageColumn
                 x: 10
                 width: flickable.width - 20
                 spacing: container.spacing
@@ -76,7 +76,7 @@ FocusScope {
                     model: container.activePage ? container.activePage.sections : []
                     delegate: SectionDelegate {
                         id: sectionDelegate
-                        width: sections.width
+                        width: pageColumn.width
                         section: modelData
                         onActivated: {
                             flickable.forceActiveFocus()
