@@ -414,17 +414,24 @@ TEST(CallForwardingItem, OtherKindsHaveNoRingsAndAGoneServiceReadsEmpty)
 const char kViewRoot[] = R"(
 import QtQuick 2.15
 import "qrc:/modules/Quillon/Controls/Settings/"
+import "qrc:/windows/SettingsWindow/"
 Item {
     width: 900
     height: 900
     property alias showSettings: loader.active
-    property alias container: loader.item
-    property var testSections: []
+    property alias showSettingsWindow: windowLoader.active
+    property var container: loader.item ? loader.item : windowLoader.item
     Loader {
         id: loader
         anchors.fill: parent
         active: false
         sourceComponent: KorvelSettingsContainer { model: testSettingsModel }
+    }
+    Loader {
+        id: windowLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: SettingsWindow { settingsModel: testSettingsModel }
     }
 }
 )";
@@ -455,7 +462,13 @@ struct SettingsView : QmlTypesRegistered, UiTest::SessionWindow {
         window->show();
         exposed = QTest::qWaitForWindowExposed(window.get());
     }
-    ~SettingsView() { showSettings(false); }
+    ~SettingsView()
+    {
+        showSettings(false);
+        if (root())
+            root()->setProperty("showSettingsWindow", false);
+        settle();
+    }
     QObject* root() const { return window->rootObject(); }
     void showSettings(bool show)
     {
@@ -630,6 +643,63 @@ TEST(CarrierSettingsView, ForwardingPanelSavesThroughTheServerAndReadsItBack)
     // Read back: the panel shows the server's state, and saving it again is not offered.
     EXPECT_EQ(panel->property("chosen").toInt(), 1);
     EXPECT_FALSE(panel->property("saveEnabled").toBool());
+}
+
+TEST(CarrierSettingsView, UpAndDownMoveAlongTheCarriersPages)
+{
+    SettingsView view;
+    ASSERT_TRUE(view.loaded);
+    ASSERT_TRUE(view.exposed);
+    view.model->activatePage(P::IncomingCalls);
+    view.showSettings(true);
+    QQuickItem* content = view.named(QStringLiteral("settingsContent")).value(0);
+    ASSERT_TRUE(content);
+    content->forceActiveFocus();
+    QObject* selector = view.named(QStringLiteral("korvelPageSelector")).value(0);
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(selector->property("currentType").toInt(), int(P::IncomingCalls));
+
+    // Alt held: nothing moves.
+    QTest::keyClick(view.window.get(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(view.model->activePageType(), P::IncomingCalls);
+    QTest::keyClick(view.window.get(), Qt::Key_Down);
+    EXPECT_EQ(view.model->activePageType(), P::AddContacts);
+    EXPECT_EQ(selector->property("currentType").toInt(), int(P::AddContacts));
+    // A type without a page (nothing to add contacts with here): an empty content area and no
+    // highlighted row.
+    EXPECT_EQ(view.model->activePage(), nullptr);
+    EXPECT_TRUE(view.named(QStringLiteral("settingsContent")).isEmpty());
+    view.model->activatePage(P::IncomingCalls);
+    content = view.named(QStringLiteral("settingsContent")).value(0);
+    ASSERT_TRUE(content);
+    content->forceActiveFocus();
+    QTest::keyClick(view.window.get(), Qt::Key_Up);
+    EXPECT_EQ(view.model->activePageType(), P::Media);
+}
+
+TEST(GenericSettingsView, SettingsWindowShowsTheGenericControlsOnly)
+{
+    SettingsView view;
+    ASSERT_TRUE(view.loaded);
+    UiTest::LogCapture log;
+    view.model->activatePage(P::IncomingCalls);
+    view.root()->setProperty("showSettingsWindow", true);
+    settle();
+    ASSERT_TRUE(view.container());
+    EXPECT_EQ(view.model->activePageType(), P::IncomingCalls);
+    EXPECT_EQ(view.named("settingsSwitch").size(), 2);
+    // The carrier's panels have no control in the generic set.
+    for (int type : {31, 32, 43}) {
+        bool logged = false;
+        for (const QString& line : log.lines(QtDebugMsg))
+            logged = logged || line.contains(QStringLiteral("no file for type: %1").arg(type));
+        EXPECT_TRUE(logged) << type;
+    }
+    EXPECT_TRUE(view.named("korvelCallForwarding").isEmpty());
+    EXPECT_TRUE(view.warnings.isEmpty()) << view.warnings.join('\n').toStdString();
+    view.root()->setProperty("showSettingsWindow", false);
+    settle();
+    EXPECT_EQ(view.model->activePage(), nullptr);
 }
 
 } // namespace

@@ -11,8 +11,13 @@ FocusScope {
 
     property var model: null
     property bool secondPanelMode: false
-    property string imagePrefix: ""
     readonly property var activePage: model ? model.activePage : null
+    // The branded images' prefix, as the pages' icons carry it.
+    property string imagePrefix: {
+        var base = activePage && activePage.iconBase ? String(activePage.iconBase) : ""
+        var at = base.indexOf("windows/")
+        return at > 0 ? base.substring(0, at) : ""
+    }
     property real spacing: 0
 
     function activatePage(type) {
