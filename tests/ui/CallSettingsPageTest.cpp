@@ -702,4 +702,63 @@ TEST(GenericSettingsView, SettingsWindowShowsTheGenericControlsOnly)
     EXPECT_EQ(view.model->activePage(), nullptr);
 }
 
+// The main window's own settings view: shown with the settings, gone with them.
+struct SettingsModelFirst {
+    SettingsModelFirst() { registerQmlTypes(); }
+    SettingsModel model{nullptr};
+};
+
+struct MainWindowSettings : SettingsModelFirst, UiTest::SessionWindow {
+    MainWindowSettings()
+        : UiTest::SessionWindow(
+            [this](Ulm::Sessions::SessionManagerBase* s) {
+                s->getConfiguration()->setValue(238, true);
+                s->getCallSettingsHandler()->addService(Kind::DoNotDisturb);
+                s->getCallSettingsHandler()->setReady();
+                model.configure(SettingsConfig(s), false);
+            },
+            &model)
+    {
+    }
+};
+
+TEST(MainWindowSettingsView, ShowsTheCallSettingsPageAndLeavesNoPageActive)
+{
+    MainWindowSettings w;
+    ASSERT_TRUE(w.activate());
+    w.model.activatePage(P::IncomingCalls);
+    w.window->setActiveView(QStringLiteral("oldSettingsView"));
+    settle();
+    QQuickItem* root = w.window->rootObject();
+    ASSERT_TRUE(root);
+    auto* container = root->findChild<QQuickItem*>(QStringLiteral("settingsContainerLoader"));
+    ASSERT_TRUE(container);
+    QObject* view = container->property("item").value<QObject*>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(w.model.activePageType(), P::IncomingCalls);
+    EXPECT_TRUE(w.model.activePage());
+
+    // A look at it.
+    w.window->resize(1000, 700);
+    w.window->show();
+    if (QTest::qWaitForWindowExposed(w.window.get())) {
+        QTest::qWait(100);
+        QImage shot = w.window->grabWindow();
+        if (shot.isNull())
+            shot = w.window->screen()->grabWindow(w.window->winId()).toImage();
+        shot.save(QDir::temp().filePath(QStringLiteral("tessel-main-window-settings.png")));
+    }
+
+    w.window->setActiveView(QStringLiteral("contactsView"));
+    settle();
+    EXPECT_FALSE(container->property("item").value<QObject*>());
+    EXPECT_EQ(w.model.activePage(), nullptr);
+    // Back: the page it showed.
+    w.window->setActiveView(QStringLiteral("oldSettingsView"));
+    settle();
+    EXPECT_EQ(w.model.activePageType(), P::IncomingCalls);
+    EXPECT_TRUE(w.model.activePage());
+    EXPECT_TRUE(w.warnings.filter(QStringLiteral("Settings")).isEmpty()) << w.warnings.join('\n').toStdString();
+}
+
 } // namespace
