@@ -8,7 +8,6 @@ import "SectionC/"
 import "History/"
 import "Presence/"
 import "SectionB/FilterBars.js" as FilterBars
-import "../../modules/Quillon/Controls/Settings/"
 
 // The signed-in user's window: the view buttons on the left (section A), the list of the current
 // view (section B) and the communication area (section C). The back end calls the functions below
@@ -901,16 +900,22 @@ Window {
             color: KorvelSingleton.colorKorvelWhite
             readonly property var settingsModel: backendValue("settingsModel", null)
             // The settings view: made when shown, so that it activates the remembered page, and
-            // gone when left.
+            // gone when left. Loaded by file, so that the window needs the settings types only
+            // once they are shown.
             Loader {
                 id: settingsLoader
                 objectName: "settingsContainerLoader"
                 anchors.fill: parent
-                active: settingsPanel.visible && settingsPanel.settingsModel !== null
-                sourceComponent: KorvelSettingsContainer {
-                    model: settingsPanel.settingsModel
-                    mainWindow: rootWindow
+                readonly property bool wanted: settingsPanel.visible && settingsPanel.settingsModel !== null
+                function load() {
+                    if (wanted)
+                        setSource("../../modules/Quillon/Controls/Settings/KorvelSettingsContainer.qml",
+                                  { "model": settingsPanel.settingsModel })
+                    else
+                        source = ""
                 }
+                onWantedChanged: load()
+                Component.onCompleted: load()
                 onLoaded: item.forceActiveFocus()
             }
         }
