@@ -65,6 +65,10 @@ FocusScope {
         textFormat: TextEdit.PlainText
         selectByMouse: true
         height: Math.max(32, implicitHeight)
+        background: Rectangle {
+            border.color: parent.activeFocus ? KorvelSingleton.colorKorvelBlue : KorvelSingleton.colorKorvelLightGray
+            color: KorvelSingleton.colorKorvelWhite
+        }
         onTextChanged: {
             var kept = panel.cleaned(text)
             if (kept !== text) {
