@@ -25,7 +25,9 @@ namespace UiTest {
 // them; activate() loads the page. The core's settings start and end empty.
 // A test may fill the session's stores before the window is made (beforeWindow).
 struct SessionWindow {
-    explicit SessionWindow(const std::function<void(Ulm::Sessions::SessionManagerBase*)>& beforeWindow = {})
+    // settingsModel: the settings model the window shows in its settings view (none by default).
+    explicit SessionWindow(const std::function<void(Ulm::Sessions::SessionManagerBase*)>& beforeWindow = {},
+                           Utils::Settings::SettingsModel* settingsModel = nullptr)
         : client(new Ulm::Client(nullptr, nullptr))
     {
         Ulm::Setting::Settings::reset();
@@ -36,7 +38,7 @@ struct SessionWindow {
         windows.reset(new Utils::CommunicationsWindowManager(session));
         factory.reset(
             new Providers::Factory(session, session->contactsManager(), windows.get(), session->ftController()));
-        window.reset(new QML::MainWindow(client.get(), factory.get(), nullptr, windows.get(), nullptr, false));
+        window.reset(new QML::MainWindow(client.get(), factory.get(), nullptr, windows.get(), settingsModel, false));
         if (QQmlEngine* engine = window->engine())
             QObject::connect(engine, &QQmlEngine::warnings, window.get(), [this](const QList<QQmlError>& errors) {
                 for (const QQmlError& error : errors)

@@ -25,6 +25,12 @@ struct LibrarySetup;
 // become voicemail summaries for the history, and the program's actions go to the client.
 class KrVvmHandler : public QObject {
     Q_OBJECT
+    // What the greeting settings read: whether greetings may be changed now, the kind of the
+    // active greeting (1 phone number, 2 name, 3 custom) and the longest recordings in seconds.
+    Q_PROPERTY(bool enableSettings READ enableSettings NOTIFY enableSettingsChanged)
+    Q_PROPERTY(int currentGreetingType READ currentGreetingType NOTIFY activeGreetingChanged)
+    Q_PROPERTY(int maxNameGreetingLength READ maxNameGreetingLength CONSTANT)
+    Q_PROPERTY(int maxCustomGreetingLength READ maxCustomGreetingLength CONSTANT)
 
 public:
     explicit KrVvmHandler(QObject* parent = nullptr);
@@ -151,14 +157,43 @@ public:
         emit greetingDeleted(int(type));
     }
 
+    bool enableSettings() const { return m_EnableSettings; }
+    int currentGreetingType() const
+    {
+        return m_Active ? m_Active->kind() : int(KorvelVisualVoicemail::Enums::GreetingType::PhoneNumber);
+    }
+    int maxNameGreetingLength() const { return 10; }
+    int maxCustomGreetingLength() const { return 60; }
+    Q_INVOKABLE bool greetingExists(int greetingType) const { return m_Greetings.contains(greetingType); }
+    // Deletes the stored greeting of the kind on the server; the views re-read what exists.
+    Q_INVOKABLE void deleteVVMGreetingOfType(int greetingType)
+    {
+        emit showProgressSpinner(true);
+        deleteServerGreeting(KorvelVisualVoicemail::Enums::GreetingType(greetingType));
+        emit showProgressSpinner(false);
+        emit refreshGUI();
+    }
+    // Test control: greetings can be changed (the service is reachable), or not.
+    void setEnableSettings(bool enable)
+    {
+        if (m_EnableSettings == enable)
+            return;
+        m_EnableSettings = enable;
+        emit enableSettingsChanged();
+    }
+
 signals:
     void activeGreetingChanged(Ulm::Communications::GreetingsData* greeting);
     void savingGreetingFailed();
+    void enableSettingsChanged();
+    void showProgressSpinner(bool showSpinner);
+    void refreshGUI();
 
 private:
     QHash<int, GreetingsData*> m_Greetings;
     QPointer<GreetingsData> m_Active;
     bool m_FailNextSave = false;
+    bool m_EnableSettings = true;
     int m_SavedGreetings = 0;
     int m_VoicemailSyncs = 0;
     int m_GreetingSyncs = 0;

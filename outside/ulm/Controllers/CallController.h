@@ -6,6 +6,7 @@
 #include "outside/ulm/MediaEngine/IMediaHandlerAudio.h"
 #include "outside/ulm/Services/CallSettingsObject.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -104,6 +105,44 @@ public:
 
     // Where the server's forwarding state is kept: the session's user data.
     void setUserData(Data::UserLocalDataDb* userData) { m_UserData = userData; }
+
+    // The server's service list has been fetched (servicesReady tells when).
+    bool isReady() const { return m_Ready; }
+    // The object of a service; null while the list is not fetched or the user has no such service.
+    Services::CallSettingsObject* getCallSettingsObject(Services::CallSettingsObject::Type type) const
+    {
+        return m_Ready ? m_Services.value(int(type)).data() : nullptr;
+    }
+    // Asks the server again for one service; the object reports the outcome (not done, then done).
+    void fetchServiceContent(Services::CallSettingsObject::Type type)
+    {
+        m_Fetches.append(int(type));
+        if (Services::CallSettingsObject* service = getCallSettingsObject(type))
+            service->refetch();
+    }
+    QList<int> fetches() const { return m_Fetches; }
+
+    // Test control: the user has this service (the handler keeps the object; no-answer forwarding
+    // gets the object with rings). Returns the object.
+    Services::CallSettingsObject* addService(Services::CallSettingsObject::Type type)
+    {
+        delete m_Services.value(int(type)).data();
+        Services::CallSettingsObject* service = type == Services::CallSettingsObject::ForwardNoAnswer
+                                                    ? new Services::CallForwardingNoAnswerObject(this)
+                                                    : new Services::CallSettingsObject(int(type), this);
+        m_Services.insert(int(type), service);
+        return service;
+    }
+    // Test control: the service goes away (its object is destroyed).
+    void removeService(Services::CallSettingsObject::Type type) { delete m_Services.take(int(type)).data(); }
+    // Test control: the service list arrives.
+    void setReady()
+    {
+        if (m_Ready)
+            return;
+        m_Ready = true;
+        emit servicesReady();
+    }
     void saveCallForward(Services::CallSettingsObject::Type type, bool active, QString number, int rings)
     {
         m_ForwardRequests.append(ForwardRequest{type, active, number, rings});
@@ -164,6 +203,9 @@ signals:
 private:
     Data::UserLocalDataDb* m_UserData = nullptr;
     QList<ForwardRequest> m_ForwardRequests;
+    bool m_Ready = false;
+    QHash<int, QPointer<Services::CallSettingsObject>> m_Services;
+    QList<int> m_Fetches;
 };
 
 // The desktop calendar's meetings; it asks the program once whether it may read them.

@@ -59,5 +59,58 @@ void CallSettingsObject::setActive(bool active)
     });
 }
 
+void CallSettingsObject::setRemoteOfficeNumber(const QString& number)
+{
+    m_RemoteOfficeNumber = number;
+}
+
+void CallSettingsObject::setForwardToPhoneNumber(const QString& number)
+{
+    if (m_ForwardToPhoneNumber == number)
+        return;
+    m_ForwardToPhoneNumber = number;
+    emit forwardToPhoneNumberChanged(number);
+}
+
+void CallSettingsObject::serverReportsError(int code, const QString& text)
+{
+    m_ErrorCode = code;
+    m_ErrorText = code == -1 ? QString() : text;
+    emit errorChanged(m_ErrorCode, 0, m_ErrorText);
+}
+
+void CallSettingsObject::serverStartsRequest()
+{
+    setDone(false);
+}
+
+void CallSettingsObject::serverAnswers()
+{
+    setDone(true);
+}
+
+void CallSettingsObject::refetch()
+{
+    ++m_Refetches;
+    setDone(false);
+    QTimer::singleShot(0, this, [this] { setDone(true); });
+}
+
+CallForwardingNoAnswerObject::CallForwardingNoAnswerObject(QObject* parent, int rings, int rangeMin, int rangeMax)
+    : CallSettingsObject(ForwardNoAnswer, parent)
+    , m_Rings(rings)
+    , m_RangeMin(rangeMin)
+    , m_RangeMax(rangeMax)
+{
+}
+
+void CallForwardingNoAnswerObject::setNumberOfRings(int rings)
+{
+    if (m_Rings == rings)
+        return;
+    m_Rings = rings;
+    emit numberOfRingsChanged(rings);
+}
+
 } // namespace Services
 } // namespace Ulm

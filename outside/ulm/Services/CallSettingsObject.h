@@ -15,14 +15,36 @@ class CallSettingsObject : public QObject {
 public:
     // The kinds of call-service setting the back end knows.
     // Kinds are numbers on the wire: any number may arrive, so the type holds every int.
-    enum Type : int { Invalid = 0, ForwardAlways = 2, ForwardBusy = 3, ForwardNoAnswer = 5 };
+    enum Type : int {
+        Invalid = 0,
+        DoNotDisturb = 1,
+        ForwardAlways = 2,
+        ForwardBusy = 3,
+        ForwardNotReachable = 4,
+        ForwardNoAnswer = 5,
+        RemoteOffice = 6,
+        HideOwnNumber = 9,
+        CallWaiting = 10,
+        AnonymousCallRejection = 11
+    };
     Q_ENUM(Type)
 
     explicit CallSettingsObject(int serviceType, QObject* parent = nullptr);
 
     int serviceType() const { return m_ServiceType; }
+    Type getType() const { return static_cast<Type>(m_ServiceType); }
     bool isActive() const { return m_Active; }
+    bool getActive() const { return m_Active; }
     bool getDone() const { return m_Done; }
+    // The remote office's number (remote office only; kept for any kind).
+    QString getRemoteOfficeNumber() const { return m_RemoteOfficeNumber; }
+    void setRemoteOfficeNumber(const QString& number);
+    // The number a forwarding kind forwards to.
+    QString getForwardToPhoneNumber() const { return m_ForwardToPhoneNumber; }
+    void setForwardToPhoneNumber(const QString& number);
+    // The rings before a no-answer forwarding starts; -1 for kinds without rings.
+    virtual int getNumberOfRings() const { return -1; }
+    virtual void setNumberOfRings(int) {}
     // The last error's code (-1 when there is none) and text.
     void getError(int& code, QString& text) const;
 
@@ -30,6 +52,14 @@ public:
     void failNextRequests(int code, const QString& text);
     // Test control: the server reports a state of its own.
     void serverSetsActive(bool active);
+    // Test control: the server reports an error of its own (code -1 clears it), or a pending
+    // request (done false) that it answers later with serverAnswers.
+    void serverReportsError(int code, const QString& text);
+    void serverStartsRequest();
+    void serverAnswers();
+    // Test control: the server asks for the service again (fetchServiceContent): not done, then done.
+    void refetch();
+    int refetches() const { return m_Refetches; }
 
 public slots:
     void setActive(bool active);
@@ -38,9 +68,13 @@ signals:
     void activeChanged(bool active);
     void doneChanged(bool done);
     void errorChanged(int code, int kind, const QString& text);
+    void forwardToPhoneNumberChanged(const QString& number);
+    void numberOfRingsChanged(int rings);
+
+protected:
+    void setDone(bool done);
 
 private:
-    void setDone(bool done);
 
     const int m_ServiceType;
     bool m_Active = false;
@@ -49,6 +83,28 @@ private:
     QString m_ErrorText;
     int m_FailCode = -1;
     QString m_FailText;
+    QString m_RemoteOfficeNumber;
+    QString m_ForwardToPhoneNumber;
+    int m_Refetches = 0;
+};
+
+// The no-answer forwarding: it also knows after how many rings it forwards, within the range the
+// server allows.
+class CallForwardingNoAnswerObject : public CallSettingsObject {
+    Q_OBJECT
+public:
+    explicit CallForwardingNoAnswerObject(QObject* parent = nullptr, int rings = 5, int rangeMin = 1,
+                                          int rangeMax = 10);
+
+    int getNumberOfRings() const override { return m_Rings; }
+    void setNumberOfRings(int rings) override;
+    int getNumberOfRingsRangeMin() const { return m_RangeMin; }
+    int getNumberOfRingsRangeMax() const { return m_RangeMax; }
+
+private:
+    int m_Rings;
+    const int m_RangeMin;
+    const int m_RangeMax;
 };
 
 } // namespace Services

@@ -1,5 +1,6 @@
 #include "outside/ulm/Simulator/SimulatorDemo.h"
 
+#include "outside/ulm/Controllers/CallController.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
@@ -45,6 +46,13 @@ QQuickWindow* shownMainWindow()
 void SimulatorDemo::fill(Sessions::SessionManagerBase& session)
 {
     const Demo::DemoData& data = Demo::DemoData::instance();
+    // The demo user has the call settings page with do not disturb and anonymous call rejection.
+    session.getConfiguration()->setValue(238, true);
+    if (Controllers::CallSettingsHandler* callSettings = session.getCallSettingsHandler()) {
+        callSettings->addService(Services::CallSettingsObject::DoNotDisturb);
+        callSettings->addService(Services::CallSettingsObject::AnonymousCallRejection);
+        callSettings->setReady();
+    }
     const QSharedPointer<Contacts::Contacts> store = session.contactsManager();
     if (!store)
         return;

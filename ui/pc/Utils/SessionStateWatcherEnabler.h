@@ -10,6 +10,9 @@ class SessionManagerBase;
 } // namespace Ulm
 
 namespace Utils {
+namespace Settings {
+class SettingsItem;
+}
 
 // Votes whether a kind of sub-session of the signed-in session is running. Until the
 // communication-session windows report sub-sessions, a watched session counts as running.
@@ -20,6 +23,11 @@ public:
 
     bool isSessionEnabled() const { return m_Enabled; }
     int type() const { return m_Type; }
+
+    // Settings rows: the row's enabled state follows sessionEnabled from the next change on (its
+    // current state is left as it is). A null row is ignored.
+    using QObject::connect;
+    void connect(Settings::SettingsItem* item);
 
 signals:
     void sessionEnabled(bool enabled);

@@ -7,6 +7,7 @@
 #include "ui/pc/Utils/Checks.h"
 #include "ui/pc/Utils/LanguageChangeHelper.h"
 #include "ui/pc/Utils/Settings/PageContentProvider.h"
+#include "ui/pc/Utils/Settings/PageContentProviders/IncomingCallsHandler.h"
 #include "ui/pc/Utils/Settings/SettingsSection.h"
 
 #include <QEvent>
@@ -19,12 +20,13 @@ namespace {
 
 // The handlers of the page types. A page type whose handler does not exist yet gets none, and its
 // page is dropped like one without content.
-PageContentProvider* builtInContentProvider(SettingsPageType::Value type, SettingsPage*)
+PageContentProvider* builtInContentProvider(SettingsPageType::Value type, SettingsPage* page)
 {
     switch (type) {
+    case SettingsPageType::IncomingCalls:
+        return new IncomingCallsHandler(page);
     case SettingsPageType::General:
     case SettingsPageType::Media:
-    case SettingsPageType::IncomingCalls:
     case SettingsPageType::OutgoingCalls:
     case SettingsPageType::Services:
     case SettingsPageType::Advanced:

@@ -1293,6 +1293,20 @@ private:
     // The device records as the server sent them, one per device row.
     QJsonArray m_RegisteredDeviceRecords;
     bool m_IsFetchingRegisteredDevices = false;
+
+    // The settings view's call-settings panels (MainWindowCallSettings.cpp): the reply texts for
+    // declined calls, the auto-save choice for voicemails and the version line.
+    Q_PROPERTY(bool autoSaveVoicemail READ autoSaveVoicemail NOTIFY autoSaveVoicemailChanged)
+    Q_PROPERTY(QString versionInfo READ versionInfo CONSTANT)
+public:
+    Q_INVOKABLE void saveFirstRespondMessage(QString text);
+    Q_INVOKABLE void saveSecondRespondMessage(QString text);
+    Q_INVOKABLE void saveThirdRespondMessage(QString text);
+    bool autoSaveVoicemail() const;
+    QString versionInfo() const;
+signals:
+    void autoSaveVoicemailChanged();
+    // End of the call-settings panels block.
 };
 
 } // namespace QML

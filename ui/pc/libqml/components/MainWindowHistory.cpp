@@ -596,6 +596,7 @@ void MainWindow::autoSaveVoicemails(bool save)
 {
     if (Ulm::Data::UserLocalDataDb* data = userData())
         Ulm::Setting::Settings::setKrwAutoSaveVoicemails(data, save);
+    emit autoSaveVoicemailChanged();
 }
 
 void MainWindow::voiceMailNotifyChanged(bool on)

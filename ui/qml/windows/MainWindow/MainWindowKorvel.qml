@@ -899,11 +899,24 @@ Window {
             visible: activeView.state === "oldSettingsView"
             color: KorvelSingleton.colorKorvelWhite
             readonly property var settingsModel: backendValue("settingsModel", null)
-            Text {
-                anchors.centerIn: parent
-                text: "Settings"
-                font.pixelSize: 16
-                color: KorvelSingleton.colorKorvelGray
+            // The settings view: made when shown, so that it activates the remembered page, and
+            // gone when left. Loaded by file, so that the window needs the settings types only
+            // once they are shown.
+            Loader {
+                id: settingsLoader
+                objectName: "settingsContainerLoader"
+                anchors.fill: parent
+                readonly property bool wanted: settingsPanel.visible && settingsPanel.settingsModel !== null
+                function load() {
+                    if (wanted)
+                        setSource("../../modules/Quillon/Controls/Settings/KorvelSettingsContainer.qml",
+                                  { "model": settingsPanel.settingsModel })
+                    else
+                        source = ""
+                }
+                onWantedChanged: load()
+                Component.onCompleted: load()
+                onLoaded: item.forceActiveFocus()
             }
         }
     }

@@ -1,0 +1,73 @@
+import QtQuick 2.15
+import Quillon 2.0
+import "../../../../windows/KorvelControls/"
+
+// The carrier's page list: one row per page of the model, the current one highlighted.
+Rectangle {
+    id: selector
+    objectName: "korvelPageSelector"
+
+    property var model: null
+    property var mainWindow: null
+    property int currentType: SettingsPageType.General
+    readonly property alias list: pageList
+
+    signal activated(int type)
+
+    readonly property var icons: ["icon-basic-settings", "icon-media", "icon-incoming-call",
+                                  "icon-bubble-add-contact"]
+
+    color: KorvelSingleton.colorUtilityBackground
+
+    ListView {
+        id: pageList
+        anchors.fill: parent
+        clip: true
+        model: selector.model
+        delegate: Rectangle {
+            id: row
+            width: pageList.width
+            height: 64
+            readonly property bool current: model.type === selector.currentType
+            color: current ? KorvelSingleton.colorHighlightedRow
+                           : (hover.containsMouse ? KorvelSingleton.colorKorvelLightGray : "transparent")
+            Image {
+                id: icon
+                x: 10
+                width: 40
+                height: 40
+                anchors.verticalCenter: parent.verticalCenter
+                source: KorvelSingleton.imagePath("Settings", index < selector.icons.length
+                                                               ? selector.icons[index] : "icon-advanced-settings")
+            }
+            Text {
+                anchors.left: icon.right
+                anchors.leftMargin: 10
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: model.title
+                textFormat: Text.PlainText
+                font.bold: true
+                elide: Text.ElideRight
+            }
+            MouseArea {
+                id: hover
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: {
+                    selector.currentType = model.type
+                    selector.activated(model.type)
+                }
+            }
+        }
+    }
+
+    Connections {
+        target: selector.mainWindow
+        ignoreUnknownSignals: true
+        function onShouldEditE911AdressChanged() {
+            selector.currentType = SettingsPageType.General
+            selector.activated(SettingsPageType.General)
+        }
+    }
+}

@@ -1,0 +1,158 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Quillon 2.0
+import "../../../../windows/KorvelControls/"
+import "SettingsScrolling.js" as Scrolling
+
+// The main window's settings view: the page list on the left, the active page's sections on the
+// right. It activates the model's page (or General) when it is created and no page when it goes.
+FocusScope {
+    id: container
+    objectName: "korvelSettingsContainer"
+
+    property var model: null
+    property var mainWindow: typeof rootWindow !== "undefined" ? rootWindow : null
+    readonly property var activePage: model ? model.activePage : null
+    readonly property alias pageSelector: selector
+    readonly property alias contentFlickable: flickable
+    readonly property alias sectionRepeater: sections
+    property real spacing: 20
+
+    signal leftSideWidthChanged(real width)
+
+    function activatePage(type) {
+        flickable.contentY = 0
+        if (model)
+            model.activatePage(type)
+    }
+    // The page keys Up and Down move to: the carrier's order of its main pages.
+    function neighbourPage(type, down) {
+        if (down) {
+            switch (type) {
+            case SettingsPageType.General: return SettingsPageType.Media
+            case SettingsPageType.Media: return SettingsPageType.IncomingCalls
+            case SettingsPageType.IncomingCalls: return SettingsPageType.AddContacts
+            case SettingsPageType.AddContacts: return SettingsPageType.Advanced
+            }
+        } else {
+            switch (type) {
+            case SettingsPageType.Media: return SettingsPageType.General
+            case SettingsPageType.IncomingCalls: return SettingsPageType.Media
+            case SettingsPageType.Advanced: return SettingsPageType.AddContacts
+            case SettingsPageType.AddContacts: return SettingsPageType.IncomingCalls
+            }
+        }
+        return SettingsPageType.Invalid
+    }
+    function closeSelector() { }
+
+    // The model this view activated a page in; a binding may already be gone when the view is.
+    property var activatedModel: null
+    readonly property int invalidPage: SettingsPageType.Invalid
+
+    Component.onCompleted: {
+        if (!model)
+            return
+        var type = model.activePage ? model.activePage.type : SettingsPageType.General
+        selector.currentType = type
+        activatedModel = model
+        model.activatePage(type)
+    }
+    Component.onDestruction: {
+        if (activatedModel)
+            activatedModel.activatePage(invalidPage)
+    }
+
+    SplitView {
+        anchors.fill: parent
+        orientation: Qt.Horizontal
+
+        KorvelPageSelector {
+            id: selector
+            SplitView.preferredWidth: 240
+            SplitView.minimumWidth: 190
+            SplitView.maximumWidth: 340
+            model: container.model
+            mainWindow: container.mainWindow
+            onWidthChanged: container.leftSideWidthChanged(width)
+            onActivated: container.activatePage(type)
+        }
+
+        ScrollView {
+            id: scrollView
+            SplitView.fillWidth: true
+            visible: !!container.activePage
+            clip: true
+
+            Flickable {
+                id: flickable
+                objectName: "settingsContent"
+                focus: true
+                contentWidth: width
+                contentHeight: pageColumn.implicitHeight
+                boundsBehavior: Flickable.StopAtBounds
+
+                Keys.onPressed: {
+                    if (event.modifiers & Qt.AltModifier)
+                        return
+                    if (event.key !== Qt.Key_Up && event.key !== Qt.Key_Down)
+                        return
+                    if (!container.activePage)
+                        return
+                    var next = container.neighbourPage(container.activePage.type, event.key === Qt.Key_Down)
+                    if (next === SettingsPageType.Invalid)
+                        return
+                    selector.currentType = next
+                    container.activatePage(next)
+                    event.accepted = true
+                }
+
+                Column {
+                    id: pageColumn
+                    width: flickable.width - 20
+                    x: 10
+                    spacing: container.spacing
+                    Repeater {
+                        id: sections
+                        model: container.activePage ? container.activePage.sections : []
+                        delegate: KorvelSectionDelegate {
+                            id: sectionDelegate
+                            width: pageColumn.width
+                            section: modelData
+                            onActivated: {
+                                flickable.forceActiveFocus()
+                                var target = Scrolling.sectionTarget(sectionDelegate.y, sectionDelegate.height,
+                                                                     container.spacing, flickable.contentHeight,
+                                                                     flickable.height)
+                                if (target >= 0)
+                                    flickable.contentY = target
+                            }
+                            onControlFocused: {
+                                var target = Scrolling.controlTarget(sectionDelegate.y + y,
+                                                                     sectionDelegate.y + y + height,
+                                                                     flickable.contentY, flickable.height,
+                                                                     flickable.contentHeight)
+                                if (target >= 0)
+                                    flickable.contentY = target
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Text {
+        objectName: "settingsVersionLine"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 10
+        z: 10
+        visible: !!container.activePage && container.activePage.type === SettingsPageType.General
+        text: "Tessel" + qsTr(" version ") + (container.mainWindow && container.mainWindow.versionInfo
+                                               ? container.mainWindow.versionInfo : "")
+        textFormat: Text.PlainText
+        font.pixelSize: 11
+        color: KorvelSingleton.colorKorvelGray
+    }
+}

@@ -1,0 +1,4 @@
+import QtQuick 2.15
+
+// The number-of-rings drop-down of the generic set.
+SettingsComboBox { }
