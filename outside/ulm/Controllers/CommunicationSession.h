@@ -110,6 +110,7 @@ public:
     void acceptChat() { m_Calls << QStringLiteral("acceptChat"); }
     void ignoreChat() { m_Calls << QStringLiteral("ignoreChat"); }
     void closeChat() { m_Calls << QStringLiteral("closeChat"); }
+    void deleteChatHistory() { m_Calls << QStringLiteral("deleteChatHistory"); }
     void acceptExternalShareInvitation() { m_Calls << QStringLiteral("acceptExternalShareInvitation"); }
     void setActionsProvider(Actions::Provider* provider);
     Actions::Provider* actionsProvider() const { return m_ActionsProvider; }
