@@ -61,6 +61,7 @@ CommunicationSession* CommsSessionController::startSession(Contacts::ContactPtr 
                                                            int mode, MediaEngine::Call* call, ChatInterface* chat)
 {
     auto* session = new CommunicationSession(std::move(contact), this);
+    session->setConfig(m_SessionConfig);
     session->setIncoming(incoming);
     session->setInitialState(state);
     session->setCallObject(call);

@@ -9,6 +9,9 @@
 #include <QStringList>
 
 namespace Ulm {
+namespace Configuration {
+class Config;
+}
 namespace MediaEngine {
 class Call;
 }
@@ -51,6 +54,9 @@ public:
     void endSession(CommunicationSession* session);
     // The live session that holds the call, or null.
     CommunicationSession* getSessionForCall(const MediaEngine::Call* call) const;
+
+    // The service configuration each new session reads (the signed-in session's).
+    void setSessionConfig(Configuration::Config* config) { m_SessionConfig = config; }
 
     // The communications the user has now, in the core's order (the live sessions).
     QList<CommunicationSession*> commsList() const { return sessions(); }
@@ -118,6 +124,7 @@ private:
     QStringList m_Calls;
     QList<QPointer<CommunicationSession>> m_Sessions;
     bool m_AddingToConference = false;
+    Configuration::Config* m_SessionConfig = nullptr;
     QList<const CommunicationSession*> m_BeingAdded;
 };
 
