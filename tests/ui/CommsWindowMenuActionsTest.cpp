@@ -14,12 +14,15 @@
 #include "ui/pc/Utils/Actions/CommunicationsWindowMenuActions.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/Utils/SharedQmlEngineHelper.h"
+#include "ui/pc/libqml/QmlTypes.h"
 #include "ui/pc/libqml/components/CommunicationsWindow.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QQmlComponent>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -390,6 +393,26 @@ TEST(CommsWindowMenuActions, WindowAlwaysOnTopEntryFlagsTheWindow)
     // The window goes first: the entry stays, and triggering it reaches nothing.
     window.reset();
     onTop->trigger();
+}
+
+TEST(CommsWindowMenuActions, QmlNamesTheActionTypesButCannotCreateTheClass)
+{
+    registerQmlTypes();
+    QQmlComponent types(Utils::SharedQmlEngineHelper::getSharedQmlEngine());
+    types.setData("import QtQuick 2.0\nimport Quillon 2.0\nQtObject {\n"
+                  " property int hold: CommunicationsWindowMenuActions.ActionHoldCall\n"
+                  " property int invalid: CommunicationsWindowMenuActions.ActionInvalid\n}",
+                  QUrl(QStringLiteral("qrc:/cw-actions-types.qml")));
+    std::unique_ptr<QObject> object(types.create());
+    ASSERT_NE(object, nullptr) << types.errorString().toStdString();
+    EXPECT_EQ(object->property("hold").toInt(), 4);
+    EXPECT_EQ(object->property("invalid").toInt(), -1);
+
+    QQmlComponent bad(Utils::SharedQmlEngineHelper::getSharedQmlEngine());
+    bad.setData("import Quillon 2.0\nCommunicationsWindowMenuActions {}", QUrl(QStringLiteral("qrc:/cw-actions-bad.qml")));
+    std::unique_ptr<QObject> none(bad.create());
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(bad.errors().value(0).description(), "CommunicationsWindowMenuActions cannot be created from QML");
 }
 
 } // namespace
