@@ -1,12 +1,16 @@
 // The texts the session views show about a session: names, labels, titles, call states, the
 // joined participant names, the number of a SIP URI, and the icons and sub-menus of call actions.
 #include "outside/ulm/Actions/Enablers.h"
+#include "outside/ulm/Configuration/Config.h"
+#include "outside/ulm/Controllers/CommsSessionController.h"
+#include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "ui/pc/Providers/BrandedImageProvider.h"
 #include "ui/pc/Utils/Actions/CommunicationsWindowMenuActions.h"
+#include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/CommunicationSessionUiHelper.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 
@@ -379,49 +383,44 @@ TEST(SessionTexts, ConferenceNumbersAndVideoRenderers)
 TEST(SessionTexts, CallMenuActionsIconsAndSubMenus)
 {
     Fixture f;
-    MenuActions actions;
-    QAction start, stop, transfer, transferNew, submenu, first, second;
-    actions.setAction(MenuActions::ActionCallRecordStart, &start);
-    actions.setAction(MenuActions::ActionCallRecordStop, &stop);
-    EXPECT_EQ(f.helper.getCallMenuAction(&actions, MenuActions::ActionCallRecordStart), &start);
-    actions.setAction(MenuActions::ActionCallRecordSubmenu, &submenu);
-    EXPECT_EQ(f.helper.getCallMenuAction(&actions, MenuActions::ActionCallRecordStart), nullptr);
-    EXPECT_EQ(f.helper.getCallMenuAction(&actions, MenuActions::ActionCallRecordSubmenu), &submenu);
-    EXPECT_EQ(f.helper.getCallMenuAction(nullptr, MenuActions::ActionCallRecordStart), nullptr);
-
     auto ann = f.contact("a", "Ann", "Lee", "Ann Lee");
+    auto tom = f.contact("t", "Tom", "Lee", "Tom & Anna");
     Session* s = f.session(ann);
     Ulm::MediaEngine::Call* call = f.call(s, "100");
-    const QString prefix = Providers::BrandedImageProvider::instance()->pathPrefix();
-    const struct {
-        int recordingState;
-        const char* icon;
-    } icons[] = {
-        {0, "windows/ActiveCommunications/record_call.png"},
-        {1, "windows/ActiveCommunications/pause_recording.png"},
-        {2, "windows/ActiveCommunications/resume_recording.png"},
-    };
-    for (const auto& c : icons) {
-        call->setCallRecordingState(c.recordingState);
-        EXPECT_EQ(f.helper.getCallActionIcon(&actions, s, &start), prefix + c.icon);
-    }
-    EXPECT_EQ(f.helper.getCallActionIcon(&actions, s, &stop), prefix + "windows/ActiveCommunications/stop_recording.png");
-    EXPECT_EQ(f.helper.getCallActionIcon(&actions, s, &transfer), "");
+    call->setState(3);
+    Ulm::Configuration::Config config;
+    config.setValue(113, true);
+    s->setConfig(&config);
+    s->setCanTransferBySelf(true);
+    Session* other = f.session(tom);
+    f.call(other, "200");
+    s->setTransferTargets({other});
+    f.manager->commsSessionController()->addSession(s);
+    f.manager->commsSessionController()->addSession(other);
+    Utils::CommunicationSessionUiData uiData(s, nullptr, f.manager.get(), nullptr);
+    MenuActions* actions = uiData.menuActions();
+    ASSERT_NE(actions, nullptr);
+    actions->activateCall();
 
-    // Transfer: the per-session entries, then "new" when there are any.
-    EXPECT_TRUE(f.helper.getCallSubMenu(&actions, s, MenuActions::ActionTransferCall).isEmpty());
-    actions.setAction(MenuActions::ActionTransferCallNew, &transferNew);
-    EXPECT_TRUE(f.helper.getCallSubMenu(&actions, s, MenuActions::ActionTransferCall).isEmpty());
-    actions.setSessionActions(MenuActions::ActionTransferCall, {&first, &second});
-    EXPECT_EQ(f.helper.getCallSubMenu(&actions, s, MenuActions::ActionTransferCall),
-              QList<QObject*>({&first, &second, &transferNew}));
+    // Recording entries are never created, so they have no action and no icon.
+    EXPECT_EQ(f.helper.getCallMenuAction(actions, MenuActions::ActionCallRecordStart), nullptr);
+    EXPECT_EQ(f.helper.getCallMenuAction(actions, MenuActions::ActionCallRecordSubmenu), nullptr);
+    QAction* transfer = actions->getAction(MenuActions::ActionTransferCall);
+    ASSERT_NE(transfer, nullptr);
+    EXPECT_EQ(f.helper.getCallMenuAction(actions, MenuActions::ActionTransferCall), transfer);
+    EXPECT_EQ(f.helper.getCallMenuAction(nullptr, MenuActions::ActionCallRecordStart), nullptr);
+    EXPECT_EQ(f.helper.getCallActionIcon(actions, s, transfer), "");
 
-    QMenu menu;
-    QAction* pause = menu.addAction("Pause");
-    submenu.setMenu(&menu);
-    EXPECT_EQ(f.helper.getCallSubMenu(&actions, s, MenuActions::ActionCallRecordSubmenu), QList<QObject*>({pause}));
-    submenu.setMenu(nullptr);
-    EXPECT_TRUE(f.helper.getCallSubMenu(&actions, s, 99).isEmpty());
+    // Transfer: one entry per session the call can go to (its name as text, "&" kept), then "New".
+    const QList<QObject*> entries = f.helper.getCallSubMenu(actions, s, MenuActions::ActionTransferCall);
+    ASSERT_EQ(entries.size(), 2);
+    ASSERT_NE(qobject_cast<QAction*>(entries.at(0)), nullptr);
+    EXPECT_EQ(qobject_cast<QAction*>(entries.at(0))->text(), "Tom && Anna");
+    EXPECT_EQ(entries.at(1), actions->getAction(MenuActions::ActionTransferCallNew));
+    // No other session to conference with: no entries, so no "New" either.
+    EXPECT_TRUE(f.helper.getCallSubMenu(actions, s, MenuActions::ActionAddParticipants).isEmpty());
+    EXPECT_TRUE(f.helper.getCallSubMenu(actions, s, MenuActions::ActionCallRecordSubmenu).isEmpty());
+    EXPECT_TRUE(f.helper.getCallSubMenu(actions, s, 99).isEmpty());
 }
 
 } // namespace

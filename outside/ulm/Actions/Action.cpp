@@ -3,6 +3,8 @@
 #include "outside/ulm/Actions/ActionData.h"
 #include "outside/ulm/Actions/Provider.h"
 
+#include <QAction>
+
 namespace Ulm {
 namespace Actions {
 
@@ -17,12 +19,74 @@ bool Action::isContactCardAction(int id)
     return id == 28 || id == 29 || id == 30 || id == 33;
 }
 
+Action::~Action()
+{
+    delete m_Data;
+    delete m_LinkedTriggers;
+}
+
 void Action::setEnabled(bool enabled)
 {
     if (m_Enabled == enabled)
         return;
     m_Enabled = enabled;
     emit enabledChanged(enabled);
+    emit this->enabled(enabled);
+}
+
+void Action::setVisible(bool visible)
+{
+    if (m_Visible == visible)
+        return;
+    m_Visible = visible;
+    emit visibleChanged(visible);
+}
+
+void Action::setActionData(const ActionData& data)
+{
+    delete m_Data;
+    m_Data = new ActionData(data);
+}
+
+void Action::linkQAction(QAction* qaction, bool keepInStep)
+{
+    if (!qaction)
+        return;
+    m_Linked << qaction;
+    if (!m_LinkedTriggers)
+        m_LinkedTriggers = new QList<ActionData>;
+    if (keepInStep) {
+        qaction->setEnabled(m_Enabled);
+        qaction->setVisible(m_Visible);
+        connect(this, &Action::enabledChanged, qaction, &QAction::setEnabled);
+        connect(this, &Action::visibleChanged, qaction, &QAction::setVisible);
+    }
+    connect(qaction, &QAction::triggered, this, [this, qaction] {
+        ActionData data(m_Id);
+        const QVariant position = qaction->property("SUBMENU_ACTION");
+        if (position.isValid() && m_Data) {
+            const QList<ActionData> subActions = m_Data->getSubActions();
+            const int index = position.toInt();
+            if (index >= 0 && index < subActions.size())
+                data = subActions.at(index);
+        }
+        m_LinkedTriggers->append(data);
+        trigger(data);
+    });
+}
+
+QList<QAction*> Action::linkedQActions() const
+{
+    QList<QAction*> result;
+    for (const QPointer<QAction>& qaction : m_Linked)
+        if (qaction)
+            result << qaction.data();
+    return result;
+}
+
+QList<ActionData> Action::linkedTriggers() const
+{
+    return m_LinkedTriggers ? *m_LinkedTriggers : QList<ActionData>();
 }
 
 void Action::trigger(const ActionData& data)

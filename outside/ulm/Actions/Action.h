@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
+
+class QAction;
 
 namespace Ulm {
 namespace Actions {
@@ -14,12 +18,18 @@ public:
     enum Id : int {
         InvalidId = 0,
         AnswerCall = 1,
+        AnswerCallOtherDevice = 2,
         Chat = 3,
         AudioCall = 4,
         VideoCall = 5,
         OtherDeviceCall = 6,
         StartSharing = 7,
         JoinRoom = 8,
+        InviteToRoom = 9,
+        JoinHangout = 10,
+        Email = 12,
+        ViewHub = 13,
+        HideHub = 14,
         CopyPhoneNumber = 15,
         SetAsFavorite = 16,
         RemoveFromFavorites = 17,
@@ -28,15 +38,24 @@ public:
         AddToContacts = 20,
         Subscribe = 21,
         Unsubscribe = 22,
+        OpenWebAddress = 23,
         DeleteContact = 24,
+        CallPark = 27,
         ShowVoicemailPanel = 34,
         ShowBlfPanel = 35,
         ShowMeetingRoomPanel = 36,
+        EndAllCalls = 37,
+        EndAllChats = 38,
+        Conference = 39,
+        Transfer = 40,
+        ChatFromList = 41,
         OpenUrl = 46,
+        AddToConference = 47,
     };
     Q_ENUM(Id)
 
     explicit Action(Id id, QObject* parent = nullptr) : QObject(parent), m_Id(id) {}
+    ~Action() override;
 
     Id getId() const { return m_Id; }
     // Actions that start or answer communications, and those the contact card runs itself.
@@ -45,6 +64,25 @@ public:
 
     bool isEnabled() const { return m_Enabled; }
     void setEnabled(bool enabled);
+    // Whether the core shows the action at all.
+    bool isVisible() const { return m_Visible; }
+    void setVisible(bool visible);
+
+    // The action's data with its sub-actions (one per number of the contact, for example); null
+    // when the action has none. Owned by the action.
+    const ActionData* getActionData() const { return m_Data; }
+    // Control surface: the data the core would give the action (copied).
+    void setActionData(const ActionData& data);
+
+    // From here on the core keeps the QAction's enabled and visible state in step with this
+    // action and carries the action out when the QAction is triggered. A QAction that carries the
+    // property "SUBMENU_ACTION" runs the sub-action at that position. The flag (the core's "keep
+    // in step") is always true in the program.
+    void linkQAction(QAction* qaction, bool keepInStep);
+    // The QActions linked so far that still exist.
+    QList<QAction*> linkedQActions() const;
+    // What the linked QActions ran, oldest first: the data each trigger carried.
+    QList<ActionData> linkedTriggers() const;
 
     // Carries the action out. The stand-in counts it and, when a provider owns the action, adds
     // it with the provider's action source to the provider's record of triggers.
@@ -57,11 +95,18 @@ public slots:
 signals:
     void triggered(int id);
     void enabledChanged(bool enabled);
+    // The core's notice of a change of the enabled state.
+    void enabled(bool enabled);
+    void visibleChanged(bool visible);
 
 private:
     Id m_Id;
     int m_TriggerCount = 0;
     bool m_Enabled = true;
+    bool m_Visible = true;
+    ActionData* m_Data = nullptr;
+    QList<QPointer<QAction>> m_Linked;
+    QList<ActionData>* m_LinkedTriggers = nullptr;
 };
 
 } // namespace Actions

@@ -48,6 +48,12 @@ public:
     int getConfirmState() const { return m_ConfirmState; }
     void setConfirmState(int state) { m_ConfirmState = state; }
     QVariant getProperty() const { return m_Property; }
+    void setProperty(const QVariant& property) { m_Property = property; }
+    // The sub-actions the core offers under this action (one per number of a contact, with its
+    // contact property type: 27 work, 28 mobile, 29 personal, 30 extension, 31 pager, 58
+    // conference), in the core's order.
+    QList<ActionData> getSubActions() const { return m_SubActions; }
+    void setSubActions(const QList<ActionData>& subActions) { m_SubActions = subActions; }
 
 private:
     int m_Id = 0;
@@ -58,6 +64,7 @@ private:
     QString m_Message;
     int m_ConfirmState = 0;
     QVariant m_Property;
+    QList<ActionData> m_SubActions;
 };
 
 } // namespace Actions

@@ -17,9 +17,10 @@ ActionsProviderFactory::ActionsProviderFactory(Sessions::SessionManagerBase* ses
 {
 }
 
-Provider* ActionsProviderFactory::createActionsProvider(QObject* parent, bool, Configuration::Config*) const
+Provider* ActionsProviderFactory::createActionsProvider(QObject* parent, bool, Configuration::Config* config) const
 {
     auto* provider = new Provider(parent);
+    provider->setConfig(config);
     if (m_Session) {
         QPointer<Sessions::SessionManagerBase> session = m_Session;
         QObject::connect(provider, &Provider::actionStarted, provider,

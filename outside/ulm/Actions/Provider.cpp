@@ -7,9 +7,60 @@ namespace Actions {
 
 void Provider::setAcceptedActions(const QList<Action::Id>& ids, bool append)
 {
+    beginResetModel();
     if (!append)
         m_Accepted.clear();
     m_Accepted << ids;
+    endResetModel();
+}
+
+int Provider::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    int count = 0;
+    for (Action::Id id : m_Accepted)
+        if (!m_Withheld.contains(id))
+            ++count;
+    return count;
+}
+
+QVariant Provider::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
+        return QVariant();
+    QList<Action*> actions = const_cast<Provider*>(this)->getActions();
+    return QVariant::fromValue<QObject*>(actions.value(index.row()));
+}
+
+QList<Action*> Provider::getActions()
+{
+    QList<Action*> actions;
+    for (Action::Id id : m_Accepted)
+        if (Action* action = getActionById(id))
+            if (!actions.contains(action))
+                actions << action;
+    return actions;
+}
+
+void Provider::registerActionEnabler(QObject* enabler)
+{
+    if (enabler && !m_Enablers.contains(enabler))
+        m_Enablers << enabler;
+}
+
+void Provider::unregisterActionEnabler(QObject* enabler)
+{
+    m_Enablers.removeAll(enabler);
+}
+
+QList<QObject*> Provider::actionEnablers() const
+{
+    QList<QObject*> result;
+    for (const QPointer<QObject>& enabler : m_Enablers)
+        if (enabler)
+            result << enabler.data();
+    return result;
 }
 
 Action* Provider::getActionById(Action::Id id)

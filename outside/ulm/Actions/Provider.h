@@ -4,6 +4,7 @@
 #include "outside/ulm/Actions/ActionData.h"
 #include "outside/ulm/Actions/Source.h"
 
+#include <QAbstractListModel>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -11,12 +12,16 @@
 #include <QString>
 
 namespace Ulm {
+namespace Configuration {
+class Config;
+}
 namespace Actions {
 
 // Offers the actions of one source to a menu or button row. Actions the core leaves to the
 // program come out through the two signals; a test emits them through userTriggered and
-// userConfirms.
-class Provider : public QObject {
+// userConfirms. As a list model its rows are the actions it offers (the accepted ids the core does
+// not withhold, in the accepted order), each under the display role as the Action object.
+class Provider : public QAbstractListModel {
     Q_OBJECT
 public:
     // One triggered action as the stand-in records it: the action data and the source the
@@ -30,7 +35,20 @@ public:
         QString number;
     };
 
-    using QObject::QObject;
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // The offered actions in row order (made on first use, owned by the provider).
+    QList<Action*> getActions();
+    Source* getActionSource() const { return m_Source; }
+
+    // Objects of the core that switch actions on and off; the stand-in only keeps them.
+    void registerActionEnabler(QObject* enabler);
+    void unregisterActionEnabler(QObject* enabler);
+    QList<QObject*> actionEnablers() const;
+    Configuration::Config* getConfig() const { return m_Config; }
+    void setConfig(Configuration::Config* config) { m_Config = config; }
 
     void setDefaultCallAction(Action::Id id) { m_DefaultCallAction = id; }
     Action::Id defaultCallAction() const { return m_DefaultCallAction; }
@@ -69,7 +87,12 @@ public:
         emit actionConfirmationRequired(action, data, source);
     }
     // Control surface: the core does not offer the action (for this source or this user).
-    void withholdAction(Action::Id id) { m_Withheld << id; }
+    void withholdAction(Action::Id id)
+    {
+        beginResetModel();
+        m_Withheld << id;
+        endResetModel();
+    }
     // What the provider's actions were triggered with, oldest first.
     QList<Trigger> triggers() const { return m_Triggers; }
     void clearTriggers() { m_Triggers.clear(); }
@@ -92,6 +115,8 @@ private:
     QMap<int, QPointer<Action>> m_Actions;
     Source* m_Source = nullptr;
     QList<Trigger> m_Triggers;
+    QList<QPointer<QObject>> m_Enablers;
+    Configuration::Config* m_Config = nullptr;
 };
 
 } // namespace Actions

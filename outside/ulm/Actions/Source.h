@@ -15,8 +15,9 @@ namespace Actions {
 // of several. Not a QObject, so that QObject classes of the core can be sources too.
 class Source {
 public:
-    // Source type 1: a contact; 7: the active communications.
-    enum SourceType { OtherSource = 0, ContactSource = 1, ActiveCommsSource = 7 };
+    // Source type 1: a contact; 6: a composite of contacts or history entries; 7: the active
+    // communications.
+    enum SourceType { OtherSource = 0, ContactSource = 1, ContactsCompositeSource = 6, ActiveCommsSource = 7 };
 
     virtual ~Source() = default;
     virtual int getSourceType() const { return OtherSource; }
@@ -50,6 +51,7 @@ class ContactSourceComposite : public SourceComposite {
 public:
     ContactSourceComposite() = default;
     ContactSourceComposite(Configuration::Config*, QObject*) {}
+    int getSourceType() const override { return ContactsCompositeSource; }
 };
 
 class ActiveCommsSourceComposite : public SourceComposite {

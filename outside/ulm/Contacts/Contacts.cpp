@@ -4,6 +4,7 @@
 #include "outside/ulm/Models/PresenceRequestsModel.h"
 #include "outside/ulm/Utils/PhoneNumberParser.h"
 
+#include <algorithm>
 #include <QStringList>
 
 namespace Ulm {
@@ -256,6 +257,47 @@ ContactPtr Contacts::getCreateContact(const QString& idOrAddress, bool create, b
             return contact;
     }
     return {};
+}
+
+} // namespace Contacts
+} // namespace Ulm
+
+namespace Ulm {
+namespace Contacts {
+
+namespace {
+
+// The positions of the user's own groups (ids below the built-in range).
+QList<int> ownGroupPositions(const QMap<int, IGroup*>& groups)
+{
+    QList<int> positions;
+    for (IGroup* group : groups)
+        if (group && group->getId() < IGroup::MyContactsGroupId)
+            positions << group->getPosition();
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
+} // namespace
+
+bool Contacts::isFirstGroupPosition(int position) const
+{
+    const QList<int> positions = ownGroupPositions(m_Groups);
+    return positions.isEmpty() || position <= positions.first();
+}
+
+bool Contacts::isLastGroupPosition(int position) const
+{
+    const QList<int> positions = ownGroupPositions(m_Groups);
+    return positions.isEmpty() || position >= positions.last();
+}
+
+bool Contacts::isStoredContact(const IContact* contact) const
+{
+    if (!contact)
+        return false;
+    const ContactPtr stored = m_Contacts.value(contact->getId());
+    return stored && stored.data() == contact;
 }
 
 } // namespace Contacts

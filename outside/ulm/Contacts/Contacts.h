@@ -96,6 +96,12 @@ public:
     Models::PresenceRequestsModel* presenceRequests() const { return m_PresenceRequests; }
 
     IGroup* getGroup(int id) const { return m_Groups.value(id); }
+    // Whether the position is the first or the last of the user's own groups (the built-in
+    // groups do not count).
+    bool isFirstGroupPosition(int position) const;
+    bool isLastGroupPosition(int position) const;
+    // Whether the contact is one of the user's stored contacts.
+    bool isStoredContact(const IContact* contact) const;
     void removeGroup(int id);
 
     // True while the store takes no new contacts (a read-only directory): no contact may be

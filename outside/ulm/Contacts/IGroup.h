@@ -1,13 +1,16 @@
 #pragma once
 
+#include "outside/ulm/Actions/Source.h"
+
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace Ulm {
 namespace Contacts {
 
 // A contact group of the core. Ids from 16777203 (0xFFFFF3) up are the core's built-in groups.
-class IGroup : public QObject
+class IGroup : public QObject, public Actions::Source
 {
     Q_OBJECT
 
@@ -23,11 +26,20 @@ public:
     bool isSearching() const { return m_Searching; }
     // Whether the group shows its rows unfolded.
     bool isOpen() const { return m_Open; }
+    // The group's place in the user's list of groups (0 first).
+    int getPosition() const { return m_Position; }
+    void setPosition(int position) { m_Position = position; }
+    // What the program asked of the group, in order ("moveFirst", ...).
+    QStringList calls() const { return m_Calls; }
 
 public slots:
     void setName(const QString& name) { m_Name = name; emit nameChanged(); }
     void setSearching(bool searching) { m_Searching = searching; emit searchingChanged(); }
     void setOpen(bool open) { m_Open = open; }
+    void moveFirst() { m_Calls << QStringLiteral("moveFirst"); }
+    void moveUp() { m_Calls << QStringLiteral("moveUp"); }
+    void moveDown() { m_Calls << QStringLiteral("moveDown"); }
+    void moveLast() { m_Calls << QStringLiteral("moveLast"); }
 
 signals:
     void nameChanged();
@@ -38,6 +50,8 @@ private:
     QString m_Name;
     bool m_Searching = false;
     bool m_Open = true;
+    int m_Position = 0;
+    QStringList m_Calls;
 };
 
 } // namespace Contacts

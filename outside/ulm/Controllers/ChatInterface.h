@@ -105,6 +105,8 @@ public:
     // Whether the user owns the chat.
     bool isOwner() const { return m_Owner; }
     QStringList getParticipantAddresses() const { return m_ParticipantAddresses; }
+    // Opens the room's settings for its owner; the stand-in records it.
+    void requestRoomConfiguration() { m_Calls << QStringLiteral("requestRoomConfiguration"); }
     // Asks the peer whether one of its devices takes files: the answer comes as
     // fileTransferSupportConfirmed, or noResourcesSupportingFileTransferFound when none does.
     void checkFileTransferSupport()
@@ -149,7 +151,13 @@ public:
     void setOwnVorraRoom(bool on) { m_OwnVorraRoom = on; }
     void setBroadcast(bool on) { m_Broadcast = on; }
     void setChatState(bool on) { m_ChatState = on; }
-    void setOwner(bool owner) { m_Owner = owner; }
+    void setOwner(bool owner)
+    {
+        if (owner == m_Owner)
+            return;
+        m_Owner = owner;
+        emit roomOwnerChanged();
+    }
     // A message arrives: its text, or a file transfer newer than the last text.
     void receive(const QString& text, bool fileTransfer = false)
     {
@@ -176,6 +184,7 @@ signals:
     void subjectChanged();
     void fileTransferSupportConfirmed();
     void noResourcesSupportingFileTransferFound();
+    void roomOwnerChanged();
 
 private:
     int m_ChatType;

@@ -1,6 +1,7 @@
 #include "outside/ulm/Controllers/CommsSessionController.h"
 
 #include "outside/ulm/Controllers/ChatInterface.h"
+#include "outside/ulm/Controllers/CommunicationAction.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/LoggingCategories.h"
@@ -60,6 +61,7 @@ CommunicationSession* CommsSessionController::startSession(Contacts::ContactPtr 
                                                            int mode, MediaEngine::Call* call, ChatInterface* chat)
 {
     auto* session = new CommunicationSession(std::move(contact), this);
+    session->setConfig(m_SessionConfig);
     session->setIncoming(incoming);
     session->setInitialState(state);
     session->setCallObject(call);
@@ -75,6 +77,32 @@ void CommsSessionController::endSession(CommunicationSession* session)
         return;
     emit sessionRemoved(session);
     session->end();
+}
+
+} // namespace Controllers
+} // namespace Ulm
+
+namespace Ulm {
+namespace Controllers {
+
+void CommsSessionController::addSession(CommunicationSession* session)
+{
+    if (!session)
+        return;
+    for (const QPointer<CommunicationSession>& held : m_Sessions)
+        if (held == session)
+            return;
+    m_Sessions << session;
+}
+
+void CommsSessionController::handleCommsCustomActions()
+{
+    auto* entry = qobject_cast<CommunicationAction*>(sender());
+    if (!entry)
+        return;
+    m_Calls << QStringLiteral("customAction %1 %2")
+                       .arg(entry->getActionId())
+                       .arg(entry->getOtherSession() ? entry->getOtherSession()->uri() : QString());
 }
 
 } // namespace Controllers

@@ -9,6 +9,9 @@
 #include <QStringList>
 
 namespace Ulm {
+namespace Configuration {
+class Config;
+}
 namespace MediaEngine {
 class Call;
 }
@@ -52,7 +55,35 @@ public:
     // The live session that holds the call, or null.
     CommunicationSession* getSessionForCall(const MediaEngine::Call* call) const;
 
+    // The service configuration each new session reads (the signed-in session's).
+    void setSessionConfig(Configuration::Config* config) { m_SessionConfig = config; }
+
+    // The communications the user has now, in the core's order (the live sessions).
+    QList<CommunicationSession*> commsList() const { return sessions(); }
+    // Control surface: a session made elsewhere joins the list (not owned).
+    void addSession(CommunicationSession* session);
+    // While the user picks sessions to add to a conference.
+    bool isAddingSessionsToConference() const { return m_AddingToConference; }
+    bool isSessionBeingAddedToConference(const CommunicationSession* session) const
+    {
+        return session && m_BeingAdded.contains(session);
+    }
+    void setAddingSessionsToConference(bool adding)
+    {
+        if (adding == m_AddingToConference)
+            return;
+        m_AddingToConference = adding;
+        emit addingSessionsToConferenceChanged();
+    }
+    void setSessionBeingAddedToConference(const CommunicationSession* session, bool being)
+    {
+        m_BeingAdded.removeAll(session);
+        if (being)
+            m_BeingAdded << session;
+    }
+
 signals:
+    void addingSessionsToConferenceChanged();
     void sessionCreated(Ulm::Controllers::CommunicationSession* session, bool incoming, int mode);
     void showUiForSession(Ulm::Controllers::CommunicationSession* session, bool forceShowWindow);
     void sessionRemoved(Ulm::Controllers::CommunicationSession* session);
@@ -82,6 +113,9 @@ public slots:
     void setApiCommunicationControls(const QString& mode) { m_Calls << QStringLiteral("controls ") + mode; }
     void setApiInitiatingCommunication(bool on) { m_ApiInitiating = on; }
     void closeLastSessionWithChatOnly() {}
+    // Carries out a transfer or conference entry (the CommunicationAction that sent the signal);
+    // the stand-in records "customAction <id> <other session's uri>".
+    void handleCommsCustomActions();
     // Ends every communication session; the stand-in records it.
     void closeAllSessions() { m_Calls << QStringLiteral("closeAllSessions"); }
 
@@ -89,6 +123,9 @@ private:
     bool m_ApiInitiating = false;
     QStringList m_Calls;
     QList<QPointer<CommunicationSession>> m_Sessions;
+    bool m_AddingToConference = false;
+    Configuration::Config* m_SessionConfig = nullptr;
+    QList<const CommunicationSession*> m_BeingAdded;
 };
 
 } // namespace Controllers

@@ -9,12 +9,16 @@
 #include "outside/ulm/Models/CommsSessionParticipants.h"
 
 #include <QFlags>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 
 namespace Ulm {
+namespace Configuration {
+class Config;
+}
 namespace Controllers {
 
 // One call, chat, conference, room or history entry with a contact; an action source of the
@@ -106,6 +110,7 @@ public:
     void acceptChat() { m_Calls << QStringLiteral("acceptChat"); }
     void ignoreChat() { m_Calls << QStringLiteral("ignoreChat"); }
     void closeChat() { m_Calls << QStringLiteral("closeChat"); }
+    void deleteChatHistory() { m_Calls << QStringLiteral("deleteChatHistory"); }
     void acceptExternalShareInvitation() { m_Calls << QStringLiteral("acceptExternalShareInvitation"); }
     void setActionsProvider(Actions::Provider* provider);
     Actions::Provider* actionsProvider() const { return m_ActionsProvider; }
@@ -161,7 +166,49 @@ public:
     // What the program asked of the session, in order.
     QStringList calls() const { return m_Calls; }
 
+    // What the session's menus ask: whether the chat or the call is active, the session's chat
+    // and call addresses, its service configuration (null: every value unset), whether the user
+    // may transfer the call and to which session, whether participants may be invited, how the
+    // other session could be conferenced in (0: not at all; the identity is the user's own), and
+    // whether the session is being added to a conference.
+    bool chatActive() const { return m_ChatActive; }
+    QString jid() const { return m_Jid; }
+    QString uri() const { return m_Uri; }
+    Configuration::Config* getConfig() const { return m_Config; }
+    bool canTransferBySelf() const { return m_CanTransferBySelf; }
+    bool isAllowedToInvite() const { return m_AllowedToInvite; }
+    bool canTransferWith(const CommunicationSession* other) const
+    {
+        return other && other != this && m_TransferTargets.contains(other);
+    }
+    int getConferencingOptions(const CommunicationSession* other, const QString& identity) const
+    {
+        Q_UNUSED(identity)
+        return other ? m_ConferencingOptions.value(other, 0) : 0;
+    }
+    bool isBeingAddedToConference() const { return m_BeingAddedToConference; }
+    // Control surface of the above.
+    void setAddresses(const QString& jid, const QString& uri)
+    {
+        m_Jid = jid;
+        m_Uri = uri;
+    }
+    void setConfig(Configuration::Config* config) { m_Config = config; }
+    void setCanTransferBySelf(bool can) { m_CanTransferBySelf = can; }
+    void setAllowedToInvite(bool allowed)
+    {
+        if (allowed == m_AllowedToInvite)
+            return;
+        m_AllowedToInvite = allowed;
+        emit allowedToInviteChanged();
+    }
+    void setTransferTargets(const QList<const CommunicationSession*>& targets) { m_TransferTargets = targets; }
+    void setConferencingOption(const CommunicationSession* other, int option) { m_ConferencingOptions.insert(other, option); }
+    void setBeingAddedToConference(bool being) { m_BeingAddedToConference = being; }
+
 signals:
+    void allowedToInviteChanged();
+    void callRecordingStateChanged();
     // (session, old state, new state, incoming, transferred); queued receivers need the
     // registered metatypes, which the constructor makes sure of.
     void sessionStateChanged(Ulm::Controllers::CommunicationSession* session, uint oldState, uint newState,
@@ -220,6 +267,14 @@ private:
     bool m_NetworkAvailable = true;
 
     QStringList m_Calls;
+    QString m_Jid;
+    QString m_Uri;
+    Configuration::Config* m_Config = nullptr;
+    bool m_CanTransferBySelf = false;
+    bool m_AllowedToInvite = false;
+    QList<const CommunicationSession*> m_TransferTargets;
+    QHash<const CommunicationSession*, int> m_ConferencingOptions;
+    bool m_BeingAddedToConference = false;
 };
 
 } // namespace Controllers

@@ -145,7 +145,52 @@ public:
         emit opened();
     }
 
+    // Microphone, hold and end, as the session's menus use them: the mute state with its two
+    // operations, the hold toggle (holds an active call, resumes a held one), the end operation
+    // (the argument is the core's reason, 0 in the program); whether the network session of the
+    // call is lost; the remote party's information page; whether the call carries video, and
+    // whether its outgoing video is blocked (the second video query); whether the call keeps
+    // other sessions from being conferenced in; the remote URI in display form.
+    bool isMicrophoneMuted() const { return m_MicrophoneMuted; }
+    void muteMicrophone() { setMicrophoneMuted(true); }
+    void unmuteMicrophone() { setMicrophoneMuted(false); }
+    void toggleHold()
+    {
+        m_Operations << QStringLiteral("toggleHold");
+        if (m_State == 3)
+            setState(7);
+        else if (m_State == 7)
+            setState(3);
+    }
+    void end(int reason) { m_Operations << QStringLiteral("end %1").arg(reason); }
+    bool isSessionLost() const { return m_SessionLost; }
+    QString getRemotePartyInfoUrl() const { return m_RemotePartyInfoUrl; }
+    bool hasVideo() const { return m_Type == Video || m_Type == VideoShare; }
+    bool isOutgoingVideoBlocked() const { return m_OutgoingVideoBlocked; }
+    bool isConferenceBlocked() const { return m_ConferenceBlocked; }
+    QString getRemoteUriDisplayForm() const { return m_RemoteParty.getRequestUriText(); }
+    // Control surface.
+    void setMicrophoneMuted(bool muted)
+    {
+        if (muted == m_MicrophoneMuted)
+            return;
+        m_MicrophoneMuted = muted;
+        emit microphoneMutedChanged(muted);
+    }
+    void setSessionLost(bool lost)
+    {
+        if (lost == m_SessionLost)
+            return;
+        m_SessionLost = lost;
+        emit sessionLostChanged(lost);
+    }
+    void setRemotePartyInfoUrl(const QString& url) { m_RemotePartyInfoUrl = url; }
+    void setOutgoingVideoBlocked(bool blocked) { m_OutgoingVideoBlocked = blocked; }
+    void setConferenceBlocked(bool blocked) { m_ConferenceBlocked = blocked; }
+
 signals:
+    void microphoneMutedChanged(bool muted);
+    void sessionLostChanged(bool lost);
     void stateChanged(int state);
     void typeChanged();
     void opened();
@@ -183,6 +228,11 @@ private:
     QObject* m_LocalRenderer = nullptr;
     QObject* m_RemoteRenderer = nullptr;
     int m_RendererChanges = 0;
+    bool m_MicrophoneMuted = false;
+    bool m_SessionLost = false;
+    QString m_RemotePartyInfoUrl;
+    bool m_OutgoingVideoBlocked = false;
+    bool m_ConferenceBlocked = false;
 };
 
 } // namespace MediaEngine

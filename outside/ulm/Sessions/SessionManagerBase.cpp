@@ -30,8 +30,10 @@ SessionManagerBase::SessionManagerBase(QObject* parent, const SessionParts& part
     if (parts.callController)
         m_CallController = new Controllers::CallController(parts.audioHandler, parts.videoHandler, this);
     m_FtController = new Controllers::FtController(this);
-    if (parts.commsSessionController)
+    if (parts.commsSessionController) {
         m_CommsSessionController = new Controllers::CommsSessionController(this);
+        m_CommsSessionController->setSessionConfig(&m_Config);
+    }
     if (parts.callSettingsHandler) {
         m_CallSettingsHandler = new Controllers::CallSettingsHandler(this);
         m_CallSettingsHandler->setUserData(&m_UserLocalData);

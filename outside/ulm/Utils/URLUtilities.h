@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace Ulm {
 namespace Utils {
@@ -14,6 +15,12 @@ public:
     static const QRegularExpression& getUrlMatcher();
     static int getURLMaxLength();
     static int getPortMaxValue();
+    // A web address the program may open: valid, http or https, with a host.
+    static bool validateURL(const QUrl& url)
+    {
+        return url.isValid() && !url.host().isEmpty()
+                && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+    }
 };
 
 } // namespace Utils

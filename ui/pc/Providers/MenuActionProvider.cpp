@@ -3,7 +3,14 @@
 #include "outside/ulm/Actions/ActionsProviderFactory.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 
+#include "outside/ulm/Models/Helper.h"
+#include "outside/ulm/Setting/SettingKey.h"
+#include "outside/ulm/Setting/Settings.h"
+#include "ui/pc/Utils/Checks.h"
+#include "ui/pc/Utils/KeyboardShortcuts.h"
+
 #include <QAction>
+#include <QMenu>
 
 namespace Providers {
 
@@ -44,6 +51,75 @@ void MenuActionProvider::setActionsProviderFactory(Ulm::Actions::ActionsProvider
     m_CoreProvider = factory->createActionsProvider(this, false, m_Session ? m_Session->config() : nullptr);
     if (m_CoreProvider)
         m_CoreProvider->setAcceptedActions(m_AcceptedActions, false);
+}
+
+QMenu* MenuActionProvider::getSortContactsMenuItems(QMenu* menu, QMenu* parent) const
+{
+    if (!menu) {
+        menu = new QMenu(tr("Sort Contacts"), parent);
+        if (!parent)
+            ULM_CONNECT(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    }
+    Ulm::Setting::Settings settings(0, m_Session ? m_Session->getUserLocalDataDb() : nullptr);
+    const QVariant order = settings.value(Ulm::Setting::UserKey(2));
+    const bool firstName = order.isValid() && order.toString() == QString::number(Ulm::Models::Helper::FIRST_NAME);
+    if (QAction* byFirst = getAction(MenuActionId::ActionContactSortByFirstName)) {
+        menu->addAction(byFirst);
+        byFirst->setCheckable(true);
+        byFirst->setChecked(firstName);
+    }
+    if (QAction* byLast = getAction(MenuActionId::ActionContactSortByLastName)) {
+        menu->addAction(byLast);
+        byLast->setCheckable(true);
+        byLast->setChecked(!firstName);
+    }
+    menu->addSeparator();
+    if (QAction* offline = getAction(MenuActionId::ActionContactShowOfflineContacts)) {
+        menu->addAction(offline);
+        offline->setCheckable(true);
+        offline->setChecked(settings.value(Ulm::Setting::UserKey(0), true).toBool());
+    }
+    if (QAction* photos = getAction(MenuActionId::ActionContactShowProfilePhotos)) {
+        menu->addAction(photos);
+        photos->setCheckable(true);
+        photos->setChecked(settings.value(Ulm::Setting::UserKey(1), false).toBool());
+    }
+    return menu;
+}
+
+void MenuActionProvider::addCallPullAndParkActions(QMenu* menu, QMenu* subMenu) const
+{
+    if (!menu)
+        return;
+    using Utils::KeyboardShortcuts;
+    if (QAction* pull = getAction(MenuActionId::ActionCallPull)) {
+        pull->setShortcut(KeyboardShortcuts::getShortcut(KeyboardShortcuts::sPullCall));
+        menu->addAction(pull);
+    }
+    QAction* sip = getAction(MenuActionId::ActionCallParkRetrieveSIP);
+    QAction* rova = getAction(MenuActionId::ActionCallParkRetrieveROVA);
+    const QKeySequence retrieve = KeyboardShortcuts::getShortcut(KeyboardShortcuts::sRetrieveParkedCall);
+    if (sip && rova && sip->isVisible() && rova->isVisible()) {
+        QMenu* target = subMenu;
+        if (target)
+            menu->addMenu(target);
+        else
+            target = menu->addMenu(tr("Retrieve Parked Call"));
+        sip->setShortcut(retrieve);
+        target->addAction(sip);
+        target->addAction(rova);
+    } else {
+        if (sip) {
+            sip->setShortcut(retrieve);
+            menu->addAction(sip);
+        }
+        if (rova) {
+            if (!sip || !sip->isVisible())
+                rova->setShortcut(retrieve);
+            menu->addAction(rova);
+        }
+    }
+    menu->addSeparator();
 }
 
 void MenuActionProvider::refreshLanguageDependentActions()

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 class QAction;
+class QMenu;
 
 namespace Ulm {
 namespace Actions {
@@ -43,6 +44,17 @@ public:
     Ulm::Sessions::SessionManagerBase* session() const;
     void setActionsProviderFactory(Ulm::Actions::ActionsProviderFactory* factory);
     Ulm::Actions::Provider* coreProvider() const { return m_CoreProvider; }
+    // The native application menus; the desktop form of the provider builds them (a new
+    // parentless menu each time), the base builds none.
+    virtual QMenu* getActionsMenu(bool) const { return nullptr; }
+    virtual QMenu* getFullActionsMenu() const { return nullptr; }
+    // The contact sort and display entries, in the given menu or, with a null menu, in a new
+    // "Sort Contacts" menu (a parentless one deletes itself when it hides).
+    QMenu* getSortContactsMenuItems(QMenu* menu, QMenu* parent) const;
+    // The call pull entry and the parked-call retrieval entries (in the prepared sub-menu, or a
+    // new "Retrieve Parked Call" sub-menu, when both are visible), then a separator.
+    void addCallPullAndParkActions(QMenu* menu, QMenu* subMenu = nullptr) const;
+
     // The texts of the actions whose wording depends on the language.
     void refreshLanguageDependentActions();
     int textRefreshes() const { return m_TextRefreshes; }

@@ -101,7 +101,9 @@ CommunicationSessionUiData::CommunicationSessionUiData(Ulm::Controllers::Communi
     setParticipants(session ? session->getParticipants() : nullptr);
     createContactCardData();
 
-    m_MenuActions = new Actions::CommunicationsWindowMenuActions(this);
+    m_MenuActions = new Actions::CommunicationsWindowMenuActions(
+            sessionManager ? sessionManager->contactsManager() : QSharedPointer<Ulm::Contacts::Contacts>(),
+            sessionManager ? sessionManager->commsSessionController() : nullptr, this, this);
     ULM_CONNECT(this, &CommunicationSessionUiData::showOwnVideoChanged, m_MenuActions,
                 &Actions::CommunicationsWindowMenuActions::refreshCallSpecificActions);
     const MenuBarLayout layout(Ulm::Setting::Settings::isConvocatVariant() ? MenuBar::WindowContext::ELMCommsWindow

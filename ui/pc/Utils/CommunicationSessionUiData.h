@@ -303,6 +303,8 @@ public slots:
     void onCommWindowActivated();
     void primarySortFieldChanged();
     void inviteParticipantsToVorra();
+    // Asks the user, then deletes the session's chat history.
+    void deleteChatHistory();
     void setContactCardMode(int mode);
     void showParticipantContactCard(Ulm::Contacts::ContactPtr contact, int mode);
     void closeContactCard();
@@ -311,7 +313,7 @@ public slots:
 
 private:
     QObject* sessionObject() const;
-    QAbstractItemModel* actionsProviderModel() const { return nullptr; }
+    QAbstractItemModel* actionsProviderModel() const;
     QObject* attendedCallActionsProviderObject() const;
     QObject* menuBarHandlerObject() const;
     QObject* vorraInvitationMenuModelObject() const;

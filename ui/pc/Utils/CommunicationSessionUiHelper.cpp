@@ -440,7 +440,7 @@ QObject* CommunicationSessionUiHelper::getCallMenuAction(MenuActions* menuAction
     // Recording is offered through its sub-menu while that exists.
     if (actionType == MenuActions::ActionCallRecordStart && menuActions->getAction(MenuActions::ActionCallRecordSubmenu))
         return nullptr;
-    return menuActions->getAction(actionType);
+    return menuActions->getAction(static_cast<MenuActions::ActionType>(actionType));
 }
 
 QString CommunicationSessionUiHelper::getCallActionIcon(MenuActions* menuActions, QObject* commsSession,
@@ -450,7 +450,8 @@ QString CommunicationSessionUiHelper::getCallActionIcon(MenuActions* menuActions
         return QString();
     const QString prefix = Providers::BrandedImageProvider::instance()->pathPrefix();
     auto* session = qobject_cast<CommunicationSession*>(commsSession);
-    if (action == menuActions->getAction(MenuActions::ActionCallRecordStart) && session && session->getCall()) {
+    if (action == static_cast<QObject*>(menuActions->getAction(MenuActions::ActionCallRecordStart)) && session
+        && session->getCall()) {
         switch (session->getCall()->getCallRecordingState()) {
         case 1:
             return prefix + QStringLiteral("windows/ActiveCommunications/pause_recording.png");
@@ -460,7 +461,7 @@ QString CommunicationSessionUiHelper::getCallActionIcon(MenuActions* menuActions
             return prefix + QStringLiteral("windows/ActiveCommunications/record_call.png");
         }
     }
-    if (action == menuActions->getAction(MenuActions::ActionCallRecordStop))
+    if (action == static_cast<QObject*>(menuActions->getAction(MenuActions::ActionCallRecordStop)))
         return prefix + QStringLiteral("windows/ActiveCommunications/stop_recording.png");
     return QString();
 }
@@ -473,17 +474,22 @@ QList<QObject*> CommunicationSessionUiHelper::getCallSubMenu(MenuActions* menuAc
     switch (actionType) {
     case MenuActions::ActionTransferCall:
     case MenuActions::ActionAddParticipants: {
-        entries = menuActions->createCallTransferOrConferenceActions(commsSession, actionType,
-                                                                     getCallMenuAction(menuActions, actionType));
-        const int newType = actionType == MenuActions::ActionTransferCall ? MenuActions::ActionTransferCallNew
-                                                                          : MenuActions::ActionAddParticipantsNew;
+        // The entries live with the menu's action (or the helper, when the action is missing).
+        QObject* owner = getCallMenuAction(menuActions, actionType);
+        const auto type = static_cast<MenuActions::ActionType>(actionType);
+        for (QAction* entry : menuActions->createCallTransferOrConferenceActions(
+                     qobject_cast<CommunicationSession*>(commsSession), type,
+                     owner ? owner : const_cast<CommunicationSessionUiHelper*>(this)))
+            entries << entry;
+        const auto newType = actionType == MenuActions::ActionTransferCall ? MenuActions::ActionTransferCallNew
+                                                                           : MenuActions::ActionAddParticipantsNew;
         if (!entries.isEmpty())
-            if (QObject* newAction = menuActions->getAction(newType))
+            if (QAction* newAction = menuActions->getAction(newType))
                 entries << newAction;
         break;
     }
     case MenuActions::ActionCallRecordSubmenu: {
-        auto* action = qobject_cast<QAction*>(menuActions->getAction(actionType));
+        QAction* action = menuActions->getAction(MenuActions::ActionCallRecordSubmenu);
         if (action && action->menu()) {
             for (QAction* entry : action->menu()->actions())
                 entries << entry;

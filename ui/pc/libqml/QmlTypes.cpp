@@ -31,6 +31,7 @@
 #include "ui/pc/Models/LeftPaneButtonsModel.h"
 #include "ui/pc/Models/TabbedCommunicationsModel.h"
 #include "ui/pc/Providers/MenuActionId.h"
+#include "ui/pc/Utils/Actions/CommunicationsWindowMenuActions.h"
 #include "ui/pc/Utils/Settings/GeneralPageHandler.h"
 #include "ui/pc/Utils/Settings/SettingsPage.h"
 #include "ui/pc/Utils/Menu/ItemType.h"
@@ -133,7 +134,7 @@ const Row kCreatable[] = {
 const Row kUncreatable[] = {
     {"E911AddressStatus", uncreatable<Utils::Settings::GeneralPageHandler>},
     {"CommsNotification", uncreatable<CommunicationNotification>},
-    {"CommunicationsWindowMenuActions", nullptr},
+    {"CommunicationsWindowMenuActions", uncreatable<Utils::Actions::CommunicationsWindowMenuActions>},
     {"Call", uncreatable<Ulm::MediaEngine::CallBasePtr>},
     {"ChatModel", uncreatable<Ulm::Models::ChatModel>},
     {"ConfigXML", uncreatable<ConfigXML>},

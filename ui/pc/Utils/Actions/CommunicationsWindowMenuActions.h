@@ -1,57 +1,118 @@
 #pragma once
 
-#include <QHash>
-#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSharedPointer>
+
+class QAction;
+class QWidget;
+
+namespace QML {
+class CommunicationsWindow;
+}
+namespace Ulm {
+namespace Contacts {
+class Contacts;
+}
+namespace Controllers {
+class CommsSessionController;
+class CommunicationSession;
+} // namespace Controllers
+} // namespace Ulm
 
 namespace Utils {
+
+class CommunicationSessionUiData;
+
 namespace Actions {
 
-// The session actions of a communication's menus. For now it only counts what it is asked; the
-// actions come with the menus.
+// The actions that act on one communication session: ending it, muting and holding its call,
+// transferring it, adding participants, parking the call, deleting the chat history, editing the
+// room, showing, hiding and closing its window or tab, keeping the window on top, and the remote
+// party's information page. Texts, enabled state and visibility follow the session, its call, its
+// chat and the way the session is shown. It also builds the "Transfer to" and "Conference with"
+// lists of the user's other sessions.
 class CommunicationsWindowMenuActions : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
-
-    // The call actions of a session's menus that the session texts ask for.
-    enum ActionType {
+    enum ActionType : int {
+        ActionInvalid = -1,
+        ActionEndCommunications = 0,
+        ActionEndCall = 1,
+        ActionInviteToVorra = 2,
+        ActionMuteMic = 3,
+        ActionHoldCall = 4,
         ActionTransferCall = 5,
         ActionTransferCallNew = 6,
         ActionAddParticipants = 7,
         ActionAddParticipantsNew = 8,
+        ActionCallPark = 9,
         ActionCallRecordSubmenu = 10,
         ActionCallRecordStart = 11,
         ActionCallRecordStop = 12,
+        ActionDeleteChatHistory = 13,
+        ActionEditRoom = 14,
+        ActionJoinRoom = 15,
+        ActionInviteToVorraOne2OneSession = 16,
+        ActionJoinHangout = 17,
+        ActionViewProfile = 18,
+        ActionAddContact = 19,
+        ActionEditProfile = 20,
+        ActionOpenTabOrWindow = 21,
+        ActionCloseTabOrWindow = 22,
+        ActionHideAudioOnlyWindow = 23,
+        ActionAlwaysOnTop = 24,
+        ActionWebPop = 25,
     };
     Q_ENUM(ActionType)
 
-    // The QAction of an action type, null when none is mapped.
-    QObject* getAction(int type) const { return m_Actions.value(type).data(); }
-    void setAction(int type, QObject* action) { m_Actions.insert(type, action); }
-    // The per-session entries of the transfer or add-participants sub-menu: one per other session
-    // that the call can go to. The menus fill them; until then a caller sets them.
-    QList<QObject*> createCallTransferOrConferenceActions(QObject* session, int type, QObject* action) const
-    {
-        Q_UNUSED(session)
-        Q_UNUSED(action)
-        return m_SessionActions.value(type);
-    }
-    void setSessionActions(int type, const QList<QObject*>& actions) { m_SessionActions.insert(type, actions); }
+    CommunicationsWindowMenuActions(QSharedPointer<Ulm::Contacts::Contacts> contacts,
+                                    Ulm::Controllers::CommsSessionController* commsController,
+                                    CommunicationSessionUiData* uiData, QObject* parent);
 
-    // Binds the call-specific actions to the session's current call.
-    void activateCall() { ++m_ActivateCallCount; }
-    int activateCallCount() const { return m_ActivateCallCount; }
+    // The stored action of that type, or null.
+    QAction* getAction(ActionType type) const;
+    // Called once by the communications window that shows the session.
+    void addAlwaysOnTopAction(QML::CommunicationsWindow* commsWindow);
+    // Binds the call-dependent refresh to the session's call; callable any number of times.
+    void activateCall();
+    // The transfer (ActionTransferCall) or conference (ActionAddParticipants) entries for the
+    // session: one per other session it can go to, children of parent.
+    QList<QAction*> createCallTransferOrConferenceActions(Ulm::Controllers::CommunicationSession* session,
+                                                          ActionType type, QObject* parent) const;
+    // The transfer and conference menus (both for ActionInvalid), children of parent: as the
+    // sub-menus of the stored actions of types 5 and 7, or their entries one after the other.
+    QList<QAction*> createCallTransferOrConferenceMenus(QWidget* parent, Ulm::Controllers::CommunicationSession* session,
+                                                        ActionType type, bool asSubMenus);
+
+    bool event(QEvent* event) override;
 
 public slots:
-    void refreshCallSpecificActions() { ++m_RefreshCount; }
+    void sessionStateChanged(Ulm::Controllers::CommunicationSession* session, uint oldState, uint newState,
+                             bool incoming);
+    void refreshChatSpecificActions();
+    void refreshCallSpecificActions();
+    void refreshContactSpecificActions();
+    void refreshEndCommsAction();
+    void setActionTexts();
+    void holdTriggered();
+    void muteMicrophoneTriggered();
+    void endCommunicationsTriggered();
+    void endCallTriggered();
+    void onUiShowModeChanged();
 
 private:
-    QHash<int, QPointer<QObject>> m_Actions;
-    QHash<int, QList<QObject*>> m_SessionActions;
-    int m_ActivateCallCount = 0;
-    int m_RefreshCount = 0;
+    void createActions();
+    QString getActionText(ActionType type) const;
+    QAction* addAction(ActionType type);
+    bool configValue(int key) const;
+
+    QPointer<CommunicationSessionUiData> m_CommsSessionUiData;
+    QMap<int, QAction*> m_Actions;
+    QPointer<Ulm::Controllers::CommunicationSession> m_Session;
+    QSharedPointer<Ulm::Contacts::Contacts> m_Contacts;
+    QPointer<Ulm::Controllers::CommsSessionController> m_CommsController;
 };
 
 } // namespace Actions

@@ -3,6 +3,7 @@
 #include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "ui/pc/Models/TabbedCommunicationsModel.h"
+#include "ui/pc/Utils/Actions/CommunicationsWindowMenuActions.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 
 namespace QML {
@@ -17,6 +18,9 @@ CommunicationsWindow::CommunicationsWindow(Ulm::Sessions::SessionManagerBase* se
     , m_CreationUiData(creationUiData)
     , m_TabModel(tabModel)
 {
+    // The session's window actions gain the window's always-on-top entry.
+    if (uiData && uiData->menuActions())
+        uiData->menuActions()->addAlwaysOnTopAction(this);
 }
 
 CommunicationsWindow::~CommunicationsWindow()
