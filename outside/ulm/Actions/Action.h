@@ -33,6 +33,8 @@ public:
         ShowBlfPanel = 35,
         ShowMeetingRoomPanel = 36,
         OpenUrl = 46,
+        // The audio and video test call of the media settings.
+        TestCall = 47,
     };
     Q_ENUM(Id)
 
