@@ -2,6 +2,7 @@
 // across sign-ins) and the call buttons under the dial pad.
 
 #include "tests/support/TempDir.h"
+#include "tests/ui/ChildProcess.h"
 #include "tests/ui/QtPrinting.h"
 
 #include "outside/ulm/Actions/Action.h"
@@ -14,12 +15,14 @@
 #include "ui/pc/Models/LeftPaneButtonsModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -208,27 +211,50 @@ TEST_F(LeftPaneButtons, TheInitialViewAndTheOneKeptInUserKey7)
     EXPECT_EQ(Ulm::Setting::UserSettings(pane.session.getUserLocalDataDb()).value(7).toString(), QString());
 }
 
-// The last view survives a restart: the user's settings file is read again by a new session, as a
-// second start of the program reads it from the user's own home.
-TEST_F(LeftPaneButtons, TheLastViewSurvivesANewSessionOnTheSameSettingsFile)
+class LeftPaneButtonsProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        ::setenv("TESSEL_UI_TEST_HOME", home.str().c_str(), 1);
+    }
+    void TearDown() override { ::unsetenv("TESSEL_UI_TEST_HOME"); }
+
+    TestSupport::TempDir home{"tessel-leftpane"};
+};
+
+// The last view survives a restart: two runs of the program, each a process of its own with the
+// test's home, the second reading the user's settings file that the first wrote.
+TEST_F(LeftPaneButtonsProcess, TheLastViewComesBackAfterARestart)
 {
-    TestSupport::TempDir home("tessel-leftpane");
-    const QString file = QString::fromStdString(home.str()) + QStringLiteral("/user/user_setting.ini");
+    const auto file = [] { return QDir::homePath() + QStringLiteral("/.local/share/tessel-leftpane/user_setting.ini"); };
     const auto configure = [](Config& c) {
         basic(c);
         c.setValue(192, true);
     };
-    {
-        Pane first(configure);
-        first.session.getUserLocalDataDb()->setFile(file);
-        auto model = first.make();
-        EXPECT_EQ(model->lastActiveView(), int(Buttons::Contacts));
-        model->setLastActiveView(Buttons::Directory);
-    }
-    Pane second(configure);
-    second.session.getUserLocalDataDb()->setFile(file);
-    auto model = second.make();
-    EXPECT_EQ(model->lastActiveView(), int(Buttons::Directory));
+    EXPECT_EXIT(
+        {
+            QStringList failures;
+            Pane first(configure);
+            first.session.getUserLocalDataDb()->setFile(file());
+            auto model = first.make();
+            UiTest::check(failures, model->lastActiveView() == Buttons::Contacts, "first run starts on the contacts");
+            model->setLastActiveView(Buttons::Directory);
+            model.reset();
+            UiTest::finish(failures, "FIRST RUN DONE", false);
+        },
+        ::testing::ExitedWithCode(0), "FIRST RUN DONE");
+    EXPECT_EXIT(
+        {
+            QStringList failures;
+            Pane second(configure);
+            second.session.getUserLocalDataDb()->setFile(file());
+            auto model = second.make();
+            UiTest::check(failures, model->lastActiveView() == Buttons::Directory,
+                          QStringLiteral("second run starts on view %1").arg(model->lastActiveView()));
+            UiTest::finish(failures, "SECOND RUN DONE");
+        },
+        ::testing::ExitedWithCode(0), "SECOND RUN DONE");
 }
 
 TEST_F(LeftPaneButtons, TheFilterHidesTheHubWhenTheUserOrTheConfigurationSwitchesItOff)
