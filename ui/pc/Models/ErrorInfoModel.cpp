@@ -420,18 +420,20 @@ void ErrorInfoModel::reconnectionStateChanged(Ulm::Sessions::SessionManagerBase*
     removeData(KRChat);
     removeData(SIP);
     removeData(LDAP);
-    if (reconnecting)
-        raiseInfo(Network);
+    showWhile(Network, reconnecting);
+}
+
+void ErrorInfoModel::showWhile(Id id, bool condition)
+{
+    if (condition)
+        raiseInfo(id);
     else
-        removeData(Network);
+        removeData(id);
 }
 
 void ErrorInfoModel::contactsReadOnlyChanged(bool readOnly)
 {
-    if (readOnly)
-        raiseInfo(ReadOnlyContacts);
-    else
-        removeData(ReadOnlyContacts);
+    showWhile(ReadOnlyContacts, readOnly);
 }
 
 void ErrorInfoModel::automaticUpdateDownloadFailed(bool isMandatory)
@@ -465,19 +467,13 @@ void ErrorInfoModel::onAutoReconfigureAvailable()
 void ErrorInfoModel::onVVMNotSupported(bool value)
 {
     qCDebug(appUi) << "onVVMNotSupported" << value;
-    if (value)
-        raiseInfo(KrVisualVoiceMail);
-    else
-        removeData(KrVisualVoiceMail);
+    showWhile(KrVisualVoiceMail, value);
 }
 
 void ErrorInfoModel::onVvmConnectionError(bool value)
 {
     qCDebug(appUi) << "onVvmConnectionError" << value;
-    if (value)
-        raiseInfo(KrVisualVoiceMail);
-    else
-        removeData(KrVisualVoiceMail);
+    showWhile(KrVisualVoiceMail, value);
 }
 
 void ErrorInfoModel::onVvmProvisioningError(int state)
@@ -514,10 +510,7 @@ void ErrorInfoModel::outlookFeatureChanged()
 {
     if (!m_Session)
         return;
-    if (!m_Session->isOutlookAvailable())
-        raiseInfo(Outlook);
-    else
-        removeData(Outlook);
+    showWhile(Outlook, !m_Session->isOutlookAvailable());
 }
 
 void ErrorInfoModel::allowedToStartNewCommsSessionChanged()
@@ -525,10 +518,7 @@ void ErrorInfoModel::allowedToStartNewCommsSessionChanged()
     auto* enabler = qobject_cast<Ulm::Actions::Enabler*>(sender());
     if (!enabler)
         return;
-    if (!enabler->isEnabled(4))
-        raiseInfo(CommsSessionLimit);
-    else
-        removeData(CommsSessionLimit);
+    showWhile(CommsSessionLimit, !enabler->isEnabled(4));
 }
 
 void ErrorInfoModel::openPreferencesLDAP()

@@ -122,6 +122,8 @@ protected:
     void removeData(Id id);
 
 private:
+    // Raises the banner while the condition holds, removes it otherwise.
+    void showWhile(Id id, bool condition);
     void appendData(QList<Data>& list, Id id);
     void removeDataAt(int row);
     QList<Data> collectSessionStatuses();
