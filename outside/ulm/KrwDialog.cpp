@@ -53,6 +53,28 @@ QMap<DialogKey, QString> getKrwDialogInfo(int tag, const QString& text)
         info.insert(CancelButton, QStringLiteral("OK"));
         info.insert(Icon, QStringLiteral("qrc:/korvel/images/Other/alert-icon.png"));
         return info;
+    case NoConnectivity:
+        return notice("No Connectivity", "The application cannot reach the network. Check your connection; it "
+                                         "reconnects by itself.");
+    case ChatUnavailable:
+        return notice("Chat Unavailable", "Messaging cannot reach its server right now. Try again later.");
+    case CallsUnavailable:
+        return notice("Calls Unavailable", "Calling cannot reach its server right now. Try again later.");
+    case VoicemailUnavailable:
+        return notice("Voicemail Unavailable", "The voicemail server cannot be reached. Try again later.");
+    case VoicemailServiceDisabled:
+        return notice("Voicemail Service Disabled", "Voicemail is disabled for this account. Contact your "
+                                                    "service provider.");
+    case VoicemailNewSubscriber:
+        return notice("Set Up Your Mailbox", "Dial into voicemail to set up your mailbox.");
+    case AppUpgrade:
+        info.insert(Title, QStringLiteral("Upgrade Required"));
+        info.insert(Text, text.isEmpty() ? QStringLiteral("A newer version is required to continue using messaging.")
+                                         : text);
+        info.insert(ConfirmButton, QStringLiteral("Upgrade"));
+        info.insert(CancelButton, QStringLiteral("Later"));
+        info.insert(Icon, QStringLiteral("qrc:/korvel/images/Other/alert-icon.png"));
+        return info;
     case DeleteCallLog:
         return deletion("Delete call entry?", "This call entry will be deleted.");
     case DeleteChat:

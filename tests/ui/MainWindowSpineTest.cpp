@@ -32,6 +32,7 @@
 #include "ui/pc/Utils/KRChatAttachmentImageHandler.h"
 #include "ui/pc/Utils/KeyboardShortcuts.h"
 #include "ui/pc/Utils/MenuHandler.h"
+#include "ui/pc/Models/ConflictContactListModel.h"
 #include "ui/pc/Models/LeftPaneButtonsModel.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
 #include "ui/pc/Utils/TimelineSelectionHandler.h"
@@ -475,8 +476,8 @@ TEST_F(MainWindowSpine, SignalsReachTheirMembers)
     Ulm::Sessions::SubSession chatService;
     Ulm::Communications::GreetingsData greeting(2);
     Ulm::Data::Call::TimeLineInfo voicemail(QStringLiteral("v1"));
-    Ulm::Contacts::krwConflictContactList conflicts{{QStringLiteral("1"), QStringLiteral("Ann")},
-                                                    {QStringLiteral("2"), QStringLiteral("Bo")}};
+    Ulm::Contacts::ConflictContactData ann, bo;
+    Ulm::Contacts::krwConflictContactList conflicts{{QStringLiteral("Ann"), &ann}, {QStringLiteral("Bo"), &bo}};
     const Ulm::Data::MessageWithContext::Data conversation{QStringLiteral("c7"), QStringLiteral("m1"), QString()};
     Ulm::Communications::KrMessageHandler* messages = session.krwChatController()->getChatMessageHandler();
     ASSERT_TRUE(messages);
@@ -560,6 +561,11 @@ TEST_F(MainWindowSpine, SignalsReachTheirMembers)
         }
         EXPECT_EQ(window.calls().count(c.reached), 1) << c.name << "\n" << window.calls().join('\n').toStdString();
     }
+    // The import's conflicts are the rows of the window's conflict list.
+    ASSERT_NE(window.conflictListModel(), nullptr);
+    EXPECT_EQ(window.conflictListModel()->rowCount(), 2);
+    window.clearConflictList();
+    EXPECT_EQ(window.conflictListModel()->rowCount(), 0);
 
     // Requests of the window reach the client, the login handler, the window manager and the timeline.
     const int retrievals = spine.client->e911AddressRequests();
@@ -593,22 +599,29 @@ TEST_F(MainWindowSpine, SignalsReachTheirMembers)
     QSignalSpy settings(&window, &QML::MainWindow::openSettingsPage);
     emit spine.client->xmppRosterReceivedChanged();
     emit session.reconnectionStateChanged(2);
-    emit window.errorInfoModel()->settingsActivated(1, 2, 3);
+    window.errorInfoModel()->openPreferencesLDAP();
     EXPECT_EQ(roster.count(), 1);
     EXPECT_EQ(network.count(), 1);
     ASSERT_EQ(settings.count(), 1);
-    EXPECT_EQ(settings.at(0), (QVariantList{1, 2, 3}));
+    EXPECT_EQ(settings.at(0), (QVariantList{int(Utils::Settings::SettingsPageType::Advanced),
+                                            int(Utils::Settings::SettingsSectionType::Credentials),
+                                            int(Utils::Settings::SettingsItemTextId::LDAPCredentials)}));
 
     // The error banners hear of the communications limit and of the search back ends' errors.
     Models::ErrorInfoModel& errors = *window.errorInfoModel();
-    emit spine.factory->getCommsSessionWatcherEnabler()->enable(false);
-    EXPECT_FALSE(errors.allowedToStartNewCommsSession());
-    emit session.initSearchErrorSignals()->ldapQueryAuthenticationFailed();
-    EXPECT_TRUE(errors.ldapAuthenticationFailed());
+    using Banner = Models::ErrorInfoModel;
+    spine.factory->getCommsSessionWatcherEnabler()->setEnabled(false);
+    EXPECT_GE(errors.rowOf(Banner::CommsSessionLimit), 0);
+    spine.factory->getCommsSessionWatcherEnabler()->setEnabled(true);
+    EXPECT_EQ(errors.rowOf(Banner::CommsSessionLimit), -1);
+    emit session.initSearchErrorSignals()->ldapQueryAuthenticationFailed(false);
+    EXPECT_GE(errors.rowOf(Banner::LDAP), 0);
     emit session.initSearchErrorSignals()->ldapQueryAuthenticationFixed();
-    EXPECT_FALSE(errors.ldapAuthenticationFailed());
+    EXPECT_EQ(errors.rowOf(Banner::LDAP), -1);
+    session.setOutlookAvailable(false);
     emit session.initSearchErrorSignals()->outlookFeatureChanged();
-    EXPECT_EQ(errors.outlookFeatureChanges(), 1);
+    EXPECT_GE(errors.rowOf(Banner::Outlook), 0);
+    session.setOutlookAvailable(true);
 
     // The services answer: the call list is fetched again only while the history shows calls; the
     // construction applied the first tab's filter (the calls).
@@ -1145,14 +1158,14 @@ TEST_F(MainWindowSpine, SearchFieldListsContactsAndMessagesOfTheCore)
     QML::MainWindow& window = *spine.window;
     Utils::Search::SearchManager* manager = window.searchManager();
     window.leftPaneButtonsModel()->markActiveView(1);
-    emit window.leftPaneButtonsModel()->activeViewChanged(1);
+    emit window.leftPaneButtonsModel()->activeViewChanged(Models::LeftPaneButtonsModel::Contacts);
     window.searchTextChanged(QStringLiteral("alis"));
     ASSERT_TRUE(UiTest::waitFor([&] { return manager->isShowingResults() && manager->getModel()->rowCount() > 0; }));
     ASSERT_TRUE(UiTest::waitFor([&] { return !manager->getPage(Utils::Search::SearchPagesModel::Page::Contacts)->isSearching(); }));
     EXPECT_EQ(manager->getModel()->index(0, 0).data().toString(), QStringLiteral("Alison Park"));
     EXPECT_EQ(manager->getModel()->rowCount(), 1);
 
-    emit window.leftPaneButtonsModel()->activeViewChanged(4);
+    emit window.leftPaneButtonsModel()->activeViewChanged(Models::LeftPaneButtonsModel::ChatHistory);
     Utils::Search::SearchPage* messages = manager->getPage(Utils::Search::SearchPagesModel::Page::Messages);
     ASSERT_TRUE(messages);
     ASSERT_TRUE(UiTest::waitFor([&] { return !messages->isSearching(); }));

@@ -71,6 +71,8 @@ TEST(MainWindowViews, ShowSlotsSwitchTheViewMarkTheButtonAndSetTheTimeline)
         {&QML::MainWindow::showChatHistory, "chatHistoryView", Buttons::ChatHistory, 1, false},
         {&QML::MainWindow::showMessages, "chatHistoryView", Buttons::ChatHistory, 1, true},
     };
+    // The messages button exists (its view is reached through it).
+    w.leftPaneButtonsModel()->setButtonTypes({Buttons::Contacts, Buttons::ChatHistory, Buttons::CallHistory});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
         w.leftPaneButtonsModel()->markActiveView(-1);

@@ -297,6 +297,52 @@ TEST(NotificationsModel, RowsRolesAndTheRemovalOfGoneWindows)
     delete call;
 }
 
+// The proxy's order must be a strict weak order, or its sort is undefined: for every pair of rows
+// at most one is less, and two rows without a window are equal.
+TEST(NotificationsModel, TheOrderIsStrictForEveryPairBothWays)
+{
+    struct Sorted : Ulm::Models::SortedNotificationsModel {
+        using SortedNotificationsModel::lessThan;
+    };
+    Toasts f;
+    CommunicationSessionUiData* data = f.make(Session::Chat);
+    Ulm::Models::NotificationsModel model;
+    // Rows in insertion order: 0 call, 1 chat, 2 file, 3 gone, 4 guest, 5 call, 6 gone.
+    const Toast::NotificationType kinds[] = {Toast::CallNotification, Toast::ChatNotification,
+                                             Toast::FiletransferNotification, Toast::CallNotification,
+                                             Toast::GuestNotification, Toast::CallNotification,
+                                             Toast::ShareNotification};
+    std::vector<Toast*> toasts;
+    for (Toast::NotificationType kind : kinds) {
+        toasts.push_back(new Toast(data, kind, nullptr, nullptr, {}));
+        model.addNotification(toasts.back());
+    }
+    delete toasts[3];
+    delete toasts[6];
+    Sorted sorted;
+    sorted.setSourceModel(&model);
+    // The expected rank of each row: calls (newest first), other kinds (newest first), chats, gone.
+    const int rank[] = {1, 4, 3, 5, 2, 0, 5};
+    UiTest::LogCapture log;
+    for (int l = 0; l < 7; ++l) {
+        for (int r = 0; r < 7; ++r) {
+            const bool less = sorted.lessThan(model.index(l), model.index(r));
+            const bool greater = sorted.lessThan(model.index(r), model.index(l));
+            EXPECT_FALSE(less && greater) << l << " " << r;
+            EXPECT_EQ(less, rank[l] < rank[r]) << l << " < " << r;
+        }
+    }
+    EXPECT_TRUE(log.containsStart(QtCriticalMsg, "lhsNotification && rhsNotification"));
+    sorted.sort(0);
+    QList<int> order;
+    for (int row = 0; row < sorted.rowCount(); ++row)
+        order << sorted.mapToSource(sorted.index(row, 0)).row();
+    EXPECT_EQ(order.mid(0, 5), (QList<int>{5, 0, 4, 2, 1}));
+    for (Toast* toast : toasts)
+        if (toast != toasts[3] && toast != toasts[6])
+            delete toast;
+}
+
 TEST(ToastWindow, TheQmlShowsKindTitleAndEscapedTextAndItsButtonsAnswer)
 {
     struct Row {

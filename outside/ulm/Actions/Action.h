@@ -51,6 +51,9 @@ public:
         ChatFromList = 41,
         OpenUrl = 46,
         AddToConference = 47,
+        // The audio and video test call of the media settings: a number of its own, apart from the
+        // ids above and from the menu-bar (49-218) and application (10000 on) ids it shares a table with.
+        TestCall = 1000,
     };
     Q_ENUM(Id)
 

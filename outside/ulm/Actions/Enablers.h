@@ -6,6 +6,31 @@
 namespace Ulm {
 namespace Actions {
 
+// Something that allows or forbids actions, asked per action kind.
+class Enabler : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Whether actions of the kind are allowed now.
+    virtual bool isEnabled(int kind) const
+    {
+        Q_UNUSED(kind)
+        return m_Enabled;
+    }
+    // Control surface: stores the state and reports it.
+    void setEnabled(bool enabled)
+    {
+        m_Enabled = enabled;
+        emit enable(enabled);
+    }
+
+signals:
+    void enable(bool enabled);
+
+private:
+    bool m_Enabled = true;
+};
+
 // Whether the call services (availability) can be offered; the core decides. It knows the
 // feature codes of the call services.
 class CallServicesEnabler : public QObject {
@@ -27,14 +52,13 @@ private:
 };
 
 // Watches the communication sessions and reports when their limit is exceeded.
-class CommsSessionWatcherEnabler : public QObject {
+// Whether a new communication may start: enable(bool) reports it (kind 4 is a new communication).
+class CommsSessionWatcherEnabler : public Enabler {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    using Enabler::Enabler;
 signals:
     void commsSessionsLimitExceeded();
-    // Whether a new communication may start.
-    void enable(bool enabled);
 };
 
 // Offers e-mail actions only when a mail program is the default.

@@ -37,6 +37,12 @@ public:
     explicit KrMessageHandler(QObject* parent = nullptr);
     ~KrMessageHandler() override;
     bool messagingClientConnected() const { return m_MessagingClientConnected; }
+    // Whether the messaging service is provisioned for the user, and whether the service wants a
+    // newer client; control surface beside.
+    bool isProvisioned() const { return m_Provisioned; }
+    void setProvisioned(bool provisioned) { m_Provisioned = provisioned; }
+    bool appUpgradeAvailable() const { return m_AppUpgradeAvailable; }
+    void setAppUpgradeAvailable(bool available) { m_AppUpgradeAvailable = available; }
     void setMessagingClientConnected(bool connected)
     {
         if (connected == m_MessagingClientConnected)
@@ -109,6 +115,8 @@ protected:
 
 private:
     bool m_MessagingClientConnected = true;
+    bool m_Provisioned = true;
+    bool m_AppUpgradeAvailable = false;
     struct Library;
     friend struct Library;
     void run(std::function<void()> work);

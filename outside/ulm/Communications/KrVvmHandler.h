@@ -52,6 +52,10 @@ public:
     // Drops the voicemails and greetings kept on this computer (counted).
     void resetVVMData() { ++m_Resets; }
     int resets() const { return m_Resets; }
+    // The provisioning state the voicemail server reported (0 while nothing is wrong; 2 service
+    // disabled, 5 new subscriber, 6 provisioning error, ...); control surface beside.
+    int vvmProvisioningState() const { return m_ProvisioningState; }
+    void setVvmProvisioningState(int state) { m_ProvisioningState = state; }
     int voicemailSyncs() const { return m_VoicemailSyncs; }
     int greetingSyncs() const { return m_GreetingSyncs; }
 
@@ -198,6 +202,7 @@ private:
     int m_VoicemailSyncs = 0;
     int m_GreetingSyncs = 0;
     int m_Resets = 0;
+    int m_ProvisioningState = 0;
     std::unique_ptr<Library> m_Library;
     // The handler's own waits on the client's futures; drained before the client goes.
     LibraryTasks m_Tasks{"voicemail library:"};

@@ -33,12 +33,23 @@ public:
     virtual bool isPremiumCode(const QString& number) const;
     void setPremiumCodes(const QStringList& codes) { m_PremiumCodes = codes; }
 
+    // The provisioned web buttons of the left pane (i = 0..3): the key of the value that enables
+    // button i, the key of its position, and its configuration name ("webapp1".."webapp4").
+    static int getWebButtonEnabledKey(int i) { return 620 + i; }
+    static int getLeftPaneWebButtonKey(int i) { return 630 + i; }
+    static QString getWebButtonConfName(int i) { return QStringLiteral("webapp%1").arg(i + 1); }
+
+    // Whether the carrier provisions the directory (LDAP) credentials itself; control surface beside.
+    bool hasLdapCredentials() const { return m_HasLdapCredentials; }
+    void setHasLdapCredentials(bool has) { m_HasLdapCredentials = has; }
+
     // The configuration as the provisioning document: <config><item key="…" name="…">value</item>…
     QString getXml() const;
 
 private:
     QHash<int, QVariant> m_Values;
     QHash<int, QString> m_Names;
+    bool m_HasLdapCredentials = false;
     QStringList m_PremiumCodes{QStringLiteral("900"), QStringLiteral("976")};
 };
 

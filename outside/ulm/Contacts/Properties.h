@@ -10,7 +10,9 @@ class Properties : public QObject {
     Q_OBJECT
 public:
     enum Key { Invalid = -1, FirstName = 4, LastName = 6, WorkPhone = 27, MobilePhone = 28, HomePhone = 29,
-               Extension = 30, MiddleName = 48, TemporaryNumber = 90 };
+               Extension = 30, MiddleName = 48, TemporaryNumber = 90,
+               // The local path of the contact's picture (imported contacts).
+               AvatarPath = 95 };
     Q_ENUM(Key)
 
     using QObject::QObject;

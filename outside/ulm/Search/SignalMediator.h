@@ -13,7 +13,8 @@ public:
     using QObject::QObject;
 
 signals:
-    void ldapQueryAuthenticationFailed();
+    // The directory refused the credentials, or (networkError) could not be reached.
+    void ldapQueryAuthenticationFailed(bool networkError);
     void ldapQueryAuthenticationFixed();
     void outlookFeatureChanged();
 };

@@ -93,3 +93,16 @@ void SessionManagerBase::setShortcutDialController(Services::ShortcutDialControl
 
 } // namespace Sessions
 } // namespace Ulm
+
+namespace Ulm {
+namespace Sessions {
+
+bool SessionManagerBase::checkIfFeatureEnabled(const Setting::SettingKey& applicationKey,
+                                               const Setting::SettingKey& installKey) const
+{
+    const bool application = Setting::Settings(1, nullptr).value(applicationKey, false).toBool();
+    return application && m_InstallSettings.value(installKey.number(), false);
+}
+
+} // namespace Sessions
+} // namespace Ulm

@@ -20,6 +20,7 @@
 #include "outside/ulm/Search/SignalMediator.h"
 #include "outside/ulm/Sessions/SessionModel.h"
 #include "outside/ulm/Sessions/SubSession.h"
+#include "outside/ulm/Setting/SettingKey.h"
 #include "outside/ulm/Sessions/TundraSipSession.h"
 #include "outside/ulm/Utils/NetworkInterfaceMonitor.h"
 #include "outside/ulm/Utils/UserSettingChangeHelper.h"
@@ -31,6 +32,9 @@
 namespace Ulm {
 namespace Services {
 class ShortcutDialController;
+}
+namespace VersionUpdateControl {
+class VersionUpdateHandler;
 }
 namespace Sessions {
 
@@ -70,7 +74,9 @@ class SessionManagerBase : public QObject
 
 public:
     // Where a session is in its life, and why it failed.
-    enum State { None = 0, Starting = 1, Started = 2, Stopping = 3, Stopped = 4 };
+    // Any number may arrive from the core, so the type holds every int (12: signed in and running,
+    // the state in which the program compares the banners with the sub-sessions).
+    enum State : int { None = 0, Starting = 1, Started = 2, Stopping = 3, Stopped = 4, Running = 12 };
     Q_ENUM(State)
     enum Error { NoError = 0, ForcedLogout = 1, SessionExpired = 2, ConfigurationError = 3, NetworkError = 4 };
     Q_ENUM(Error)
@@ -135,6 +141,7 @@ public:
     void setReconnecting(bool reconnecting)
     {
         m_NetworkAvailable = !reconnecting;
+        m_ReconnectionActive = reconnecting;
         emit reconnectionStateChanged(reconnecting ? 1 : 0);
         emit sessionReconnectionChanged(this, reconnecting);
     }
@@ -161,6 +168,46 @@ public:
 
     // What the program asked, in order.
     QStringList calls() const { return m_Calls; }
+
+    // ---- Session state as the banners read it (control surface beside each) ----
+    State getState() const { return m_State; }
+    void setState(State state) { m_State = state; }
+    // The calling and the messaging connection; either may be missing.
+    SubSession* callingSubSession() const { return m_CallingSubSession; }
+    SubSession* messagingSubSession() const { return m_MessagingSubSession; }
+    void setCallingSubSession(SubSession* subSession) { m_CallingSubSession = subSession; }
+    void setMessagingSubSession(SubSession* subSession) { m_MessagingSubSession = subSession; }
+    // True while the session reconnects (setReconnecting).
+    bool reconnectionActive() const { return m_ReconnectionActive; }
+    // A newer configuration waits to be applied.
+    bool isAutoReconfigureAvailable() const { return m_AutoReconfigure; }
+    void setAutoReconfigureAvailable(bool available)
+    {
+        m_AutoReconfigure = available;
+        if (available)
+            emit autoReconfigureAvailable();
+    }
+    // Whether a feature that an application setting and an installation setting switch is on: both
+    // stored true (the application key from the application settings, the install key from the
+    // control surface).
+    bool checkIfFeatureEnabled(const Setting::SettingKey& applicationKey, const Setting::SettingKey& installKey) const;
+    void setInstallSetting(int key, bool on) { m_InstallSettings.insert(key, on); }
+    bool isOutlookAvailable() const { return m_OutlookAvailable; }
+    void setOutlookAvailable(bool available) { m_OutlookAvailable = available; }
+    // Whether the directory (LDAP) accepted the user's credentials; when not, the flag tells
+    // whether the directory answered that the credentials failed.
+    bool isLdapAuthenticated(bool& authenticationFailed) const
+    {
+        authenticationFailed = m_LdapAuthenticationFailed;
+        return m_LdapAuthenticated;
+    }
+    void setLdapAuthenticated(bool authenticated, bool failed = false)
+    {
+        m_LdapAuthenticated = authenticated;
+        m_LdapAuthenticationFailed = failed;
+    }
+    VersionUpdateControl::VersionUpdateHandler* getVersionUpdateHandler() const { return m_VersionUpdateHandler; }
+    void setVersionUpdateHandler(VersionUpdateControl::VersionUpdateHandler* handler) { m_VersionUpdateHandler = handler; }
 
     // The session's sub-sessions as a list model (made on first use, owned by the session): a
     // connected SIP and a connected chat sub-session, which tests and the demo change at will.
@@ -206,11 +253,20 @@ signals:
     void subSessionStateChanged(Ulm::Sessions::SessionManagerBase* session, const Ulm::Sessions::SubSession* subSession,
                                 Ulm::Sessions::SubSession::State state);
     void showGenericError();
+    // A newer configuration can be applied.
+    void autoReconfigureAvailable();
+    // Visual voicemail: not offered, a provisioning state the server reported, a connection error.
+    void vvmNotSupported(const bool& notSupported);
+    void vvmProvisioningError(const int& state);
+    void vvmConnectionError(const bool& error);
+    // The messaging client could not be made.
+    void messagingClientCreationFailed();
 
 public slots:
     void handleAboutToShutdown() { m_Calls << QStringLiteral("handleAboutToShutdown"); }
     void updatePrimarySortField() { m_Calls << QStringLiteral("updatePrimarySortField"); }
     void preferencesChanged(bool) { m_Calls << QStringLiteral("preferencesChanged"); }
+    void onShowConfigureUpdateDialog() { m_Calls << QStringLiteral("onShowConfigureUpdateDialog"); }
 
 private:
     Data::UserLocalDataDb m_UserLocalData;
@@ -245,6 +301,16 @@ private:
     bool m_ForcedLogout = false;
     QStringList m_Calls;
     SessionModel* m_SessionModel = nullptr;
+    State m_State = None;
+    SubSession* m_CallingSubSession = nullptr;
+    SubSession* m_MessagingSubSession = nullptr;
+    bool m_ReconnectionActive = false;
+    bool m_AutoReconfigure = false;
+    QHash<int, bool> m_InstallSettings;
+    bool m_OutlookAvailable = true;
+    bool m_LdapAuthenticated = true;
+    bool m_LdapAuthenticationFailed = false;
+    VersionUpdateControl::VersionUpdateHandler* m_VersionUpdateHandler = nullptr;
     Contacts::ContactsImpl* m_ContactsImpl = nullptr;
 };
 

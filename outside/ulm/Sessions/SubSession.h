@@ -36,6 +36,13 @@ public:
 
     Type type() const { return m_Type; }
     State state() const { return m_State; }
+    State getState() const { return m_State; }
+    // Whether the session started this connection, and whether the service enables it; control
+    // surface beside.
+    bool isStarted() const { return m_Started; }
+    void setStarted(bool started) { m_Started = started; }
+    bool isEnabled() const { return m_Enabled; }
+    void setEnabled(bool enabled) { m_Enabled = enabled; }
     void setState(State state)
     {
         if (m_State == state)
@@ -71,6 +78,8 @@ private:
     State m_State = Disconnected;
     QString m_CurrentHost;
     QStringList m_Operations;
+    bool m_Started = true;
+    bool m_Enabled = true;
 };
 
 } // namespace Sessions

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QSortFilterProxyModel>
 
@@ -8,31 +7,32 @@ namespace Ulm {
 namespace Actions {
 class Provider;
 }
-namespace Configuration {
-class Config;
-}
-namespace Sessions {
-class SessionManagerBase;
-}
 } // namespace Ulm
 
 namespace Models {
 
-// The call buttons under the dial pad, from the status-bar actions.
-class DialpadButtonsModel : public QAbstractListModel {
+// The call buttons under the dial pad: of the source's actions (role 345) only the three call
+// actions, video (5), audio (4) and other device (6) in that order, with the audio call marked as
+// the default (the only row when it stands alone).
+class DialpadButtonsModel : public QSortFilterProxyModel {
     Q_OBJECT
 public:
-    explicit DialpadButtonsModel(Ulm::Actions::Provider* provider, QObject* parent = nullptr)
-        : QAbstractListModel(parent), m_Provider(provider)
-    {
-    }
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 0; }
-    QVariant data(const QModelIndex&, int) const override { return QVariant(); }
-    Ulm::Actions::Provider* provider() const { return m_Provider; }
+    enum Roles { ActionRole = 345, IsDefaultActionRole = 346 };
+
+    explicit DialpadButtonsModel(QObject* parent = nullptr);
+    // The same, remembering the provider whose actions the source model lists.
+    DialpadButtonsModel(Ulm::Actions::Provider* provider, QObject* parent);
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    Ulm::Actions::Provider* provider() const;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
-    Ulm::Actions::Provider* m_Provider;
+    QPointer<Ulm::Actions::Provider> m_Provider;
 };
-
 
 } // namespace Models

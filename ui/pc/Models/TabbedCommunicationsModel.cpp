@@ -4,6 +4,11 @@
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/TabData.h"
+#include "ui/pc/libqml/window/Window.h"
+
+#include "outside/ulm/Controllers/CommunicationSession.h"
+
+#include <QMetaObject>
 
 namespace Models {
 
@@ -72,9 +77,11 @@ QObject* TabbedCommunicationsModel::activeTabObject() const
 
 void TabbedCommunicationsModel::addTab(Utils::TabData* tabData, int)
 {
-    TESSEL_ASSERT_RETURN(tabData && !m_TabDatas.contains(tabData));
+    TESSEL_ASSERT_RETURN(tabData);
+    TESSEL_ASSERT_RETURN(!m_TabDatas.contains(tabData));
     beginInsertRows(QModelIndex(), 0, 0);
     m_TabDatas.prepend(tabData);
+    m_Guards.prepend(QPointer<Utils::TabData>(tabData));
     endInsertRows();
     connect(tabData, &QObject::destroyed, this, &TabbedCommunicationsModel::forgetDestroyedTab, Qt::UniqueConnection);
     setCurrentIndex(0);
@@ -84,34 +91,66 @@ void TabbedCommunicationsModel::addTab(Utils::TabData* tabData, int)
         emit hasSessionsChanged(true);
     if (n == 2)
         emit hasTwoOrMoreTabs(true);
-    // One communication at a time: every other tab is asked to close.
-    const QList<QPointer<Utils::TabData>> snapshot(m_TabDatas.cbegin(), m_TabDatas.cend());
-    for (const QPointer<Utils::TabData>& tab : snapshot)
-        if (tab && !tab->isActiveTab())
-            tab->closeUi();
+    // One communication at a time: every other tab is asked to close, except a session whose call
+    // is still going on (closing it would end the call).
+    const QList<QPointer<Utils::TabData>> snapshot = m_Guards;
+    for (const QPointer<Utils::TabData>& tab : snapshot) {
+        if (!tab || tab->isActiveTab())
+            continue;
+        if (hasCallInProgress(tab)) {
+            qCInfo(appUi) << "A tab with a call in progress stays open";
+            continue;
+        }
+        tab->closeUi();
+    }
+}
+
+bool TabbedCommunicationsModel::hasCallInProgress(Utils::TabData* tab)
+{
+    auto* uiData = qobject_cast<Utils::CommunicationSessionUiData*>(tab);
+    const Ulm::Controllers::CommunicationSession* session = uiData ? uiData->getSession() : nullptr;
+    return session && session->callActive();
+}
+
+void TabbedCommunicationsModel::takeRow(int row)
+{
+    beginRemoveRows(QModelIndex(), row, row);
+    m_TabDatas.removeAt(row);
+    m_Guards.removeAt(row);
+    endRemoveRows();
+    const int n = m_TabDatas.size();
+    emit countChanged(n);
+    if (n == 1)
+        emit hasTwoOrMoreTabs(false);
+    if (n == 0) {
+        emit hasSessionsChanged(false);
+        m_ActiveTab.clear();
+        emit activeTabChanged(nullptr);
+    }
 }
 
 void TabbedCommunicationsModel::removeTab(Utils::TabData* tabData)
 {
     const int row = m_TabDatas.indexOf(tabData);
+    // A tab that is being destroyed (its guard is empty) is compared by pointer and never read;
+    // whether it was the current one shows in the model's own guarded active-tab pointer.
+    const bool alive = row >= 0 && m_Guards.at(row);
+    bool wasActive = false;
     if (row >= 0) {
-        if (auto* uiData = qobject_cast<Utils::CommunicationSessionUiData*>(tabData))
-            uiData->resetVideoRenderers();
-        beginRemoveRows(QModelIndex(), row, row);
-        m_TabDatas.removeAt(row);
-        endRemoveRows();
-        disconnect(tabData, &QObject::destroyed, this, &TabbedCommunicationsModel::forgetDestroyedTab);
-        const int n = m_TabDatas.size();
-        emit countChanged(n);
-        if (n == 1)
-            emit hasTwoOrMoreTabs(false);
-        if (n == 0) {
-            emit hasSessionsChanged(false);
-            m_ActiveTab.clear();
-            emit activeTabChanged(nullptr);
+        if (alive) {
+            if (auto* uiData = qobject_cast<Utils::CommunicationSessionUiData*>(tabData))
+                uiData->resetVideoRenderers();
+            disconnect(tabData, &QObject::destroyed, this, &TabbedCommunicationsModel::forgetDestroyedTab);
+            wasActive = tabData->isActiveTab();
+        } else {
+            wasActive = m_ActiveTab.isNull();
         }
+        takeRow(row);
+    } else {
+        // Not in the model: the object may be gone already, so it is not read either.
+        wasActive = m_ActiveTab.isNull();
     }
-    if (tabData && tabData->isActiveTab() && !m_TabDatas.isEmpty())
+    if (wasActive && !m_TabDatas.isEmpty())
         setCurrentIndex(0);
 }
 
@@ -120,15 +159,8 @@ void TabbedCommunicationsModel::forgetDestroyedTab(QObject* tab)
     for (int row = 0; row < m_TabDatas.size(); ++row) {
         if (static_cast<QObject*>(m_TabDatas.at(row)) != tab)
             continue;
-        beginRemoveRows(QModelIndex(), row, row);
-        m_TabDatas.removeAt(row);
-        endRemoveRows();
-        emit countChanged(m_TabDatas.size());
-        if (m_TabDatas.size() == 1)
-            emit hasTwoOrMoreTabs(false);
-        if (m_TabDatas.isEmpty())
-            emit hasSessionsChanged(false);
-        else if (!m_ActiveTab)
+        takeRow(row);
+        if (!m_TabDatas.isEmpty() && !m_ActiveTab)
             setCurrentIndex(0);
         return;
     }
@@ -171,10 +203,14 @@ void TabbedCommunicationsModel::setCurrentTab(Utils::TabData* tabData, bool move
 
 void TabbedCommunicationsModel::moveTab(int sourceIndex, int targetIndex)
 {
+    // Qt checks the range of a move only in debug builds: a release build would move a row that
+    // is not there.
+    TESSEL_ASSERT_RETURN(sourceIndex >= 0 && sourceIndex < rowCount() && targetIndex >= 0 && targetIndex <= rowCount());
     if (!beginMoveRows(QModelIndex(), sourceIndex, sourceIndex, QModelIndex(), targetIndex))
         return;
     const int destination = sourceIndex < targetIndex ? targetIndex - 1 : targetIndex;
     m_TabDatas.move(sourceIndex, destination);
+    m_Guards.move(sourceIndex, destination);
     endMoveRows();
 }
 
@@ -199,7 +235,63 @@ void TabbedCommunicationsModel::moveAfter(Utils::TabData* tab, Utils::TabData* t
 
 void TabbedCommunicationsModel::setDraggedTabData(QObject* tabData)
 {
-    m_DraggedTabData = qobject_cast<Utils::TabData*>(tabData);
+    auto* tab = qobject_cast<Utils::TabData*>(tabData);
+    if (tab != m_DraggedTabData)
+        m_DraggedTabData = tab;
+}
+
+void TabbedCommunicationsModel::setDragTargetTabData(QObject* tabData, bool moveBefore)
+{
+    auto* tab = qobject_cast<Utils::TabData*>(tabData);
+    if (tab == m_DragTargetTabData)
+        return;
+    m_DragTargetTabData = tab;
+    m_MoveBefore = moveBefore;
+}
+
+void TabbedCommunicationsModel::reorderDraggedTab()
+{
+    if (!m_MoveBefore && m_DragTargetTabData)
+        moveAfter(m_DraggedTabData, m_DragTargetTabData);
+    else
+        moveBefore(m_DraggedTabData, m_DragTargetTabData);
+}
+
+void TabbedCommunicationsModel::finalizeDrag()
+{
+    if (!m_DraggedTabData) {
+        qCWarning(appUi) << "Dragged TabData is null";
+        return;
+    }
+    if (m_DraggedTabData->uiShowMode() == Utils::CommsUIDefs::ShownInWindow) {
+        // A detached tab dropped back on the bar: it joins the bar once its window is gone.
+        if (QML::Window* window = m_DraggedTabData->getWindow())
+            connect(window, &QObject::destroyed, this, &TabbedCommunicationsModel::onWindowClosedAfterAttach,
+                    Qt::UniqueConnection);
+        emit m_DraggedTabData->closeWindow();
+        return;
+    }
+    reorderDraggedTab();
+    m_DraggedTabData.clear();
+    m_DragTargetTabData.clear();
+}
+
+void TabbedCommunicationsModel::finalizeDragAsync()
+{
+    if (!QMetaObject::invokeMethod(this, "finalizeDrag", Qt::QueuedConnection))
+        qCCritical(appUlm).noquote() << "QMetaObject::invokeMethod(this, \"finalizeDrag\", Qt::QueuedConnection) failed";
+}
+
+void TabbedCommunicationsModel::onWindowClosedAfterAttach()
+{
+    if (m_DraggedTabData) {
+        if (m_DraggedTabData->uiShowMode() != Utils::CommsUIDefs::ShownInTab)
+            m_DraggedTabData->setUiShowMode(Utils::CommsUIDefs::ShownInTab);
+        if (m_DraggedTabData)
+            reorderDraggedTab();
+    }
+    m_DraggedTabData.clear();
+    m_DragTargetTabData.clear();
 }
 
 void TabbedCommunicationsModel::onUiShowModeChanged()

@@ -57,6 +57,9 @@ public:
     Q_INVOKABLE void setCurrentTab(Utils::TabData* tabData, bool moveFirst = false);
     Q_INVOKABLE void moveTab(int sourceIndex, int targetIndex);
     Q_INVOKABLE void setDraggedTabData(QObject* tabData);
+    Q_INVOKABLE void setDragTargetTabData(QObject* tabData, bool moveBefore);
+    Q_INVOKABLE void finalizeDrag();
+    Q_INVOKABLE void finalizeDragAsync();
 
 signals:
     void countChanged(int count);
@@ -72,16 +75,28 @@ public slots:
     // The sender is a tab whose show mode changed: a tab shown in the area gets its row, any
     // other mode loses it.
     void onUiShowModeChanged();
+    void onWindowClosedAfterAttach();
     void closeActiveTab();
 
 private:
     QObject* activeTabObject() const;
     // A tab destroyed while in the model loses its row without being asked anything.
     void forgetDestroyedTab(QObject* tab);
+    // Takes a row out and tells the count; a tab being destroyed is compared by pointer only.
+    void takeRow(int row);
+    // Whether the tab is a session whose call is still going on (such a tab is not asked to close
+    // when another tab opens).
+    static bool hasCallInProgress(Utils::TabData* tab);
+    // Drops the dragged tab where the drop target says.
+    void reorderDraggedTab();
 
     QList<Utils::TabData*> m_TabDatas;
+    // One guard per row: empty once the row's tab is being destroyed.
+    QList<QPointer<Utils::TabData>> m_Guards;
     QPointer<Utils::TabData> m_ActiveTab;
     QPointer<Utils::TabData> m_DraggedTabData;
+    QPointer<Utils::TabData> m_DragTargetTabData;
+    bool m_MoveBefore = false;
 };
 
 // The UI data of every communication session, whatever shows it, in creation order.

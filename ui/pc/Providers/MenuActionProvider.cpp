@@ -46,11 +46,35 @@ void MenuActionProvider::setSession(Ulm::Sessions::SessionManagerBase* session)
 void MenuActionProvider::setActionsProviderFactory(Ulm::Actions::ActionsProviderFactory* factory)
 {
     delete m_CoreProvider.data();
-    if (!factory)
+    if (!factory) {
+        linkTestCall();
         return;
+    }
     m_CoreProvider = factory->createActionsProvider(this, false, m_Session ? m_Session->config() : nullptr);
     if (m_CoreProvider)
         m_CoreProvider->setAcceptedActions(m_AcceptedActions, false);
+    linkTestCall();
+}
+
+void MenuActionProvider::linkTestCall()
+{
+    for (const QMetaObject::Connection& link : qAsConst(m_TestCallLinks))
+        disconnect(link);
+    m_TestCallLinks.clear();
+    QAction* action = getAction(MenuActionId::ActionTestCall);
+    if (!action)
+        action = createAction(MenuActionId::ActionTestCall);
+    Ulm::Actions::Action* core = nullptr;
+    if (m_CoreProvider) {
+        if (!m_CoreProvider->acceptedActions().contains(Ulm::Actions::Action::TestCall))
+            m_CoreProvider->setAcceptedActions({Ulm::Actions::Action::TestCall}, true);
+        core = m_CoreProvider->getActionById(Ulm::Actions::Action::TestCall);
+    }
+    action->setEnabled(core && core->isEnabled());
+    if (!core)
+        return;
+    m_TestCallLinks << connect(action, &QAction::triggered, core, qOverload<>(&Ulm::Actions::Action::trigger));
+    m_TestCallLinks << connect(core, &Ulm::Actions::Action::enabledChanged, action, &QAction::setEnabled);
 }
 
 QMenu* MenuActionProvider::getSortContactsMenuItems(QMenu* menu, QMenu* parent) const

@@ -64,6 +64,11 @@ signals:
     void useConferoMeetingPlatformUrlChanged();
 
 private:
+    // Links the application's test-call action to the core's: triggering it starts the core's test
+    // call, and its enabled state follows the core's action (disabled without one).
+    void linkTestCall();
+
+    QList<QMetaObject::Connection> m_TestCallLinks;
     QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
     int m_TextRefreshes = 0;
     QPointer<Ulm::Actions::Provider> m_CoreProvider;

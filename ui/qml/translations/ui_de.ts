@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en_US">
 <context>
+    <name>Models::ErrorInfoModel</name>
+    <message>
+        <source>No connectivity</source>
+        <translation>Keine Verbindung</translation>
+    </message>
+    <message>
+        <source>No Network connection. Please verify your network connectivity and try again.</source>
+        <translation>Keine Netzwerkverbindung. Bitte prüfen Sie Ihre Netzwerkverbindung und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Contact list version mismatch</source>
+        <translation>Kontaktlistenversion passt nicht</translation>
+    </message>
+</context>
+<context>
     <name>Application</name>
     <message>
         <source>Initialization of the application failed!</source>

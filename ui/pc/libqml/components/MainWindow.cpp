@@ -19,6 +19,7 @@
 #include "outside/ulm/Setting/UserSettings.h"
 #include "outside/ulm/Utils/PhoneNumberParser.h"
 #include "outside/ulm/Utils/SettingsValueBool.h"
+#include "ui/pc/Models/ConflictContactListModel.h"
 #include "outside/ulm/Utils/UserSettingChangeHelper.h"
 #include "ui/pc/Models/DialpadButtonsModel.h"
 #include "ui/pc/Models/ErrorInfoModel.h"
@@ -160,7 +161,10 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     }
 
     // Imports of remote contacts report their state and the conflicts of a CSV file.
+    m_ConflictListModel = new Ulm::Models::ConflictContactListModel(session, this);
     if (Ulm::Contacts::KrwImportContactsManager* imports = session ? session->getRemoteContactsManager() : nullptr) {
+        ULM_CONNECT(m_ConflictListModel, &Ulm::Models::ConflictContactListModel::addOrUpdateContact, imports,
+                    &Ulm::Contacts::KrwImportContactsManager::addOrUpdateContact);
         ULM_CONNECT(imports, &Ulm::Contacts::KrwImportContactsManager::krwRemoteContactSyncStateChanged, this,
                     &MainWindow::krwRemoteContactSyncStateChanged);
         ULM_CONNECT(imports, &Ulm::Contacts::KrwImportContactsManager::sendConflictingData, this,
@@ -404,8 +408,14 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
                         configBool(BadgeVoicemail);
     m_BadgeHandler = new Utils::BadgeHandler(badges ? m_TimelineModel : nullptr, true, this);
 
-    m_ErrorInfoModel = new Models::ErrorInfoModel(session, nullptr, this);
-    ULM_CONNECT(m_ErrorInfoModel, &Models::ErrorInfoModel::settingsActivated, this, &MainWindow::openSettingsPage);
+    m_ErrorInfoModel = new Models::ErrorInfoModel(session, this);
+    using SettingsActivated = void (Models::ErrorInfoModel::*)(Utils::Settings::SettingsPageType::Value,
+                                                               Utils::Settings::SettingsSectionType::Value,
+                                                               Utils::Settings::SettingsItemTextId::Value);
+    ::Ulm::Detail::connectChecked("m_ErrorInfoModel, &Models::ErrorInfoModel::settingsActivated, this, "
+                                  "&MainWindow::openSettingsPage",
+                                  m_ErrorInfoModel, static_cast<SettingsActivated>(&Models::ErrorInfoModel::settingsActivated),
+                                  this, &MainWindow::openSettingsPage);
     if (Ulm::Actions::CommsSessionWatcherEnabler* watcher = m_Factory ? m_Factory->getCommsSessionWatcherEnabler() : nullptr)
         ULM_CONNECT(watcher, &Ulm::Actions::CommsSessionWatcherEnabler::enable, m_ErrorInfoModel,
                     &Models::ErrorInfoModel::allowedToStartNewCommsSessionChanged);
@@ -1150,6 +1160,14 @@ void MainWindow::krwRemoteContactSyncStateChanged(QString contactType, Ulm::Cont
 void MainWindow::onConflictingDataReceived(Ulm::Contacts::krwConflictContactList& data)
 {
     note(QStringLiteral("onConflictingDataReceived %1").arg(data.size()));
+    if (m_ConflictListModel)
+        m_ConflictListModel->setContactList(data);
+}
+
+void MainWindow::clearConflictList()
+{
+    if (m_ConflictListModel)
+        m_ConflictListModel->clearData();
 }
 void MainWindow::onEnableGUIComponents(const bool& enable) { note(QStringLiteral("onEnableGUIComponents %1").arg(enable)); }
 void MainWindow::onContactPresenceUpdated() { note(QStringLiteral("onContactPresenceUpdated")); }

@@ -58,6 +58,7 @@ class UserLocalDataDb;
 namespace Models {
 class ActiveCommsFilter;
 class ActiveCommsModel;
+class ConflictContactListModel;
 class ContactGroupSortProxy;
 class SearchFilter;
 class SearchGroups;
@@ -356,6 +357,10 @@ public:
     Utils::MenuHandler* menuHandler() const { return m_MenuHandler; }
     Models::LeftPaneButtonsModel* leftPaneButtonsModel() const { return m_LeftpaneButtonsModel; }
     Models::ErrorInfoModel* errorInfoModel() const { return m_ErrorInfoModel; }
+    // The conflicts of a CSV contact import (QML: conflictListModel).
+    Ulm::Models::ConflictContactListModel* conflictListModel() const { return m_ConflictListModel; }
+    // Forgets the conflicts of the last import.
+    Q_INVOKABLE void clearConflictList();
     Utils::KRChatAttachmentImageHandler* chatAttachmentImageHandler() const { return m_ChatAttachmentImageHandler; }
     bool xmppConnected() const { return m_XmppConnected; }
     bool offlineMode() const { return m_OfflineMode; }
@@ -1174,6 +1179,7 @@ private:
     QSortFilterProxyModel* m_TimeLineTabsProxy = nullptr;
     Utils::BadgeHandler* m_BadgeHandler = nullptr;
     Models::ErrorInfoModel* m_ErrorInfoModel = nullptr;
+    Ulm::Models::ConflictContactListModel* m_ConflictListModel = nullptr;
     Models::LeftPaneButtonsModel* m_LeftpaneButtonsModel = nullptr;
     Models::LeftPaneButtonFilter* m_LeftpaneButtonFilter = nullptr;
     Utils::MenuHandler* m_MenuHandler = nullptr;

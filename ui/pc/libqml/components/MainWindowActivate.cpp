@@ -23,6 +23,7 @@
 #include "ui/pc/Utils/BadgeHandler.h"
 #include "ui/pc/Utils/KRChatAttachmentImageHandler.h"
 #include "ui/pc/Utils/MenuHandler.h"
+#include "ui/pc/Models/ConflictContactListModel.h"
 #include "ui/pc/Models/ErrorInfoModel.h"
 #include "ui/pc/libqml/items/TextSelectionFocusItem.h"
 
@@ -97,7 +98,7 @@ bool MainWindow::activate()
     setActivationProperty("commsDragDropHandler", nullptr);
     setActivationProperty("presenceHelper", m_Factory ? asObject(m_Factory->getPresenceHelper()) : nullptr);
     setActivationProperty("focusHelper", new FocusHelper(this));
-    setActivationProperty("conflictListModel", nullptr);
+    setActivationProperty("conflictListModel", m_ConflictListModel);
     // The page of older QML code names the window itself.
     if (childContext())
         setContextProperty(QStringLiteral("mainWindow"), this);

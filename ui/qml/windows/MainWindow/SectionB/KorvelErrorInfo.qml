@@ -40,7 +40,7 @@ Column {
                 }
                 KorvelHyperlinkLabel {
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: model.canIgnore === true
+                    visible: model.allowIgnore === true
                     text: "[X]"
                     onButtonClicked: banners.model.infoIgnored(index)
                 }
