@@ -122,11 +122,15 @@ Ulm::Data::UserLocalDataDb* userLocalData()
 } // namespace
 
 SpellCheckerHighlighter::SpellCheckerHighlighter(QObject* parent)
+    : SpellCheckerHighlighter(userLocalData(), parent)
+{
+}
+
+SpellCheckerHighlighter::SpellCheckerHighlighter(Ulm::Data::UserLocalDataDb* data, QObject* parent)
     : QSyntaxHighlighter(parent)
     , m_SpellCheckerEnabled(nullptr)
     , m_AutoCapitalizationEnabled(nullptr)
 {
-    Ulm::Data::UserLocalDataDb* data = userLocalData();
     m_SpellCheckerEnabled =
         new Ulm::Utils::SettingsValueBool(Ulm::Setting::UserKey(kUserSpellChecking), false, data, this);
     m_AutoCapitalizationEnabled =

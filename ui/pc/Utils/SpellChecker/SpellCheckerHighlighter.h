@@ -11,6 +11,9 @@ class QQuickTextDocument;
 class QTextDocument;
 
 namespace Ulm {
+namespace Data {
+class UserLocalDataDb;
+}
 namespace Utils {
 class SettingsValueBool;
 }
@@ -31,7 +34,10 @@ class SpellCheckerHighlighter : public QSyntaxHighlighter {
 public:
     static constexpr int invalidWordCount = -1;
 
+    // Over the settings of the signed-in user (none before sign-in: both features off).
     explicit SpellCheckerHighlighter(QObject* parent);
+    // Over the settings of the given user's data.
+    SpellCheckerHighlighter(Ulm::Data::UserLocalDataDb* userLocalData, QObject* parent);
     ~SpellCheckerHighlighter() override;
 
     // Watches the document (null detaches); a new document starts with a fresh state.
