@@ -301,6 +301,23 @@ TEST_F(Highlighting, UnderlinedWordsAreThoseHunspellRejects)
     highlighter->clearIgnoreHighlightInterval(0);
     EXPECT_TRUE(underlinedWords(document).contains("lazzy"));
     EXPECT_EQ(highlighter->ignoreStart(), -1);
+
+    // From one line's word straight to another's: the first is checked again, the second left
+    // alone, and a line put in front shifts nothing out of place.
+    cursor.setPosition(cursorWord + 2);
+    highlighter->setIgnoreHighlightInterval(cursor);
+    const int wrld = text.indexOf("wrld");
+    cursor.setPosition(wrld + 4);
+    highlighter->setIgnoreHighlightInterval(cursor);
+    EXPECT_TRUE(underlinedWords(document).contains("lazzy"));
+    EXPECT_FALSE(underlinedWords(document).contains("wrld"));
+    QTextCursor(&document).insertText("zorp\n");
+    cursor.setPosition(wrld + 5 + 4);
+    highlighter->setIgnoreHighlightInterval(cursor);
+    EXPECT_FALSE(underlinedWords(document).contains("wrld"));
+    EXPECT_TRUE(underlinedWords(document).contains("zorp"));
+    highlighter->clearIgnoreHighlightInterval(0);
+    EXPECT_EQ(underlinedWords(document).count("wrld"), 1);
 }
 
 TEST_F(Highlighting, OtherLanguagesCheckTheEnglishExceptionsAndSwitchingOffClears)

@@ -12,6 +12,7 @@
 #include <QQuickTextDocument>
 #include <QRegExp>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
 
@@ -22,6 +23,9 @@ namespace {
 constexpr int kUserSpellChecking = 41;
 constexpr int kUserAutoCapitalization = 42;
 constexpr int kApplicationLanguage = 54;
+// Block states: whether the block's last highlight left out the word at the cursor.
+constexpr int kNoWordLeftOut = 0;
+constexpr int kWordLeftOut = 1;
 
 const QString& wordNameText()
 {
@@ -192,6 +196,7 @@ bool SpellCheckerHighlighter::isWordCharAt(int position) const
 
 void SpellCheckerHighlighter::highlightBlock(const QString& text)
 {
+    setCurrentBlockState(kNoWordLeftOut);
     if (!m_SpellCheckerEnabled->getValue()) {
         setFormat(0, text.size(), QTextCharFormat());
         return;
@@ -209,8 +214,10 @@ void SpellCheckerHighlighter::highlightBlock(const QString& text)
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         const int offset = match.capturedStart();
-        if (blockStart + offset == m_IgnoreStart)
+        if (blockStart + offset == m_IgnoreStart) {
+            setCurrentBlockState(kWordLeftOut);
             continue;
+        }
         const QString word = match.captured();
         bool isMisspelled = false;
         const auto cached = m_CheckedWords.constFind(word);
@@ -243,7 +250,26 @@ void SpellCheckerHighlighter::setIgnoreHighlightInterval(QTextCursor cursor)
     ++m_IgnoreStart;
     while (m_IgnoreEnd < count && isWordCharAt(m_IgnoreEnd))
         ++m_IgnoreEnd;
-    rehighlight();
+    rehighlightCursorWord();
+}
+
+void SpellCheckerHighlighter::rehighlightCursorWord()
+{
+    // Only the word at the cursor has changed: the blocks that left out the old one and the block
+    // of the new one are all that can look different. (Every cursor move re-highlighting the
+    // whole document would lay out the whole of a long draft again.)
+    QTextDocument* textDocument = document();
+    if (!textDocument)
+        return;
+    for (QTextBlock block = textDocument->begin(); block.isValid(); block = block.next()) {
+        if (block.userState() == kWordLeftOut)
+            rehighlightBlock(block);
+    }
+    if (m_IgnoreStart >= 0) {
+        const QTextBlock block = textDocument->findBlock(m_IgnoreStart);
+        if (block.isValid())
+            rehighlightBlock(block);
+    }
 }
 
 void SpellCheckerHighlighter::clearIgnoreHighlightInterval(int cursorPosition)
@@ -254,7 +280,7 @@ void SpellCheckerHighlighter::clearIgnoreHighlightInterval(int cursorPosition)
         return;
     m_IgnoreStart = -1;
     m_IgnoreEnd = -1;
-    rehighlight();
+    rehighlightCursorWord();
 }
 
 void SpellCheckerHighlighter::autoCapitalize()

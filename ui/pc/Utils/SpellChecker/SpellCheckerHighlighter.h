@@ -69,6 +69,7 @@ protected:
 
 private:
     bool isWordCharAt(int position) const;
+    void rehighlightCursorWord();
 
     bool m_LastCharWasWordChar = true;
     Ulm::Utils::SettingsValueBool* m_SpellCheckerEnabled;
