@@ -83,8 +83,8 @@ double msSince(const QElapsedTimer& clock)
 }
 
 // The fresh process: the chat input's TextEdit with the draft, the highlighter attached with spell
-// checking on. Prints "first <ms> move <ms> underlined <n> process <ms>", the last from the start
-// of main to the end of the first highlight.
+// checking on. Prints "first <ms> move <ms> underlined <n> process <ms> load <ms>": process from
+// the start of main to the end of the first highlight, load the dictionary's part of first.
 int child(const QString& textFile, const QString& dataFolder, const QElapsedTimer& sinceStart)
 {
     QFile in(textFile);
@@ -114,6 +114,7 @@ int child(const QString& textFile, const QString& dataFolder, const QElapsedTime
     QElapsedTimer clock;
     clock.start();
     Utils::SpellChecker::instance();
+    const double load = msSince(clock);
     Utils::SpellCheckerHighlighter highlighter(session.getUserLocalDataDb(), nullptr);
     highlighter.attachDocument(document);
     highlighter.rehighlight();
@@ -136,7 +137,8 @@ int child(const QString& textFile, const QString& dataFolder, const QElapsedTime
         QCoreApplication::processEvents();
         moves.push_back(msSince(clock));
     }
-    std::printf("first %.3f move %.3f underlined %d process %.3f\n", first, median(moves), underlined, process);
+    std::printf("first %.3f move %.3f underlined %d process %.3f load %.3f\n", first, median(moves), underlined, process,
+                load);
     delete edit;
     return 0;
 }
@@ -196,7 +198,7 @@ int main(int argc, char** argv)
 
     const QString self = QCoreApplication::applicationFilePath();
     const QStringList tool = {"-l", "-i", "utf-8", "-d", "/usr/share/hunspell/en_US"};
-    std::vector<double> toolMs, ownFirst, ownMove, ownProcess;
+    std::vector<double> toolMs, ownFirst, ownMove, ownProcess, ownLoad;
     int toolWords = 0;
     int ownWords = 0;
     // One unmeasured run of each first.
@@ -215,13 +217,15 @@ int main(int argc, char** argv)
         double first = 0;
         double move = 0;
         double process = 0;
-        if (std::sscanf(own.output.constData(), "first %lf move %lf underlined %d process %lf", &first, &move,
-                        &ownWords, &process)
-            != 4) {
+        double load = 0;
+        if (std::sscanf(own.output.constData(), "first %lf move %lf underlined %d process %lf load %lf", &first, &move,
+                        &ownWords, &process, &load)
+            != 5) {
             std::fprintf(stderr, "the child failed: %s\n", own.output.constData());
             return 1;
         }
         ownProcess.push_back(process);
+        ownLoad.push_back(load);
         ownFirst.push_back(first);
         ownMove.push_back(move);
     }
@@ -233,6 +237,7 @@ int main(int argc, char** argv)
     std::printf("hunspell -l (whole process)         median %8.2f ms\n", tool_);
     std::printf("first highlight (load included)     median %8.2f ms   ratio %.2fx (goal <= 1.5x)\n", first,
                 first / tool_);
+    std::printf("  of which the dictionary load      median %8.2f ms\n", median(ownLoad));
     std::printf("main() to first highlight (Qt, QML)  median %8.2f ms   ratio %.2fx\n", process, process / tool_);
     std::printf("re-highlight after a cursor move    median %8.2f ms   (goal <= 16 ms)\n", median(ownMove));
     return 0;

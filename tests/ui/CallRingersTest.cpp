@@ -271,6 +271,12 @@ TEST(RingSignals, TheDefaultRingerOfTheList)
         {"none marked", R"(<ringers><ringer file="a.wav"/></ringers>)", ""},
         {"no ringers", R"(<ringers/>)", ""},
         {"not well-formed", R"(<ringers><ringer file="a.wav" default="true"></ringers>)", ""},
+        // The list's root is not looked at by name, only its children.
+        {"another root", R"(<bells><ringer file="a.wav" default="true"/></bells>)", "a.wav"},
+        {"nested deeper", R"(<ringers><group><ringer file="a.wav" default="true"/></group></ringers>)", ""},
+        {"no root", "", ""},
+        {"text only", "ringer", ""},
+        {"no file", R"(<ringers><ringer default="true"/><ringer file="b.wav" default="true"/></ringers>)", ""},
     };
     for (const Row& row : rows) {
         const Hx::Xml::Element root = Hx::Xml::Parser().parse(row.xml, 0);
