@@ -282,6 +282,19 @@ TEST(RingSignals, TheDefaultRingerOfTheList)
         const Hx::Xml::Element root = Hx::Xml::Parser().parse(row.xml, 0);
         EXPECT_EQ(Utils::Sounds::defaultRingSignal(root), QString(row.file)) << row.what;
     }
+    // The base library's reading of a flag such as "default", as the settings pages read it.
+    struct Flag {
+        const char* text;
+        bool caseSensitive;
+        bool value;
+    };
+    const Flag flags[] = {{"true", true, true},  {"TRUE", true, false}, {"TRUE", false, true}, {"1", true, true},
+                          {"false", true, false}, {"", true, false},    {"maybe", true, false}};
+    for (const Flag& flag : flags)
+        EXPECT_EQ(Hx::Bytes(flag.text).toBool(false, flag.caseSensitive), flag.value) << flag.text;
+    EXPECT_TRUE(Hx::Bytes("maybe").toBool(true, true)) << "an unknown text gives the default";
+    EXPECT_FALSE(Hx::Bytes("off").toBool(true, true));
+
     // Nesting beyond any list's depth is refused, not followed.
     QByteArray deep;
     for (int i = 0; i < 200; ++i)
