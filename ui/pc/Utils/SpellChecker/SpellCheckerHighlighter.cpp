@@ -145,7 +145,13 @@ SpellCheckerHighlighter::SpellCheckerHighlighter(Ulm::Data::UserLocalDataDb* dat
                 [this] { m_WordsCount = invalidWordCount; });
 }
 
-SpellCheckerHighlighter::~SpellCheckerHighlighter() = default;
+SpellCheckerHighlighter::~SpellCheckerHighlighter()
+{
+    // The base class detaches from the document, which reports the change: no slot of this
+    // class may hear it any more.
+    if (QTextDocument* textDocument = document())
+        disconnect(textDocument, nullptr, this, nullptr);
+}
 
 QString SpellCheckerHighlighter::wordName() const
 {
