@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -128,6 +129,8 @@ TEST(SpellChecker, CopiesTheDictionaryIntoAFreshDataFolder)
     EXPECT_EQ(readAll(folder + "/en_US.dic"), readAll(kSystemDictionary)) << "Debian's dictionary is the one shipped";
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"en_US.aff", "en_US.dic"}))
         << "no temporary copy is left behind";
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup),
+              QFile::Permissions()) << "a data folder made here is the user's own";
     EXPECT_TRUE(checker.isCorrect("receive"));
     EXPECT_FALSE(checker.isCorrect("recieve"));
 }

@@ -69,7 +69,9 @@ SpellChecker::SpellChecker(const QString& dataFolder, QObject* parent)
 {
     const QString affix = dataFolder + QLatin1Char('/') + QLatin1String(kAffixName);
     const QString dictionary = dataFolder + QLatin1Char('/') + QLatin1String(kDictionaryName);
-    QDir().mkpath(dataFolder);
+    // The data folder is the user's own.
+    if (!QFileInfo::exists(dataFolder) && QDir().mkpath(dataFolder))
+        QFile::setPermissions(dataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     copyWhenMissing(QLatin1String(kResourceFolder) + QLatin1String(kAffixName), affix);
     copyWhenMissing(QLatin1String(kResourceFolder) + QLatin1String(kDictionaryName), dictionary);
     if (!isReadableDictionary(affix, dictionary)) {
