@@ -124,7 +124,7 @@ int child(const QString& textFile, const QString& dataFolder, const QElapsedTime
     int underlined = 0;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
         for (const QTextLayout::FormatRange& range : block.layout()->formats())
-            underlined += range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline ? 1 : 0;
+            underlined += range.format.fontUnderline() ? 1 : 0;
 
     // Cursor moves to words all over the draft: the move's re-highlight and the events it leaves.
     std::vector<double> moves;

@@ -14,6 +14,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QScreen>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -29,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -96,7 +101,7 @@ QStringList underlinedWords(QTextDocument& document)
     QStringList words;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+            if (range.format.fontUnderline())
                 words << block.text().mid(range.start, range.length);
         }
     }
@@ -448,6 +453,46 @@ TEST_F(Typing, AfterDeletingWordsTheNextFinishedWordIsLeftAlone)
     edit->setProperty("text", QString());
     highlighter->clearWordsCount();
     EXPECT_EQ(type("one. two "), "one. two ");
+}
+
+// What the user sees: the misspelt word has a line under it, the correct one none.
+TEST_F(Typing, TheUnderlineIsDrawnInTheTextField)
+{
+    user.set(41, true);
+    type("the recieve the ");
+    QImage picture;
+    auto grab = [&] {
+        picture = window.grabWindow();
+        if (picture.isNull())
+            picture = window.screen()->grabWindow(window.winId()).toImage();
+        return !picture.isNull();
+    };
+    const QFontMetrics metrics(edit->property("font").value<QFont>());
+    // The longest unbroken line of ink in the rows around the word's baseline, as a share of the
+    // word's width: a line under the word spans it, letters alone leave gaps.
+    auto underlinedShare = [&](int from, int to) {
+        QRectF first;
+        QRectF last;
+        QMetaObject::invokeMethod(edit.get(), "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, from));
+        QMetaObject::invokeMethod(edit.get(), "positionToRectangle", Q_RETURN_ARG(QRectF, last), Q_ARG(int, to));
+        const QPointF origin = edit->mapToScene(QPointF(0, 0));
+        const int baseline = int(origin.y() + first.top()) + metrics.ascent();
+        const int left = int(origin.x() + first.left()) + 1;
+        const int right = int(origin.x() + last.left()) - 1;
+        int longest = 0;
+        for (int y = baseline - 2; y <= baseline + 3; ++y) {
+            int run = 0;
+            for (int x = left; x < right; ++x) {
+                run = qGray(picture.pixel(x, y)) < 160 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        return right > left ? double(longest) / (right - left) : 0.0;
+    };
+    // The next frame shows the text as typed.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grab() && underlinedShare(4, 11) > 0.7; }, 5000))
+        << "recieve: " << underlinedShare(4, 11);
+    EXPECT_LT(underlinedShare(0, 3), 0.5) << "the";
 }
 
 } // namespace

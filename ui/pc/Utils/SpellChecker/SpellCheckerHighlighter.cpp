@@ -208,7 +208,10 @@ void SpellCheckerHighlighter::highlightBlock(const QString& text)
         return;
     }
     QTextCharFormat misspelled;
-    misspelled.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    // A plain underline: Qt Quick's text fields draw no other style (the spell-check style shows
+    // nothing there). The colour is honoured where the renderer draws one of its own.
+    misspelled.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    misspelled.setUnderlineColor(Qt::red);
 
     const QString lang = language();
     const bool english = isEnglish(lang);
