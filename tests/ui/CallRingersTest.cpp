@@ -271,11 +271,30 @@ TEST(RingSignals, TheDefaultRingerOfTheList)
         {"none marked", R"(<ringers><ringer file="a.wav"/></ringers>)", ""},
         {"no ringers", R"(<ringers/>)", ""},
         {"not well-formed", R"(<ringers><ringer file="a.wav" default="true"></ringers>)", ""},
+        // The list's root is not looked at by name, only its children.
+        {"another root", R"(<bells><ringer file="a.wav" default="true"/></bells>)", "a.wav"},
+        {"nested deeper", R"(<ringers><group><ringer file="a.wav" default="true"/></group></ringers>)", ""},
+        {"no root", "", ""},
+        {"text only", "ringer", ""},
+        {"no file", R"(<ringers><ringer default="true"/><ringer file="b.wav" default="true"/></ringers>)", ""},
     };
     for (const Row& row : rows) {
         const Hx::Xml::Element root = Hx::Xml::Parser().parse(row.xml, 0);
         EXPECT_EQ(Utils::Sounds::defaultRingSignal(root), QString(row.file)) << row.what;
     }
+    // The base library's reading of a flag such as "default", as the settings pages read it.
+    struct Flag {
+        const char* text;
+        bool caseSensitive;
+        bool value;
+    };
+    const Flag flags[] = {{"true", true, true},  {"TRUE", true, false}, {"TRUE", false, true}, {"1", true, true},
+                          {"false", true, false}, {"", true, false},    {"maybe", true, false}};
+    for (const Flag& flag : flags)
+        EXPECT_EQ(Hx::Bytes(flag.text).toBool(false, flag.caseSensitive), flag.value) << flag.text;
+    EXPECT_TRUE(Hx::Bytes("maybe").toBool(true, true)) << "an unknown text gives the default";
+    EXPECT_FALSE(Hx::Bytes("off").toBool(true, true));
+
     // Nesting beyond any list's depth is refused, not followed.
     QByteArray deep;
     for (int i = 0; i < 200; ++i)

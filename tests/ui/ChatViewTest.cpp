@@ -12,6 +12,7 @@
 #include "tests/support/TempDir.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
+#include "ui/pc/Utils/SpellChecker/SpellCheckerHighlighter.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickTextDocument>
 #include <QQuickView>
 #include <QTest>
 
@@ -84,6 +86,13 @@ TEST(ChatView, ADemoChatShowsItsThreadSendsTypedTextAndListsTheAnswer)
         // Type and press Enter.
         auto* text = root->findChild<QQuickItem*>(QStringLiteral("chatTextArea"));
         ASSERT_TRUE(text);
+        // The session's spell checker watches the input's text.
+        auto* spelling = qobject_cast<Utils::SpellCheckerHighlighter*>(
+            uiData->property("spellCheckerHighlighter").value<QObject*>());
+        ASSERT_TRUE(spelling);
+        auto* typed = text->property("textDocument").value<QQuickTextDocument*>();
+        ASSERT_TRUE(typed);
+        EXPECT_EQ(spelling->document(), typed->textDocument());
         text->forceActiveFocus();
         for (const char c : std::string("See you <b>at</b> noon"))
             QTest::keyClick(&view, c);

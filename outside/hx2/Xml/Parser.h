@@ -1,14 +1,10 @@
 #pragma once
 
-#include <QByteArray>
+#include "outside/hx2/Bytes.h"
 
 #include <vector>
 
 namespace Hx {
-
-// The base library's byte string: compared exactly and case-sensitively.
-using Bytes = QByteArray;
-
 namespace Xml {
 
 struct Attribute {

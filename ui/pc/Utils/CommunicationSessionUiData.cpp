@@ -33,6 +33,8 @@
 #include "ui/pc/Utils/Menu/MenuModel.h"
 #include "ui/pc/libqml/window/Window.h"
 
+#include "ui/pc/Utils/SpellChecker/SpellCheckerHighlighter.h"
+
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaMethod>
@@ -100,6 +102,7 @@ CommunicationSessionUiData::CommunicationSessionUiData(Ulm::Controllers::Communi
     createParticipantModels();
     setParticipants(session ? session->getParticipants() : nullptr);
     createContactCardData();
+    m_SpellCheckerHighlighter = new SpellCheckerHighlighter(this);
 
     m_MenuActions = new Actions::CommunicationsWindowMenuActions(
             sessionManager ? sessionManager->contactsManager() : QSharedPointer<Ulm::Contacts::Contacts>(),
@@ -758,6 +761,11 @@ QObject* CommunicationSessionUiData::mediaAudioHelper() const
 QObject* CommunicationSessionUiData::contactCardDataObject() const
 {
     return m_ContactCardData;
+}
+
+QObject* CommunicationSessionUiData::spellCheckerHighlighterObject() const
+{
+    return m_SpellCheckerHighlighter;
 }
 
 QObject* CommunicationSessionUiData::commsSessionUiHelper() const

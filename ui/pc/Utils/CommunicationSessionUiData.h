@@ -118,6 +118,7 @@ class CommunicationSessionUiData : public TabData {
     Q_PROPERTY(QObject* participantSelectionHandler READ participantSelectionHandlerObject NOTIFY participantsChanged)
     Q_PROPERTY(QObject* participantActions READ participantActionsObject CONSTANT)
     Q_PROPERTY(QObject* contactCardData READ contactCardDataObject CONSTANT)
+    Q_PROPERTY(QObject* spellCheckerHighlighter READ spellCheckerHighlighterObject CONSTANT)
 
 public:
     CommunicationSessionUiData(Ulm::Controllers::CommunicationSession* session, const Providers::Factory* factory,
@@ -331,6 +332,7 @@ private:
     QObject* participantSelectionHandlerObject() const;
     QObject* participantActionsObject() const;
     QObject* contactCardDataObject() const;
+    QObject* spellCheckerHighlighterObject() const;
     Ulm::Contacts::Contacts* contacts() const;
 
     QPointer<Ulm::Controllers::CommunicationSession> m_Session;
@@ -360,6 +362,8 @@ private:
     Ulm::Models::CommsSessionParticipantsSort* m_ParticipantsSortedNoGroup = nullptr;
     Actions::ParticipantMenuActions* m_ParticipantActions = nullptr;
     ContactCardData* m_ContactCardData = nullptr;
+    // Spell checking and capitalisation of the chat input.
+    QObject* m_SpellCheckerHighlighter = nullptr;
     std::unique_ptr<QML::ContactMouseOver> m_ContactMouseOver;
     int m_ChatLoads = 0;
     Models::Chat::MessageModel* m_MessageModel = nullptr;

@@ -1,3 +1,4 @@
+import QtQml 2.15
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../SessionRules.js" as Rules
@@ -28,6 +29,10 @@ Item {
                                          && (isForInitialMessage || (uiData !== null && uiData.krwChatEnabled
                                                                      && messagingConnected))
     readonly property bool textValid: Rules.isValidChatText(textArea.text)
+    // Spell checking and capitalisation of the typed text, as the user's settings say.
+    readonly property var spellChecker: uiData && uiData.spellCheckerHighlighter ? uiData.spellCheckerHighlighter
+                                                                                  : null
+    onSpellCheckerChanged: if (spellChecker) spellChecker.setDocument(textArea.textDocument)
 
     signal messageEntered(string text)
     signal fileSelected(url fileUrl)
@@ -259,6 +264,50 @@ Item {
             selectByMouse: true
             Accessible.name: placeholderText
             onActiveFocusChanged: if (activeFocus && text === "") Accessible.name = placeholderText
+            Component.onCompleted: if (bar.spellChecker) bar.spellChecker.setDocument(textDocument)
+            // Leaving the word being typed lets it be checked.
+            onCursorPositionChanged: if (bar.spellChecker) bar.spellChecker.clearIgnoreHighlightInterval(cursorPosition)
+
+            // A right click on a misspelt word offers its replacements.
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.RightButton
+                cursorShape: Qt.IBeamCursor
+                onClicked: {
+                    if (!bar.spellChecker)
+                        return
+                    var found = bar.spellChecker.closestWord(textArea.positionAt(mouse.x, mouse.y))
+                    var word = found[bar.spellChecker.wordName]
+                    if (!word)
+                        return
+                    var suggestions = bar.spellChecker.checkAndSuggest(word)
+                    if (suggestions.length === 0)
+                        return
+                    suggestionMenu.begin = found[bar.spellChecker.beginName]
+                    suggestionMenu.end = found[bar.spellChecker.endName]
+                    suggestionMenu.suggestions = suggestions
+                    suggestionMenu.popup()
+                }
+            }
+            Menu {
+                id: suggestionMenu
+                objectName: "spellingSuggestions"
+                property int begin: 0
+                property int end: 0
+                property var suggestions: []
+                Instantiator {
+                    model: suggestionMenu.suggestions
+                    MenuItem {
+                        text: modelData
+                        onTriggered: {
+                            textArea.remove(suggestionMenu.begin, suggestionMenu.end)
+                            textArea.insert(suggestionMenu.begin, modelData)
+                        }
+                    }
+                    onObjectAdded: suggestionMenu.insertItem(index, object)
+                    onObjectRemoved: suggestionMenu.removeItem(object)
+                }
+            }
 
             Keys.onPressed: {
                 if ((event.modifiers & Qt.ControlModifier) && (event.modifiers & Qt.AltModifier)) {
