@@ -15,12 +15,13 @@
 #include "outside/ulm/Sessions/SessionScript.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/TesselApplication.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 #include "ui/pc/libqml/QmlTypes.h"
 
-#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QQmlComponent>
@@ -37,6 +38,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <stdlib.h>
 
 namespace {
 
@@ -85,10 +88,22 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("QT_QUICK_BACKEND", "software");
     }
-    QApplication app(argc, argv);
+    const int calls = argc > 1 ? std::max(2, atoi(argv[1])) : 100;
+    // A home of its own: the program's settings and caches go there.
+    char pattern[] = "/tmp/calling-window-bench-XXXXXX";
+    if (!::mkdtemp(pattern))
+        return 2;
+    const std::string home = pattern;
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+    int appArgc = 1;
+    char* appArgv[] = {argv[0], nullptr};
+    TesselApplication app(appArgc, appArgv);
     Q_INIT_RESOURCE(qml); // the program's QML files, from the static core
     registerQmlTypes();
-    const int calls = argc > 1 ? std::max(2, atoi(argv[1])) : 100;
 
     Ulm::Setting::Settings::reset();
     auto client = std::make_unique<Ulm::Client>(nullptr, nullptr);
@@ -212,5 +227,6 @@ int main(int argc, char** argv)
     factory.reset();
     windows.reset();
     client.reset();
+    QDir(QString::fromStdString(home)).removeRecursively();
     return 0;
 }

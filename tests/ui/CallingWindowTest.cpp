@@ -8,6 +8,7 @@
 #include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/Models/ActiveCommsModel.h"
+#include "outside/ulm/Setting/ApplicationSettings.h"
 #include "ui/pc/Utils/Actions/CommunicationsWindowMenuActions.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/MenuHandler.h"
@@ -15,10 +16,17 @@
 #include "tests/ui/SessionWindow.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 
+#include "tests/support/TempDir.h"
+#include "tests/ui/ChildProcess.h"
+
 #include <QAction>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +124,8 @@ TEST(CallingWindow, AnIncomingCallIsAnsweredHeldAndEndedInTheCallingWindow)
     EXPECT_TRUE(t.item("callModalLines")->isVisible());
     EXPECT_EQ(t.title(), QStringLiteral("1") + kDash + QStringLiteral("Call with Alice"));
     EXPECT_EQ(t.dialer->height(), 256);
+    EXPECT_EQ(Ulm::Setting::Settings::applicationSettings().value(162).toInt(), 256) << "the main window keeps the height";
+    EXPECT_EQ(Ulm::Setting::Settings::applicationSettings().value(161).toInt(), 240);
 
     // Hold is the session's hold action of the menu handler.
     QAction hold;
@@ -204,6 +214,176 @@ TEST(CallingWindow, ARemoteCallIsRetrievedAndTheParkedCallPickedUp)
     model->removeSession(remote);
     QCoreApplication::processEvents();
     EXPECT_EQ(t.warnings, QStringList());
+}
+
+// An X server of one 1920x1080 screen with openbox managing its windows.
+class ManagedScreen {
+public:
+    ManagedScreen()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (xvfb.isEmpty() || openbox.isEmpty())
+            return;
+        m_Server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                              QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")});
+        if (!m_Server.waitForStarted(60000))
+            return;
+        QByteArray out;
+        for (int waited = 0; !out.contains('\n') && waited < 60000; waited += 100) {
+            m_Server.waitForReadyRead(100);
+            out += m_Server.readAllStandardOutput();
+        }
+        if (!out.contains('\n'))
+            return;
+        const QString display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        m_Manager.setProcessEnvironment(env);
+        m_Manager.start(openbox, {QStringLiteral("--sm-disable")});
+        if (!m_Manager.waitForStarted(60000))
+            return;
+        // The manager is ready once it announces itself on the root window.
+        for (int waited = 0; waited < 30000; waited += 100) {
+            if (xprop(display, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                        .contains(QStringLiteral("window id"))) {
+                m_Display = display;
+                return;
+            }
+            QThread::msleep(100);
+        }
+    }
+    ~ManagedScreen()
+    {
+        for (QProcess* process : {&m_Manager, &m_Server}) {
+            process->terminate();
+            if (!process->waitForFinished(30000))
+                process->kill();
+            process->waitForFinished(30000);
+        }
+    }
+    QString display() const { return m_Display; }
+
+    // What xprop says.
+    static QString xprop(const QString& display, const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral("xprop"), arguments);
+        process.waitForFinished(30000);
+        return QString::fromLocal8Bit(process.readAllStandardOutput());
+    }
+
+private:
+    QProcess m_Server;
+    QProcess m_Manager;
+    QString m_Display;
+};
+
+QString windowProperty(QWindow* window, const char* name)
+{
+    return ManagedScreen::xprop(QString::fromLocal8Bit(qgetenv("DISPLAY")),
+                                {QStringLiteral("-id"), QString::number(window->winId()), QLatin1String(name)});
+}
+
+// Under a real window manager: on top while a call needs the user, docked at the screen's right
+// edge, full screen over the whole screen and listed as a normal window there; the geometry it
+// reports is kept under keys 159 to 162 and is still there when the program starts again.
+TEST(CallingWindowOnScreen, OnTopDockingFullScreenAndTheKeptGeometry)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The checks run in new processes of this program on the server's display, with a home of
+    // their own; those processes (already on X) start no server.
+    const bool child = QGuiApplication::platformName() == QLatin1String("xcb");
+    std::unique_ptr<ManagedScreen> screen;
+    std::unique_ptr<TestSupport::TempDir> home;
+    if (!child) {
+        screen = std::make_unique<ManagedScreen>();
+        ASSERT_FALSE(screen->display().isEmpty()) << "Xvfb and openbox are needed (scripts/install-deps)";
+        home = std::make_unique<TestSupport::TempDir>("tessel-calling-window");
+        ::setenv("TESSEL_UI_TEST_HOME", home->str().c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ::setenv("DISPLAY", screen->display().toLocal8Bit().constData(), 1);
+    }
+    const auto settingsFile = [] { return QDir::homePath() + QStringLiteral("/application_setting.ini"); };
+    EXPECT_EXIT(
+        {
+            QStringList failures;
+            {
+                CallingWindow t;
+                Ulm::Setting::Settings::applicationSettings().setFile(settingsFile());
+                UiTest::check(failures, t.activated && t.dialer, QStringLiteral("window"));
+                CommunicationSession* call = t.addCall(QStringLiteral("Dee"), QStringLiteral("2145550103"), 2);
+                UiTest::waitFor([&] { return t.dialer->isExposed(); }, 30000);
+                UiTest::waitFor([&] { return windowProperty(t.dialer, "_NET_WM_STATE").contains("ABOVE"); }, 10000);
+                UiTest::check(failures, windowProperty(t.dialer, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"),
+                              QStringLiteral("on top while ringing: ") + windowProperty(t.dialer, "_NET_WM_STATE"));
+                UiTest::check(failures,
+                              windowProperty(t.dialer, "_NET_WM_WINDOW_TYPE").contains("_NET_WM_WINDOW_TYPE_UTILITY"),
+                              QStringLiteral("a tool window: ") + windowProperty(t.dialer, "_NET_WM_WINDOW_TYPE"));
+                call->getCall()->setState(3);
+                QObject* content = t.dialer->findChild<QObject*>(QStringLiteral("callModal"));
+                // Closed with a selected line: docked at the right edge, 73 pixels wide.
+                QMetaObject::invokeMethod(content, "closeClicked");
+                UiTest::waitFor([&] { return t.dialer->geometry().right() == 1919; }, 10000);
+                UiTest::check(failures, t.dialer->width() == 73 && t.dialer->geometry().right() == 1919,
+                              QStringLiteral("docked at %1,%2 %3 wide").arg(t.dialer->x()).arg(t.dialer->y())
+                                      .arg(t.dialer->width()));
+                UiTest::check(failures, windowProperty(t.dialer, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"),
+                              QStringLiteral("on top while docked"));
+                QMetaObject::invokeMethod(t.dialer, "restore");
+                // Full screen: the whole screen, a normal window, not kept above others.
+                QMetaObject::invokeMethod(t.dialer, "setFullScreen", Q_ARG(QVariant, true));
+                UiTest::waitFor([&] { return t.dialer->geometry() == QRect(0, 0, 1920, 1080); }, 10000);
+                UiTest::waitFor([&] { return !windowProperty(t.dialer, "_NET_WM_STATE").contains("ABOVE"); }, 10000);
+                UiTest::check(failures, t.dialer->geometry() == QRect(0, 0, 1920, 1080),
+                              QStringLiteral("full screen at %1,%2 %3x%4").arg(t.dialer->x()).arg(t.dialer->y())
+                                      .arg(t.dialer->width()).arg(t.dialer->height()));
+                UiTest::check(failures,
+                              windowProperty(t.dialer, "_NET_WM_WINDOW_TYPE").contains("_NET_WM_WINDOW_TYPE_NORMAL"),
+                              QStringLiteral("listed in full screen: ") + windowProperty(t.dialer, "_NET_WM_WINDOW_TYPE"));
+                UiTest::check(failures, !windowProperty(t.dialer, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"),
+                              QStringLiteral("not above others in full screen"));
+                QMetaObject::invokeMethod(t.dialer, "setFullScreen", Q_ARG(QVariant, false));
+                t.dialer->setPosition(1200, 300);
+                UiTest::waitFor([&] {
+                    return Ulm::Setting::Settings::applicationSettings().value(161).toInt() == t.dialer->width()
+                           && Ulm::Setting::Settings::applicationSettings().value(159).toInt() == 1200;
+                }, 10000);
+                const QVariant x = Ulm::Setting::Settings::applicationSettings().value(159);
+                UiTest::check(failures, x.toInt() == t.dialer->x(), QStringLiteral("x kept: ") + x.toString());
+                UiTest::check(failures,
+                              Ulm::Setting::Settings::applicationSettings().value(160).toInt() == t.dialer->y(),
+                              QStringLiteral("y kept"));
+                UiTest::check(failures,
+                              Ulm::Setting::Settings::applicationSettings().value(161).toInt() == t.dialer->width(),
+                              QStringLiteral("width kept: %1 of %2")
+                                      .arg(Ulm::Setting::Settings::applicationSettings().value(161).toString())
+                                      .arg(t.dialer->width()));
+                UiTest::check(failures,
+                              Ulm::Setting::Settings::applicationSettings().value(162).toInt() == t.dialer->height(),
+                              QStringLiteral("height kept"));
+            }
+            UiTest::finish(failures, "FIRST RUN DONE", false);
+        },
+        ::testing::ExitedWithCode(0), "FIRST RUN DONE");
+    EXPECT_EXIT(
+        {
+            QStringList failures;
+            Ulm::Setting::Settings::applicationSettings().setFile(settingsFile());
+            const auto value = [](int key) { return Ulm::Setting::Settings::applicationSettings().value(key).toInt(); };
+            UiTest::check(failures, value(159) == 1200 && value(160) == 300 && value(161) == 240 && value(162) > 0,
+                          QStringLiteral("read back: %1 %2 %3 %4").arg(value(159)).arg(value(160)).arg(value(161))
+                                  .arg(value(162)));
+            UiTest::finish(failures, "SECOND RUN DONE");
+        },
+        ::testing::ExitedWithCode(0), "SECOND RUN DONE");
+    ::unsetenv("TESSEL_UI_TEST_HOME");
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::unsetenv("DISPLAY");
 }
 
 } // namespace

@@ -31,6 +31,7 @@ Window {
         "fullScreen": content.isFullScreen, "keepOnTop": keepOnTop, "minimized": content.isMinimized,
         "incomingOrOutgoing": content.incomingOrOutgoing, "videoRequest": content.videoRequestSession !== null,
         "lineSelected": content.selectedLine > 0 })
+    onVisibleChanged: if (visible) reportTimer.restart()
     flags: (content.isFullScreen ? Qt.Window : Qt.Tool) | Qt.FramelessWindowHint
            | (staysOnTop ? Qt.WindowStaysOnTopHint : 0)
 
@@ -72,6 +73,7 @@ Window {
         var dockY = callBackend("getCallModelDockerY", [Screen.name])
         x = screen.x + screen.width - Rules.dockedWidth
         y = (dockY === undefined ? screen.y : Number(dockY)) + 64
+        reportTimer.restart()
     }
     function restore() {
         if (!content.isMinimized)
@@ -81,6 +83,7 @@ Window {
             x = normalGeometry.x
             y = normalGeometry.y
         }
+        reportTimer.restart()
     }
     function setFullScreen(on) {
         if (on === content.isFullScreen)
@@ -98,6 +101,7 @@ Window {
             x = normalGeometry.x
             y = normalGeometry.y
         }
+        reportTimer.restart()
     }
     // The window is asked to show: back to normal mode and beside the main window, a moment later.
     function makeVisible() {
@@ -134,11 +138,23 @@ Window {
             content.closeSearch()
     }
 
-    // The main window keeps the geometry.
+    // The main window keeps the geometry. A window manager may resize the window without a
+    // change signal, so the mode changes report the whole geometry once more afterwards.
     onXChanged: callBackend("callingWindowXChanged", [x])
     onYChanged: callBackend("callingWindowYChanged", [y])
     onWidthChanged: callBackend("callingWindowWidthChanged", [width])
     onHeightChanged: callBackend("callingWindowHeightChanged", [height])
+    function reportGeometry() {
+        callBackend("callingWindowXChanged", [x])
+        callBackend("callingWindowYChanged", [y])
+        callBackend("callingWindowWidthChanged", [width])
+        callBackend("callingWindowHeightChanged", [height])
+    }
+    Timer {
+        id: reportTimer
+        interval: 50
+        onTriggered: callWindow.reportGeometry()
+    }
 
     Timer {
         id: restoreTimer
