@@ -21,7 +21,11 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
 #include <QStandardPaths>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -214,6 +218,21 @@ TEST(CallingWindow, ARemoteCallIsRetrievedAndTheParkedCallPickedUp)
     model->removeSession(remote);
     QCoreApplication::processEvents();
     EXPECT_EQ(t.warnings, QStringList());
+}
+
+// A contact the main window hands to QML (a transfer target) stays the contacts store's: the
+// engine's garbage collection never deletes it under the store.
+TEST(CallingWindow, AContactHandedToTheWindowOutlivesGarbageCollection)
+{
+    CallingWindow t;
+    ASSERT_TRUE(t.activated);
+    QQmlExpression lookup(t.window->childContext(), nullptr,
+                          QStringLiteral("rootWindow.getContactForNumber(\"2145550199\")"));
+    QPointer<QObject> contact = lookup.evaluate().value<QObject*>();
+    ASSERT_FALSE(contact.isNull());
+    t.window->engine()->collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(contact.isNull());
 }
 
 // An X server of one 1920x1080 screen with openbox managing its windows.
