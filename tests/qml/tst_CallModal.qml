@@ -339,6 +339,16 @@ Item {
             compare(active.call.ops.length, 2)
         }
 
+        function test_aContactWithoutCallableNumbersCallsNothing() {
+            var panel = createTemporaryObject(searchComponent, scene)
+            panel.chooseContact({ "name": "Nobody", "phoneNumbers": [] }, false)
+            verify(!panel.callEnabled)
+            verify(!findChild(panel, "callModalCallButton").enabled)
+            var before = panel.backend.calls.length
+            panel.startCall(false)
+            compare(panel.backend.calls.length, before)
+        }
+
         function test_longPressOfOneCallsVoicemailUnlessSuppressed() {
             var panel = createTemporaryObject(searchComponent, scene)
             panel.text = "555"
@@ -416,6 +426,18 @@ Item {
             mouseClick(findChild(modal, "sendCustomResponse"))
             compare(modal.backend.calls, ["quick 2145550100 Busy now"])
             compare(ringing.call.ops, ["close"])
+            // A stored response over 140 characters goes out cut to 140.
+            var stored = ""
+            for (var j = 0; j < 150; ++j)
+                stored += "z"
+            modal.backend.thirdQuickRespondMessage = stored
+            var again = session(2, "2145550109")
+            modal.feed([again])
+            modal.isRespondWithMessageShown = true
+            var third = findChild(modal, "quickResponse2")
+            verify(third.visible && third.enabled)
+            third.clicked()
+            compare(modal.backend.calls[1], "quick 2145550109 " + stored.substring(0, 140))
         }
 
         function test_linesAndTransfer() {
