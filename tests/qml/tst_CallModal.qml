@@ -434,9 +434,12 @@ Item {
             var again = session(2, "2145550109")
             modal.feed([again])
             modal.isRespondWithMessageShown = true
+            wait(0)
             var third = findChild(modal, "quickResponse2")
             verify(third.visible && third.enabled)
-            third.clicked()
+            var send = findChild(modal, "sendCustomResponse")
+            verify(send.mapToItem(modal, 0, send.height).y <= modal.height, "the send button fits in the window")
+            mouseClick(third)
             compare(modal.backend.calls[1], "quick 2145550109 " + stored.substring(0, 140))
         }
 

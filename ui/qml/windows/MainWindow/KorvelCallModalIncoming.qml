@@ -14,14 +14,17 @@ Rectangle {
     readonly property var call: modal && modal.revision >= 0 && session ? session.call : null
     readonly property bool videoShown: incoming && call !== null
                                        && (Rules.isVideoCall(call) || Number(call.videoRequestState) === Rules.VideoRequestIncoming)
+    readonly property bool responding: incoming && modal.isRespondWithMessageShown
     color: "#2b2b2b"
 
     Column {
         anchors.fill: parent
         anchors.margins: 10
         spacing: 8
+        // The respond-with-message panel needs the room: the heading and name give way to it.
         Text {
             objectName: "incomingHeading"
+            visible: !panel.responding
             color: "white"
             font.pixelSize: 11
             text: panel.incoming ? "Incoming call on Line " + Rules.firstFreeLine(panel.modal.lines)
@@ -29,6 +32,7 @@ Rectangle {
         }
         Text {
             objectName: "incomingName"
+            visible: !panel.responding
             color: "white"
             font.pixelSize: 16
             font.bold: true
