@@ -132,7 +132,7 @@ Item {
             var panel = createTemporaryObject(panelComponent, scene)
             var field = findChild(panel, "composerToField")
             typeInto(field, "214555787")
-            compare(field.text, "214.555.787")
+            compare(field.text, "214555787", "dots only once the number is complete")
             verify(findChild(panel, "offeredNumber").visible)
             keyClick(Qt.Key_Return)
             compare(panel.recipients.count, 0)

@@ -43,6 +43,11 @@ bool CommunicationSession::callActive() const
     return m_CallObject ? true : m_CallActive;
 }
 
+QObject* CommunicationSession::callObject() const
+{
+    return m_CallObject.data();
+}
+
 int CommunicationSession::getCallState() const
 {
     return m_CallObject ? m_CallObject->getState() : m_CallState;

@@ -30,6 +30,7 @@ class CommunicationSession : public QObject, public Actions::Source {
     Q_PROPERTY(bool chatActive READ isChatActive NOTIFY chatActiveChanged)
     // What the session views read.
     Q_PROPERTY(QObject* chat READ getChat NOTIFY stateChanged)
+    Q_PROPERTY(QObject* call READ callObject NOTIFY callChanged)
     Q_PROPERTY(QObject* contact READ contactObject NOTIFY contactChanged)
     Q_PROPERTY(bool isGroup READ isGroup NOTIFY stateChanged)
     Q_PROPERTY(QObject* timeline READ timelineEntry NOTIFY timelineChanged)
@@ -60,6 +61,7 @@ public:
 
     uint getState() const { return m_State; }
     MediaEngine::Call* getCall() const { return m_CallObject; }
+    QObject* callObject() const;
     // The chat object, or null for a session without chat.
     QObject* getChat() const;
     bool isIncoming() const { return m_Incoming; }

@@ -16,6 +16,12 @@ class Call : public QObject {
     Q_PROPERTY(int callId READ getId CONSTANT)
     Q_PROPERTY(int state READ getState NOTIFY stateChanged)
     Q_PROPERTY(int type READ getType NOTIFY typeChanged)
+    // What the calling window reads of a call.
+    Q_PROPERTY(int videoState READ getVideoState NOTIFY videoStateChanged)
+    Q_PROPERTY(int videoRequestState READ getVideoRequestState NOTIFY videoStateChanged)
+    Q_PROPERTY(bool conference READ isConferenceCall NOTIFY stateChanged)
+    Q_PROPERTY(bool bridgeCall READ isBridgeCall NOTIFY stateChanged)
+    Q_PROPERTY(QString phoneNumber READ getPhoneNumber NOTIFY stateChanged)
 public:
     // Media types: 0 audio, 1 video, 4 video with a share; others are the core's.
     enum Type { Audio = 0, Video = 1, VideoShare = 4 };
@@ -79,6 +85,29 @@ public:
     // What the program asked of the call, in order.
     QStringList operations() const { return m_Operations; }
 
+    // The calling window's requests: tones, answering with or without video, hanging up and the
+    // move to video. The stand-in records them; the session script moves the states.
+    Q_INVOKABLE void appendDTMFSequence(const QString& tones)
+    {
+        m_Operations << QStringLiteral("appendDTMFSequence ") + tones;
+    }
+    Q_INVOKABLE void accept() { m_Operations << QStringLiteral("accept"); }
+    Q_INVOKABLE void acceptAudioOnly() { m_Operations << QStringLiteral("acceptAudioOnly"); }
+    Q_INVOKABLE void upgradeToVideo() { m_Operations << QStringLiteral("upgradeToVideo"); }
+    // A video request of the call: 0 none, 2 the far end asks (waiting for us), 4 we asked
+    // (waiting for them).
+    int getVideoRequestState() const { return m_VideoRequestState; }
+    void setVideoRequestState(int state)
+    {
+        if (state == m_VideoRequestState)
+            return;
+        m_VideoRequestState = state;
+        emit videoStateChanged();
+    }
+    // A call bridged by the service between two other parties.
+    bool isBridgeCall() const { return m_Bridge; }
+    void setBridgeCall(bool bridge) { m_Bridge = bridge; }
+
     // Control surface. A connected call (state 3) no longer alerts; an outgoing call that reaches
     // a calling state (1 or 11) rings at the far end at once.
     void setState(int state)
@@ -135,7 +164,12 @@ public:
     void setParticipantNumbers(const QStringList& numbers) { m_ParticipantNumbers = numbers; }
     void setCallRecordingState(int state) { m_RecordingState = state; }
     void open() { emit opened(); }
-    void close() { emit closed(); }
+    // The program hangs up (recorded), or the core closes the call.
+    Q_INVOKABLE void close()
+    {
+        m_Operations << QStringLiteral("close");
+        emit closed();
+    }
     // The user answers an incoming call: the core connects it and announces it opened.
     Q_INVOKABLE void answer()
     {
@@ -218,6 +252,8 @@ private:
     QStringList m_IdentityUris;
     QString m_PhoneNumber;
     int m_VideoState = 0;
+    int m_VideoRequestState = 0;
+    bool m_Bridge = false;
     bool m_AwaitingTakeover = false;
     QStringList m_Operations;
     QString m_SipDisplayName;

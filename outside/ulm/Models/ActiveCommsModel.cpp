@@ -9,6 +9,16 @@ namespace Models {
 ActiveCommsModel::ActiveCommsModel(Controllers::CommsSessionController* controller, QObject* parent)
     : QAbstractListModel(parent), m_Controller(controller)
 {
+    // The core lists every session that starts with a call, until the session goes.
+    if (controller) {
+        connect(controller, &Controllers::CommsSessionController::sessionCreated, this,
+                [this](Controllers::CommunicationSession* session) {
+                    if (session && session->getCall())
+                        addSession(session);
+                });
+        connect(controller, &Controllers::CommsSessionController::sessionRemoved, this,
+                [this](Controllers::CommunicationSession* session) { removeSession(session); });
+    }
 }
 
 int ActiveCommsModel::rowCount(const QModelIndex& parent) const
@@ -35,9 +45,22 @@ QHash<int, QByteArray> ActiveCommsModel::roleNames() const
 
 void ActiveCommsModel::addSession(Controllers::CommunicationSession* session)
 {
+    if (!session || m_Sessions.contains(session))
+        return;
     beginInsertRows(QModelIndex(), m_Sessions.size(), m_Sessions.size());
     m_Sessions.append(session);
     endInsertRows();
+    // A session deleted while listed leaves the list.
+    connect(session, &QObject::destroyed, this, [this] {
+        for (int row = m_Sessions.size() - 1; row >= 0; --row) {
+            if (m_Sessions.at(row))
+                continue;
+            beginRemoveRows(QModelIndex(), row, row);
+            m_Sessions.removeAt(row);
+            endRemoveRows();
+            emit countChanged();
+        }
+    });
     emit countChanged();
 }
 
@@ -46,10 +69,85 @@ void ActiveCommsModel::removeSession(Controllers::CommunicationSession* session)
     const int row = m_Sessions.indexOf(session);
     if (row < 0)
         return;
+    disconnect(session, &QObject::destroyed, this, nullptr);
     beginRemoveRows(QModelIndex(), row, row);
     m_Sessions.removeAt(row);
     endRemoveRows();
     emit countChanged();
+}
+
+Controllers::CommunicationSession* ActiveCommsModel::sessionAt(int row) const
+{
+    return row >= 0 && row < m_Sessions.size() ? m_Sessions.at(row).data() : nullptr;
+}
+
+QString ActiveCommsModel::describe(QObject* object) const
+{
+    if (!object)
+        return QStringLiteral("null");
+    for (int row = 0; row < m_Sessions.size(); ++row) {
+        Controllers::CommunicationSession* session = m_Sessions.at(row).data();
+        if (session && (session == object || session->callObject() == object))
+            return QString::number(row);
+    }
+    return QStringLiteral("-1");
+}
+
+void ActiveCommsModel::retrieveCall(QObject* session)
+{
+    m_Requests << QStringLiteral("retrieveCall ") + describe(session);
+}
+
+void ActiveCommsModel::bargeCall(QObject* session)
+{
+    m_Requests << QStringLiteral("bargeCall ") + describe(session);
+}
+
+void ActiveCommsModel::transferCallWithNumber(QObject* call, QObject* contact, const QVariant& key,
+                                              const QVariant& index, const QString& number)
+{
+    m_Requests << QStringLiteral("transferCallWithNumber %1 %2 %3 %4 %5")
+                      .arg(describe(call), contact ? QStringLiteral("contact") : QStringLiteral("null"),
+                           key.toString(), index.toString(), number);
+}
+
+void ActiveCommsModel::handleConsultativeCallTransferWithNumber(QObject* call, QObject* contact,
+                                                                const QVariant& key, const QVariant& index,
+                                                                const QString& number)
+{
+    m_Requests << QStringLiteral("handleConsultativeCallTransferWithNumber %1 %2 %3 %4 %5")
+                      .arg(describe(call), contact ? QStringLiteral("contact") : QStringLiteral("null"),
+                           key.toString(), index.toString(), number);
+}
+
+void ActiveCommsModel::handleConsultativeCallTransfer(QObject* session, QObject* contact, const QVariant& key,
+                                                      const QVariant& index)
+{
+    m_Requests << QStringLiteral("handleConsultativeCallTransfer %1 %2 %3 %4")
+                      .arg(describe(session), contact ? QStringLiteral("contact") : QStringLiteral("null"),
+                           key.toString(), index.toString());
+}
+
+QObject* ActiveCommsModel::getCallTransferSession() const
+{
+    return m_TransferSession.data();
+}
+
+bool ActiveCommsModel::shouldEnableConferenceForSession(QObject* session) const
+{
+    return session && m_ConferenceAllowed;
+}
+
+void ActiveCommsModel::setCallTransferSession(Controllers::CommunicationSession* session)
+{
+    m_TransferSession = session;
+    emit statusChanged();
+}
+
+void ActiveCommsModel::setConferenceAllowed(bool allowed)
+{
+    m_ConferenceAllowed = allowed;
+    emit statusChanged();
 }
 
 } // namespace Models

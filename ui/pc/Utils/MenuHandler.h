@@ -22,6 +22,9 @@ class Config;
 namespace Sessions {
 class SessionManagerBase;
 }
+namespace Controllers {
+class CommunicationSession;
+}
 } // namespace Ulm
 
 namespace Utils {
@@ -51,6 +54,9 @@ public:
     void setAlwaysOnTopChecked(bool checked) { m_AlwaysOnTopChecked = checked; }
     bool alwaysOnTopChecked() const { return m_AlwaysOnTopChecked; }
     TextFieldActionsHandler* getTextFieldActionsHandler() const { return nullptr; }
+    // The communications-window action of that type for the session (its mute, hold, ... action),
+    // or null when the session has no UI data or no such action.
+    Q_INVOKABLE QObject* getCommsWindowAction(Ulm::Controllers::CommunicationSession* sess, int actionId) const;
 
 signals:
     void aboutToOpenMenu();

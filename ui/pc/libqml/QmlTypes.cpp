@@ -6,6 +6,7 @@
 #include "outside/ulm/Actions/Action.h"
 #include "outside/ulm/ApiProvider/ConnectorData.h"
 #include "outside/ulm/Contacts/IContact.h"
+#include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "outside/ulm/Contacts/Properties.h"
 #include "outside/ulm/Controllers/ChatType.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
@@ -238,4 +239,7 @@ void registerQmlTypes()
     QML::registerRows(QML::kCreatable);
     QML::registerRows(QML::kUncreatable);
     QML::registerRows(QML::kSingletons);
+    // Returned to QML by the session helper (the calling window tells a call's notification what
+    // the user chose).
+    qRegisterMetaType<Utils::CommunicationSessionUiData*>();
 }

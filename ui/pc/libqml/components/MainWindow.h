@@ -1012,6 +1012,21 @@ public slots:
     void markHistorySelection(QString number);
     void markHistorySelection(QStringList numbers);
     void voiceMailNotifyChanged(bool on);
+    // ---- The calling window's members: the core's active communications as QML reads them,
+    // the main window's edges it docks beside, the typed-number check and the on-hold hint. ----
+public:
+    Q_PROPERTY(QAbstractItemModel* activeCommsModel READ activeCommsModelItem CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* activeCommsFilter READ activeCommsFilterItem CONSTANT)
+    Q_PROPERTY(QObject* commsSessionUiHelper READ commsSessionUiHelper CONSTANT)
+public:
+    QAbstractItemModel* activeCommsModelItem() const;
+    QObject* commsSessionUiHelper() const;
+    QAbstractItemModel* activeCommsFilterItem() const;
+    Q_INVOKABLE int krwGetWindowRight();
+    Q_INVOKABLE int krwGetWindowTop();
+    Q_INVOKABLE bool isValidPhoneNumber(QString number);
+    Q_INVOKABLE void saveOnHoldInfoShown();
+
     // ---- Call helpers: number checks, shortcut dialling, call confirmation, call park,
     // auto-minimise around calls, the personal room and the SIP sub-session. ----
 public:

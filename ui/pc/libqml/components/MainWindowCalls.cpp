@@ -19,6 +19,7 @@
 #include "ui/pc/Utils/Checks.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
 
+#include <QQmlEngine>
 #include <QQuickItem>
 
 namespace QML {
@@ -280,13 +281,17 @@ Ulm::Contacts::IContact* MainWindow::getContactForNumber(QString number)
     QSharedPointer<Ulm::Contacts::Contacts> contacts = m_Session ? m_Session->contactsManager() : nullptr;
     if (number.isEmpty() || !contacts)
         return nullptr;
-    if (Ulm::Contacts::ContactPtr found = contacts->getContactByPhoneNumberKorvel(number, false))
+    // The contacts store owns its contacts: QML, which gets them from here, must never delete one.
+    if (Ulm::Contacts::ContactPtr found = contacts->getContactByPhoneNumberKorvel(number, false)) {
+        QQmlEngine::setObjectOwnership(found.data(), QQmlEngine::CppOwnership);
         return found.data();
+    }
     qCInfo(appUi) << "Creating temporary Contact";
     Ulm::Contacts::ContactPtr temporary = contactOrTemporaryFor(number);
     if (!temporary)
         return nullptr;
     temporary->setDisplayName(number);
+    QQmlEngine::setObjectOwnership(temporary.data(), QQmlEngine::CppOwnership);
     return temporary.data();
 }
 

@@ -41,9 +41,12 @@ QtObject {
         return String(text === undefined || text === null ? "" : text).replace(/[^0-9]/g, "")
     }
 
-    // Digits only.
+    // A number as it is dialled: without a leading "+1", digits, "*", "+" and "#" only.
     function normalNumber(text) {
-        return digits(text)
+        var t = String(text === undefined || text === null ? "" : text)
+        if (t.substring(0, 2) === "+1")
+            t = t.substring(2)
+        return t.replace(/[^0-9*+#]/g, "")
     }
 
     // Digits without a leading country code 1.
@@ -64,8 +67,37 @@ QtObject {
         return d.substring(0, 3) + "." + d.substring(3, 6) + "." + d.substring(6)
     }
 
+    // A number being typed: dotted groups once it is a complete ten-digit number (after "1" or
+    // "+1"), else the dialable characters without dots.
     function reformatTypedNumber(text) {
-        return formatTelephoneNumber(text)
+        var t = String(text === undefined || text === null ? "" : text).replace(/[^0-9*+#,]/g, "")
+        var groups = function(ten) {
+            return ten.substring(0, 3) + "." + ten.substring(3, 6) + "." + ten.substring(6)
+        }
+        if (t.length === 12 && t.substring(0, 2) === "+1")
+            return "+1." + groups(t.substring(2))
+        if (t.length === 11 && t.charAt(0) === "1")
+            return "1." + groups(t.substring(1))
+        if (t.length === 10)
+            return groups(t)
+        return t
+    }
+
+    // Whether a text is a telephone number as the user types one: digits, "(", ")", "-", "." and
+    // "+", and a space only directly after ")".
+    function isEnteredTelephoneNumber(text) {
+        var t = String(text === undefined || text === null ? "" : text)
+        if (t.length === 0 || t === "(")
+            return false
+        for (var i = 0; i < t.length; ++i) {
+            var c = t.charAt(i)
+            if ((c >= "0" && c <= "9") || "()-.+".indexOf(c) >= 0)
+                continue
+            if (c === " " && i > 0 && t.charAt(i - 1) === ")")
+                continue
+            return false
+        }
+        return true
     }
 
     // Where the cursor goes after reformatting: behind the same number of digits as before.
@@ -92,6 +124,10 @@ QtObject {
         var t = String(text === undefined || text === null ? "" : text)
         return /^\+?[0-9().\- ]+$/.test(t) && /[0-9]/.test(t)
     }
+
+    // The chat id that stands for "the first message of a new chat" when a contact card is picked
+    // for a chat that does not exist yet.
+    readonly property string firstMessageMarker: "\u001C\u001D\u001E\u001C\u001D\u001E\u001C\u001D\u001E"
 
     // The first message of a chat that shares the sender's location.
     readonly property string locationMarker: "[[location]]"

@@ -421,6 +421,7 @@ Window {
                 rootWindow.clearChatThreadSelection.connect(clearChatThreadSelection)
         }
         startViewTimer.start()
+        createDialerWindow()
         if (Qt.platform.os === "windows")
             hackWindow = hackWindowComponent.createObject(null)
     }
@@ -465,6 +466,27 @@ Window {
     Component {
         id: chatToastComponent
         KrwChatNotificationWindow { }
+    }
+    // The calling window: through its invisible companion window, except on macOS.
+    Component {
+        id: callModalCreatorComponent
+        KorvelCallModalWindowCreator { }
+    }
+    Component {
+        id: callModalWindowComponent
+        KorvelCallModalWindow { }
+    }
+    function createDialerWindow() {
+        var properties = { "backend": rootWindow,
+                           "menuHandlerObject": typeof menuHandler !== "undefined" ? menuHandler : null }
+        if (Qt.platform.os === "osx") {
+            dialerWindow = callModalWindowComponent.createObject(mainwindow, properties)
+        } else {
+            callModalOwnerWindow = callModalCreatorComponent.createObject(null, properties)
+            dialerWindow = callModalOwnerWindow ? callModalOwnerWindow.callWindow : null
+        }
+        if (dialerWindow && backendValue("launchCallingWindowOnStartup", false) === true)
+            showDialerWindow()
     }
     Component {
         id: hackWindowComponent

@@ -1,0 +1,408 @@
+// The calling window of a signed-in main window, offscreen: an incoming call shows it, and the
+// user answers, holds, transfers and ends calls there with its own buttons.
+#include "outside/ulm/Actions/Provider.h"
+#include "outside/ulm/Contacts/Contact.h"
+#include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Contacts/ContactsImpl.h"
+#include "outside/ulm/Controllers/CommsSessionController.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/MediaEngine/Call.h"
+#include "outside/ulm/Models/ActiveCommsModel.h"
+#include "outside/ulm/Setting/ApplicationSettings.h"
+#include "ui/pc/Utils/Actions/CommunicationsWindowMenuActions.h"
+#include "ui/pc/Utils/CommunicationSessionUiData.h"
+#include "ui/pc/Utils/MenuHandler.h"
+#include "ui/pc/libqml/QmlTypes.h"
+#include "tests/ui/SessionWindow.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+
+#include "tests/support/TempDir.h"
+#include "tests/ui/ChildProcess.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QProcess>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
+#include <QStandardPaths>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Ulm::Controllers::CommunicationSession;
+using Ulm::MediaEngine::Call;
+
+const QString kDash = QStringLiteral(" \u2013 ");
+
+// A signed-in main window, shown, with its calling window.
+struct CallingWindow : UiTest::SessionWindow {
+    CallingWindow()
+    {
+        registerQmlTypes();
+        windows->Initialize(session, factory.get());
+        activate();
+        window->show();
+        exposed = QTest::qWaitForWindowExposed(window.get(), 30000);
+        dialer = qobject_cast<QQuickWindow*>(window->rootObject()->property("dialerWindow").value<QObject*>());
+        contacts = session->contactsManager().data();
+    }
+    QQuickItem* item(const char* name) const
+    {
+        const QString wanted = QLatin1String(name);
+        QList<QQuickItem*> queue{dialer->contentItem()};
+        while (!queue.isEmpty()) {
+            QQuickItem* next = queue.takeFirst();
+            if (next->objectName() == wanted)
+                return next;
+            queue << next->childItems();
+        }
+        return nullptr;
+    }
+    // A left click in the middle of the named item of the calling window; false when it is
+    // missing, hidden or disabled.
+    bool click(const char* name) const
+    {
+        QQuickItem* target = item(name);
+        if (!target || !target->isVisible() || !target->isEnabled())
+            return false;
+        dialer->grabWindow();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(dialer, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        return true;
+    }
+    QString title() const { return item("callModalTitle")->property("text").toString(); }
+    // A call of the core with the party's number, in the given state, listed in the model.
+    CommunicationSession* addCall(const QString& name, const QString& number, int state)
+    {
+        auto contact = contacts->putContact(QString::number(++ids), name, QStringLiteral("sip:") + number + "@x");
+        CommunicationSession* session =
+            this->session->commsSessionController()->startSession(contact, CommunicationSession::Call, state == 2);
+        auto* call = new Call(ids);
+        call->setPhoneNumber(number);
+        call->setState(state);
+        session->setCallObject(call);
+        window->activeCommsModel()->addSession(session);
+        QCoreApplication::processEvents();
+        return session;
+    }
+
+    QQuickWindow* dialer = nullptr;
+    Ulm::Contacts::Contacts* contacts = nullptr;
+    bool exposed = false;
+    int ids = 100;
+};
+
+TEST(CallingWindow, AnIncomingCallIsAnsweredHeldAndEndedInTheCallingWindow)
+{
+    CallingWindow t;
+    ASSERT_TRUE(t.activated);
+    ASSERT_TRUE(t.exposed);
+    ASSERT_NE(t.dialer, nullptr);
+    EXPECT_FALSE(t.dialer->isVisible());
+    QObject* owner = t.window->rootObject()->property("callModalOwnerWindow").value<QObject*>();
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->property("callWindow").value<QObject*>(), t.dialer);
+
+    CommunicationSession* ringing = t.addCall(QStringLiteral("Alice"), QStringLiteral("2145550100"), 2);
+    EXPECT_TRUE(t.dialer->isVisible()) << "a call shows the calling window";
+    EXPECT_TRUE(t.dialer->flags() & Qt::WindowStaysOnTopHint) << "on top while a call rings";
+    EXPECT_EQ(t.title(), QStringLiteral("1") + kDash + QStringLiteral("Incoming call"));
+    EXPECT_FALSE(t.item("callModalCloseButton")->isVisible());
+    Utils::CommunicationSessionUiData* uiData = t.windows->getUiDataForSession(ringing);
+    ASSERT_NE(uiData, nullptr);
+    QSignalSpy accepted(uiData, &Utils::CommunicationSessionUiData::callNotificationAccepted);
+    ASSERT_TRUE(t.click("answerVoice"));
+    EXPECT_EQ(ringing->getCall()->operations(), QStringList{"acceptAudioOnly"});
+    EXPECT_EQ(accepted.count(), 1) << "the call's toast and ringer learn that it was answered";
+
+    // The core connects the call: it takes line 1 with its controls.
+    ringing->getCall()->setState(3);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(t.item("callModalLines")->isVisible());
+    EXPECT_EQ(t.title(), QStringLiteral("1") + kDash + QStringLiteral("Call with Alice"));
+    EXPECT_EQ(t.dialer->height(), 256);
+    EXPECT_EQ(Ulm::Setting::Settings::applicationSettings().value(162).toInt(), 256) << "the main window keeps the height";
+    EXPECT_EQ(Ulm::Setting::Settings::applicationSettings().value(161).toInt(), 240);
+
+    // Hold is the session's hold action of the menu handler.
+    QAction hold;
+    int holds = 0;
+    QObject::connect(&hold, &QAction::triggered, [&holds] { ++holds; });
+    uiData->menuActions()->setAction(4, &hold);
+    EXPECT_EQ(t.window->menuHandler()->getCommsWindowAction(ringing, 4), &hold);
+    EXPECT_EQ(t.window->menuHandler()->getCommsWindowAction(ringing, 3), nullptr);
+    ringing->getCall()->setState(7);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(t.click("lineHold"));
+    EXPECT_EQ(holds, 1);
+    EXPECT_EQ(t.title(), QStringLiteral("1") + kDash + QStringLiteral("Alice on hold"));
+    EXPECT_FALSE(t.window->canShowOnHoldInfo()) << "resuming records that the hint was seen";
+
+    ringing->getCall()->setState(3);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(t.click("lineEndCall"));
+    EXPECT_EQ(ringing->getCall()->operations(), (QStringList{"acceptAudioOnly", "close"}));
+    t.window->activeCommsModel()->removeSession(ringing);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.title(), QStringLiteral("No calls"));
+    EXPECT_EQ(t.warnings, QStringList()) << t.warnings.join('\n').toStdString();
+}
+
+TEST(CallingWindow, ACallIsTransferredDirectlyToATypedNumber)
+{
+    CallingWindow t;
+    ASSERT_TRUE(t.activated);
+    CommunicationSession* talking = t.addCall(QStringLiteral("Bob"), QStringLiteral("2145550101"), 3);
+    Ulm::Models::ActiveCommsModel* model = t.window->activeCommsModel();
+    ASSERT_TRUE(t.dialer->isVisible());
+    ASSERT_TRUE(t.click("lineTransfer"));
+    EXPECT_EQ(t.title(), QStringLiteral("1") + kDash + QStringLiteral("Transferring Bob to..."));
+    QQuickItem* field = t.item("callModalDialField");
+    ASSERT_NE(field, nullptr);
+    for (const char* typed : {"911", "12"}) {
+        field->setProperty("text", QString::fromLatin1(typed));
+        ASSERT_TRUE(t.click("callModalCallButton"));
+        EXPECT_FALSE(t.item("callTransferPanel")->isVisible()) << typed;
+    }
+    field->setProperty("text", QStringLiteral("2145550199"));
+    ASSERT_TRUE(t.click("callModalCallButton"));
+    ASSERT_TRUE(t.item("callTransferPanel")->isVisible());
+    EXPECT_EQ(t.dialer->height(), 223);
+    ASSERT_TRUE(t.click("directTransfer"));
+    ASSERT_EQ(model->requests().size(), 1);
+    EXPECT_TRUE(model->requests().first().startsWith(QStringLiteral("transferCallWithNumber 0 ")))
+        << model->requests().first().toStdString();
+    EXPECT_TRUE(model->requests().first().endsWith(QStringLiteral(" 2145550199")));
+    // The core hands the call over: it leaves the list, the completed view stays until closed.
+    model->removeSession(talking);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.title(), QStringLiteral("Transfer complete"));
+    EXPECT_EQ(t.dialer->height(), 134);
+    ASSERT_TRUE(t.click("transferClose"));
+    EXPECT_FALSE(t.item("callTransferPanel")->isVisible());
+    EXPECT_EQ(t.title(), QStringLiteral("No calls"));
+    EXPECT_EQ(t.warnings, QStringList()) << t.warnings.join('\n').toStdString();
+}
+
+TEST(CallingWindow, ARemoteCallIsRetrievedAndTheParkedCallPickedUp)
+{
+    CallingWindow t;
+    ASSERT_TRUE(t.activated);
+    CommunicationSession* remote = t.addCall(QStringLiteral("Cy"), QStringLiteral("2145550102"), 16);
+    Ulm::Models::ActiveCommsModel* model = t.window->activeCommsModel();
+    EXPECT_EQ(t.title(), QStringLiteral("1") + kDash + QStringLiteral("Cy on shared device"));
+    ASSERT_TRUE(t.click("retrieveOrBargeButton"));
+    remote->getCall()->setState(14);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(t.click("retrieveOrBargeButton"));
+    EXPECT_EQ(model->requests(), (QStringList{"retrieveCall 0", "bargeCall 0"}));
+
+    t.window->onCallParkHandler(QStringLiteral("2145550177"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.dialer->height(), 256 + 120);
+    t.window->contactActionsProvider()->clearTriggers();
+    ASSERT_TRUE(t.click("pickUpParkedCall"));
+    QCoreApplication::processEvents();
+    QStringList called;
+    for (const Ulm::Actions::Provider::Trigger& trigger : t.window->contactActionsProvider()->triggers())
+        if (auto* contact = dynamic_cast<Ulm::Contacts::IContact*>(trigger.source))
+            called << contact->getPropertyValue(90).toStringList().value(0);
+    EXPECT_EQ(called, QStringList{"**88"});
+    model->removeSession(remote);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.warnings, QStringList());
+}
+
+// A contact the main window hands to QML (a transfer target) stays the contacts store's: the
+// engine's garbage collection never deletes it under the store.
+TEST(CallingWindow, AContactHandedToTheWindowOutlivesGarbageCollection)
+{
+    CallingWindow t;
+    ASSERT_TRUE(t.activated);
+    QQmlExpression lookup(t.window->childContext(), nullptr,
+                          QStringLiteral("rootWindow.getContactForNumber(\"2145550199\")"));
+    QPointer<QObject> contact = lookup.evaluate().value<QObject*>();
+    ASSERT_FALSE(contact.isNull());
+    t.window->engine()->collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(contact.isNull());
+}
+
+// An X server of one 1920x1080 screen with openbox managing its windows.
+class ManagedScreen {
+public:
+    ManagedScreen()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (xvfb.isEmpty() || openbox.isEmpty())
+            return;
+        m_Server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                              QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")});
+        if (!m_Server.waitForStarted(60000))
+            return;
+        QByteArray out;
+        for (int waited = 0; !out.contains('\n') && waited < 60000; waited += 100) {
+            m_Server.waitForReadyRead(100);
+            out += m_Server.readAllStandardOutput();
+        }
+        if (!out.contains('\n'))
+            return;
+        const QString display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        m_Manager.setProcessEnvironment(env);
+        m_Manager.start(openbox, {QStringLiteral("--sm-disable")});
+        if (!m_Manager.waitForStarted(60000))
+            return;
+        // The manager is ready once it announces itself on the root window.
+        for (int waited = 0; waited < 30000; waited += 100) {
+            if (xprop(display, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                        .contains(QStringLiteral("window id"))) {
+                m_Display = display;
+                return;
+            }
+            QThread::msleep(100);
+        }
+    }
+    ~ManagedScreen()
+    {
+        for (QProcess* process : {&m_Manager, &m_Server}) {
+            process->terminate();
+            if (!process->waitForFinished(30000))
+                process->kill();
+            process->waitForFinished(30000);
+        }
+    }
+    QString display() const { return m_Display; }
+
+    // What xprop says.
+    static QString xprop(const QString& display, const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral("xprop"), arguments);
+        process.waitForFinished(30000);
+        return QString::fromLocal8Bit(process.readAllStandardOutput());
+    }
+
+private:
+    QProcess m_Server;
+    QProcess m_Manager;
+    QString m_Display;
+};
+
+QString windowProperty(QWindow* window, const char* name)
+{
+    return ManagedScreen::xprop(QString::fromLocal8Bit(qgetenv("DISPLAY")),
+                                {QStringLiteral("-id"), QString::number(window->winId()), QLatin1String(name)});
+}
+
+// Under a real window manager: on top while a call needs the user, docked at the screen's right
+// edge, full screen over the whole screen and listed as a normal window there; the geometry it
+// reports is kept under keys 159 to 162 and is still there when the program starts again.
+TEST(CallingWindowOnScreen, OnTopDockingFullScreenAndTheKeptGeometry)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The checks run in new processes of this program on the server's display, with a home of
+    // their own; those processes (already on X) start no server.
+    const bool child = QGuiApplication::platformName() == QLatin1String("xcb");
+    std::unique_ptr<ManagedScreen> screen;
+    std::unique_ptr<TestSupport::TempDir> home;
+    if (!child) {
+        screen = std::make_unique<ManagedScreen>();
+        ASSERT_FALSE(screen->display().isEmpty()) << "Xvfb and openbox are needed (scripts/install-deps)";
+        home = std::make_unique<TestSupport::TempDir>("tessel-calling-window");
+        ::setenv("TESSEL_UI_TEST_HOME", home->str().c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ::setenv("DISPLAY", screen->display().toLocal8Bit().constData(), 1);
+    }
+    const auto settingsFile = [] { return QDir::homePath() + QStringLiteral("/application_setting.ini"); };
+    EXPECT_EXIT(
+        {
+            QStringList failures;
+            {
+                CallingWindow t;
+                Ulm::Setting::Settings::applicationSettings().setFile(settingsFile());
+                UiTest::check(failures, t.activated && t.dialer, QStringLiteral("window"));
+                CommunicationSession* call = t.addCall(QStringLiteral("Dee"), QStringLiteral("2145550103"), 2);
+                UiTest::waitFor([&] { return t.dialer->isExposed(); }, 30000);
+                UiTest::waitFor([&] { return windowProperty(t.dialer, "_NET_WM_STATE").contains("ABOVE"); }, 10000);
+                UiTest::check(failures, windowProperty(t.dialer, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"),
+                              QStringLiteral("on top while ringing: ") + windowProperty(t.dialer, "_NET_WM_STATE"));
+                UiTest::check(failures,
+                              windowProperty(t.dialer, "_NET_WM_WINDOW_TYPE").contains("_NET_WM_WINDOW_TYPE_UTILITY"),
+                              QStringLiteral("a tool window: ") + windowProperty(t.dialer, "_NET_WM_WINDOW_TYPE"));
+                call->getCall()->setState(3);
+                QObject* content = t.dialer->findChild<QObject*>(QStringLiteral("callModal"));
+                // Closed with a selected line: docked at the right edge, 73 pixels wide.
+                QMetaObject::invokeMethod(content, "closeClicked");
+                UiTest::waitFor([&] { return t.dialer->geometry().right() == 1919; }, 10000);
+                UiTest::check(failures, t.dialer->width() == 73 && t.dialer->geometry().right() == 1919,
+                              QStringLiteral("docked at %1,%2 %3 wide").arg(t.dialer->x()).arg(t.dialer->y())
+                                      .arg(t.dialer->width()));
+                UiTest::check(failures, windowProperty(t.dialer, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"),
+                              QStringLiteral("on top while docked"));
+                QMetaObject::invokeMethod(t.dialer, "restore");
+                // Full screen: the whole screen, a normal window, not kept above others.
+                QMetaObject::invokeMethod(t.dialer, "setFullScreen", Q_ARG(QVariant, true));
+                UiTest::waitFor([&] { return t.dialer->geometry() == QRect(0, 0, 1920, 1080); }, 10000);
+                UiTest::waitFor([&] { return !windowProperty(t.dialer, "_NET_WM_STATE").contains("ABOVE"); }, 10000);
+                UiTest::check(failures, t.dialer->geometry() == QRect(0, 0, 1920, 1080),
+                              QStringLiteral("full screen at %1,%2 %3x%4").arg(t.dialer->x()).arg(t.dialer->y())
+                                      .arg(t.dialer->width()).arg(t.dialer->height()));
+                UiTest::check(failures,
+                              windowProperty(t.dialer, "_NET_WM_WINDOW_TYPE").contains("_NET_WM_WINDOW_TYPE_NORMAL"),
+                              QStringLiteral("listed in full screen: ") + windowProperty(t.dialer, "_NET_WM_WINDOW_TYPE"));
+                UiTest::check(failures, !windowProperty(t.dialer, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"),
+                              QStringLiteral("not above others in full screen"));
+                QMetaObject::invokeMethod(t.dialer, "setFullScreen", Q_ARG(QVariant, false));
+                t.dialer->setPosition(1200, 300);
+                UiTest::waitFor([&] {
+                    return Ulm::Setting::Settings::applicationSettings().value(161).toInt() == t.dialer->width()
+                           && Ulm::Setting::Settings::applicationSettings().value(159).toInt() == 1200;
+                }, 10000);
+                const QVariant x = Ulm::Setting::Settings::applicationSettings().value(159);
+                UiTest::check(failures, x.toInt() == t.dialer->x(), QStringLiteral("x kept: ") + x.toString());
+                UiTest::check(failures,
+                              Ulm::Setting::Settings::applicationSettings().value(160).toInt() == t.dialer->y(),
+                              QStringLiteral("y kept"));
+                UiTest::check(failures,
+                              Ulm::Setting::Settings::applicationSettings().value(161).toInt() == t.dialer->width(),
+                              QStringLiteral("width kept: %1 of %2")
+                                      .arg(Ulm::Setting::Settings::applicationSettings().value(161).toString())
+                                      .arg(t.dialer->width()));
+                UiTest::check(failures,
+                              Ulm::Setting::Settings::applicationSettings().value(162).toInt() == t.dialer->height(),
+                              QStringLiteral("height kept"));
+            }
+            UiTest::finish(failures, "FIRST RUN DONE", false);
+        },
+        ::testing::ExitedWithCode(0), "FIRST RUN DONE");
+    EXPECT_EXIT(
+        {
+            QStringList failures;
+            Ulm::Setting::Settings::applicationSettings().setFile(settingsFile());
+            const auto value = [](int key) { return Ulm::Setting::Settings::applicationSettings().value(key).toInt(); };
+            UiTest::check(failures, value(159) == 1200 && value(160) == 300 && value(161) == 240 && value(162) > 0,
+                          QStringLiteral("read back: %1 %2 %3 %4").arg(value(159)).arg(value(160)).arg(value(161))
+                                  .arg(value(162)));
+            UiTest::finish(failures, "SECOND RUN DONE");
+        },
+        ::testing::ExitedWithCode(0), "SECOND RUN DONE");
+    ::unsetenv("TESSEL_UI_TEST_HOME");
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::unsetenv("DISPLAY");
+}
+
+} // namespace

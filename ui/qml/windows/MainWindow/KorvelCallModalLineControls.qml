@@ -1,0 +1,131 @@
+import QtQuick 2.15
+import "CallModalRules.js" as Rules
+
+// The selected line's call controls and the line's own keypad.
+Column {
+    id: controls
+    objectName: namePrefix + "LineControls"
+    property string namePrefix: "callModal"
+    function nameOf(name) { return namePrefix === "callModal" ? name : namePrefix + "." + name }
+    property var modal: null
+    readonly property var session: modal ? modal.selectedSession : null
+    readonly property var call: modal ? modal.selectedCall : null
+    readonly property int lineState: modal ? modal.selectedState : 0
+    readonly property int revision: modal ? modal.revision : 0
+    readonly property var muteAction: revision >= 0 && modal ? modal.commsAction(session, 3) : null
+    readonly property var holdAction: revision >= 0 && modal ? modal.commsAction(session, 4) : null
+    readonly property bool premium: modal !== null && modal.backend !== null
+                                    && typeof modal.backend.isPremiumCode === "function"
+                                    && modal.backend.isPremiumCode(Rules.numberOf(session)) === true
+    readonly property bool videoOffered: {
+        if (!session || revision < 0)
+            return false
+        var provider = session.actionsProvider
+        if (provider && provider.videoCallEnabled === true)
+            return true
+        return modal.backend !== null && typeof modal.backend.isPhoneNumberVideoCapable === "function"
+                && modal.backend.isPhoneNumberVideoCapable(Rules.numberOf(session)) === true
+    }
+    readonly property bool conferenceAllowed: revision >= 0 && modal !== null && modal.commsModel !== null
+                                              && typeof modal.commsModel.shouldEnableConferenceForSession === "function"
+                                              && session !== null
+                                              && modal.commsModel.shouldEnableConferenceForSession(session) === true
+    readonly property var enabledControls: Rules.lineControls({
+        "inCall": Rules.isInCallState(lineState), "heldByPeer": Rules.isHeldByPeerState(lineState),
+        "conference": Rules.isConference(call), "premium": premium, "bridge": Rules.isBridge(call),
+        "videoOffered": videoOffered, "muteEnabled": muteAction !== null && muteAction.enabled !== false,
+        "holdEnabled": holdAction !== null && holdAction.enabled !== false,
+        "communicationCount": modal ? modal.sessions.length : 0, "conferenceAllowed": conferenceAllowed })
+    readonly property bool muted: muteAction !== null && muteAction.checked === true
+    readonly property bool held: Rules.isOnHoldState(lineState)
+    property string tones: ""
+    // In the full-screen centre panel these buttons leave full screen before they act.
+    property bool leaveFullScreenFirst: false
+    function act(action) {
+        if (leaveFullScreenFirst && modal.isFullScreen)
+            modal.fullScreenRequested(false)
+        action()
+    }
+
+    spacing: 4
+    topPadding: 6
+
+    Flow {
+        x: 6
+        width: parent.width - 12
+        spacing: 4
+        KorvelCallModalButton {
+            objectName: controls.nameOf("lineEndCall"); text: "End"; tooltip: "End call"; faceColor: "#c62828"
+            onClicked: controls.modal.endSelectedCall()
+        }
+        KorvelCallModalButton {
+            objectName: controls.nameOf("lineMute"); text: controls.muted ? "Unmute" : "Mute"; tooltip: text
+            enabled: controls.enabledControls.mute
+            onClicked: controls.modal.triggerAction(controls.session, 3)
+        }
+        KorvelCallModalButton {
+            objectName: controls.nameOf("lineHold"); text: controls.held ? "Resume" : "Hold"; tooltip: text
+            enabled: controls.enabledControls.hold
+            onClicked: controls.modal.toggleHold()
+        }
+        KorvelCallModalButton {
+            objectName: controls.nameOf("lineMessage"); text: "Message"; tooltip: "Send a message"
+            enabled: controls.enabledControls.message
+            onClicked: controls.act(function() { controls.modal.messageSelected() })
+        }
+        KorvelCallModalButton {
+            objectName: controls.nameOf("lineDialpad"); text: "Keypad"; tooltip: "Show dialer"
+            enabled: controls.enabledControls.dialpad
+            onClicked: controls.act(function() { controls.modal.lineKeypadShown = !controls.modal.lineKeypadShown })
+        }
+        KorvelCallModalButton {
+            objectName: controls.nameOf("lineVideo"); text: "Video"; tooltip: "Upgrade to Video call"
+            enabled: controls.enabledControls.video
+            onClicked: controls.modal.upgradeSelectedToVideo()
+        }
+        KorvelCallModalButton {
+            objectName: controls.nameOf("lineTransfer"); text: "Transfer"; tooltip: "Transfer the call"
+            enabled: controls.enabledControls.transfer
+            onClicked: controls.act(function() { controls.modal.startTransfer() })
+        }
+        KorvelCallModalButton {
+            objectName: controls.nameOf("lineMerge"); text: "Merge"; tooltip: "Merge calls into a conference call"
+            enabled: controls.enabledControls.merge
+            onClicked: controls.act(function() { controls.modal.mergeCalls() })
+        }
+        KorvelCallModalButton {
+            objectName: controls.nameOf("linePark"); text: "Park"; tooltip: "Park the call against an extension"
+            enabled: controls.enabledControls.park
+            onClicked: controls.act(function() { controls.modal.openParkTypes() })
+        }
+    }
+    // The line's keypad: its tones go to the line's call; the keyboard's digits, "*" and "#" too.
+    Text {
+        objectName: controls.nameOf("lineKeypadDigits")
+        x: 10
+        visible: lineKeypad.visible
+        text: controls.tones
+    }
+    KorvelCallModalKeypad {
+        id: lineKeypad
+        objectName: controls.nameOf("lineKeypad")
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: controls.modal !== null && controls.modal.lineKeypadShown
+        suppressVoicemail: true
+        focus: visible
+        onVisibleChanged: { controls.tones = ""; if (visible) forceActiveFocus() }
+        onKeyPressed: controls.sendTone(key)
+        onLongPressed: if (key === "0") controls.sendTone("+")
+        Keys.onPressed: {
+            if (Rules.isToneKey(event.text)) {
+                controls.sendTone(event.text)
+                event.accepted = true
+            }
+        }
+    }
+    function sendTone(key) {
+        tones = tones + key
+        if (call && typeof call.appendDTMFSequence === "function")
+            call.appendDTMFSequence(key)
+    }
+}

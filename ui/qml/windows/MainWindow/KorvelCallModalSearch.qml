@@ -1,0 +1,315 @@
+import QtQuick 2.15
+import "../KorvelControls/"
+import "CallModalRules.js" as Rules
+
+// The search-and-dial panel: the number or name field, the keypad, the contact list and the call
+// buttons. It also picks the target of a transfer ("transfer") and a contact card to send
+// ("contactCard").
+Rectangle {
+    id: panel
+    objectName: "callModalSearchPanel"
+    color: "white"
+    height: Rules.searchPanelHeight
+
+    // The main window's back end (or a test's stand-in for it).
+    property var backend: null
+    // The session whose call takes the keypad's tones, or null.
+    property var activeCallSession: null
+    property bool suppressVoicemail: false
+    property bool keypadShown: true
+    // "dial", "transfer" or "contactCard".
+    property string purpose: "dial"
+    property var contactModel: null
+    property var favoritesModel: null
+    // The contact chosen in the list, and whether it came from the favourites.
+    property var selectedContact: null
+    property bool selectedFromFavorites: false
+    property alias text: field.text
+    property alias field: field
+    // The numbers offered in the number picker, and what the choice is for ("call", "video",
+    // "transfer"); empty while the picker is closed.
+    property var pickerNumbers: []
+    property string pickerPurpose: ""
+    property bool reformatting: false
+
+    signal transferTargetChosen(var contact, var key, var index, string number)
+    signal contactCardChosen(var contact)
+    signal closeRequested()
+
+    function call(name, args) {
+        if (!backend || typeof backend[name] !== "function")
+            return undefined
+        return backend[name].apply(backend, args || [])
+    }
+
+    // Typing: the chosen contact is forgotten; a telephone number is shown reformatted and
+    // searched for in its dialled form, anything else is searched as typed.
+    function textEdited() {
+        if (reformatting)
+            return
+        selectedContact = null
+        selectedFromFavorites = false
+        var typed = field.text
+        if (KorvelSingleton.isEnteredTelephoneNumber(typed)) {
+            var formatted = KorvelSingleton.reformatTypedNumber(typed)
+            if (formatted !== typed) {
+                var cursor = KorvelSingleton.getCursorPosition(typed, formatted, field.cursorPosition)
+                reformatting = true
+                field.text = formatted
+                field.cursorPosition = Math.min(cursor, formatted.length)
+                reformatting = false
+            }
+            call("dialerSearchTextChanged", [KorvelSingleton.normalNumber(typed)])
+        } else {
+            call("dialerSearchTextChanged", [typed])
+        }
+    }
+
+    // A keypad press: the key goes in at the cursor (over a selection) and, during a call, to
+    // that call as a tone.
+    function insertKey(key) {
+        var start = field.selectionStart
+        var end = field.selectionEnd
+        if (start === end) {
+            start = field.cursorPosition
+            end = start
+        }
+        var before = field.text
+        field.text = before.substring(0, start) + key + before.substring(end)
+        field.cursorPosition = Math.min(field.text.length, start + key.length)
+        sendTones(key)
+    }
+    function sendTones(tones) {
+        var session = activeCallSession
+        var activeCall = session && session.call ? session.call : null
+        if (activeCall && typeof activeCall.appendDTMFSequence === "function")
+            activeCall.appendDTMFSequence(tones)
+    }
+    function keyLongPressed(key) {
+        if (key === "0") {
+            insertKey("+")
+        } else if (key === "1" && !suppressVoicemail && purpose === "dial") {
+            field.text = ""
+            call("krwCallEnteredNumber", [Rules.voicemailNumber])
+        }
+    }
+
+    function numbersOf(contact, video) {
+        if (!contact)
+            return []
+        var all = typeof contact.phoneNumbers === "function" ? contact.phoneNumbers() : (contact.phoneNumbers || [])
+        var result = []
+        for (var i = 0; i < all.length; ++i)
+            if (!video || all[i].video !== false)
+                result.push(all[i])
+        return result
+    }
+    readonly property bool callEnabled: field.text.length > 0
+                                        || (selectedContact !== null && numbersOf(selectedContact, false).length > 0)
+
+    // The call (or video call) button.
+    function startCall(video) {
+        if (purpose === "transfer") {
+            chooseTransferTarget()
+            return
+        }
+        if (!selectedContact) {
+            var number = KorvelSingleton.normalNumber(field.text)
+            if (number.length === 0)
+                return
+            call(video ? "krwVideoCallEnteredNumber" : "krwCallEnteredNumber", [number])
+            field.text = ""
+            return
+        }
+        if (selectedFromFavorites && selectedContact.defaultNumber) {
+            call(video ? "krwInitiateVideoCallWithFavoriteContact" : "krwInitiateCallWithFavoriteContact",
+                 [selectedContact])
+            return
+        }
+        var numbers = numbersOf(selectedContact, video)
+        if (numbers.length === 1)
+            call(video ? "krwInitiateVideoCall" : "krwInitiateCall", [selectedContact, numbers[0].key, numbers[0].index])
+        else if (numbers.length > 1)
+            openPicker(numbers, video ? "video" : "call")
+    }
+    function openPicker(numbers, what) {
+        for (var i = 0; i < numbers.length; ++i)
+            call("requestCapabilityForPhone", [numbers[i].number])
+        pickerNumbers = numbers
+        pickerPurpose = what
+    }
+    function pickNumber(entry) {
+        var what = pickerPurpose
+        pickerNumbers = []
+        pickerPurpose = ""
+        if (!entry || !selectedContact)
+            return
+        if (what === "transfer")
+            transferTargetChosen(selectedContact, entry.key, entry.index, KorvelSingleton.normalNumber(entry.number))
+        else
+            call(what === "video" ? "krwInitiateVideoCall" : "krwInitiateCall", [selectedContact, entry.key, entry.index])
+    }
+
+    // The transfer target: the chosen contact's number, or a typed number of at least three
+    // characters that the number check accepts and that is not "911".
+    function chooseTransferTarget() {
+        if (selectedContact) {
+            var numbers = numbersOf(selectedContact, false)
+            if (numbers.length === 1)
+                transferTargetChosen(selectedContact, numbers[0].key, numbers[0].index,
+                                     KorvelSingleton.normalNumber(numbers[0].number))
+            else if (numbers.length > 1)
+                openPicker(numbers, "transfer")
+            return
+        }
+        var typed = field.text
+        var normalised = KorvelSingleton.normalNumber(typed)
+        var valid = typed.trim().length >= 3 && call("isValidPhoneNumber", [typed]) === true
+        if (!Rules.isTransferableNumber(typed, normalised, valid))
+            return
+        var contact = call("getContactForNumber", [normalised])
+        transferTargetChosen(contact === undefined ? null : contact, 90, 0, normalised)
+    }
+
+    function chooseContact(contact, fromFavorites) {
+        if (purpose === "contactCard") {
+            contactCardChosen(contact)
+            return
+        }
+        selectedContact = contact
+        selectedFromFavorites = fromFavorites === true
+        var numbers = numbersOf(contact, false)
+        for (var i = 0; i < numbers.length; ++i)
+            call("requestCapabilityForPhone", [numbers[i].number])
+    }
+
+    function reset() {
+        reformatting = true
+        field.text = ""
+        reformatting = false
+        selectedContact = null
+        selectedFromFavorites = false
+        pickerNumbers = []
+        pickerPurpose = ""
+    }
+
+    Column {
+        anchors.fill: parent
+        anchors.margins: 8
+        spacing: 6
+
+        Text {
+            text: panel.purpose === "transfer" ? "Select a number to transfer to" : ""
+            visible: text !== ""
+            font.pixelSize: 11
+        }
+        Rectangle {
+            width: parent.width
+            height: 30
+            border.color: "#d9d9d9"
+            radius: 3
+            TextInput {
+                id: field
+                objectName: "callModalDialField"
+                anchors.fill: parent
+                anchors.margins: 6
+                font.pixelSize: 14
+                clip: true
+                selectByMouse: true
+                onTextChanged: panel.textEdited()
+                Keys.onReturnPressed: panel.startCall(false)
+                Keys.onEnterPressed: panel.startCall(false)
+            }
+        }
+        KorvelCallModalKeypad {
+            id: keypad
+            objectName: "callModalKeypad"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: panel.keypadShown && panel.purpose !== "contactCard"
+            suppressVoicemail: panel.suppressVoicemail || panel.purpose !== "dial"
+            onKeyPressed: panel.insertKey(key)
+            onLongPressed: panel.keyLongPressed(key)
+        }
+        ListView {
+            id: contactList
+            objectName: "callModalContactList"
+            width: parent.width
+            height: Math.max(40, panel.height - y - 50)
+            clip: true
+            model: panel.contactModel
+            delegate: Text {
+                width: contactList.width
+                height: 22
+                text: model.displayName !== undefined ? model.displayName : (model.name !== undefined ? model.name : "")
+                elide: Text.ElideRight
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: panel.chooseContact(model.contact !== undefined ? model.contact : null, false)
+                }
+            }
+            footer: Text {
+                objectName: "callModalAddToContacts"
+                text: "Add to contacts"
+                visible: panel.field.text.length > 0 && panel.purpose === "dial"
+                color: KorvelSingleton.colorKorvelBlue
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: {
+                        if (typeof mainwindow !== "undefined" && mainwindow && mainwindow.showContactsTabIfOnSettings)
+                            mainwindow.showContactsTabIfOnSettings()
+                        panel.call("addNewContact", [panel.field.text])
+                    }
+                }
+            }
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 12
+            visible: panel.purpose !== "contactCard"
+            KorvelCallModalButton {
+                objectName: "callModalCallButton"
+                text: panel.purpose === "transfer" ? "Transfer" : "Call"
+                tooltip: panel.purpose === "transfer" ? "Transfer the call" : "Call"
+                faceColor: "#2e7d32"
+                enabled: panel.callEnabled
+                onClicked: panel.startCall(false)
+            }
+            KorvelCallModalButton {
+                objectName: "callModalVideoButton"
+                text: "Video"
+                tooltip: "Video call"
+                faceColor: "#2e7d32"
+                visible: panel.purpose === "dial"
+                enabled: panel.callEnabled
+                onClicked: panel.startCall(true)
+            }
+        }
+    }
+
+    // The number picker.
+    Rectangle {
+        objectName: "callModalNumberPicker"
+        anchors.centerIn: parent
+        width: parent.width - 20
+        height: pickerColumn.height + 16
+        visible: panel.pickerNumbers.length > 0
+        border.color: "#6b6b6b"
+        Column {
+            id: pickerColumn
+            x: 8
+            y: 8
+            width: parent.width - 16
+            Text {
+                text: panel.pickerPurpose === "transfer" ? "Select a number to transfer to" : "Select a number to call"
+                font.bold: true
+            }
+            Repeater {
+                model: panel.pickerNumbers
+                delegate: Text {
+                    text: KorvelSingleton.formatTelephoneNumber(modelData.number)
+                    MouseArea { anchors.fill: parent; onClicked: panel.pickNumber(modelData) }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,182 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import "CallModalRules.js" as Rules
+
+// The calling window: a narrow frameless window beside the main window that carries the calls.
+// It stays on top while something needs the user, docks at the right edge of its screen when
+// minimised and covers the screen in full screen.
+Window {
+    id: callWindow
+    objectName: "callModalWindow"
+    title: content.titleText
+    color: "white"
+    visible: false
+    width: content.isMinimized ? Rules.dockedWidth : (content.isFullScreen ? fullScreenRect.width : Rules.windowWidth)
+    height: content.height
+
+    property var backend: null
+    property var menuHandlerObject: null
+    property alias content: content
+
+    // Asked by the root view and the chat views.
+    property bool searchMode: false
+    property bool voicemailMode: false
+    property bool sendContactCardMode: false
+    property string sendContactCardChatId: ""
+    property string chatId: ""
+    property bool isGroupChat: false
+
+    readonly property bool keepOnTop: backend !== null && backend.keepCallingWindowOnTop === true
+    readonly property bool staysOnTop: Rules.staysOnTop({
+        "fullScreen": content.isFullScreen, "keepOnTop": keepOnTop, "minimized": content.isMinimized,
+        "incomingOrOutgoing": content.incomingOrOutgoing, "videoRequest": content.videoRequestSession !== null,
+        "lineSelected": content.selectedLine > 0 })
+    onVisibleChanged: if (visible) reportTimer.restart()
+    flags: (content.isFullScreen ? Qt.Window : Qt.Tool) | Qt.FramelessWindowHint
+           | (staysOnTop ? Qt.WindowStaysOnTopHint : 0)
+
+    property rect normalGeometry: Qt.rect(0, 0, 0, 0)
+    property rect fullScreenRect: Qt.rect(0, 0, Screen.width, Screen.height)
+
+    function callBackend(name, args) {
+        if (!backend || typeof backend[name] !== "function")
+            return undefined
+        return backend[name].apply(backend, args || [])
+    }
+    function containingScreen() {
+        var rect = callBackend("getContainingScreen", [x + width / 2, y + 10])
+        if (!rect || rect.width <= 0)
+            return Qt.rect(Screen.virtualX, Screen.virtualY, Screen.width, Screen.height)
+        return rect
+    }
+
+    // Beside the main window, at its top and 28 pixels right of its right edge, inside the screen.
+    function positionRightOfMain() {
+        var right = callBackend("krwGetWindowRight")
+        var top = callBackend("krwGetWindowTop")
+        var wantedX = (right === undefined ? 0 : right) + 28
+        var wantedY = top === undefined ? 0 : top
+        var screen = callBackend("getContainingScreen", [wantedX, wantedY])
+        if (screen && screen.width > 0) {
+            wantedX = Math.max(screen.x, Math.min(wantedX, screen.x + screen.width - Rules.windowWidth))
+            wantedY = Math.max(screen.y, Math.min(wantedY, screen.y + screen.height - height))
+        }
+        x = wantedX
+        y = wantedY
+    }
+    function minimize() {
+        if (content.isMinimized)
+            return
+        normalGeometry = Qt.rect(x, y, width, height)
+        var screen = containingScreen()
+        content.isMinimized = true
+        var dockY = callBackend("getCallModelDockerY", [Screen.name])
+        x = screen.x + screen.width - Rules.dockedWidth
+        y = (dockY === undefined ? screen.y : Number(dockY)) + 64
+        reportTimer.restart()
+    }
+    function restore() {
+        if (!content.isMinimized)
+            return
+        content.isMinimized = false
+        if (normalGeometry.width > 0) {
+            x = normalGeometry.x
+            y = normalGeometry.y
+        }
+        reportTimer.restart()
+    }
+    function setFullScreen(on) {
+        if (on === content.isFullScreen)
+            return
+        if (on) {
+            normalGeometry = Qt.rect(x, y, width, height)
+            var screen = containingScreen()
+            fullScreenRect = screen
+            content.screenHeight = screen.height
+            content.isFullScreen = true
+            x = screen.x
+            y = screen.y
+        } else {
+            content.isFullScreen = false
+            x = normalGeometry.x
+            y = normalGeometry.y
+        }
+        reportTimer.restart()
+    }
+    // The window is asked to show: back to normal mode and beside the main window, a moment later.
+    function makeVisible() {
+        show()
+        raise()
+        restoreTimer.restart()
+    }
+
+    function cancelTransfer() { content.closeTransfer() }
+    function initiateBLFCallTransfer(number) { content.initiateBLFCallTransfer(number) }
+    function standardButtonClicked(btn) {}
+    function showInitiateVoicemailMode() { voicemailMode = true }
+    function showSendContactCardMode() {
+        sendContactCardChatId = chatId
+        sendContactCardMode = true
+    }
+
+    onSearchModeChanged: {
+        if (searchMode) {
+            content.openSearch("dial")
+            searchMode = false
+        }
+    }
+    onVoicemailModeChanged: {
+        if (voicemailMode) {
+            content.showInitiateVoicemailMode()
+            voicemailMode = false
+        }
+    }
+    onSendContactCardModeChanged: {
+        if (sendContactCardMode)
+            content.showForContactCard(sendContactCardChatId)
+        else if (content.attachContactCardMode)
+            content.closeSearch()
+    }
+
+    // The main window keeps the geometry. A window manager may resize the window without a
+    // change signal, so the mode changes report the whole geometry once more afterwards.
+    onXChanged: callBackend("callingWindowXChanged", [x])
+    onYChanged: callBackend("callingWindowYChanged", [y])
+    onWidthChanged: callBackend("callingWindowWidthChanged", [width])
+    onHeightChanged: callBackend("callingWindowHeightChanged", [height])
+    function reportGeometry() {
+        callBackend("callingWindowXChanged", [x])
+        callBackend("callingWindowYChanged", [y])
+        callBackend("callingWindowWidthChanged", [width])
+        callBackend("callingWindowHeightChanged", [height])
+    }
+    Timer {
+        id: reportTimer
+        interval: 50
+        onTriggered: callWindow.reportGeometry()
+    }
+
+    Timer {
+        id: restoreTimer
+        interval: 1000
+        onTriggered: {
+            callWindow.restore()
+            callWindow.positionRightOfMain()
+        }
+    }
+
+    KorvelCallModal {
+        id: content
+        width: callWindow.width
+        backend: callWindow.backend
+        menuHandlerObject: callWindow.menuHandlerObject
+        onMinimizeRequested: callWindow.minimize()
+        onRestoreRequested: callWindow.restore()
+        onHideRequested: {
+            callWindow.sendContactCardMode = false
+            callWindow.hide()
+        }
+        onFullScreenRequested: callWindow.setFullScreen(on)
+        onAttachContactCardModeChanged: if (!attachContactCardMode) callWindow.sendContactCardMode = false
+    }
+}
