@@ -148,6 +148,15 @@ void ChatModel::setUnreadMessageCount(int count)
     emit unreadMessageCountChanged();
 }
 
+void ChatModel::removeMessages(int first, int last)
+{
+    if (first < 0 || last < first || last >= m_Messages.size())
+        return;
+    beginRemoveRows(QModelIndex(), first, last);
+    m_Messages.erase(m_Messages.begin() + first, m_Messages.begin() + last + 1);
+    endRemoveRows();
+}
+
 int ChatModel::rowOf(const QString& messageId) const
 {
     for (int i = 0; i < m_Messages.size(); ++i)

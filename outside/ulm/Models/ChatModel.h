@@ -69,6 +69,8 @@ public:
     // The stored older messages (oldest first) that loadMoreMessages hands over.
     void setHistory(const QList<Data::Message::Data>& history) { m_History = history; }
     void setUnreadMessageCount(int count);
+    // Drops the messages of rows first to last (the core deleting them).
+    void removeMessages(int first, int last);
     void setStatus(const QString& messageId, const QString& status);
     void setDeleting(const QString& messageId);
     void announceAddUsersInfo() { emit showAddUsersInfo(); }
