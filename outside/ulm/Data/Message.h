@@ -17,7 +17,8 @@ public:
 
     Data() = default;
     Data(const QString& id, const QString& sender, const QString& content, int direction, const QDateTime& utc)
-        : m_Id(id), m_Sender(sender), m_Content(content), m_Direction(direction), m_Utc(utc.toUTC())
+        : m_Id(id), m_Sender(sender), m_Content(content), m_Direction(direction), m_Utc(utc.toUTC()),
+          m_Local(m_Utc.toLocalTime())
     {
     }
 
@@ -26,7 +27,7 @@ public:
     QString getContent() const { return m_Content; }
     int getDirection() const { return m_Direction; }
     QDateTime getUtcTimestamp() const { return m_Utc; }
-    QDateTime getLocalTimestamp() const { return m_Utc.toLocalTime(); }
+    QDateTime getLocalTimestamp() const { return m_Local; }
     // Attachment descriptions (maps with attachmentId, filename, fullpath, filesize, mimetype,
     // status, progress), as the chat view lists them.
     QVariantList getAttachments() const { return m_Attachments; }
@@ -50,6 +51,7 @@ private:
     QString m_Content;
     int m_Direction = Outgoing;
     QDateTime m_Utc;
+    QDateTime m_Local;
     QVariantList m_Attachments;
     int m_CallLogType = 0;
     QString m_Status;

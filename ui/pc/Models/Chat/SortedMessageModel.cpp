@@ -55,10 +55,13 @@ bool SortedMessageModel::lessThan(const QModelIndex& left, const QModelIndex& ri
     return leftTransfer && !rightTransfer;
 }
 
+// Time differences are taken on the UTC time (role 294), the same moment as the local time (role
+// 293) of every row: local times would be converted back for each comparison.
 bool SortedMessageModel::isBreak(int before, int after) const
 {
-    const QModelIndex a = index(before, 0);
-    const QModelIndex b = index(after, 0);
+    // The values of the rows in time order, read from the source once each row is mapped.
+    const QModelIndex a = mapToSource(index(before, 0));
+    const QModelIndex b = mapToSource(index(after, 0));
     if (a.data(SenderRole) != b.data(SenderRole))
         return true;
     const int typeA = a.data(ItemTypeRole).toInt();
@@ -66,7 +69,8 @@ bool SortedMessageModel::isBreak(int before, int after) const
         return true;
     if (typeA == kItemTypeFileTransfer)
         return true;
-    return a.data(LocalTimeRole).toDateTime().addSecs(60) < b.data(LocalTimeRole).toDateTime();
+    return a.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch() + 60 * 1000 <
+           b.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch();
 }
 
 QVariant SortedMessageModel::data(const QModelIndex& index, int role) const
@@ -83,18 +87,20 @@ QVariant SortedMessageModel::data(const QModelIndex& index, int role) const
     case IsLastMessageRole:
         return row == n - 1 || isBreak(row, row + 1);
     default: {
-        const QDateTime time = index.data(LocalTimeRole).toDateTime();
+        const QModelIndex current = mapToSource(index);
+        // Two dates written "dd/MM/yyyy" differ exactly when the local dates differ.
         QString cluster;
-        if (row == 0 ||
-            this->index(row - 1, 0).data(LocalTimeRole).toDateTime().toString(QStringLiteral("dd/MM/yyyy")) !=
-                time.toString(QStringLiteral("dd/MM/yyyy")))
+        if (row == 0 || mapToSource(this->index(row - 1, 0)).data(LocalTimeRole).toDateTime().date() !=
+                            current.data(LocalTimeRole).toDateTime().date())
             cluster += QLatin1String("FIRST");
         if (row == n - 1) {
             cluster += QLatin1String("LAST");
         } else {
-            const QModelIndex next = this->index(row + 1, 0);
-            if (next.data(SenderRole) != index.data(SenderRole) ||
-                time.secsTo(next.data(LocalTimeRole).toDateTime()) > 300)
+            const QModelIndex next = mapToSource(this->index(row + 1, 0));
+            if (next.data(SenderRole) != current.data(SenderRole) ||
+                (next.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch() -
+                 current.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch()) / 1000 >
+                    300)
                 cluster += QLatin1String("LAST");
         }
         return cluster;
