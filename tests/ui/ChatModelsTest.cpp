@@ -163,6 +163,18 @@ TEST(ChatModels, RowsJoinMessagesInformationLinesAndNameTheirSenders)
     ann->setDisplayName("Ann Lee");
     EXPECT_EQ(named.index(1).data(MessageModel::SenderRole).toString(), "Zoe Kay");
     EXPECT_EQ(named.index(0).data(MessageModel::SenderRole).toString(), "Ann (room)");
+
+    // The participants' chat events become information lines after the messages.
+    const int before = named.rowCount();
+    participants.announceJoined({"Cy"});
+    participants.announceLeft("Cy", Participant::AffiliationMember, Participant::LeaveLeft);
+    participants.announceGuestPending("Gus");
+    participants.announceGuestAccepted("Gus");
+    participants.announceRenamed(7, "Someone");
+    ASSERT_EQ(named.rowCount(), before + 4);
+    EXPECT_TRUE(named.index(before).data(Qt::DisplayRole).toString().startsWith("<b>Cy</b> joined chat."));
+    EXPECT_TRUE(named.index(before + 3).data(Qt::DisplayRole).toString().startsWith("<b>Gus</b> joined chat."));
+    EXPECT_EQ(named.index(before + 1).data(MessageModel::ItemTypeRole).toInt(), MessageModel::TypeInfoMessage);
 }
 
 TEST(ChatModels, TypingTextsNameTheTypers)

@@ -11,13 +11,6 @@ namespace Models {
 namespace Chat {
 namespace {
 
-bool isDirectionControl(QChar c)
-{
-    const ushort u = c.unicode();
-    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F ||
-           u == 0x061C;
-}
-
 QString stamp()
 {
     return I18N::formatTimeNoSeconds(QTime::currentTime());
@@ -112,6 +105,13 @@ void ChatInfoModel::clear()
     qDeleteAll(m_InfoMessages);
     m_InfoMessages.clear();
     endResetModel();
+}
+
+bool ChatInfoModel::isDirectionControl(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F ||
+           u == 0x061C;
 }
 
 QString ChatInfoModel::boldName(const QString& name)

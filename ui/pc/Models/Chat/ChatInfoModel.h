@@ -51,6 +51,8 @@ public:
 
     // "<b>name</b>" with the name escaped and without direction-override characters.
     static QString boldName(const QString& name);
+    // Characters that embed, override, isolate or mark a text direction.
+    static bool isDirectionControl(QChar c);
 
 public slots:
     void onChatParticipantsAdded(const QStringList& names);

@@ -34,9 +34,7 @@ const QStringList& safeExtensions()
 
 bool isBidiControl(QChar c)
 {
-    const ushort u = c.unicode();
-    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F ||
-           u == 0x061C;
+    return ChatInfoModel::isDirectionControl(c);
 }
 
 // Where a link that starts at text[i] ends: at white space or a character that cannot be part of a
