@@ -336,7 +336,7 @@ TEST(ChatMessages, ChangingTheRowsHandsQmlTheNewSortedViewAtOnce)
     EXPECT_EQ(data->messageModel(), firstSorted.data());
 
     // New rows without a delayed load: the old view is gone and QML already holds the new one.
-    auto* rows = new Models::Chat::MessageModel(chat);
+    auto* rows = new Models::Chat::MessageModel(chat->getMessageModel(), nullptr, nullptr, {});
     data->setMessageModel(rows);
     ASSERT_EQ(changed.count(), 2);
     EXPECT_TRUE(firstSorted.isNull());
@@ -348,8 +348,8 @@ TEST(ChatMessages, ChangingTheRowsHandsQmlTheNewSortedViewAtOnce)
     chat->sendMessage("second");
     ASSERT_EQ(sorted->rowCount(), 2);
     EXPECT_EQ(sorted->index(0, 0).data(Models::Chat::MessageModel::TextRole).toString(), "first");
-    EXPECT_TRUE(sorted->index(0, 0).data(Models::Chat::MessageModel::IncomingRole).toBool());
-    EXPECT_FALSE(sorted->index(1, 0).data(Models::Chat::MessageModel::IncomingRole).toBool());
+    EXPECT_EQ(sorted->index(0, 0).data(Models::Chat::MessageModel::DirectionRole).toInt(), 1);
+    EXPECT_EQ(sorted->index(1, 0).data(Models::Chat::MessageModel::DirectionRole).toInt(), 0);
     EXPECT_EQ(sound.count(), 1) << "only the incoming message sounds";
 
     // Taking the rows away leaves QML with no model rather than a deleted one.
@@ -380,7 +380,7 @@ TEST(ChatMessages, ReloadNeedsAChatAndRebuildsTheSortedView)
     ASSERT_FALSE(before.isNull());
     EXPECT_EQ(changed.last().at(0).value<QAbstractItemModel*>(), before.data());
     ASSERT_NE(data->chatMessageModel(), nullptr);
-    EXPECT_EQ(data->chatMessageModel()->loadCount(), 1);
+    EXPECT_EQ(chat->getMessageModel()->calls().count("loadMoreMessages  1"), 1);
 
     chat->receive("again");
     data->reloadChatMessages();
@@ -388,8 +388,8 @@ TEST(ChatMessages, ReloadNeedsAChatAndRebuildsTheSortedView)
     auto* sorted = qobject_cast<QAbstractItemModel*>(data->messageModel());
     ASSERT_NE(sorted, nullptr);
     EXPECT_EQ(changed.last().at(0).value<QAbstractItemModel*>(), sorted);
-    EXPECT_EQ(sorted->rowCount(), 1) << "the message before the rows existed is the core's history, not kept here";
-    EXPECT_EQ(data->chatMessageModel()->loadCount(), 2);
+    EXPECT_EQ(sorted->rowCount(), 2) << "the core's chat keeps every message; the rows are its rows";
+    EXPECT_EQ(chat->getMessageModel()->calls().count("loadMoreMessages  1"), 2);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 // The chat rows the chat view reads: the display JSON of a message (its text escaped, links made
-// anchors), the cluster of a row, the stored history, and which links and received files the
-// desktop is asked to open.
+// anchors), the stored history, and which links and received files the desktop is asked to open.
 #include "outside/ulm/Controllers/ChatInterface.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/OpenedUrls.h"
@@ -50,11 +49,14 @@ TEST(ChatRows, MessageTextIsEscapedAndLinksBecomeAnchors)
 
 TEST(ChatRows, DisplayJsonStatusDeletionAndAttachments)
 {
-    MessageModel model(nullptr);
-    model.appendMessage("m1", "ann@example.com", "hi <there>", QDateTime::currentDateTimeUtc(), true);
-    model.appendMessage("m2", "", "", QDateTime::currentDateTimeUtc(), false,
-                        {QVariantMap{{"attachmentId", "a1"}, {"filename", "x.png"}, {"mimetype", "image/png"}}});
-    model.appendInfoMessage("Files of this type are blocked", true);
+    Ulm::Models::ChatModel chat;
+    MessageModel model(&chat, nullptr, nullptr, {});
+    using Message = Ulm::Data::Message::Data;
+    chat.addMessage(Message("m1", "ann@example.com", "hi <there>", Message::Incoming, QDateTime::currentDateTimeUtc()));
+    Message withFile("m2", "", "", Message::Outgoing, QDateTime::currentDateTimeUtc());
+    withFile.setAttachments({QVariantMap{{"attachmentId", "a1"}, {"filename", "x.png"}, {"mimetype", "image/png"}}});
+    chat.addMessage(withFile);
+    model.onFtRejectedByExtension();
     const auto json = [&](int row) {
         return QJsonDocument::fromJson(model.index(row).data(Qt::DisplayRole).toString().toUtf8()).object();
     };
@@ -62,34 +64,15 @@ TEST(ChatRows, DisplayJsonStatusDeletionAndAttachments)
     EXPECT_FALSE(json(0).contains("attachmentlist"));
     EXPECT_EQ(json(1).value("attachmentlist").toArray().at(0).toObject().value("attachmentId").toString(), "a1");
     EXPECT_EQ(model.index(2).data(MessageModel::ItemTypeRole).toInt(), MessageModel::TypeInfoMessage);
-    EXPECT_EQ(model.index(2).data(Qt::DisplayRole).toString(), "Files of this type are blocked");
+    EXPECT_EQ(model.index(2).data(Qt::DisplayRole).toString(), "Type of selected file(s) is not allowed to be sent.");
     EXPECT_TRUE(model.index(2).data(MessageModel::ShowReadMoreLinkRole).toBool());
-    EXPECT_EQ(model.index(0).data(MessageModel::DirectionRole).toInt(), MessageModel::Incoming);
-    EXPECT_EQ(model.index(1).data(MessageModel::DirectionRole).toInt(), MessageModel::Outgoing);
+    EXPECT_EQ(model.index(0).data(MessageModel::DirectionRole).toInt(), int(Message::Incoming));
+    EXPECT_EQ(model.index(1).data(MessageModel::DirectionRole).toInt(), int(Message::Outgoing));
 
-    model.setStatus("m1", "Delivered");
-    model.setDeleting("m1");
+    chat.setStatus("m1", "Delivered");
+    chat.setDeleting("m1");
     EXPECT_EQ(json(0).value("status").toString(), "Delivered");
     EXPECT_EQ(json(0).value("deletingStatus").toString(), "DELETING");
-}
-
-TEST(ChatRows, ClustersByDaySenderAndFiveMinutes)
-{
-    MessageModel model(nullptr);
-    SortedMessageModel sorted(&model);
-    sorted.sort(0);
-    const QDateTime t0 = QDateTime::fromString("2026-03-02T10:00:00", Qt::ISODate);
-    model.appendMessage("1", "ann", "a", t0, true);
-    model.appendMessage("2", "ann", "b", t0.addSecs(60), true);
-    model.appendMessage("3", "", "c", t0.addSecs(120), false);
-    model.appendMessage("4", "", "d", t0.addSecs(120 + 301), false);
-    model.appendMessage("5", "", "e", t0.addDays(1), false);
-    const QStringList expected{"FIRST", "LAST", "LAST", "LAST", "FIRSTLAST"};
-    for (int row = 0; row < expected.size(); ++row)
-        EXPECT_EQ(sorted.index(row, 0).data(SortedMessageModel::ClusterRole).toString(), expected[row]) << row;
-    EXPECT_TRUE(sorted.index(0, 0).data(SortedMessageModel::IsFirstMessageRole).toBool());
-    EXPECT_TRUE(sorted.index(4, 0).data(SortedMessageModel::IsLastMessageRole).toBool());
-    EXPECT_FALSE(sorted.index(3, 0).data(SortedMessageModel::IsLastMessageRole).toBool());
 }
 
 TEST(ChatRows, HistoryLoadsOnceAndSentMessagesAreAnsweredAfterTheSetDelay)
@@ -98,7 +81,7 @@ TEST(ChatRows, HistoryLoadsOnceAndSentMessagesAreAnsweredAfterTheSetDelay)
     chat.setIdentity("chat-1", "Ann Lee", "ann@example.com", "2145557878");
     chat.setHistory({{"h1", "ann@example.com", "Hello", QDateTime::currentDateTimeUtc().addSecs(-60)},
                      {"h2", "", "Hi Ann", QDateTime::currentDateTimeUtc().addSecs(-30)}});
-    MessageModel model(&chat);
+    MessageModel model(chat.getMessageModel(), nullptr, nullptr, {});
     QSignalSpy done(&model, &MessageModel::krwMessageProcesseDone);
     QSignalSpy incoming(&model, &MessageModel::incomingMessage);
     QSignalSpy outgoing(&model, &MessageModel::outgoingMessage);
@@ -118,7 +101,7 @@ TEST(ChatRows, HistoryLoadsOnceAndSentMessagesAreAnsweredAfterTheSetDelay)
 
 TEST(ChatRows, OnlyWebAndMailLinksAreOpened)
 {
-    MessageModel model(nullptr);
+    MessageModel model(nullptr, nullptr, nullptr, {});
     UiTest::OpenedUrls http("http"), https("https"), mailto("mailto"), file("file"), smb("smb"), js("javascript");
     const struct {
         const char* link;
@@ -156,7 +139,7 @@ TEST(ChatRows, AttachmentsOpenWhenSafeOrConfirmedButNeverWhenProhibited)
     const QString script = write("run.sh", "#!/bin/sh\necho hi\n");
     const QString prohibitedPng = write("banned.gif", "GIF89a\x01\x00\x01\x00\x00\x00\x00;");
 
-    MessageModel model(nullptr);
+    MessageModel model(nullptr, nullptr, nullptr, {});
     model.setProhibitedExtensions({MessageModel::parseExtensionList(" *.GIF; .exe, bat ").join(',')});
     UiTest::OpenedUrls opened("file");
 

@@ -512,7 +512,13 @@ TEST(SessionFiles, ActivatingAChatTwiceOpensOneDialogPerConfirmation)
     chat->setFileTransferSupported(false);
     data.sendFile();
     EXPECT_EQ(dialogs.count(), 1);
-    EXPECT_EQ(data.chatMessageModel()->fileTransferRefusalCount(), 1);
+    Models::Chat::MessageModel* rows = data.chatMessageModel();
+    const int last = rows->rowCount() - 1;
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(rows->index(last).data(Models::Chat::MessageModel::ItemTypeRole).toInt(),
+              Models::Chat::MessageModel::TypeInfoMessage);
+    EXPECT_EQ(rows->index(last).data(Qt::DisplayRole).toString(),
+              "File transfer cancelled, contact unable to receive files.");
 }
 
 TEST(SessionFiles, AGroupChatOpensTheDialogAtOnceAndFollowsItsSubjectOnce)

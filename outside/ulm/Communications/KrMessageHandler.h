@@ -54,6 +54,11 @@ public:
     // The record of an attachment id; an empty record for an unknown id.
     KorvelMessaging::Data::KrAttachment getAttachment(const QString& id) const;
     QByteArray getAttachmentContent(const QString& id) const;
+    // The content of an attachment record, ready for display; empty when not downloaded or unknown.
+    QByteArray getAttachmentContent(KorvelMessaging::Data::KrAttachment attachment) const
+    {
+        return getAttachmentContent(QString::fromStdString(attachment.getId()));
+    }
     // Writes the plain content of the attachment at its path and returns it (empty when unknown
     // or when the file cannot be written).
     QByteArray decryptAttachment(KorvelMessaging::Data::KrAttachment attachment);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "outside/ulm/Models/ChatModel.h"
+
 #include <QDateTime>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -10,8 +14,9 @@
 namespace Ulm {
 namespace Controllers {
 
-// The chat of a communication session in the stand-in core: its kind and the yes/no queries the
-// program asks of it. Messages are not carried; a test or the session script sets the answers.
+// The chat of a communication session in the stand-in core: its kind, the yes/no queries the
+// program asks of it, and its messages (getMessageModel): what is sent or received becomes a row
+// there; a test or the session script sets the answers.
 class ChatInterface : public QObject {
     Q_OBJECT
     // What the chat view reads and writes.
@@ -49,6 +54,13 @@ public:
     }
     bool roomNotExistent() const { return false; }
     QList<HistoryEntry> history() const { return m_History; }
+    // The chat's messages (owned by the chat).
+    Models::ChatModel* getMessageModel()
+    {
+        if (!m_Messages)
+            m_Messages = new Models::ChatModel(this);
+        return m_Messages;
+    }
     Q_INVOKABLE void sendAttachmentFileUrl(const QUrl& url) { sendFile(url.toLocalFile()); }
     Q_INVOKABLE void shareLocation(const QString& house, const QString& street, const QString& location,
                                    const QString& city, const QString& state, const QString& zip)
@@ -88,6 +100,7 @@ public:
     Q_INVOKABLE void sendMessage(const QString& text)
     {
         m_Calls << QStringLiteral("sendMessage ") + text;
+        addMessage(text, false, QVariantList());
         emit messageSent(text);
         if (m_ReplyDelayMs >= 0 && !m_Reply.isEmpty()) {
             const QString reply = m_Reply;
@@ -97,6 +110,7 @@ public:
     void sendFile(const QString& path)
     {
         m_Calls << QStringLiteral("sendFile ") + path;
+        addMessage(QString(), false, {fileEntry(path)});
         emit fileSent(path);
     }
 
@@ -139,7 +153,20 @@ public:
         emit chatIdChanged();
         emit contactChanged();
     }
-    void setHistory(const QList<HistoryEntry>& history) { m_History = history; }
+    void setHistory(const QList<HistoryEntry>& history)
+    {
+        m_History = history;
+        QList<Data::Message::Data> older;
+        for (const HistoryEntry& entry : history) {
+            older << Data::Message::Data(entry.id, entry.sender.isEmpty() ? m_OwnAddress : entry.sender, entry.text,
+                                         entry.sender.isEmpty() ? Data::Message::Data::Outgoing
+                                                                : Data::Message::Data::Incoming,
+                                         entry.time);
+        }
+        getMessageModel()->setHistory(older);
+    }
+    // The user's own chat address, the sender of the user's messages.
+    void setOwnAddress(const QString& address) { m_OwnAddress = address; }
     // The other party answers every sent message with this text after the delay (negative: never).
     void setAutoReply(const QString& text, int delayMs)
     {
@@ -163,6 +190,10 @@ public:
     {
         m_Text = text;
         m_FileTransferNewer = fileTransfer;
+        if (fileTransfer)
+            addMessage(QString(), true, {fileEntry(text)});
+        else
+            addMessage(text, true, QVariantList());
         emit messageReceived();
     }
     QStringList calls() const { return m_Calls; }
@@ -187,6 +218,31 @@ signals:
     void roomOwnerChanged();
 
 private:
+    QVariantMap fileEntry(const QString& path) const
+    {
+        const QFileInfo info(path);
+        return {{QStringLiteral("attachmentId"), QStringLiteral("f%1").arg(m_NextId)},
+                {QStringLiteral("filename"), info.fileName()},
+                {QStringLiteral("fullpath"), path},
+                {QStringLiteral("filesize"), QString()},
+                {QStringLiteral("mimetype"),
+                 QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name()},
+                {QStringLiteral("status"), QStringLiteral("attachment added")},
+                {QStringLiteral("progress"), 100}};
+    }
+    void addMessage(const QString& text, bool incoming, const QVariantList& attachments)
+    {
+        Data::Message::Data message(QStringLiteral("c%1").arg(m_NextId++), incoming ? m_ContactAddress : m_OwnAddress,
+                                    text,
+                                    incoming ? Data::Message::Data::Incoming : Data::Message::Data::Outgoing,
+                                    QDateTime::currentDateTimeUtc());
+        message.setAttachments(attachments);
+        getMessageModel()->addMessage(message);
+    }
+
+    Models::ChatModel* m_Messages = nullptr;
+    QString m_OwnAddress;
+    qint64 m_NextId = 1;
     int m_ChatType;
     QString m_Text;
     QString m_Subject;

@@ -19,6 +19,14 @@ namespace Ulm {
 namespace Configuration {
 class Config;
 }
+
+// A chat identifier without its resource ("ann@example.com/desk" → "ann@example.com"), lower case.
+inline QString jidToBareJid(const QString& id)
+{
+    const int slash = id.indexOf(QLatin1Char('/'));
+    return (slash < 0 ? id : id.left(slash)).trimmed().toLower();
+}
+
 namespace Controllers {
 
 // One call, chat, conference, room or history entry with a contact; an action source of the
@@ -124,6 +132,8 @@ public:
     void setChatObject(ChatInterface* chat);
     ChatInterface* chatObject() const { return m_ChatObject; }
     ChatInterface* getChatInterface() const { return m_ChatObject; }
+    // A participant identifier of this session's chat as a bare chat address.
+    QString getBareJid(const QString& id) const { return jidToBareJid(id); }
     // The session's participants (owned by the session).
     Models::CommsSessionParticipants* getParticipants() const { return m_Participants; }
     // Replaces the participant model (owned from here on; the old one goes later); null keeps none.

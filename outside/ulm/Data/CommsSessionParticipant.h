@@ -17,6 +17,12 @@ public:
     // The participant's part in the call: 2 and 3 are on the call.
     enum CallParticipantRole { NoCallRole = 0, InvitedRole = 1, CallMemberRole = 2, CallModeratorRole = 3 };
     Q_ENUM(CallParticipantRole)
+    // A chat participant's standing in the room: 2 is the room owner's side (a guest asking in).
+    enum ChatAffiliation : int { AffiliationNone = 0, AffiliationMember = 1, AffiliationOwner = 2 };
+    Q_ENUM(ChatAffiliation)
+    // Why a participant left a chat: 0 left on its own, 1 removed, 2 a server error.
+    enum ParticipantLeaveReason : int { LeaveLeft = 0, LeaveKicked = 1, LeaveServerError = 2 };
+    Q_ENUM(ParticipantLeaveReason)
 
     explicit CommsSessionParticipant(Contacts::IContact* contact, QObject* parent = nullptr)
         : QObject(parent), m_Contact(contact)

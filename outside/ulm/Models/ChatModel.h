@@ -1,27 +1,102 @@
 #pragma once
 
+#include "outside/ulm/Data/Message.h"
+
+#include <QAbstractListModel>
+#include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace Ulm {
 namespace Models {
 
-// The messages of one chat as the core lists them; QML reads its message kinds.
-class ChatModel : public QObject {
+// The messages of one chat as the core lists them, oldest first. The stand-in keeps them in
+// memory: a test or the chat interface adds messages, and the history set on it arrives when the
+// view asks for more.
+class ChatModel : public QAbstractListModel {
     Q_OBJECT
 public:
     enum MessageType { Text = 0, File = 1, System = 2, Image = 3 };
     Q_ENUM(MessageType)
+    // The core's chat-model roles (the numbers the program's chat models share).
+    enum Roles : int {
+        SendingStatusRole = 261,
+        SenderRole = 292,
+        LocalTimeRole = 293,
+        UtcTimeRole = 294,
+        DirectionRole = 297,
+        MessageIdRole = 301,
+        UnsupportedFeatureRole = 306,
+        CallLogTypeRole = 307,
+        TextRole = 318,
+    };
+    Q_ENUM(Roles)
 
-    using QObject::QObject;
+    explicit ChatModel(QObject* parent = nullptr);
 
-    // The stored source of a message; control surface: setMessageSource.
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int getUnreadMessageCount() const { return m_Unread; }
+    QDateTime getLastMessageReceived() const { return m_LastReceived; }
+    bool isLastMessageLoaded() const { return m_History.isEmpty(); }
+    // Older messages: up to count of the stored history before messageId (empty: the newest).
+    void loadMoreMessages(const QString& messageId, int count);
+    void setVisibleMessageIds(const QString& firstId, const QString& lastId, bool loadBackward);
+    void setLastVisibleTime(const QDateTime& localTime);
+    void deleteHistory();
+    const QList<Data::Message::Data>& getMessages() const { return m_Messages; }
+    QString getMessageIdToShow() const { return m_MessageIdToShow; }
+    void setMessageIdToShow(const QString& id);
+    bool isLoadingMoreHistory() const { return m_Loading; }
+
+    // The source of a stored message; control surface: setMessageSource.
     QString getMessageSource(const QString& messageId) const { return m_Sources.value(messageId); }
     void setMessageSource(const QString& messageId, const QString& source) { m_Sources.insert(messageId, source); }
 
+    // How a message text becomes the HTML of the display role (set once by the program that shows
+    // it; plain escaping until then).
+    using TextFormatter = QString (*)(const QString&);
+    static void setTextFormatter(TextFormatter formatter);
+
+    // Control surface.
+    // A new message at the end (a received one counts as unread and as the last received).
+    void addMessage(const Data::Message::Data& message);
+    // The stored older messages (oldest first) that loadMoreMessages hands over.
+    void setHistory(const QList<Data::Message::Data>& history) { m_History = history; }
+    void setUnreadMessageCount(int count);
+    // Drops the messages of rows first to last (the core deleting them).
+    void removeMessages(int first, int last);
+    void setStatus(const QString& messageId, const QString& status);
+    void setDeleting(const QString& messageId);
+    void announceAddUsersInfo() { emit showAddUsersInfo(); }
+    QStringList calls() const { return m_Calls; }
+
+signals:
+    void messageAdded(Ulm::Data::Message::Data msg);
+    void loadingMoreHistoryChanged(bool loading);
+    void messageIdToShowChanged(QString messageId);
+    void showAddUsersInfo();
+    void lastMessageReceivedChanged();
+    void unreadMessageCountChanged();
+    void messagesProcessed();
+
 private:
+    int rowOf(const QString& messageId) const;
+    QString display(const Data::Message::Data& message) const;
+
+    QList<Data::Message::Data> m_Messages;
+    QList<Data::Message::Data> m_History;
     QHash<QString, QString> m_Sources;
+    QString m_MessageIdToShow;
+    QDateTime m_LastReceived;
+    int m_Unread = 0;
+    bool m_Loading = false;
+    QStringList m_Calls;
 };
 
 } // namespace Models

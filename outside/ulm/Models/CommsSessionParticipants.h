@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QStringList>
 #include <QPointer>
 
 namespace Ulm {
@@ -36,6 +37,7 @@ public:
     // The participant of that id, or null.
     Data::CommsSessionParticipant* getParticipantById(int id) const;
     QList<Data::CommsSessionParticipant*> participants() const;
+    QList<Data::CommsSessionParticipant*> getParticipants() const { return participants(); }
     Communications::CallActionsHandler* callActionsHandler() const { return m_Handler.data(); }
 
     // Control surface: a participant joins (the model takes it) or leaves; the conference's
@@ -44,11 +46,27 @@ public:
     void removeParticipant(int id);
     void setCallActionsHandler(Communications::CallActionsHandler* handler);
     void announceOwnerChange() { emit hasOwnerChanged(); }
+    // Chat events: participants join, leave, are renamed, or a guest asks in and is accepted.
+    void announceJoined(const QStringList& names) { emit participantsJoinedChat(names); }
+    void announceLeft(const QString& name, Data::CommsSessionParticipant::ChatAffiliation affiliation,
+                      Data::CommsSessionParticipant::ParticipantLeaveReason reason)
+    {
+        emit participantLeftChat(name, affiliation, reason);
+    }
+    void announceRenamed(int contactId, const QString& name) { emit participantNameChanged(contactId, name); }
+    void announceGuestPending(const QString& name) { emit participantGuestPending(name); }
+    void announceGuestAccepted(const QString& name) { emit guestParticipantAccepted(name); }
 
 signals:
     void participantsCountChanged();
     void callActionsHandlerChanged(Ulm::Communications::CallActionsHandler* handler);
     void hasOwnerChanged();
+    void participantNameChanged(int contactId, QString newName);
+    void participantsJoinedChat(QStringList names);
+    void participantLeftChat(QString name, Ulm::Data::CommsSessionParticipant::ChatAffiliation affiliation,
+                             Ulm::Data::CommsSessionParticipant::ParticipantLeaveReason reason);
+    void participantGuestPending(QString name);
+    void guestParticipantAccepted(QString name);
 
 private:
     QList<QPointer<Data::CommsSessionParticipant>> m_Participants;

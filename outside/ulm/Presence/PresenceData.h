@@ -39,6 +39,7 @@ public:
     }
 
     QString avatarId() const { return m_AvatarId; }
+    QString getAvatarId() const { return m_AvatarId; }
     int state() const { return m_State; }
     QString note() const { return m_Note; }
     // The contact's picture; null when the contact has none.

@@ -11,6 +11,13 @@ class Path {
 public:
     static QString writableDataPath();
     static QString tempPath();
+    // Shows the file in the desktop's file manager (the stand-in records the last path).
+    static void showInFolder(const QString& path) { lastShownInFolder() = path; }
+    static QString& lastShownInFolder()
+    {
+        static QString path;
+        return path;
+    }
 
     // An empty path returns to the default.
     static void setWritableDataPath(const QString& path);

@@ -6,6 +6,7 @@
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
+#include "ui/pc/Models/AttachmentsToSendModel.h"
 #include "outside/ulm/Utils/SettingsValueString.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
@@ -78,6 +79,7 @@ CommunicationSessionUiData::CommunicationSessionUiData(Ulm::Controllers::Communi
     , m_VorraInvitationMenuModel(vorraInvitationMenuModel)
     , m_ProvidersFactory(factory)
 {
+    m_AttachmentsToSendModel = new Ulm::Models::AttachmentsToSendModel(this);
     if (factory) {
         m_SessionActionsProvider = factory->createActionsProvider(this, false, nullptr);
         m_SessionActionsProvider->setAcceptedActions(actionIds(kSessionActions), false);
@@ -541,6 +543,11 @@ void CommunicationSessionUiData::chatConvertedToGroupChat()
     qCDebug(appUi) << "Spinner chat converted to group chat";
 }
 
+QObject* CommunicationSessionUiData::attachmentsToSendModel() const
+{
+    return m_AttachmentsToSendModel;
+}
+
 QObject* CommunicationSessionUiData::messageModel() const
 {
     return m_SortedMessageModel.data();
@@ -573,7 +580,8 @@ void CommunicationSessionUiData::setMessageModel(Models::Chat::MessageModel* mod
         if (Ulm::Controllers::ChatInterface* chat = m_Session ? m_Session->getChatInterface() : nullptr)
             connect(chat, &Ulm::Controllers::ChatInterface::noResourcesSupportingFileTransferFound, model,
                     &Models::Chat::MessageModel::onNoResourcesSupportingFileTransferFound);
-        m_SortedMessageModel = new Models::Chat::SortedMessageModel(model, this);
+        m_SortedMessageModel = new Models::Chat::SortedMessageModel(this);
+        m_SortedMessageModel->setSourceModel(model);
         m_SortedMessageModel->sort(0, Qt::AscendingOrder);
     }
     emit messageModelChanged(m_SortedMessageModel.data());
@@ -589,12 +597,17 @@ void CommunicationSessionUiData::reloadChatMessages()
     if (!chat)
         return;
     // A chat whose rows were never handed over gets them here, over its own chat.
-    if (!m_MessageModel || m_MessageModel->chat() != chat) {
-        setMessageModel(new Models::Chat::MessageModel(chat));
+    if (!m_MessageModel || m_MessageModel->chatModel() != chat->getMessageModel()) {
+        auto* model = new Models::Chat::MessageModel(
+            chat->getMessageModel(), Ulm::Setting::Settings::isUCaaSVariant() ? m_Session.data() : nullptr, this,
+            m_SessionManager ? m_SessionManager->contactsManager() : QSharedPointer<Ulm::Contacts::Contacts>());
+        model->setParticipants(m_Session->getParticipants());
+        setMessageModel(model);
     }
     m_MessageModel->loadRecentMessages();
     Models::Chat::SortedMessageModel* oldSorted = m_SortedMessageModel.data();
-    m_SortedMessageModel = new Models::Chat::SortedMessageModel(m_MessageModel, this);
+    m_SortedMessageModel = new Models::Chat::SortedMessageModel(this);
+    m_SortedMessageModel->setSourceModel(m_MessageModel);
     m_SortedMessageModel->sort(0, Qt::AscendingOrder);
     qCDebug(appUi) << "Spinner reloadChatMessages";
     qCDebug(appUi) << "Spinner 2 reloadChatMessages" << m_SortedMessageModel->rowCount();

@@ -77,6 +77,8 @@ class CommunicationSessionUiData : public TabData {
     Q_PROPERTY(QObject* attendedCallActionsProvider READ attendedCallActionsProviderObject CONSTANT)
     Q_PROPERTY(QObject* configXML READ configXML CONSTANT)
     Q_PROPERTY(QObject* messageModel READ messageModel NOTIFY messageModelChanged)
+    // The files picked to send (Ulm::Models::AttachmentsToSendModel).
+    Q_PROPERTY(QObject* attachmentsToSendModel READ attachmentsToSendModel CONSTANT)
     Q_PROPERTY(QObject* profilePictureHelper READ profilePictureHelper CONSTANT)
     Q_PROPERTY(QObject* mediaAudioHelper READ mediaAudioHelper CONSTANT)
     Q_PROPERTY(QObject* commsSessionUiHelper READ commsSessionUiHelper CONSTANT)
@@ -159,6 +161,7 @@ public:
     // Takes the chat's rows (owned from here on); the sorted view over them is rebuilt at once.
     void setMessageModel(Models::Chat::MessageModel* model);
     Models::Chat::MessageModel* chatMessageModel() const { return m_MessageModel; }
+    QObject* attachmentsToSendModel() const;
     Actions::CommunicationsWindowMenuActions* menuActions() const { return m_MenuActions; }
     MenuBarHandler* menuBarHandler() const { return m_MenuBarHandler; }
     Ulm::Actions::Provider* sessionActionsProvider() const { return m_SessionActionsProvider; }
@@ -368,6 +371,7 @@ private:
     int m_ChatLoads = 0;
     Models::Chat::MessageModel* m_MessageModel = nullptr;
     QPointer<Models::Chat::SortedMessageModel> m_SortedMessageModel;
+    QObject* m_AttachmentsToSendModel = nullptr;
     bool m_RightPaneChatVisible = false;
     bool m_HubEnabled = false;
     bool m_HubVisible = false;

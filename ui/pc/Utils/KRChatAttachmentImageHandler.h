@@ -2,8 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
-
-class QQuickImageProvider;
+#include <QQuickImageProvider>
 
 namespace Ulm {
 namespace Communications {
@@ -13,10 +12,10 @@ class KrMessageHandler;
 
 namespace Utils {
 
-// The pictures of chat attachments for the QML views (provider "krchatimage"), read through the
-// session's message handler. Until the chat views keep attachments, it knows none: every request
-// answers a null image, so QML shows its placeholder.
-class KRChatAttachmentImageHandler : public QObject {
+// The pictures of chat attachments for the QML views ("image://krchatimage/<attachment id>"), read
+// through the session's message handler: PNG, JPEG, BMP and GIF content as its record's type says;
+// an attachment without content yet shows the generic picture icon; anything else shows nothing.
+class KRChatAttachmentImageHandler : public QObject, public QQuickImageProvider {
     Q_OBJECT
 public:
     KRChatAttachmentImageHandler(Ulm::Communications::KrMessageHandler* handler, int mode, QObject* parent = nullptr);
@@ -24,7 +23,10 @@ public:
     Ulm::Communications::KrMessageHandler* messageHandler() const;
     int mode() const { return m_Mode; }
 
-    // A new image provider for the QML engine, which owns it.
+    QPixmap requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) override;
+
+    // The provider to register with a QML engine, which owns it: it asks this object while this
+    // object lives (the window owns this one), and answers empty pictures after.
     QQuickImageProvider* createImageProvider();
 
 private:

@@ -10,6 +10,7 @@
 #include "ui/pc/libqml/window/CommunicationNotification.h"
 #include "outside/ulm/Controllers/CallController.h"
 #include "outside/ulm/LoggingCategories.h"
+#include "outside/ulm/Setting/Settings.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/Checks.h"
@@ -51,7 +52,13 @@ void WindowManagerChatHelper::setChatInComWin(CommunicationSessionUiData* uiData
         return;
     // The rows of this chat; the UI data keeps the ones it has when they already are this chat's.
     Models::Chat::MessageModel* current = uiData->chatMessageModel();
-    uiData->setMessageModel(current && current->chat() == chat ? current : new Models::Chat::MessageModel(chat));
+    if (current && current->chatModel() == chat->getMessageModel())
+        return;
+    auto* model = new Models::Chat::MessageModel(
+        chat->getMessageModel(), Ulm::Setting::Settings::isUCaaSVariant() ? session : nullptr, uiData,
+        m_Session ? m_Session->contactsManager() : QSharedPointer<Ulm::Contacts::Contacts>());
+    model->setParticipants(session->getParticipants());
+    uiData->setMessageModel(model);
 }
 
 void WindowManagerChatHelper::showChatNotification(CommunicationSessionUiData* uiData, bool force, bool fromHistory)

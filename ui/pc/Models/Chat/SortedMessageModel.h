@@ -1,81 +1,60 @@
 #pragma once
 
+#include <QList>
+#include <QMap>
 #include <QSortFilterProxyModel>
 
-#include "ui/pc/Models/Chat/MessageModel.h"
+namespace Utils {
+class TextSelection;
+}
 
 namespace Models {
 namespace Chat {
 
-// The chat rows oldest first (by time, then by arrival), as the chat view shows them, with the
-// row's place in its cluster: "FIRST" opens a day or the list, "LAST" ends a run of one sender
-// within five minutes.
+// The rows of a chat in time order (messages, information lines and file transfers together),
+// with how each row groups with its neighbours: first or last of a run of one sender, and the
+// cluster marks ("FIRST" opens a day, "LAST" ends a run of one sender within five minutes). When
+// rows come or go, the rows beside them are announced again in one pass of the event loop.
 class SortedMessageModel : public QSortFilterProxyModel {
     Q_OBJECT
 public:
-    enum Roles { IsFirstMessageRole = Qt::UserRole + 100, IsLastMessageRole, ClusterRole };
+    enum Roles : int {
+        SenderRole = 292,
+        LocalTimeRole = 293,
+        UtcTimeRole = 294,
+        MessageIdRole = 301,
+        TextRole = 318,
+        ItemTypeRole = 322,
+        FileTransferSortRole = 343,
+        IsFirstMessageRole = 348,
+        IsLastMessageRole = 349,
+        ClusterRole = 394,
+    };
 
-    explicit SortedMessageModel(MessageModel* source, QObject* parent = nullptr) : QSortFilterProxyModel(parent)
-    {
-        setSourceModel(source);
-        setDynamicSortFilter(true);
-        // A new row changes its neighbours' cluster.
-        const auto refresh = [this] {
-            if (rowCount() > 0)
-                emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {IsLastMessageRole, ClusterRole});
-        };
-        connect(this, &QAbstractItemModel::rowsInserted, this, refresh);
-        connect(this, &QAbstractItemModel::rowsRemoved, this, refresh);
-    }
+    explicit SortedMessageModel(QObject* parent = nullptr);
 
-    QVariant data(const QModelIndex& proxyIndex, int role) const override
-    {
-        switch (role) {
-        case IsFirstMessageRole:
-            return proxyIndex.row() == 0;
-        case IsLastMessageRole:
-            return proxyIndex.row() == rowCount() - 1;
-        case ClusterRole:
-            return clusterOf(proxyIndex.row());
-        default:
-            return QSortFilterProxyModel::data(proxyIndex, role);
-        }
-    }
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
 
-    QHash<int, QByteArray> roleNames() const override
-    {
-        QHash<int, QByteArray> names = QSortFilterProxyModel::roleNames();
-        names.insert(IsFirstMessageRole, "isFirstMessage");
-        names.insert(IsLastMessageRole, "isLastMessage");
-        names.insert(ClusterRole, "clusterRole");
-        return names;
-    }
+    // Every row's whole text as a selection (new objects without parent: the caller owns them).
+    Q_INVOKABLE QMap<int, Utils::TextSelection*> getWholeSelection() const;
+    // The first row whose message id equals the id, ignoring case; -1 when none does.
+    Q_INVOKABLE int getIndexOfMessage(const QString& messageId) const;
+    Q_INVOKABLE void notifyDataChanges();
 
-    QString clusterOf(int row) const
-    {
-        if (row < 0 || row >= rowCount())
-            return QString();
-        const auto time = [this](int r) { return index(r, 0).data(MessageModel::TimeRole).toDateTime(); };
-        const auto day = [](const QDateTime& t) { return t.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")); };
-        QString cluster;
-        if (row == 0 || day(time(row)) != day(time(row - 1)))
-            cluster += QLatin1String("FIRST");
-        if (row == rowCount() - 1 ||
-            index(row + 1, 0).data(MessageModel::SenderRole) != index(row, 0).data(MessageModel::SenderRole) ||
-            time(row).secsTo(time(row + 1)) > 300)
-            cluster += QLatin1String("LAST");
-        return cluster;
-    }
+public slots:
+    void onRowsInserted(const QModelIndex& parent, int start, int end);
+    void onRowsRemoved(const QModelIndex& parent, int start, int end);
 
 protected:
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
-    {
-        const QDateTime l = left.data(MessageModel::TimeRole).toDateTime();
-        const QDateTime r = right.data(MessageModel::TimeRole).toDateTime();
-        if (l != r)
-            return l < r;
-        return left.row() < right.row();
-    }
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    bool isBreak(int before, int after) const;
+    void queueRow(int row);
+    void scheduleRefresh();
+
+    QList<int> m_RowsToRefresh;
 };
 
 } // namespace Chat

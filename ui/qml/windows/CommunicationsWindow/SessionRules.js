@@ -26,7 +26,9 @@ var CallUpdatingVideo = 6
 var TypeChatMessage = 0
 var TypeInfoMessage = 1
 var TypeFileTransfer = 2
-var DirectionOutgoing = 1
+// A message row's direction: 0 sent by the user; a file-transfer row's: 1 sent by the user.
+var DirectionOutgoing = 0
+var TransferDirectionOutgoing = 1
 
 // The first message of a new chat that shares the location: 0x1D 0x1E 0x1F three times.
 var locationMarker = "\u001D\u001E\u001F\u001D\u001E\u001F\u001D\u001E\u001F"

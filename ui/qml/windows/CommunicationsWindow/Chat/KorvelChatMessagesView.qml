@@ -79,7 +79,7 @@ Item {
                     item.showMessageAvatar = view.isGroup
                     item.rowsModel = Qt.binding(function() { return view.rowsModel })
                     item.displayJson = Qt.binding(function() { return model.display !== undefined ? String(model.display) : "" })
-                    item.direction = Qt.binding(function() { return model.direction !== undefined ? model.direction : 0 })
+                    item.direction = Qt.binding(function() { return model.direction !== undefined ? model.direction : 1 })
                     item.callLogType = Qt.binding(function() { return model.callLogTypeRole !== undefined ? model.callLogTypeRole : 0 })
                     item.cluster = Qt.binding(function() { return model.clusterRole !== undefined ? String(model.clusterRole) : "" })
                     item.showLocation.connect(function(lat, lon, address) {
@@ -94,7 +94,7 @@ Item {
                     item.linkOpened.connect(function(link) { if (view.rowsModel) view.rowsModel.openLink(link) })
                 } else if (rowType === Rules.TypeFileTransfer) {
                     item.transfer = Qt.binding(function() { return model.transfer !== undefined ? model.transfer : null })
-                    item.outgoing = Qt.binding(function() { return model.direction === Rules.DirectionOutgoing })
+                    item.outgoing = Qt.binding(function() { return model.direction === Rules.TransferDirectionOutgoing })
                     item.transferAccepted.connect(view.transferAccepted)
                 }
             }

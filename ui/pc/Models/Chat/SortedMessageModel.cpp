@@ -1,0 +1,194 @@
+#include "ui/pc/Models/Chat/SortedMessageModel.h"
+
+#include "outside/ulm/LoggingCategories.h"
+#include "ui/pc/Utils/Checks.h"
+#include "ui/pc/Utils/TextSelection.h"
+
+#include <QDateTime>
+
+namespace Models {
+namespace Chat {
+namespace {
+
+constexpr int kItemTypeFileTransfer = 2;
+
+// The order of two times as their texts "yyyyMMddhhmmsszzz" compare, without writing them: an
+// invalid time (empty text) first, then by date and time as the value holds them.
+int compareTimes(const QDateTime& a, const QDateTime& b)
+{
+    if (!a.isValid() || !b.isValid())
+        return int(a.isValid()) - int(b.isValid());
+    const QDate da = a.date();
+    const QDate db = b.date();
+    if (da != db)
+        return da < db ? -1 : 1;
+    const QTime ta = a.time();
+    const QTime tb = b.time();
+    if (ta != tb)
+        return ta < tb ? -1 : 1;
+    return 0;
+}
+
+} // namespace
+
+SortedMessageModel::SortedMessageModel(QObject* parent) : QSortFilterProxyModel(parent)
+{
+    ULM_CONNECT(this, &QAbstractItemModel::rowsInserted, this, &SortedMessageModel::onRowsInserted);
+    ULM_CONNECT(this, &QAbstractItemModel::rowsRemoved, this, &SortedMessageModel::onRowsRemoved);
+}
+
+bool SortedMessageModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const int order = compareTimes(left.data(UtcTimeRole).toDateTime(), right.data(UtcTimeRole).toDateTime());
+    if (order != 0)
+        return order < 0;
+    const bool leftTransfer = left.data(ItemTypeRole).toInt() == kItemTypeFileTransfer;
+    const bool rightTransfer = right.data(ItemTypeRole).toInt() == kItemTypeFileTransfer;
+    if (leftTransfer && rightTransfer) {
+        const QVariant l = left.data(FileTransferSortRole);
+        const QVariant r = right.data(FileTransferSortRole);
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        return l < r;
+        QT_WARNING_POP
+    }
+    return leftTransfer && !rightTransfer;
+}
+
+// Time differences are taken on the UTC time (role 294), the same moment as the local time (role
+// 293) of every row: local times would be converted back for each comparison.
+bool SortedMessageModel::isBreak(int before, int after) const
+{
+    // The values of the rows in time order, read from the source once each row is mapped.
+    const QModelIndex a = mapToSource(index(before, 0));
+    const QModelIndex b = mapToSource(index(after, 0));
+    if (a.data(SenderRole) != b.data(SenderRole))
+        return true;
+    const int typeA = a.data(ItemTypeRole).toInt();
+    if (typeA != b.data(ItemTypeRole).toInt())
+        return true;
+    if (typeA == kItemTypeFileTransfer)
+        return true;
+    return a.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch() + 60 * 1000 <
+           b.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch();
+}
+
+QVariant SortedMessageModel::data(const QModelIndex& index, int role) const
+{
+    if (role != IsFirstMessageRole && role != IsLastMessageRole && role != ClusterRole)
+        return QSortFilterProxyModel::data(index, role);
+    const int row = index.row();
+    const int n = rowCount();
+    if (!index.isValid() || row < 0 || row >= n)
+        return {};
+    switch (role) {
+    case IsFirstMessageRole:
+        return row == 0 || isBreak(row - 1, row);
+    case IsLastMessageRole:
+        return row == n - 1 || isBreak(row, row + 1);
+    default: {
+        const QModelIndex current = mapToSource(index);
+        // Two dates written "dd/MM/yyyy" differ exactly when the local dates differ.
+        QString cluster;
+        if (row == 0 || mapToSource(this->index(row - 1, 0)).data(LocalTimeRole).toDateTime().date() !=
+                            current.data(LocalTimeRole).toDateTime().date())
+            cluster += QLatin1String("FIRST");
+        if (row == n - 1) {
+            cluster += QLatin1String("LAST");
+        } else {
+            const QModelIndex next = mapToSource(this->index(row + 1, 0));
+            if (next.data(SenderRole) != current.data(SenderRole) ||
+                (next.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch() -
+                 current.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch()) / 1000 >
+                    300)
+                cluster += QLatin1String("LAST");
+        }
+        return cluster;
+    }
+    }
+}
+
+QHash<int, QByteArray> SortedMessageModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QSortFilterProxyModel::roleNames();
+    names.insert(IsFirstMessageRole, "isFirstMessage");
+    names.insert(IsLastMessageRole, "isLastMessage");
+    names.insert(MessageIdRole, "messageId");
+    names.insert(ClusterRole, "clusterRole");
+    return names;
+}
+
+void SortedMessageModel::queueRow(int row)
+{
+    m_RowsToRefresh.append(row);
+}
+
+void SortedMessageModel::scheduleRefresh()
+{
+    if (m_RowsToRefresh.isEmpty())
+        return;
+    ULM_CHECK(QMetaObject::invokeMethod(this, "notifyDataChanges", Qt::QueuedConnection));
+}
+
+void SortedMessageModel::onRowsInserted(const QModelIndex& parent, int start, int end)
+{
+    Q_UNUSED(parent)
+    const int n = rowCount();
+    if (start > 0)
+        queueRow(start - 1);
+    if (end < n - 1)
+        queueRow(end + 1);
+    scheduleRefresh();
+}
+
+void SortedMessageModel::onRowsRemoved(const QModelIndex& parent, int start, int end)
+{
+    Q_UNUSED(parent)
+    Q_UNUSED(end)
+    // The row after the removed block now sits at start.
+    const int n = rowCount();
+    if (start > 0)
+        queueRow(start - 1);
+    if (start < n)
+        queueRow(start);
+    scheduleRefresh();
+}
+
+void SortedMessageModel::notifyDataChanges()
+{
+    const QList<int> rows = m_RowsToRefresh;
+    m_RowsToRefresh.clear();
+    const int n = rowCount();
+    for (int row : rows) {
+        if (row < n) {
+            const QModelIndex at = index(row, 0);
+            emit dataChanged(at, at, {IsFirstMessageRole, IsLastMessageRole, ClusterRole});
+        }
+    }
+}
+
+int SortedMessageModel::getIndexOfMessage(const QString& messageId) const
+{
+    const int n = rowCount();
+    for (int row = 0; row < n; ++row) {
+        if (index(row, 0).data(MessageIdRole).toString().compare(messageId, Qt::CaseInsensitive) == 0)
+            return row;
+    }
+    return -1;
+}
+
+QMap<int, Utils::TextSelection*> SortedMessageModel::getWholeSelection() const
+{
+    QMap<int, Utils::TextSelection*> selections;
+    const int n = rowCount();
+    for (int row = 0; row < n; ++row) {
+        const QModelIndex at = index(row, 0);
+        const QString text = at.data(TextRole).toString();
+        selections.insert(row, new Utils::TextSelection(0, text.size(), text, at.data(SenderRole).toString(),
+                                                        at.data(LocalTimeRole).toDateTime()));
+    }
+    return selections;
+}
+
+} // namespace Chat
+} // namespace Models
