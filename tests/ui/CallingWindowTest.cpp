@@ -43,7 +43,12 @@ const QString kDash = QStringLiteral(" \u2013 ");
 
 // A signed-in main window, shown, with its calling window.
 struct CallingWindow : UiTest::SessionWindow {
+    // Audio calls are provisioned, so a call's window actions include hold.
     CallingWindow()
+        : UiTest::SessionWindow([](Ulm::Sessions::SessionManagerBase* s) {
+              if (Ulm::Configuration::Config* config = s->config())
+                  config->setValue(125, true);
+          })
     {
         registerQmlTypes();
         windows->Initialize(session, factory.get());
@@ -82,12 +87,12 @@ struct CallingWindow : UiTest::SessionWindow {
     CommunicationSession* addCall(const QString& name, const QString& number, int state)
     {
         auto contact = contacts->putContact(QString::number(++ids), name, QStringLiteral("sip:") + number + "@x");
-        CommunicationSession* session =
-            this->session->commsSessionController()->startSession(contact, CommunicationSession::Call, state == 2);
+        // As the core does, the session starts with its call.
         auto* call = new Call(ids);
         call->setPhoneNumber(number);
         call->setState(state);
-        session->setCallObject(call);
+        CommunicationSession* session = this->session->commsSessionController()->startSession(
+            contact, CommunicationSession::Call, state == 2, 0, call);
         window->activeCommsModel()->addSession(session);
         QCoreApplication::processEvents();
         return session;
@@ -132,23 +137,25 @@ TEST(CallingWindow, AnIncomingCallIsAnsweredHeldAndEndedInTheCallingWindow)
     EXPECT_EQ(Ulm::Setting::Settings::applicationSettings().value(161).toInt(), 240);
 
     // Hold is the session's hold action of the menu handler.
-    QAction hold;
-    int holds = 0;
-    QObject::connect(&hold, &QAction::triggered, [&holds] { ++holds; });
-    uiData->menuActions()->setAction(4, &hold);
-    EXPECT_EQ(t.window->menuHandler()->getCommsWindowAction(ringing, 4), &hold);
-    EXPECT_EQ(t.window->menuHandler()->getCommsWindowAction(ringing, 3), nullptr);
+    auto* hold = qobject_cast<QAction*>(t.window->menuHandler()->getCommsWindowAction(ringing, 4));
+    ASSERT_NE(hold, nullptr);
+    EXPECT_EQ(hold, uiData->menuActions()->getAction(Utils::Actions::CommunicationsWindowMenuActions::ActionHoldCall));
+    EXPECT_EQ(t.window->menuHandler()->getCommsWindowAction(ringing, 99), nullptr);
+    QSignalSpy holds(hold, &QAction::triggered);
+    // The core put the call on hold; Resume runs the action, and the core's call resumes.
     ringing->getCall()->setState(7);
     QCoreApplication::processEvents();
-    ASSERT_TRUE(t.click("lineHold"));
-    EXPECT_EQ(holds, 1);
     EXPECT_EQ(t.title(), QStringLiteral("1") + kDash + QStringLiteral("Alice on hold"));
+    ASSERT_TRUE(t.click("lineHold"));
+    EXPECT_EQ(holds.count(), 1);
+    EXPECT_EQ(ringing->getCall()->operations(), (QStringList{"acceptAudioOnly", "toggleHold"}));
     EXPECT_FALSE(t.window->canShowOnHoldInfo()) << "resuming records that the hint was seen";
 
     ringing->getCall()->setState(3);
     QCoreApplication::processEvents();
+    EXPECT_EQ(t.title(), QStringLiteral("1") + kDash + QStringLiteral("Call with Alice"));
     ASSERT_TRUE(t.click("lineEndCall"));
-    EXPECT_EQ(ringing->getCall()->operations(), (QStringList{"acceptAudioOnly", "close"}));
+    EXPECT_EQ(ringing->getCall()->operations(), (QStringList{"acceptAudioOnly", "toggleHold", "close"}));
     t.window->activeCommsModel()->removeSession(ringing);
     QCoreApplication::processEvents();
     EXPECT_EQ(t.title(), QStringLiteral("No calls"));

@@ -13,7 +13,8 @@ QObject* MenuHandler::getCommsWindowAction(Ulm::Controllers::CommunicationSessio
     CommunicationSessionUiData* uiData = m_WindowManager->getUiDataForSession(sess);
     if (!uiData || !uiData->menuActions())
         return nullptr;
-    return uiData->menuActions()->getAction(actionId);
+    return uiData->menuActions()->getAction(
+        static_cast<Actions::CommunicationsWindowMenuActions::ActionType>(actionId));
 }
 
 } // namespace Utils
