@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace Ulm {
 namespace Presence {
@@ -195,6 +196,12 @@ public:
     virtual bool isNotInContactList() const { return false; }
     // The chat address (jid); the core stores the address a chat found the contact by.
     virtual QString getChatAddress() const { return getAddress(); }
+    // Every address of the contact (chat and SIP); the stand-in has its one address.
+    virtual QStringList getAddresses() const
+    {
+        const QString address = getAddress();
+        return address.isEmpty() ? QStringList() : QStringList{address};
+    }
     virtual void setChatAddress(const QString&) {}
 
     QObject* presenceObject() const;

@@ -36,6 +36,10 @@ public:
 
     Type type() const { return m_Type; }
     State state() const { return m_State; }
+    State getState() const { return m_State; }
+    // Whether the service of this sub-session is provisioned at all (the simulator turns it off).
+    bool isEnabled() const { return m_Enabled; }
+    void setEnabled(bool enabled) { m_Enabled = enabled; }
     void setState(State state)
     {
         if (m_State == state)
@@ -69,6 +73,7 @@ signals:
 private:
     Type m_Type;
     State m_State = Disconnected;
+    bool m_Enabled = true;
     QString m_CurrentHost;
     QStringList m_Operations;
 };

@@ -57,6 +57,8 @@ public:
     Q_INVOKABLE void setCurrentTab(Utils::TabData* tabData, bool moveFirst = false);
     Q_INVOKABLE void moveTab(int sourceIndex, int targetIndex);
     Q_INVOKABLE void setDraggedTabData(QObject* tabData);
+    // The tab being dragged into the main window, or null.
+    Utils::TabData* draggedTabData() const { return m_DraggedTabData.data(); }
 
 signals:
     void countChanged(int count);
