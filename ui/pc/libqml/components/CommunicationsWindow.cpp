@@ -349,7 +349,7 @@ QString CommunicationsWindow::getHelpContext() const
         return QString();
     QString context = QStringLiteral("comm");
     Ulm::MediaEngine::Call* call = session->getCall();
-    const bool video = call && call->getCallType() == 1;
+    const bool video = call && call->getType() == Ulm::MediaEngine::Call::Video;
     if (session->isChatActive())
         context += QStringLiteral("|chat");
     if (session->callActive() && !video)
