@@ -361,6 +361,32 @@ TEST(CommunicationsWindow, CapabilitiesAreAskedForNumbersOfTenCharactersOrMore)
     EXPECT_FALSE(visible.last().at(0).toBool());
 }
 
+TEST(SessionClosing, ClosingAWindowOrTabWithACallAsksFirst)
+{
+    SessionUiDataFixture f;
+    CommunicationSessionUiData& data = f.make(Session::Call, new Ulm::MediaEngine::Call(48, 0));
+    auto window = windowFor(f, data);
+    data.setUiShowMode(Utils::CommsUIDefs::ShownInWindow);
+    EXPECT_FALSE(window->handleClose()) << "the window stays while the user is asked";
+    Dialogs::MessageWindow* box = data.closeConfirmation();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->m_UserData.toBool()) << "confirming ends the session, not the program";
+    EXPECT_FALSE(data.requestClose()) << "the tab's close button asks the same";
+    EXPECT_EQ(data.closeConfirmation(), box);
+    box->ui_message_window_dialog.buttonBox->button(QDialogButtonBox::Cancel)->click();
+    settle();
+    EXPECT_FALSE(f.core->calls().contains("close"));
+
+    SessionUiDataFixture g;
+    CommunicationSessionUiData& chat = g.make(Session::Chat);
+    auto chatWindow = windowFor(g, chat);
+    chat.setUiShowMode(Utils::CommsUIDefs::ShownInWindow);
+    EXPECT_TRUE(chatWindow->handleClose());
+    EXPECT_EQ(chat.closeConfirmation(), nullptr);
+    settle();
+    EXPECT_TRUE(g.core->calls().contains("close"));
+}
+
 TEST(SessionClosing, CanCloseWithoutConfirmationTable)
 {
     struct Case {

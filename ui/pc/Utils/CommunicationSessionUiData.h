@@ -149,6 +149,9 @@ public:
     QML::CallDebugWindowBase* callDebugWindow() const;
     // Ends the session without asking (on the next turn); the tab or window closes with it.
     bool closeUi() override;
+    // The user closes the tab or window: with an active call or an own room (and setting 35 on)
+    // the close confirmation is asked first and false returned; otherwise as closeUi.
+    Q_INVOKABLE bool requestClose();
     // Lists the file types that may not be sent.
     Q_INVOKABLE void showProhibitedExtensionsClicked();
 

@@ -176,6 +176,14 @@ bool CommunicationSessionUiData::closeUi()
     return true;
 }
 
+bool CommunicationSessionUiData::requestClose()
+{
+    if (canCloseWithoutConfirmation())
+        return closeUi();
+    openCloseConfirmation(isOwnVorraSession(), false);
+    return false;
+}
+
 void CommunicationSessionUiData::onDismissed(uint where, const QString& byName)
 {
     QString title;

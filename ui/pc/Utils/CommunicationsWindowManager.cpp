@@ -719,7 +719,7 @@ void CommunicationsWindowManager::showCommsWindowsWithPendingAlert()
         if (window->position() == QPoint(0, 0) && !Ulm::Setting::Settings::isConvocatVariant())
             Utils::WindowManager::cascadeWindow(window);
         window->doShowAndActivate(false);
-        window->setPendingAlert(false);
+        window->releasePendingAlert();
     }
 }
 

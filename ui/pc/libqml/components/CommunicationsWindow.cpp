@@ -330,8 +330,13 @@ bool CommunicationsWindow::handleClose()
                                         : static_cast<Utils::TabData*>(m_CreationUiData.data());
     if (tab && m_TabbedCommsModel && m_TabbedCommsModel->draggedTabData() == tab)
         return true;
-    if (m_CommsUiData)
+    // The user closing the window that shows the session ends an active call or an own room only
+    // after confirming it; a window closed because its tab left it ends the session at once.
+    if (m_CommsUiData) {
+        if (m_CommsUiData->uiShowMode() == Utils::CommsUIDefs::ShownInWindow)
+            return m_CommsUiData->requestClose();
         return m_CommsUiData->closeUi();
+    }
     if (m_CreationUiData)
         return m_CreationUiData->closeUi();
     return true;

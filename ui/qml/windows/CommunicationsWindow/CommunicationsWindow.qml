@@ -38,13 +38,17 @@ FocusScope {
         enabled: root.sessionData !== null && root.dropHandler !== null
         keys: ["application/qelt.activecomm.contact", "application/qelt.contact"]
 
-        function draggedIds(drag) {
-            if (drag.hasFormat("application/qelt.activecomm.contact"))
-                return drag.getDataAsString("application/qelt.activecomm.contact")
-            return drag.getDataAsString("application/qelt.contact")
+        function hasFormat(event, format) {
+            return event.formats.indexOf(format) >= 0
         }
-        function containsContacts(drag) {
-            return drag.hasFormat("application/qelt.contact")
+        // The active-communications text wins when a drag carries both.
+        function draggedIds(event) {
+            if (hasFormat(event, "application/qelt.activecomm.contact"))
+                return event.getDataAsString("application/qelt.activecomm.contact")
+            return event.getDataAsString("application/qelt.contact")
+        }
+        function containsContacts(event) {
+            return hasFormat(event, "application/qelt.contact")
         }
 
         onEntered: {
