@@ -5,7 +5,9 @@
 #include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/Models/TimelineEntry.h"
 #include "tests/ui/LogCapture.h"
+#include "outside/ulm/Contacts/Contacts.h"
 #include "ui/pc/Utils/ActiveSelectionHandler.h"
+#include "ui/pc/Utils/ContactSelectionHandler.h"
 #include "ui/pc/Utils/TimelineSelectionHandler.h"
 
 #include <QSignalSpy>
@@ -257,6 +259,35 @@ TEST(SelectionHandlers, ActiveCommunications)
     Utils::ActiveSelectionHandler onEmpty(&empty, &emptySelection, nullptr);
     onEmpty.activeSelectionSessionLookup();
     EXPECT_TRUE(emptySelection.selectedIndexes().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A contact list with a group row between two contacts and a contact the store does not hold.
+TEST(SelectionHandlers, ContactSelectionTextAndRemovableContacts)
+{
+    auto store = QSharedPointer<Ulm::Contacts::Contacts>::create();
+    Ulm::Contacts::ContactPtr ann = store->putContact("21", "Ann", "ann@example.com");
+    Ulm::Contacts::ContactPtr bo = store->putContact("22", "Bo", "bo@example.com");
+    bo->setNoRemoval(true);
+    auto stranger = QSharedPointer<Ulm::Contacts::Contact>::create(QStringLiteral("23"));
+    QObject group;
+    QStandardItemModel model;
+    QItemSelectionModel selection(&model);
+    const QList<QObject*> rows{ann.data(), &group, bo.data(), stranger.data()};
+    for (QObject* object : rows) {
+        auto* item = new QStandardItem(object->objectName());
+        item->setData(1, SelectionHandlerBase::ItemTypeRole);
+        item->setData(QVariant::fromValue(object), SelectionHandlerBase::ContactRole);
+        model.appendRow(item);
+    }
+    Utils::ContactSelectionHandler handler(&model, &selection, store, nullptr);
+    for (int row = 0; row < rows.size(); ++row)
+        handler.select(row, kCtrl);
+    EXPECT_EQ(handler.selectionAsString(), "21,22") << "the group row and the unknown contact stay out";
+    EXPECT_EQ(handler.getRemovableSelectedContacts(), (QList<QObject*>{ann.data(), stranger.data()}));
 }
 
 } // namespace

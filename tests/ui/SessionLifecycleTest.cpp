@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -112,10 +113,13 @@ TEST_F(SessionLifecycle, OpenCloseCyclesBuildAndRemoveTheSessionsObjects)
                   "menu action provider has the session and a core provider");
             // The connector's requests reach the session.
             emit api->createCall(QStringLiteral("sip:bo@example.org"));
-            emit api->openWebTab(QStringLiteral("t1"), QStringLiteral("https://example.org"));
+            emit api->openWebTab(7, QStringLiteral("https://example.org"), QStringLiteral("Example"));
             check(failures, session->commsSessionController()->calls().contains("createCall sip:bo@example.org"),
                   "API call reaches the session's controller");
-            check(failures, api->calls().contains("onWebTabOpened t1"), "web tab opened answered");
+            check(failures,
+                  !api->calls().filter(QRegularExpression("^onWebTabOpened 7 \\{[0-9a-f-]{36}\\} https://example.org$"))
+                       .isEmpty(),
+                  "web tab opened answered with the new tab's id");
             emit session->guestJoinLinkReceived(QStringLiteral("g1"));
             check(failures, api->calls().contains("guestJoinLinkReceived g1"), "guest link relayed");
             check(failures, helper.resolvePrivacyPolicyUrl("https://example.org/%USERID%") == "https://example.org/own",

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <QStringList>
+#include <QUuid>
 
 namespace Ulm {
 namespace Configuration {
@@ -38,9 +39,10 @@ public:
     QStringList calls() const { return m_Calls; }
 
 signals:
-    void openWebTab(const QString& id, const QString& url);
-    void updateWebTab(const QString& id, const QString& url);
-    void closeWebTab(const QString& id);
+    // A connected program (clientId) asks for a web tab; later requests name the tab by its id.
+    void openWebTab(int clientId, const QString& url, const QString& name);
+    void updateWebTab(const QUuid& tabId, const QString& url, const QString& name);
+    void closeWebTab(const QUuid& tabId);
     void callVoicemail();
     void showClientWindowCommand();
     void createCall(const QString& address);
@@ -51,7 +53,10 @@ signals:
     void initiatingCommunication(bool on);
 
 public slots:
-    void onWebTabOpened(const QString& id) { m_Calls << QStringLiteral("onWebTabOpened ") + id; }
+    void onWebTabOpened(int clientId, const QUuid& tabId, const QString& url)
+    {
+        m_Calls << QStringLiteral("onWebTabOpened %1 %2 %3").arg(clientId).arg(tabId.toString(), url);
+    }
     void guestJoinLinkReceived(const QString& link) { m_Calls << QStringLiteral("guestJoinLinkReceived ") + link; }
     void setSettingCache() {}
 

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace Ulm {
 namespace Presence {
@@ -195,6 +196,15 @@ public:
     virtual bool isNotInContactList() const { return false; }
     // The chat address (jid); the core stores the address a chat found the contact by.
     virtual QString getChatAddress() const { return getAddress(); }
+    // A contact the user may not remove (a directory or provisioned contact).
+    bool isNoRemoval() const { return m_NoRemoval; }
+    void setNoRemoval(bool noRemoval) { m_NoRemoval = noRemoval; }
+    // Every address of the contact (chat and SIP); the stand-in has its one address.
+    virtual QStringList getAddresses() const
+    {
+        const QString address = getAddress();
+        return address.isEmpty() ? QStringList() : QStringList{address};
+    }
     virtual void setChatAddress(const QString&) {}
 
     QObject* presenceObject() const;
@@ -206,6 +216,9 @@ signals:
     void changed();
     // The contact's presence request was accepted, declined or settled.
     void presenceRequestAnswered();
+
+private:
+    bool m_NoRemoval = false;
 };
 
 using ContactPtr = QSharedPointer<IContact>;

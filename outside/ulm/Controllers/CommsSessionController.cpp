@@ -50,6 +50,44 @@ CommunicationSession* CommsSessionController::getSessionForCall(const MediaEngin
     return nullptr;
 }
 
+bool CommsSessionController::isSessionBeingAddedToConference(const CommunicationSession* session) const
+{
+    for (const QPointer<CommunicationSession>& adding : m_AddingToConference)
+        if (session && adding.data() == session)
+            return true;
+    return false;
+}
+
+void CommsSessionController::setSessionBeingAddedToConference(CommunicationSession* session, bool adding)
+{
+    for (int i = m_AddingToConference.size() - 1; i >= 0; --i)
+        if (!m_AddingToConference.at(i) || m_AddingToConference.at(i).data() == session)
+            m_AddingToConference.removeAt(i);
+    if (adding && session)
+        m_AddingToConference << session;
+}
+
+CommunicationSession* CommsSessionController::getSessionForContactId(int contactId) const
+{
+    for (CommunicationSession* session : sessions())
+        if (session->getContact() && session->getContact()->getIntId() == contactId)
+            return session;
+    return nullptr;
+}
+
+CommunicationSession* CommsSessionController::createChatSession(const QList<Contacts::ContactPtr>& contacts,
+                                                                int chatKind, const QString&, const QString&, int,
+                                                                int)
+{
+    QStringList ids;
+    for (const Contacts::ContactPtr& contact : contacts)
+        ids << (contact ? contact->getId() : QString());
+    m_Calls << QStringLiteral("createChatSession %1 %2").arg(ids.join(QLatin1Char(','))).arg(chatKind);
+    if (m_ChatCreationFails || contacts.isEmpty() || !contacts.first())
+        return nullptr;
+    return startSession(contacts.first(), CommunicationSession::Chat, false);
+}
+
 void CommsSessionController::updateSession(CommunicationSession* session)
 {
     m_Calls << QStringLiteral("updateSession %1").arg(session ? session->getState() : 0);

@@ -54,6 +54,18 @@ public:
     void endSession(CommunicationSession* session);
     // The live session that holds the call, or null.
     CommunicationSession* getSessionForCall(const MediaEngine::Call* call) const;
+    // The live session whose contact has the integer id, or null.
+    virtual CommunicationSession* getSessionForContactId(int contactId) const;
+    // Opens or creates the chat with the contacts; the stand-in records "createChatSession <ids>
+    // <kind>" and starts a chat session with the first contact, or answers null when a test made
+    // chat creation fail (or no contact was given).
+    virtual CommunicationSession* createChatSession(const QList<Contacts::ContactPtr>& contacts, int chatKind,
+                                                    const QString& subject, const QString& roomJid, int arg1,
+                                                    int arg2);
+    void setChatCreationFails(bool fails) { m_ChatCreationFails = fails; }
+    // Whether the session is on its way into a conference (set by tests).
+    bool isSessionBeingAddedToConference(const CommunicationSession* session) const;
+    void setSessionBeingAddedToConference(CommunicationSession* session, bool adding);
 
     // The service configuration each new session reads (the signed-in session's).
     void setSessionConfig(Configuration::Config* config) { m_SessionConfig = config; }
@@ -121,6 +133,8 @@ public slots:
 
 private:
     bool m_ApiInitiating = false;
+    bool m_ChatCreationFails = false;
+    QList<QPointer<CommunicationSession>> m_AddingToConference;
     QStringList m_Calls;
     QList<QPointer<CommunicationSession>> m_Sessions;
     bool m_AddingToConference = false;

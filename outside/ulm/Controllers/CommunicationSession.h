@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantList>
 
 namespace Ulm {
@@ -148,6 +149,32 @@ public:
     // The address as the contact store keys it (the UCaaS core drops a "sip:" scheme).
     QString convertAddressForContactLookup(const QString& address) const;
     void close() { m_Calls << QStringLiteral("close"); }
+    // Sends a chat message with files; the stand-in records "sendMessage <text> <file count>".
+    void sendMessage(const QString& text, const QList<QUrl>& attachments)
+    {
+        m_Calls << QStringLiteral("sendMessage %1 %2").arg(text).arg(attachments.size());
+    }
+    // Invitations, ownership and conferences, as the core reports them (set by tests).
+    bool isAllowedToInvite() const { return m_AllowedToInvite; }
+    void setAllowedToInvite(bool allowed) { m_AllowedToInvite = allowed; }
+    bool isSessionOwner() const { return m_SessionOwner; }
+    void setSessionOwner(bool owner) { m_SessionOwner = owner; }
+    bool isGroupChatEnabled() const { return m_GroupChatEnabled; }
+    void setGroupChatEnabled(bool enabled) { m_GroupChatEnabled = enabled; }
+    bool isBeingAddedToConference() const { return m_BeingAddedToConference; }
+    void setBeingAddedToConference(bool adding) { m_BeingAddedToConference = adding; }
+    void addToConference(CommunicationSession* session)
+    {
+        m_Calls << QStringLiteral("addToConference %1").arg(session == this ? QStringLiteral("self") : QStringLiteral("other"));
+    }
+    // Transfer between two sessions: the stand-in records both steps.
+    void setCallTransferAssociatedSession(CommunicationSession* session, bool target)
+    {
+        m_Calls << QStringLiteral("setCallTransferAssociatedSession %1 %2")
+                       .arg(session && session->getContact() ? session->getContact()->getId() : QString())
+                       .arg(target);
+    }
+    void transferCall(const QString& number) { m_Calls << QStringLiteral("transferCall ") + number; }
     // Control surface: a participant's contact card is asked for; the share's presenter changes.
     void requestParticipantContactCard(const Contacts::ContactPtr& contact, int mode)
     {
@@ -255,6 +282,10 @@ signals:
     void timelineChanged();
     void showParticipantContactCard(Ulm::Contacts::ContactPtr contact, int mode);
     void currentSharerChanged(const QString& oldSharer, const QString& newSharer);
+    // The core asks to bring the session's window forward from the background, or tells that a
+    // share became active in it.
+    void backgroundActiveChanged();
+    void handleShareActivation();
 
 private:
     Contacts::ContactPtr m_Contact;
@@ -275,6 +306,10 @@ private:
     bool m_CrossLaunch = false;
     bool m_ChatActive = false;
     bool m_Ended = false;
+    bool m_AllowedToInvite = false;
+    bool m_SessionOwner = false;
+    bool m_GroupChatEnabled = false;
+    bool m_BeingAddedToConference = false;
     QPointer<QObject> m_Timeline;
     bool m_NetworkAvailable = true;
 

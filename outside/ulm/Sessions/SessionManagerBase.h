@@ -26,6 +26,7 @@
 #include "outside/ulm/Utils/UserSettingChangeHelper.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QStringList>
 
@@ -109,6 +110,20 @@ public:
     Communications::ProtocolUriSchemeHandler* getProtocolUriSchemeHandler() const { return m_ProtocolUriSchemeHandler; }
     KrwSCA::KrwScaCallController* getKrwScaCallController() const { return m_ScaCallController; }
     TundraSipSession* sipSession() const { return m_SipSession; }
+    // Set before the program asks the SIP side for the capabilities of a window's participants.
+    void setCapabilityRequestsPending(bool pending)
+    {
+        m_Calls << QStringLiteral("setCapabilityRequestsPending %1").arg(pending);
+    }
+    // The sub-session the session holds directly (null until the simulator gives it one).
+    SubSession* directSubSession() const { return m_DirectSubSession; }
+    void setDirectSubSession(SubSession* subSession) { m_DirectSubSession = subSession; }
+    // Control surface: a sub-session changes its state; the session announces it.
+    void changeSubSessionState(SubSession* subSession, SubSession::State state)
+    {
+        subSession->setState(state);
+        emit subSessionStateChanged(this, subSession, state);
+    }
     // The session's own contacts implementation (made on first use, owned by the session).
     Contacts::ContactsImpl* contactsImpl();
     // The visual-voicemail handler; the core makes it on first use when asked to.
@@ -288,6 +303,7 @@ private:
     Communications::ProtocolUriSchemeHandler* m_ProtocolUriSchemeHandler = nullptr;
     KrwSCA::KrwScaCallController* m_ScaCallController = nullptr;
     TundraSipSession* m_SipSession = nullptr;
+    QPointer<SubSession> m_DirectSubSession;
     Communications::KrVvmHandler* m_VvmHandler = nullptr;
     Communications::KrMessageHandler* m_MessageHandler = nullptr;
     QString m_SelectedClipboardText;

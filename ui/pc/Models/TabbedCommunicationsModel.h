@@ -60,6 +60,8 @@ public:
     Q_INVOKABLE void setDragTargetTabData(QObject* tabData, bool moveBefore);
     Q_INVOKABLE void finalizeDrag();
     Q_INVOKABLE void finalizeDragAsync();
+    // The tab being dragged into the main window, or null.
+    Utils::TabData* draggedTabData() const { return m_DraggedTabData.data(); }
 
 signals:
     void countChanged(int count);

@@ -342,12 +342,10 @@ void Factory::onCallSettingsServicesReady()
             }
         }
     }
-    auto* watcher = new Utils::SessionStateWatcherEnabler(m_Session, 2, this);
-    Utils::AggregationEnabler* enabler = m_AvailabilityEnabler;
-    enabler->setEnabledBySender(vote, this);
-    enabler->setEnabledBySender(watcher->isSessionEnabled(), watcher);
-    ULM_CONNECT(watcher, &Utils::SessionStateWatcherEnabler::sessionEnabled, enabler,
-                &Utils::AggregationEnabler::setEnabled, Qt::DirectConnection);
+    auto* watcher = new Utils::SessionStateWatcherEnabler(m_Session, Utils::SessionStateWatcherEnabler::NetworkSession,
+                                                          this);
+    m_AvailabilityEnabler->setEnabledBySender(vote, this);
+    watcher->connect(m_AvailabilityEnabler);
 }
 
 void Factory::updateAvailabilityMenuEnabled()

@@ -472,6 +472,7 @@ void CommunicationSessionUiData::connectSessionSignals()
     if (!session)
         return;
     ULM_CONNECT(session, &Session::sessionStateChanged, this, &CommunicationSessionUiData::onSessionStateChanged);
+    ULM_CONNECT(session, &Session::dismissed, this, &CommunicationSessionUiData::onDismissed);
     ULM_CONNECT(session, &Session::hasAssociatedFirstCallChanged, this,
                 &CommunicationSessionUiData::setCallTransferButtonVisibility);
     ULM_CONNECT(session, &Session::callStateChanged, this, &CommunicationSessionUiData::setCallTransferButtonVisibility);
@@ -513,7 +514,8 @@ bool CommunicationSessionUiData::isActive() const
 
 bool CommunicationSessionUiData::canCloseWithoutConfirmation() const
 {
-    if (!isActive())
+    const bool callActive = m_Session && m_Session->callActive();
+    if (!callActive && !isOwnVorraSession())
         return true;
     return !userSetting(kUserSettingConfirmEndingCommunications, true).toBool();
 }

@@ -22,9 +22,13 @@ class SortedMessageModel;
 
 #include <memory>
 
-namespace QML {
-class ContactMouseOver;
+namespace Dialogs {
+class MessageWindow;
 }
+namespace QML {
+class CallDebugWindowBase;
+class ContactMouseOver;
+} // namespace QML
 
 namespace Providers {
 class Factory;
@@ -138,6 +142,21 @@ public:
     // False while a call or share is active and user setting 35 (confirm before ending active
     // communications, default true) asks for the confirmation.
     bool canCloseWithoutConfirmation() const;
+    // The user owns the session and it is a Vorra session.
+    bool isOwnVorraSession() const;
+    // Shows the close confirmation (raised again when open): ownsRoom says that the user owns the
+    // session's room, quitAfter that confirming quits the application.
+    void openCloseConfirmation(bool ownsRoom, bool quitAfter);
+    Dialogs::MessageWindow* closeConfirmation() const;
+    Dialogs::MessageWindow* dismissedDialog() const;
+    QML::CallDebugWindowBase* callDebugWindow() const;
+    // Ends the session without asking (on the next turn); the tab or window closes with it.
+    bool closeUi() override;
+    // The user closes the tab or window: with an active call or an own room (and setting 35 on)
+    // the close confirmation is asked first and false returned; otherwise as closeUi.
+    Q_INVOKABLE bool requestClose();
+    // Lists the file types that may not be sent.
+    Q_INVOKABLE void showProhibitedExtensionsClicked();
 
     void activateCall();
     void chatConvertedToGroupChat();
@@ -283,9 +302,22 @@ signals:
     void startAndInviteToVorra(const QString& contactIds);
     void openFileSelectionDialog();
     void currentSharerChanged(const QString& name);
+    // Asks the window showing the session for the user's attention (alert type bits).
+    void alertUser(int type);
+    // A share of the session started (true) or ended (false).
+    void shareStateChanged(bool shareOngoing);
 
 public slots:
     void setHubVisible(bool visible, bool modifySetting = true);
+    // Quits the application, asking first while a call or an own room is active.
+    void quit();
+    void onCloseConfirmed();
+    void onCloseRejected();
+    // The user was dismissed from a chat (1), a share (4) or a meeting (15) by byName.
+    void onDismissed(uint where, const QString& byName);
+    void deleteChatHistory();
+    void deleteChatHistoryAccepted(bool accepted, bool dontAskAgain);
+    void showCallDebugInfoWindow();
     void setRightPaneChatVisible(bool visible);
     void setUiVisible(bool visible);
     void setDialpadVisible(bool visible);
@@ -324,6 +356,12 @@ private:
     void setInfoPaneViewFromQml(CommsUIDefs::InfoPaneView view) { setInfoPaneView(view, true); }
     void setHubVisibleFromQml(bool visible) { setHubVisible(visible, true); }
     void writeUserSetting(int key, const QVariant& value) const;
+    // Message windows stay on top as the window showing the session does (Convocat), else as the
+    // program's windows do.
+    bool isDialogOnTop() const;
+    bool isShowingWindowOnTop() const;
+    bool updateInsteadOfQuit() const;
+    void triggerQuitLater() const;
     QVariant userSetting(int key, const QVariant& defaultValue) const;
     void connectSessionSignals();
     void createParticipantModels();
@@ -385,6 +423,9 @@ private:
     bool m_DialpadVisible = false;
     bool m_ShareDialogVisible = false;
     bool m_Active = false;
+    QPointer<Dialogs::MessageWindow> m_ConfirmationDialog;
+    QPointer<Dialogs::MessageWindow> m_DismissedDialog;
+    QPointer<QML::CallDebugWindowBase> m_CallDebugWindow;
 };
 
 } // namespace Utils

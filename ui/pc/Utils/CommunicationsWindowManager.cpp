@@ -16,6 +16,9 @@
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
+#include "ui/pc/Utils/CreationUiData.h"
+#include "ui/pc/Utils/TabData.h"
+#include "outside/ulm/Models/ContactSelectionModel.h"
 #include "ui/pc/Utils/WindowManager.h"
 #include "ui/pc/Utils/WindowManagerCallHelper.h"
 #include "ui/pc/Utils/WindowManagerChatHelper.h"
@@ -27,6 +30,7 @@
 #include <QCursor>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 
 namespace Utils {
 namespace {
@@ -558,7 +562,7 @@ QML::CommunicationsWindow* CommunicationsWindowManager::createAndShowCommsWindow
             return existing;
         }
     }
-    auto* creation = qobject_cast<TabData*>(creationUiData);
+    auto* creation = qobject_cast<CreationUiData*>(creationUiData);
     auto* window = new QML::CommunicationsWindow(m_Session, uiData, creation, m_Factory,
                                                  m_Factory ? m_Factory->isWindowAlwaysOnTop() : false,
                                                  m_Factory ? m_Factory->getSessionUiHelper() : nullptr,
@@ -715,7 +719,7 @@ void CommunicationsWindowManager::showCommsWindowsWithPendingAlert()
         if (window->position() == QPoint(0, 0) && !Ulm::Setting::Settings::isConvocatVariant())
             Utils::WindowManager::cascadeWindow(window);
         window->doShowAndActivate(false);
-        window->setPendingAlert(false);
+        window->releasePendingAlert();
     }
 }
 
@@ -766,20 +770,133 @@ void CommunicationsWindowManager::onCallOpenedOrClosed()
     disconnect(session, &Session::callClosed, this, &CommunicationsWindowManager::onCallOpenedOrClosed);
 }
 
-void CommunicationsWindowManager::onOpenWebTab(const QString& id, const QString& url)
+namespace {
+
+// Web tabs show pages only: an address of any other scheme (file, javascript, a custom handler)
+// from the connector is refused.
+bool isWebAddress(const QString& url)
 {
-    m_Calls << QStringLiteral("openWebTab ") + id + QLatin1Char(' ') + url;
-    emit webTabOpened(id);
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    return parsed.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !parsed.host().isEmpty();
 }
 
-void CommunicationsWindowManager::onUpdateWebTab(const QString& id, const QString& url)
+} // namespace
+
+void CommunicationsWindowManager::removeAndDeleteTab(TabData* tab)
 {
-    m_Calls << QStringLiteral("updateWebTab ") + id + QLatin1Char(' ') + url;
+    if (!tab)
+        return;
+    m_TabbedCommsModel->removeTab(tab);
+    tab->deleteLater();
 }
 
-void CommunicationsWindowManager::onCloseWebTab(const QString& id)
+WebTabData* CommunicationsWindowManager::openTabWebView(const QString& url)
 {
-    m_Calls << QStringLiteral("closeWebTab ") + id;
+    if (!isWebAddress(url)) {
+        qCWarning(appUi).noquote() << QStringLiteral("Refusing a web tab for an address that is not http or https");
+        return nullptr;
+    }
+    auto* tab = new WebTabData(url, this);
+    m_TabbedCommsModel->addTab(tab);
+    QPointer<WebTabData> guard(tab);
+    ULM_CONNECT(tab, &TabData::closeTab, this, [this, guard] { removeAndDeleteTab(guard.data()); });
+    return tab;
+}
+
+void CommunicationsWindowManager::onOpenWebTab(int clientId, const QString& url, const QString& name)
+{
+    qCDebug(appUi).noquote() << QStringLiteral("Open a new web tab with url: ") + url + QStringLiteral(", name: ")
+                                    + name;
+    WebTabData* tab = openTabWebView(url);
+    if (!tab)
+        return;
+    tab->setTitle(name);
+    emit webTabOpened(clientId, QUuid(tab->id()), url);
+}
+
+void CommunicationsWindowManager::onUpdateWebTab(const QUuid& tabId, const QString& url, const QString& name)
+{
+    qCDebug(appUi).noquote() << QStringLiteral("Update the web tab with id ") + tabId.toString()
+                                    + QStringLiteral(" to have url: ") + url + QStringLiteral(", and name: ") + name;
+    auto* tab = qobject_cast<WebTabData*>(m_TabbedCommsModel->getTabById(tabId));
+    if (!tab) {
+        qCInfo(appUi).noquote() << QStringLiteral("No web tab found with id ") + tabId.toString();
+        return;
+    }
+    if (url != tab->url()) {
+        if (isWebAddress(url))
+            tab->setUrl(url);
+        else
+            qCWarning(appUi).noquote() << QStringLiteral("Refusing a web tab address that is not http or https");
+    }
+    tab->setTitle(name);
+}
+
+void CommunicationsWindowManager::onCloseWebTab(const QUuid& tabId)
+{
+    qCDebug(appUi).noquote() << QStringLiteral("Close the web tab with id ") + tabId.toString();
+    TabData* tab = m_TabbedCommsModel->getTabById(tabId);
+    if (!tab) {
+        qCInfo(appUi).noquote() << QStringLiteral("No web tab found with id ") + tabId.toString();
+        return;
+    }
+    m_TabbedCommsModel->removeTab(tab);
+}
+
+SettingsTabData* CommunicationsWindowManager::openTabSettings()
+{
+    auto* tab = new SettingsTabData(this);
+    m_TabbedCommsModel->addTab(tab);
+    QPointer<SettingsTabData> guard(tab);
+    ULM_CONNECT(tab, &TabData::closeTab, this, [this, guard] { removeAndDeleteTab(guard.data()); });
+    return tab;
+}
+
+CreationUiData* CommunicationsWindowManager::createUiDataForCreationUi(Models::CreationUiModes::Mode mode,
+                                                                       const QList<Ulm::Contacts::ContactPtr>& contacts,
+                                                                       const QString& spaceName)
+{
+    QStringList ids;
+    for (const Ulm::Contacts::ContactPtr& contact : contacts)
+        ids << (contact ? contact->getId() : QString());
+    m_Calls << QStringLiteral("createUiDataForCreationUi %1 %2 %3")
+                   .arg(static_cast<int>(mode))
+                   .arg(ids.join(QLatin1Char(',')), spaceName);
+    auto* tab = new CreationUiData(m_Factory, m_Session, mode, this);
+    ULM_CONNECT(tab, &CreationUiData::startChat, this, &CommunicationsWindowManager::onStartChat);
+    ULM_CONNECT(tab, &QObject::destroyed, this, &CommunicationsWindowManager::onCreationUiDataDestroyed);
+    ULM_CONNECT(tab, &TabData::detachTab, this, &CommunicationsWindowManager::onDetachTab);
+    if (!spaceName.isEmpty())
+        tab->setSpaceName(spaceName);
+    for (const Ulm::Contacts::ContactPtr& contact : contacts)
+        tab->contactSelectionModel()->append(contact);
+    m_TabbedCommsModel->addTab(tab);
+    return tab;
+}
+
+void CommunicationsWindowManager::onStartChat(const QString& message)
+{
+    auto* tab = qobject_cast<CreationUiData*>(sender());
+    if (!tab || !tab->contactSelectionModel())
+        return;
+    Ulm::Controllers::CommsSessionController* controller = m_Session ? m_Session->commsSessionController() : nullptr;
+    const QList<Ulm::Contacts::ContactPtr> contacts = tab->contactSelectionModel()->contacts();
+    Session* chat = controller ? controller->createChatSession(contacts, 1, QString(), QString(), 0, 0) : nullptr;
+    if (chat) {
+        chat->sendMessage(message, QList<QUrl>());
+        return;
+    }
+    qCCritical(appUi).noquote() << QStringLiteral("Failed to create chat with contacts: ")
+                                       + tab->contactSelectionModel()->getContactJids().join(QStringLiteral(", "));
+}
+
+void CommunicationsWindowManager::onCreationUiDataDestroyed(QObject* uiData)
+{
+    // The object is past its tab part here, so it is never used as a tab: the tab model drops the
+    // row of every tab that is destroyed by itself, and a window showing it closes by itself.
+    Q_UNUSED(uiData)
 }
 
 void CommunicationsWindowManager::showCommsUiForUiData(bool forceShowWindow)

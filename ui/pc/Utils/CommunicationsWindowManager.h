@@ -9,6 +9,9 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
+
+#include "ui/pc/Models/CreationUiModes.h"
 
 class NotificationManager;
 class QTimer;
@@ -50,6 +53,10 @@ class Window;
 namespace Utils {
 
 class CommunicationSessionUiData;
+class CreationUiData;
+class SettingsTabData;
+class TabData;
+class WebTabData;
 class WindowManagerCallHelper;
 class WindowManagerChatHelper;
 namespace Actions {
@@ -98,11 +105,15 @@ public:
     bool activateDialpad(int callId);
     void setMainWindowFocused(bool focused) { m_MainWindowFocused = focused; }
     bool isMainWindowFocused() const { return m_MainWindowFocused; }
-    // Opens a creation tab (new message, space, contact or group) with the participants and text.
-    void createUiDataForCreationUi(int mode, const QStringList& participants, const QString& text)
-    {
-        m_Calls << QStringLiteral("createUiDataForCreationUi %1 %2 %3").arg(mode).arg(participants.join(',')).arg(text);
-    }
+    // Opens a creation tab (new message, space, contact, group or room invitation) with the
+    // contacts chosen and the space name to start with, first and current.
+    CreationUiData* createUiDataForCreationUi(Models::CreationUiModes::Mode mode,
+                                              const QList<Ulm::Contacts::ContactPtr>& contacts,
+                                              const QString& spaceName);
+    // Opens a web tab (http and https only; null for any other address), first and current.
+    WebTabData* openTabWebView(const QString& url);
+    // Opens a new settings tab, first and current.
+    SettingsTabData* openTabSettings();
 
     bool isReady() const { return m_Ready; }
     int pendingNotificationCount() const { return m_PendingIncoming.size(); }
@@ -120,12 +131,14 @@ signals:
     void primarySortFieldChanged();
     void openPreferences(int page, int section = -1, int item = -1);
     void handleCallAddedToDisableMinimize(const QString& jid);
-    void webTabOpened(const QString& id);
+    void webTabOpened(int clientId, QUuid tabId, QString url);
 
 public slots:
-    void onOpenWebTab(const QString& id, const QString& url);
-    void onUpdateWebTab(const QString& id, const QString& url);
-    void onCloseWebTab(const QString& id);
+    void onOpenWebTab(int clientId, const QString& url, const QString& name);
+    void onUpdateWebTab(const QUuid& tabId, const QString& url, const QString& name);
+    void onCloseWebTab(const QUuid& tabId);
+    void onStartChat(const QString& message);
+    void onCreationUiDataDestroyed(QObject* uiData);
     void checkVoiceMails();
     void showCommsUi(Ulm::Controllers::CommunicationSession* session, bool forceShowWindow = false);
     void showCommsUiForUiData(bool forceShowWindow);
@@ -162,6 +175,8 @@ private:
     };
 
     void createCommsUiData(Session* session, int mode);
+    // Takes the tab out of the tab model and deletes it on the next turn.
+    void removeAndDeleteTab(TabData* tab);
     QML::MainWindow* mainWindow() const;
     QVariant configValue(int key) const;
     bool isCommunicationControlsModeOn() const;

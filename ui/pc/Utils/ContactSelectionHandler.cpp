@@ -1,5 +1,7 @@
 #include "ui/pc/Utils/ContactSelectionHandler.h"
 
+#include "outside/ulm/Contacts/Contacts.h"
+
 #include <QStringList>
 
 namespace Utils {
@@ -15,11 +17,25 @@ QList<Ulm::Contacts::IContact*> ContactSelectionHandler::selectedContacts() cons
     return contacts;
 }
 
+QList<QObject*> ContactSelectionHandler::getRemovableSelectedContacts() const
+{
+    QList<QObject*> contacts;
+    for (Ulm::Contacts::IContact* contact : selectedContacts())
+        if (!contact->isNoRemoval())
+            contacts << contact;
+    return contacts;
+}
+
 QString ContactSelectionHandler::selectionAsStringImpl()
 {
+    // Only contacts the store knows go into the text that drags carry.
+    const QSharedPointer<Ulm::Contacts::Contacts> store = m_Contacts.toStrongRef();
     QStringList ids;
-    for (Ulm::Contacts::IContact* contact : selectedContacts())
+    for (Ulm::Contacts::IContact* contact : selectedContacts()) {
+        if (store && !store->getContact(contact->getId()) && !store->getContact(contact->getIntId()))
+            continue;
         ids << QString::number(contact->getIntId());
+    }
     return ids.join(QLatin1Char(','));
 }
 

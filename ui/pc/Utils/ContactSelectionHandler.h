@@ -19,6 +19,8 @@ public:
 
     // The selected contacts, each once, in selection order.
     QList<Ulm::Contacts::IContact*> selectedContacts() const;
+    // The selected contacts the user may remove, each once, in selection order.
+    QList<QObject*> getRemovableSelectedContacts() const;
 
 protected:
     // The numeric identifiers of the selected contacts, comma separated.

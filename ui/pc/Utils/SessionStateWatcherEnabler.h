@@ -1,7 +1,8 @@
 #pragma once
 
+#include "outside/ulm/Sessions/SubSession.h"
+
 #include <QObject>
-#include <QPointer>
 
 namespace Ulm {
 namespace Sessions {
@@ -14,14 +15,24 @@ namespace Settings {
 class SettingsItem;
 }
 
-// Votes whether a kind of sub-session of the signed-in session is running. Until the
-// communication-session windows report sub-sessions, a watched session counts as running.
+class AggregationEnabler;
+
+// Whether the features that need one sub-session of the signed-in session may be used now: the
+// watched sub-session has started and the session is not reconnecting. Every change is announced
+// with sessionEnabled(bool).
 class SessionStateWatcherEnabler : public QObject {
     Q_OBJECT
 public:
-    SessionStateWatcherEnabler(Ulm::Sessions::SessionManagerBase* session, int type, QObject* parent);
+    // Which sub-session a watcher follows; any other value follows none.
+    enum Type : int { SipSession = 0, XmppSession = 1, NetworkSession = 2, ConferoSession = 4 };
+    Q_ENUM(Type)
 
-    bool isSessionEnabled() const { return m_Enabled; }
+    SessionStateWatcherEnabler(const Ulm::Sessions::SessionManagerBase* session, int type, QObject* parent);
+
+    // Casts the current state as this watcher's vote on the enabler and follows every change.
+    void connect(AggregationEnabler* enabler);
+
+    bool isSessionEnabled() const { return m_Started && !m_Reconnecting; }
     int type() const { return m_Type; }
 
     // Settings rows: the row's enabled state follows sessionEnabled from the next change on (its
@@ -32,10 +43,20 @@ public:
 signals:
     void sessionEnabled(bool enabled);
 
+public slots:
+    void cbSubSessionStateChanged(Ulm::Sessions::SessionManagerBase* session,
+                                  const Ulm::Sessions::SubSession* subSession,
+                                  Ulm::Sessions::SubSession::State state);
+    void cbReconnectionStateChanged(Ulm::Sessions::SessionManagerBase* session, bool reconnecting);
+
 private:
-    QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
+    // Sets both parts of the state and announces a change of the result.
+    void update(bool started, bool reconnecting);
+    bool follows(int subSessionType) const;
+
     int m_Type;
-    bool m_Enabled;
+    bool m_Started = false;
+    bool m_Reconnecting = true;
 };
 
 } // namespace Utils

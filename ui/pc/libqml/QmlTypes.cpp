@@ -2,6 +2,7 @@
 
 #include "ui/pc/Models/Chat/MessageModel.h"
 #include "ui/pc/Models/ContactCard/FieldData.h"
+#include "ui/pc/Models/CreationUiModes.h"
 
 #include "outside/ulm/Actions/Action.h"
 #include "outside/ulm/ApiProvider/ConnectorData.h"
@@ -153,7 +154,7 @@ const Row kUncreatable[] = {
     {"ChatRoomsModel", uncreatable<Ulm::Models::ChatRoomsModel>},
     {"CommsSessionParticipant", uncreatable<Ulm::Data::CommsSessionParticipant>},
     {"MessageModel", uncreatable<Models::Chat::MessageModel>},
-    {"CreationUiModes", nullptr},
+    {"CreationUiModes", uncreatable<Models::CreationUiModes>},
     {"LeftPaneButtonsModel", uncreatable<Models::LeftPaneButtonsModel>},
     {"TimelineEntry", uncreatable<Ulm::Models::TimelineEntry>},
     {"TimelineEntryVoiceMail", uncreatable<Ulm::Models::TimelineEntryVoiceMail>},

@@ -1221,7 +1221,7 @@ void MainWindow::emitStartVorra()
 void MainWindow::onNewTabModeSelected(int mode)
 {
     if (m_CommsWindowManager)
-        m_CommsWindowManager->createUiDataForCreationUi(mode, QStringList(), QString());
+        m_CommsWindowManager->createUiDataForCreationUi(static_cast<Models::CreationUiModes::Mode>(mode), {}, QString());
 }
 void MainWindow::onNewChatTriggered() { onNewTabModeSelected(0); }
 void MainWindow::onNewSpaceTriggered() { onNewTabModeSelected(1); }

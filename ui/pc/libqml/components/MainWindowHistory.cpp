@@ -242,14 +242,14 @@ void MainWindow::deleteVoicemailsFailed()
 {
     note(QStringLiteral("deleteVoicemailsFailed"));
     if (m_TimelineUiHelper)
-        m_TimelineUiHelper->showDeleteFailed(m_Factory && m_Factory->isWindowAlwaysOnTop());
+        m_TimelineUiHelper->showDeleteMessagesError(m_Factory && m_Factory->isWindowAlwaysOnTop());
 }
 
 void MainWindow::settingVoicemailsReadStatusFailed()
 {
     note(QStringLiteral("settingVoicemailsReadStatusFailed"));
     if (m_TimelineUiHelper)
-        m_TimelineUiHelper->showSetReadStatusFailed(m_Factory && m_Factory->isWindowAlwaysOnTop());
+        m_TimelineUiHelper->showMarkMessagesError(m_Factory && m_Factory->isWindowAlwaysOnTop());
 }
 
 // Open call sessions and chat tabs of deleted entries close with them; the communication area

@@ -70,7 +70,15 @@ Rectangle {
         font.pixelSize: 14
         MouseArea {
             anchors.fill: parent
-            onClicked: if (tab.tabData && typeof tab.tabData.closeUi === "function") tab.tabData.closeUi()
+            onClicked: {
+                if (!tab.tabData)
+                    return
+                // A session asks before ending an active call; other tabs close as they decide.
+                if (typeof tab.tabData.requestClose === "function")
+                    tab.tabData.requestClose()
+                else if (typeof tab.tabData.closeUi === "function")
+                    tab.tabData.closeUi()
+            }
         }
     }
 }
