@@ -429,7 +429,7 @@ TEST(SessionStateWatcher, FollowsItsSubSessionAndTheConnection)
     enabler.aggregate(&action);
     Watcher voter(&session, 2, nullptr);
     voter.connect(&enabler);
-    voter.connect(nullptr);
+    voter.connect(static_cast<Utils::AggregationEnabler*>(nullptr));
     EXPECT_TRUE(action.isEnabled());
     session.setReconnecting(true);
     EXPECT_FALSE(action.isEnabled());

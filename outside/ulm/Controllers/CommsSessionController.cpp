@@ -50,23 +50,6 @@ CommunicationSession* CommsSessionController::getSessionForCall(const MediaEngin
     return nullptr;
 }
 
-bool CommsSessionController::isSessionBeingAddedToConference(const CommunicationSession* session) const
-{
-    for (const QPointer<CommunicationSession>& adding : m_AddingToConference)
-        if (session && adding.data() == session)
-            return true;
-    return false;
-}
-
-void CommsSessionController::setSessionBeingAddedToConference(CommunicationSession* session, bool adding)
-{
-    for (int i = m_AddingToConference.size() - 1; i >= 0; --i)
-        if (!m_AddingToConference.at(i) || m_AddingToConference.at(i).data() == session)
-            m_AddingToConference.removeAt(i);
-    if (adding && session)
-        m_AddingToConference << session;
-}
-
 CommunicationSession* CommsSessionController::getSessionForContactId(int contactId) const
 {
     for (CommunicationSession* session : sessions())

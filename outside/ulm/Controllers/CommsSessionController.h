@@ -63,9 +63,6 @@ public:
                                                     const QString& subject, const QString& roomJid, int arg1,
                                                     int arg2);
     void setChatCreationFails(bool fails) { m_ChatCreationFails = fails; }
-    // Whether the session is on its way into a conference (set by tests).
-    bool isSessionBeingAddedToConference(const CommunicationSession* session) const;
-    void setSessionBeingAddedToConference(CommunicationSession* session, bool adding);
 
     // The service configuration each new session reads (the signed-in session's).
     void setSessionConfig(Configuration::Config* config) { m_SessionConfig = config; }
@@ -134,7 +131,6 @@ public slots:
 private:
     bool m_ApiInitiating = false;
     bool m_ChatCreationFails = false;
-    QList<QPointer<CommunicationSession>> m_AddingToConference;
     QStringList m_Calls;
     QList<QPointer<CommunicationSession>> m_Sessions;
     bool m_AddingToConference = false;

@@ -155,14 +155,10 @@ public:
         m_Calls << QStringLiteral("sendMessage %1 %2").arg(text).arg(attachments.size());
     }
     // Invitations, ownership and conferences, as the core reports them (set by tests).
-    bool isAllowedToInvite() const { return m_AllowedToInvite; }
-    void setAllowedToInvite(bool allowed) { m_AllowedToInvite = allowed; }
     bool isSessionOwner() const { return m_SessionOwner; }
     void setSessionOwner(bool owner) { m_SessionOwner = owner; }
     bool isGroupChatEnabled() const { return m_GroupChatEnabled; }
     void setGroupChatEnabled(bool enabled) { m_GroupChatEnabled = enabled; }
-    bool isBeingAddedToConference() const { return m_BeingAddedToConference; }
-    void setBeingAddedToConference(bool adding) { m_BeingAddedToConference = adding; }
     void addToConference(CommunicationSession* session)
     {
         m_Calls << QStringLiteral("addToConference %1").arg(session == this ? QStringLiteral("self") : QStringLiteral("other"));
@@ -306,10 +302,8 @@ private:
     bool m_CrossLaunch = false;
     bool m_ChatActive = false;
     bool m_Ended = false;
-    bool m_AllowedToInvite = false;
     bool m_SessionOwner = false;
     bool m_GroupChatEnabled = false;
-    bool m_BeingAddedToConference = false;
     QPointer<QObject> m_Timeline;
     bool m_NetworkAvailable = true;
 

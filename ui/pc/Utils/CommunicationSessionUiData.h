@@ -339,8 +339,6 @@ public slots:
     void onCommWindowActivated();
     void primarySortFieldChanged();
     void inviteParticipantsToVorra();
-    // Asks the user, then deletes the session's chat history.
-    void deleteChatHistory();
     void setContactCardMode(int mode);
     void showParticipantContactCard(Ulm::Contacts::ContactPtr contact, int mode);
     void closeContactCard();
