@@ -273,14 +273,14 @@ TEST(TabbedCommunicationsModel, AddingATabKeepsASessionWhoseCallGoesOn)
     Utils::CommunicationSessionUiData* inCall = f.make(UiTest::SessionToasts::Session::Call, nullptr, nullptr, "Ann");
     f.cores.back()->setCall(true, 3);
     Utils::CommunicationSessionUiData* chat = f.make(UiTest::SessionToasts::Session::Chat, nullptr, nullptr, "Bob");
-    QSignalSpy callCloses(inCall, &TabData::closeTab);
-    QSignalSpy chatCloses(chat, &TabData::closeTab);
     model.addTab(inCall);
     model.addTab(chat);
     Utils::WebTabData web(QStringLiteral("W"));
     model.addTab(&web);
-    EXPECT_EQ(callCloses.count(), 0) << "the call goes on";
-    EXPECT_EQ(chatCloses.count(), 1);
+    // Closing a session's tab closes its session on the next turn of the event loop.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(inCall->getSession()->calls().contains(QStringLiteral("close"))) << "the call goes on";
+    EXPECT_TRUE(chat->getSession()->calls().contains(QStringLiteral("close")));
     EXPECT_EQ(model.index(model.rowOf(inCall)).data(Model::ItemTypeRole).toInt(), int(Model::CommsSessionTab));
 
     QSignalSpy detached(&model, &Model::commsTabDetached);
