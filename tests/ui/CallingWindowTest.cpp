@@ -377,6 +377,7 @@ TEST(CallingWindowOnScreen, OnTopDockingFullScreenAndTheKeptGeometry)
                 t.dialer->setPosition(1200, 300);
                 UiTest::waitFor([&] {
                     return Ulm::Setting::Settings::applicationSettings().value(161).toInt() == t.dialer->width()
+                           && Ulm::Setting::Settings::applicationSettings().value(162).toInt() == t.dialer->height()
                            && Ulm::Setting::Settings::applicationSettings().value(159).toInt() == 1200;
                 }, 10000);
                 const QVariant x = Ulm::Setting::Settings::applicationSettings().value(159);

@@ -176,14 +176,18 @@ void MainWindow::callingWindowYChanged(int y)
     storeApplicationInt(CallingWindowY, y);
 }
 
+// A window on its way between states may report no size at all; a stored 0 would give the next
+// start an invisible window, so only a real size is kept.
 void MainWindow::callingWindowWidthChanged(int width)
 {
-    storeApplicationInt(CallingWindowWidth, width);
+    if (width > 0)
+        storeApplicationInt(CallingWindowWidth, width);
 }
 
 void MainWindow::callingWindowHeightChanged(int height)
 {
-    storeApplicationInt(CallingWindowHeight, height);
+    if (height > 0)
+        storeApplicationInt(CallingWindowHeight, height);
 }
 
 int MainWindow::getImageWidth(QString imagePath)
