@@ -2,6 +2,7 @@
 
 #include "outside/ulm/Data/FTAdapter.h"
 #include "outside/ulm/Data/Message.h"
+#include "outside/ulm/Models/ChatModel.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>
