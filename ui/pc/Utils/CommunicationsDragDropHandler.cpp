@@ -12,6 +12,7 @@
 #include "ui/pc/Utils/Checks.h"
 #include "ui/pc/Utils/CommunicationSessionUiHelper.h"
 #include "ui/pc/Utils/DelayedAddParticipant.h"
+#include "ui/pc/Utils/DroppedIds.h"
 
 #include <QPushButton>
 #include <QSignalMapper>
@@ -27,20 +28,7 @@ constexpr int kOnHoldState = 7;
 
 const QLatin1Char kSeparator(',');
 
-// A decimal int with an optional minus sign, nothing else (no blanks, no sign "+", no hex).
-bool parseId(const QString& part, int* id)
-{
-    if (part.isEmpty() || part.size() > 11)
-        return false;
-    for (int i = 0; i < part.size(); ++i) {
-        const QChar c = part.at(i);
-        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !(i == 0 && c == QLatin1Char('-')))
-            return false;
-    }
-    bool ok = false;
-    *id = part.toInt(&ok, 10);
-    return ok;
-}
+using DroppedIds::parseId;
 
 bool callInStateThatMayJoin(const Session* session)
 {
@@ -88,16 +76,8 @@ Session* CommunicationsDragDropHandler::sessionOf(const QString& id) const
 
 QString CommunicationsDragDropHandler::sanitizeIds(const QString& ids) const
 {
-    if (ids.isEmpty() || ids.size() > kMaxDropTextLength)
-        return QString();
-    const QStringList parts = ids.split(kSeparator, Qt::KeepEmptyParts);
-    if (parts.size() > kMaxDroppedIds)
-        return QString();
     QStringList kept;
-    for (const QString& part : parts) {
-        int id = 0;
-        if (!parseId(part, &id))
-            continue;
+    for (int id : DroppedIds::read(ids)) {
         const QString text = QString::number(id);
         if (!storedContactOf(text) && !contactOf(text) && !sessionOf(text))
             continue;

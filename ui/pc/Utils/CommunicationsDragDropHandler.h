@@ -1,6 +1,7 @@
 #pragma once
 
 #include "outside/ulm/Contacts/IContact.h"
+#include "ui/pc/Utils/DroppedIds.h"
 
 #include <QObject>
 #include <QPointer>
@@ -47,8 +48,8 @@ public:
     Q_ENUM(DropType)
 
     // A drag carrying more ids than this, or a longer text, is refused as a whole.
-    static constexpr int kMaxDroppedIds = 1000;
-    static constexpr int kMaxDropTextLength = 16 * 1024;
+    static constexpr int kMaxDroppedIds = DroppedIds::kMaxIds;
+    static constexpr int kMaxDropTextLength = DroppedIds::kMaxTextLength;
 
     CommunicationsDragDropHandler(Ulm::Sessions::SessionManagerBase* session, bool transferOnDrop,
                                   CommunicationSessionUiHelper* uiHelper, QObject* parent);
