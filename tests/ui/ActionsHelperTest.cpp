@@ -346,6 +346,12 @@ TEST(ActionsHelper, GroupEntriesFollowTheGroupAndItsPosition)
 }
 
 struct AppMenuFixture {
+    // Only the actions a test adds exist.
+    AppMenuFixture()
+    {
+        for (int id = Providers::MenuActionId::ActionAbout; id < Providers::MenuActionId::LastValue; ++id)
+            delete provider.getAction(static_cast<Providers::MenuActionId::Value>(id));
+    }
     QAction* add(Providers::MenuActionId::Value id, const QString& text)
     {
         QAction* action = provider.createAction(id);

@@ -97,7 +97,7 @@ TEST_F(SessionLifecycle, OpenCloseCyclesBuildAndRemoveTheSessionsObjects)
             check(failures, first.windows && first.windows->isInitialized(), "window manager initialised");
             check(failures,
                   first.defaultCalls
-                      && first.defaultCalls->ids()
+                      && first.defaultCalls->acceptedActions()
                           == QList<Ulm::Actions::Action::Id>({Ulm::Actions::Action::AudioCall,
                                                               Ulm::Actions::Action::VideoCall,
                                                               Ulm::Actions::Action::OtherDeviceCall})

@@ -332,13 +332,15 @@ TEST(MenuActionProvider, TheTestCallActionFollowsTheCoresTestCall)
 {
     Ulm::Sessions::SessionManagerBase session;
     Ulm::Actions::ActionsProviderFactory factory(&session);
+    session.config()->setValue(125, true);
+    session.config()->setValue(110, true);
     Providers::MenuActionProvider provider;
-    provider.setSession(&session);
-    provider.setActionsProviderFactory(&factory);
+    provider.applyConfiguration(&session);
+    provider.createActionsProvider(&factory);
     QAction* testCall = provider.getAction(Providers::MenuActionId::ActionTestCall);
     ASSERT_NE(testCall, nullptr);
     ASSERT_NE(provider.coreProvider(), nullptr);
-    Ulm::Actions::Action* core = provider.coreProvider()->getActionById(Ulm::Actions::Action::TestCall);
+    Ulm::Actions::Action* core = provider.coreProvider()->getActionById(static_cast<Ulm::Actions::Action::Id>(33));
     ASSERT_NE(core, nullptr);
     EXPECT_TRUE(testCall->isEnabled());
     core->setEnabled(false);
@@ -346,10 +348,12 @@ TEST(MenuActionProvider, TheTestCallActionFollowsTheCoresTestCall)
     core->setEnabled(true);
     testCall->trigger();
     EXPECT_EQ(core->triggerCount(), 1);
-    // Without a core provider the action cannot start anything.
-    provider.setActionsProviderFactory(nullptr);
+    // A new core provider takes over the action.
+    provider.createActionsProvider(&factory);
     EXPECT_EQ(provider.getAction(Providers::MenuActionId::ActionTestCall), testCall);
-    EXPECT_FALSE(testCall->isEnabled());
+    core = provider.coreProvider()->getActionById(static_cast<Ulm::Actions::Action::Id>(33));
+    testCall->trigger();
+    EXPECT_EQ(core->triggerCount(), 1);
 }
 
 TEST(CommunicationsModel, SessionsInCreationOrder)

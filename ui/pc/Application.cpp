@@ -362,14 +362,6 @@ void Application::createMenuProviderAndActions()
 {
     using Providers::MenuActionId;
     m_MenuActionProvider = new Providers::MenuActionProviderWin(this);
-    m_MenuActionProvider->setAcceptedActions({static_cast<Ulm::Actions::Action::Id>(28),
-                                              static_cast<Ulm::Actions::Action::Id>(29),
-                                              static_cast<Ulm::Actions::Action::Id>(30),
-                                              static_cast<Ulm::Actions::Action::Id>(20),
-                                              static_cast<Ulm::Actions::Action::Id>(33),
-                                              static_cast<Ulm::Actions::Action::Id>(45)});
-    for (int id = MenuActionId::ActionAbout; id < MenuActionId::LastValue; ++id)
-        m_MenuActionProvider->createAction(static_cast<MenuActionId::Value>(id));
 
     auto action = [this](MenuActionId::Value id) { return m_MenuActionProvider->getAction(id); };
     ULM_CONNECT(action(MenuActionId::ActionAbout), &QAction::triggered, this, &Application::cbActionAbout,

@@ -114,11 +114,11 @@ void Application::cbSessionOpened(Ulm::Sessions::SessionManagerBase& session)
         m_ShortcutHandler->enableSessionShortcuts(session.getConfiguration());
 
     delete m_DefaultCallProvider;
-    m_DefaultCallProvider = new Providers::DefaultCallActionProvider(
-        {Ulm::Actions::Action::AudioCall, Ulm::Actions::Action::VideoCall, Ulm::Actions::Action::OtherDeviceCall},
-        this);
-    for (int index = 0; index < 3; ++index)
-        m_DefaultCallProvider->addAction(index, new QAction(m_DefaultCallProvider));
+    m_DefaultCallProvider = new Providers::DefaultCallActionProvider(this);
+    for (Providers::DefaultCallActionId type : {Providers::DefaultCallActionId::AudioCall,
+                                                Providers::DefaultCallActionId::CallFromOtherDevice,
+                                                Providers::DefaultCallActionId::VideoCall})
+        m_DefaultCallProvider->addAction(type, new QAction(m_DefaultCallProvider));
     m_DefaultCallProvider->initialize(m_ProvidersFactory);
 
     new Ulm::Utils::UserSettingChangeHelper(session.getUserLocalDataDb());
@@ -244,11 +244,6 @@ void Application::cbSessionClosed(Ulm::Sessions::SessionManagerBase&)
     m_MediaEngineConfigurator = nullptr;
     delete m_PresenceRequestDialog.data();
 
-    if (m_MenuActionProvider) {
-        m_MenuActionProvider->setActionsProviderFactory(nullptr);
-        m_MenuActionProvider->setSession(nullptr);
-    }
-
     ensureLoginWindow();
 
     Providers::DefaultCallActionProvider* provider = m_DefaultCallProvider;
@@ -282,22 +277,23 @@ void Application::initializeMenuActionProvider()
     using Providers::MenuActionId;
     if (!m_CurrentSession || !m_MenuActionProvider)
         return;
-    m_MenuActionProvider->setSession(m_CurrentSession);
+    m_MenuActionProvider->applyConfiguration(m_CurrentSession);
     const bool show = m_CurrentSession->config()->value(kConfigShowContactListActions).toBool();
     for (MenuActionId::Value id :
          {MenuActionId::ActionContactShowOfflineContacts, MenuActionId::ActionContactShowProfilePhotos})
         if (QAction* action = m_MenuActionProvider->getAction(id))
             action->setVisible(show);
-    m_MenuActionProvider->refreshLanguageDependentActions();
-    m_MenuActionProvider->setActionsProviderFactory(m_ProvidersFactory);
+    m_MenuActionProvider->updateContactSortActions();
+    m_MenuActionProvider->configurationApplied(true);
+    m_MenuActionProvider->createActionsProvider(m_ProvidersFactory);
 }
 
 void Application::refreshSessionProviderTexts()
 {
     if (m_MenuActionProvider)
-        m_MenuActionProvider->refreshLanguageDependentActions();
+        m_MenuActionProvider->retranslateActions();
     if (m_DefaultCallProvider)
-        m_DefaultCallProvider->refreshTexts();
+        m_DefaultCallProvider->retranslateActions();
 }
 
 void Application::ensureCommunicationControlsAreVisible(int callId, bool accepted)

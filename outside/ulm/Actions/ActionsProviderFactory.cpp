@@ -21,6 +21,8 @@ Provider* ActionsProviderFactory::createActionsProvider(QObject* parent, bool, C
 {
     auto* provider = new Provider(parent);
     provider->setConfig(config);
+    for (Action::Id id : m_Withheld)
+        provider->withholdAction(id);
     if (m_Session) {
         QPointer<Sessions::SessionManagerBase> session = m_Session;
         QObject::connect(provider, &Provider::actionStarted, provider,

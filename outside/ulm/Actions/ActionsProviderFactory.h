@@ -27,6 +27,9 @@ public:
 
     // A provider owned by the parent.
     virtual Provider* createActionsProvider(QObject* parent, bool flag, Configuration::Config* config) const;
+    // Control surface: the actions the session's configuration does not allow; no provider made
+    // from now on offers them.
+    void setWithheldActions(const QList<Action::Id>& ids) { m_Withheld = ids; }
 
 protected:
     Sessions::SessionManagerBase* m_Session = nullptr;
@@ -36,6 +39,7 @@ private:
     DefaultEmailAppEnabler* m_DefaultEmailAppEnabler;
     DeviceWatcher* m_DeviceWatcher;
     CommsSessionWatcherEnabler* m_CommsSessionWatcherEnabler;
+    QList<Action::Id> m_Withheld;
 };
 
 } // namespace Actions

@@ -68,12 +68,16 @@ public:
     using QObject::QObject;
     void setDefaultMailApp(bool set) { m_Set = set; m_Told = true; }
     bool defaultMailApp() const { return m_Set; }
+    bool isDefaultMailAppSet() const { return m_Set; }
     bool told() const { return m_Told; }
 
 private:
     bool m_Set = false;
     bool m_Told = false;
 };
+
+// The core's name for the enabler as the program asks it.
+using EmailEnabler = DefaultEmailAppEnabler;
 
 // Watches the audio devices.
 class DeviceWatcher : public QObject {

@@ -2,6 +2,8 @@
 
 #include "outside/ulm/Contacts/IContact.h"
 
+#include <QAction>
+
 namespace Ulm {
 namespace Actions {
 
@@ -71,6 +73,18 @@ Action* Provider::getActionById(Action::Id id)
     if (!action)
         action = new Action(id, this);
     return action.data();
+}
+
+bool Provider::linkQAction(QAction* qaction, Action::Id id) const
+{
+    Action* action = const_cast<Provider*>(this)->getActionById(id);
+    if (!action || !qaction)
+        return false;
+    // The program shows and hides these actions itself; the core keeps their enabled state.
+    action->linkQAction(qaction, false);
+    qaction->setEnabled(action->isEnabled());
+    QObject::connect(action, &Action::enabledChanged, qaction, &QAction::setEnabled);
+    return true;
 }
 
 Action* Provider::getDefaultAction()

@@ -74,6 +74,9 @@ public:
     // The action of that id when the provider offers it (an accepted id the core has not
     // withheld), owned by the provider; null otherwise.
     Action* getActionById(Action::Id id);
+    // Links the QAction to the provider's action of that id: its enabled state follows the action
+    // and triggering it runs the action. False when the provider does not offer the id.
+    bool linkQAction(QAction* qaction, Action::Id id) const;
     // The action a double click or Enter carries out; null when none.
     void setDefaultAction(Action::Id id) { m_DefaultAction = id; }
     Action* getDefaultAction();

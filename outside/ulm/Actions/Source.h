@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outside/ulm/Actions/ActionData.h"
+
 #include <QList>
 #include <QString>
 
@@ -21,6 +23,11 @@ public:
 
     virtual ~Source() = default;
     virtual int getSourceType() const { return OtherSource; }
+    // The actions a source offers by itself (a provider asks for them once it has the source);
+    // none unless the source says otherwise.
+    virtual QList<ActionData> getActions() { return {}; }
+    // Whether the source takes actions shared by several sources; the core's default is no.
+    virtual bool supportsIntersectedActions() const { return false; }
 
     QList<int> acceptedIds() const { return m_AcceptedIds; }
     void setAcceptedIds(const QList<int>& ids) { m_AcceptedIds = ids; }

@@ -38,10 +38,25 @@ public:
     void setLastName(const QString& value) { setNames(getFirstName(), getNickName(), value, getDisplayName()); emit changed(); }
     void setNameCompany(const QString& value) { m_Company = value; emit changed(); }
     void setNamePosition(const QString& value) { m_Position = value; emit changed(); }
+    // Whether the user's meetings run on the integrated meeting platform, and the user's
+    // personal room there (empty while none).
+    bool useConferoMeetingPlatform() const { return m_UseMeetingPlatform; }
+    QString conferoMyPersonalRoomUrl() const { return m_PersonalRoomUrl; }
+    // Control surface: each reports its change.
+    void setUseConferoMeetingPlatform(bool use)
+    {
+        m_UseMeetingPlatform = use;
+        emit useConferoMeetingPlatformChanged();
+    }
+    void setConferoMyPersonalRoomUrl(const QString& url)
+    {
+        m_PersonalRoomUrl = url;
+        emit conferoMyPersonalRoomUrlChanged(url);
+    }
 
 signals:
     void useConferoMeetingPlatformChanged();
-    void conferoMyPersonalRoomUrlChanged();
+    void conferoMyPersonalRoomUrlChanged(const QString& url);
 
 private:
     QString m_Prefix;
@@ -49,6 +64,8 @@ private:
     QString m_Middle;
     QString m_Company;
     QString m_Position;
+    bool m_UseMeetingPlatform = false;
+    QString m_PersonalRoomUrl;
 };
 
 // The core's contact store of one session. The stand-in keeps contacts and groups in memory and

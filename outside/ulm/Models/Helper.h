@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVariant>
+
 namespace Ulm {
 namespace Models {
 
@@ -11,6 +13,10 @@ public:
     static int getPrimarySortField();
     // Control surface: the user's choice (first name by default).
     static void setPrimarySortField(int field);
+    // Whether the contact list sorts by furigana for the language; false unless set.
+    static bool furiganaSelected(const QVariant& language);
+    // Control surface.
+    static void setFuriganaSelected(bool selected);
 };
 
 } // namespace Models

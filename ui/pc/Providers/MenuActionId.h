@@ -8,7 +8,7 @@ namespace Providers {
 class MenuActionId {
     Q_GADGET
 public:
-    enum Value {
+    enum Value : int {
         ActionAbout = 10000,
         ActionPreferences = 10001,
         ActionCallCenterQueues = 10002,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "outside/ulm/Actions/Action.h"
+#include "outside/ulm/Actions/ActionData.h"
 #include "outside/ulm/Actions/Provider.h"
+#include "outside/ulm/Actions/Source.h"
 #include "ui/pc/Providers/MenuActionId.h"
 
 #include <QList>
@@ -15,6 +17,7 @@ class QMenu;
 namespace Ulm {
 namespace Actions {
 class ActionsProviderFactory;
+class DefaultEmailAppEnabler;
 class Provider;
 } // namespace Actions
 namespace Sessions {
@@ -24,56 +27,89 @@ class SessionManagerBase;
 
 namespace Providers {
 
-// The application's menu actions, one QAction per MenuActionId, owned by the provider.
-class MenuActionProvider : public QObject {
+// The application's menu actions, one QAction per MenuActionId from "About" to "Test Call", owned
+// by the provider. It gives them their texts, shows and enables them by the configuration of the
+// signed-in session, keeps the contact sort actions and their setting, builds the park and sort
+// sub-menus of the native menus, and, as an action source of the core, lets the core run its
+// actions behind some of them.
+class MenuActionProvider : public QObject, public Ulm::Actions::Source {
     Q_OBJECT
 public:
-    explicit MenuActionProvider(QObject* parent = nullptr);
+    // The source type the core knows the application actions by.
+    static constexpr int kSourceType = 10;
 
-    // Creates the action of that id, replacing one registered under it before.
-    QAction* createAction(MenuActionId::Value id);
+    explicit MenuActionProvider(QObject* parent = nullptr);
+    ~MenuActionProvider() override;
+
+    // Creates the action of that id, deleting one registered under it before.
+    QAction* createAction(int id);
     // The action registered under the id, or null.
     QAction* getAction(MenuActionId::Value id) const;
+    // The translated text of the id's action; an id without an action logs "no such action: ".
+    QString getActionText(MenuActionId::Value id) const;
 
-    void setAcceptedActions(const QList<Ulm::Actions::Action::Id>& ids) { m_AcceptedActions = ids; }
-    QList<Ulm::Actions::Action::Id> acceptedActions() const { return m_AcceptedActions; }
+    // Stores the session and shows, hides and names the actions by its configuration.
+    void applyConfiguration(Ulm::Sessions::SessionManagerBase* manager);
+    // Shows the sort actions unless furigana sorting is selected, and renames every action.
+    void updateContactSortActions();
+    // Replaces the core provider behind the linked actions with a new one of the factory.
+    void createActionsProvider(Ulm::Actions::ActionsProviderFactory* factory);
 
-    // The signed-in session, and the factory whose core provider feeds the accepted actions; both
-    // null while nobody is signed in.
-    void setSession(Ulm::Sessions::SessionManagerBase* session);
-    Ulm::Sessions::SessionManagerBase* session() const;
-    void setActionsProviderFactory(Ulm::Actions::ActionsProviderFactory* factory);
-    Ulm::Actions::Provider* coreProvider() const { return m_CoreProvider; }
-    // The native application menus; the desktop form of the provider builds them (a new
-    // parentless menu each time), the base builds none.
-    virtual QMenu* getActionsMenu(bool) const { return nullptr; }
-    virtual QMenu* getFullActionsMenu() const { return nullptr; }
     // The contact sort and display entries, in the given menu or, with a null menu, in a new
     // "Sort Contacts" menu (a parentless one deletes itself when it hides).
     QMenu* getSortContactsMenuItems(QMenu* menu, QMenu* parent) const;
     // The call pull entry and the parked-call retrieval entries (in the prepared sub-menu, or a
     // new "Retrieve Parked Call" sub-menu, when both are visible), then a separator.
-    void addCallPullAndParkActions(QMenu* menu, QMenu* subMenu = nullptr) const;
+    void addRetrieveParkedCallMenuItems(QMenu* menu, QMenu* subMenu) const;
 
-    // The texts of the actions whose wording depends on the language.
-    void refreshLanguageDependentActions();
-    int textRefreshes() const { return m_TextRefreshes; }
+    // Action source: one entry per accepted core action, of source type 10.
+    QList<Ulm::Actions::ActionData> getActions() override;
+    int getSourceType() const override { return kSourceType; }
+    QList<Ulm::Actions::Action::Id> acceptedActions() const { return m_AcceptedActions; }
+
+    virtual void configurationApplied(bool) {}
+    // The texts again after a language change.
+    virtual void retranslateActions();
+    // The native application menus; the desktop form of the provider builds them (a new
+    // parentless menu each time), the base builds none.
+    virtual QMenu* getActionsMenu(bool) const { return nullptr; }
+    virtual QMenu* getFullActionsMenu() const { return nullptr; }
+
+    // The signed-in session of the last configuration (null once it is gone) and the core
+    // provider behind the linked actions (null before the first createActionsProvider).
+    Ulm::Sessions::SessionManagerBase* session() const;
+    Ulm::Actions::Provider* coreProvider() const { return m_ActionsProvider; }
 
 signals:
+    void crosslaunchActivationChanged(bool active);
+
+public slots:
+    void useConferoMeetingPlatformUrlChanged(const QString& url);
     void useConferoMeetingPlatformChanged();
-    void useConferoMeetingPlatformUrlChanged();
+
+protected slots:
+    void invitationReady(const QString& room, const QString& invitation);
+    void enableGuestActions(bool enabled);
+    void showCallCenterAction(bool assigned);
+    void contactSortByFirstNameTriggered();
+    void contactSortByLastNameTriggered();
+
+protected:
+    void updateMeetingActions();
+    void updateActionTexts();
+    void setContactSortOrder(bool lastName);
 
 private:
-    // Links the application's test-call action to the core's: triggering it starts the core's test
-    // call, and its enabled state follows the core's action (disabled without one).
-    void linkTestCall();
+    bool defaultMailAppSet() const;
+    void setVisible(MenuActionId::Value id, bool visible) const;
+    void setEnabled(MenuActionId::Value id, bool enabled) const;
 
-    QList<QMetaObject::Connection> m_TestCallLinks;
-    QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
-    int m_TextRefreshes = 0;
-    QPointer<Ulm::Actions::Provider> m_CoreProvider;
-    QMap<int, QAction*> m_Actions;
+    // Guarded, so that an action deleted elsewhere counts as missing.
+    QMap<int, QPointer<QAction>> m_Actions;
+    QPointer<Ulm::Actions::Provider> m_ActionsProvider;
     QList<Ulm::Actions::Action::Id> m_AcceptedActions;
+    QPointer<Ulm::Actions::DefaultEmailAppEnabler> m_EmailEnabler;
+    QPointer<Ulm::Sessions::SessionManagerBase> m_SessionManager;
 };
 
 } // namespace Providers
