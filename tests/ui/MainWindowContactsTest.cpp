@@ -17,6 +17,7 @@
 #include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/Setting/UserSettings.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/SessionWindow.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
@@ -25,10 +26,14 @@
 #include "ui/pc/Utils/ContactSelectionHandler.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
 #include "ui/pc/Utils/Search/SearchPagesModel.h"
+#include "ui/pc/TesselApplication.h"
 #include "ui/pc/Utils/TimelineSelectionHandler.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -808,6 +813,170 @@ TEST_F(MainWindowContacts, CreationTabsAndLinks)
               (QStringList{"createUiDataForCreationUi 0  ", "createUiDataForCreationUi 1  ",
                            "createUiDataForCreationUi 2  ", "createUiDataForCreationUi 3  ",
                            "createUiDataForCreationUi 4  ", "createUiDataForCreationUi 1  Plans"}));
+}
+
+// ---- Across processes and on a real display
+
+class MainWindowContactsProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        ::setenv("TESSEL_UI_TEST_HOME", home.str().c_str(), 1);
+    }
+    void TearDown() override { ::unsetenv("TESSEL_UI_TEST_HOME"); }
+
+    TestSupport::TempDir home{"tessel-contacts-process"};
+};
+
+QML::MainWindow* signedInWindow(QStringList& failures)
+{
+    auto* app = qobject_cast<TesselApplication*>(QCoreApplication::instance());
+    Ulm::Client::setInitializeResult(true);
+    UiTest::check(failures, app && app->initialize(), "initialize");
+    Ulm::Setting::Settings::setLoginUsername(QStringLiteral("2145550177"));
+    if (!app || !app->client()->openSession(Ulm::Sessions::SessionParts()) || !app->qmlMainWindow())
+        UiTest::finish(failures << "session", "");
+    return app->qmlMainWindow();
+}
+
+// The filter of the signed-in session's contact groups.
+int groupsFilter()
+{
+    auto* app = qobject_cast<TesselApplication*>(QCoreApplication::instance());
+    auto* groups = qobject_cast<Ulm::Models::ContactListModel*>(
+        app->client()->currentSession()->contactsManager()->getGroupsModel());
+    return groups ? groups->filter() : -1;
+}
+
+// Hiding offline contacts is the user's choice for the next start too.
+TEST_F(MainWindowContactsProcess, OfflineFilterSurvivesARestart)
+{
+    EXPECT_EXIT(
+        {
+            QStringList failures;
+            QML::MainWindow* main = signedInWindow(failures);
+            UiTest::check(failures, main->showOfflineContacts(), "shown by default");
+            UiTest::check(failures, groupsFilter() == 0, "no filter by default");
+            main->showOfflineContactsTriggered(false);
+            UiTest::finish(failures, "offline contacts hidden", false);
+        },
+        ::testing::ExitedWithCode(0), "offline contacts hidden");
+    EXPECT_EXIT(
+        {
+            QStringList failures;
+            QML::MainWindow* main = signedInWindow(failures);
+            UiTest::check(failures, !main->showOfflineContacts(), "hidden after the restart");
+            UiTest::check(failures, groupsFilter() == 16, "the groups filter hides them");
+            UiTest::finish(failures, "read back");
+        },
+        ::testing::ExitedWithCode(0), "read back");
+}
+
+// An X server of one screen, for the checks that need a real cursor.
+class OneScreenServer {
+public:
+    OneScreenServer()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return;
+        m_Server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                              QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")});
+        if (!m_Server.waitForStarted(60000))
+            return;
+        QByteArray out;
+        for (int waited = 0; !out.contains('\n') && waited < 60000; waited += 100) {
+            m_Server.waitForReadyRead(100);
+            out += m_Server.readAllStandardOutput();
+        }
+        if (out.contains('\n'))
+            m_Display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+    }
+    ~OneScreenServer()
+    {
+        m_Server.terminate();
+        if (!m_Server.waitForFinished(30000))
+            m_Server.kill();
+        m_Server.waitForFinished(30000);
+    }
+    QString display() const { return m_Display; }
+
+private:
+    QProcess m_Server;
+    QString m_Display;
+};
+
+// The hover card opens only over the window the user works in, and stays while the cursor moves
+// onto it.
+TEST(MainWindowContactsOnScreen, HoverCardStaysUnderTheCursor)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The checks run in a new process of this program on the server's display; that process
+    // starts no server of its own (it would outlive the process and hold its output open).
+    std::unique_ptr<OneScreenServer> server;
+    const QByteArray oldPlatform = qgetenv("QT_QPA_PLATFORM");
+    const bool hadDisplay = qEnvironmentVariableIsSet("DISPLAY");
+    const QByteArray oldDisplay = qgetenv("DISPLAY");
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        server = std::make_unique<OneScreenServer>();
+        ASSERT_FALSE(server->display().isEmpty()) << "Xvfb did not start";
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", server->display().toLatin1());
+    }
+    EXPECT_EXIT(
+        {
+            QStringList failures;
+            Ulm::Setting::Settings::reset();
+            ContactsWindow w([](Ulm::Sessions::SessionManagerBase* session) {
+                session->contactsManager()->putContact("7", "Ann", "sip:a@x");
+            });
+            QML::MainWindow& window = *w.window;
+            QObject* ann = w.store()->getContact(QStringLiteral("7")).data();
+            QML::ContactMouseOver* card = window.contactMouseOver();
+            UiTest::check(failures, card != nullptr, "hover window");
+            if (!card)
+                UiTest::finish(failures, "");
+
+            // Not the focus window: nothing changes.
+            window.showContactMouseOver(QVariant::fromValue(ann));
+            UiTest::check(failures, card->property("contact").value<QObject*>() == nullptr, "no card unfocused");
+
+            window.setGeometry(100, 100, 700, 600);
+            window.show();
+            window.requestActivate();
+            UiTest::check(failures, UiTest::waitFor([&] { return QGuiApplication::focusWindow() == &window; }, kWaitMs),
+                          "main window focused");
+            window.showContactMouseOver(QVariant::fromValue(ann));
+            UiTest::check(failures, card->property("contact").value<QObject*>() == ann, "card of the contact");
+            window.showContactMouseOver(QVariant());
+            UiTest::check(failures, card->property("contact").value<QObject*>() == ann, "an empty variant: kept");
+
+            card->setGeometry(900, 200, 240, 160);
+            card->show();
+            UiTest::check(failures, UiTest::waitFor([&] { return card->isExposed(); }, kWaitMs), "card shown");
+            const QPoint inside = card->frameGeometry().center();
+            QCursor::setPos(inside);
+            UiTest::check(failures, UiTest::waitFor([&] { return QCursor::pos() == inside; }, kWaitMs), "cursor on the card");
+            window.hideContactMouseOver();
+            UiTest::check(failures, card->isVisible(), "stays under the cursor");
+
+            const QPoint away(300, 300);
+            QCursor::setPos(away);
+            UiTest::check(failures, UiTest::waitFor([&] { return QCursor::pos() == away; }, kWaitMs), "cursor away");
+            window.hideContactMouseOver();
+            UiTest::check(failures, !card->isVisible(), "hidden once the cursor left");
+            UiTest::finish(failures, "hover card done", false);
+        },
+        ::testing::ExitedWithCode(0), "hover card done");
+    if (server) {
+        qputenv("QT_QPA_PLATFORM", oldPlatform);
+        if (hadDisplay)
+            qputenv("DISPLAY", oldDisplay);
+        else
+            qunsetenv("DISPLAY");
+    }
 }
 
 } // namespace
