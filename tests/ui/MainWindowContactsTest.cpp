@@ -456,6 +456,29 @@ TEST_F(MainWindowContacts, RemovalAsksFirst)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A long name is cut after 30 characters; a character written as two code units stays whole.
+TEST_F(MainWindowContacts, RemovalQuestionCutsLongNames)
+{
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    struct Case {
+        QString name;
+        QString shown;
+    };
+    const Case cases[] = {
+        {QString(29, 'a') + "b", QString(29, 'a') + "b"},
+        {QString(30, 'a') + "b", QString(30, 'a') + "..."},
+        {QString(29, 'a') + emoji + "b", QString(29, 'a') + "..."},
+        {QString(28, 'a') + emoji + "b", QString(28, 'a') + emoji + "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        Contact person(QStringLiteral("1"));
+        person.setNames(QString(), QString(), QString(), c.name);
+        EXPECT_EQ(QML::MainWindow::removalQuestion({&person}),
+                  QStringLiteral("Are you sure you want to remove %1 from your contact list?").arg(c.shown));
+    }
+}
+
 // While a contact search page is in front, its selection is the one removed.
 TEST_F(MainWindowContacts, RemovalFollowsTheSearchPage)
 {
@@ -475,6 +498,7 @@ TEST_F(MainWindowContacts, RemovalFollowsTheSearchPage)
     ASSERT_NE(contactsPage, nullptr);
     const int index = search->searchPagesModel()->pages().indexOf(contactsPage);
     ASSERT_GE(index, 0);
+    window.selectFirst(); // no page in front yet: nothing happens
     search->setActive(true);
     search->setPageIndex(index);
     QSignalSpy showing(search, &Utils::Search::SearchManager::showingResultsChanged);
@@ -484,7 +508,8 @@ TEST_F(MainWindowContacts, RemovalFollowsTheSearchPage)
     ASSERT_NE(page, nullptr);
     setRows(page, rowsOf({store->getContact(QStringLiteral("2")).data()}, SelectionHandlerBase::ContactRole, 1,
                          &window));
-    page->select(0, 0);
+    // The first row of the page in front is selected on request.
+    window.selectFirst();
     ASSERT_EQ(page->selection().size(), 1);
     // The main list's selection went with the search switch; select it again.
     window.contactSelectionHandler()->select(0, 0);
