@@ -48,6 +48,16 @@ public:
             m_Sources << source;
     }
     void removeSource(Source* source, bool = false) { m_Sources.removeAll(source); }
+    void addSources(const QList<Source*>& sources)
+    {
+        for (Source* source : sources)
+            addSource(source, false);
+    }
+    void removeSources(const QList<Source*>& sources)
+    {
+        for (Source* source : sources)
+            removeSource(source, false);
+    }
     void reset() { m_Sources.clear(); }
 
 private:

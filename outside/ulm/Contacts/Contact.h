@@ -99,7 +99,18 @@ public:
     bool isNotInContactList() const override { return m_NotInContactList; }
     QString getChatAddress() const override { return m_Address; }
     void setChatAddress(const QString& address) override { m_Address = address; }
-    void setName(const QString& name) { m_Name = name; }
+    void setName(const QString& name) override { m_Name = name; }
+    void setPhoneNumbers(const QStringList& numbers) override { m_PhoneNumbers = numbers; }
+    QStringList phoneNumberList() const { return m_PhoneNumbers; }
+    // Control surface: the contact's addresses and callable entries (the defaults of the
+    // interface apply while none are set).
+    void setAddresses(const QStringList& addresses) { m_Addresses = addresses; m_HasAddresses = true; }
+    QStringList getAddresses() const override { return m_HasAddresses ? m_Addresses : IContact::getAddresses(); }
+    void setCallableEntries(const QVariantList& entries) { m_CallableEntries = entries; m_HasCallableEntries = true; }
+    QVariantList getCallableEntries() const override
+    {
+        return m_HasCallableEntries ? m_CallableEntries : IContact::getCallableEntries();
+    }
     void setFormattedName(const QString& name) { m_FormattedName = name; }
     void setAvatarText(const QString& text) { m_AvatarText = text; }
     void setNotInContactList(bool on) { m_NotInContactList = on; }
@@ -135,6 +146,11 @@ private:
     QString m_FormattedName;
     QString m_AvatarText;
     bool m_NotInContactList = false;
+    QStringList m_PhoneNumbers;
+    QStringList m_Addresses;
+    bool m_HasAddresses = false;
+    QVariantList m_CallableEntries;
+    bool m_HasCallableEntries = false;
 };
 
 } // namespace Contacts

@@ -5,6 +5,7 @@
 #include "outside/ulm/Utils/PhoneNumberParser.h"
 
 #include <algorithm>
+#include <QQmlEngine>
 #include <QStringList>
 
 namespace Ulm {
@@ -12,10 +13,13 @@ namespace Contacts {
 
 Contacts::Contacts(QObject* parent)
     : QObject(parent)
-    , m_Own(new OwnContact(QStringLiteral("own"), this))
+    , m_OwnShared(QSharedPointer<OwnContact>::create(QStringLiteral("own")))
+    , m_Own(m_OwnShared.data())
     , m_PresenceRequests(new Models::PresenceRequestsModel(this))
 {
     m_Own->setOwnContact(true);
+    // Without a parent, a QML caller that receives it must not take it over.
+    QQmlEngine::setObjectOwnership(m_Own, QQmlEngine::CppOwnership);
     m_Lists << new Models::ContactListModel(3, {}, this)
             << new Models::ContactListModel(0x1003, [](const IContact& c) { return c.isFavourite(); }, this)
             << new Models::ContactListModel(0x8000, [](const IContact&) { return false; }, this);
@@ -84,6 +88,56 @@ ContactPtr Contacts::getSimilarContact(const ContactPtr& contact, bool) const
             return stored;
     }
     return {};
+}
+
+bool Contacts::isSimilarContact(const ContactPtr& one, const ContactPtr& other, const QList<int>& keys) const
+{
+    if (!one || !other)
+        return false;
+    if (!one->getDisplayName().isEmpty() && one->getDisplayName() == other->getDisplayName())
+        return true;
+    for (const int key : keys) {
+        const QString value = one->getPropertyValue(key).toString();
+        if (!value.isEmpty() && value == other->getPropertyValue(key).toString())
+            return true;
+    }
+    return false;
+}
+
+ContactPtr Contacts::getContactPtr(const IContact* contact) const
+{
+    if (!contact)
+        return {};
+    for (const QList<ContactPtr>* list : {&m_Created, &m_Temporary, &m_Directory}) {
+        for (const ContactPtr& known : *list) {
+            if (known.data() == contact)
+                return known;
+        }
+    }
+    for (const ContactPtr& stored : m_Contacts) {
+        if (stored.data() == contact)
+            return stored;
+    }
+    if (contact == m_Own)
+        return m_OwnShared;
+    return {};
+}
+
+void Contacts::keepContact(const ContactPtr& contact)
+{
+    if (contact && !m_Created.contains(contact))
+        m_Created << contact;
+}
+
+QSharedPointer<Contact> Contacts::putDirectoryContact(const QString& id, const QString& name, const QString& address)
+{
+    auto contact = QSharedPointer<Contact>::create(id);
+    contact->setNames(QString(), QString(), QString(), name);
+    contact->setAddress(address);
+    contact->setOrigins(true, false);
+    contact->setNoRemoval(true);
+    m_Directory << contact;
+    return contact;
 }
 
 void Contacts::removeContact(const ContactPtr& contact)

@@ -82,6 +82,23 @@ public:
     void addContact(const ContactPtr& contact, bool a, bool b, bool c);
     // The stored contact with the same address, null when none.
     ContactPtr getSimilarContact(const ContactPtr& contact, bool stored) const;
+    // Whether two contacts are alike over the property keys (the stand-in: the same display name,
+    // or the same non-empty value under one of the keys).
+    bool isSimilarContact(const ContactPtr& one, const ContactPtr& other, const QList<int>& keys) const;
+    // The property keys that tell whether a contact from a vCard is one the user has (the work,
+    // mobile and home numbers).
+    QList<int> getPropertyKeysToCompareVcfContacts() const { return {27, 28, 29}; }
+    // The store's handle of a contact it knows (stored, created, temporary or found in the
+    // directory); null for any other object.
+    ContactPtr getContactPtr(const IContact* contact) const;
+    // Keeps a contact made outside the store (a vCard's) alive and known, not listed.
+    void keepContact(const ContactPtr& contact);
+    // The user's contact groups; with true also the built-in ones (the stand-in has none).
+    QList<IGroup*> groupList(bool withBuiltIn) const
+    {
+        Q_UNUSED(withBuiltIn)
+        return m_Groups.values();
+    }
     ContactPtr getContact(const QString& id) const { return m_Contacts.value(id); }
     // By integer id; 0 is the user's own contact.
     IContact* getContact(int id) const;
@@ -134,6 +151,8 @@ public:
         emit readOnlyChanged();
     }
     ContactPtr putContact(const QString& id, const QString& name, const QString& address);
+    // A contact of the company directory (a search result): known to the store, not listed.
+    QSharedPointer<Contact> putDirectoryContact(const QString& id, const QString& name, const QString& address);
     // Stores a contact made by the caller (the one with the same id goes).
     void putContact(const QSharedPointer<Contact>& contact);
     IGroup* putGroup(int id, const QString& name);
@@ -149,6 +168,8 @@ signals:
 
 private:
     void refreshLists();
+    // The own contact lives as long as the store; the store hands out shared handles to it too.
+    QSharedPointer<OwnContact> m_OwnShared;
     OwnContact* m_Own;
     Models::PresenceRequestsModel* m_PresenceRequests;
     QList<Models::ContactListModel*> m_Lists;
@@ -159,6 +180,7 @@ private:
     bool m_ReadOnly = false;
     QList<ContactPtr> m_Created;
     QList<ContactPtr> m_Temporary;
+    QList<ContactPtr> m_Directory;
 };
 
 } // namespace Contacts

@@ -206,6 +206,19 @@ public:
         return address.isEmpty() ? QStringList() : QStringList{address};
     }
     virtual void setChatAddress(const QString&) {}
+    // The contact's phone numbers as typed in (the texts of its typed entries).
+    virtual QStringList getTypedPhoneNumbers() const
+    {
+        QStringList numbers;
+        for (const auto& entry : getTypedEntries())
+            numbers << entry.second;
+        return numbers;
+    }
+    // The entries a call can go to, each a map with "callablePhoneNumber" and "phoneNumber".
+    virtual QVariantList getCallableEntries() const { return allTelephoneNumbers(); }
+    // The name and the phone-number list of a contact the program fills in (a new contact).
+    virtual void setName(const QString&) {}
+    virtual void setPhoneNumbers(const QStringList&) {}
 
     QObject* presenceObject() const;
 

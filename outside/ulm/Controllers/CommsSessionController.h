@@ -127,6 +127,19 @@ public slots:
     void handleCommsCustomActions();
     // Ends every communication session; the stand-in records it.
     void closeAllSessions() { m_Calls << QStringLiteral("closeAllSessions"); }
+    // Opens the contact card of the contact (none: an empty new card), for editing or as a new
+    // contact; the stand-in records "showContactCard <id or none> <edit> <new> <arg>".
+    void showContactCard(const Ulm::Contacts::ContactPtr& contact, bool edit, bool isNew, int arg = -1)
+    {
+        m_Calls << QStringLiteral("showContactCard %1 %2 %3 %4")
+                       .arg(contact ? contact->getId() : QStringLiteral("none"))
+                       .arg(int(edit))
+                       .arg(int(isNew))
+                       .arg(arg);
+        m_CardContacts << contact;
+    }
+    // The contacts of the card requests, in order.
+    QList<Contacts::ContactPtr> cardContacts() const { return m_CardContacts; }
 
 private:
     bool m_ApiInitiating = false;
@@ -136,6 +149,7 @@ private:
     bool m_AddingToConference = false;
     Configuration::Config* m_SessionConfig = nullptr;
     QList<const CommunicationSession*> m_BeingAdded;
+    QList<Contacts::ContactPtr> m_CardContacts;
 };
 
 } // namespace Controllers

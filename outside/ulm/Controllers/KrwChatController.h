@@ -1,6 +1,7 @@
 #pragma once
 
 #include "outside/ulm/Communications/KrMessageHandler.h"
+#include "outside/ulm/Contacts/IContact.h"
 
 #include "outside/ulm/Models/ChatModel.h"
 
@@ -19,7 +20,15 @@ public:
     KrwChat(bool isGroupChat, QObject* parent) : QObject(parent), m_Group(isGroupChat), m_Messages(new Models::ChatModel(this)) {}
     bool isGroupChat() const { return m_Group; }
     Models::ChatModel* getMessageModel() const { return m_Messages; }
+    // Sends the contact as a contact card in the chat; the stand-in keeps the contacts' ids.
+    void shareContact(Contacts::IContact* contact)
+    {
+        if (contact)
+            m_Shared << contact->getId();
+    }
+    QStringList sharedContacts() const { return m_Shared; }
 private:
+    QStringList m_Shared;
     bool m_Group;
     Models::ChatModel* m_Messages;
 };

@@ -25,11 +25,16 @@ public:
 
     // Takes the store's contacts again.
     void reset(const QList<Contacts::ContactPtr>& contacts);
+    // The list's filter flags as the program set them (16: offline contacts hidden, 0: all shown).
+    // The stand-in keeps the value; its rows do not change with it.
+    void setFilter(int filter) { m_Filter = filter; }
+    int filter() const { return m_Filter; }
 
 private:
     int m_Kind;
     std::function<bool(const Contacts::IContact&)> m_Accepts;
     QList<Contacts::ContactPtr> m_Rows;
+    int m_Filter = 0;
 };
 
 } // namespace Models

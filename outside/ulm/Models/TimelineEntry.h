@@ -48,8 +48,12 @@ public:
     Q_ENUM(DeleteState)
 
     TimelineEntry(Type type, QObject* parent = nullptr);
-    // Timeline entries are action sources of type 9.
-    int getSourceType() const override { return 9; }
+    // Timeline entries are action sources of type 9 unless the core says otherwise.
+    int getSourceType() const override { return m_SourceType; }
+    void setSourceType(int type) { m_SourceType = type; }
+    // The entry's own addresses (SIP or chat), as the core recorded them.
+    QStringList getAddresses() const { return m_Addresses; }
+    void setAddresses(const QStringList& addresses) { m_Addresses = addresses; }
 
     int getType() const { return m_Type; }
     int getSubType() const { return m_SubType; }
@@ -119,6 +123,8 @@ private:
     int m_DeleteStatus = DeleteNone;
     bool m_Conference = false;
     QStringList m_UnreadIds;
+    int m_SourceType = 9;
+    QStringList m_Addresses;
 };
 
 } // namespace Models

@@ -45,6 +45,14 @@ public:
     // The contact's picture; null when the contact has none.
     QPixmap getAvatar() const { return m_Avatar; }
 
+    // Removes the picture (the core tells the service); counted for tests.
+    void clearAvatar()
+    {
+        m_Avatar = QPixmap();
+        ++m_ClearAvatarCount;
+        emit changed();
+    }
+    int clearAvatarCount() const { return m_ClearAvatarCount; }
     void setAvatar(const QPixmap& avatar)
     {
         m_Avatar = avatar;
@@ -130,6 +138,7 @@ private:
     int m_RingsMin = 1;
     int m_RingsMax = 5;
     int m_FetchCount = 0;
+    int m_ClearAvatarCount = 0;
     QList<Publication> m_Publications;
 };
 

@@ -20,6 +20,8 @@
 #include "outside/ulm/Utils/PhoneNumberParser.h"
 #include "outside/ulm/Utils/SettingsValueBool.h"
 #include "ui/pc/Models/ConflictContactListModel.h"
+#include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Models/ContactListModel.h"
 #include "outside/ulm/Utils/UserSettingChangeHelper.h"
 #include "ui/pc/Models/DialpadButtonsModel.h"
 #include "ui/pc/Models/ErrorInfoModel.h"
@@ -53,6 +55,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopWidget>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QQmlEngine>
@@ -562,10 +565,32 @@ void MainWindow::activeCommsFilterChatUpdate()
     m_ActiveCommsFilter->setShowChatOnlyVorraSessions(m_SingleClickMode->getValue());
 }
 
-// The action sources follow the selection in the lists once the lists exist.
-void MainWindow::activeCommsSelectionChanged(const QItemSelection&, const QItemSelection&)
+// The active-communications source follows the list's selection; a plain click takes the
+// actions from the contact lists, a Ctrl-click adds to them.
+void MainWindow::activeCommsSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     m_Calls << QStringLiteral("activeCommsSelectionChanged");
+    if (!m_ActiveSelectionHandler)
+        return;
+    const QList<Ulm::Actions::Source*> removed = sourcesOf(deselected, Utils::SelectionHandlerBase::CommunicationSessionRole);
+    const QList<Ulm::Actions::Source*> added = sourcesOf(selected, Utils::SelectionHandlerBase::CommunicationSessionRole);
+    if (m_ActiveSelectionHandler->selection().isEmpty()) {
+        m_ActiveCommsSourceComposite->reset();
+        return;
+    }
+    if (!(m_ActiveSelectionHandler->modifiers() & Qt::ControlModifier)) {
+        if (m_ContactSelectionHandler && m_ContactSelectionHandler->selectionModel())
+            m_ContactSelectionHandler->selectionModel()->clear();
+        m_ContactSourceComposite->reset();
+    }
+    for (Utils::SelectionHandlerBase* handler :
+         {static_cast<Utils::SelectionHandlerBase*>(m_ConversationSelectionHandler),
+          static_cast<Utils::SelectionHandlerBase*>(m_TimelineSelectionHandler)}) {
+        if (handler && handler->selectionModel())
+            handler->selectionModel()->clear();
+    }
+    m_ActiveCommsSourceComposite->removeSources(removed);
+    m_ActiveCommsSourceComposite->addSources(added);
 }
 
 
@@ -757,7 +782,14 @@ void MainWindow::saveShortcutForWindows(QString shortcut)
 
 void MainWindow::showOfflineContactsTriggered(bool show)
 {
+    if (m_ContactSelectionHandler)
+        m_ContactSelectionHandler->clearSelection();
+    QSharedPointer<Ulm::Contacts::Contacts> store = m_Session ? m_Session->contactsManager() : nullptr;
+    if (auto* groups = qobject_cast<Ulm::Models::ContactListModel*>(store ? store->getGroupsModel() : nullptr))
+        groups->setFilter(show ? 0 : 16);
+    setUserSetting(ShowOfflineContacts, show);
     m_ShowOfflineContacts = show;
+    emit showOfflineContactsChanged();
 }
 
 void MainWindow::processSingleClickModeChanged()
@@ -912,31 +944,41 @@ void MainWindow::triggerSignOut()
     m_Calls << QStringLiteral("triggerSignOut");
 }
 
+// The hover card shows only over the window the user works in.
 void MainWindow::showContactMouseOver(QVariant contact)
 {
-    if (m_ContactMouseOver)
-        m_ContactMouseOver->setContact(contact.value<QObject*>(), false, QString(), QString(), false, false);
+    QObject* object = contact.value<QObject*>();
+    if (m_ContactMouseOver && object && QGuiApplication::focusWindow() == this)
+        m_ContactMouseOver->setContact(object, false, QString(), QString(), false, false);
 }
 
 void MainWindow::showChatContactMouseOver(QVariant contact, QString message, QString timestamp,
                                           bool isArchivedConversation, bool isVorra)
 {
-    if (m_ContactMouseOver)
-        m_ContactMouseOver->setContact(contact.value<QObject*>(), false, message, timestamp, isArchivedConversation,
-                                       isVorra);
+    QObject* object = contact.value<QObject*>();
+    if (m_ContactMouseOver && object && QGuiApplication::focusWindow() == this)
+        m_ContactMouseOver->setContact(object, false, message, timestamp, isArchivedConversation, isVorra);
 }
 
 void MainWindow::showSpaceMouseOver(QVariant conversation, QString message, QString timestamp,
                                     bool isArchivedConversation, bool isConferoSpace)
 {
-    if (m_ContactMouseOver)
-        m_ContactMouseOver->setConversation(conversation.value<QObject*>(), message, timestamp,
-                                            isArchivedConversation, isConferoSpace);
+    QObject* object = conversation.value<QObject*>();
+    if (m_ContactMouseOver && object && QGuiApplication::focusWindow() == this)
+        m_ContactMouseOver->setConversation(object, message, timestamp, isArchivedConversation, isConferoSpace);
 }
 
+// Japanese names sort by their reading now: the contact lists sort again.
 void MainWindow::onFuriganaSelectedChanged()
 {
     m_Calls << QStringLiteral("furiganaSelectedChanged");
+    for (QSortFilterProxyModel* proxy :
+         {static_cast<QSortFilterProxyModel*>(m_ContactSortProxies.value(3)),
+          static_cast<QSortFilterProxyModel*>(m_DirectorySortProxy),
+          static_cast<QSortFilterProxyModel*>(m_DirectorySortProxy2)}) {
+        if (proxy)
+            proxy->invalidate();
+    }
 }
 
 void MainWindow::cbSessionClosed()
@@ -1171,10 +1213,19 @@ void MainWindow::clearConflictList()
 }
 void MainWindow::onEnableGUIComponents(const bool& enable) { note(QStringLiteral("onEnableGUIComponents %1").arg(enable)); }
 void MainWindow::onContactPresenceUpdated() { note(QStringLiteral("onContactPresenceUpdated")); }
-void MainWindow::timelineSelectionChanged() { note(QStringLiteral("timelineSelectionChanged")); }
+// The core has stored the new sort field: the lists of the view in front sort again.
 void MainWindow::contactSortByNameChanged()
 {
     note(QStringLiteral("contactSortByNameChanged"));
+    if (m_CurrentView == QLatin1String("contactsView")) {
+        if (Ulm::Models::ContactGroupSortProxy* contacts = m_ContactSortProxies.value(3))
+            contacts->updatePrimarySortField();
+    } else if (m_CurrentView == QLatin1String("directoryView")) {
+        if (m_DirectorySortProxy)
+            m_DirectorySortProxy->updatePrimarySortField();
+        if (m_DirectorySortProxy2)
+            m_DirectorySortProxy2->updatePrimarySortField();
+    }
     emit primarySortFieldChanged();
 }
 
@@ -1227,16 +1278,71 @@ void MainWindow::onNewChatTriggered() { onNewTabModeSelected(0); }
 void MainWindow::onNewSpaceTriggered() { onNewTabModeSelected(1); }
 void MainWindow::onNewContactTriggered() { onNewTabModeSelected(2); }
 void MainWindow::onNewGroupTriggered() { onNewTabModeSelected(3); }
-void MainWindow::clearAvatar() { note(QStringLiteral("clearAvatar")); }
+void MainWindow::clearAvatar()
+{
+    qCDebug(appUi) << "QML::MainWindow::clearAvatar entry";
+    note(QStringLiteral("clearAvatar"));
+    QSharedPointer<Ulm::Contacts::Contacts> store = m_Session ? m_Session->contactsManager() : nullptr;
+    Ulm::Contacts::IContact* own = store ? store->getContact(0) : nullptr;
+    if (Ulm::Presence::PresenceData* presence = own ? own->getPresence() : nullptr) {
+        qCInfo(appUi) << "Contact obj ok.";
+        presence->clearAvatar();
+    }
+    qCDebug(appUi) << "QML::MainWindow::clearAvatar exit";
+}
 void MainWindow::addContactsToGroupTriggered(int groupId)
 {
     note(QStringLiteral("addContactsToGroupTriggered %1").arg(groupId));
+    if (!m_ContactSelectionHandler)
+        return;
+    for (QObject* object : m_ContactSelectionHandler->selection()) {
+        if (auto* contact = qobject_cast<Ulm::Contacts::IContact*>(object))
+            contact->joinGroup(groupId);
+    }
 }
 void MainWindow::removeContactsFromGroupTriggered(int groupId)
 {
     note(QStringLiteral("removeContactsFromGroupTriggered %1").arg(groupId));
+    if (!m_ContactSelectionHandler)
+        return;
+    for (QObject* object : m_ContactSelectionHandler->selection()) {
+        if (auto* contact = qobject_cast<Ulm::Contacts::IContact*>(object))
+            contact->leaveGroup(groupId);
+    }
 }
-void MainWindow::removeContactsTriggered() { note(QStringLiteral("removeContactsTriggered")); }
+// The selected contacts go after the user confirms: those of the search page in front when it
+// lists contacts, else those of the contact list.
+void MainWindow::removeContactsTriggered()
+{
+    note(QStringLiteral("removeContactsTriggered"));
+    auto* handler = m_SearchManager ? qobject_cast<Utils::ContactSelectionHandler*>(m_SearchManager->getSelectionHandler())
+                                    : nullptr;
+    if (!handler)
+        handler = m_ContactSelectionHandler;
+    const QList<QObject*> contacts = handler ? handler->getRemovableSelectedContacts() : QList<QObject*>();
+    if (contacts.isEmpty())
+        return;
+    if (contacts.size() == 1 && !qobject_cast<Ulm::Contacts::IContact*>(contacts.first())) {
+        qCCritical(appUi) << "Failed to cast as an IContact.";
+        return;
+    }
+    const bool onTop = m_Factory && m_Factory->isWindowAlwaysOnTop();
+    const int answer = Dialogs::MessageWindow::execQuestion(tr("Confirm Deletion"), removalQuestion(contacts), onTop,
+                                                            QDialogButtonBox::Yes | QDialogButtonBox::No,
+                                                            QDialogButtonBox::No);
+    if (answer != QDialog::Accepted)
+        return;
+    QSharedPointer<Ulm::Contacts::Contacts> store = m_Session ? m_Session->contactsManager() : nullptr;
+    if (!store)
+        return;
+    for (QObject* object : contacts) {
+        auto* contact = qobject_cast<Ulm::Contacts::IContact*>(object);
+        if (!contact)
+            continue;
+        if (const Ulm::Contacts::ContactPtr removed = store->getContactPtr(contact))
+            store->removeContact(removed);
+    }
+}
 
 // The contact lists of the main list, the dial pad, section C and the favourites, with their
 // searches ("My Contacts"), sort proxies, selection proxies and selection handlers.
@@ -1325,10 +1431,6 @@ void MainWindow::chooseMainList(int viewType)
     }
 }
 
-void MainWindow::contactSelectionChanged() { note(QStringLiteral("contactSelectionChanged")); }
-void MainWindow::dialerContactSelectionChanged() { note(QStringLiteral("dialerContactSelectionChanged")); }
-void MainWindow::favoriteContactSelectionChanged() { note(QStringLiteral("favoriteContactSelectionChanged")); }
-void MainWindow::conversationSelectionChanged() { note(QStringLiteral("conversationSelectionChanged")); }
 
 QAbstractItemModel* MainWindow::communicationsModel() const
 {

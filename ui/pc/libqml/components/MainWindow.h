@@ -95,6 +95,7 @@ class CallSettingsToolbarHelper;
 class CommunicationsWindowManager;
 class ContactSelectionHandler;
 class KRChatAttachmentImageHandler;
+class SelectionHandlerBase;
 class MenuHandler;
 class TimelineSelectionHandler;
 class TimelineUiHelper;
@@ -982,7 +983,7 @@ public slots:
     void onClearSelectedTimelineEntry();
     void deleteVoicemailsFailed();
     void settingVoicemailsReadStatusFailed();
-    void timelineSelectionChanged();
+    void timelineSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void chatMessageReceived(QString sender, QStringList receivers, QString message);
     void conversationUpdated(const Ulm::Data::MessageWithContext::Data& data);
     void conversationLoaded(const Ulm::Data::MessageWithContext::Data& data);
@@ -991,11 +992,13 @@ public slots:
     void onResetSelfBadgeCount(QString conversationId);
     void contactSortByNameChanged();
     void openCallCenterQueuesSettings();
-    // The lists' selections.
-    void contactSelectionChanged();
-    void dialerContactSelectionChanged();
-    void favoriteContactSelectionChanged();
-    void conversationSelectionChanged();
+    // The lists' selections: each moves the selected items into the action sources
+    // (MainWindowContacts.cpp).
+    void contactSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void dialerContactSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void favoriteContactSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void conversationSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void roomsSelectionChanged(int selectedIndex);
     // Menu entries.
     void emitStartVorra();
     void clearAvatar();
@@ -1012,6 +1015,63 @@ public slots:
     void markHistorySelection(QString number);
     void markHistorySelection(QStringList numbers);
     void voiceMailNotifyChanged(bool on);
+
+    // ---- Contact actions (MainWindowContacts.cpp): contact cards, removal, vCards, sharing,
+    // groups and the creation tabs of the menus. ----
+public:
+    Q_PROPERTY(bool showOfflineContacts READ showOfflineContacts NOTIFY showOfflineContactsChanged)
+    Q_PROPERTY(bool hasGroups READ hasGroups NOTIFY hasGroupsChanged)
+public slots:
+    void showOwnContactCard();
+    void onNewVorraInvitationTriggered();
+    void createNewConferoConversationWithParticipants(QList<Ulm::Contacts::ContactPtr> participants,
+                                                      QString spaceName);
+    void addContactTriggered();
+    void onOpenLinkInTab(QString s);
+public:
+    bool showOfflineContacts() const { return m_ShowOfflineContacts; }
+    bool hasGroups() const;
+    Q_INVOKABLE void addNewContact(QString searchText);
+    Q_INVOKABLE void krwShowContactCard(QObject* contact, bool edit);
+    Q_INVOKABLE void krwShowContactCardForAddExistingContact(QObject* contact, QString number);
+    Q_INVOKABLE void mergeContact(QObject* theContact, QObject* vcfTempContact);
+    Q_INVOKABLE void addCallLogEntryToContact(QObject* contact);
+    Q_INVOKABLE void onAddToExistingContact(QObject* contact);
+    Q_INVOKABLE void vcfAddToExistingContact(QString attachmentId);
+    Q_INVOKABLE void vcfViewAsContactCard(QString attachmentId);
+    Q_INVOKABLE void vcfSaveAsNewContact(QString attachmentId);
+    Q_INVOKABLE Ulm::Contacts::IContact* vcfConvertToTempContact(QString attachmentId);
+    Q_INVOKABLE void saveAsVcfFile(QString attachmentId);
+    Q_INVOKABLE void krwshareContact(QString chatId, bool isGroupChat, QObject* contact);
+    Q_INVOKABLE void selectFirst();
+    Q_INVOKABLE void triggerDeleteAction(int key_code);
+    // The removal question's text for the contacts to remove (one contact: its name, cut after
+    // 30 characters).
+    static QString removalQuestion(const QList<QObject*>& contacts);
+signals:
+    void addNumberToExistingContact(QString number);
+    void addContactToExistingContact(QObject* tempContact);
+    void clearChatThreadSelection();
+    void showOfflineContactsChanged();
+private:
+    // The action sources of the rows of a selection, in index order, read through the role.
+    static QList<Ulm::Actions::Source*> sourcesOf(const QItemSelection& selection, int role);
+    // The capability requests for the contact's typed numbers of at least 10 characters; true
+    // when one was made.
+    bool requestContactCapabilities(const Ulm::Contacts::IContact* contact);
+    void requestTimelineCapabilities(const QList<Ulm::Actions::Source*>& selected);
+    // The reaction shared by the contact and favourite lists.
+    void contactListSelectionChanged(Utils::SelectionHandlerBase* handler, const QItemSelection& selected,
+                                     const QItemSelection& deselected);
+    void clearActiveCommsSelection();
+    // The store's handle of a contact object, null when it is none.
+    Ulm::Contacts::ContactPtr contactPtr(QObject* object) const;
+    void requestContactCard(const Ulm::Contacts::ContactPtr& contact, bool edit, bool isNew, int arg = -1);
+    // Carrier dialog 18: a contact like this one exists.
+    void showDuplicateContactDialog(const QString& name);
+    // ---- end of the contact actions ----
+
+public:
     // ---- The calling window's members: the core's active communications as QML reads them,
     // the main window's edges it docks beside, the typed-number check and the on-hold hint. ----
 public:
