@@ -643,7 +643,7 @@ TEST(MainWindowMenus, RoomMenuAndPreferences)
     findEntry(m.menu(), "Join Room")->trigger();
     EXPECT_EQ(vorra.count(), 1);
     findEntry(m.menu(), "Add Room")->trigger();
-    EXPECT_TRUE(m.session->commsSessionController()->calls().contains("createChat 0 1"));
+    EXPECT_TRUE(m.session->commsSessionController()->calls().contains("createChat (new room)"));
 
     // No room: only "Add Room" for the left pane, nothing otherwise; without Preferences no entry.
     m.session->config()->setValue(98, false);
