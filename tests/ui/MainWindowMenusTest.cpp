@@ -2,6 +2,7 @@
 // separators), the group sub-menus, the history and voicemail entries, the active-communications
 // popup, the personal room and own-profile menus, and what their entries reach.
 #include "outside/ulm/Actions/Provider.h"
+#include "outside/ulm/Client.h"
 #include "outside/ulm/Actions/Source.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
@@ -15,6 +16,7 @@
 #include "outside/ulm/Presence/PresenceData.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
+#include "outside/ulm/Utils/UserSettingChangeHelper.h"
 #include "tests/ui/LogCapture.h"
 #include "ui/pc/Providers/MenuActionId.h"
 #include "ui/pc/Providers/MenuActionProvider.h"
@@ -23,6 +25,10 @@
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/MenuHandler.h"
 #include "ui/pc/Utils/TextFieldActionsHandler.h"
+#include "ui/pc/Utils/Menu/MenuItem.h"
+#include "ui/pc/Utils/Menu/MenuModel.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -805,6 +811,44 @@ TEST(MainWindowMenus, ActiveCommsPopupsLeaveNothingBehind)
     settle();
     EXPECT_EQ(m.handler->children().size(), children);
     m.contacts.reset();
+}
+
+// The main window's handler works on the window's own selections: a contact selected in the
+// window opens its popup as the window's menu model, whose items QML shows; the window's text
+// field handler is the handler's.
+TEST(MainWindowMenus, MainWindowOpensThePopupAsItsMenuModel)
+{
+    auto client = std::make_unique<Ulm::Client>(nullptr, nullptr);
+    client->setConfig(std::make_unique<Ulm::Configuration::Config>());
+    Ulm::Sessions::SessionManagerBase* session = client->openSession(Ulm::Sessions::SessionParts());
+    auto windows = std::make_unique<Utils::CommunicationsWindowManager>(session);
+    auto settingChanges = std::make_unique<Ulm::Utils::UserSettingChangeHelper>(session->getUserLocalDataDb());
+    auto factory = std::make_unique<Providers::Factory>(session, session->contactsManager(), windows.get(),
+                                                        session->ftController());
+    auto window = std::make_unique<QML::MainWindow>(client.get(), factory.get(), nullptr, windows.get(), nullptr,
+                                                    false);
+    Utils::MenuHandler* handler = window->menuHandler();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->getContactsSource(), window->contactSourceComposite());
+    EXPECT_EQ(window->property("textFieldActionsHandler").value<QObject*>(), handler->getTextFieldActionsHandler());
+
+    auto ann = session->contactsManager()->putContact("1", "Ann Lee", "ann@example.com");
+    window->contactSourceComposite()->addSource(ann.data());
+    handler->showPopupMenu();
+    Utils::Menu::MenuModel* model = window->menuModel();
+    ASSERT_NE(model, nullptr);
+    QStringList texts;
+    for (int i = 0; i < model->count(); ++i)
+        texts << model->getItemAt(i)->text();
+    EXPECT_TRUE(texts.contains("Audio Call")) << texts.join("|").toStdString();
+
+    window->contactSourceComposite()->reset();
+    window.reset();
+    factory.reset();
+    settingChanges.reset();
+    windows.reset();
+    client.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
