@@ -736,6 +736,9 @@ TEST(MainWindowMenus, ActiveCommsPopup)
     EXPECT_TRUE(actions.at(3)->isSeparator());
     EXPECT_EQ(actions.last(), action(WindowActions::ActionOpenTabOrWindow)) << "the session is not shown";
     EXPECT_FALSE(repeatedSeparators(m.menu()));
+    ASSERT_NE(m.factory->getMediaAudioHelper(), nullptr);
+    EXPECT_TRUE(entries(m.menu()).contains("Set Audio Device[Headset,Speakers]"))
+            << entries(m.menu()).join("|").toStdString();
     EXPECT_TRUE(entries(m.menu()).contains("Chat")) << entries(m.menu()).join("|").toStdString();
     EXPECT_FALSE(entries(m.menu()).contains("Audio Call")) << "the call runs already";
     EXPECT_FALSE(m.provider().acceptedActions().contains(Action::OtherDeviceCall));
@@ -793,6 +796,7 @@ TEST(MainWindowMenus, ActiveCommsPopupsLeaveNothingBehind)
     Session* session = m.session->commsSessionController()->startSession(m.contact("1", "Ann", {}), Session::Call,
                                                                          false, 0, call);
     m.active.addSource(session);
+    ASSERT_NE(m.factory->getMediaAudioHelper(), nullptr) << "the popup has its audio device helper";
     m.handler->showActiveCommsPopupMenu(false);
     m.last.reset();
     const int children = m.handler->children().size();
