@@ -178,7 +178,7 @@ void Application::cbSessionOpened(Ulm::Sessions::SessionManagerBase& session)
                 ULM_CONNECT(comms, &Ulm::Controllers::CommsSessionController::callStarting, this,
                             qOverload<int>(&Application::ensureCommunicationControlsAreVisible));
                 ULM_CONNECT(api, &Ulm::ApiProvider::Controller::createChat, comms,
-                            &Ulm::Controllers::CommsSessionController::createChat);
+                            qOverload<const QString&>(&Ulm::Controllers::CommsSessionController::createChat));
                 ULM_CONNECT(api, &Ulm::ApiProvider::Controller::activateSession, comms,
                             &Ulm::Controllers::CommsSessionController::handleActivateSessionOfCall);
                 ULM_CONNECT(api, &Ulm::ApiProvider::Controller::setCommunicationControls, comms,

@@ -70,6 +70,9 @@ public:
     static bool isContactCardAction(int id);
 
     bool isEnabled() const { return m_Enabled; }
+    // Whether the enablers registered with the core let the action run; the stand-in's enablers
+    // decide nothing, so this is the action's own enabled state.
+    bool isEnabledByEnablers() const { return m_Enabled; }
     void setEnabled(bool enabled);
     // Whether the core shows the action at all.
     bool isVisible() const { return m_Visible; }

@@ -334,6 +334,15 @@ QList<int> ownGroupPositions(const QMap<int, IGroup*>& groups)
 
 } // namespace
 
+QList<IGroup*> Contacts::getGroups(bool) const
+{
+    QList<IGroup*> groups = m_Groups.values();
+    std::stable_sort(groups.begin(), groups.end(), [](const IGroup* a, const IGroup* b) {
+        return a->getPosition() != b->getPosition() ? a->getPosition() < b->getPosition() : a->getId() < b->getId();
+    });
+    return groups;
+}
+
 bool Contacts::isFirstGroupPosition(int position) const
 {
     const QList<int> positions = ownGroupPositions(m_Groups);

@@ -130,6 +130,9 @@ public:
     Models::PresenceRequestsModel* presenceRequests() const { return m_PresenceRequests; }
 
     IGroup* getGroup(int id) const { return m_Groups.value(id); }
+    // The store's groups in list order (by position, then id). The flag is the core's choice of
+    // which groups the list holds; the stand-in lists every group it keeps either way.
+    QList<IGroup*> getGroups(bool all) const;
     // Whether the position is the first or the last of the user's own groups (the built-in
     // groups do not count).
     bool isFirstGroupPosition(int position) const;

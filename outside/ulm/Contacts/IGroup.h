@@ -29,6 +29,10 @@ public:
     // The group's place in the user's list of groups (0 first).
     int getPosition() const { return m_Position; }
     void setPosition(int position) { m_Position = position; }
+    // The core's answer whether the group keeps its context menu to itself (a group the user
+    // cannot act on); false unless a test sets it.
+    bool isMenuSuppressed() const { return m_MenuSuppressed; }
+    void setMenuSuppressed(bool suppressed) { m_MenuSuppressed = suppressed; }
     // What the program asked of the group, in order ("moveFirst", ...).
     QStringList calls() const { return m_Calls; }
 
@@ -51,6 +55,7 @@ private:
     bool m_Searching = false;
     bool m_Open = true;
     int m_Position = 0;
+    bool m_MenuSuppressed = false;
     QStringList m_Calls;
 };
 

@@ -99,6 +99,8 @@ public:
 
     Q_INVOKABLE void markAsRead();
     Q_INVOKABLE void resetMissedCalls() { setHasNewComms(false); }
+    // Marks the entry's unread messages as read without opening the chat.
+    Q_INVOKABLE void dismissUnreadMessages() { markAsRead(); }
 
 signals:
     void hasNewCommsChanged();

@@ -65,6 +65,8 @@ public:
     }
     QString mediaSource() const { return m_Source; }
     void failNext(MediaState failure) { m_Failure = failure; }
+    // Control surface: the media state as the core would report it (playing, playback failed ...).
+    void setMediaState(MediaState state) { setState(state); }
     QString savedTo() const { return m_SavedTo; }
     bool faxOpened() const { return m_FaxOpened; }
 

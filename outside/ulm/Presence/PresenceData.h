@@ -41,6 +41,14 @@ public:
     QString avatarId() const { return m_AvatarId; }
     QString getAvatarId() const { return m_AvatarId; }
     int state() const { return m_State; }
+    // Whether the presence service reaches the contact (for the own contact: the user is signed
+    // in to it); true unless a test sets it.
+    bool online() const { return m_Online; }
+    void setOnline(bool online)
+    {
+        m_Online = online;
+        emit changed();
+    }
     QString note() const { return m_Note; }
     // The contact's picture; null when the contact has none.
     QPixmap getAvatar() const { return m_Avatar; }
@@ -126,6 +134,7 @@ private:
     QString m_AvatarId;
     QPixmap m_Avatar;
     int m_State = 0;
+    bool m_Online = true;
     QString m_Note;
     int m_InternalPresence = 0;
     QDateTime m_ExpirationTime;

@@ -4,6 +4,8 @@
 #include "outside/ulm/Presence/PresenceState.h"
 #include "ui/pc/Utils/Checks.h"
 
+#include <QMenu>
+
 namespace Utils {
 
 PresenceHelper::PresenceHelper(Ulm::Presence::PresenceData* ownPresence, QObject* parent)
@@ -13,6 +15,18 @@ PresenceHelper::PresenceHelper(Ulm::Presence::PresenceData* ownPresence, QObject
     if (ownPresence)
         ULM_CONNECT(ownPresence, &Ulm::Presence::PresenceData::transferNumberChanged, this,
                     &PresenceHelper::ownPresenceTransferNumberChanged);
+}
+
+PresenceHelper::~PresenceHelper()
+{
+    delete m_AvailabilityMenu.data();
+}
+
+QMenu* PresenceHelper::availabilityMenu()
+{
+    if (!m_AvailabilityMenu)
+        m_AvailabilityMenu = new QMenu(tr("Availability"));
+    return m_AvailabilityMenu.data();
 }
 
 void PresenceHelper::setAdvancedPresenceState(int state)

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+class QMenu;
+
 namespace Ulm {
 namespace Presence {
 class PresenceData;
@@ -24,6 +26,9 @@ class PresenceHelper : public QObject {
     Q_PROPERTY(bool showPersonalAssistantSilentAlert READ showPersonalAssistantSilentAlert CONSTANT)
 public:
     explicit PresenceHelper(Ulm::Presence::PresenceData* ownPresence = nullptr, QObject* parent = nullptr);
+    ~PresenceHelper() override;
+    // The availability menu that other menus add as a sub-menu; made on first use, owned here.
+    QMenu* availabilityMenu();
 
     // Makes the "Availability Rules" entry of the presence menu (once).
     void createConfigureAction() { m_ConfigureAction = true; }
@@ -52,6 +57,7 @@ signals:
 
 private:
     bool m_ConfigureAction = false;
+    QPointer<QMenu> m_AvailabilityMenu;
     QPointer<Ulm::Presence::PresenceData> m_OwnPresence;
     int m_AdvancedPresenceState = 0;
 };

@@ -447,9 +447,11 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
         connectChat();
     connectMenuActions(menuActionProvider);
 
-    m_MenuHandler = new Utils::MenuHandler(session, m_Factory, menuActionProvider, config(), nullptr, nullptr,
-                                           nullptr, m_CommsWindowManager, this);
+    m_MenuHandler = new Utils::MenuHandler(session, m_Factory, menuActionProvider, config(),
+                                           m_ActiveCommsSourceComposite.get(), m_ContactSourceComposite.get(),
+                                           m_CommsWindowManager, this);
     m_MenuHandler->setAlwaysOnTopChecked(onTop);
+    setTextFieldActionsHandler(m_MenuHandler->getTextFieldActionsHandler());
     connectMenuHandler();
 
     if (configBool(Executives))
