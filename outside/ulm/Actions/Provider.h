@@ -74,6 +74,7 @@ public:
     // The action of that id when the provider offers it (an accepted id the core has not
     // withheld), owned by the provider; null otherwise.
     Action* getActionById(Action::Id id);
+    Action* getActionById(Action::Id id) const { return const_cast<Provider*>(this)->getActionById(id); }
     // The action a double click or Enter carries out; null when none.
     void setDefaultAction(Action::Id id) { m_DefaultAction = id; }
     Action* getDefaultAction();
