@@ -4,6 +4,7 @@
 #include "outside/ulm/Actions/Provider.h"
 
 #include <QAction>
+#include <QMetaEnum>
 
 namespace Ulm {
 namespace Actions {
@@ -17,6 +18,17 @@ bool Action::isCommunicationAction(int id)
 bool Action::isContactCardAction(int id)
 {
     return id == 28 || id == 29 || id == 30 || id == 33;
+}
+
+bool Action::isValid(int id)
+{
+    return id != InvalidId && QMetaEnum::fromType<Id>().valueToKey(id) != nullptr;
+}
+
+QString Action::enumToString(Id id)
+{
+    const char* key = QMetaEnum::fromType<Id>().valueToKey(int(id));
+    return QStringLiteral("Id::") + (key ? QString::fromLatin1(key) : QString::number(int(id)));
 }
 
 Action::~Action()

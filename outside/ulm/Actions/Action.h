@@ -61,6 +61,10 @@ public:
     ~Action() override;
 
     Id getId() const { return m_Id; }
+    // Whether the core knows an action of that number.
+    static bool isValid(int id);
+    // The id as the core prints it: "Id::<name>", or "Id::<number>" for a number without a name.
+    static QString enumToString(Id id);
     // Actions that start or answer communications, and those the contact card runs itself.
     static bool isCommunicationAction(int id);
     static bool isContactCardAction(int id);

@@ -1,7 +1,10 @@
 #include "ui/pc/Utils/MenuBar/MenuBarTexts.h"
 
+#include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/LoggingCategories.h"
+#include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/Utils/SystemInfo.h"
+#include "ui/pc/Utils/ActionsHelper.h"
 #include "ui/pc/Utils/Checks.h"
 #include "ui/pc/Utils/EnumToString.h"
 
@@ -296,6 +299,74 @@ QString getText(ActionId::Value id)
         return QString();
     default:
         return invalidId(id);
+    }
+}
+
+QString getText(Ulm::Actions::Action::Id id, Context::Value context, bool servesCommsSession,
+                const Ulm::Actions::Provider* provider)
+{
+    using Ulm::Actions::Action;
+    Ulm::Controllers::CommunicationSession* session = ActionsHelper::getProviderSession(provider);
+    // The call actions of a communication window speak of its session; elsewhere, and in the
+    // actions on the contact of a voicemail, of the contact.
+    const bool sessionActions = servesCommsSession && context != Context::EVoiceMailCommsActions;
+    switch (int(id)) {
+    case Action::Chat:
+        return servesCommsSession ? tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "&Chat", "In Communication/ and ../any_communication/ menus"))
+                                  : tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "&Chat", "In Contacts/ and Contact/ menus"));
+    case Action::AudioCall:
+        if (ActionsHelper::isSessionActive(Action::AudioCall, session))
+            return tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "End C&all", "In Communication/ and ../any_communication/ menus"));
+        return sessionActions ? tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "Audio Ca&ll", "In Communication/ and ../any_communication/ menus"))
+                              : tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "Audio Ca&ll", "In Contacts/, Contact/ and Voicemail/ menus"));
+    case Action::VideoCall:
+        if (ActionsHelper::isSessionActive(Action::VideoCall, session))
+            return tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "Stop &Video", "In Communication/ and ../any_communication/ menus"));
+        if (sessionActions) {
+            const bool audioOnlyCall = session && session->callActive()
+                                       && !(session->getCall() && session->getCall()->hasVideo());
+            return audioOnlyCall ? tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "Start &Video", "In Communication/ and ../any_communication/ menus"))
+                                 : tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "&Video Call", "In Communication/ and ../any_communication/ menus"));
+        }
+        return tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "&Video Call", "In Contacts/, Contact/ and Voicemail/ menus"));
+    case Action::OtherDeviceCall:
+        return sessionActions
+                   ? tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "Call fro&m Other Device", "In Communication/ and ../any_communication/ menus"))
+                   : tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "Call fro&m Other Device", "In Contacts/, Contact/ and Voicemail/ menus"));
+    case Action::JoinRoom:
+        return tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "&Join Room", "In Contacts/ and Contact/ menus"));
+    case Action::InviteToRoom:
+        return tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "&Invite to Room", "In Contacts/ and Contact/ menus"));
+    case Action::Email:
+        return tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "&Email", "In Contacts/ and Contact/ menus"));
+    case Action::ViewHub:
+        return tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "V&iew %1", "In Contacts/ and Contact/ menus, %1 will be translated Hub text"))
+            .arg(QStringLiteral("getHubTranslation"));
+    case Action::HideHub:
+        return tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "&Hide %1", "In Contacts/ and Contact/ menus, %1 will be translated Hub text"))
+            .arg(QStringLiteral("getHubTranslation"));
+    case Action::CopyPhoneNumber:
+        return tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "Copy Phone &Number", "In ../Profile/ and Contact/ menus"));
+    case Action::SetAsFavorite:
+        return tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "Set as &Favorite", "In ../Profile/ and Contact/ menus"));
+    case Action::RemoveFromFavorites:
+        return tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "Remove from &Favorites", "In ../Profile/ and Contact/ menus"));
+    case Action::ViewProfile:
+        return tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "&View Profile", "In ../Profile/ menu"));
+    case Action::EditProfile:
+        return tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "&Edit Profile", "In ../Profile/ menu"));
+    case Action::AddToContacts:
+        return tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "A&dd to Contacts", "In Contacts/ and Contact/ menus"));
+    case Action::Subscribe:
+        return tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "Subscribe", "In ../Profile/ and Contact/ menus"));
+    case Action::Unsubscribe:
+        return tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "Unsubscribe", "In ../Profile/ and Contact/ menus"));
+    case Action::DeleteContact:
+        return tr(QT_TRANSLATE_NOOP3("Utils::MenuActionStore", "&Delete Contact", "In ../Profile/ and Contact/ menus"));
+    default:
+        qCCritical(appUi).noquote() << "invalid id: " + Action::enumToString(id);
+        ULM_CHECK(false);
+        return QString();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/pc/libqml/utils/QmlHelper.h"
 
+#include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/Contacts/IContact.h"
@@ -10,6 +11,7 @@
 #include "outside/ulm/Utils/URLUtilities.h"
 #include "outside/ulm/Utils/UnicodeHelper.h"
 #include "ui/pc/Application.h"
+#include "ui/pc/Utils/ActionsHelper.h"
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/Utils/KeyboardShortcuts.h"
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
@@ -254,11 +256,10 @@ bool QmlHelper::isAdhoc(QString)
     return false;
 }
 
-QString QmlHelper::getTooltip(int, QObject*)
+QString QmlHelper::getTooltip(int actionId, QObject* prov)
 {
-    // Action texts come from the menu framework's action helper, which this build does not have
-    // yet; without it no action has a tooltip.
-    return QString();
+    return Utils::ActionsHelper::getActionText(static_cast<Ulm::Actions::Action::Id>(actionId),
+                                               qobject_cast<Ulm::Actions::Provider*>(prov), false);
 }
 
 QString QmlHelper::getDecoratedMuteShortcutString()
