@@ -289,10 +289,31 @@ TEST(MenuActionStore, QmlVotersAndLookups)
     EXPECT_EQ(bar->findMenuItem(ActionId::EPaste), nullptr);
     EXPECT_EQ(bar->getVoterObject(ActionId::EPaste, page.get()), nullptr);
 
+    // The session's contact entries wait for the handler that binds them: out of sight.
+    ASSERT_NE(bar->findMenuItem(8), nullptr);
+    EXPECT_FALSE(bar->findMenuItem(8)->isVisible());
+    EXPECT_FALSE(bar->findMenuItem(MenuId::EProfile)->isVisible());
+
+    // Numbers in log lines: the first menu-bar enumeration with a key, else the core's name.
+    const struct {
+        int number;
+        QString text;
+    } numbers[] = {{58, "Value::ECommsActions"},
+                   {67, "Value::EMenu"},
+                   {75, "Value::ECalls"},
+                   {124, "Value::EAnswerIncomingCallWithAudio"},
+                   {212, "Value::ECommsParticipants"},
+                   {217, "Value::ECallAs"},
+                   {4, Ulm::Actions::Action::enumToString(Ulm::Actions::Action::AudioCall)},
+                   {5000, QString()}};
+    for (const auto& n : numbers)
+        EXPECT_EQ(Utils::MenuActionStore::numberText(n.number), n.text) << n.number;
+
     // Texts of ids outside the tables are empty and logged.
     UiTest::LogCapture log;
     EXPECT_EQ(bar->getText(Ulm::Actions::Action::Id(7), Context::EInvalid), QString());
-    EXPECT_TRUE(log.contains(QtCriticalMsg, "invalid id: Id::StartSharing"));
+    EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("invalid id: ")
+                                                + Ulm::Actions::Action::enumToString(Ulm::Actions::Action::Id(7))));
 }
 
 TEST(MenuBarHandler, WindowShowsTheBarAndAnswersARingingCall)

@@ -20,29 +20,14 @@
 #include "ui/pc/Utils/Menu/MenuItem.h"
 #include "ui/pc/Utils/MenuBar/ActionGroupId.h"
 #include "ui/pc/Utils/MenuBar/MenuBarTexts.h"
+#include "ui/pc/Utils/MenuBar/TextId.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMetaEnum>
 
 namespace Utils {
-
-namespace {
-
-QString translate(const char* text, const char* note)
-{
-    return QCoreApplication::translate("Utils::MenuActionStore", text, note);
-}
-
-// Translator notes of the core action texts.
-const char kNoteCommunication[] = "In Communication/ and ../any_communication/ menus";
-const char kNoteContacts[] = "In Contacts/ and Contact/ menus";
-const char kNoteContactsVoiceMail[] = "In Contacts/, Contact/ and Voicemail/ menus";
-const char kNoteHub[] = "In Contacts/ and Contact/ menus, %1 will be translated Hub text";
-const char kNoteProfileContact[] = "In ../Profile/ and Contact/ menus";
-const char kNoteProfile[] = "In ../Profile/ menu";
-
-} // namespace
 
 MenuActionStore::MenuActionStore(QObject* parent) : QObject(parent) {}
 
@@ -93,6 +78,31 @@ QObject* MenuActionStore::getVoterObject(int id, QObject* context) const
     return item ? item->getCreateVoter(context) : nullptr;
 }
 
+namespace {
+
+template <typename E>
+bool keyText(int number, QString* text)
+{
+    if (!QMetaEnum::fromType<E>().valueToKey(number))
+        return false;
+    *text = enumToString(E(number));
+    return true;
+}
+
+} // namespace
+
+QString MenuActionStore::numberText(int number)
+{
+    QString text;
+    if (keyText<MenuBar::Context::Value>(number, &text) || keyText<MenuBar::ItemType::Value>(number, &text)
+        || keyText<MenuBar::MenuId::Value>(number, &text) || keyText<MenuBar::ActionId::Value>(number, &text)
+        || keyText<MenuBar::ActionGroupId::Value>(number, &text) || keyText<MenuBar::TextId::Value>(number, &text))
+        return text;
+    if (Ulm::Actions::Action::isValid(number))
+        return Ulm::Actions::Action::enumToString(Ulm::Actions::Action::Id(number));
+    return QString();
+}
+
 QString MenuActionStore::getText(MenuBar::MenuId::Value id) const
 {
     return MenuBar::getText(id);
@@ -105,66 +115,7 @@ QString MenuActionStore::getText(MenuBar::ActionId::Value id) const
 
 QString MenuActionStore::getText(Ulm::Actions::Action::Id id, MenuBar::Context::Value context) const
 {
-    // The state of the session behind the provider (or of the store's own session).
-    const Ulm::Controllers::CommunicationSession* session = m_Session.data();
-    if (m_ActionsProvider) {
-        if (auto* source = dynamic_cast<const Ulm::Controllers::CommunicationSession*>(m_ActionsProvider->actionSource()))
-            session = source;
-    }
-    const bool callActive = session && session->callActive();
-    const Ulm::MediaEngine::Call* call = session ? session->getCall() : nullptr;
-    const bool callHasVideo = call && call->hasVideo();
-    const bool videoActive = callActive && callHasVideo && !(call && call->isExecutiveCall());
-    const bool sessionWindow = getCommsUiData() && context != MenuBar::Context::EVoiceMailCommsActions;
-    const char* const callNote = sessionWindow ? kNoteCommunication : kNoteContactsVoiceMail;
-    switch (int(id)) {
-    case 3:
-        return translate("&Chat", getCommsUiData() ? kNoteCommunication : kNoteContacts);
-    case 4:
-        return callActive ? translate("End C&all", kNoteCommunication) : translate("Audio Ca&ll", callNote);
-    case 5:
-        if (videoActive)
-            return translate("Stop &Video", kNoteCommunication);
-        if (sessionWindow)
-            return callActive && !callHasVideo ? translate("Start &Video", kNoteCommunication)
-                                               : translate("&Video Call", kNoteCommunication);
-        return translate("&Video Call", kNoteContactsVoiceMail);
-    case 6:
-        return translate("Call fro&m Other Device", callNote);
-    case 8:
-        return translate("&Join Room", kNoteContacts);
-    case 9:
-        return translate("&Invite to Room", kNoteContacts);
-    case 12:
-        return translate("&Email", kNoteContacts);
-    case 13:
-        return translate("V&iew %1", kNoteHub).arg(QStringLiteral("getHubTranslation"));
-    case 14:
-        return translate("&Hide %1", kNoteHub).arg(QStringLiteral("getHubTranslation"));
-    case 15:
-        return translate("Copy Phone &Number", kNoteProfileContact);
-    case 16:
-        return translate("Set as &Favorite", kNoteProfileContact);
-    case 17:
-        return translate("Remove from &Favorites", kNoteProfileContact);
-    case 18:
-        return translate("&View Profile", kNoteProfile);
-    case 19:
-        return translate("&Edit Profile", kNoteProfile);
-    case 20:
-        return translate("A&dd to Contacts", kNoteContacts);
-    case 21:
-        return translate("Subscribe", kNoteProfileContact);
-    case 22:
-        return translate("Unsubscribe", kNoteProfileContact);
-    case 24:
-        return translate("&Delete Contact", kNoteProfileContact);
-    default:
-        break;
-    }
-    qCCritical(appUi).noquote() << QStringLiteral("invalid id: ") + enumToString(id);
-    ULM_CHECK(false);
-    return QString();
+    return MenuBar::getText(id, context, getCommsUiData() != nullptr, m_ActionsProvider);
 }
 
 Menu::MenuItem* MenuActionStore::createMenuItem(const MenuBarLayout::Item& item, Menu::MenuModel* model)
@@ -320,10 +271,16 @@ void MenuActionStore::createLayoutHandler(const MenuBarLayout& layout, MenuBar::
         break;
     case MenuBar::Context::ECommsContactActions:
         // The contact entries of the session are bound by the contact actions handler, which
-        // comes with the participant menus.
+        // comes with the participant menus; until then they would do nothing, so they stay out
+        // of sight.
+        for (const MenuBarLayout::Item& item : layout.getSubItems()) {
+            Menu::MenuItem* menuItem = findMenuItem(item.getId());
+            TESSEL_ASSERT_BREAK(menuItem);
+            menuItem->getAggregator()->setVisibleBySender(false, this);
+        }
         break;
     default:
-        qCCritical(appUi).noquote() << QStringLiteral("invalid id: ") + enumToString(context);
+        qCCritical(appUi).noquote() << QStringLiteral("invalid id: ") + numberText(context);
         ULM_CHECK(false);
         break;
     }

@@ -90,6 +90,11 @@ public:
     // Fills the sub-menu of a menu item from a menu entry.
     void populateMenu(Menu::MenuItem* menuItem, const MenuBarLayout::Item& layoutItem);
 
+    // The text of a menu-bar number in log lines: the key of the first menu-bar enumeration that
+    // has one (context, item type, menu, action, group, caption), else the core action's name,
+    // else empty.
+    static QString numberText(int number);
+
     // Wires an item by its layout type.
     void connectMenuItem(Menu::MenuItem* menuItem);
     // Connects one menu-bar item, right after it was made. Items of ids that are not wired yet are

@@ -55,7 +55,8 @@ void MenuBarHandler::createActions(Menu::MenuModel* model)
     }
     m_ActionsCreated = true;
     for (const MenuBarLayout::Item& layoutItem : m_Layout.getSubItems()) {
-        qCDebug(appUi).noquote() << " Item id: " << layoutItem.getId() << " count: " << layoutItem.getSubItems().size();
+        qCDebug(appUi).noquote() << QStringLiteral(" Item id: ") + numberText(layoutItem.getId())
+                                        + QStringLiteral(" count: ") + QString::number(layoutItem.getSubItems().size());
         if (model != m_MenuModel) {
             populateMenu(model, layoutItem);
             continue;
