@@ -8,6 +8,7 @@
 #include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/MediaEngine/CallBasePtr.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Sessions/SessionScript.h"
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/SessionUiDataFixture.h"
 #include "ui/pc/Utils/Menu/CommsActionsHandler.h"
@@ -351,6 +352,25 @@ TEST(MenuBarHandler, WindowShowsTheBarAndAnswersARingingCall)
     ASSERT_TRUE(QTest::qWaitFor([&] { return call->operations() == QStringList{"acceptAudioOnly"}; }, 60000))
         << call->operations().join(",").toStdString();
     EXPECT_FALSE(answer->property("visible").toBool());
+}
+
+// The scripted core's incoming call rings in the media engine too: any session's bar answers it,
+// which connects the session's call, and the engine's call goes once it no longer rings.
+TEST(MenuBarHandler, ScriptedIncomingCallIsAnsweredFromTheBar)
+{
+    SessionBar s(Session::Chat);
+    Ulm::Controllers::CallController* engine = s.f.session->callController();
+    Session* rung = Ulm::Sessions::SessionScript::startCall(s.f.session.get(), QStringLiteral("Bo Park"), true, false);
+    ASSERT_NE(rung, nullptr);
+    ASSERT_NE(rung->getCall(), nullptr);
+    ASSERT_EQ(engine->getCalls().size(), 1);
+    ASSERT_TRUE(s.item(kAnswer)->isVisible());
+    EXPECT_FALSE(s.item(kVideo)->isVisible()) << "an audio call";
+    s.item(kAnswer)->trigger();
+    EXPECT_EQ(rung->getCall()->getState(), 3);
+    EXPECT_FALSE(s.item(kAnswer)->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->getCalls().isEmpty(); }, 60000));
+    Ulm::Sessions::SessionScript::end(s.f.session.get(), rung);
 }
 
 } // namespace
