@@ -354,6 +354,34 @@ TEST(MenuBarHandler, WindowShowsTheBarAndAnswersARingingCall)
     EXPECT_FALSE(answer->property("visible").toBool());
 }
 
+// The voicemail sub-menu's call-back entries are filled by a nested store of their own, filtered by
+// the configuration, and wait out of sight for the handler that binds them.
+TEST(MenuBarHandler, VoiceMailCallBackEntriesComeFromANestedStore)
+{
+    UiTest::SessionUiDataFixture f{"tessel-menubar-vm"};
+    f.session->config()->setValue(125, true);
+    f.session->config()->setValue(154, true);
+    f.make(Session::Chat);
+    Utils::MenuBarHandler* bar = f.uiData->menuBarHandler();
+    MenuItem* voiceMail = bar->findMenuItem(MenuId::EVoiceMail);
+    ASSERT_NE(voiceMail, nullptr);
+    Utils::Menu::MenuModel* entries = voiceMail->menuModel();
+    ASSERT_EQ(entries->count(), 5);
+    EXPECT_EQ(entries->getItemAt(0)->itemId(), uint(ActionId::EShowVoiceMails));
+    auto* nested = entries->findChild<Utils::MenuBarHandler*>();
+    ASSERT_NE(nested, nullptr);
+    const QList<int> callBack{4, 6, 5};
+    for (int row = 2; row < 5; ++row) {
+        MenuItem* item = entries->getItemAt(row);
+        EXPECT_EQ(item->itemId(), uint(callBack.at(row - 2)));
+        EXPECT_EQ(item->getContext(), Context::EVoiceMailCommsActions);
+        EXPECT_EQ(nested->findMenuItem(callBack.at(row - 2)), item);
+        EXPECT_NE(bar->findMenuItem(callBack.at(row - 2)), item) << "the bar's own are the session's";
+        EXPECT_FALSE(item->isVisible());
+    }
+    EXPECT_EQ(entries->getItemAt(2)->text(), QStringLiteral("Audio Ca&ll"));
+}
+
 // The scripted core's incoming call rings in the media engine too: any session's bar answers it,
 // which connects the session's call, and the engine's call goes once it no longer rings.
 TEST(MenuBarHandler, ScriptedIncomingCallIsAnsweredFromTheBar)

@@ -218,6 +218,14 @@ void MenuActionStore::populateMenu(Menu::MenuModel* menu, const MenuBarLayout::I
             MenuBarLayoutFilter(m_SessionMgr ? m_SessionMgr->config() : nullptr, layout);
             auto* nested = new MenuBarHandler(layout, m_MenuActionProvider, m_TextFieldActionsHandler, menu);
             nested->createActions(menu);
+            // They act on the voicemail box's contact through the contact actions handler, which
+            // comes with the participant menus; until then they would do nothing, so they stay
+            // out of sight.
+            for (const MenuBarLayout::Item& item : layout.getSubItems()) {
+                Menu::MenuItem* menuItem = nested->findMenuItem(item.getId());
+                TESSEL_ASSERT_BREAK(menuItem);
+                menuItem->getAggregator()->setVisibleBySender(false, nested);
+            }
         }
         // The other groups are filled by handlers of their own, where they exist.
         break;
