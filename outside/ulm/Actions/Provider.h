@@ -77,6 +77,7 @@ public:
     // Links the QAction to the provider's action of that id: its enabled state follows the action
     // and triggering it runs the action. False when the provider does not offer the id.
     bool linkQAction(QAction* qaction, Action::Id id) const;
+    Action* getActionById(Action::Id id) const { return const_cast<Provider*>(this)->getActionById(id); }
     // The action a double click or Enter carries out; null when none.
     void setDefaultAction(Action::Id id) { m_DefaultAction = id; }
     Action* getDefaultAction();

@@ -3,6 +3,7 @@
 #include "outside/ulm/Contacts/IContact.h"
 #include "outside/ulm/Data/UserLocalDataDb.h"
 #include "outside/ulm/MediaEngine/CallBasePtr.h"
+#include "outside/ulm/MediaEngine/CallControllerBase.h"
 #include "outside/ulm/MediaEngine/IMediaHandlerAudio.h"
 #include "outside/ulm/Services/CallSettingsObject.h"
 
@@ -18,17 +19,17 @@ class Call;
 namespace Controllers {
 
 // The calls of a session and their media handlers (either may be missing).
-class CallController : public QObject {
+class CallController : public MediaEngine::CallControllerBase {
     Q_OBJECT
 public:
     explicit CallController(bool withAudio, bool withVideo, QObject* parent = nullptr)
-        : QObject(parent)
+        : MediaEngine::CallControllerBase(parent)
         , m_Audio(withAudio ? new MediaEngine::IMediaHandlerAudio(this) : nullptr)
         , m_Video(withVideo ? new MediaEngine::IMediaHandlerVideo(this) : nullptr)
     {
     }
     MediaEngine::IMediaHandlerAudio* GetMediaHandlerAudio() const { return m_Audio; }
-    MediaEngine::IMediaHandlerVideo* GetMediaHandlerVideo() const { return m_Video; }
+    MediaEngine::IMediaHandlerVideo* GetMediaHandlerVideo() const override { return m_Video; }
     // Mutes or unmutes the microphone of the call that is open; without one it only keeps the state.
     void toggleMicrophoneMuteInOpenCall() { m_MicrophoneMuted = !m_MicrophoneMuted; }
     bool microphoneMuted() const { return m_MicrophoneMuted; }
@@ -39,7 +40,7 @@ public:
     int currentCallSpeakerVolume() const { return m_CurrentCallSpeakerVolume; }
     void setCurrentCallSpeakerVolume(int volume) { m_CurrentCallSpeakerVolume = volume; }
     // The calls under way. Control surface: a call starts (the controller takes it) and ends.
-    QList<MediaEngine::CallBasePtr*> getCalls() const
+    QList<MediaEngine::CallBasePtr*> getCalls() const override
     {
         QList<MediaEngine::CallBasePtr*> calls;
         for (const auto& call : m_Calls)
@@ -60,6 +61,8 @@ public:
 
 signals:
     void outgoingCall();
+    // A call of the session's own script rings (the media engine's announcement with the call is
+    // the base's incomingCall).
     void incomingCall();
     // A call's remote party was matched with a contact.
     void callContactSynchronized(Ulm::Contacts::IContact* contact);

@@ -262,6 +262,8 @@ signals:
     void addVideoRequest(Ulm::MediaEngine::Call* call);
     void callChanged();
     void callTypeChanged();
+    // The call's outgoing video was blocked or released by the far end.
+    void outgoingVideoBlockedChanged();
     void contactChanged();
     void participantUpdated();
     void activated();

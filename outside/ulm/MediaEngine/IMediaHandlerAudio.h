@@ -66,13 +66,27 @@ private:
     QList<QPointer<AudioPlayer>> m_Players;
 };
 
-// The video side; the program only passes it on and hears its debug lines.
+// The video side; the program passes it on, hears its debug lines and asks whether a camera is
+// there.
 class IMediaHandlerVideo : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+    bool isVideoDeviceAvailable() const { return m_DeviceAvailable; }
+    // Control surface: a camera is plugged in or the last one is unplugged.
+    void setVideoDeviceAvailable(bool available)
+    {
+        if (available == m_DeviceAvailable)
+            return;
+        m_DeviceAvailable = available;
+        emit videoDeviceAvailabilityChanged(available);
+    }
 signals:
     void debugMessage(QString message);
+    void videoDeviceAvailabilityChanged(bool available);
+
+private:
+    bool m_DeviceAvailable = true;
 };
 
 // The media engine of the process, while it runs.

@@ -16,6 +16,7 @@
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -52,6 +53,46 @@ int nextCallId()
 {
     static int id = 100;
     return ++id;
+}
+
+// The media engine's side of an incoming call: while the session's call rings, the engine's call
+// controller holds a ringing call (state 12) and announces it. Answering it connects the session's
+// call; once the session's call stops ringing (answered, ended) the engine's call goes.
+void ringInMediaEngine(SessionManagerBase* manager, CommunicationSession* session, MediaEngine::Call* call, bool video)
+{
+    constexpr int kMediaEngineRinging = 12;
+    constexpr int kMediaEngineInCall = 3;
+    Controllers::CallController* calls = manager ? manager->callController() : nullptr;
+    if (!calls || !session || !call)
+        return;
+    auto* ringing = new MediaEngine::CallBasePtr;
+    ringing->setIncoming(true);
+    ringing->setVideo(video);
+    ringing->setCallState(kMediaEngineRinging);
+    calls->addCall(ringing);
+    const QPointer<MediaEngine::CallBasePtr> guard(ringing);
+    // Removed from the event loop: the call may be the sender of the signal that ends it.
+    auto drop = [calls, guard] {
+        QTimer::singleShot(0, calls, [calls, guard] {
+            if (guard)
+                calls->removeCall(guard.data());
+        });
+    };
+    QObject::connect(ringing, &MediaEngine::CallBasePtr::callStateChanged, session,
+                     [session](MediaEngine::CallBasePtr* c) {
+                         MediaEngine::Call* own = session->getCall();
+                         if (c->getCallState() == kMediaEngineInCall && own && own->getState() == kCallStateRinging)
+                             SessionScript::answer(session);
+                     });
+    QObject::connect(call, &MediaEngine::Call::stateChanged, ringing, [guard, drop](int state) {
+        if (state == kCallStateRinging)
+            return;
+        if (guard)
+            guard->setCallState(kMediaEngineInCall);
+        drop();
+    });
+    QObject::connect(call, &QObject::destroyed, calls, drop);
+    calls->announceIncomingCall(ringing);
 }
 
 } // namespace
@@ -115,6 +156,8 @@ CommunicationSession* SessionScript::startCall(SessionManagerBase* session, cons
     addPeople(session, s, peer);
     qCInfo(appUi).noquote() << QStringLiteral("core: %1 call with %2").arg(incoming ? "incoming" : "outgoing", name);
     s->announceStateFrom(CommunicationSession::None);
+    if (incoming)
+        ringInMediaEngine(session, s, call, video);
     return s;
 }
 

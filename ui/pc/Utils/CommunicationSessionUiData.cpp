@@ -30,6 +30,7 @@
 #include "ui/pc/Utils/Actions/CommunicationsWindowMenuActions.h"
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/Utils/CommunicationSessionUiHelper.h"
+#include "ui/pc/Providers/MenuActionProviderWin.h"
 #include "ui/pc/Utils/Menu/MenuBarHandler.h"
 #include "ui/pc/Utils/Menu/MenuModel.h"
 #include "ui/pc/libqml/window/Window.h"
@@ -111,10 +112,17 @@ CommunicationSessionUiData::CommunicationSessionUiData(Ulm::Controllers::Communi
             sessionManager ? sessionManager->commsSessionController() : nullptr, this, this);
     ULM_CONNECT(this, &CommunicationSessionUiData::showOwnVideoChanged, m_MenuActions,
                 &Actions::CommunicationsWindowMenuActions::refreshCallSpecificActions);
-    const MenuBarLayout layout(Ulm::Setting::Settings::isConvocatVariant() ? MenuBar::WindowContext::ELMCommsWindow
-                                                                           : MenuBar::WindowContext::ECommsWindow);
-    m_MenuBarHandler = new MenuBarHandler(layout, this);
-    m_MenuBarHandler->createActions(false);
+    MenuBarLayout layout(Ulm::Setting::Settings::isConvocatVariant() ? MenuBar::WindowContext::ECVCommsWindow
+                                                                     : MenuBar::WindowContext::ECommsWindow);
+    layout.createLayout(layout.getContext());
+    MenuBarLayoutFilter(sessionManager ? sessionManager->config() : nullptr, layout);
+    {
+        auto* app = qobject_cast<Application*>(QCoreApplication::instance());
+        const Providers::MenuActionProvider* appActions = app ? app->menuActionProvider() : nullptr;
+        m_MenuBarHandler = new MenuBarHandler(layout, sessionManager, appActions, factory, m_MenuActions,
+                                              m_ParticipantActions, nullptr, nullptr, this);
+    }
+    m_MenuBarHandler->createActions(nullptr);
 
     m_SelfviewPipLocation = new Ulm::Utils::SettingsValueString(kUserSettingSelfviewLocation, QStringLiteral("1.0,1.0"),
                                                                 sessionManager, this);

@@ -39,6 +39,7 @@
 #include "ui/pc/Utils/Menu/ItemType.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
 #include "ui/pc/Utils/Menu/MenuModel.h"
+#include "ui/pc/Utils/Menu/MenuBarHandler.h"
 #include "ui/pc/Utils/MenuBar/ActionId.h"
 #include "ui/pc/Utils/MenuBar/MenuId.h"
 #include "ui/pc/Utils/MenuBar/TextId.h"
@@ -171,7 +172,7 @@ const Row kUncreatable[] = {
     {"TabbedCommunicationsModel", uncreatable<Models::TabbedCommunicationsModel>},
     {"RoomApprovalState", uncreatable<Ulm::Controllers::RoomApprovalState>},
     {"ChatType", uncreatable<Ulm::Controllers::ChatType>},
-    {"MenuBarHandler", nullptr},
+    {"MenuBarHandler", uncreatable<Utils::MenuBarHandler>},
     {"WindowContext", uncreatable<Utils::MenuBar::WindowContext>},
     {"MenuBarMenuId", uncreatable<Utils::MenuBar::MenuId>},
     {"MenuBarActionId", uncreatable<Utils::MenuBar::ActionId>},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/pc/Utils/Menu/MenuActionStore.h"
 #include "ui/pc/Utils/MenuBar/MenuBarLayout.h"
 
 #include <QObject>
@@ -7,31 +8,42 @@
 
 namespace Utils {
 
-// The menu bar of one window. For now it keeps its layout and follows the window it belongs to;
-// the menus themselves come later.
-class MenuBarHandler : public QObject {
+// The menu bar of one window: turns its layout into a live menu model (a store of the items it
+// makes) that the window's QML renders, and binds the window's own items to the window.
+class MenuBarHandler : public MenuActionStore {
     Q_OBJECT
+    Q_PROPERTY(Utils::Menu::MenuModel* menuModel READ menuModel CONSTANT)
+    Q_PROPERTY(uint windowContext READ windowContext CONSTANT)
 public:
-    MenuBarHandler(const MenuBarLayout& layout, QObject* parent = nullptr) : QObject(parent), m_Layout(layout) {}
+    // The menu bar of a session's window; the parent is the session's UI data.
+    MenuBarHandler(const MenuBarLayout& layout, Ulm::Sessions::SessionManagerBase* sessionManager,
+                   const Providers::MenuActionProvider* menuActionProvider, const Providers::Factory* factory,
+                   const Actions::CommunicationsWindowMenuActions* commsWindowMenuActions,
+                   Actions::ParticipantMenuActions* participantActions,
+                   const TextFieldActionsHandler* textFieldActionsHandler, QObject* window, QObject* parent);
+    // A handler that fills a menu of another one (nested), without session or window.
+    MenuBarHandler(const MenuBarLayout& layout, const Providers::MenuActionProvider* menuActionProvider,
+                   const TextFieldActionsHandler* textFieldActionsHandler, QObject* parent);
 
     const MenuBarLayout& layout() const { return m_Layout; }
+    Menu::MenuModel* menuModel() const { return m_MenuModel; }
+    uint windowContext() const { return m_Layout.getWindowContext(); }
     QObject* window() const { return m_Window.data(); }
-    void setWindow(QObject* window)
-    {
-        if (window == m_Window)
-            return;
-        m_Window = window;
-        emit windowChanged(window);
-    }
-    void createActions(bool) { m_ActionsCreated = true; }
     bool actionsCreated() const { return m_ActionsCreated; }
 
-signals:
-    void windowChanged(QObject* window);
+    // Fills the model, or the handler's own model (made now) when the model is null. Once.
+    void createActions(Menu::MenuModel* model);
+
+    // A text shortened for a menu entry: longer than the limit (the maximum less the reserve, but
+    // not less than half the maximum) it keeps limit - 1 characters and ends in "...".
+    static QString elideText(const QString& text, int maxLength, int reservedLength);
+
+public slots:
+    void setWindow(QObject* window);
 
 private:
     MenuBarLayout m_Layout;
-    QPointer<QObject> m_Window;
+    Menu::MenuModel* m_MenuModel = nullptr;
     bool m_ActionsCreated = false;
 };
 

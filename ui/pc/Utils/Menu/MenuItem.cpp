@@ -3,6 +3,8 @@
 #include "ui/pc/Utils/AggregationEnabler.h"
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/Utils/Menu/MenuModel.h"
+#include "ui/pc/Utils/MenuBar/MenuId.h"
+#include "ui/pc/Utils/KeyboardShortcuts.h"
 
 namespace Utils {
 namespace Menu {
@@ -24,6 +26,34 @@ MenuItem::~MenuItem()
     // Models drop the item and stores forget it while it is still whole.
     emit aboutToBeDestroyed();
     disconnect(m_Aggregator, nullptr, this, nullptr);
+}
+
+MenuItem* MenuItem::fromLayoutItem(const MenuBarLayout::Item& item, MenuModel* model)
+{
+    static const QList<MenuBar::ItemType::Value> unallowedTypes{MenuBar::ItemType::EActionGroup,
+                                                                MenuBar::ItemType::ELayout, MenuBar::ItemType::EInvalid};
+    TESSEL_ASSERT_RETURN_VALUE(!unallowedTypes.contains(item.getType()), nullptr);
+    auto* menuItem = new MenuItem(QString(), model,
+                                  model ? model->windowContext() : MenuBar::WindowContext::EAllContexts);
+    menuItem->m_Type = item.getType();
+    menuItem->m_ItemId = static_cast<uint>(item.getId());
+    menuItem->m_VisibilityContext = item.getVisibilityContext();
+    menuItem->m_Context = item.getContext();
+    menuItem->setShortcut(KeyboardShortcuts::getShortcut(item.getShortcut()));
+    menuItem->setIsSeparator(item.getType() == MenuBar::ItemType::ESeparator);
+    const int id = item.getId();
+    if (id >= MenuBar::MenuId::EFileOrAppName && id <= MenuBar::MenuId::EContact)
+        menuItem->m_Appearance = Appearance::EUntouched;
+    else if (id == MenuBar::MenuId::EGroups || id == MenuBar::MenuId::ESharing || id == MenuBar::MenuId::EAddToGroup
+             || id == MenuBar::MenuId::ERemoveFromGroup)
+        menuItem->m_Appearance = Appearance::EEnabled;
+    else
+        menuItem->m_Appearance = Appearance::EVisible;
+    if (item.getType() == MenuBar::ItemType::EMenu && !menuItem->menuModel())
+        menuItem->setMenuModel(new MenuModel(menuItem, menuItem->windowContext()));
+    else if (item.getType() == MenuBar::ItemType::EText)
+        menuItem->m_Aggregator->setEnabledBySender(false, menuItem);
+    return menuItem;
 }
 
 int MenuItem::itemType() const

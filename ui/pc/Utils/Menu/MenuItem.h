@@ -3,6 +3,7 @@
 #include "ui/pc/Utils/Menu/ItemType.h"
 #include "ui/pc/Utils/MenuBar/Context.h"
 #include "ui/pc/Utils/MenuBar/ItemType.h"
+#include "ui/pc/Utils/MenuBar/MenuBarLayout.h"
 #include "ui/pc/Utils/MenuBar/WindowContext.h"
 
 #include <QHash>
@@ -45,6 +46,10 @@ public:
     MenuItem(const QString& text, QObject* parent,
              MenuBar::WindowContext::Value windowContext = MenuBar::WindowContext::EAllContexts);
     ~MenuItem() override;
+
+    // The item of one layout entry, owned by the model and of the model's window context (not
+    // inserted). Groups, sub-layouts and invalid entries make no item: null, logged.
+    static MenuItem* fromLayoutItem(const MenuBarLayout::Item& item, MenuModel* model);
 
     QString text() const { return m_Text; }
     QString iconSource() const { return m_IconSource; }
