@@ -18,22 +18,12 @@
 #include "ui/pc/Utils/Checks.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/TextFieldActionsHandler.h"
+#include "ui/pc/Utils/UniqueConnect.h"
 
 #include <QAction>
 #include <QSet>
 
 #include <memory>
-
-// A unique connection: Qt refuses a second connection of the same pair, which is expected once a
-// connection has been made at this place; before that, a refusal is logged.
-#define MENU_HANDLER_UNIQUE_CONNECT(...)                                                   \
-    do {                                                                                   \
-        static bool madeHere = false;                                                      \
-        if (QObject::connect(__VA_ARGS__, Qt::UniqueConnection))                           \
-            madeHere = true;                                                               \
-        else if (!madeHere)                                                                \
-            ::Ulm::checkFailed(false, "___uniq_conn4_chk___");                             \
-    } while (false)
 
 namespace Utils {
 
@@ -145,7 +135,7 @@ QObject* MenuHandler::commsSessionWatcherEnabler() const
 void MenuHandler::setAcceptedActions(bool activeComms)
 {
     m_ActionsProvider->setAcceptedActions(acceptedActions(activeComms), false);
-    MENU_HANDLER_UNIQUE_CONNECT(m_ActionsProvider, &Ulm::Actions::Provider::actionTriggered, this,
+    ULM_UNIQUE_CONNECT(m_ActionsProvider, &Ulm::Actions::Provider::actionTriggered, this,
                                 &MenuHandler::commActionTriggered);
 }
 
@@ -366,7 +356,7 @@ void MenuHandler::showBlfContactMenu(QObject* contact)
 {
     startPopup(false);
     targetProvider(dynamic_cast<IContact*>(contact), true);
-    MENU_HANDLER_UNIQUE_CONNECT(m_ActionsProvider, &Ulm::Actions::Provider::actionTriggered, this,
+    ULM_UNIQUE_CONNECT(m_ActionsProvider, &Ulm::Actions::Provider::actionTriggered, this,
                                 &MenuHandler::menuActionTriggered);
     ActionsHelper helper(m_Contacts, m_CommsController.data(), m_ProvidersFactory.data());
     std::unique_ptr<QAction> placeholder(new QAction);

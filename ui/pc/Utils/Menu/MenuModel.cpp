@@ -3,19 +3,9 @@
 #include "ui/pc/Utils/AggregationEnabler.h"
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
+#include "ui/pc/Utils/UniqueConnect.h"
 
 #include <QTimer>
-
-// A unique connection: a second connection of the same pair is refused by Qt, which is expected
-// once any connection has been made at this place; before that, a refusal is logged.
-#define MENU_UNIQUE_CONNECT(...)                                                           \
-    do {                                                                                   \
-        static bool madeHere = false;                                                      \
-        if (QObject::connect(__VA_ARGS__, Qt::UniqueConnection))                           \
-            madeHere = true;                                                               \
-        else if (!madeHere)                                                                \
-            ::Ulm::checkFailed(false, "___uniq_conn4_chk___");                             \
-    } while (false)
 
 namespace Utils {
 namespace Menu {
@@ -60,13 +50,13 @@ MenuItem* MenuModel::addMenuItem(MenuItem* item, int row)
     if (row < 0 || row > m_Items.size())
         row = m_Items.size();
 
-    MENU_UNIQUE_CONNECT(item, &MenuItem::aboutToBeDestroyed, this, &MenuModel::onMenuItemDestroyed);
+    ULM_UNIQUE_CONNECT(item, &MenuItem::aboutToBeDestroyed, this, &MenuModel::onMenuItemDestroyed);
     if (!item->isSeparator()) {
         if (item->menuModel())
             connectMenuModel(item->menuModel());
-        MENU_UNIQUE_CONNECT(item, &MenuItem::triggered, this, &MenuModel::onMenuItemTriggered);
-        MENU_UNIQUE_CONNECT(item, &MenuItem::isVisibleChanged, this, &MenuModel::onItemVisibleChanged);
-        MENU_UNIQUE_CONNECT(item, &MenuItem::isEnabledChanged, this, &MenuModel::onCheckItems);
+        ULM_UNIQUE_CONNECT(item, &MenuItem::triggered, this, &MenuModel::onMenuItemTriggered);
+        ULM_UNIQUE_CONNECT(item, &MenuItem::isVisibleChanged, this, &MenuModel::onItemVisibleChanged);
+        ULM_UNIQUE_CONNECT(item, &MenuItem::isEnabledChanged, this, &MenuModel::onCheckItems);
     }
 
     beginInsertRows(QModelIndex(), row, row);
@@ -208,7 +198,7 @@ void MenuModel::updateSeparatorVisibility()
 void MenuModel::connectMenuModel(MenuModel* model)
 {
     if (model)
-        MENU_UNIQUE_CONNECT(model, &MenuModel::triggered, this, &MenuModel::onMenuMenuItemTriggered);
+        ULM_UNIQUE_CONNECT(model, &MenuModel::triggered, this, &MenuModel::onMenuMenuItemTriggered);
 }
 
 void MenuModel::onMenuItemTriggered(bool)
