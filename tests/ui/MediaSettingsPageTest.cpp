@@ -7,6 +7,7 @@
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
 #include "ui/pc/Application.h"
 #include "ui/pc/Preferences/Watcher.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QSignalSpy>
@@ -351,6 +353,53 @@ TEST(MediaPageDevices, NoMediaHandlerIsLoggedAndLeavesTheListsEmpty)
     EXPECT_TRUE(log.containsStart(QtCriticalMsg, "m_MediaHandler && m_MediaHandler->GetMediaHandlerAudio() failed"));
     page.handler->setActive(true);
     EXPECT_FALSE(page.handler->isLevelMonitorRunning());
+}
+
+// A chosen output device is kept in the user's settings file: a new start of the program (a
+// child process with its own home) shows it again.
+TEST(MediaPageDevices, AChosenOutputIsShownAgainAfterARestart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TestSupport::TempDir home("tessel-media-restart");
+    ::setenv("TESSEL_UI_TEST_HOME", home.str().c_str(), 1);
+    const auto bound = [](MediaPage& page) {
+        page.session->getUserLocalDataDb()->setFile(QDir::homePath() + QStringLiteral("/data/user_setting.ini"));
+        page.audio()->setDeviceLists(devices({{"Speakers (Realtek Audio)", "out-rt"},
+                                              {"Headset Earphone (USB Headset)", "out-usb"}}),
+                                     devices({{"Microphone (Realtek Audio)", "in-rt"},
+                                              {"Headset Microphone (USB Headset)", "in-usb"}}));
+    };
+    EXPECT_EXIT(
+        {
+            QStringList failures;
+            {
+                MediaPage page;
+                bound(page);
+                page.populate(S::Audio);
+                page.item(T::HeadsetOutputDevices)->setCurrentIndex(2);
+                UiTest::check(failures, page.stored(43).toByteArray() == "out-usb", QStringLiteral("output stored"));
+            }
+            UiTest::finish(failures, "FIRST RUN DONE", false);
+        },
+        ::testing::ExitedWithCode(0), "FIRST RUN DONE");
+    EXPECT_EXIT(
+        {
+            QStringList failures;
+            {
+                MediaPage page;
+                bound(page);
+                page.populate(S::Audio);
+                const QString output = page.item(T::HeadsetOutputDevices)->getValue();
+                const QString input = page.item(T::HeadsetInputDevices)->getValue();
+                UiTest::check(failures, output == QStringLiteral("Headset Earphone (USB Headset)"),
+                              QStringLiteral("output read back: ") + output);
+                UiTest::check(failures, input == QStringLiteral("Headset Microphone (USB Headset)"),
+                              QStringLiteral("paired input read back: ") + input);
+            }
+            UiTest::finish(failures, "SECOND RUN DONE");
+        },
+        ::testing::ExitedWithCode(0), "SECOND RUN DONE");
+    ::unsetenv("TESSEL_UI_TEST_HOME");
 }
 
 // ---- Level meter

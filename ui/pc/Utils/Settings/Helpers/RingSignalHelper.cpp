@@ -1,19 +1,13 @@
 #include "ui/pc/Utils/Settings/Helpers/RingSignalHelper.h"
 
 #include "outside/hx2/Xml/Parser.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
-
-#include <QFile>
+#include "ui/pc/Utils/Sounds/Players.h"
 
 namespace Utils {
 namespace Settings {
 namespace Helpers {
-namespace {
-
-const char kRingSignalsFile[] = ":/sounds/ring_signals.xml";
-
-} // namespace
-
 const QString& RingSignalHelper::noneRingSignal()
 {
     static const QString none = QStringLiteral("none-ring-signal");
@@ -22,12 +16,8 @@ const QString& RingSignalHelper::noneRingSignal()
 
 void RingSignalHelper::readRingSignals(QList<RingSignal>& ringSignals)
 {
-    QFile file(QString::fromLatin1(kRingSignalsFile));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    const QString text = QString::fromUtf8(file.readAll());
-    file.close();
-    const Hx::Xml::Element root = Hx::Xml::Parser().parse(Hx::Bytes(text.toUtf8()), 0);
+    // The shipped list, read as the sound players read it at start (empty when it cannot be read).
+    const Hx::Xml::Element root = Utils::Sounds::loadRingSignals();
     for (const Hx::Xml::Element& child : root.Children) {
         if (child.Name != "ringer")
             continue;
