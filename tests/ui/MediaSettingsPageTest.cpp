@@ -9,6 +9,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
+#include "tests/ui/SessionWindow.h"
 #include "ui/pc/Application.h"
 #include "ui/pc/Preferences/Watcher.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
@@ -17,6 +18,9 @@
 #include "ui/pc/Utils/Settings/PageContentProviders/MediaPageHandler.h"
 #include "ui/pc/Utils/Settings/SettingsConfig.h"
 #include "ui/pc/Utils/Settings/SettingsItem.h"
+#include "ui/pc/Utils/Settings/SettingsModel.h"
+#include "ui/pc/libqml/QmlTypes.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/Utils/Settings/SettingsSection.h"
 #include "ui/pc/Widgets/LevelIndicatorWidget.h"
 
@@ -25,6 +29,9 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -698,6 +705,64 @@ TEST(MediaEngineConfigurator, StoredCameraIsCapturedWhenPluggedWithItsLevel)
     // Removing a camera only logs.
     video->unplugCamera("cam-usb");
     EXPECT_EQ(video->getCaptureCamera()->name(), QByteArray("cam-other"));
+}
+
+// ---- The page in the main window's settings view
+
+TEST(MediaSettingsView, TheAudioPageShowsItsControls)
+{
+    registerQmlTypes();
+    UiTest::SessionWindow w([](Ulm::Sessions::SessionManagerBase* s) {
+        for (int key : {125, 132, 110})
+            s->getConfiguration()->setValue(key, true);
+        s->callController()->GetMediaHandlerAudio()->setDeviceLists(
+            devices({{"Speakers (Realtek Audio)", "out-rt"}}), devices({{"Microphone (Realtek Audio)", "in-rt"}}));
+        s->callController()->GetMediaHandlerAudio()->setLevelSequence({20, 45, 70});
+        s->callController()->GetMediaHandlerVideo()->plugCamera("cam", "Integrated Camera");
+    });
+    SettingsModel model(nullptr);
+    model.configure(SettingsConfig(w.session), false);
+    model.activatePage(SettingsPageType::Media);
+    TestSupport::TempDir dir("tessel-media-view");
+    const QString path = QString::fromStdString((dir / "Root.qml").string());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick 2.15\nimport \"qrc:/modules/Quillon/Controls/Settings/\"\n"
+                   "KorvelSettingsContainer { width: 900; height: 900; model: mediaSettingsModel }\n");
+    }
+    UiTest::LogCapture log;
+    w.window->setContextProperty(QStringLiteral("mediaSettingsModel"), &model);
+    ASSERT_TRUE(w.window->loadQML(path, false));
+    w.window->resize(900, 900);
+    w.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window.get()));
+    const auto named = [&](const QString& name) {
+        QList<QQuickItem*> found;
+        QList<QQuickItem*> open{w.window->contentItem()};
+        while (!open.isEmpty()) {
+            QQuickItem* item = open.takeFirst();
+            if (item->isVisible() && item->objectName() == name)
+                found << item;
+            open << item->childItems();
+        }
+        return found;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return named(QStringLiteral("volumeTrack")).size() == 2; }, 30000));
+    EXPECT_EQ(named(QStringLiteral("testCallButton")).size(), 1);
+    EXPECT_EQ(named(QStringLiteral("levelBar")).size(), 1);
+    // The page is active while shown: the meter moves.
+    Audio* audio = w.session->callController()->GetMediaHandlerAudio();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return audio->levelReads() >= 3; }, 30000));
+    for (int type : {4, 5, 12, 13, 39})
+        EXPECT_FALSE(log.contains(QtDebugMsg, QStringLiteral("no file for type: %1").arg(type))) << type;
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
+    QTest::qWait(100); // a frame drawn for the look below
+    QImage shot = w.window->grabWindow();
+    if (shot.isNull())
+        shot = w.window->screen()->grabWindow(w.window->winId()).toImage();
+    EXPECT_FALSE(shot.isNull());
+    shot.save(QDir::temp().filePath(QStringLiteral("tessel-media-settings-page.png")));
 }
 
 // ---- Widget level meter
