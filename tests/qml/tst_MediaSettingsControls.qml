@@ -51,12 +51,17 @@ Item {
         property int textId: 56
     }
 
+    // The icons from the source folder (the program takes them from its resources).
+    readonly property string images: "../../ui/qml/korvel/images/Settings/"
     Column {
-        KorvelSettingsVolumeSlider { id: speaker; width: 400; settingsItem: speakerItem; mainWindow: fakeWindow }
-        KorvelSettingsVolumeSlider { id: microphone; width: 400; settingsItem: microphoneItem; mainWindow: fakeWindow }
+        KorvelSettingsVolumeSlider { id: speaker; width: 400; settingsItem: speakerItem; mainWindow: fakeWindow
+                                     iconSource: Qt.resolvedUrl(scene.images + "icon-volumecontrol.png") }
+        KorvelSettingsVolumeSlider { id: microphone; width: 400; settingsItem: microphoneItem; mainWindow: fakeWindow
+                                     iconSource: Qt.resolvedUrl(scene.images + "icon-microphone.png") }
         KorvelSettingsLevelIndicator { id: level; width: 400; settingsItem: levelItem }
         KorvelSettingsTestCall { id: testCall; width: 400; settingsItem: testCallItem; mainWindow: fakeWindow
-                                 dialogParent: scene }
+                                 dialogParent: scene
+                                 recordIcon: Qt.resolvedUrl(scene.images + "icon-record-green.png") }
     }
 
     TestCase {

@@ -409,6 +409,28 @@ TEST(MediaPageDevices, AChosenOutputIsShownAgainAfterARestart)
     ::unsetenv("TESSEL_UI_TEST_HOME");
 }
 
+TEST(MediaPageDevices, ALanguageChangeRebuildsTheListsAndAnnouncesTheIndexes)
+{
+    MediaPage page;
+    page.audio()->setDeviceLists(devices({{"A", "out-a"}}), devices({{"B", "in-b"}}));
+    page.video()->plugCamera("cam", "Camera", {12, 31});
+    page.populate(S::Audio);
+    page.populate(S::Video);
+    QSignalSpy outputs(page.handler.get(), &MediaPageHandler::audioOutputDevicesChanged);
+    QSignalSpy index(page.handler.get(), &MediaPageHandler::headsetOutputDeviceIndexChanged);
+    QSignalSpy ringers(page.handler.get(), &MediaPageHandler::ringSignalsChanged);
+    QSignalSpy sizes(page.handler.get(), &MediaPageHandler::videoSizesChanged);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(page.handler.get(), &change);
+    ASSERT_EQ(outputs.count(), 1);
+    EXPECT_EQ(outputs.first().first().toStringList(), (QStringList{"Use Default", "A"}));
+    EXPECT_EQ(index.count(), 1);
+    ASSERT_EQ(ringers.count(), 1);
+    EXPECT_EQ(ringers.first().first().toStringList().first(), QStringLiteral("Select other..."));
+    ASSERT_EQ(sizes.count(), 1);
+    EXPECT_EQ(sizes.first().first().toStringList(), (QStringList{"Small", "HD"}));
+}
+
 // ---- Level meter
 
 TEST(MediaPageLevel, TheLevelIsReadOnlyWhileThePageIsActive)
@@ -763,6 +785,52 @@ TEST(MediaSettingsView, TheAudioPageShowsItsControls)
         shot = w.window->screen()->grabWindow(w.window->winId()).toImage();
     EXPECT_FALSE(shot.isNull());
     shot.save(QDir::temp().filePath(QStringLiteral("tessel-media-settings-page.png")));
+}
+
+// The recording dialog over the real main window: it records for 11 s, plays back for 11 s and
+// is ready again, following the main window's test-call status.
+TEST(MediaSettingsView, RecordingDialogThroughTheTestCallSlow)
+{
+    registerQmlTypes();
+    UiTest::SessionWindow w;
+    TestSupport::TempDir dir("tessel-media-test-call");
+    const QString path = QString::fromStdString((dir / "Root.qml").string());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick 2.15\nimport \"qrc:/modules/Quillon/Controls/Settings/\"\n"
+                   "Item { width: 400; height: 300\n"
+                   "  KorvelSettingsMediaAudioTest { objectName: \"dialog\"; mainWindow: testMainWindow } }\n");
+    }
+    w.window->setContextProperty(QStringLiteral("testMainWindow"), w.window.get());
+    ASSERT_TRUE(w.window->loadQML(path, false));
+    QPointer<QObject> dialog = w.window->rootObject()->findChild<QObject*>(QStringLiteral("dialog"));
+    ASSERT_TRUE(dialog);
+    const auto text = [&](const char* button) {
+        return dialog->property(button).value<QObject*>()->property("text").toString();
+    };
+    const auto enabled = [&](const char* button) {
+        return dialog->property(button).value<QObject*>()->property("enabled").toBool();
+    };
+    EXPECT_EQ(text("recordButton"), QStringLiteral("Record"));
+
+    QMetaObject::invokeMethod(dialog, "record");
+    EXPECT_EQ(w.window->testCallStatus(), 1);
+    EXPECT_EQ(dialog->property("description").value<QObject*>()->property("text").toString(),
+              QStringLiteral("Recording"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.window->testCallStatus() == 2; }, 30000));
+    EXPECT_EQ(text("cancelButton"), QStringLiteral("Done"));
+    EXPECT_EQ(text("recordButton"), QStringLiteral("Re-record"));
+    EXPECT_FALSE(enabled("cancelButton"));
+    EXPECT_TRUE(dialog->property("progress").value<QObject*>()->property("visible").toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.window->testCallStatus() == 0; }, 30000));
+    EXPECT_TRUE(enabled("cancelButton"));
+    EXPECT_TRUE(enabled("recordButton"));
+
+    // "Done" closes the dialog; nothing is cancelled.
+    QMetaObject::invokeMethod(dialog, "cancel");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 30000));
+    EXPECT_EQ(w.window->testCallStatus(), 0);
 }
 
 // ---- Widget level meter

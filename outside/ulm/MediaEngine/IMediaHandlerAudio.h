@@ -60,7 +60,11 @@ public:
     // The core's audio option taken from application key 3.
     void setAudioOption(bool on) { m_AudioOption = on; ++m_AudioOptionCalls; m_Applied << QStringLiteral("option"); }
     // Where the engine writes call recordings.
-    void setRecordingsFolder(const QString& folder) { m_RecordingsFolder = folder; m_Applied << QStringLiteral("folder"); }
+    void setRecordingsFolder(const QString& folder)
+    {
+        m_RecordingsFolder = folder;
+        m_Applied << QStringLiteral("folder");
+    }
 
     // Control surface of the devices: the lists (a change announces audioDeviceAvailabilityChanged),
     // a query that fails, and what the engine was told.

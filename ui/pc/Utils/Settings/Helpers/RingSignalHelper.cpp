@@ -3,6 +3,7 @@
 #include "outside/hx2/Xml/Parser.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
+#include "ui/pc/Utils/Settings/PageContentProvider.h"
 #include "ui/pc/Utils/Sounds/Players.h"
 
 namespace Utils {
@@ -48,20 +49,16 @@ void RingSignalHelper::buildRingSignalList(QList<StringsPair>& choices, QString&
 
     const Ulm::Setting::Settings settings(fileKey.kind(), userData, nullptr);
     const QString storedFile = settings.value(fileKey, QString(), false, false).toString();
-    const QVariant enabledValue = settings.value(enabledKey, true, false, false);
-    const bool enabled = enabledValue.type() == QVariant::Bool
-        ? enabledValue.toBool()
-        : enabledValue.toString().trimmed().toLower() != QLatin1String("false")
-            && enabledValue.toString().trimmed() != QLatin1String("0");
+    const bool enabled = PageContentProvider::storedBool(settings.value(enabledKey, true, false, false), true);
 
     if (isUserFile(storedFile)) {
         choices << StringsPair(storedFile, storedFile);
         currentText = storedFile;
     }
     for (const RingSignal& ringSignal : ringSignals) {
-        const QString text = ringSignal.description.compare(QLatin1String("standard ring signal"), Qt::CaseInsensitive) == 0
-            ? tr("Standard ring signal")
-            : ringSignal.description;
+        const bool standard =
+            ringSignal.description.compare(QLatin1String("standard ring signal"), Qt::CaseInsensitive) == 0;
+        const QString text = standard ? tr("Standard ring signal") : ringSignal.description;
         choices << StringsPair(text, ringSignal.file);
         if ((ringSignal.isDefault && storedFile.isEmpty()) || ringSignal.file == storedFile)
             currentText = text;

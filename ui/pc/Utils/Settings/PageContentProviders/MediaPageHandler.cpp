@@ -206,10 +206,14 @@ void MediaPageHandler::initSection(const SettingsConfig& config)
     }
     if (!handler)
         return;
-    if (Audio* audio = handler->GetMediaHandlerAudio())
-        ULM_CONNECT(audio, &Audio::audioDeviceAvailabilityChanged, this, &MediaPageHandler::onAudioDevicesChanged);
-    if (Video* video = handler->GetMediaHandlerVideo())
-        ULM_CONNECT(video, &Video::videoDeviceAvailabilityChanged, this, &MediaPageHandler::onVideoDevicesChanged);
+    if (m_MediaHandler->GetMediaHandlerAudio())
+        ULM_CONNECT(m_MediaHandler->GetMediaHandlerAudio(),
+                    &Ulm::MediaEngine::IMediaHandlerAudio::audioDeviceAvailabilityChanged, this,
+                    &MediaPageHandler::onAudioDevicesChanged);
+    if (m_MediaHandler->GetMediaHandlerVideo())
+        ULM_CONNECT(m_MediaHandler->GetMediaHandlerVideo(),
+                    &Ulm::MediaEngine::IMediaHandlerVideo::videoDeviceAvailabilityChanged, this,
+                    &MediaPageHandler::onVideoDevicesChanged);
 }
 
 void MediaPageHandler::populateAudioSettings(SettingsSection* section, const SettingsConfig& config, QObject* parent)
@@ -252,7 +256,8 @@ void MediaPageHandler::populateAudioSettings(SettingsSection* section, const Set
     }
     if (m_Mode == 1) {
         auto* ringingDeviceSettingsItem = new SettingsItem(SettingsItemType::DropDown, this, T::RingingDevices, parent);
-        ULM_CONNECT(ringingDeviceSettingsItem, &SettingsItem::valueChanged, this, &MediaPageHandler::audioDeviceChanged);
+        ULM_CONNECT(ringingDeviceSettingsItem, &SettingsItem::valueChanged, this,
+                    &MediaPageHandler::audioDeviceChanged);
         ULM_CONNECT(this, &MediaPageHandler::audioRingingDevicesChanged, ringingDeviceSettingsItem,
                     &SettingsItem::valuesChanged);
         ULM_CONNECT(this, &MediaPageHandler::audioRingingDeviceIndexChanged, ringingDeviceSettingsItem,
@@ -264,7 +269,8 @@ void MediaPageHandler::populateAudioSettings(SettingsSection* section, const Set
 
 void MediaPageHandler::addLevelIndicator(SettingsSection* section, QObject* parent)
 {
-    auto* inputLevelIndicator = new SettingsItem(SettingsItemType::LevelIndicator, this, T::InputLevelIndicator, parent);
+    auto* inputLevelIndicator =
+        new SettingsItem(SettingsItemType::LevelIndicator, this, T::InputLevelIndicator, parent);
     ULM_CONNECT(this, &MediaPageHandler::microphoneLevelChanged, inputLevelIndicator, &SettingsItem::setLevel);
     section->addItem(inputLevelIndicator);
     delete m_MicrophoneSignalLevelMonitor.data();
@@ -348,29 +354,27 @@ int MediaPageHandler::storedIndex(int userKey, const DeviceList& list) const
 void MediaPageHandler::onAudioDevicesChanged()
 {
     Hx::TraceScope trace("AppLogger", "Utils::Settings::MediaPageHandler::onAudioDevicesChanged");
+    // The stored entry's index in a list, logged under the row's name and announced.
+    using IndexSignal = void (MediaPageHandler::*)(int);
+    const auto announce = [this](int userKey, const DeviceList& list, const char* name, IndexSignal signal) {
+        const int index = storedIndex(userKey, list);
+        qCDebug(appUi).noquote().nospace() << name << " index " << index;
+        emit(this->*signal)(index);
+    };
+    using H = MediaPageHandler;
     if (updateAudioDevices(T::OutputDevices, m_OutputDevices)) {
         emit audioOutputDevicesChanged(names(m_OutputDevices));
-        const int headset = storedIndex(kUserHeadsetOutput, m_OutputDevices);
-        qCDebug(appUi).noquote() << "HeadsetOutputDevices index " << headset;
-        emit headsetOutputDeviceIndexChanged(headset);
-        const int speaker = storedIndex(kUserSpeakerOutput, m_OutputDevices);
-        qCDebug(appUi).noquote() << "SpeakerOutputDevices index " << speaker;
-        emit speakerOutputDeviceIndexChanged(speaker);
+        announce(kUserHeadsetOutput, m_OutputDevices, "HeadsetOutputDevices", &H::headsetOutputDeviceIndexChanged);
+        announce(kUserSpeakerOutput, m_OutputDevices, "SpeakerOutputDevices", &H::speakerOutputDeviceIndexChanged);
     }
     if (updateAudioDevices(T::InputDevices, m_InputDevices)) {
         emit audioInputDevicesChanged(names(m_InputDevices));
-        const int headset = storedIndex(kUserHeadsetInput, m_InputDevices);
-        qCDebug(appUi).noquote() << "HeadsetInputDevices index " << headset;
-        emit headsetInputDeviceIndexChanged(headset);
-        const int speaker = storedIndex(kUserSpeakerInput, m_InputDevices);
-        qCDebug(appUi).noquote() << "SpeakerInputDevices index " << speaker;
-        emit speakerInputDeviceIndexChanged(speaker);
+        announce(kUserHeadsetInput, m_InputDevices, "HeadsetInputDevices", &H::headsetInputDeviceIndexChanged);
+        announce(kUserSpeakerInput, m_InputDevices, "SpeakerInputDevices", &H::speakerInputDeviceIndexChanged);
     }
     if (updateAudioDevices(T::RingingDevices, m_RingingDevices)) {
         emit audioRingingDevicesChanged(names(m_RingingDevices));
-        const int ringing = storedIndex(kUserRingingDevice, m_RingingDevices);
-        qCDebug(appUi).noquote() << "RingingDevices index " << ringing;
-        emit audioRingingDeviceIndexChanged(ringing);
+        announce(kUserRingingDevice, m_RingingDevices, "RingingDevices", &H::audioRingingDeviceIndexChanged);
     }
 }
 

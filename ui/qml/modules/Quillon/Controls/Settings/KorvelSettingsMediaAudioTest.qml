@@ -10,6 +10,7 @@ Item {
     property var mainWindow: null
     readonly property int status: mainWindow ? mainWindow.testCallStatus : 0
     property int seconds: 0
+    property url recordIcon: KorvelSingleton.imagePath("Settings", "icon-record-green")
     // After a playback the texts, places and colours of the playing page stay.
     property bool playedBack: false
     readonly property alias cancelButton: cancelButton
@@ -82,7 +83,7 @@ Item {
             y: 12
             width: 40
             height: 40
-            source: KorvelSingleton.imagePath("Settings", "icon-record-green")
+            source: dialog.recordIcon
         }
         Text {
             id: description

@@ -11,6 +11,7 @@ FocusScope {
     // Where the dialog goes; by default the window's root item.
     property Item dialogParent: null
     property var dialog: null
+    property url recordIcon: KorvelSingleton.imagePath("Settings", "icon-record-green")
 
     implicitWidth: 300
     implicitHeight: 40
@@ -23,7 +24,8 @@ FocusScope {
             console.warn(component.errorString())
             return null
         }
-        dialog = component.createObject(host, {"mainWindow": control.mainWindow, "width": 280, "height": 180})
+        dialog = component.createObject(host, {"mainWindow": control.mainWindow, "recordIcon": control.recordIcon,
+                                                 "width": 280, "height": 180})
         return dialog
     }
 

@@ -18,6 +18,7 @@ FocusScope {
                                             : mainWindow.microphoneVolume)
     readonly property alias track: track
     property int pendingVolume: -1
+    property url iconSource: KorvelSingleton.imagePath("Settings", speaker ? "icon-volumecontrol" : "icon-microphone")
 
     implicitWidth: 300
     implicitHeight: 40
@@ -58,7 +59,7 @@ FocusScope {
         anchors.left: parent.left
         anchors.leftMargin: 10
         anchors.verticalCenter: parent.verticalCenter
-        source: KorvelSingleton.imagePath("Settings", control.speaker ? "icon-volumecontrol" : "icon-microphone")
+        source: control.iconSource
     }
     Rectangle {
         id: track
