@@ -94,8 +94,8 @@ void Application::cbSessionOpened(Ulm::Sessions::SessionManagerBase& session)
     if (m_PreferencesWatcher && callController && callController->GetMediaHandlerAudio()
         && callController->GetMediaHandlerVideo())
         m_MediaEngineConfigurator =
-            new MediaEngineConfigurator(m_PreferencesWatcher, callController->GetMediaHandlerAudio(),
-                                        callController->GetMediaHandlerVideo(), s, this);
+            new MediaEngineConfigurator(*m_PreferencesWatcher, *callController->GetMediaHandlerAudio(),
+                                        *callController->GetMediaHandlerVideo(), s, this);
 
     m_CommWindowManager = createCommunicationsWindowManager();
     m_ProvidersFactory = new Providers::Factory(s, contacts, m_CommWindowManager, ftController);

@@ -30,6 +30,13 @@ public:
     }
     MediaEngine::IMediaHandlerAudio* GetMediaHandlerAudio() const { return m_Audio; }
     MediaEngine::IMediaHandlerVideo* GetMediaHandlerVideo() const override { return m_Video; }
+    // The media handler over this controller's audio and video handlers.
+    MediaEngine::MediaHandlerBase* getMediaHandler()
+    {
+        if (!m_MediaHandler)
+            m_MediaHandler = new MediaEngine::MediaHandlerBase(m_Audio, m_Video, this);
+        return m_MediaHandler;
+    }
     // Mutes or unmutes the microphone of the call that is open; without one it only keeps the state.
     void toggleMicrophoneMuteInOpenCall() { m_MicrophoneMuted = !m_MicrophoneMuted; }
     bool microphoneMuted() const { return m_MicrophoneMuted; }
@@ -77,6 +84,7 @@ signals:
 private:
     MediaEngine::IMediaHandlerAudio* m_Audio;
     MediaEngine::IMediaHandlerVideo* m_Video;
+    QPointer<MediaEngine::MediaHandlerBase> m_MediaHandler;
     bool m_MicrophoneMuted = false;
     bool m_CurrentCall = false;
     int m_CurrentCallSpeakerVolume = -1;

@@ -1,4 +1,5 @@
 #include "outside/ulm/MediaEngine/IVideoRenderer.h"
+#include "outside/ulm/MediaEngine/TundraVideoRenderer.h"
 
 #include <QColor>
 #include <QMutexLocker>
@@ -17,7 +18,7 @@ IVideoRenderer* IVideoRenderer::CreateVideoRenderer(bool useConferoRenderer, QOb
     if (createsNothing.load())
         return nullptr;
     ++created;
-    return new IVideoRenderer(useConferoRenderer, parent);
+    return new TundraVideoRenderer(useConferoRenderer, parent);
 }
 
 IVideoRenderer::IVideoRenderer(bool confero, QObject* parent) : QObject(parent), m_Confero(confero)

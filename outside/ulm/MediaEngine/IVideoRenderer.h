@@ -44,9 +44,10 @@ signals:
     void videoAspectRatioChanged(float aspectRatio);
     void updatePainting();
 
-private:
+protected:
     IVideoRenderer(bool confero, QObject* parent);
 
+private:
     const bool m_Confero;
     mutable QMutex m_Lock;
     QImage m_Frame;

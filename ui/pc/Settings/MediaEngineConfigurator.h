@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outside/ulm/MediaEngine/IMediaHandlerAudio.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -7,31 +9,37 @@ namespace Preferences {
 class Watcher;
 }
 namespace Ulm {
-namespace MediaEngine {
-class IMediaHandlerAudio;
-class IMediaHandlerVideo;
-} // namespace MediaEngine
+namespace Data {
+class UserLocalDataDb;
+}
 namespace Sessions {
 class SessionManagerBase;
 }
 } // namespace Ulm
 
-// Applies the media preferences to the session's media engine whenever they change.
+// Keeps the media engine's camera, capture size, audio devices and recordings folder in step with
+// the user's settings: at the start of a session, after every device choice, and when the chosen
+// camera is plugged in.
 class MediaEngineConfigurator : public QObject {
     Q_OBJECT
 public:
-    MediaEngineConfigurator(Preferences::Watcher* watcher, Ulm::MediaEngine::IMediaHandlerAudio* audio,
-                            Ulm::MediaEngine::IMediaHandlerVideo* video, Ulm::Sessions::SessionManagerBase* session,
+    MediaEngineConfigurator(Preferences::Watcher& watcher, Ulm::MediaEngine::IMediaHandlerAudio& audio,
+                            Ulm::MediaEngine::IMediaHandlerVideo& video, Ulm::Sessions::SessionManagerBase* session,
                             QObject* parent);
 
+    // How often the settings were applied to the engine.
     int appliedCount() const { return m_Applied; }
 
-public slots:
-    void preferencesChanged(bool fromUser);
+protected slots:
+    void configChanged();
+    void cameraAdded(Ulm::MediaEngine::IMediaHandlerVideo::Camera* camera);
+    void cameraRemoved(Ulm::MediaEngine::IMediaHandlerVideo::Camera* camera);
 
 private:
-    QPointer<Ulm::MediaEngine::IMediaHandlerAudio> m_Audio;
-    QPointer<Ulm::MediaEngine::IMediaHandlerVideo> m_Video;
+    QPointer<Preferences::Watcher> m_Watcher;
+    QPointer<Ulm::MediaEngine::IMediaHandlerAudio> m_AudioHandler;
+    QPointer<Ulm::MediaEngine::IMediaHandlerVideo> m_VideoHandler;
     QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
+    Ulm::Data::UserLocalDataDb* m_UserLocalData = nullptr;
     int m_Applied = 0;
 };

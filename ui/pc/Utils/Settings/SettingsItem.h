@@ -59,6 +59,8 @@ public:
     bool isEnabled() const { return m_Enabled; }
     bool isSwitchHidden() const { return m_SwitchHidden; }
     bool showSeperator() const { return m_ShowSeperator; }
+    // Set by the handler before a view shows the row.
+    void setShowSeperator(bool show) { m_ShowSeperator = show; }
     bool isReadOnly() const { return m_ReadOnly; }
     bool isOn() const { return m_On; }
     virtual bool isActive() const;

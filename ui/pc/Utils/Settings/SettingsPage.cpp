@@ -8,6 +8,7 @@
 #include "ui/pc/Utils/LanguageChangeHelper.h"
 #include "ui/pc/Utils/Settings/PageContentProvider.h"
 #include "ui/pc/Utils/Settings/PageContentProviders/IncomingCallsHandler.h"
+#include "ui/pc/Utils/Settings/PageContentProviders/MediaPageHandler.h"
 #include "ui/pc/Utils/Settings/SettingsSection.h"
 
 #include <QEvent>
@@ -25,8 +26,9 @@ PageContentProvider* builtInContentProvider(SettingsPageType::Value type, Settin
     switch (type) {
     case SettingsPageType::IncomingCalls:
         return new IncomingCallsHandler(page);
-    case SettingsPageType::General:
     case SettingsPageType::Media:
+        return new MediaPageHandler(page);
+    case SettingsPageType::General:
     case SettingsPageType::OutgoingCalls:
     case SettingsPageType::Services:
     case SettingsPageType::Advanced:

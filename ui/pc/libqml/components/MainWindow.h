@@ -196,7 +196,7 @@ class MainWindow : public Window {
     Q_PROPERTY(int updatePosition READ updatePosition NOTIFY updatePositionChanged)
     Q_PROPERTY(int speakerVolume READ speakerVolume NOTIFY speakerVolumeChanged)
     Q_PROPERTY(int microphoneVolume READ microphoneVolume NOTIFY microphoneVolumeChanged)
-    Q_PROPERTY(bool muted READ muted)
+    Q_PROPERTY(bool muted READ muted NOTIFY mutedChanged)
     // The advanced presence dialog.
     Q_PROPERTY(QObject* recentNumbersModel READ recentNumbersModel NOTIFY recentNumbersModelChanged)
     Q_PROPERTY(bool showNordicPresenceDialog READ showNordicPresenceDialog WRITE setShowNordicPresenceDialog NOTIFY
@@ -424,7 +424,7 @@ public:
     Q_INVOKABLE void cancelTestCall();
     Q_INVOKABLE void setSpeakerVolume(int volume);
     Q_INVOKABLE void setMicrophoneVolume(int volume);
-    Q_INVOKABLE void setMuted(bool mute) { m_Muted = mute; }
+    Q_INVOKABLE void setMuted(bool mute);
     // The advanced presence dialog: the recent transfer numbers (made when the dialog first
     // opens) and whether the dialog shows.
     QObject* recentNumbersModel() const;
@@ -784,6 +784,7 @@ signals:
     void updatePositionChanged();
     void speakerVolumeChanged();
     void microphoneVolumeChanged();
+    void mutedChanged();
     void openSettingsPage(int page, int section, int item);
     void activeViewReady(QString viewName);
     void leavingSettingsTab();

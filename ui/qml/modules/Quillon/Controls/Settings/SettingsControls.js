@@ -40,6 +40,8 @@ carrier[Type.SelectableLabel] = "SettingsSelectableLabel.qml"
 carrier[Type.RespondMessages] = "KorvelSettingsRespondMessages.qml"
 carrier[Type.CallForwardingKorvel] = "KorvelCallForwarding.qml"
 carrier[Type.VoicemailSettingsKorvel] = "KorvelVoicemailSettings.qml"
+carrier[Type.VolumeSlider] = "KorvelSettingsVolumeSlider.qml"
+carrier[Type.TestCall] = "KorvelSettingsTestCall.qml"
 
 // The generic set (SettingsContainer.qml, the settings window).
 var generic = {}
