@@ -6,6 +6,7 @@
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/Utils/Checks.h"
 #include "ui/pc/Utils/LanguageChangeHelper.h"
+#include "ui/pc/Utils/Settings/GeneralPageHandler.h"
 #include "ui/pc/Utils/Settings/PageContentProvider.h"
 #include "ui/pc/Utils/Settings/PageContentProviders/IncomingCallsHandler.h"
 #include "ui/pc/Utils/Settings/SettingsSection.h"
@@ -26,6 +27,7 @@ PageContentProvider* builtInContentProvider(SettingsPageType::Value type, Settin
     case SettingsPageType::IncomingCalls:
         return new IncomingCallsHandler(page);
     case SettingsPageType::General:
+        return new GeneralPageHandler(page);
     case SettingsPageType::Media:
     case SettingsPageType::OutgoingCalls:
     case SettingsPageType::Services:
