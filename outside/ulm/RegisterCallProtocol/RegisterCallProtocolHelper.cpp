@@ -26,18 +26,27 @@ QString program()
     return programOverride().isEmpty() ? QCoreApplication::applicationFilePath() : programOverride();
 }
 
-// A path quoted for an Exec= line (desktop entry specification: backslash, quote, backtick and
-// dollar escaped inside double quotes; a literal percent doubled).
-QString quotedExec(const QString& path)
+// A path for an Exec= line: as it stands when it holds no character the desktop entry
+// specification reserves, else in double quotes with quote, backtick, dollar and backslash escaped
+// (and the value's own backslash escape on top). A literal percent is doubled either way.
+QString execPath(const QString& path)
 {
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    bool needsQuotes = false;
+    for (const QChar c : path)
+        needsQuotes = needsQuotes || reserved.contains(c);
     QString escaped;
     for (const QChar c : path) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+        if (needsQuotes
+            && (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\')))
             escaped += QLatin1Char('\\');
         if (c == QLatin1Char('%'))
             escaped += QLatin1Char('%');
         escaped += c;
     }
+    if (!needsQuotes)
+        return escaped;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
@@ -129,7 +138,7 @@ void RegisterCallProtocolHelper::repairRegistryEntries()
         QStringLiteral("[Desktop Entry]"),
         QStringLiteral("Type=Application"),
         QStringLiteral("Name=Tessel"),
-        QStringLiteral("Exec=") + quotedExec(program()) + QStringLiteral(" %u"),
+        QStringLiteral("Exec=") + execPath(program()) + QStringLiteral(" %u"),
         QStringLiteral("MimeType=x-scheme-handler/tel;x-scheme-handler/callto;"),
         QStringLiteral("NoDisplay=true"),
         QStringLiteral("Terminal=false"),

@@ -103,6 +103,12 @@ QString firstWord(const QString& exec)
             quoted = !quoted;
             continue;
         }
+        // A literal percent is written twice.
+        if (c == QLatin1Char('%') && i + 1 < exec.size() && exec.at(i + 1) == QLatin1Char('%')) {
+            word += c;
+            ++i;
+            continue;
+        }
         if (c.isSpace() && !quoted) {
             if (!word.isEmpty())
                 break;

@@ -336,7 +336,9 @@ void GeneralPageHandler::checkAndUpdatePassword()
     if (m_UpdatePasswordItem->isWaiting())
         return;
     QObject* from = sender();
-    if (m_NewPassword.isEmpty()) {
+    // A new password of blanks only counts as empty.
+    const bool newIsEmpty = m_NewPassword.trimmed().isEmpty();
+    if (newIsEmpty) {
         if (from == m_NewPasswordItem.data() && m_NewPasswordItem->isEnabled())
             m_NewPasswordItem->setErrorTextId(T::NewPasswordEmpty);
     } else {
@@ -344,7 +346,7 @@ void GeneralPageHandler::checkAndUpdatePassword()
     }
     if (m_NewPassword == m_VerifyNewPassword) {
         m_VerifyNewPasswordItem->setErrorTextId(T::NoError);
-        if (!m_NewPassword.isEmpty()) {
+        if (!newIsEmpty) {
             m_UpdatePasswordItem->setWaiting(true);
             m_UpdatePasswordItem->setErrorTextId(T::NoError);
             m_PasswordErrorCode = 0;
@@ -519,7 +521,8 @@ void GeneralPageHandler::populateNotificationsSettings(SettingsSection* section,
 void GeneralPageHandler::populateAppearanceSettings(SettingsSection* section, const SettingsConfig& config,
                                                     QObject* parent)
 {
-    TESSEL_ASSERT_RETURN(config.session());
+    Ulm::Sessions::SessionManagerBase* session = config.session();
+    TESSEL_ASSERT_RETURN(session);
     if (configValue(config, 385) && configValue(config, 162)) {
         SettingsItem* item = addBoundSwitch(T::EnableSingleClick, UserKey(38), false, config, section, parent);
         item->setTooltipText(tr("Launch communication sessions without tabs with a single-click!\n"
@@ -531,7 +534,8 @@ void GeneralPageHandler::populateAppearanceSettings(SettingsSection* section, co
 void GeneralPageHandler::populateAccessibilitySettings(SettingsSection* section, const SettingsConfig& config,
                                                        QObject* parent)
 {
-    TESSEL_ASSERT_RETURN(config.session());
+    Ulm::Sessions::SessionManagerBase* session = config.session();
+    TESSEL_ASSERT_RETURN(session);
     addBoundSwitch(T::EnablePopupErrors, UserKey(36), false, config, section, parent);
     addBoundSwitch(T::EnableTooltips, UserKey(37), true, config, section, parent);
     if (configValue(config, 497)) {
