@@ -37,6 +37,7 @@ Rectangle {
                 width: 40
                 height: 40
                 anchors.verticalCenter: parent.verticalCenter
+                cache: false
                 source: KorvelSingleton.imagePath("Settings", index < selector.icons.length
                                                                ? selector.icons[index] : "icon-advanced-settings")
             }

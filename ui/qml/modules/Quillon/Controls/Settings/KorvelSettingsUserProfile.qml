@@ -117,6 +117,7 @@ FocusScope {
                     fillMode: Image.PreserveAspectCrop
                     source: control.hasPicture ? "file:///" + control.avatarFile.replace(/^\/+/, "") : ""
                     asynchronous: true
+                    cache: false
                 }
                 Rectangle {
                     visible: control.hasPicture
@@ -180,6 +181,7 @@ FocusScope {
                     onClicked: control.enterEditMode()
                     Image {
                         anchors.fill: parent
+                        cache: false
                         source: KorvelSingleton.imagePath("Settings", "edit")
                     }
                 }
