@@ -376,9 +376,8 @@ void GeneralPageHandler::passwordUpdateSwitchChanged(bool on)
     TESSEL_ASSERT_RETURN(m_UpdatePasswordItem && m_CurrentPasswordItem && m_NewPasswordItem && m_VerifyNewPasswordItem);
     if (on)
         return;
-    m_CurrentPasswordItem->setValue(QString());
-    m_NewPasswordItem->setValue(QString());
-    m_VerifyNewPasswordItem->setValue(QString());
+    // What was typed goes too (the fields are then disabled again).
+    clearPasswordFields();
     m_NewPasswordItem->setErrorTextId(T::NoError);
     m_VerifyNewPasswordItem->setErrorTextId(T::NoError);
     m_UpdatePasswordItem->setErrorTextId(T::NoError);

@@ -124,7 +124,6 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
 {
     setObjectName(QStringLiteral("mainWindow"));
     Ulm::Sessions::SessionManagerBase* session = m_Session.data();
-    connect(this, &QWindow::heightChanged, this, &MainWindow::mainWindowHeightChanged);
 
     qCInfo(appUiProd) << "krwE911ChangeHandler - main window network available change connection";
     connect(this, SIGNAL(newNetworkIdFoundChanged()), this, SLOT(onNewNetworkIdFoundChanged()));

@@ -183,9 +183,10 @@ class MainWindow : public Window {
     Q_PROPERTY(QString state READ state NOTIFY e911AddressStatusChanged)
     Q_PROPERTY(QString zip READ zip NOTIFY e911AddressStatusChanged)
     Q_PROPERTY(QString loggedInUserPhoneNumber READ loggedInUserPhoneNumber)
-    // The profile view of the General settings page: the window's height, and whether the page's
-    // other sections show (hidden while the profile is edited).
-    Q_PROPERTY(int mainWindowHeight READ mainWindowHeight NOTIFY mainWindowHeightChanged)
+    // The profile view of the General settings page: the height of the window's content (set by
+    // its QML; the window's height until then), and whether the page's other sections show
+    // (hidden while the profile is edited).
+    Q_PROPERTY(int mainWindowHeight READ mainWindowHeight WRITE setMainWindowHeight NOTIFY mainWindowHeightChanged)
     Q_PROPERTY(bool generalSettingSectionsVisible READ generalSettingSectionsVisible NOTIFY
                    generalSettingSectionsVisibleChanged)
     Q_PROPERTY(QString loggedInUserDeviceName READ loggedInUserDeviceName)
@@ -588,6 +589,7 @@ public:
     Q_INVOKABLE void activateE911AddressSection();
     Q_INVOKABLE void saveNetworkDetails();
     int mainWindowHeight() const;
+    void setMainWindowHeight(int height);
     bool generalSettingSectionsVisible() const { return m_GeneralSettingSectionsVisible; }
     Q_INVOKABLE void setVisibleToGeneralSettingSections(bool visible);
     // The registered devices: one map per device ("DevId", "DevName", "PRID", "deactivateAll"
@@ -1319,6 +1321,7 @@ private:
         Utils::Settings::GeneralPageHandler::E911_None;
     QList<QHash<QString, QString>> m_SuggestedAddresses;
     bool m_GeneralSettingSectionsVisible = true;
+    int m_MainWindowHeight = -1;
     // The profile of the last update sent, applied when the server accepts it.
     QHash<QString, QString> m_SentProfile;
     QVariantList m_RegisteredDevicesList;

@@ -6,7 +6,15 @@ namespace QML {
 
 int MainWindow::mainWindowHeight() const
 {
-    return height();
+    return m_MainWindowHeight >= 0 ? m_MainWindowHeight : height();
+}
+
+void MainWindow::setMainWindowHeight(int height)
+{
+    if (height == m_MainWindowHeight)
+        return;
+    m_MainWindowHeight = height;
+    emit mainWindowHeightChanged();
 }
 
 void MainWindow::setVisibleToGeneralSettingSections(bool visible)
