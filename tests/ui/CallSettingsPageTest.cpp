@@ -506,7 +506,7 @@ TEST(CarrierSettingsView, ActivatesGeneralOrTheRememberedPageAndInvalidWhenGone)
 {
     SettingsView view;
     ASSERT_TRUE(view.loaded);
-    // General has no content yet and is not in the list; the model still remembers the type.
+    // No page is active yet: the view shows General.
     view.showSettings(true);
     ASSERT_TRUE(view.container());
     EXPECT_EQ(view.model->activePageType(), P::General);
@@ -522,6 +522,61 @@ TEST(CarrierSettingsView, ActivatesGeneralOrTheRememberedPageAndInvalidWhenGone)
     view.showSettings(false);
     EXPECT_EQ(view.model->activePage(), nullptr);
     EXPECT_FALSE(view.model->page(P::IncomingCalls)->findChild<IncomingCallsHandler*>()->getActive());
+}
+
+TEST(CarrierSettingsView, GeneralPageShowsTheProfileAndItsEditModeHidesTheOtherSections)
+{
+    SettingsView view;
+    ASSERT_TRUE(view.loaded);
+    auto* own = view.session->contactsManager()->getOwnContact();
+    ASSERT_TRUE(own);
+    own->setNameCompany(QStringLiteral("Example Co"));
+    own->setNamePosition(QString());
+    view.showSettings(true);
+    ASSERT_EQ(view.model->activePageType(), P::General);
+    ASSERT_EQ(sectionTypes(view.model->page(P::General)), (QList<S::Value>{S::UserProfile, S::CallingWindow}));
+
+    const QList<QQuickItem*> profiles = view.named(QStringLiteral("korvelSettingsUserProfile"));
+    ASSERT_EQ(profiles.size(), 1);
+    QQuickItem* profile = profiles.first();
+    EXPECT_EQ(profile->height(), 192);
+    EXPECT_EQ(view.named(QStringLiteral("profileViewMode")).size(), 1);
+    // No picture: the initials avatar; a company line but no empty position line.
+    EXPECT_EQ(view.named(QStringLiteral("profileAvatar")).size(), 1);
+    EXPECT_TRUE(view.named(QStringLiteral("profilePicture")).isEmpty());
+    ASSERT_EQ(view.named(QStringLiteral("profileCompany")).size(), 1);
+    EXPECT_EQ(view.named(QStringLiteral("profileCompany")).first()->property("text").toString(), "Example Co");
+    EXPECT_TRUE(view.named(QStringLiteral("profilePosition")).isEmpty());
+    EXPECT_EQ(view.named(QStringLiteral("profileName")).first()->property("text").toString(),
+              own->getDisplayName());
+    // The calling-window section shows beside the profile.
+    const int switches = view.named(QStringLiteral("settingsSwitch")).size();
+    EXPECT_GE(switches, 3);
+    EXPECT_TRUE(view.named(QStringLiteral("settingsVersionLine")).size() == 1);
+
+    // Edit: the editor in place of the view, the page's other sections hidden.
+    QMetaObject::invokeMethod(profile, "enterEditMode");
+    settle();
+    EXPECT_EQ(view.named(QStringLiteral("profileEditMode")).size(), 1);
+    EXPECT_EQ(view.named(QStringLiteral("setupDeviceAndProfile")).size(), 1);
+    EXPECT_FALSE(view.window->property("generalSettingSectionsVisible").toBool());
+    EXPECT_TRUE(view.named(QStringLiteral("settingsSwitch")).isEmpty());
+    EXPECT_GT(profile->height(), 192);
+
+    // Cancel: the view again, and the sections with it.
+    QMetaObject::invokeMethod(profile, "leaveEditMode");
+    settle();
+    EXPECT_EQ(view.named(QStringLiteral("profileViewMode")).size(), 1);
+    EXPECT_TRUE(view.window->property("generalSettingSectionsVisible").toBool());
+    EXPECT_EQ(view.named(QStringLiteral("settingsSwitch")).size(), switches);
+
+    // The main window asks to edit the emergency address.
+    emit view.window->shouldEditE911AdressChanged();
+    settle();
+    EXPECT_EQ(view.named(QStringLiteral("profileEditMode")).size(), 1);
+    QMetaObject::invokeMethod(profile, "leaveEditMode");
+    settle();
+    EXPECT_TRUE(view.warnings.isEmpty()) << view.warnings.join('\n').toStdString();
 }
 
 TEST(CarrierSettingsView, EachItemTypeGetsItsControl)

@@ -34,6 +34,17 @@ namespace Ulm {
 namespace Services {
 class ShortcutDialController;
 }
+namespace RegisterCallProtocol {
+class RegisterCallProtocolHelper;
+}
+namespace Rova {
+class PasswordService;
+}
+namespace Utils {
+namespace Credentials {
+class CredentialsManager;
+}
+} // namespace Utils
 namespace VersionUpdateControl {
 class VersionUpdateHandler;
 }
@@ -222,6 +233,11 @@ public:
         m_LdapAuthenticationFailed = failed;
     }
     VersionUpdateControl::VersionUpdateHandler* getVersionUpdateHandler() const { return m_VersionUpdateHandler; }
+    // The session's credentials store, its password service and its calling-link registration,
+    // each made on first use and owned by the session.
+    Utils::Credentials::CredentialsManager* getCredentialsManager();
+    Rova::PasswordService* getPasswordService();
+    RegisterCallProtocol::RegisterCallProtocolHelper* getRegisterCallProtocolHelper();
     void setVersionUpdateHandler(VersionUpdateControl::VersionUpdateHandler* handler) { m_VersionUpdateHandler = handler; }
 
     // The session's sub-sessions as a list model (made on first use, owned by the session): a
@@ -327,6 +343,9 @@ private:
     bool m_LdapAuthenticated = true;
     bool m_LdapAuthenticationFailed = false;
     VersionUpdateControl::VersionUpdateHandler* m_VersionUpdateHandler = nullptr;
+    Utils::Credentials::CredentialsManager* m_CredentialsManager = nullptr;
+    Rova::PasswordService* m_PasswordService = nullptr;
+    RegisterCallProtocol::RegisterCallProtocolHelper* m_RegisterCallProtocolHelper = nullptr;
     Contacts::ContactsImpl* m_ContactsImpl = nullptr;
 };
 

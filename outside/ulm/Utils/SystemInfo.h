@@ -17,6 +17,9 @@ public:
     static bool isMacOs();
     // Always false here: the Windows 10 look does not apply on Linux.
     static bool isOSWindowsTen();
+    // Always false here: no Windows 7, and no 32-bit process on a 64-bit Windows.
+    static bool isOSWindowsSeven() { return false; }
+    static bool isWow64() { return false; }
 
     static bool isRunningElevatedMode();
     static bool isUserAdmin();

@@ -1,22 +1,60 @@
 #pragma once
 
+#include "outside/ulm/VersionUpdateControl/VersionUpdateData.h"
+
+#include <QList>
 #include <QObject>
 
 namespace Ulm {
 namespace VersionUpdateControl {
 
-// Finds and downloads new versions of the program; here only its download signals, which tests
-// and the demo emit.
+// Finds and downloads new versions of the program; here its download signals, which tests and the
+// demo emit, and its channels and automatic-update flag, which the control surface sets.
 class VersionUpdateHandler : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+    using UpdateChannel = VersionUpdateData::UpdateChannel;
+
+    QList<UpdateChannel> getAvailableUpdateChannels() const { return m_Channels; }
+    UpdateChannel getCurrentUpdateChannel() const { return m_Current; }
+    bool isAutomaticUpdateOn() const { return m_AutomaticUpdateOn; }
+
+    // Control surface: the channels the service offers (announced), the channel it picks when the
+    // current one goes away (announced as chosen on availability), whether automatic updates are
+    // available (announced).
+    void setAvailableUpdateChannels(const QList<UpdateChannel>& channels)
+    {
+        m_Channels = channels;
+        emit updateChannelsChanged(channels);
+    }
+    void setCurrentUpdateChannel(UpdateChannel channel) { m_Current = channel; }
+    void announceChannelOnAvailability(UpdateChannel channel) { emit updateChannelChangedOnAvailability(channel); }
+    void setAutomaticUpdateAvailable(bool available) { emit automaticUpdateEnabledChanged(available); }
+    int channelChangeCount() const { return m_ChannelChanges; }
+
+public slots:
+    void setAutomaticUpdateOn(bool on) { m_AutomaticUpdateOn = on; }
+    void onUpdateChannelChanged(Ulm::VersionUpdateControl::VersionUpdateData::UpdateChannel channel)
+    {
+        m_Current = channel;
+        ++m_ChannelChanges;
+    }
 
 signals:
+    void updateChannelsChanged(QList<Ulm::VersionUpdateControl::VersionUpdateData::UpdateChannel> channels);
+    void automaticUpdateEnabledChanged(bool enabled);
+    void updateChannelChangedOnAvailability(Ulm::VersionUpdateControl::VersionUpdateData::UpdateChannel channel);
     void downloadStarted();
     void downloadComplete();
     // A download failed; a mandatory update cannot be put off.
     void downloadError(bool isMandatory);
+
+private:
+    QList<UpdateChannel> m_Channels;
+    UpdateChannel m_Current = VersionUpdateData::None;
+    bool m_AutomaticUpdateOn = false;
+    int m_ChannelChanges = 0;
 };
 
 } // namespace VersionUpdateControl

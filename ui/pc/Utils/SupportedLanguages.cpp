@@ -89,4 +89,19 @@ QString getInstallerLanguage()
     return QString();
 }
 
+void setInstallerLanguage(const QString& code)
+{
+    const QString key = installerRegistryKey();
+    const QString installerCode = tables().ids.value(code);
+    qCInfo(appUi).noquote() << QStringLiteral("Registry path for installer is: ") + key + QStringLiteral(" lang: ")
+            + code + QStringLiteral(" code: ") + installerCode;
+    if (installerCode.isEmpty())
+        return;
+    std::unique_ptr<QSettings> registry = Platform::services().openUserRegistryKey(key);
+    if (!registry)
+        return;
+    registry->setValue(QStringLiteral("Installer Language"), installerCode);
+    registry->sync();
+}
+
 } // namespace I18N

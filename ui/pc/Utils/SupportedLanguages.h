@@ -22,5 +22,8 @@ QString installerRegistryKey();
 // The supported code whose language id equals the installer's stored "Installer Language" (the
 // first in code order); empty when nothing matches.
 QString getInstallerLanguage();
+// Stores the installer language of a code (its Windows language id) for the next installation;
+// a code without an id stores nothing.
+void setInstallerLanguage(const QString& code);
 
 } // namespace I18N

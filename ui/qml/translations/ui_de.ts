@@ -81,4 +81,31 @@
         <translation>%1 %2 %3. Alle Rechte vorbehalten.</translation>
     </message>
 </context>
+<context>
+    <name>Utils::Settings::GeneralPageHandler</name>
+    <message>
+        <source>Sign in automatically</source>
+        <translation>Automatisch anmelden</translation>
+    </message>
+    <message>
+        <source>Remember password</source>
+        <translation>Passwort speichern</translation>
+    </message>
+    <message>
+        <source>Open Tessel when my computer starts</source>
+        <translation>Tessel beim Start des Computers öffnen</translation>
+    </message>
+    <message>
+        <source>Update password</source>
+        <translation>Passwort ändern</translation>
+    </message>
+    <message>
+        <source>Update Channel</source>
+        <translation>Update-Kanal</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>Empfohlen</translation>
+    </message>
+</context>
 </TS>

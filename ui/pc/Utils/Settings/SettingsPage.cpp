@@ -6,6 +6,7 @@
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/Utils/Checks.h"
 #include "ui/pc/Utils/LanguageChangeHelper.h"
+#include "ui/pc/Utils/Settings/GeneralPageHandler.h"
 #include "ui/pc/Utils/Settings/PageContentProvider.h"
 #include "ui/pc/Utils/Settings/PageContentProviders/IncomingCallsHandler.h"
 #include "ui/pc/Utils/Settings/PageContentProviders/MediaPageHandler.h"
@@ -26,9 +27,10 @@ PageContentProvider* builtInContentProvider(SettingsPageType::Value type, Settin
     switch (type) {
     case SettingsPageType::IncomingCalls:
         return new IncomingCallsHandler(page);
+    case SettingsPageType::General:
+        return new GeneralPageHandler(page);
     case SettingsPageType::Media:
         return new MediaPageHandler(page);
-    case SettingsPageType::General:
     case SettingsPageType::OutgoingCalls:
     case SettingsPageType::Services:
     case SettingsPageType::Advanced:

@@ -184,6 +184,12 @@ class MainWindow : public Window {
     Q_PROPERTY(QString state READ state NOTIFY e911AddressStatusChanged)
     Q_PROPERTY(QString zip READ zip NOTIFY e911AddressStatusChanged)
     Q_PROPERTY(QString loggedInUserPhoneNumber READ loggedInUserPhoneNumber)
+    // The profile view of the General settings page: the height of the window's content (set by
+    // its QML; the window's height until then), and whether the page's other sections show
+    // (hidden while the profile is edited).
+    Q_PROPERTY(int mainWindowHeight READ mainWindowHeight WRITE setMainWindowHeight NOTIFY mainWindowHeightChanged)
+    Q_PROPERTY(bool generalSettingSectionsVisible READ generalSettingSectionsVisible NOTIFY
+                   generalSettingSectionsVisibleChanged)
     Q_PROPERTY(QString loggedInUserDeviceName READ loggedInUserDeviceName)
     // The devices registered for the user's line, and whether a request about them is under way.
     Q_PROPERTY(QVariantList registeredDevicesList READ registeredDevicesList NOTIFY registeredDevicesListChanged)
@@ -583,6 +589,10 @@ public:
     Q_INVOKABLE QVariant getSuggestedAddress();
     Q_INVOKABLE void activateE911AddressSection();
     Q_INVOKABLE void saveNetworkDetails();
+    int mainWindowHeight() const;
+    void setMainWindowHeight(int height);
+    bool generalSettingSectionsVisible() const { return m_GeneralSettingSectionsVisible; }
+    Q_INVOKABLE void setVisibleToGeneralSettingSections(bool visible);
     // The registered devices: one map per device ("DevId", "DevName", "PRID", "deactivateAll"
     // false, "isThisDevice"), then the "De-Activate All" row.
     QVariantList registeredDevicesList() const { return m_RegisteredDevicesList; }
@@ -828,6 +838,8 @@ signals:
     // The user chose to change the emergency address for a new network: the profile view edits
     // it, and the profile editor fetches the address and scrolls to it.
     void shouldEditE911AdressChanged();
+    void mainWindowHeightChanged();
+    void generalSettingSectionsVisibleChanged();
     void showE911Section();
     // Requests to the timeline.
     void callLogFilterChanged(Ulm::Data::Comms::CallLogDirection direction);
@@ -1369,6 +1381,8 @@ private:
     Utils::Settings::GeneralPageHandler::E911AddressStatus m_E911AddressStatus =
         Utils::Settings::GeneralPageHandler::E911_None;
     QList<QHash<QString, QString>> m_SuggestedAddresses;
+    bool m_GeneralSettingSectionsVisible = true;
+    int m_MainWindowHeight = -1;
     // The profile of the last update sent, applied when the server accepts it.
     QHash<QString, QString> m_SentProfile;
     QVariantList m_RegisteredDevicesList;

@@ -75,6 +75,7 @@ FocusScope {
             width: 28
             height: 28
             // Beside this file, so that it is found in the resources and in the source folder alike.
+            icon.cache: false
             icon.source: Qt.resolvedUrl("../../../../korvel/images/Settings/" + (field.editing ? "check" : "edit") + ".png")
             onClicked: {
                 field.editing = !field.editing

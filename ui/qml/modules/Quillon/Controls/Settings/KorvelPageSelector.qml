@@ -37,6 +37,8 @@ Rectangle {
                 width: 40
                 height: 40
                 anchors.verticalCenter: parent.verticalCenter
+                // Not kept in Qt Quick's process-wide image cache, which outlives the view.
+                cache: false
                 source: KorvelSingleton.imagePath("Settings", index < selector.icons.length
                                                                ? selector.icons[index] : "icon-advanced-settings")
             }

@@ -5,12 +5,14 @@ import "../../../../windows/KorvelControls/"
 FocusScope {
     id: delegate
     property var section: null
+    // False while the page hides the section (the General page's profile being edited).
+    property bool shownByPage: true
     readonly property alias sectionColumn: itemColumn
 
     signal activated()
     signal controlFocused(real y, real height)
 
-    visible: !!section && section.visible
+    visible: !!section && section.visible && shownByPage
     height: visible ? implicitHeight : 0
     implicitHeight: header.height + 10 + itemColumn.implicitHeight
 

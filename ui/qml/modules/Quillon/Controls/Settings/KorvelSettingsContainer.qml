@@ -63,24 +63,62 @@ FocusScope {
             activatedModel.activatePage(invalidPage)
     }
 
-    SplitView {
+    // The page list and the page side by side; the handle between them resizes the list within
+    // its limits. (Qt Quick Controls' SplitView keeps its handles and their contexts alive past the
+    // view, so the split is our own.)
+    Item {
+        id: split
         anchors.fill: parent
-        orientation: Qt.Horizontal
+        readonly property real minimumListWidth: 190
+        readonly property real maximumListWidth: 340
+        property real listWidth: 240
 
         KorvelPageSelector {
             id: selector
-            SplitView.preferredWidth: 240
-            SplitView.minimumWidth: 190
-            SplitView.maximumWidth: 340
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            width: Math.max(split.minimumListWidth, Math.min(split.maximumListWidth, split.listWidth))
             model: container.model
             mainWindow: container.mainWindow
             onWidthChanged: container.leftSideWidthChanged(width)
             onActivated: container.activatePage(type)
         }
 
+        MouseArea {
+            id: splitHandle
+            objectName: "settingsSplitHandle"
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            x: selector.width
+            width: 6
+            cursorShape: Qt.SplitHCursor
+            property real pressX: 0
+            property real pressWidth: 0
+            onPressed: {
+                pressX = mapToItem(split, mouse.x, 0).x
+                pressWidth = selector.width
+            }
+            onPositionChanged: {
+                if (!pressed)
+                    return
+                var next = pressWidth + mapToItem(split, mouse.x, 0).x - pressX
+                split.listWidth = Math.max(split.minimumListWidth, Math.min(split.maximumListWidth, next))
+            }
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 1
+                height: parent.height
+                color: KorvelSingleton.colorKorvelGray
+                opacity: 0.3
+            }
+        }
+
         ScrollView {
             id: scrollView
-            SplitView.fillWidth: true
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.left: splitHandle.right
+            anchors.right: parent.right
             visible: !!container.activePage
             clip: true
 
@@ -119,6 +157,11 @@ FocusScope {
                             id: sectionDelegate
                             width: pageColumn.width
                             section: modelData
+                            shownByPage: !(container.activePage
+                                           && container.activePage.type === SettingsPageType.General
+                                           && modelData && modelData.type !== SettingsSectionType.UserProfile
+                                           && container.mainWindow
+                                           && container.mainWindow.generalSettingSectionsVisible === false)
                             onActivated: {
                                 flickable.forceActiveFocus()
                                 var target = Scrolling.sectionTarget(sectionDelegate.y, sectionDelegate.height,

@@ -28,6 +28,7 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
+            cache: false
             source: nav.imagePrefix === "" ? ""
                   : nav.imagePrefix + "windows/Settings/dropdown_arrow" + (popup.opened ? "_active" : "_normal") + ".png"
         }

@@ -24,6 +24,7 @@ Item {
         height: 12
         anchors.verticalCenter: parent.verticalCenter
         visible: row.iconBase !== ""
+        cache: false
         source: row.iconBase === "" ? ""
               : row.iconBase + (row.inDropDown ? (row.active ? "_active.png" : "_normal.png")
                                                : (row.active ? "_active_hover.png" : "_hover.png"))
@@ -43,6 +44,7 @@ Item {
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         visible: row.inDropDown && row.active
+        cache: false
         source: visible ? row.imagePrefix + "windows/Settings/settings_checkmark_active.png" : ""
     }
     MouseArea {
