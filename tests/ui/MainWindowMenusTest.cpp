@@ -624,6 +624,11 @@ TEST(MainWindowMenus, RoomMenuAndPreferences)
     QAction* preferences = m.application.createAction(MenuActionId::ActionPreferences);
     m.application.createAction(MenuActionId::ActionNewVorraInvitation)->setText("New Invitation");
     m.application.createAction(MenuActionId::ActionCopyMeetingLink)->setText("Copy Link");
+    // The provider makes every application action; which invitation entries show is its
+    // configuration's choice: here only the two above.
+    for (MenuActionId::Value id : {MenuActionId::ActionEmailGuestInvitation, MenuActionId::ActionCopyGuestInvitation,
+                                   MenuActionId::ActionEmailMeetingLink})
+        m.application.createAction(id)->setVisible(false);
     QList<QVariantList> opened;
     QObject::connect(preferences, &QAction::triggered, [&] {
         opened << QVariantList{preferences->property("SettingsPageTypeProperty"),
