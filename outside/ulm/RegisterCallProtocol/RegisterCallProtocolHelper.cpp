@@ -26,8 +26,8 @@ QString program()
     return programOverride().isEmpty() ? QCoreApplication::applicationFilePath() : programOverride();
 }
 
-// A path for an Exec= line: as it stands when it holds no character the desktop entry
-// specification reserves, else in double quotes with quote, backtick, dollar and backslash escaped
+// A path for an Exec= line: as it stands when it holds none of the characters desktop files
+// reserve there, else in double quotes with quote, backtick, dollar and backslash escaped
 // (and the value's own backslash escape on top). A literal percent is doubled either way.
 QString execPath(const QString& path)
 {

@@ -30,8 +30,8 @@ bool writeUserEntry(const QString& program);
 // Removes the user's entry (absent counts as removed).
 bool removeUserEntry();
 
-// The Exec= text of a program path: the path in double quotes with the characters the desktop
-// entry specification reserves escaped.
+// The Exec= text of a program path: the path in double quotes, with the characters desktop files
+// reserve in an Exec= line escaped.
 QString quotedExec(const QString& program);
 
 } // namespace Autostart

@@ -44,7 +44,8 @@ QString environmentPath(const char* name, const QString& fallback)
     return value.isEmpty() ? fallback : value;
 }
 
-// The folders of the mimeapps.list files, in the order the XDG specification gives.
+// The folders of the mimeapps.list files, in the XDG lookup order: the user's config folder,
+// the system config folders, then the user's and the system's applications folders.
 QStringList mimeAppsFolders()
 {
     const QString home = QDir::homePath();
