@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -25,6 +27,13 @@ const std::string& folder()
             + "/fuzz-encrypted-file-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr)
             std::abort();
+        // The folder goes with the process (a fuzzing run ends through exit()).
+        static std::string made;
+        made = pattern;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(made, ignored);
+        });
         return pattern;
     }();
     return path;

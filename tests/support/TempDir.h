@@ -21,4 +21,8 @@ private:
     std::filesystem::path m_Path;
 };
 
+// Removes the folders this process made that are still there: for a process about to end without
+// unwinding (a death test's child). It also runs at exit().
+void removeTempDirs();
+
 } // namespace TestSupport

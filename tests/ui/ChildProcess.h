@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "tests/support/TempDir.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 
 namespace UiTest {
@@ -31,6 +32,7 @@ inline void check(QStringList& failures, bool ok, const QString& what)
     std::fflush(stderr);
     if (removeHome)
         QDir(QString::fromLocal8Bit(qgetenv("HOME"))).removeRecursively();
+    TestSupport::removeTempDirs();
     std::_Exit(failures.isEmpty() ? 0 : 3);
 }
 

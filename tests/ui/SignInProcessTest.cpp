@@ -189,6 +189,7 @@ TEST_F(SignInProcess, ClosingTheSettingsOnlyWindowQuitsWithZero)
             const int code = Startup::runApplication(*app());
             std::fprintf(stderr, "ended with %d\n", code);
             std::fflush(stderr);
+            TestSupport::removeTempDirs();
             std::_Exit(code);
         },
         ::testing::ExitedWithCode(0), "Starting logout. quitting: yes(.|\n)*ended with 0");
