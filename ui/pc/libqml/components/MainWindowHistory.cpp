@@ -26,6 +26,7 @@
 #include "ui/pc/Utils/Search/SearchManager.h"
 #include "ui/pc/Utils/TimelineSelectionHandler.h"
 #include "ui/pc/Utils/TimelineUiHelper.h"
+#include "ui/pc/Utils/UniqueConnect.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 
 #include <QDesktopServices>
@@ -601,7 +602,6 @@ void MainWindow::autoSaveVoicemails(bool save)
 
 void MainWindow::voiceMailNotifyChanged(bool on)
 {
-    static bool connectedOnce = false;
     if (on) {
         if (m_TimelineModel)
             disconnect(this, &MainWindow::fetchVoiceMails, m_TimelineModel, &Ulm::Models::Timeline::fetchVoiceMails);
@@ -609,13 +609,7 @@ void MainWindow::voiceMailNotifyChanged(bool on)
     }
     if (!m_TimelineModel)
         return;
-    const QMetaObject::Connection made = connect(this, &MainWindow::fetchVoiceMails, m_TimelineModel,
-                                                 &Ulm::Models::Timeline::fetchVoiceMails, Qt::UniqueConnection);
-    const bool good = bool(made) || connectedOnce;
-    if (made)
-        connectedOnce = true;
-    if (!good)
-        qCCritical(appUlm).noquote() << "___uniq_conn4_chk___ failed";
+    ULM_UNIQUE_CONNECT(this, &MainWindow::fetchVoiceMails, m_TimelineModel, &Ulm::Models::Timeline::fetchVoiceMails);
 }
 
 // ---- The communication area
