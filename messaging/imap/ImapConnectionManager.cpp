@@ -114,10 +114,7 @@ ImapConnectionManager::ImapConnectionManager()
 
 ImapConnectionManager::~ImapConnectionManager()
 {
-    {
-        std::unique_lock<std::mutex> lock(mStopsMutex);
-        mStopsEnded.wait(lock, [this] { return mSpawnedStops == 0; });
-    }
+    mSpawnedStops.waitForAll();
     log().info("ImapConnectionManager::dtor:");
     mSyncTimer.reset();
     for (Slot slot : {IdleSlot, PartialSyncSlot, FullSyncSlot, XtypeSlot, IncomingMmsSlot, OutgoingMmsSlot})
@@ -241,16 +238,7 @@ void ImapConnectionManager::stopAllConnections(bool spawnThread)
         stopAllConnectionsInternal();
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(mStopsMutex);
-        ++mSpawnedStops;
-    }
-    std::thread([this] {
-        stopAllConnectionsInternal();
-        std::lock_guard<std::mutex> lock(mStopsMutex);
-        --mSpawnedStops;
-        mStopsEnded.notify_all();
-    }).detach();
+    mSpawnedStops.start([this] { stopAllConnectionsInternal(); });
 }
 
 void ImapConnectionManager::stopAllConnectionsInternal()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DetachedRuns.h"
 #include "messaging/imap/ImapAgent.h"
 #include "messaging/imap/ImapCommands.h"
 #include "messaging/imap/ImapConfig.h"
@@ -121,9 +122,7 @@ private:
     std::string mUserMdn;
     std::string mUserPassword;
     std::mutex mConnectionsMutex;
-    std::mutex mStopsMutex;
-    std::condition_variable mStopsEnded;
-    int mSpawnedStops = 0;
+    Korvel::Shared::DetachedRuns mSpawnedStops; // stops run on a thread of their own
 
     std::mutex mWalkMutex;
     bool mWalkPending = false;

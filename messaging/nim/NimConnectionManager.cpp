@@ -164,10 +164,7 @@ NimConnectionManager::NimConnectionManager()
 
 NimConnectionManager::~NimConnectionManager()
 {
-    {
-        std::unique_lock<std::mutex> lock(mStopsMutex);
-        mStopsEnded.wait(lock, [this] { return mSpawnedStops == 0; });
-    }
+    mSpawnedStops.waitForAll();
     log().info("NimConnectionManager::dtor:");
     mSyncTimer.reset();
     for (AgentSlot& slot : mSlots)
@@ -231,16 +228,7 @@ void NimConnectionManager::stopAllConnections(bool spawnThread)
         stopBody();
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(mStopsMutex);
-        ++mSpawnedStops;
-    }
-    std::thread([this] {
-        stopBody();
-        std::lock_guard<std::mutex> lock(mStopsMutex);
-        --mSpawnedStops;
-        mStopsEnded.notify_all();
-    }).detach();
+    mSpawnedStops.start([this] { stopBody(); });
 }
 
 void NimConnectionManager::stopBody()

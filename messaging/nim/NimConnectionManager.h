@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DetachedRuns.h"
 #include "messaging/api/Data/KrAttach.h"
 #include "messaging/api/NimEnums.h"
 #include "messaging/nim/ChangesSinceData.h"
@@ -103,9 +104,7 @@ private:
     std::unique_ptr<Sync::NimSyncTimer> mSyncTimer;
     std::mutex mConnectionsMutex;
     // Stops running on threads of their own, waited for by the destructor.
-    std::mutex mStopsMutex;
-    std::condition_variable mStopsEnded;
-    int mSpawnedStops = 0;
+    Korvel::Shared::DetachedRuns mSpawnedStops; // stops run on a thread of their own
 };
 
 } // namespace Nim

@@ -70,10 +70,7 @@ NimMqttConnectionManager::NimMqttConnectionManager()
 
 NimMqttConnectionManager::~NimMqttConnectionManager()
 {
-    {
-        std::unique_lock<std::mutex> lock(mStopsMutex);
-        mStopsEnded.wait(lock, [this] { return mSpawnedStops == 0; });
-    }
+    mSpawnedStops.waitForAll();
     log().info("NimMqttConnectionManager::dtor:");
     mSyncTimer.reset();
     release();
@@ -140,16 +137,7 @@ void NimMqttConnectionManager::stopAllConnections(bool spawnThread)
         stopAllConnectionsInternal();
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(mStopsMutex);
-        ++mSpawnedStops;
-    }
-    std::thread([this] {
-        stopAllConnectionsInternal();
-        std::lock_guard<std::mutex> lock(mStopsMutex);
-        --mSpawnedStops;
-        mStopsEnded.notify_all();
-    }).detach();
+    mSpawnedStops.start([this] { stopAllConnectionsInternal(); });
 }
 
 void NimMqttConnectionManager::stopAllConnectionsInternal()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DetachedRuns.h"
 #include "messaging/api/Enums.h"
 #include "messaging/api/NimEnums.h"
 #include "messaging/nim/SyncTimer.h"
@@ -71,9 +72,7 @@ private:
     std::unique_ptr<Sync::NimMqttSyncTimer> mSyncTimer;
     std::mutex mConnectionsMutex;
     std::mutex mQueueMutex; // guards mMqttQueue against a start or stop replacing it
-    std::mutex mStopsMutex;
-    std::condition_variable mStopsEnded;
-    int mSpawnedStops = 0;
+    Korvel::Shared::DetachedRuns mSpawnedStops; // stops run on a thread of their own
 };
 
 } // namespace Nim
