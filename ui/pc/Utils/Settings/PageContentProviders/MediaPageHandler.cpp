@@ -222,29 +222,20 @@ void MediaPageHandler::populateAudioSettings(SettingsSection* section, const Set
         return;
     onAudioDevicesChanged();
 
-    auto* headsetOutputDeviceSettingsItem = new SettingsItem(SettingsItemType::DropDown, this, T::HeadsetOutputDevices,
-                                                             parent);
-    headsetOutputDeviceSettingsItem->setShowSeperator(false);
-    ULM_CONNECT(headsetOutputDeviceSettingsItem, &SettingsItem::valueChanged, this,
-                &MediaPageHandler::audioDeviceChanged);
-    ULM_CONNECT(this, &MediaPageHandler::audioOutputDevicesChanged, headsetOutputDeviceSettingsItem,
-                &SettingsItem::valuesChanged);
-    section->addItem(headsetOutputDeviceSettingsItem);
-    section->addItem(new SettingsItem(SettingsItemType::VolumeSlider, this, T::SpeakerVolumeSlider, parent));
-    ULM_CONNECT(this, &MediaPageHandler::headsetOutputDeviceIndexChanged, headsetOutputDeviceSettingsItem,
-                &SettingsItem::setCurrentIndex);
-
-    auto* headsetInputDeviceSettingsItem = new SettingsItem(SettingsItemType::DropDown, this, T::HeadsetInputDevices,
-                                                            parent);
-    headsetInputDeviceSettingsItem->setShowSeperator(false);
-    ULM_CONNECT(headsetInputDeviceSettingsItem, &SettingsItem::valueChanged, this,
-                &MediaPageHandler::audioDeviceChanged);
-    ULM_CONNECT(this, &MediaPageHandler::audioInputDevicesChanged, headsetInputDeviceSettingsItem,
-                &SettingsItem::valuesChanged);
-    section->addItem(headsetInputDeviceSettingsItem);
-    section->addItem(new SettingsItem(SettingsItemType::VolumeSlider, this, T::MicrophoneVolumeSlider, parent));
-    ULM_CONNECT(this, &MediaPageHandler::headsetInputDeviceIndexChanged, headsetInputDeviceSettingsItem,
-                &SettingsItem::setCurrentIndex);
+    // A device drop-down that follows its device list and current device, and its volume slider.
+    const auto addDeviceRows = [&](auto devicesId, auto devicesChanged, auto indexChanged, auto sliderId) {
+        auto* devices = new SettingsItem(SettingsItemType::DropDown, this, devicesId, parent);
+        devices->setShowSeperator(false);
+        ULM_CONNECT(devices, &SettingsItem::valueChanged, this, &MediaPageHandler::audioDeviceChanged);
+        ULM_CONNECT(this, devicesChanged, devices, &SettingsItem::valuesChanged);
+        section->addItem(devices);
+        section->addItem(new SettingsItem(SettingsItemType::VolumeSlider, this, sliderId, parent));
+        ULM_CONNECT(this, indexChanged, devices, &SettingsItem::setCurrentIndex);
+    };
+    addDeviceRows(T::HeadsetOutputDevices, &MediaPageHandler::audioOutputDevicesChanged,
+                  &MediaPageHandler::headsetOutputDeviceIndexChanged, T::SpeakerVolumeSlider);
+    addDeviceRows(T::HeadsetInputDevices, &MediaPageHandler::audioInputDevicesChanged,
+                  &MediaPageHandler::headsetInputDeviceIndexChanged, T::MicrophoneVolumeSlider);
 
     section->addItem(new SettingsItem(SettingsItemType::TestCall, this, T::TestCall, parent));
     addLevelIndicator(section, parent);
