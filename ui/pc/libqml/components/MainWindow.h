@@ -1072,6 +1072,8 @@ private:
     // The capability requests for the contact's typed numbers of at least 10 characters; true
     // when one was made.
     bool requestContactCapabilities(const Ulm::Contacts::IContact* contact);
+    // Asks for the capabilities of every contact among newly selected sources.
+    void requestCapabilitiesOfSelected(const QList<Ulm::Actions::Source*>& added);
     void requestTimelineCapabilities(const QList<Ulm::Actions::Source*>& selected);
     // The reaction shared by the contact and favourite lists.
     void contactListSelectionChanged(Utils::SelectionHandlerBase* handler, const QItemSelection& selected,

@@ -119,6 +119,18 @@ void MainWindow::clearActiveCommsSelection()
         m_ActiveSelectionHandler->selectionModel()->clear();
 }
 
+void MainWindow::requestCapabilitiesOfSelected(const QList<Ulm::Actions::Source*>& added)
+{
+    if (!added.isEmpty() && m_Session)
+        m_Session->setCapabilityRequestsPending(true);
+    for (Ulm::Actions::Source* source : added) {
+        if (source->getSourceType() != Ulm::Actions::Source::ContactSource)
+            continue;
+        qCInfo(appUi) << "Capability check";
+        requestContactCapabilities(dynamic_cast<Ulm::Contacts::IContact*>(source));
+    }
+}
+
 void MainWindow::contactListSelectionChanged(Utils::SelectionHandlerBase* handler, const QItemSelection& selected,
                                              const QItemSelection& deselected)
 {
@@ -136,14 +148,7 @@ void MainWindow::contactListSelectionChanged(Utils::SelectionHandlerBase* handle
         m_ContactSourceComposite->removeSources(removed);
         m_ContactSourceComposite->addSources(added);
     }
-    if (!added.isEmpty() && m_Session)
-        m_Session->setCapabilityRequestsPending(true);
-    for (Ulm::Actions::Source* source : added) {
-        if (source->getSourceType() != Ulm::Actions::Source::ContactSource)
-            continue;
-        qCInfo(appUi) << "Capability check";
-        requestContactCapabilities(dynamic_cast<Ulm::Contacts::IContact*>(source));
-    }
+    requestCapabilitiesOfSelected(added);
 }
 
 void MainWindow::contactSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
@@ -172,14 +177,7 @@ void MainWindow::dialerContactSelectionChanged(const QItemSelection& selected, c
 {
     note(QStringLiteral("dialerContactSelectionChanged"));
     const QList<Ulm::Actions::Source*> added = sourcesOf(selected, Utils::SelectionHandlerBase::ContactRole);
-    if (!added.isEmpty() && m_Session)
-        m_Session->setCapabilityRequestsPending(true);
-    for (Ulm::Actions::Source* source : added) {
-        if (source->getSourceType() != Ulm::Actions::Source::ContactSource)
-            continue;
-        qCInfo(appUi) << "Capability check";
-        requestContactCapabilities(dynamic_cast<Ulm::Contacts::IContact*>(source));
-    }
+    requestCapabilitiesOfSelected(added);
 }
 
 void MainWindow::conversationSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
