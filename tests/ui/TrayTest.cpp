@@ -2,6 +2,7 @@
 // with a notification area, that a double click on the docked icon opens the application.
 #include "tests/support/TempDir.h"
 #include "tests/ui/ChildProcess.h"
+#include "tests/ui/LogCapture.h"
 #include "ui/pc/Tray.h"
 
 #include <QAction>
@@ -105,7 +106,11 @@ TEST(Tray, MenuFollowsItsActionsAndMenus)
 TEST(Tray, IconAndActivation)
 {
     Actions a;
+    UiTest::LogCapture log;
     QPointer<Tray> tray = new Tray(a.signOut.get(), a.quit.get(), a.about.get(), a.open.get(), qApp);
+    // Offscreen there is no notification area: said once, and the program goes on.
+    EXPECT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+    EXPECT_EQ(log.count(QtInfoMsg, QStringLiteral("No system tray available: the program runs without its tray icon")), 1);
     QPointer<QMenu> menu = tray->menu();
     EXPECT_EQ(menu->title(), QStringLiteral("Testing"));
     EXPECT_EQ(menu->parent(), nullptr);
