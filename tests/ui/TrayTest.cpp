@@ -3,6 +3,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
+#include "tests/ui/XServer.h"
 #include "ui/pc/Tray.h"
 
 #include <QAction>
@@ -143,24 +144,13 @@ class TrayScreen {
 public:
     TrayScreen()
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
-        if (xvfb.isEmpty() || trayer.isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        if (trayer.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             return;
-        m_Server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                              QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp")});
-        if (!m_Server.waitForStarted(60000))
+        const QString display = UiTest::startXvfb(m_Server, {QStringLiteral("-screen"), QStringLiteral("0"),
+                                                             QStringLiteral("1280x1024x24")});
+        if (display.isEmpty())
             return;
-        QByteArray out;
-        for (int waited = 0; !out.contains('\n') && waited < 60000; waited += 100) {
-            m_Server.waitForReadyRead(100);
-            out += m_Server.readAllStandardOutput();
-        }
-        if (!out.contains('\n'))
-            return;
-        const QString display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         m_Trayer.setProcessEnvironment(env);
@@ -173,12 +163,8 @@ public:
     }
     ~TrayScreen()
     {
-        for (QProcess* process : {&m_Trayer, &m_Server}) {
-            process->terminate();
-            if (!process->waitForFinished(30000))
-                process->kill();
-            process->waitForFinished(30000);
-        }
+        UiTest::stopProcess(m_Trayer);
+        UiTest::stopProcess(m_Server);
     }
     QString display() const { return m_Display; }
 
