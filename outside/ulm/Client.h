@@ -121,6 +121,13 @@ signals:
     void closeApplication();
     void showDisclaimerDialog();
     void showConfigureUpdateDialog();
+    // The version update: nothing newer exists, the download started, progressed or failed, the
+    // updater could not be started.
+    void noNewUpdate();
+    void updateDownloadStarted();
+    void downloadInProgress(qlonglong received, qlonglong total);
+    void updateDownloadError(bool mandatory);
+    void errorInStartingUpdater();
     // Answers of the emergency-address requests: the registered address, the answer to an
     // update (0 accepted, 13025 not valid with alternatives, else refused) and failures.
     void showE911AddressToUpdate(QHash<QString, QString> address);

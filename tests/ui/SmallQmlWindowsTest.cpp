@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQmlError>
@@ -21,6 +22,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -177,7 +180,8 @@ TEST(AutoUpdateRequestDialog, TextsFollowTheUpdateAndItsDownload)
     EXPECT_EQ(warnings.lines, QStringList());
 }
 
-// What each answer emits and whether the dialog stays open.
+// What each answer emits, whether the dialog stays open, and what a later close of its window
+// reports. The answers are clicks on the dialog's own buttons, as the user gives them.
 TEST(AutoUpdateRequestDialog, AnswersAndClosing)
 {
     enum Answer { Accept, Reject, Skip, Close, DownloadFailed };
@@ -192,15 +196,17 @@ TEST(AutoUpdateRequestDialog, AnswersAndClosing)
         {"optional accepted", false, true, false, true, Accept, 1, 0, 0, 0, false},
         {"mandatory ready accepted", true, true, false, true, Accept, 0, 1, 0, 0, false},
         {"mandatory not ready accepted", true, false, false, true, Accept, 0, 1, 0, 0, true},
-        {"up to date OK", false, false, true, false, Accept, 0, 0, 0, 0, false},
-        // A mandatory reject emits once itself and once more as the window closes.
-        {"mandatory rejected", true, false, false, true, Reject, 0, 0, 2, 0, false},
+        {"up to date OK", false, false, false, false, Accept, 0, 0, 0, 0, false},
+        {"mandatory rejected once", true, false, false, true, Reject, 0, 0, 1, 0, false},
+        {"mandatory ready rejected once", true, true, false, true, Reject, 0, 0, 1, 0, false},
         {"optional reminded later", false, true, false, true, Reject, 0, 0, 1, 0, false},
         {"optional closed", false, true, false, true, Close, 0, 0, 1, 0, false},
+        {"optional closed from the menu check", false, true, true, true, Close, 0, 0, 1, 0, false},
         {"optional skipped", false, true, false, true, Skip, 0, 0, 0, 1, false},
-        {"mandatory cannot be skipped", true, true, false, true, Skip, 0, 0, 1, 0, false},
-        {"download failed", true, false, false, true, DownloadFailed, 0, 0, 0, 0, false},
+        {"mandatory download failed", true, false, false, true, DownloadFailed, 0, 0, 0, 0, false},
+        {"optional download failed", false, true, false, true, DownloadFailed, 0, 0, 0, 0, false},
     };
+    QmlWarnings warnings;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QML::AutoUpdateRequestDialog dialog(c.mandatory, c.ready, c.menu, c.available);
@@ -210,10 +216,18 @@ TEST(AutoUpdateRequestDialog, AnswersAndClosing)
         QSignalSpy skipped(&dialog, &QML::AutoUpdateRequestDialog::skipThisVersionUpdate);
         QPointer<QML::AutoUpdateRequestDialog> alive(&dialog);
         dialog.showAndActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 30000));
+        const auto click = [&](const char* name) {
+            QQuickItem* button = findItem(dialog.rootObject(), QLatin1String(name));
+            ASSERT_NE(button, nullptr) << name;
+            ASSERT_TRUE(button->isVisible()) << name;
+            const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+            QTest::mouseClick(&dialog, Qt::LeftButton, {}, centre.toPoint());
+        };
         switch (c.answer) {
-        case Accept: dialog.accept(); break;
-        case Reject: dialog.reject(); break;
-        case Skip: dialog.skipVersion(); break;
+        case Accept: click("acceptButton"); break;
+        case Reject: click("rejectButton"); break;
+        case Skip: click("skipButton"); break;
         case Close: dialog.close(); break;
         case DownloadFailed: dialog.downloadFailed(); break;
         }
@@ -224,7 +238,83 @@ TEST(AutoUpdateRequestDialog, AnswersAndClosing)
         EXPECT_EQ(rejected.count(), c.rejected);
         EXPECT_EQ(skipped.count(), c.skipped);
         EXPECT_EQ(dialog.isVisible(), c.staysVisible);
+        if (c.staysVisible) {
+            // The user closes the window that waits for the download: a rejection.
+            dialog.close();
+            EXPECT_EQ(rejected.count(), c.rejected + 1) << "the later close";
+            EXPECT_FALSE(dialog.isVisible());
+        }
     }
+    // A mandatory update offers no skipping; called anyway, it only closes, and the close rejects.
+    QML::AutoUpdateRequestDialog mandatory(true, true, false, true);
+    QSignalSpy skipped(&mandatory, &QML::AutoUpdateRequestDialog::skipThisVersionUpdate);
+    QSignalSpy rejected(&mandatory, &QML::AutoUpdateRequestDialog::rejected);
+    mandatory.showAndActivate();
+    EXPECT_TRUE(QMetaObject::invokeMethod(&mandatory, "skipVersion"));
+    EXPECT_EQ(skipped.count(), 0);
+    EXPECT_EQ(rejected.count(), 1);
+    EXPECT_FALSE(mandatory.isVisible());
+    EXPECT_EQ(warnings.lines, QStringList());
+}
+
+// Writing a property stores and announces only a change; the three flags cannot be written.
+TEST(AutoUpdateRequestDialog, PropertiesAnnounceOnlyChanges)
+{
+    QmlWarnings warnings;
+    QML::AutoUpdateRequestDialog dialog(false, true, false, true);
+    struct Case {
+        const char* property;
+        QVariant first, second;
+        const char* signal;
+    };
+    const Case cases[] = {
+        {"contentTextTitle", QStringLiteral("A"), QStringLiteral("B"), SIGNAL(contentTextTitleChanged())},
+        {"contentText", QStringLiteral("x"), QStringLiteral("y"), SIGNAL(contentTextChanged())},
+        {"buttonText", QStringLiteral("Go"), QStringLiteral("Stop"), SIGNAL(buttonTextChanged())},
+        {"showProgressBar", true, false, SIGNAL(showDownloadProgressChanged(bool))},
+        {"downloadProgress", 12.5f, -1.0f, SIGNAL(downloadProgressChanged(float))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property);
+        QSignalSpy spy(&dialog, c.signal);
+        ASSERT_TRUE(dialog.setProperty(c.property, c.first));
+        ASSERT_TRUE(dialog.setProperty(c.property, c.first));
+        EXPECT_EQ(spy.count(), 1) << "the same value again is no change";
+        EXPECT_EQ(dialog.property(c.property), c.first);
+        ASSERT_TRUE(dialog.setProperty(c.property, c.second));
+        EXPECT_EQ(spy.count(), 2);
+        if (spy.last().size() == 1)
+            EXPECT_EQ(spy.last().at(0), c.second) << "the notice carries the new value";
+    }
+    // NaN never equals what is stored: every write announces itself.
+    QSignalSpy progress(&dialog, &QML::AutoUpdateRequestDialog::downloadProgressChanged);
+    dialog.setProperty("downloadProgress", std::numeric_limits<float>::quiet_NaN());
+    dialog.setProperty("downloadProgress", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(progress.count(), 2);
+
+    for (const char* fixed : {"mandatory", "triggeredByMenu", "updateAvailable"}) {
+        SCOPED_TRACE(fixed);
+        const QMetaProperty property = dialog.metaObject()->property(dialog.metaObject()->indexOfProperty(fixed));
+        EXPECT_TRUE(property.isConstant());
+        EXPECT_FALSE(property.isWritable());
+        EXPECT_FALSE(dialog.setProperty(fixed, true));
+    }
+    EXPECT_FALSE(dialog.mandatory());
+    EXPECT_TRUE(dialog.updateAvailable());
+
+    // The dialog's signals and slots in the order its QML and its owner know them.
+    const QMetaObject* meta = dialog.metaObject();
+    const int offset = meta->methodOffset();
+    const QStringList expected = {"accepted()", "rejected()", "contentTextChanged()", "contentTextTitleChanged()",
+                                  "buttonTextChanged()", "popupContextChanged()", "mandatoryUpdateAccepted()",
+                                  "skipThisVersionUpdate()", "showDownloadProgressChanged(bool)",
+                                  "downloadProgressChanged(float)", "showAndActivate()", "downloadFailed()",
+                                  "accept()", "reject()", "skipVersion()"};
+    QStringList methods;
+    for (int i = offset; i < meta->methodCount(); ++i)
+        methods << QString::fromLatin1(meta->method(i).methodSignature());
+    EXPECT_EQ(methods, expected);
+    EXPECT_EQ(warnings.lines, QStringList());
 }
 
 TEST(CallDebugWindow, ShowsTheCallsStatisticsAndSwitchesRendering)

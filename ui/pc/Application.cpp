@@ -45,6 +45,8 @@
 #include "ui/pc/Utils/ShortcutHandler.h"
 #include "ui/pc/Utils/StringHelper.h"
 #include "ui/pc/Utils/SupportedLanguages.h"
+#include "ui/pc/Tray.h"
+#include "ui/pc/Utils/VersionUpdate/VersionUpdateUIHelper.h"
 #include "ui/pc/libqml/QmlTypes.h"
 #include "ui/pc/libqml/components/About.h"
 #include "ui/pc/libqml/components/LoginWindow.h"
@@ -181,6 +183,8 @@ Application::~Application()
     m_CommWindowManager = nullptr;
     delete m_ProvidersFactory;
     m_ProvidersFactory = nullptr;
+    delete m_Tray;
+    m_Tray = nullptr;
     Ulm::Utils::UserSettingChangeHelper::Destroy();
     delete m_LoginWindow.data();
     delete m_Client;
@@ -196,6 +200,7 @@ Application::~Application()
         delete logger;
     }
     delete QML::ToolTipView::m_Instance.data();
+    delete m_UpdateRequestDialogHelper.data();
     QList<QPointer<QWindow>> qmlWindows;
     for (QWindow* window : QGuiApplication::allWindows()) {
         if (qobject_cast<QML::Window*>(window))
@@ -408,6 +413,18 @@ bool Application::initialize()
 
     log_SSL_TLS_SupportedCiphers();
 
+    m_UpdateRequestDialogHelper = new Utils::VersionUpdateUIHelper();
+    ULM_CONNECT(m_UpdateRequestDialogHelper.data(), &Utils::VersionUpdateUIHelper::automaticUpdateAccepted, this,
+                &Application::onAutomaticUpdateAccepted);
+    ULM_CONNECT(m_UpdateRequestDialogHelper.data(), &Utils::VersionUpdateUIHelper::closeApplication, this,
+                &Application::onCloseApplication);
+    ULM_CONNECT(m_UpdateRequestDialogHelper.data(), &Utils::VersionUpdateUIHelper::updateRejected, this,
+                &Application::updateRejected);
+    ULM_CONNECT(m_UpdateRequestDialogHelper.data(), &Utils::VersionUpdateUIHelper::versionUpdateSkipped, this,
+                &Application::updateVersionSkipped);
+    ULM_CONNECT(m_UpdateRequestDialogHelper.data(), &Utils::VersionUpdateUIHelper::versionUpdateDialogClosed, this,
+                &Application::versionUpdateDialogClosed);
+
     if (!createClient())
         return false;
     createSignInServices();
@@ -434,6 +451,11 @@ bool Application::initialize()
                     &m_WindowManager, &Utils::WindowManager::cbSigningOut, Qt::QueuedConnection);
         ULM_CONNECT(m_MenuActionProvider->getAction(Providers::MenuActionId::ActionQuit), &QAction::triggered,
                     &m_WindowManager, &Utils::WindowManager::cbSigningOut, Qt::QueuedConnection);
+        m_Tray = new Tray(m_MenuActionProvider->getAction(Providers::MenuActionId::ActionSignOut),
+                          m_MenuActionProvider->getAction(Providers::MenuActionId::ActionQuit),
+                          m_MenuActionProvider->getAction(Providers::MenuActionId::ActionAbout),
+                          m_MenuActionProvider->getAction(Providers::MenuActionId::ActionOpenApplication), this);
+        ULM_CONNECT(this, &QCoreApplication::aboutToQuit, m_Tray, &Tray::hide);
         m_Client->createProxyInitializer();
     }
 
@@ -525,6 +547,20 @@ bool Application::createClient()
     ULM_CONNECT(m_Client, &Ulm::Client::closeApplication, this, &Application::onCloseApplication);
     ULM_CONNECT(m_Client, &Ulm::Client::emergencyAddressUpdateCanceled, this,
                 &Application::cbUpdateEmergencyAddressFailed);
+    if (Utils::VersionUpdateUIHelper* helper = m_UpdateRequestDialogHelper) {
+        ULM_CONNECT(m_Client, &Ulm::Client::noNewUpdate, helper, &Utils::VersionUpdateUIHelper::onNoNewUpdate);
+        ULM_CONNECT(m_Client, &Ulm::Client::downloadInProgress, helper,
+                    &Utils::VersionUpdateUIHelper::onDownloadInProgress);
+        ULM_CONNECT(m_Client, &Ulm::Client::updateDownloadError, helper,
+                    &Utils::VersionUpdateUIHelper::onUpdateDownloadError);
+        ULM_CONNECT(m_Client, &Ulm::Client::updateDownloadStarted, helper,
+                    &Utils::VersionUpdateUIHelper::onUpdateDownloadStarted);
+        ULM_CONNECT(m_Client, &Ulm::Client::errorInStartingUpdater, helper,
+                    &Utils::VersionUpdateUIHelper::onErrorInStartingUpdater);
+    } else {
+        for (int i = 0; i < 5; ++i)
+            Ulm::nullReceiver("(m_UpdateRequestDialogHelper)");
+    }
     return true;
 }
 
@@ -635,10 +671,6 @@ QML::MainWindow* Application::qmlMainWindow() const
     return qobject_cast<QML::MainWindow*>(m_MainWindow.data());
 }
 
-void Application::newVersionFound(bool, bool, bool, bool, const QUrl&)
-{
-}
-
 Ulm::Utils::NativeEventObserver* Application::getNativeEventObserver() const
 {
     return m_Client ? m_Client->getNativeEventObserver() : nullptr;
@@ -718,6 +750,8 @@ bool Application::event(QEvent* e)
             Ulm::Contacts::IContact::updateFuriganaSelected();
         }
         refreshSessionProviderTexts();
+        if (m_Tray)
+            m_Tray->trayIcon()->setToolTip(QCoreApplication::applicationName());
     }
     return ApplicationBase::event(e);
 }

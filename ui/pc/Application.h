@@ -23,6 +23,7 @@
 #include <memory>
 
 class QSessionManager;
+class Tray;
 
 namespace Ulm {
 class Client;
@@ -60,6 +61,7 @@ class MessageWindow;
 }
 class MediaEngineConfigurator;
 namespace Utils {
+class VersionUpdateUIHelper;
 class CommunicationsWindowManager;
 class ImageProviderHelper;
 class LoginUiHelper;
@@ -163,6 +165,14 @@ public:
     // Only web pages open from the emergency-address entry: an http or https address with a host.
     static bool isAllowedEmergencyAddressUrl(const QUrl& url);
 
+    // The tray icon (made by initialize() after the first window) and the update dialogs.
+    Tray* tray() const { return m_Tray; }
+    Utils::VersionUpdateUIHelper* updateRequestDialogHelper() const;
+    // Writes the translated texts of the updater's window to "QLUPdaterArgument.ini" in the
+    // core's temporary folder and hands the (empty) argument text to the core's update handler.
+    void formatArgumentsForUpdater() const;
+    QUrl dromeetUrl() const { return m_DromeetUrl; }
+
 signals:
     void raiseDialogs();
     void aboutToShutdown();
@@ -224,6 +234,9 @@ public slots:
     void ensureCommunicationControlsAreVisible(int callId, bool accepted);
     void ensureCommunicationControlsAreVisible(int callId);
     void showAndActivateWindow();
+    // The user accepted an automatic update: the updater's texts are written, then the core updates.
+    void onAutomaticUpdateAccepted();
+    void setDromeetUrl(QUrl dromeetUrl);
     void startDrag(const QString& mimeType, const QByteArray& data, const QPixmap& pixmap);
     void cbAlwaysOnTop(bool checked);
     virtual void cbSessionError(Ulm::Sessions::SessionManagerBase* session,
@@ -274,6 +287,9 @@ protected:
     QPointer<Utils::ShortcutHandler> m_ShortcutHandler;
     QPointer<QML::SessionDebugWindow> m_SessionDebugWindow;
     QPointer<QML::About> m_AboutWindow;
+    Tray* m_Tray = nullptr;
+    QPointer<Utils::VersionUpdateUIHelper> m_UpdateRequestDialogHelper;
+    QUrl m_DromeetUrl;
 
 private slots:
     void onShortcutCallTriggered(const QString& address, bool& accepted, bool confirmationRequired);

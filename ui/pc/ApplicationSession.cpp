@@ -28,6 +28,8 @@
 #include "ui/pc/Utils/ShortcutHandler.h"
 #include "ui/pc/Utils/KeyboardShortcuts.h"
 #include "ui/pc/Utils/Assertions.h"
+#include "ui/pc/Utils/UniqueConnect.h"
+#include "ui/pc/Utils/VersionUpdate/VersionUpdateUIHelper.h"
 #include "ui/pc/libqml/components/SessionDebugWindow.h"
 #include "ui/pc/libqml/components/ConnectorNotification.h"
 #include "ui/pc/libqml/components/LoginWindow.h"
@@ -127,6 +129,12 @@ void Application::cbSessionOpened(Ulm::Sessions::SessionManagerBase& session)
                 &Ulm::Sessions::SessionManagerBase::updatePrimarySortField);
 
     showLoggedInWindow();
+
+    if (auto* main = qobject_cast<QML::Window*>(m_MainWindow.data()); main && m_UpdateRequestDialogHelper) {
+        m_UpdateRequestDialogHelper->setAlwaysOnTop(main->alwaysOnTop());
+        ULM_UNIQUE_CONNECT(main, &QML::Window::alwaysOnTopChanged, m_UpdateRequestDialogHelper.data(),
+                           &Utils::VersionUpdateUIHelper::setAlwaysOnTop);
+    }
 
     Ulm::Controllers::CommsSessionController* comms = session.commsSessionController();
     if (comms)
@@ -249,6 +257,8 @@ void Application::cbSessionClosed(Ulm::Sessions::SessionManagerBase&)
     Providers::DefaultCallActionProvider* provider = m_DefaultCallProvider;
     m_DefaultCallProvider = nullptr;
     delete provider;
+    if (m_UpdateRequestDialogHelper)
+        m_UpdateRequestDialogHelper->uninitialize();
 
     Ulm::Utils::UserSettingChangeHelper::Destroy();
 }

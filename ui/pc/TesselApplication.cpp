@@ -11,6 +11,8 @@
 #include "ui/pc/NotificationManager.h"
 #include "ui/pc/Preferences/Watcher.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
+#include "ui/pc/Tray.h"
+#include "ui/pc/Utils/VersionUpdate/VersionUpdateUIHelper.h"
 #include "ui/pc/Utils/Settings/SettingsModel.h"
 #include "ui/pc/Utils/Assertions.h"
 #include "outside/ulm/ApiProvider/Controller.h"
@@ -26,6 +28,7 @@
 #include "ui/pc/libqml/components/PresenceRequestDialog.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QDesktopServices>
@@ -328,6 +331,8 @@ void TesselApplication::startLogout(bool isQuitting)
     // A request that repeats one already on its way to the core (or a sign-out with nothing to
     // sign out of) stops before it changes anything.
     if (isQuitting ? m_QuitPending : (m_SignOutPending || m_QuitPending || !core || !core->currentSession())) {
+        if (m_Tray)
+            m_Tray->clearMenus();
         qCInfo(appUi) << "Main window is already deleted, so not required again.";
         return;
     }
@@ -336,6 +341,8 @@ void TesselApplication::startLogout(bool isQuitting)
             api->Signout();
         clearKrwUserData();
     }
+    if (m_Tray)
+        m_Tray->clearMenus();
     if (m_MainWindow)
         delete m_MainWindow.data();
     Ulm::LoginHandler* handler = core ? core->getLoginHandler() : nullptr;
@@ -510,6 +517,8 @@ void TesselApplication::createAndShowMainWindow()
     }
     if (!sfb)
         main->show();
+    if (m_UpdateRequestDialogHelper)
+        m_UpdateRequestDialogHelper->raiseUpdateRequestDialog();
 }
 
 void TesselApplication::setupDefaultCallAction(Ulm::Sessions::SessionManagerBase& session)
@@ -529,5 +538,8 @@ void TesselApplication::setupDefaultCallAction(Ulm::Sessions::SessionManagerBase
         ULM_CONNECT(m_DefaultCallProvider, &Providers::DefaultCallActionProvider::defaultCallActionChanged, handler,
                     &Ulm::Communications::ProtocolUriSchemeHandler::onDefaultCallActionChanged);
     }
-    // The default call menu joins the tray's menu once the tray comes.
+    if (m_Tray) {
+        if (QMenu* menu = m_DefaultCallProvider->getMenu())
+            m_Tray->addMenu(menu);
+    }
 }

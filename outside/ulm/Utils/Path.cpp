@@ -1,6 +1,8 @@
 #include "outside/ulm/Utils/Path.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace Ulm {
@@ -23,7 +25,15 @@ QString Path::writableDataPath()
 
 QString Path::tempPath()
 {
-    return QDir::cleanPath(QDir::tempPath() + QStringLiteral("/Tessel"));
+    // The user's own folder: the runtime folder (owner-only) or, without one, the user's cache
+    // folder; made owner-only when it is made.
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString path = QDir::cleanPath(base + QStringLiteral("/Tessel"));
+    if (!QFileInfo::exists(path) && QDir().mkpath(path))
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
 }
 
 void Path::setWritableDataPath(const QString& path)

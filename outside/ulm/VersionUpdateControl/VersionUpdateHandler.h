@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QString>
+#include <QStringList>
 
 namespace Ulm {
 namespace VersionUpdateControl {
@@ -33,6 +35,14 @@ public:
     void setAutomaticUpdateAvailable(bool available) { emit automaticUpdateEnabledChanged(available); }
     int channelChangeCount() const { return m_ChannelChanges; }
 
+    // The state the updater relaunches into (0: the program starts again after the install);
+    // set by tests.
+    int getApplicationState() const { return m_ApplicationState; }
+    void setApplicationState(int state) { m_ApplicationState = state; }
+    // The argument text handed to the updater before it starts: recorded, in order.
+    void setArgumentsForUpdater(const QString& arguments) { m_ArgumentsForUpdater << arguments; }
+    QStringList argumentsForUpdater() const { return m_ArgumentsForUpdater; }
+
 public slots:
     void setAutomaticUpdateOn(bool on) { m_AutomaticUpdateOn = on; }
     void onUpdateChannelChanged(Ulm::VersionUpdateControl::VersionUpdateData::UpdateChannel channel)
@@ -55,6 +65,8 @@ private:
     UpdateChannel m_Current = VersionUpdateData::None;
     bool m_AutomaticUpdateOn = false;
     int m_ChannelChanges = 0;
+    int m_ApplicationState = 0;
+    QStringList m_ArgumentsForUpdater;
 };
 
 } // namespace VersionUpdateControl

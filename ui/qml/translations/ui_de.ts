@@ -19,6 +19,46 @@
 <context>
     <name>Application</name>
     <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Installing...</source>
+        <translation>Wird installiert...</translation>
+    </message>
+    <message>
+        <source>Install successful.</source>
+        <translation>Installation erfolgreich.</translation>
+    </message>
+    <message>
+        <source>Install successful, relaunching...</source>
+        <translation>Installation erfolgreich, Neustart...</translation>
+    </message>
+    <message>
+        <source>An error occurred, click &lt;a href=%1&gt;here&lt;/a&gt; for more details.</source>
+        <translation>Ein Fehler ist aufgetreten, klicken Sie &lt;a href=%1&gt;hier&lt;/a&gt; für weitere Informationen.</translation>
+    </message>
+    <message>
+        <source>If the problem persists please contact your system administrator or try to manually run the installer from the downloaded file.</source>
+        <translation>Wenn das Problem weiterhin besteht, wenden Sie sich an Ihren Systemadministrator oder führen Sie das Installationsprogramm aus der heruntergeladenen Datei manuell aus.</translation>
+    </message>
+    <message>
+        <source>Updating </source>
+        <translation>Aktualisiere </translation>
+    </message>
+    <message>
+        <source>Update Installation Error</source>
+        <translation>Fehler bei der Installation des Updates</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Go to Downloaded File</source>
+        <translation>Zur heruntergeladenen Datei</translation>
+    </message>
+    <message>
         <source>Initialization of the application failed!</source>
         <comment>ERROR DESCRIPTION Initialization of the application failed!</comment>
         <translation>Die Initialisierung der Anwendung ist fehlgeschlagen!</translation>

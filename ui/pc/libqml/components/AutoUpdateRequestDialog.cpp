@@ -12,14 +12,14 @@ const char* const kQmlFile = "qrc:/windows/UpdateRequestDialog/UpdateRequestDial
 
 } // namespace
 
-AutoUpdateRequestDialog::AutoUpdateRequestDialog(bool mandatory, bool ready, bool triggeredByMenu,
-                                                 bool updateAvailable)
+AutoUpdateRequestDialog::AutoUpdateRequestDialog(bool mandatory, bool isAlreadyDownloaded, bool triggeredByMenu,
+                                                 const bool updateAvailable)
     : Window(true, false, true, nullptr)
+    , m_TextState(mandatory ? 0 : 1)
     , m_Mandatory(mandatory)
-    , m_Ready(ready)
+    , m_IsAlreadyDownloaded(isAlreadyDownloaded)
     , m_TriggeredByMenu(triggeredByMenu)
     , m_UpdateAvailable(updateAvailable)
-    , m_TextState(mandatory ? 0 : 1)
 {
     qCInfo(appUi) << "Update request dialog created";
     loadQML(QLatin1String(kQmlFile), false);
@@ -51,7 +51,7 @@ void AutoUpdateRequestDialog::updateTexts()
         if (!m_TriggeredByMenu)
             body = tr("New update is ready to install. You can update now or update later by selecting the menu "
                       "item \"Check for Updates\". ");
-    } else if (m_Ready) {
+    } else if (m_IsAlreadyDownloaded) {
         title = tr("A new mandatory update is ready to install.");
         body = tr("You must install the update to continue.");
     } else if (m_ShowProgressBar) {
@@ -60,49 +60,28 @@ void AutoUpdateRequestDialog::updateTexts()
         title = tr("A new mandatory update is ready to download.");
         body = tr("You should download and install the latest version to continue.");
     }
-    setContentTextTitle(title);
-    setContentText(body);
+    // The refresh announces each text, changed or not.
+    m_ContentTextTitle = title;
+    emit contentTextTitleChanged();
+    m_ContentText = body;
+    emit contentTextChanged();
 
     QString button;
     if (!m_UpdateAvailable)
         button = tr("OK");
-    else if (m_Ready)
+    else if (m_IsAlreadyDownloaded)
         button = tr("Update Now");
     else if (m_Mandatory)
         button = tr("Download and Install");
-    setButtonText(button);
-}
-
-void AutoUpdateRequestDialog::setContentTextTitle(const QString& text)
-{
-    m_ContentTextTitle = text;
-    emit contentTextTitleChanged();
-}
-
-void AutoUpdateRequestDialog::setContentText(const QString& text)
-{
-    m_ContentText = text;
-    emit contentTextChanged();
-}
-
-void AutoUpdateRequestDialog::setButtonText(const QString& text)
-{
-    m_ButtonText = text;
+    m_ButtonText = button;
     emit buttonTextChanged();
-}
-
-void AutoUpdateRequestDialog::setDownloadProgress(float percentage)
-{
-    m_DownloadProgress = percentage;
-    emit downloadProgressChanged(percentage);
 }
 
 void AutoUpdateRequestDialog::showDownloadProgressBar(bool show)
 {
     if (show == m_ShowProgressBar)
         return;
-    m_ShowProgressBar = show;
-    emit showDownloadProgressChanged(show);
+    setProperty("showProgressBar", show);
     if (!show)
         return;
     qCDebug(appUi) << "Showing progress bar";
@@ -135,16 +114,19 @@ void AutoUpdateRequestDialog::accept()
             emit accepted();
     }
     // A mandatory update that is not downloaded yet keeps the dialog open for the download.
-    if (m_UpdateAvailable && m_Mandatory && !m_Ready)
+    if (m_Mandatory && !m_IsAlreadyDownloaded)
         return;
-    m_ClosingMeansRejection = false;
+    m_RejectOnClose = false;
     close();
 }
 
 void AutoUpdateRequestDialog::reject()
 {
-    if (m_Mandatory)
+    // A mandatory rejection is reported here, once; an optional one by the close.
+    if (m_Mandatory) {
         emit rejected();
+        m_RejectOnClose = false;
+    }
     close();
 }
 
@@ -159,7 +141,7 @@ void AutoUpdateRequestDialog::skipVersion()
 
 void AutoUpdateRequestDialog::downloadFailed()
 {
-    m_ClosingMeansRejection = false;
+    m_RejectOnClose = false;
     close();
 }
 
@@ -174,7 +156,7 @@ bool AutoUpdateRequestDialog::event(QEvent* e)
         setTitle();
         updateTexts();
     } else if (e->type() == QEvent::Close) {
-        if (m_ClosingMeansRejection && !m_VersionSkipped)
+        if (m_RejectOnClose && !m_VersionSkipped)
             emit rejected();
         hide();
     }
