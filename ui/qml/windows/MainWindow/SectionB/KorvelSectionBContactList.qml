@@ -229,6 +229,12 @@ FocusScope {
         }
     }
 
+    // The favourite star's tool tip, one for all rows.
+    ToolTip {
+        id: starTip
+        delay: 500
+    }
+
     // The carrier contact store's bar.
     Rectangle {
         id: syncBar
@@ -450,9 +456,12 @@ FocusScope {
             MouseArea {
                 anchors.fill: parent
                 hoverEnabled: true
-                ToolTip.visible: containsMouse
-                ToolTip.text: parent.toolTip
-                ToolTip.delay: 500
+                onContainsMouseChanged: {
+                    if (containsMouse)
+                        starTip.show(parent.toolTip, 3000)
+                    else
+                        starTip.hide()
+                }
                 onClicked: row.starClicked()
             }
         }
