@@ -11,6 +11,8 @@
 #include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/Utils/Path.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TesselProcess.h"
+#include "tests/support/TextFile.h"
 #include "tests/ui/SessionWindow.h"
 #include "ui/pc/Models/ConflictContactListModel.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
@@ -24,6 +26,11 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -439,6 +446,40 @@ TEST_F(MainWindowContactSources, SetupPictureFromRealFolders)
     w.window->loadSetupProfileImage();
     EXPECT_EQ(avatar(), pictures + "/d picture.png");
     Ulm::Utils::Path::setWritableDataPath(QString());
+}
+
+// ---- The demo's list
+
+// The program signs in with the demo data and shows the contacts view: favourites above the
+// contacts, with the source badges. The picture stays in ctest's temporary folder of the build for
+// a person to look at.
+TEST(ContactSourcesDemo, ContactsViewPicture)
+{
+    namespace fs = std::filesystem;
+    TestSupport::TempDir home("tessel-contacts-demo");
+    const fs::path pictures = fs::path(TESSEL_BINARY_DIR) / "Testing" / "Temporary";
+    fs::create_directories(pictures);
+    const fs::path picture = pictures / "demo-contacts-view.png";
+    fs::remove(picture);
+    const fs::path scenario = home.path() / "scenario.ini";
+    TestSupport::writeTextFile(scenario, "[scenario]\ngrabFile=" + picture.string() + "\ngrabView=contactsView\n");
+
+    TestSupport::TesselProcess program(home.path());
+    program.setEnv("ULM_SIMULATOR_DEMO", "1");
+    program.setEnv("ULM_SIMULATOR_SCENARIO", scenario.string());
+    program.start();
+    ASSERT_TRUE(program.waitForOutput("simulator: main window picture saved to " + picture.string(),
+                                      std::chrono::seconds(120)))
+        << program.output();
+    std::printf("The demo's contacts view: %s\n", picture.c_str());
+    RecordProperty("contacts_view_picture", picture.string());
+    const QImage image(QString::fromStdString(picture.string()));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GE(image.width(), 300);
+    // The list's QML loaded without errors.
+    for (const char* file : {"KorvelSectionBContactList.qml", "ContactMouseOver.qml", "KorvelConflictPopup.qml"})
+        EXPECT_EQ(program.output().find(file), std::string::npos) << file << "\n" << program.output();
+    EXPECT_EQ(program.terminate(), std::optional<int>(0)) << program.output();
 }
 
 } // namespace
