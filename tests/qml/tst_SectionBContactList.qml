@@ -20,6 +20,8 @@ Item {
         function krwShowContactCard(contact, edit) { calls.push("card " + contact.name + " " + edit) }
         function triggerDefaultAction() { calls.push("default") }
         function importTesselContacts() { calls.push("sync") }
+        function showContactMouseOver(contact) { calls.push("hover " + contact.name) }
+        function hideContactMouseOver() { calls.push("hide") }
     }
     // The contacts section's selection handler.
     component Handler: QtObject {
@@ -171,6 +173,17 @@ Item {
             compare(bar.text, "Synchronize Tessel contacts")
             verify(bar.press())
             compare(list.backend.calls, ["sync", "sync"])
+        }
+
+        function test_hoverCard() {
+            var list = makeList()
+            var view = findChild(list, "contactsView")
+            tryVerify(function() { return view.itemAtIndex(4) !== null && view.itemAtIndex(4).item !== null })
+            var bob = view.itemAtIndex(4).item
+            mouseMove(bob, 40, 10)
+            tryVerify(function() { return list.backend.calls.indexOf("hover Bob") >= 0 })
+            mouseMove(list, 5, 595)
+            tryVerify(function() { return list.backend.calls.indexOf("hide") >= 0 })
         }
 
         function test_emptyList() {

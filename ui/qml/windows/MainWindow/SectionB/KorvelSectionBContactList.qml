@@ -89,6 +89,11 @@ FocusScope {
         var value = model.data(model.index(row, 0), contactRole)
         return value ? value : null
     }
+    function callBackend(name, args) {
+        if (backend && typeof backend[name] === "function")
+            return backend[name].apply(backend, args || [])
+        return undefined
+    }
     function displayName(contact) {
         var name = contact ? contact.name : ""
         return name ? name : qsTr("Unknown")
@@ -417,6 +422,9 @@ FocusScope {
             hoverEnabled: true
             acceptedButtons: Qt.LeftButton
             onClicked: row.clicked()
+            // The contact card shows over the row while the pointer rests on it.
+            onEntered: if (row.contact) list.callBackend("showContactMouseOver", [row.contact])
+            onExited: list.callBackend("hideContactMouseOver")
         }
         Text {
             objectName: "sourceBadge"
