@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -161,8 +162,12 @@ TEST_F(MainWindowContactSources, CsvFileThroughConflictsAndUpdate)
     EXPECT_EQ(ann->getPropertyValue(Properties::MobilePhone).toString(), "+1 555 0999");
     EXPECT_EQ(w.store()->storedContacts().size(), 3) << "updated, not added";
 
+    // Forgetting the conflicts lets go of the rows' local lists.
+    QPointer<QObject> localList = local;
     w.window->clearConflictList();
     EXPECT_FALSE(w.window->showConflictPopup());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(localList.isNull());
 }
 
 // "Create new contact" adds the clashing entry as a further contact through the main window.
