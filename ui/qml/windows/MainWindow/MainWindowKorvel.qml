@@ -835,6 +835,8 @@ Window {
                             tesselSyncStatus: backendValue("tesselSyncStatus", 0)
                             tesselGroupsModel: typeof contactModelTesselGroup !== "undefined" ? contactModelTesselGroup
                                                                                                : null
+                            searchManager: typeof mainWindowSearchManager !== "undefined" ? mainWindowSearchManager
+                                                                                           : null
                             onFavoriteToggled: favoriteBtnToggled(null, contact)
                         }
 

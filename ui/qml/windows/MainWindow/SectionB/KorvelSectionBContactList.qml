@@ -65,7 +65,16 @@ FocusScope {
         function onCountChanged() { list.recount() }
     }
     // More favourites, or the end of a search: back to the top a moment later.
+    property var searchManager: null
     function searchEnded() { scrollTop.restart() }
+    Connections {
+        target: list.searchManager
+        ignoreUnknownSignals: true
+        function onActiveChanged() {
+            if (list.searchManager.active === false)
+                list.searchEnded()
+        }
+    }
     Timer {
         id: scrollTop
         interval: 100
