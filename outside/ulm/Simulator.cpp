@@ -73,6 +73,7 @@ Scenario Simulator::readScenario(const QString& iniPath)
     flag("callUrlAnswer", s.callUrlAnswer);
     flag("demo", s.demo);
     text("grabFile", s.grabFile);
+    text("grabView", s.grabView);
     number("chatReplyDelayMs", s.chatReplyDelayMs);
     text("chatReplyText", s.chatReplyText);
     // An ini file reads "a,b,c" as a list.
@@ -92,7 +93,7 @@ void Simulator::sessionOpening(Sessions::SessionManagerBase& session)
         return;
     SimulatorDemo::fill(session);
     if (!s.grabFile.isEmpty())
-        SimulatorDemo::grabMainWindow(session, s.grabFile);
+        SimulatorDemo::grabMainWindow(session, s.grabFile, s.grabView);
 }
 
 QString Simulator::digitsOf(const QString& number)

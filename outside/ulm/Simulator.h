@@ -62,6 +62,8 @@ struct Scenario {
     bool demo = false;
     // A file where the demo run saves a picture of the main window once it shows (PNG).
     QString grabFile;
+    // The main window's view shown for the picture ("contactsView", ...; empty: the first one).
+    QString grabView;
     // The other party of a chat answers each sent message with chatReplyText after this many ms
     // (negative: never; the demo run answers after 2 s unless set).
     int chatReplyDelayMs = -1;

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QPixmap>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
@@ -25,6 +26,8 @@ void copyPerson(const Demo::Person& person, Contacts::Contact& contact)
     for (int group : person.groups)
         contact.joinGroup(group);
     contact.setFavourite(person.favourite);
+    if (!person.source.isEmpty())
+        contact.setCardField("contactType", person.source);
     contact.setSubscribed(true);
     if (Presence::PresenceData* presence = contact.getPresence())
         presence->setState(person.presence, person.note);
@@ -78,18 +81,24 @@ void SimulatorDemo::fill(Sessions::SessionManagerBase& session)
                                    .arg(data.voicemails.size());
 }
 
-void SimulatorDemo::grabMainWindow(Sessions::SessionManagerBase& session, const QString& file)
+void SimulatorDemo::grabMainWindow(Sessions::SessionManagerBase& session, const QString& file, const QString& view)
 {
     // Looks every 100 ms; once the window is there, it has a second to lay out and load its
     // pictures before the grab.
     auto* timer = new QTimer(&session);
     timer->setInterval(100);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, file] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, file, view] {
         QQuickWindow* window = shownMainWindow();
         if (!window)
             return;
         timer->stop();
         timer->deleteLater();
+        // The view asked for is shown first, as a click on its button would.
+        QQuickItem* activeView = window->contentItem() ? window->contentItem()->findChild<QQuickItem*>(
+                                                             QStringLiteral("activeView"))
+                                                       : nullptr;
+        if (!view.isEmpty() && activeView)
+            activeView->setState(view);
         QPointer<QQuickWindow> guarded = window;
         QTimer::singleShot(1000, window, [guarded, file] {
             if (!guarded)

@@ -16,7 +16,8 @@ public:
     static void fill(Sessions::SessionManagerBase& session);
     // Once the main window has shown its first frames, saves a picture of it to the file (PNG)
     // and logs "simulator: main window picture saved to <file>". Stops looking with the session.
-    static void grabMainWindow(Sessions::SessionManagerBase& session, const QString& file);
+    static void grabMainWindow(Sessions::SessionManagerBase& session, const QString& file,
+                               const QString& view = QString());
 };
 
 } // namespace Ulm

@@ -123,6 +123,9 @@ void ConflictContactListModel::clearData()
     beginResetModel();
     m_ConflictMap.clear();
     m_Names.clear();
+    // The rows' local lists go once the views have let go of them.
+    for (LocalConflictContactListModel* local : qAsConst(m_LocalModels))
+        local->deleteLater();
     m_LocalModels.clear();
     endResetModel();
     m_CurrentContactName.clear();
