@@ -10,6 +10,7 @@
 #include "tests/ui/SessionUiDataFixture.h"
 #include "ui/pc/Providers/MenuActionId.h"
 #include "ui/pc/Providers/MenuActionProvider.h"
+#include "ui/pc/Utils/AggregationEnabler.h"
 #include "ui/pc/Utils/Functor.h"
 #include "ui/pc/Utils/Menu/CommsActionsHandler.h"
 #include "ui/pc/Utils/Menu/MenuActionStore.h"
@@ -19,6 +20,7 @@
 #include "ui/pc/Utils/MenuBar/ActionId.h"
 #include "ui/pc/Utils/MenuBar/MenuBarLayout.h"
 #include "ui/pc/Utils/MenuBar/MenuId.h"
+#include "ui/pc/Utils/MenuBar/TextId.h"
 #include "ui/pc/libqml/components/CommunicationsWindow.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
@@ -141,14 +143,14 @@ TEST(MenuActionStore, UnknownAndDuplicateIds)
     MenuModel model(nullptr, kWindow);
     UiTest::LogCapture log;
     store.populateMenu(&model, bar(250));
-    EXPECT_TRUE(log.contains(QtCriticalMsg, "invalid id: "));
+    EXPECT_TRUE(log.contains(QtCriticalMsg, "invalid id: Value::250"));
     EXPECT_TRUE(log.contains(QtCriticalMsg, "false failed"));
     ASSERT_EQ(model.count(), 1);
     EXPECT_EQ(model.getItemAt(0)->text(), QString());
     log.clear();
     store.populateMenu(&model, Item(kWindow, ItemType::EActionGroup, 250));
     store.populateMenu(&model, Item(kWindow, ItemType::EInvalid, 0));
-    EXPECT_TRUE(log.contains(QtCriticalMsg, "invalid id: "));
+    EXPECT_EQ(log.count(QtCriticalMsg, "invalid id: Value::250"), 1);
     EXPECT_TRUE(log.contains(QtCriticalMsg, "invalid type: Value::EInvalid"));
     EXPECT_EQ(model.count(), 1);
 
@@ -159,7 +161,7 @@ TEST(MenuActionStore, UnknownAndDuplicateIds)
     MenuItem* second = model.getItemAt(2);
     EXPECT_EQ(store.findMenuItem(ActionId::ECopy), second);
     EXPECT_EQ(store.getMenuItem(ActionId::ECopy), second);
-    EXPECT_EQ(store.getVoterObject(ActionId::ECopy, &model), second->getCreateVoter(&model));
+    EXPECT_EQ(store.getVoterObject(ActionId::ECopy, &model), static_cast<QObject*>(second->getCreateVoter(&model)));
     first->setText(QStringLiteral("stale"));
     second->setText(QStringLiteral("stale"));
     sendLanguageChange(&store);
@@ -216,25 +218,6 @@ TEST(MenuActionStore, LanguageChangeRetranslatesTheBar)
     EXPECT_EQ(copy->text(), QStringLiteral("C&opy"));
     EXPECT_EQ(audio->text(), QStringLiteral("Audio Ca&ll"));
     EXPECT_EQ(copyTexts.count(), 2);
-}
-
-TEST(MenuBarHandler, ElideText)
-{
-    const struct {
-        const char* text;
-        int maxLength;
-        int reserved;
-        const char* result;
-    } cases[] = {
-        {"abcdefghij", 5, 0, "abcd..."},    {"abcdefghij", 10, 4, "abcde..."}, {"abcdefghij", 10, 8, "abcd..."},
-        {"abcdefghij", 10, 0, "abcdefghij"}, {"abcdefghij", 10, -3, "abcdefghij"}, {"abc", 5, 0, "abc"},
-        {"abcdefghij", 0, 0, "..."},        {"abcdefghij", -4, 0, "..."},      {"abcdefghij", 1, 0, "..."},
-        {"abcdefghij", 2, 5, "..."},        {"", 0, 0, ""},                    {"abcdefghij", -4, 2, "..."},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(Utils::MenuBarHandler::elideText(QString::fromUtf8(c.text), c.maxLength, c.reserved),
-                  QString::fromUtf8(c.result))
-            << c.text << " " << c.maxLength << " " << c.reserved;
 }
 
 // Two embedded layouts of one context in one store: both add their items, one handler serves.

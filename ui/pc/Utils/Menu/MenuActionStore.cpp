@@ -477,7 +477,8 @@ void MenuActionStore::populateActionGroup(Menu::MenuModel* menu, const MenuBarLa
         break;
     }
     default:
-        qCCritical(appUi).noquote() << QStringLiteral("invalid id: ") + numberText(layoutItem.getId());
+        qCCritical(appUi).noquote() << QStringLiteral("invalid id: ")
+                                           + enumToString(MenuBar::ActionGroupId::Value(layoutItem.getId()));
         ULM_CHECK(false);
         break;
     }
@@ -560,7 +561,7 @@ void MenuActionStore::createDynamicHandler(MenuBar::Context::Value context, cons
         createCommsContactHandler(layout, model);
         break;
     default:
-        qCCritical(appUi).noquote() << QStringLiteral("invalid id: ") + numberText(context);
+        qCCritical(appUi).noquote() << QStringLiteral("invalid id: ") + enumToString(context);
         ULM_CHECK(false);
         break;
     }
