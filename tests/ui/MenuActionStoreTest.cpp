@@ -13,6 +13,7 @@
 #include "ui/pc/Utils/AggregationEnabler.h"
 #include "ui/pc/Utils/Functor.h"
 #include "ui/pc/Utils/Menu/CommsActionsHandler.h"
+#include "ui/pc/Utils/Menu/MenuAdapter.h"
 #include "ui/pc/Utils/Menu/MenuActionStore.h"
 #include "ui/pc/Utils/Menu/MenuBarHandler.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
@@ -26,6 +27,7 @@
 #include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -218,6 +220,32 @@ TEST(MenuActionStore, LanguageChangeRetranslatesTheBar)
     EXPECT_EQ(copy->text(), QStringLiteral("C&opy"));
     EXPECT_EQ(audio->text(), QStringLiteral("Audio Ca&ll"));
     EXPECT_EQ(copyTexts.count(), 2);
+}
+
+// The session's bar mirrored into a native menu bar: one menu per top menu, in order, whose texts
+// follow a language change.
+TEST(MenuBarHandler, NativeBarFollowsTheSessionBar)
+{
+    SessionBar s;
+    QMenuBar nativeBar;
+    auto* adapter = new Utils::Menu::MenuAdapter(s.bar()->menuModel(), &nativeBar, WindowContext::ECommsWindow);
+    Q_UNUSED(adapter)
+    QStringList titles;
+    for (QAction* action : nativeBar.actions())
+        titles << action->text();
+    EXPECT_EQ(titles, texts(s.bar()->menuModel()));
+    QAction* calls = nativeBar.actions().at(2);
+    ASSERT_NE(calls->menu(), nullptr);
+    EXPECT_EQ(calls->text(), QStringLiteral("C&alls"));
+
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(":/translations/ui_de.qm")));
+    QCoreApplication::installTranslator(&german);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls->text(), QStringLiteral("&Anrufe"));
+    QCoreApplication::removeTranslator(&german);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls->text(), QStringLiteral("C&alls"));
 }
 
 // Two embedded layouts of one context in one store: both add their items, one handler serves.

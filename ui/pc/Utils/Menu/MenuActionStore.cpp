@@ -115,7 +115,7 @@ MenuActionStore::MenuActionStore(const Ulm::Actions::Provider* actionsProvider,
     , m_Session(session)
     , m_Window(window)
 {
-    qCInfo(appUi) << "store: " << this;
+    qCInfo(appUi).nospace() << "store: " << this;
     // Widgets hear of language changes themselves.
     if (!parent || !parent->isWidgetType())
         LanguageChangeHelper::Subscribe(this);
@@ -123,7 +123,7 @@ MenuActionStore::MenuActionStore(const Ulm::Actions::Provider* actionsProvider,
 
 MenuActionStore::~MenuActionStore()
 {
-    qCInfo(appUi) << "store: " << this;
+    qCInfo(appUi).nospace() << "store: " << this;
     // Items that die with the Qt children from here on are no surprise.
     for (const QPointer<Menu::MenuItem>& item : qAsConst(m_MenuItems))
         if (item)
@@ -545,10 +545,12 @@ void MenuActionStore::createDynamicHandler(MenuBar::Context::Value context, cons
         qCCritical(appUlm).noquote()
             << QStringLiteral("condition: ( menuHandler ? menuHandler->getContactsSource() : nullptr ) failed");
         break;
-    case MenuBar::Context::EContactsEditActions:
-        ULM_CHECK(getActionsProvider());
+    case MenuBar::Context::EContactsEditActions: {
+        const MenuActionStore& actionStore = *this;
+        ULM_CHECK(actionStore.getActionsProvider());
         // Contact actions handler: not part of this program yet; the entries stay unbound.
         break;
+    }
     case MenuBar::Context::EIncomingCall:
         TESSEL_ASSERT_BREAK(m_SessionMgr);
         new IncomingCallHandler(*this, layout, m_SessionMgr->callController(), this);
