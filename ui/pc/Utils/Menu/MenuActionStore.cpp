@@ -99,6 +99,13 @@ const Ulm::Configuration::Config* filterConfig(Ulm::Sessions::SessionManagerBase
     return session ? session->config() : nullptr;
 }
 
+// A native menu that only feeds a model's items goes with the model. It is deleted at once: a
+// deferred deletion would never run for a model destroyed after the event loop has ended.
+void deleteWithModel(QMenu* qMenu, Menu::MenuModel* model)
+{
+    QObject::connect(model, &QObject::destroyed, [qMenu] { delete qMenu; });
+}
+
 } // namespace
 
 MenuActionStore::MenuActionStore(QObject* parent) : MenuActionStore(nullptr, nullptr, nullptr, false, nullptr, parent)
@@ -438,7 +445,7 @@ void MenuActionStore::populateActionGroup(Menu::MenuModel* menu, const MenuBarLa
     case MenuBar::ActionGroupId::EContactListStyle: {
         TESSEL_ASSERT_BREAK(m_MenuActionProvider);
         auto* sortMenu = new QMenu();
-        ULM_CONNECT(menu, &QObject::destroyed, sortMenu, &QObject::deleteLater);
+        deleteWithModel(sortMenu, menu);
         m_MenuActionProvider->getSortContactsMenuItems(sortMenu, nullptr);
         // The sort actions become items of this menu, each passing its trigger on to its action.
         Menu::MenuItemAdapter::createSubItems(menu, sortMenu);
@@ -488,7 +495,7 @@ void MenuActionStore::populateCallPullAndPark(Menu::MenuModel* menu)
 {
     // The application's call pull and park actions, built as a native menu and mirrored here.
     auto* qMenu = new QMenu();
-    ULM_CONNECT(menu, &QObject::destroyed, qMenu, &QObject::deleteLater);
+    deleteWithModel(qMenu, menu);
     auto* subQMenu = new QMenu(qMenu);
     m_MenuActionProvider->addRetrieveParkedCallMenuItems(qMenu, subQMenu);
     QList<QAction*> qActions = qMenu->actions();
