@@ -4,6 +4,7 @@
 #include "outside/ulm/Controllers/CallController.h"
 #include "outside/ulm/MediaEngine/IMediaHandlerAudio.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Sessions/SubSession.h"
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Configuration/Config.h"
 #include "tests/ui/LogCapture.h"
@@ -17,6 +18,7 @@
 #include "ui/pc/Utils/Menu/MenuActionStore.h"
 #include "ui/pc/Utils/Menu/MenuBarHandler.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
+#include "ui/pc/Utils/SessionStateWatcherEnabler.h"
 #include "ui/pc/Utils/MenuBar/ActionGroupId.h"
 #include "ui/pc/Utils/MenuBar/ActionId.h"
 #include "ui/pc/Utils/MenuBar/MenuBarLayout.h"
@@ -533,6 +535,39 @@ TEST(MenuActionStore, ItemDestroyedBeforeItsStore)
         delete handler;
     }
     EXPECT_TRUE(log.lines(QtWarningMsg).isEmpty()) << log.lines(QtWarningMsg).join("\n").toStdString();
+}
+
+// Items that need the messaging sub-session share one watcher and are enabled only while it runs.
+TEST(MenuActionStore, SessionStateWatcherEnablesItems)
+{
+    SessionBar s;
+    Utils::MenuBarHandler* bar = s.bar();
+    auto watchers = [&] {
+        return bar->findChildren<Utils::SessionStateWatcherEnabler*>(QString(), Qt::FindDirectChildrenOnly).size();
+    };
+    const int before = watchers();
+    MenuModel model(nullptr, kWindow);
+    MenuItem* invite = model.createMenuItem(QStringLiteral("invite"));
+    MenuItem* guest = model.createMenuItem(QStringLiteral("guest"));
+    bar->connectSessionStateWatcher(Utils::SessionStateWatcherEnabler::XmppSession, invite);
+    bar->connectSessionStateWatcher(Utils::SessionStateWatcherEnabler::XmppSession, guest);
+    EXPECT_EQ(watchers(), 1) << "before: " << before;
+    Ulm::Sessions::SubSession xmpp(Ulm::Sessions::SubSession::Xmpp);
+    Ulm::Sessions::SubSession sip(Ulm::Sessions::SubSession::Sip);
+    emit s.f.session->subSessionStateChanged(s.f.session.get(), &xmpp, Ulm::Sessions::SubSession::State(77));
+    EXPECT_FALSE(invite->isEnabled());
+    EXPECT_FALSE(guest->isEnabled());
+    emit s.f.session->subSessionStateChanged(s.f.session.get(), &sip, Ulm::Sessions::SubSession::State(3));
+    EXPECT_FALSE(invite->isEnabled()) << "another sub-session";
+    emit s.f.session->subSessionStateChanged(s.f.session.get(), &xmpp, Ulm::Sessions::SubSession::State(3));
+    EXPECT_TRUE(invite->isEnabled());
+    EXPECT_TRUE(guest->isEnabled());
+
+    Utils::MenuActionStore plain;
+    UiTest::LogCapture log;
+    plain.connectSessionStateWatcher(Utils::SessionStateWatcherEnabler::XmppSession, invite);
+    EXPECT_TRUE(log.containsStart(QtCriticalMsg, "m_SessionMgr failed. Returning from failed assertion"));
+    EXPECT_TRUE(invite->isEnabled());
 }
 
 // The check-for-updates slots: calls and shares disable, the configuration decides visibility.
