@@ -763,9 +763,24 @@ QObject* loadRoot(UiTest::SessionWindow& w, TestSupport::TempDir& dir, const QBy
     return w.window->rootObject();
 }
 
+// An object of the root by its name; list delegates are found through the item tree, as they
+// have no QObject parent.
 QObject* child(QObject* root, const char* name)
 {
-    return root ? root->findChild<QObject*>(QLatin1String(name)) : nullptr;
+    if (!root)
+        return nullptr;
+    if (QObject* found = root->findChild<QObject*>(QLatin1String(name)))
+        return found;
+    QList<QQuickItem*> open;
+    if (auto* item = qobject_cast<QQuickItem*>(root))
+        open << item;
+    while (!open.isEmpty()) {
+        QQuickItem* item = open.takeFirst();
+        if (item->objectName() == QLatin1String(name))
+            return item;
+        open << item->childItems();
+    }
+    return nullptr;
 }
 
 QVariant call(QObject* object, const char* method, const QVariant& a = QVariant(), const QVariant& b = QVariant())
@@ -905,7 +920,12 @@ Item {
     ASSERT_TRUE(duration);
     EXPECT_EQ(duration->property("placeholderText").toString(), QStringLiteral("Duration in minutes (10)"));
     type(w, duration, QStringLiteral("7x5"));
-    EXPECT_EQ(duration->property("text").toString(), QStringLiteral("7"));
+    EXPECT_EQ(duration->property("text").toString(), QStringLiteral("75"));
+    QPointer<QObject> open(dialog);
+    QMetaObject::invokeMethod(dialog, "confirm");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open) << "75 minutes: the dialog stays";
+    EXPECT_TRUE(fake->property("started").toList().isEmpty());
     clearField(w, duration);
     // Confirmed empty: the default ten minutes.
     QMetaObject::invokeMethod(dialog, "confirm");
@@ -1067,10 +1087,18 @@ Item {
     EXPECT_EQ(proxyKey(0), QVariant());
     QTest::keyClick(w.window.get(), Qt::Key_Return);
     EXPECT_EQ(proxyKey(0).toString(), QStringLiteral("proxy.example.org"));
+    QObject* portValidator = port->property("validator").value<QObject*>();
+    ASSERT_TRUE(portValidator);
+    EXPECT_EQ(portValidator->property("top").toInt(), 65535);
+    EXPECT_EQ(portValidator->property("bottom").toInt(), 0);
+    // Out of range or letters: the port is not taken.
     type(w, port, QStringLiteral("65536"));
-    EXPECT_EQ(port->property("text").toString(), QStringLiteral("6553"));
     type(w, port, QStringLiteral("ab"));
-    EXPECT_EQ(port->property("text").toString(), QStringLiteral("6553"));
+    EXPECT_EQ(port->property("text").toString(), QStringLiteral("65536"));
+    EXPECT_FALSE(port->property("acceptableInput").toBool());
+    QTest::keyClick(w.window.get(), Qt::Key_Return);
+    EXPECT_EQ(proxyKey(1), QVariant());
+    QTest::keyClick(w.window.get(), Qt::Key_Backspace);
     QTest::keyClick(w.window.get(), Qt::Key_Return);
     EXPECT_EQ(proxyKey(1).toString(), QStringLiteral("6553"));
     // A server longer than an address may be is cut at the limit.

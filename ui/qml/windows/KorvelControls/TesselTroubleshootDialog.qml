@@ -13,7 +13,10 @@ TesselDialog {
     property int defaultMinutes: 10
     readonly property alias durationField: durationField
 
+    // A duration out of range or with other characters keeps the dialog open.
     function confirm() {
+        if (durationField.text !== "" && !durationField.acceptableInput)
+            return
         if (caller && typeof caller.troubleshootConfirmCallback === "function")
             caller.troubleshootConfirmCallback(tag, durationField.text)
         dialog.destroy()

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "../../../../windows/KorvelControls/"
 
 // Troubleshooting logging: started for a number of minutes after the carrier's disclaimer,
