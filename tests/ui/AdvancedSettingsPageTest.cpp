@@ -18,6 +18,8 @@
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/FakePlatform.h"
 #include "tests/ui/LogCapture.h"
+#include "tests/ui/LoopbackPage.h"
+#include "tests/ui/OpenedUrls.h"
 #include "tests/ui/SessionWindow.h"
 #include "ui/pc/Application.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
@@ -27,6 +29,7 @@
 #include "ui/pc/Utils/Settings/PageContentProviders/SettingsCredentialItem.h"
 #include "ui/pc/Utils/Settings/SettingsConfig.h"
 #include "ui/pc/Utils/Settings/SettingsItem.h"
+#include "ui/pc/Utils/Settings/SettingsModel.h"
 #include "ui/pc/Utils/Settings/SettingsPage.h"
 #include "ui/pc/Utils/Settings/SettingsSection.h"
 #include "ui/pc/libqml/QmlTypes.h"
@@ -43,6 +46,7 @@
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QQuickItem>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -279,15 +283,6 @@ TEST(AdvancedPage, TextsValuesAndTheMeetingRoom)
 
 // ---- Log actions
 
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public slots:
-    void open(const QUrl& url) { urls << url; }
-
-public:
-    QList<QUrl> urls;
-};
-
 // The question box on the screen, once it shows.
 Dialogs::MessageWindow* shownQuestion()
 {
@@ -319,12 +314,12 @@ TEST(AdvancedPage, ShowLogsAndClearAllLogsReachTheApplication)
     QSignalSpy cleared(app(), &Application::clearLogs);
 
     // "Show Logs" opens the folder at once, without a question.
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
-    emit showLogs->clicked();
-    emit showLogs->clicked();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    EXPECT_EQ(recorder.urls, (QList<QUrl>{QUrl::fromLocalFile(dataFolder + "/logs"), QUrl::fromLocalFile(dataFolder + "/logs")}));
+    {
+        UiTest::OpenedUrls opened(QStringLiteral("file"));
+        emit showLogs->clicked();
+        emit showLogs->clicked();
+        EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl::fromLocalFile(dataFolder + "/logs"), QUrl::fromLocalFile(dataFolder + "/logs")}));
+    }
     EXPECT_EQ(UiTest::visibleMessageBox(), nullptr);
 
     // "Clear All Logs" asks first; Return takes the focused default, Cancel.
@@ -467,35 +462,6 @@ TEST(ProxyInitializer, StartsWithTheStoredProxies)
     Ulm::Setting::Settings::reset();
 }
 
-// A page on loopback for the request that goes through the proxy.
-class Upstream : public QObject {
-public:
-    Upstream()
-    {
-        m_Server.listen(QHostAddress::LocalHost);
-        connect(&m_Server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_Server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                    const QByteArray request = socket->property("request").toByteArray() + socket->readAll();
-                    socket->setProperty("request", request);
-                    if (!request.contains("\r\n\r\n"))
-                        return;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello");
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    QUrl url(const QString& path) const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(m_Server.serverPort()).arg(path));
-    }
-
-private:
-    QTcpServer m_Server;
-};
-
 class ProxyRestart : public ::testing::Test {
 protected:
     void SetUp() override
@@ -569,7 +535,7 @@ TEST_F(ProxyRestart, AProxyChosenOnThePageCarriesTheRequestsOfTheNextStart)
                   "stored proxy in use");
             factory->setCredentials(QStringLiteral("proxy-user"), QStringLiteral("Proxy-Pa55word"),
                                     QStringLiteral("127.0.0.1"));
-            Upstream upstream;
+            UiTest::LoopbackPage upstream;
             std::unique_ptr<QNetworkReply> reply(factory->get(upstream.url(QStringLiteral("tessel-through-proxy"))));
             check(failures, UiTest::waitFor([&] { return reply->isFinished(); }), "reply finished");
             check(failures, reply->error() == QNetworkReply::NoError, "reply: " + reply->errorString());
@@ -670,6 +636,7 @@ TEST(AdvancedCredentials, NoDirectoryRowWhenProvisionedOrSignedOut)
 
 TEST(AdvancedMainWindow, DownloadLocationIsStoredAndReadBack)
 {
+    registerQmlTypes();
     UiTest::SessionWindow w;
     TestSupport::TempDir folder("tessel-downloads");
     const QString path = QString::fromStdString(folder.str());
@@ -703,6 +670,7 @@ TEST(AdvancedMainWindow, DownloadLocationIsStoredAndReadBack)
 
 TEST(AdvancedMainWindow, SystemPreferencesStartTheDesktopsSettingsProgram)
 {
+    registerQmlTypes();
     // A platform without one: logged.
     {
         UiTest::SessionWindow w;
@@ -945,15 +913,6 @@ Item {
     EXPECT_FALSE(control->property("disclaimer").value<QObject*>());
 }
 
-class MailRecorder : public QObject {
-    Q_OBJECT
-public slots:
-    void open(const QUrl& url) { urls << url; }
-
-public:
-    QList<QUrl> urls;
-};
-
 TEST(AdvancedControls, SendLogsAndTheLogLinkOpenMailAndTheFolder)
 {
     registerQmlTypes();
@@ -972,14 +931,10 @@ Item {
     ASSERT_TRUE(root);
     const QString previous = Ulm::Setting::Settings::KSupportEmailAddress;
     Ulm::Setting::Settings::KSupportEmailAddress = QStringLiteral("support@example.org");
-    MailRecorder mail;
-    UrlRecorder files;
-    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &files, "open");
+    UiTest::OpenedUrls mail(QStringLiteral("mailto"));
+    UiTest::OpenedUrls files(QStringLiteral("file"));
     click(w, child(root, "sendLogsButton"));
     QMetaObject::invokeMethod(child(root, "logFolderLink"), "linkActivated", Q_ARG(QString, QStringLiteral("logs")));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     Ulm::Setting::Settings::KSupportEmailAddress = previous;
 
     ASSERT_EQ(mail.urls.size(), 1);
@@ -1115,6 +1070,60 @@ Item {
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
 }
 
+// The page's rows in the carrier controls that the settings view picks for their types, over the
+// real main window.
+TEST(AdvancedControls, ThePageShowsItsControlsOverTheMainWindow)
+{
+    registerQmlTypes();
+    UiTest::SessionWindow w;
+    TestSupport::TempDir downloads("tessel-advanced-view-downloads");
+    w.window->saveAttachmentDownloadLocation(QUrl::fromLocalFile(QString::fromStdString(downloads.str())).toString());
+    SettingsModel model(nullptr);
+    model.configure(SettingsConfig(w.session), false);
+    SettingsPage* page = model.page(SettingsPageType::Advanced);
+    ASSERT_TRUE(page);
+    w.window->setContextProperty(QStringLiteral("advancedPage"), page);
+    TestSupport::TempDir dir("tessel-advanced-view");
+    QObject* root = loadRoot(w, dir, R"QML(import QtQuick 2.15
+import "qrc:/modules/Quillon/Controls/Settings/SettingsControls.js" as Controls
+Column {
+    width: 600
+    Repeater {
+        model: advancedPage.sections
+        Column {
+            width: 600
+            Repeater {
+                model: modelData.items
+                Loader {
+                    width: 600
+                    source: Controls.carrier[modelData.type] ? "qrc:/modules/Quillon/Controls/Settings/"
+                                                               + Controls.carrier[modelData.type] : ""
+                    onLoaded: item.settingsItem = modelData
+                }
+            }
+        }
+    }
+}
+)QML");
+    ASSERT_TRUE(root);
+    for (const char* name : {"systemPreferencesButton", "chooseDownloadLocation", "sendLogsButton", "troubleshootButton",
+                             "deviceList"})
+        EXPECT_TRUE(QTest::qWaitFor([&] { return child(root, name) != nullptr; }, 30000)) << name;
+    EXPECT_EQ(child(root, "downloadLocation")->property("text").toString(), QString::fromStdString(downloads.str()));
+
+    // The system-preferences button reaches the main window.
+    FakePlatform platform;
+    UiTest::LogCapture log;
+    click(w, child(root, "systemPreferencesButton"));
+    EXPECT_TRUE(logged(log, QtInfoMsg, QStringLiteral("No system preferences program found"))) << dump(log);
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
+    QTest::qWait(100); // a frame drawn for the look below
+    QImage shot = w.window->grabWindow();
+    if (shot.isNull())
+        shot = w.window->screen()->grabWindow(w.window->winId()).toImage();
+    EXPECT_FALSE(shot.isNull());
+    shot.save(QDir::temp().filePath(QStringLiteral("tessel-advanced-settings-page.png")));
+}
+
 } // namespace
 
-#include "AdvancedSettingsPageTest.moc"
