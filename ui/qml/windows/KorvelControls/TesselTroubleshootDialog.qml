@@ -22,42 +22,35 @@ TesselDialog {
         dialog.destroy()
     }
 
-    Column {
-        anchors.centerIn: parent
-        anchors.verticalCenterOffset: 110
+    Text {
         width: 320
-        spacing: 8
-        z: 1
-        Text {
-            width: parent.width
-            visible: dialog.description !== "" && dialog.description !== dialog.text
-            text: dialog.description
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
-            font.pixelSize: 12
-        }
-        TextField {
-            id: durationField
-            objectName: "troubleshootDuration"
-            width: parent.width
-            placeholderText: qsTr("Duration in minutes (") + dialog.defaultMinutes + qsTr(")")
-            validator: IntValidator { bottom: 1; top: 60 }
-            inputMethodHints: Qt.ImhDigitsOnly
-        }
-        Text {
-            objectName: "troubleshootTerms"
-            visible: dialog.termsOption
-            text: qsTr("Terms & Conditions")
-            color: "#0067b8"
-            font.pixelSize: 11
-            font.underline: true
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: {
-                    if (dialog.caller && typeof dialog.caller.showTermsAndConditions === "function")
-                        dialog.caller.showTermsAndConditions()
-                }
+        visible: dialog.description !== "" && dialog.description !== dialog.text
+        text: dialog.description
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        font.pixelSize: 12
+    }
+    TextField {
+        id: durationField
+        objectName: "troubleshootDuration"
+        width: 320
+        placeholderText: qsTr("Duration in minutes (") + dialog.defaultMinutes + qsTr(")")
+        validator: IntValidator { bottom: 1; top: 60 }
+        inputMethodHints: Qt.ImhDigitsOnly
+    }
+    Text {
+        objectName: "troubleshootTerms"
+        visible: dialog.termsOption
+        text: qsTr("Terms & Conditions")
+        color: "#0067b8"
+        font.pixelSize: 11
+        font.underline: true
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: {
+                if (dialog.caller && typeof dialog.caller.showTermsAndConditions === "function")
+                    dialog.caller.showTermsAndConditions()
             }
         }
     }
