@@ -1062,6 +1062,14 @@ Item {
     EXPECT_GT(longest, 0);
     EXPECT_LT(longest, 100000);
 
+    // Return on an unchecked mode takes it.
+    auto* system = qobject_cast<QQuickItem*>(child(root, "systemProxyButton"));
+    ASSERT_TRUE(system);
+    system->forceActiveFocus();
+    QTest::keyClick(w.window.get(), Qt::Key_Return);
+    EXPECT_TRUE(system->property("checked").toBool());
+    EXPECT_EQ(proxyKey(4).toInt(), 1);
+
     // Back to "No proxy": the servers and ports stay.
     click(w, none);
     EXPECT_EQ(proxyKey(4).toInt(), 0);

@@ -23,9 +23,11 @@ FocusScope {
     implicitWidth: 400
     implicitHeight: column.implicitHeight + 8
 
-    function activateOnKey(button, event) {
+    // Return or Enter on an unchecked mode checks it and stores it, as a click does.
+    function activateOnKey(button, property, event) {
         if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !button.checked) {
             button.checked = true
+            control.settingsItem[property] = true
             event.accepted = true
         }
     }
@@ -53,7 +55,7 @@ FocusScope {
             ButtonGroup.group: modes
             checked: !!control.settingsItem && control.settingsItem.noProxy
             onToggled: if (checked) control.settingsItem.noProxy = true
-            Keys.onPressed: control.activateOnKey(noProxyButton, event)
+            Keys.onPressed: control.activateOnKey(noProxyButton, "noProxy", event)
         }
         RadioButton {
             id: systemProxyButton
@@ -62,7 +64,7 @@ FocusScope {
             ButtonGroup.group: modes
             checked: !!control.settingsItem && control.settingsItem.systemProxy
             onToggled: if (checked) control.settingsItem.systemProxy = true
-            Keys.onPressed: control.activateOnKey(systemProxyButton, event)
+            Keys.onPressed: control.activateOnKey(systemProxyButton, "systemProxy", event)
         }
         RadioButton {
             id: clientProxyButton
@@ -73,7 +75,7 @@ FocusScope {
             onToggled: if (checked) control.settingsItem.clientProxy = true
             // A click on the checked button goes on to the server field.
             onClicked: if (checked) serverField.forceActiveFocus()
-            Keys.onPressed: control.activateOnKey(clientProxyButton, event)
+            Keys.onPressed: control.activateOnKey(clientProxyButton, "clientProxy", event)
         }
         Row {
             width: parent.width
