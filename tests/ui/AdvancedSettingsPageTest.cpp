@@ -46,6 +46,7 @@
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
@@ -887,14 +888,18 @@ Item {
     QObject* duration = dialog->property("durationField").value<QObject*>();
     ASSERT_TRUE(duration);
     EXPECT_EQ(duration->property("placeholderText").toString(), QStringLiteral("Duration in minutes (10)"));
-    type(w, duration, QStringLiteral("7x5"));
-    EXPECT_EQ(duration->property("text").toString(), QStringLiteral("75"));
+    // The text is set without keys: a frame drawn with the dialog's picture would make Qt's
+    // software scene graph keep that picture until the end of the process.
+    EXPECT_EQ(duration->property("validator").value<QObject*>()->property("top").toInt(), 60);
+    EXPECT_EQ(duration->property("validator").value<QObject*>()->property("bottom").toInt(), 1);
+    duration->setProperty("text", QStringLiteral("75"));
+    EXPECT_FALSE(duration->property("acceptableInput").toBool());
     QPointer<QObject> open(dialog);
     QMetaObject::invokeMethod(dialog, "confirm");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(open) << "75 minutes: the dialog stays";
     EXPECT_TRUE(fake->property("started").toList().isEmpty());
-    clearField(w, duration);
+    duration->setProperty("text", QString());
     // Confirmed empty: the default ten minutes.
     QMetaObject::invokeMethod(dialog, "confirm");
     EXPECT_EQ(fake->property("started").toList(), (QVariantList{10}));
