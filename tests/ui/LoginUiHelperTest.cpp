@@ -5,6 +5,7 @@
 #include "outside/ulm/NetworkProxy/SessionProxyFactory.h"
 #include "outside/ulm/Simulator.h"
 #include "tests/support/Tinyproxy.h"
+#include "tests/ui/LoopbackPage.h"
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
@@ -33,31 +34,7 @@ namespace {
 using Dialogs::SimpleCredentialsDialog;
 
 // The web server behind the proxy: every request gets "200 hello".
-class Upstream : public QObject {
-public:
-    Upstream()
-    {
-        m_Server.listen(QHostAddress::LocalHost);
-        connect(&m_Server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_Server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                    // The request may come in pieces; the blank line ends it.
-                    const QByteArray request = socket->property("request").toByteArray() + socket->readAll();
-                    socket->setProperty("request", request);
-                    if (!request.contains("\r\n\r\n"))
-                        return;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello");
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_Server.serverPort())); }
-
-private:
-    QTcpServer m_Server;
-};
+using Upstream = UiTest::LoopbackPage;
 
 // A proxy that answers every request with 407 and the challenge header given (or none).
 class ScriptedProxy : public QObject {

@@ -1,10 +1,32 @@
 #include "outside/ulm/NetworkProxy/SessionProxyFactory.h"
 
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
 namespace Ulm {
 namespace NetworkProxy {
+namespace {
+
+// Plain requests through one proxy, secure ones through the other.
+class SchemeProxyFactory : public QNetworkProxyFactory {
+public:
+    SchemeProxyFactory(const QNetworkProxy& plain, const QNetworkProxy& secure)
+        : m_Plain(plain)
+        , m_Secure(secure)
+    {
+    }
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override
+    {
+        return {query.protocolTag().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? m_Secure : m_Plain};
+    }
+
+private:
+    const QNetworkProxy m_Plain;
+    const QNetworkProxy m_Secure;
+};
+
+} // namespace
 
 SessionProxyFactory::SessionProxyFactory(QObject* parent)
     : QObject(parent)
@@ -18,7 +40,7 @@ QNetworkAccessManager* SessionProxyFactory::networkAccessManager()
 {
     if (!m_Manager) {
         m_Manager = std::make_unique<QNetworkAccessManager>();
-        m_Manager->setProxy(m_Proxy);
+        applyProxies();
         connect(m_Manager.get(), &QNetworkAccessManager::proxyAuthenticationRequired, this,
                 &SessionProxyFactory::onProxyAuthenticationRequired);
     }
@@ -28,8 +50,25 @@ QNetworkAccessManager* SessionProxyFactory::networkAccessManager()
 void SessionProxyFactory::setProxy(const QNetworkProxy& proxy)
 {
     m_Proxy = proxy;
-    if (m_Manager)
-        m_Manager->setProxy(proxy);
+    applyProxies();
+}
+
+void SessionProxyFactory::setSecureProxy(const QNetworkProxy& proxy)
+{
+    m_SecureProxy = proxy;
+    applyProxies();
+}
+
+void SessionProxyFactory::applyProxies()
+{
+    if (!m_Manager)
+        return;
+    if (m_SecureProxy.type() == QNetworkProxy::NoProxy) {
+        m_Manager->setProxyFactory(nullptr);
+        m_Manager->setProxy(m_Proxy);
+    } else {
+        m_Manager->setProxyFactory(new SchemeProxyFactory(m_Proxy, m_SecureProxy));
+    }
 }
 
 QNetworkReply* SessionProxyFactory::get(const QUrl& url)

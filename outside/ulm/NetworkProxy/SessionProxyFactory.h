@@ -27,6 +27,10 @@ public:
 
     void setProxy(const QNetworkProxy& proxy);
     QNetworkProxy proxy() const { return m_Proxy; }
+    // A proxy of its own for secure (https) requests; NoProxy (the default) sends them through
+    // the proxy above as well.
+    void setSecureProxy(const QNetworkProxy& proxy);
+    QNetworkProxy secureProxy() const { return m_SecureProxy; }
     // A GET through the proxy; the caller owns the reply.
     QNetworkReply* get(const QUrl& url);
     QNetworkAccessManager* networkAccessManager();
@@ -43,7 +47,10 @@ private:
     // Made by the first request: Qt loads its network bearer plugins (and with them D-Bus) when
     // a manager is made, which a start without a request has no use for.
     std::unique_ptr<QNetworkAccessManager> m_Manager;
+    void applyProxies();
+
     QNetworkProxy m_Proxy;
+    QNetworkProxy m_SecureProxy{QNetworkProxy::NoProxy};
     QHash<QString, QPair<QString, QString>> m_Credentials;
 };
 

@@ -16,6 +16,7 @@
 #include "outside/ulm/Data/TimeLineInfo.h"
 #include "outside/ulm/Data/UserLocalDataDb.h"
 #include "outside/ulm/KrwLog/KrwTroubleshootLogHandler.h"
+#include "outside/ulm/KrwLog/TundraLogHandler.h"
 #include "outside/ulm/Search/SearchController.h"
 #include "outside/ulm/Search/SignalMediator.h"
 #include "outside/ulm/Sessions/SessionModel.h"
@@ -24,6 +25,7 @@
 #include "outside/ulm/Sessions/TundraSipSession.h"
 #include "outside/ulm/Utils/NetworkInterfaceMonitor.h"
 #include "outside/ulm/Utils/UserSettingChangeHelper.h"
+#include "outside/ulm/Utils/Credentials/CredentialsManager.h"
 
 #include <QObject>
 #include <QPointer>
@@ -106,6 +108,8 @@ public:
     void setCallPickupCode(const QString& code) { m_CallPickupCode = code; }
 
     KrwLog::KrwTroubleshootLogHandler* getKrwTroubleshootLogHandler() const { return m_TroubleshootLogHandler; }
+    // The log upload to the carrier's diagnostics service, made on first use and owned by the session.
+    KrwLog::TundraLogHandler* getTundraLogHandler();
     QSharedPointer<Contacts::Contacts> contactsManager() const { return m_Contacts; }
     Controllers::CallController* callController() const { return m_CallController; }
     Controllers::FtController* ftController() const { return m_FtController; }
@@ -292,6 +296,11 @@ signals:
     void vvmConnectionError(const bool& error);
     // The messaging client could not be made.
     void messagingClientCreationFailed();
+    // The program changed stored credentials: all of them as they are now, the data of the
+    // changed kind as it was before, and that kind.
+    void credentialsChanged(Ulm::Utils::Credentials::UserCredentials newCredentials,
+                            Ulm::Utils::Credentials::CredentialsData oldCredentials,
+                            Ulm::Utils::Credentials::Type type);
 
 public slots:
     void handleAboutToShutdown() { m_Calls << QStringLiteral("handleAboutToShutdown"); }
@@ -305,6 +314,7 @@ private:
     Configuration::Config m_Config;
     QSharedPointer<Contacts::Contacts> m_Contacts;
     KrwLog::KrwTroubleshootLogHandler* m_TroubleshootLogHandler = nullptr;
+    KrwLog::TundraLogHandler* m_TundraLogHandler = nullptr;
     Controllers::CallController* m_CallController = nullptr;
     Controllers::FtController* m_FtController = nullptr;
     Controllers::CommsSessionController* m_CommsSessionController = nullptr;

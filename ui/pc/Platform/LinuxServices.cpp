@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QWindow>
@@ -21,6 +22,47 @@ public:
 private:
     std::unique_ptr<QLockFile> m_Lock;
 };
+
+// The settings programs of the common desktops, the current desktop's first.
+QStringList systemSettingsPrograms()
+{
+    QStringList programs = {QStringLiteral("gnome-control-center"), QStringLiteral("systemsettings"),
+                            QStringLiteral("systemsettings5"), QStringLiteral("xfce4-settings-manager"),
+                            QStringLiteral("mate-control-center"), QStringLiteral("cinnamon-settings"),
+                            QStringLiteral("budgie-control-center"), QStringLiteral("lxqt-config")};
+    const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toLower();
+    QString preferred;
+    if (desktop.contains(QLatin1String("kde")))
+        preferred = QStringLiteral("systemsettings");
+    else if (desktop.contains(QLatin1String("xfce")))
+        preferred = QStringLiteral("xfce4-settings-manager");
+    else if (desktop.contains(QLatin1String("mate")))
+        preferred = QStringLiteral("mate-control-center");
+    else if (desktop.contains(QLatin1String("cinnamon")))
+        preferred = QStringLiteral("cinnamon-settings");
+    if (!preferred.isEmpty()) {
+        programs.removeAll(preferred);
+        programs.prepend(preferred);
+    }
+    return programs;
+}
+
+} // namespace
+
+bool LinuxServices::startSystemSettings(QString* program)
+{
+    for (const QString& name : systemSettingsPrograms()) {
+        const QString path = QStandardPaths::findExecutable(name);
+        if (path.isEmpty())
+            continue;
+        if (program)
+            *program = path;
+        return QProcess::startDetached(path, QStringList());
+    }
+    return false;
+}
+
+namespace {
 
 // Typical caption and menu-bar heights of a desktop window manager at 96 dpi.
 constexpr int kCaptionHeight = 31;

@@ -15,6 +15,8 @@ public:
     int captionHeight() const override;
     int menuBarHeight() const override;
     bool forceForeground(QWindow* window) override;
+    // The first settings program of the common desktops found on the search path.
+    bool startSystemSettings(QString* program) override;
 
     // The ini file that stands for a registry key; the part after "Software\" names it.
     static QString registryFileFor(const QString& key);

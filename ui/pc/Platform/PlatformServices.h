@@ -38,6 +38,14 @@ public:
     // Brings the window to the foreground, even when another program owns it; false when the
     // window has no native window.
     virtual bool forceForeground(QWindow* window) = 0;
+
+    // Starts the desktop's own settings program; false when the platform has none. program names
+    // the one started.
+    virtual bool startSystemSettings(QString* program)
+    {
+        Q_UNUSED(program);
+        return false;
+    }
 };
 
 // The services of this platform, unless a test installed others.

@@ -61,6 +61,20 @@ QList<Type> CredentialsManager::availableTypes() const
     return m_Users.value(m_LoginUsername).types();
 }
 
+void CredentialsManager::setSecret(const QString& name, const QString& value)
+{
+    if (value.isEmpty())
+        m_Secrets[m_LoginUsername].remove(name);
+    else
+        m_Secrets[m_LoginUsername].insert(name, value);
+    ++m_WriteCount;
+}
+
+QString CredentialsManager::secret(const QString& name) const
+{
+    return m_Secrets.value(m_LoginUsername).value(name);
+}
+
 } // namespace Credentials
 } // namespace Utils
 } // namespace Ulm

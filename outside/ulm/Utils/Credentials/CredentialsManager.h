@@ -61,6 +61,10 @@ public:
     // Replaces a stored record (found by the user name of its first kind); false when none is.
     bool updateCredentials(const UserCredentials& credentials);
     QList<Type> availableTypes() const;
+    // Secrets of the signed-in user that are no user name and password (a meeting room's PINs),
+    // by name; kept with the credentials, never in a settings file. An empty value removes one.
+    void setSecret(const QString& name, const QString& value);
+    QString secret(const QString& name) const;
 
     // Control surface: the signed-in user and how often the store was written.
     void setLoginUsername(const QString& username) { m_LoginUsername = username; }
@@ -73,6 +77,7 @@ private:
     static QString userOf(const UserCredentials& credentials);
 
     QMap<QString, UserCredentials> m_Users;
+    QMap<QString, QMap<QString, QString>> m_Secrets;
     QString m_LoginUsername;
     bool m_SavePassword = false;
     int m_WriteCount = 0;
@@ -81,3 +86,7 @@ private:
 } // namespace Credentials
 } // namespace Utils
 } // namespace Ulm
+
+Q_DECLARE_METATYPE(Ulm::Utils::Credentials::UserCredentials)
+Q_DECLARE_METATYPE(Ulm::Utils::Credentials::CredentialsData)
+Q_DECLARE_METATYPE(Ulm::Utils::Credentials::Type)

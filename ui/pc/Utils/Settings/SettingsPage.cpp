@@ -8,6 +8,7 @@
 #include "ui/pc/Utils/LanguageChangeHelper.h"
 #include "ui/pc/Utils/Settings/GeneralPageHandler.h"
 #include "ui/pc/Utils/Settings/PageContentProvider.h"
+#include "ui/pc/Utils/Settings/PageContentProviders/AdvancedPageHandler.h"
 #include "ui/pc/Utils/Settings/PageContentProviders/IncomingCallsHandler.h"
 #include "ui/pc/Utils/Settings/PageContentProviders/MediaPageHandler.h"
 #include "ui/pc/Utils/Settings/SettingsSection.h"
@@ -31,9 +32,10 @@ PageContentProvider* builtInContentProvider(SettingsPageType::Value type, Settin
         return new GeneralPageHandler(page);
     case SettingsPageType::Media:
         return new MediaPageHandler(page);
+    case SettingsPageType::Advanced:
+        return new AdvancedPageHandler(page);
     case SettingsPageType::OutgoingCalls:
     case SettingsPageType::Services:
-    case SettingsPageType::Advanced:
     case SettingsPageType::AMR:
     case SettingsPageType::AddContacts:
     case SettingsPageType::Voicemail:

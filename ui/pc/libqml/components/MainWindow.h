@@ -407,6 +407,11 @@ public:
     // Support tools: the log folder, mail to support or to an address, the troubleshooting period
     // (kept across restarts in the core's settings) and a crash on request.
     Q_INVOKABLE void openLogFolder();
+    // The Advanced settings page: the folder of downloaded attachments (a local folder URL that
+    // exists and can be written; anything else is refused and logged) and the desktop's settings
+    // program.
+    Q_INVOKABLE void saveAttachmentDownloadLocation(QString url);
+    Q_INVOKABLE void openSystemPreferences();
     Q_INVOKABLE void sendLogsViaEmail();
     Q_INVOKABLE void sendEmail(QString emailID);
     Q_INVOKABLE void startTroubleshooting(int durationInMins);

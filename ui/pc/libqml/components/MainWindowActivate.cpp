@@ -94,7 +94,7 @@ bool MainWindow::activate()
     setActivationProperty("guestHelper", nullptr);
     setActivationProperty("krwTroubleshootLogHandler",
                           session ? asObject(session->getKrwTroubleshootLogHandler()) : nullptr);
-    setActivationProperty("TundraLogHandler", nullptr);
+    setActivationProperty("TundraLogHandler", session ? asObject(session->getTundraLogHandler()) : nullptr);
     setActivationProperty("Logger", nullptr);
     setActivationProperty("commsDragDropHandler", nullptr);
     setActivationProperty("presenceHelper", m_Factory ? asObject(m_Factory->getPresenceHelper()) : nullptr);

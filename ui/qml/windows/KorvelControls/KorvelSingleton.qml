@@ -18,6 +18,7 @@ QtObject {
     readonly property color colorHighlightedRow: "#d9d9d9"
 
     property Component dialogComponent: Component { TesselDialog { } }
+    property Component troubleshootDialogComponent: Component { TesselTroubleshootDialog { } }
 
     // Shows the carrier's confirmation dialog over ownerWindow.
     function showBackendConfirmation(tag, caller, ownerWindow, title, text, confirmButtonText, cancelButtonText,
@@ -35,6 +36,38 @@ QtObject {
             properties["iconHeight"] = iconHeight
         }
         return dialogComponent.createObject(ownerWindow, properties)
+    }
+
+    // The same dialog raised from QML; the cancel callback only when callbackOnCancel is true. The
+    // dialog is as wide as the box allows; leftAligned and width are taken for the callers' sake.
+    function showConfirmation(tag, caller, ownerWindow, title, text, confirmButtonText, cancelButtonText,
+                              iconSourcePath, iconWidth, iconHeight, leftAligned, width, callbackOnCancel) {
+        var dialog = showBackendConfirmation(tag, caller, ownerWindow, title, text, confirmButtonText,
+                                             cancelButtonText, iconSourcePath, iconWidth, iconHeight)
+        if (dialog)
+            dialog.callbackOnCancel = callbackOnCancel === true
+        return dialog
+    }
+
+    // The troubleshooting disclaimer with its duration field (1 to 60 minutes, defaultMinutes when
+    // left empty) and, with termsOption, the terms-and-conditions link.
+    function showTroubleshootDisclaimer(tag, caller, ownerWindow, title, text, description, confirmButtonText,
+                                        cancelButtonText, iconSourcePath, iconWidth, iconHeight, termsOption,
+                                        defaultMinutes) {
+        if (troubleshootDialogComponent.status !== Component.Ready)
+            return null
+        var properties = {
+            "tag": tag, "caller": caller, "title": title, "text": text, "description": description,
+            "confirmButtonText": confirmButtonText, "cancelButtonText": cancelButtonText,
+            "callbackOnCancel": false, "termsOption": termsOption === true,
+            "defaultMinutes": defaultMinutes === undefined ? 10 : defaultMinutes
+        }
+        if (iconSourcePath !== undefined && iconSourcePath !== "") {
+            properties["iconSource"] = iconSourcePath
+            properties["iconWidth"] = iconWidth
+            properties["iconHeight"] = iconHeight
+        }
+        return troubleshootDialogComponent.createObject(ownerWindow, properties)
     }
 
     function digits(text) {

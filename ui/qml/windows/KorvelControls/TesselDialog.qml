@@ -17,6 +17,8 @@ Rectangle {
     property string iconSource: ""
     property int iconWidth: 22
     property int iconHeight: 20
+    // Further rows of a dialog made from this one, shown between the text and the buttons.
+    default property alias extraContent: extras.data
 
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
@@ -92,6 +94,11 @@ Rectangle {
                 width: 320
                 wrapMode: Text.WordWrap
                 font.pixelSize: 13
+            }
+            Column {
+                id: extras
+                width: 320
+                spacing: 8
             }
             Row {
                 anchors.right: column.right

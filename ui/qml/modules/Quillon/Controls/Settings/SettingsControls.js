@@ -43,6 +43,14 @@ carrier[Type.CallForwardingKorvel] = "KorvelCallForwarding.qml"
 carrier[Type.VoicemailSettingsKorvel] = "KorvelVoicemailSettings.qml"
 carrier[Type.VolumeSlider] = "KorvelSettingsVolumeSlider.qml"
 carrier[Type.TestCall] = "KorvelSettingsTestCall.qml"
+carrier[Type.ProxySelection] = "SettingsProxySelection.qml"
+carrier[Type.Credentials] = "SettingsCredentials.qml"
+carrier[Type.SystemPreferences] = "KorvelSettingsSystemPreference.qml"
+carrier[Type.DownloadLocation] = "KorvelSettingsDownloadLocation.qml"
+carrier[Type.Troubleshoot] = "KorvelSettingsTroubleshoot.qml"
+carrier[Type.DeactivateDevices] = "KorvelSettingsDeactivateDevices.qml"
+carrier[Type.SendLogs] = "KorvelSettingsSendLogs.qml"
+carrier[Type.TundraSettings] = "KorvelSettingsTundra.qml"
 
 // The generic set (SettingsContainer.qml, the settings window).
 var generic = {}
@@ -66,6 +74,8 @@ generic[Type.DropDownWithColumn] = "SettingsDropDownWithColumn.qml"
 generic[Type.CallForwarding] = "SettingsCallForwarding.qml"
 generic[Type.NumberOfRingsDropDown] = "SettingsMiniComboBox.qml"
 generic[Type.SelectableLabel] = "SettingsSelectableLabel.qml"
+generic[Type.ProxySelection] = "SettingsProxySelection.qml"
+generic[Type.Credentials] = "SettingsCredentials.qml"
 
 // Side-by-side rows take fewer types; their buttons have a control of their own.
 function sideBySide(table, buttonFile, extraTypes) {

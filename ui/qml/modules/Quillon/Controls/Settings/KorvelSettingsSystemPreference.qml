@@ -1,0 +1,71 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import "../../../../windows/KorvelControls/"
+
+// The highlight-to-call shortcut: on Windows a choice of key combinations, elsewhere a button that
+// opens the system's preferences.
+FocusScope {
+    id: control
+    property var settingsItem: null
+    readonly property int settingsTextId: settingsItem ? settingsItem.textId : -1
+    property var mainWindow: typeof rootWindow !== "undefined" ? rootWindow : null
+    readonly property bool windows: !!mainWindow && mainWindow.isWindowsOS
+    readonly property var shortcuts: ["Ctrl+Shift+C", "Ctrl+Shift+P", "Ctrl+Shift+R", "Ctrl+Shift+M", "Ctrl+Shift+D"]
+    readonly property alias preferencesButton: preferencesButton
+    readonly property alias shortcutBox: shortcutBox
+
+    enabled: !!settingsItem && settingsItem.enabled
+    implicitWidth: 400
+    implicitHeight: column.implicitHeight + 12
+
+    Column {
+        id: column
+        width: parent.width
+        spacing: 6
+        Item {
+            width: parent.width
+            height: 28
+            Text {
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Call using keyboard shortcut")
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+            }
+            ComboBox {
+                id: shortcutBox
+                objectName: "shortcutBox"
+                visible: control.windows
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: 150
+                model: control.shortcuts
+                wheelEnabled: false
+                currentIndex: control.mainWindow ? control.shortcuts.indexOf(control.mainWindow.highlightShortcut) : -1
+                onActivated: control.mainWindow.saveShortcutForWindows(control.shortcuts[index])
+                Keys.onReturnPressed: popup.open()
+                Keys.onEnterPressed: popup.open()
+            }
+            KorvelButton {
+                id: preferencesButton
+                objectName: "systemPreferencesButton"
+                visible: !control.windows
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                buttonText: qsTr("System preferences")
+                onClicked: control.mainWindow.openSystemPreferences()
+            }
+        }
+        Text {
+            width: parent.width
+            wrapMode: Text.WordWrap
+            textFormat: Text.PlainText
+            font.pixelSize: 11
+            color: KorvelSingleton.colorKorvelGray
+            text: control.windows
+                  ? qsTr("Set up a shortcut to automatically call a number when text is selected.")
+                  : qsTr("Set up a shortcut to automatically call a number when text is selected. In preferences select Shortcuts > Services > Text > Call with Tessel. The shortcut key combination must include the Command key (⌘).")
+        }
+        Rectangle { width: parent.width; height: 1; color: KorvelSingleton.colorKorvelLightGray }
+    }
+}
