@@ -80,6 +80,8 @@ public:
     // children (filled by a handler); menus with children are descended into, not listed.
     QList<Item> getActionItems() const;
     const QList<Item>& getSubItems() const { return m_Items; }
+    // Appends one top-level item (a layout that holds a single menu built by createSubItems).
+    void appendItem(const Item& item) { m_Items.append(item); }
 
 private:
     friend class MenuBarLayoutFilter;
