@@ -13,6 +13,7 @@
 #include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/Models/TimelineEntryChat.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Setting/Settings.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/SessionUiDataFixture.h"
@@ -37,6 +38,9 @@
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -393,8 +397,9 @@ TEST(ParticipantMenu, OwnMenuOffersMuteAllAndDismissAllAndConfigureRoomPointsPre
     // properties off the action.
     entry(&menu, "Configure Room")->trigger();
     auto* app = qobject_cast<Application*>(QCoreApplication::instance());
-    if (app->settingsModel())
+    if (app->settingsModel()) {
         EXPECT_EQ(int(app->settingsModel()->activePageType()), 7);
+    }
     EXPECT_FALSE(preferences->property("SettingsPageTypeProperty").isValid());
     EXPECT_FALSE(preferences->property("SettingsItemTextIdProperty").isValid());
 
@@ -524,7 +529,7 @@ TEST(ContactActions, SubActionsBecomeASubMenuThatShrinksAndTwoSourcesGetNone)
     Fixture f;
     f.build();
     ContactMenu m(f);
-    f.bob->setTypedEntries({{27, "+1 555 0101"}, {28, "+1 555 0102"}, {29, "+1 555 0103"}});
+    f.bob.staticCast<Ulm::Contacts::Contact>()->setTypedEntries({{27, "+1 555 0101"}, {28, "+1 555 0102"}, {29, "+1 555 0103"}});
     f.bob->setAcceptedIds({18});
     m.handler->onSourceChanged(f.bob.data());
     Ulm::Actions::Action* view = m.handler->actionsProvider()->getActionById(Ulm::Actions::Action::ViewProfile);
@@ -810,6 +815,56 @@ TEST(ParticipantsSubMenu, AParticipantsSubMenuActsOnItsContact)
     EXPECT_EQ(handler->actionsProvider()->getActionSource(), f.p);
     handler->actionsProvider()->getActionById(Ulm::Actions::Action::SetAsFavorite)->trigger();
     ASSERT_EQ(handler->actionsProvider()->triggers().size(), 1);
+}
+
+// A group session's page lists its participants; a right click on a row opens that participant's
+// menu, and on the user's own row the user's menu.
+TEST(ParticipantsList, ARightClickOnAParticipantRowOpensItsMenu)
+{
+    Fixture f;
+    f.build();
+    QList<QStringList> opened;
+    QObject guard;
+    QObject::connect(f.uiData.get(), &Utils::CommunicationSessionUiData::openMenu, &guard,
+                     [&](QMenu* menu, QPoint, bool, Utils::Menu::MenuModel*) {
+                         opened << texts(menu);
+                         delete menu;
+                     });
+    QQuickView view;
+    view.rootContext()->setContextProperty(QStringLiteral("commsSessionUiData"), f.uiData.get());
+    view.rootContext()->setContextProperty(QStringLiteral("krMessageHandler"), f.session->krMessageHandler());
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(560, 400);
+    view.setSource(QUrl(QStringLiteral("qrc:/windows/CommunicationsWindow/KorvelCommunicationUi.qml")));
+    ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 10000));
+    QQuickItem* root = view.rootObject();
+    QQuickItem* bobRow = nullptr;
+    QQuickItem* ownRow = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (int i = 0; i < 2; ++i) {
+                    auto* row = root->findChild<QQuickItem*>(QStringLiteral("participantRow%1").arg(i));
+                    if (!row || row->width() <= 0)
+                        return false;
+                    auto* participant = qobject_cast<Participant*>(row->property("participant").value<QObject*>());
+                    (participant == f.own ? ownRow : bobRow) = row;
+                }
+                return bobRow && ownRow;
+            },
+            10000));
+
+    const auto rightClick = [&](QQuickItem* row) {
+        const QPointF centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+        QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, centre.toPoint());
+    };
+    rightClick(bobRow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1; }, 10000));
+    EXPECT_EQ(opened.at(0), (QStringList{"Dismiss from Chat", "Mute", "View Profile", "Edit Profile"}));
+    rightClick(ownRow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 2; }, 10000));
+    EXPECT_TRUE(opened.at(1).contains("Dismiss All from Chat")) << opened.at(1).join(", ").toStdString();
 }
 
 } // namespace

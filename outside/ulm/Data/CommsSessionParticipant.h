@@ -15,6 +15,7 @@ class CommsSessionParticipant : public QObject, public Actions::Source {
     Q_OBJECT
     Q_PROPERTY(bool inCall READ isInCall NOTIFY inCallChanged)
     Q_PROPERTY(bool muted READ isMuted NOTIFY mutedChanged)
+    Q_PROPERTY(bool ownParticipant READ isOwnParticipant CONSTANT)
 public:
     // The participant's part in the call: 2 and 3 are on the call.
     enum CallParticipantRole { NoCallRole = 0, InvitedRole = 1, CallMemberRole = 2, CallModeratorRole = 3 };
