@@ -290,10 +290,10 @@ TEST(MenuActionStore, QmlVotersAndLookups)
     EXPECT_EQ(bar->findMenuItem(ActionId::EPaste), nullptr);
     EXPECT_EQ(bar->getVoterObject(ActionId::EPaste, page.get()), nullptr);
 
-    // The session's contact entries wait for the handler that binds them: out of sight.
+    // The session's contact entries show for the session's single contact.
     ASSERT_NE(bar->findMenuItem(8), nullptr);
-    EXPECT_FALSE(bar->findMenuItem(8)->isVisible());
-    EXPECT_FALSE(bar->findMenuItem(MenuId::EProfile)->isVisible());
+    EXPECT_TRUE(bar->findMenuItem(8)->isVisible());
+    EXPECT_TRUE(bar->findMenuItem(MenuId::EProfile)->isVisible());
 
     // Numbers in log lines: the first menu-bar enumeration with a key, else the core's name.
     const struct {

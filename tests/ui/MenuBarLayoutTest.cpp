@@ -433,6 +433,8 @@ TEST(MenuBarHandler, ElideTextKeepsTheLimitLessOneAndAddsDots)
         {"abcdefghij", 5, 0, "abcd..."},  {"abcdefghij", 10, 4, "abcde..."}, {"abcdefghij", 10, 8, "abcd..."},
         {"abcdefghij", 10, 0, "abcdefghij"}, {"abcde", 5, -3, "abcde"},     {"abcdef", 5, 0, "abcd..."},
         {"", 0, 0, ""},                     {"ab", 0, 0, "..."},            {"abcdefghij", 11, 30, "abcd..."},
+        {"abcdefghij", -4, 0, "..."},       {"abcdefghij", 1, 0, "..."},    {"abcdefghij", 2, 5, "..."},
+        {"abcdefghij", -4, 2, "..."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utils::MenuBarHandler::elideText(QString::fromUtf8(c.text), c.maxLength, c.reserved),

@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QSignalSpy>
 
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -302,14 +304,15 @@ TEST(TabbedCommunicationsModel, AddingATabKeepsASessionWhoseCallGoesOn)
 TEST(TabbedCommunicationsModel, TheWindowMenuClosesAndSelectsTabs)
 {
     Tabs t;
-    Utils::MenuActionStore store;
+    QWindow window;
+    Utils::MenuActionStore store(nullptr, nullptr, nullptr, false, &window, nullptr);
     store.setTabbedCommunicationsModel(&t.model);
     Utils::Menu::MenuItem close(QStringLiteral("Close Tab"), nullptr);
     Utils::Menu::MenuItem next(QStringLiteral("Next Tab"), nullptr);
     Utils::Menu::MenuItem previous(QStringLiteral("Previous Tab"), nullptr);
-    store.connectMenuItem(Utils::MenuBar::ActionId::ECloseTab, &close);
-    store.connectMenuItem(Utils::MenuBar::ActionId::ESelectNextTab, &next);
-    store.connectMenuItem(Utils::MenuBar::ActionId::ESelectPreviousTab, &previous);
+    store.connectWindowMenuItem(&close, Utils::MenuBar::ActionId::ECloseTab);
+    store.connectWindowMenuItem(&next, Utils::MenuBar::ActionId::ESelectNextTab);
+    store.connectWindowMenuItem(&previous, Utils::MenuBar::ActionId::ESelectPreviousTab);
     EXPECT_FALSE(close.isEnabled()) << "no tab to close";
     TabData* a = t.web("A");
     t.model.addTab(a);

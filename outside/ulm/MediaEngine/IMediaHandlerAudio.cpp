@@ -9,6 +9,19 @@ namespace MediaEngine {
 
 IMediaHandlerAudio::~IMediaHandlerAudio() = default;
 
+void IMediaHandlerAudio::setOutputVolume(int volume)
+{
+    if (volume == m_Volume)
+        return;
+    const int before = m_Volume;
+    m_Volume = volume;
+    emit outputVolumeChanged();
+    if ((before >= s_MaxVolume) != (volume >= s_MaxVolume))
+        emit volumeAtMaximum(volume >= s_MaxVolume);
+    if ((before <= s_MinVolume) != (volume <= s_MinVolume))
+        emit volumeAtMinimum(volume <= s_MinVolume);
+}
+
 AudioPlayer* IMediaHandlerAudio::createAudioPlayer(const QString& file)
 {
     AudioPlayer* player = AudioPlayer::load(file, this);

@@ -87,8 +87,14 @@ public:
     int levelStarts() const { return m_LevelStarts; }
     int levelStops() const { return m_LevelStops; }
 
+    // The output volume's range, in the engine's steps.
+    static constexpr int s_MinVolume = 0;
+    static constexpr int s_MaxVolume = 100;
+    static constexpr int s_VolumeStep = 10;
     int getOutputVolume() const { return m_Volume; }
-    void setOutputVolume(int volume) { if (volume != m_Volume) { m_Volume = volume; emit outputVolumeChanged(); } }
+    // Announces outputVolumeChanged, and volumeAtMaximum/volumeAtMinimum when the volume reaches or
+    // leaves a limit.
+    void setOutputVolume(int volume);
     bool getOutputMute() const { return m_Mute; }
     void setOutputMute(bool mute) { if (mute != m_Mute) { m_Mute = mute; emit outputMuteChanged(); } }
     // The microphone's level, 0 to 100.
@@ -113,7 +119,15 @@ public:
     QStringList playingFiles() const;
     void playerGone(AudioPlayer* player);
 
+public slots:
+    // One step louder or quieter, within the limits.
+    void volumeUp() { setOutputVolume(qMin(m_Volume + s_VolumeStep, s_MaxVolume)); }
+    void volumeDown() { setOutputVolume(qMax(m_Volume - s_VolumeStep, s_MinVolume)); }
+
 signals:
+    // The volume reached (true) or left (false) a limit.
+    void volumeAtMaximum(bool atMaximum);
+    void volumeAtMinimum(bool atMinimum);
     // Devices came or went.
     void audioDeviceAvailabilityChanged(bool available);
     // Emitted by the program after the user changed a device choice.

@@ -98,6 +98,14 @@ QObject* PropertyNotifier::getAsObject() const
     return read().value<QObject*>();
 }
 
+void PropertyNotifier::connectNotifier(PropertyNotifier* notifier)
+{
+    if (!notifier)
+        return;
+    QObject::connect(this, qOverload<bool>(&PropertyNotifier::changed), notifier,
+                     &PropertyNotifier::onPropertyChanged);
+}
+
 void PropertyNotifier::onPropertyChanged()
 {
     emit changed(getAsBool());

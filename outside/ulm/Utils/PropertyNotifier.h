@@ -39,6 +39,9 @@ public:
     int getAsInt() const { return read().toInt(); }
     QString getAsString() const { return read().toString(); }
     QVariant getAsVariant() const { return read(); }
+    // Chains another notifier to this one: every change announced here makes the other read its
+    // value again and announce it (for example a computed value that depends on this property).
+    void connectNotifier(PropertyNotifier* notifier);
 
 
 signals:

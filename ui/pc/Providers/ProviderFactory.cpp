@@ -569,4 +569,9 @@ void Factory::showOutlookFirstRunDialog()
                 Qt::QueuedConnection);
 }
 
+Utils::CommunicationsWindowManager* Factory::getCommunicationsWindowManager() const
+{
+    return m_CommsWindowMgr.data();
+}
+
 } // namespace Providers

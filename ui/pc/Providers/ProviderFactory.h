@@ -49,6 +49,8 @@ public:
     Utils::AggregationEnabler* getAvailabilityEnabler() const { return m_AvailabilityEnabler; }
     Utils::CommunicationSessionUiHelper* getSessionUiHelper() const { return m_SessionUiHelper; }
     Ulm::Sessions::SessionManagerBase* session() const { return m_Session; }
+    // The communications window manager of the session, or null when it is gone.
+    Utils::CommunicationsWindowManager* getCommunicationsWindowManager() const;
 
     // Contacts, groups and the first-run question about the desktop's contacts and calendar.
     void syncContact(Ulm::Contacts::IContact* contact) const;

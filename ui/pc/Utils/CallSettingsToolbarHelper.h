@@ -12,6 +12,9 @@ class SessionManagerBase;
 } // namespace Ulm
 
 namespace Utils {
+namespace Menu {
+class MenuModel;
+}
 
 // The audio device and volume buttons of the call toolbars. This is the part the main window's
 // construction uses; the toolbar code fills it.
@@ -24,6 +27,9 @@ public:
     {
     }
     Providers::MediaAudioHelper* audioHelper() const { return m_AudioHelper; }
+    // Appends the call-settings entries of a menu (audio devices, volume) to the model; the
+    // entries come with the call settings menu.
+    void addItemsToMenuModel(Menu::MenuModel* model);
 
 signals:
     void callSettingsChanged();

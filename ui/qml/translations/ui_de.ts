@@ -108,4 +108,39 @@
         <translation>Empfohlen</translation>
     </message>
 </context>
+<context>
+    <name>Utils::MenuActionStore</name>
+    <message>
+        <source>&amp;Edit</source>
+        <comment>Edit menu title</comment>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>C&amp;alls</source>
+        <comment>Calls menu title</comment>
+        <translation>&amp;Anrufe</translation>
+    </message>
+    <message>
+        <source>C&amp;opy</source>
+        <comment>In Edit/ menu</comment>
+        <translation>K&amp;opieren</translation>
+    </message>
+    <message>
+        <source>Volume &amp;Up</source>
+        <comment>In Calls/ menu</comment>
+        <translation>&amp;Lauter</translation>
+    </message>
+    <message>
+        <source>Audio Ca&amp;ll</source>
+        <comment>In Communication/ and ../any_communication/ menus</comment>
+        <translation>Audioan&amp;ruf</translation>
+    </message>
+</context>
+<context>
+    <name>Utils::MenuBarHandler</name>
+    <message>
+        <source>...</source>
+        <translation>…</translation>
+    </message>
+</context>
 </TS>

@@ -1,35 +1,109 @@
 #include "ui/pc/Utils/Menu/MenuActionStore.h"
 
+#include "outside/hx2/Backtrace.h"
 #include "outside/ulm/Actions/Provider.h"
+#include "outside/ulm/Controllers/CallController.h"
+#include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Data/CommsSessionParticipant.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/MediaEngine/Call.h"
+#include "outside/ulm/MediaEngine/IMediaHandlerAudio.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Setting/Settings.h"
+#include "ui/pc/Application.h"
 #include "ui/pc/Models/TabbedCommunicationsModel.h"
+#include "ui/pc/Providers/DefaultCallActionProvider.h"
 #include "ui/pc/Providers/MenuActionProvider.h"
+#include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/Actions/CommunicationsWindowMenuActions.h"
 #include "ui/pc/Utils/AggregationEnabler.h"
 #include "ui/pc/Utils/Assertions.h"
+#include "ui/pc/Utils/CallSettingsToolbarHelper.h"
 #include "ui/pc/Utils/Checks.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
+#include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/EnumToString.h"
+#include "ui/pc/Utils/Functor.h"
+#include "ui/pc/Utils/LanguageChangeHelper.h"
 #include "ui/pc/Utils/Menu/CommsActionsHandler.h"
+#include "ui/pc/Utils/Menu/CurrentCommunicationsHandler.h"
+#include "ui/pc/Utils/Menu/GroupsHandler.h"
 #include "ui/pc/Utils/Menu/IncomingCallHandler.h"
 #include "ui/pc/Utils/Menu/MenuAdapter.h"
 #include "ui/pc/Utils/Menu/MenuBarHandler.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
+#include "ui/pc/Utils/Menu/TransferConferenceHandler.h"
 #include "ui/pc/Utils/MenuBar/ActionGroupId.h"
 #include "ui/pc/Utils/MenuBar/MenuBarTexts.h"
 #include "ui/pc/Utils/MenuBar/TextId.h"
+#include "ui/pc/Utils/PropertyNotifier11.h"
+#include "ui/pc/Utils/TextFieldActionsHandler.h"
+#include "ui/pc/Utils/UniqueConnect.h"
+#include "ui/pc/libqml/components/CommunicationsWindow.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/LoginWindow.h"
+#include "ui/pc/libqml/components/MainWindow.h"
+#include "ui/pc/libqml/window/Window.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMenu>
 #include <QMetaEnum>
+#include <QWidget>
+#include <QWindow>
 
 namespace Utils {
 
-MenuActionStore::MenuActionStore(QObject* parent) : QObject(parent) {}
+namespace {
+
+// Configuration values of the check-for-updates entry.
+constexpr int kCheckForUpdatesAllowed = 216;
+constexpr int kCheckForUpdatesShown = 219;
+// The core's chat type of a session without a participants menu.
+constexpr int kChatTypeWithoutParticipants = 5;
+
+// A pointer as it appears in debug lines: all its digits.
+QString pointerText(const void* pointer)
+{
+    if (!pointer)
+        return QStringLiteral("NULL");
+    return QStringLiteral("0x%1").arg(quintptr(pointer), int(sizeof(void*) * 2), 16, QLatin1Char('0'));
+}
+
+// The id of a layout item as the debug lines name it.
+QString layoutIdText(const MenuBarLayout::Item& item)
+{
+    switch (item.getType()) {
+    case MenuBar::ItemType::EProviderAction:
+        return QStringLiteral("Providers::MenuActionId (%1)").arg(item.getId());
+    case MenuBar::ItemType::ECommsWindowAction:
+        return enumToString(Actions::CommunicationsWindowMenuActions::ActionType(item.getId()));
+    case MenuBar::ItemType::ESeparator:
+    case MenuBar::ItemType::EInvalid:
+        return QStringLiteral("no id");
+    default:
+        return MenuActionStore::numberText(item.getId());
+    }
+}
+
+// The configuration that filters embedded layouts: the store's session's, else the signed-in one.
+const Ulm::Configuration::Config* filterConfig(Ulm::Sessions::SessionManagerBase* sessionMgr)
+{
+    if (sessionMgr)
+        return sessionMgr->config();
+    auto* app = qobject_cast<Application*>(QCoreApplication::instance());
+    Ulm::Sessions::SessionManagerBase* session = app ? app->currentSession() : nullptr;
+    return session ? session->config() : nullptr;
+}
+
+} // namespace
+
+MenuActionStore::MenuActionStore(QObject* parent) : MenuActionStore(nullptr, nullptr, nullptr, false, nullptr, parent)
+{
+}
 
 MenuActionStore::MenuActionStore(const Ulm::Actions::Provider* actionsProvider,
                                  Actions::ParticipantMenuActions* participantActions,
@@ -42,10 +116,14 @@ MenuActionStore::MenuActionStore(const Ulm::Actions::Provider* actionsProvider,
     , m_Window(window)
 {
     qCInfo(appUi) << "store: " << this;
+    // Widgets hear of language changes themselves.
+    if (!parent || !parent->isWidgetType())
+        LanguageChangeHelper::Subscribe(this);
 }
 
 MenuActionStore::~MenuActionStore()
 {
+    qCInfo(appUi) << "store: " << this;
     // Items that die with the Qt children from here on are no surprise.
     for (const QPointer<Menu::MenuItem>& item : qAsConst(m_MenuItems))
         if (item)
@@ -60,6 +138,57 @@ void MenuActionStore::setTabbedCommunicationsModel(Models::TabbedCommunicationsM
 CommunicationSessionUiData* MenuActionStore::getCommsUiData() const
 {
     return qobject_cast<CommunicationSessionUiData*>(parent());
+}
+
+QSharedPointer<Ulm::Contacts::Contacts> MenuActionStore::getContactsManager() const
+{
+    // No store has a menu handler in this program; the session manager's contacts serve.
+    if (m_SessionMgr)
+        return m_SessionMgr->contactsManager();
+    return {};
+}
+
+QML::LoginWindow* MenuActionStore::getLoginWindow() const
+{
+    return qobject_cast<QML::LoginWindow*>(parent());
+}
+
+QML::MainWindow* MenuActionStore::getMainWindow() const
+{
+    if (auto* main = qobject_cast<QML::MainWindow*>(parent()))
+        return main;
+    auto* app = qobject_cast<Application*>(QCoreApplication::instance());
+    if (!app) {
+        TESSEL_ASSERT_FAILED(GETAPP(), ReturnValue);
+        return nullptr;
+    }
+    QML::MainWindow* mainWindow = app->qmlMainWindow();
+    ULM_CHECK(mainWindow);
+    return mainWindow;
+}
+
+Ulm::Data::CommsSessionParticipant* MenuActionStore::getParticipant() const
+{
+    return qobject_cast<Ulm::Data::CommsSessionParticipant*>(parent());
+}
+
+ContactCardData* MenuActionStore::getContactCardData() const
+{
+    CommunicationSessionUiData* uiData = getCommsUiData();
+    return uiData ? uiData->contactCardData() : nullptr;
+}
+
+CommunicationsWindowManager* MenuActionStore::getCommsWindowManager() const
+{
+    return m_ProvidersFactory ? m_ProvidersFactory->getCommunicationsWindowManager() : nullptr;
+}
+
+Models::TabbedCommunicationsModel* MenuActionStore::tabModel() const
+{
+    if (m_Tabs)
+        return m_Tabs.data();
+    CommunicationsWindowManager* manager = getCommsWindowManager();
+    return manager ? manager->tabbedCommunicationsModel() : nullptr;
 }
 
 Menu::MenuItem* MenuActionStore::findMenuItem(int id) const
@@ -130,6 +259,7 @@ Menu::MenuItem* MenuActionStore::createMenuItem(const MenuBarLayout::Item& item,
     case MenuBar::ItemType::EMenuBarAction:
     case MenuBar::ItemType::EMenu:
     case MenuBar::ItemType::EText:
+        // A later item of the same id takes the place of the earlier one.
         m_MenuItems.insert(item.getId(), menuItem);
         ULM_CONNECT(menuItem, &Menu::MenuItem::aboutToBeDestroyed, this,
                     &MenuActionStore::menuItemAboutToBeDestroyed);
@@ -158,13 +288,14 @@ void MenuActionStore::setText(Menu::MenuItem* menuItem) const
     case MenuBar::ItemType::EProviderAction:
     case MenuBar::ItemType::ECommsWindowAction:
     case MenuBar::ItemType::EText:
-    case MenuBar::ItemType::ESeparator:
+        // The mirrored action or the owner of the caption gives the text.
         break;
     default:
         ULM_CHECK(false);
         break;
     }
-    if (!text.isEmpty())
+    // An id without text, or an empty translation, never blanks an item.
+    if (!text.isEmpty() && text != menuItem->text())
         menuItem->setText(text);
 }
 
@@ -180,13 +311,20 @@ bool MenuActionStore::event(QEvent* event)
 
 void MenuActionStore::menuItemAboutToBeDestroyed()
 {
-    qCCritical(appUi).noquote() << Q_FUNC_INFO << "MenuItem destroyed before MenuActionStore containing it was destroyed";
+    auto* item = qobject_cast<Menu::MenuItem*>(sender());
+    qCWarning(appUi).nospace().noquote()
+        << "MenuItem (" << sender() << ", " << (item ? item->text() : QStringLiteral("NULL"))
+        << ") about to be destroyed even though it's still in " << this;
+    do_backtrace();
+    qCCritical(appUlm).noquote() << Q_FUNC_INFO << "MenuItem destroyed before MenuActionStore containing it was destroyed";
 }
 
 void MenuActionStore::populateMenu(Menu::MenuItem* menuItem, const MenuBarLayout::Item& layoutItem)
 {
     TESSEL_ASSERT_RETURN(menuItem);
     TESSEL_ASSERT_RETURN(layoutItem.getType() == MenuBar::ItemType::EMenu);
+    qCDebug(appUi).noquote() << QStringLiteral("Menu: ") + pointerText(menuItem) + QStringLiteral(" id: ")
+                                    + numberText(layoutItem.getId());
     Menu::MenuModel* model = menuItem->menuModel();
     if (!model) {
         model = new Menu::MenuModel(menuItem, menuItem->windowContext());
@@ -198,6 +336,8 @@ void MenuActionStore::populateMenu(Menu::MenuItem* menuItem, const MenuBarLayout
 
 void MenuActionStore::populateMenu(Menu::MenuModel* menu, const MenuBarLayout::Item& layoutItem)
 {
+    qCDebug(appUi).noquote() << QStringLiteral("Item: ") + enumToString(layoutItem.getType()) + QStringLiteral(" id: ")
+                                    + layoutIdText(layoutItem);
     TESSEL_ASSERT_RETURN(menu);
     switch (layoutItem.getType()) {
     case MenuBar::ItemType::EUlmAction:
@@ -210,28 +350,24 @@ void MenuActionStore::populateMenu(Menu::MenuModel* menu, const MenuBarLayout::I
         }
         break;
     case MenuBar::ItemType::EActionGroup:
-        if (layoutItem.getId() == MenuBar::ActionGroupId::EVoiceMailCommsActions) {
-            // The voicemail box's call-back entries: a layout of their own, filtered, filled into
-            // this menu by a nested handler.
-            MenuBarLayout layout(layoutItem.getWindowContext());
-            layout.createLayout(MenuBar::Context::EVoiceMailCommsActions);
-            MenuBarLayoutFilter(m_SessionMgr ? m_SessionMgr->config() : nullptr, layout);
-            auto* nested = new MenuBarHandler(layout, m_MenuActionProvider, m_TextFieldActionsHandler, menu);
-            nested->createActions(menu);
-            // They act on the voicemail box's contact through the contact actions handler, which
-            // comes with the participant menus; until then they would do nothing, so they stay
-            // out of sight.
-            for (const MenuBarLayout::Item& item : layout.getSubItems()) {
-                Menu::MenuItem* menuItem = nested->findMenuItem(item.getId());
-                TESSEL_ASSERT_BREAK(menuItem);
-                menuItem->getAggregator()->setVisibleBySender(false, nested);
-            }
-        }
-        // The other groups are filled by handlers of their own, where they exist.
+        populateActionGroup(menu, layoutItem);
         break;
     case MenuBar::ItemType::EMenu:
-        // The default call type and availability menus come from their own providers.
-        if (layoutItem.getId() == MenuBar::MenuId::EDefaultCallType || layoutItem.getId() == MenuBar::MenuId::EAvailability)
+        if (layoutItem.getId() == MenuBar::MenuId::EDefaultCallType) {
+            auto* app = qobject_cast<Application*>(QCoreApplication::instance());
+            Providers::DefaultCallActionProvider* provider = app ? app->defaultCallProvider() : nullptr;
+            TESSEL_ASSERT_BREAK(provider);
+            // The "Dialing Service" menu exists only while there is a choice of call types.
+            if (QMenu* native = provider->getMenu()) {
+                if (Menu::MenuItem* item = createMenuItem(layoutItem, menu)) {
+                    new Menu::MenuItemAdapter(item, native);
+                    menu->addMenuItem(item);
+                }
+            }
+            break;
+        }
+        // The availability menu belongs to the main window's menu handler.
+        if (layoutItem.getId() == MenuBar::MenuId::EAvailability)
             break;
         if (Menu::MenuItem* item = createMenuItem(layoutItem, menu)) {
             populateMenu(item, layoutItem);
@@ -245,18 +381,9 @@ void MenuActionStore::populateMenu(Menu::MenuModel* menu, const MenuBarLayout::I
     case MenuBar::ItemType::ESeparator:
         menu->addMenuItem(Menu::MenuItem::fromLayoutItem(layoutItem, menu));
         break;
-    case MenuBar::ItemType::ELayout: {
-        MenuBarLayout layout(layoutItem.getWindowContext());
-        const auto context = MenuBar::Context::Value(layoutItem.getId());
-        layout.createLayout(context == MenuBar::Context::EInvalid ? layout.getContext() : context);
-        const Ulm::Configuration::Config* config = m_SessionMgr ? m_SessionMgr->config() : nullptr;
-        ULM_CHECK(config);
-        ULM_CHECK(layout.countItems(layoutItem.getType(), layoutItem.getId()) == 0);
-        for (const MenuBarLayout::Item& item : layout.getSubItems())
-            populateMenu(menu, item);
-        createLayoutHandler(layout, context);
+    case MenuBar::ItemType::ELayout:
+        populateEmbeddedLayout(menu, layoutItem);
         break;
-    }
     default:
         qCCritical(appUi).noquote() << QStringLiteral("invalid type: ") + enumToString(layoutItem.getType());
         ULM_CHECK(false);
@@ -264,12 +391,164 @@ void MenuActionStore::populateMenu(Menu::MenuModel* menu, const MenuBarLayout::I
     }
 }
 
-void MenuActionStore::createLayoutHandler(const MenuBarLayout& layout, MenuBar::Context::Value context)
+void MenuActionStore::populateActionGroup(Menu::MenuModel* menu, const MenuBarLayout::Item& layoutItem)
 {
+    switch (layoutItem.getId()) {
+    case MenuBar::ActionGroupId::EGroups:
+        new GroupsHandler(menu, getContactsManager(), m_ProvidersFactory, menu);
+        break;
+    case MenuBar::ActionGroupId::ECallSettings: {
+        CallSettingsToolbarHelper* callSettings = nullptr;
+        if (Ulm::Setting::Settings::isConvocatVariant()) {
+            CommunicationSessionUiData* commsUiData = getCommsUiData();
+            TESSEL_ASSERT_BREAK(commsUiData);
+            // The session UI data keeps no call-settings helper of its own in this program.
+            callSettings = commsUiData->findChild<CallSettingsToolbarHelper*>(QString(), Qt::FindDirectChildrenOnly);
+        } else {
+            QML::MainWindow* mainWindow = getMainWindow();
+            TESSEL_ASSERT_BREAK(mainWindow);
+            callSettings = qobject_cast<CallSettingsToolbarHelper*>(mainWindow->callSettingsToolbarHelper());
+        }
+        TESSEL_ASSERT_BREAK(callSettings);
+        callSettings->addItemsToMenuModel(menu);
+        break;
+    }
+    case MenuBar::ActionGroupId::ECallPullAndPark:
+        TESSEL_ASSERT_BREAK(m_MenuActionProvider);
+        populateCallPullAndPark(menu);
+        break;
+    case MenuBar::ActionGroupId::ECallAsExecutiveAssistant:
+        TESSEL_ASSERT_BREAK(!getContactsManager().isNull());
+        break;
+    case MenuBar::ActionGroupId::EVoiceMailCommsActions: {
+        // The voicemail box's call-back entries: a layout of their own, filtered, filled into
+        // this menu by a nested store.
+        MenuBarLayout layout(layoutItem.getWindowContext());
+        layout.createLayout(MenuBar::Context::EVoiceMailCommsActions);
+        MenuBarLayoutFilter(filterConfig(m_SessionMgr), layout);
+        auto* nested = new MenuBarHandler(layout, nullptr, nullptr, menu);
+        nested->createActions(menu);
+        const Providers::Factory* factory = m_ProvidersFactory;
+        TESSEL_ASSERT_BREAK(factory);
+        CommunicationsWindowManager* commsWinMgr = factory->getCommunicationsWindowManager();
+        TESSEL_ASSERT_BREAK(commsWinMgr);
+        createVoiceMailContactActionsHandler(nested, layout, factory, commsWinMgr);
+        break;
+    }
+    case MenuBar::ActionGroupId::EContactListStyle: {
+        TESSEL_ASSERT_BREAK(m_MenuActionProvider);
+        auto* sortMenu = new QMenu();
+        ULM_CONNECT(menu, &QObject::destroyed, sortMenu, &QObject::deleteLater);
+        m_MenuActionProvider->getSortContactsMenuItems(sortMenu, nullptr);
+        // The sort actions become items of this menu, each passing its trigger on to its action.
+        Menu::MenuItemAdapter::createSubItems(menu, sortMenu);
+        break;
+    }
+    case MenuBar::ActionGroupId::ECurrentCommunications: {
+        TESSEL_ASSERT_BREAK(m_ProvidersFactory && m_SessionMgr);
+        new CurrentCommunicationsHandler(*this, menu, getCommsWindowManager(), m_SessionMgr->commsSessionController(),
+                                         menu);
+        break;
+    }
+    case MenuBar::ActionGroupId::ETransferToExecutive: {
+        const QSharedPointer<Ulm::Contacts::Contacts> contactsMgr = getContactsManager();
+        TESSEL_ASSERT_BREAK(!contactsMgr.isNull());
+        break;
+    }
+    case MenuBar::ActionGroupId::ETransferToCommunications:
+    case MenuBar::ActionGroupId::EConferenceWithCommunications: {
+        TESSEL_ASSERT_BREAK(m_ProvidersFactory && m_SessionMgr && !m_SessionMgr->contactsManager().isNull());
+        QPointer<Ulm::Contacts::OwnContact> ownContact = m_SessionMgr->contactsManager()->getOwnContact();
+        TESSEL_ASSERT_BREAK(!ownContact.isNull());
+        new TransferConferenceHandler(menu, layoutItem.getId() == MenuBar::ActionGroupId::ETransferToCommunications,
+                                      ownContact->getId(), getCommsWindowManager(),
+                                      m_SessionMgr->commsSessionController(), m_Session.data(), menu);
+        break;
+    }
+    case MenuBar::ActionGroupId::ECommsParticipants: {
+        TESSEL_ASSERT_BREAK(m_SessionMgr);
+        CommunicationSessionUiData* uiData = getCommsUiData();
+        TESSEL_ASSERT_BREAK(uiData);
+        Ulm::Controllers::CommunicationSession* session = uiData->getSession();
+        auto* chat = session ? qobject_cast<Ulm::Controllers::ChatInterface*>(session->getChat()) : nullptr;
+        if (chat && chat->getChatType() == kChatTypeWithoutParticipants)
+            break;
+        createParticipantsHandler(menu, uiData);
+        break;
+    }
+    default:
+        qCCritical(appUi).noquote() << QStringLiteral("invalid id: ")
+                                           + enumToString(MenuBar::ActionGroupId::Value(layoutItem.getId()));
+        ULM_CHECK(false);
+        break;
+    }
+}
+
+void MenuActionStore::populateCallPullAndPark(Menu::MenuModel* menu)
+{
+    // The application's call pull and park actions, built as a native menu and mirrored here.
+    auto* qMenu = new QMenu();
+    ULM_CONNECT(menu, &QObject::destroyed, qMenu, &QObject::deleteLater);
+    auto* subQMenu = new QMenu(qMenu);
+    m_MenuActionProvider->addRetrieveParkedCallMenuItems(qMenu, subQMenu);
+    QList<QAction*> qActions = qMenu->actions();
+    Menu::MenuItem* menuItem = findMenuItem(MenuBar::MenuId::ERetrieveParkedCall);
+
+    if (QAction* act = m_MenuActionProvider->getAction(Providers::MenuActionId::ActionCallPull)) {
+        ULM_CHECK(qActions.removeAll(act) > 0);
+        auto* pullItem = new Menu::MenuItem(QString(), menu, menu->windowContext());
+        new Menu::MenuItemAdapter(pullItem, act);
+        const int row = menuItem ? menu->indexOf(menuItem) : -1;
+        menu->addMenuItem(pullItem, row);
+    }
+
+    if (!subQMenu->actions().isEmpty()) {
+        ULM_CHECK(qActions.removeAll(subQMenu->menuAction()) > 0);
+        TESSEL_ASSERT_RETURN(menuItem);
+        new Menu::MenuItemAdapter(menuItem, subQMenu);
+    } else if (menuItem) {
+        menuItem->getAggregator()->setVisibleBySender(false, this);
+    }
+
+    if (!qActions.isEmpty() && qActions.last()->isSeparator())
+        qActions.removeLast();
+    for (QAction* action : qAsConst(qActions)) {
+        auto* item = new Menu::MenuItem(QString(), menu, menu->windowContext());
+        new Menu::MenuItemAdapter(item, action);
+        menu->addMenuItem(item);
+    }
+}
+
+void MenuActionStore::populateEmbeddedLayout(Menu::MenuModel* menu, const MenuBarLayout::Item& layoutItem)
+{
+    MenuBarLayout layout(layoutItem.getWindowContext());
+    const auto context = MenuBar::Context::Value(layoutItem.getId());
+    layout.createLayout(context == MenuBar::Context::EInvalid ? layout.getContext() : context);
+    MenuBarLayoutFilter(filterConfig(m_SessionMgr), layout);
+    ULM_CHECK(layout.countItems(layoutItem.getType(), layoutItem.getId()) == 0);
+    for (const MenuBarLayout::Item& item : layout.getSubItems())
+        populateMenu(menu, item);
+    // One handler per context and store; a context is recorded also when its handler failed.
     if (m_HandledContexts.contains(context))
         return;
+    createDynamicHandler(context, layout, menu);
     m_HandledContexts.append(context);
+}
+
+void MenuActionStore::createDynamicHandler(MenuBar::Context::Value context, const MenuBarLayout& layout,
+                                           Menu::MenuModel* model)
+{
     switch (context) {
+    case MenuBar::Context::ESelectedContactsActions:
+    case MenuBar::Context::EContactsCommsActions:
+        // The contact selections live in the main window, which has no store in this program.
+        qCCritical(appUlm).noquote()
+            << QStringLiteral("condition: ( menuHandler ? menuHandler->getContactsSource() : nullptr ) failed");
+        break;
+    case MenuBar::Context::EContactsEditActions:
+        ULM_CHECK(getActionsProvider());
+        // Contact actions handler: not part of this program yet; the entries stay unbound.
+        break;
     case MenuBar::Context::EIncomingCall:
         TESSEL_ASSERT_BREAK(m_SessionMgr);
         new IncomingCallHandler(*this, layout, m_SessionMgr->callController(), this);
@@ -278,19 +557,63 @@ void MenuActionStore::createLayoutHandler(const MenuBarLayout& layout, MenuBar::
         new CommsActionsHandler(*this, layout, m_Session.data(), m_ActionsProvider, this);
         break;
     case MenuBar::Context::ECommsContactActions:
-        // The contact entries of the session are bound by the contact actions handler, which
-        // comes with the participant menus; until then they would do nothing, so they stay out
-        // of sight.
-        for (const MenuBarLayout::Item& item : layout.getSubItems()) {
-            Menu::MenuItem* menuItem = findMenuItem(item.getId());
-            TESSEL_ASSERT_BREAK(menuItem);
-            menuItem->getAggregator()->setVisibleBySender(false, this);
-        }
+        TESSEL_ASSERT_BREAK(m_SessionMgr);
+        createCommsContactHandler(layout, model);
         break;
     default:
-        qCCritical(appUi).noquote() << QStringLiteral("invalid id: ") + numberText(context);
+        qCCritical(appUi).noquote() << QStringLiteral("invalid id: ") + enumToString(context);
         ULM_CHECK(false);
         break;
+    }
+}
+
+void MenuActionStore::createCommsContactHandler(const MenuBarLayout& layout, Menu::MenuModel* model)
+{
+    // The session's single contact: none for a group session, so that the entries hide.
+    Ulm::Controllers::CommunicationSession* session = m_Session.data();
+    auto* contactNotifier = new PropertyNotifier11(session, "contact", QMetaType::QObjectStar, model);
+    QPointer<Ulm::Controllers::CommunicationSession> guarded(session);
+    contactNotifier->setObjectGetter([guarded]() -> QObject* {
+        if (!guarded || guarded->isGroup())
+            return nullptr;
+        return guarded->getContact().data();
+    });
+    contactNotifier->setBoolGetter([guarded] { return guarded && !guarded->isGroup() && guarded->getContact(); });
+    auto* groupNotifier = new Ulm::Utils::PropertyNotifier(session, "isGroup", QMetaType::Bool, model);
+    groupNotifier->connectNotifier(contactNotifier);
+
+    // Contact actions handler of the session's contact: not part of this program yet; the
+    // entries follow the contact's presence but are not bound to its actions.
+
+    for (const MenuBarLayout::Item& item : layout.getSubItems()) {
+        Menu::MenuItem* menuItem = findMenuItem(item.getId());
+        TESSEL_ASSERT_BREAK(menuItem);
+        AggregationEnabler* aggregator = menuItem->getAggregator();
+        aggregator->setVisibleBySender(contactNotifier->getAsBool(), contactNotifier);
+        ULM_CONNECT(contactNotifier, qOverload<bool>(&Ulm::Utils::PropertyNotifier::changed), aggregator,
+                    &AggregationEnabler::setVisible);
+    }
+}
+
+void MenuActionStore::createParticipantsHandler(Menu::MenuModel* model, CommunicationSessionUiData* uiData)
+{
+    // Participants handler: not part of this program yet; the menu shows no participants.
+    Q_UNUSED(model)
+    Q_UNUSED(uiData)
+}
+
+void MenuActionStore::createVoiceMailContactActionsHandler(MenuBarHandler* nestedStore, const MenuBarLayout& layout,
+                                                           const Providers::Factory* factory,
+                                                           CommunicationsWindowManager* commsWinMgr)
+{
+    // Contact actions handler of the voicemail box: not part of this program yet. Unbound, the
+    // entries would do nothing, so they stay out of sight.
+    Q_UNUSED(factory)
+    Q_UNUSED(commsWinMgr)
+    for (const MenuBarLayout::Item& item : layout.getSubItems()) {
+        Menu::MenuItem* menuItem = nestedStore->findMenuItem(item.getId());
+        TESSEL_ASSERT_BREAK(menuItem);
+        menuItem->getAggregator()->setVisibleBySender(false, nestedStore);
     }
 }
 
@@ -304,8 +627,20 @@ void MenuActionStore::connectMenuItem(Menu::MenuItem* menuItem)
         break;
     case MenuBar::ItemType::EProviderAction: {
         TESSEL_ASSERT_RETURN(m_MenuActionProvider);
-        if (QAction* action = m_MenuActionProvider->getAction(Providers::MenuActionId::Value(id)))
-            new Menu::MenuItemAdapter(menuItem, action);
+        QAction* action = m_MenuActionProvider->getAction(Providers::MenuActionId::Value(id));
+        if (!action)
+            break;
+        new Menu::MenuItemAdapter(menuItem, action);
+        switch (id) {
+        case Providers::MenuActionId::ActionNewVorraInvitation:
+        case Providers::MenuActionId::ActionCopyGuestInvitation:
+        case Providers::MenuActionId::ActionEmailGuestInvitation:
+        case Providers::MenuActionId::ActionResetGuestLink:
+            connectSessionStateWatcher(SessionStateWatcherEnabler::XmppSession, menuItem);
+            break;
+        default:
+            break;
+        }
         break;
     }
     case MenuBar::ItemType::EMenuBarAction:
@@ -316,12 +651,13 @@ void MenuActionStore::connectMenuItem(Menu::MenuItem* menuItem)
         using WindowActions = Actions::CommunicationsWindowMenuActions;
         if (QAction* action = m_CommsWindowMenuActions->getAction(WindowActions::ActionType(id)))
             new Menu::MenuItemAdapter(menuItem, action);
-        else if (AggregationEnabler* enabler = menuItem->getAggregator())
-            enabler->setVisibleBySender(false, this);
+        else
+            menuItem->getAggregator()->setVisibleBySender(false, this);
         break;
     }
     default:
-        qCCritical(appUi).noquote() << QStringLiteral("invalid type: ") + enumToString(menuItem->getLayoutItemType());
+        qCCritical(appUi).noquote() << QStringLiteral("invalid type: ")
+                                           + numberText(int(menuItem->getLayoutItemType()));
         ULM_CHECK(false);
         break;
     }
@@ -329,32 +665,262 @@ void MenuActionStore::connectMenuItem(Menu::MenuItem* menuItem)
 
 void MenuActionStore::connectMenuItem(MenuBar::ActionId::Value id, Menu::MenuItem* menuItem)
 {
-    TESSEL_ASSERT_RETURN(menuItem);
-    using Models::TabbedCommunicationsModel;
-    switch (id) {
-    case MenuBar::ActionId::ECloseTab: {
-        TESSEL_ASSERT_RETURN(m_Tabs);
-        ULM_CONNECT(menuItem, &Menu::MenuItem::triggered, m_Tabs.data(), &TabbedCommunicationsModel::closeActiveTab);
-        AggregationEnabler* enabler = menuItem->getAggregator();
-        if (!enabler)
-            break;
-        enabler->setEnabledBySender(m_Tabs->rowCount() > 0, this);
-        ULM_CONNECT(m_Tabs.data(), &TabbedCommunicationsModel::countChanged, enabler,
-                    [enabler, this](int count) { enabler->setEnabledBySender(count > 0, this); });
-        break;
+    // The per-id wiring of the menu-bar actions comes with the menu item connections; until then
+    // the items are left alone.
+    Q_UNUSED(id)
+    Q_UNUSED(menuItem)
+}
+
+void MenuActionStore::connectMenuItem(Menu::MenuItem* menuItem, Providers::MenuActionId::Value id,
+                                      Qt::ConnectionType connType) const
+{
+    TESSEL_ASSERT_RETURN(m_MenuActionProvider);
+    QAction* pa = m_MenuActionProvider->getAction(id);
+    if (!pa) {
+        Ulm::nullReceiver("(pa)");
+        return;
     }
-    case MenuBar::ActionId::ESelectNextTab:
-        TESSEL_ASSERT_RETURN(m_Tabs);
-        ULM_CONNECT(menuItem, &Menu::MenuItem::triggered, m_Tabs.data(), &TabbedCommunicationsModel::selectNextTab);
+    ULM_CONNECT(menuItem, &Menu::MenuItem::triggered, pa, &QAction::triggered, connType);
+}
+
+void MenuActionStore::connectTextFieldAction(Menu::MenuItem* menuItem, MenuBar::ActionId::Value id) const
+{
+    TESSEL_ASSERT_RETURN(menuItem);
+    AggregationEnabler* enabler = menuItem->getAggregator();
+    enabler->setEnabledBySender(m_TextFieldActionsHandler != nullptr, this);
+    if (!m_TextFieldActionsHandler)
+        return;
+    auto* handler = const_cast<TextFieldActionsHandler*>(m_TextFieldActionsHandler);
+    using Handler = TextFieldActionsHandler;
+    bool (Handler::*isEnabled)() const = nullptr;
+    void (Handler::*enabledSignal)(bool) = nullptr;
+    void (Handler::*command)() = nullptr;
+    switch (id) {
+    case MenuBar::ActionId::ECut:
+        isEnabled = &Handler::isCutEnabled;
+        enabledSignal = &Handler::cutEnabled;
+        command = &Handler::cut;
         break;
-    case MenuBar::ActionId::ESelectPreviousTab:
-        TESSEL_ASSERT_RETURN(m_Tabs);
-        ULM_CONNECT(menuItem, &Menu::MenuItem::triggered, m_Tabs.data(),
-                    &TabbedCommunicationsModel::selectPreviousTab);
+    case MenuBar::ActionId::ECopy:
+        isEnabled = &Handler::isCopyEnabled;
+        enabledSignal = &Handler::copyEnabled;
+        command = &Handler::copy;
+        break;
+    case MenuBar::ActionId::EPaste:
+        isEnabled = &Handler::isPasteEnabled;
+        enabledSignal = &Handler::pasteEnabled;
+        command = &Handler::paste;
+        break;
+    case MenuBar::ActionId::ESelectAll:
+        isEnabled = &Handler::isSelectAllEnabled;
+        enabledSignal = &Handler::selectAllEnabled;
+        command = &Handler::selectAll;
         break;
     default:
+        qCCritical(appUi).noquote() << QStringLiteral("invalid id: ") + numberText(id);
+        ULM_CHECK(false);
+        return;
+    }
+    enabler->setEnabledBySender((handler->*isEnabled)(), handler);
+    ULM_UNIQUE_CONNECT(handler, enabledSignal, enabler, &AggregationEnabler::setEnabled);
+    ULM_UNIQUE_CONNECT(menuItem, &Menu::MenuItem::triggered, handler, command);
+}
+
+namespace {
+
+// Maximises the window, or brings a maximised one back to normal.
+void toggleMaximized(QObject* window)
+{
+    if (auto* widget = qobject_cast<QWidget*>(window)) {
+        if (widget->isMaximized())
+            widget->showNormal();
+        else
+            widget->showMaximized();
+    } else if (auto* wnd = qobject_cast<QWindow*>(window)) {
+        if (wnd->windowState() == Qt::WindowMaximized)
+            wnd->showNormal();
+        else
+            wnd->showMaximized();
+    }
+}
+
+} // namespace
+
+void MenuActionStore::connectWindowMenuItem(Menu::MenuItem* menuItem, MenuBar::ActionId::Value id) const
+{
+    TESSEL_ASSERT_RETURN(menuItem);
+    AggregationEnabler* enabler = menuItem->getAggregator();
+    QObject* window = m_Window.data();
+    enabler->setEnabledBySender(window != nullptr, this);
+    if (!window && id != MenuBar::ActionId::EAlwaysOnTop)
+        return;
+    const bool isMainWindow = qobject_cast<QML::MainWindow*>(window) != nullptr;
+    switch (id) {
+    case MenuBar::ActionId::EMinimize:
+        if (auto* widget = qobject_cast<QWidget*>(window)) {
+            enabler->setEnabledBySender(widget->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), this);
+            ULM_CONNECT(menuItem, &Menu::MenuItem::triggered, widget, &QWidget::showMinimized);
+        } else if (auto* wnd = qobject_cast<QWindow*>(window)) {
+            enabler->setEnabledBySender(true, this);
+            ULM_CONNECT(menuItem, &Menu::MenuItem::triggered, wnd, &QWindow::showMinimized);
+        } else {
+            enabler->setEnabledBySender(true, this);
+        }
+        break;
+    case MenuBar::ActionId::EZoom: {
+        if (menuItem->property("functorSet").toBool())
+            break;
+        // The function reads the store's window when it runs.
+        QPointer<const MenuActionStore> store(this);
+        auto* functor = new Functor(
+            [store] {
+                QObject* window = store ? store->m_Window.data() : nullptr;
+                if (!window) {
+                    TESSEL_ASSERT_FAILED(m_Window, Return);
+                    return;
+                }
+                toggleMaximized(window);
+            },
+            menuItem);
+        ULM_CONNECT(menuItem, &Menu::MenuItem::triggered, functor, &Functor::exec);
+        menuItem->setProperty("functorSet", true);
         break;
     }
+    case MenuBar::ActionId::EShowCVCommsWindow:
+        if (auto* qmlWnd = qobject_cast<QML::Window*>(window))
+            ULM_CONNECT(menuItem, &Menu::MenuItem::triggered, qmlWnd, &QML::Window::showAndActivate);
+        else
+            qCCritical(appUlm).noquote() << QStringLiteral("condition: ( qobject_cast<QML::Window*>(m_Window) ) failed");
+        break;
+    case MenuBar::ActionId::EClose:
+        enabler->setVisibleBySender(!isMainWindow, this);
+        if (CommunicationSessionUiData* uiData = getCommsUiData()) {
+            // Wired again on every window change: one connection, so one trigger closes once.
+            ULM_UNIQUE_CONNECT(menuItem, &Menu::MenuItem::triggered, uiData, &CommunicationSessionUiData::closeWindow);
+        } else if (qobject_cast<QWindow*>(window)) {
+            ULM_CONNECT(menuItem, &Menu::MenuItem::triggered, qobject_cast<QWindow*>(m_Window), &QWindow::close);
+        } else {
+            Ulm::nullReceiver("(qobject_cast<QWindow*>(m_Window))");
+        }
+        break;
+    case MenuBar::ActionId::ECloseTab:
+    case MenuBar::ActionId::ESelectNextTab:
+    case MenuBar::ActionId::ESelectPreviousTab: {
+        enabler->setVisibleBySender(isMainWindow, this);
+        Models::TabbedCommunicationsModel* tabs = tabModel();
+        if (!tabs)
+            break;
+        using Model = Models::TabbedCommunicationsModel;
+        if (id == MenuBar::ActionId::ECloseTab) {
+            enabler->setEnabledBySender(tabs->rowCount() >= 1, tabs);
+            ULM_UNIQUE_CONNECT(tabs, &Model::hasSessionsChanged, enabler, &AggregationEnabler::setEnabled);
+            ULM_UNIQUE_CONNECT(menuItem, &Menu::MenuItem::triggered, tabs, &Model::closeActiveTab);
+        } else {
+            enabler->setEnabledBySender(tabs->rowCount() >= 2, tabs);
+            ULM_UNIQUE_CONNECT(tabs, &Model::hasTwoOrMoreTabs, enabler, &AggregationEnabler::setEnabled);
+            if (id == MenuBar::ActionId::ESelectNextTab)
+                ULM_UNIQUE_CONNECT(menuItem, &Menu::MenuItem::triggered, tabs, &Model::selectNextTab);
+            else
+                ULM_UNIQUE_CONNECT(menuItem, &Menu::MenuItem::triggered, tabs, &Model::selectPreviousTab);
+        }
+        break;
+    }
+    case MenuBar::ActionId::EAlwaysOnTop: {
+        menuItem->setIsCheckable(true);
+        auto* qmlWnd = qobject_cast<QML::Window*>(window);
+        const bool follows = isMainWindow || qobject_cast<QML::CommunicationsWindow*>(window);
+        enabler->setVisibleBySender(follows && qmlWnd, this);
+        if (!follows || !qmlWnd)
+            break;
+        menuItem->setIsChecked(qmlWnd->alwaysOnTop());
+        ULM_CONNECT(menuItem, &Menu::MenuItem::triggered, qmlWnd, &QML::Window::setAlwaysOnTop);
+        ULM_CONNECT(qmlWnd, &QML::Window::alwaysOnTopChanged, menuItem, &Menu::MenuItem::setIsChecked);
+        break;
+    }
+    default:
+        qCCritical(appUi).noquote() << QStringLiteral("invalid id: ") + numberText(id);
+        ULM_CHECK(false);
+        break;
+    }
+}
+
+bool MenuActionStore::handleVolumeLevelMenuItem(Menu::MenuItem* menuItem, bool up) const
+{
+    TESSEL_ASSERT_RETURN_VALUE(m_SessionMgr && m_SessionMgr->callController(), false);
+    TESSEL_ASSERT_RETURN_VALUE(menuItem, false);
+    using Audio = Ulm::MediaEngine::IMediaHandlerAudio;
+    Audio* audioHandler = m_SessionMgr->callController()->GetMediaHandlerAudio();
+    TESSEL_ASSERT_RETURN_VALUE(audioHandler, false);
+    AggregationEnabler* enabler = menuItem->getAggregator();
+    const int limit = up ? Audio::s_MaxVolume : Audio::s_MinVolume;
+    enabler->setEnabledBySender(audioHandler->getOutputVolume() != limit, audioHandler);
+    if (up) {
+        ULM_CONNECT(menuItem, &Menu::MenuItem::triggered, audioHandler, &Audio::volumeUp);
+        ULM_CONNECT(audioHandler, &Audio::volumeAtMaximum, enabler, &AggregationEnabler::setDisabled);
+    } else {
+        ULM_CONNECT(menuItem, &Menu::MenuItem::triggered, audioHandler, &Audio::volumeDown);
+        ULM_CONNECT(audioHandler, &Audio::volumeAtMinimum, enabler, &AggregationEnabler::setDisabled);
+    }
+    return true;
+}
+
+void MenuActionStore::connectSessionStateWatcher(SessionStateWatcherEnabler::Type type, Menu::MenuItem* menuItem)
+{
+    TESSEL_ASSERT_RETURN(m_SessionMgr);
+    TESSEL_ASSERT_RETURN(menuItem);
+    SessionStateWatcherEnabler* watcher = m_Watchers.value(type);
+    if (!watcher) {
+        watcher = new SessionStateWatcherEnabler(m_SessionMgr, type, this);
+        m_Watchers.insert(type, watcher);
+    }
+    AggregationEnabler* aggregator = menuItem->getAggregator();
+    aggregator->setEnabledBySender(watcher->isSessionEnabled(), watcher);
+    ULM_CONNECT(watcher, &SessionStateWatcherEnabler::sessionEnabled, aggregator, &AggregationEnabler::setEnabled);
+}
+
+void MenuActionStore::onConfigUpdated()
+{
+    TESSEL_ASSERT_RETURN(m_SessionMgr);
+    const Ulm::Configuration::Config* config = m_SessionMgr->config();
+    const bool visible = config->value(kCheckForUpdatesAllowed).toBool() && config->value(kCheckForUpdatesShown).toBool();
+    emit changeVisibilityOfCheckForUpdatesMenu(visible);
+}
+
+void MenuActionStore::onActiveCallsChanged(bool hasActiveCall)
+{
+    TESSEL_ASSERT_RETURN(m_SessionMgr);
+    emit enableCheckForUpdatesMenu(!hasActiveCall);
+}
+
+void MenuActionStore::onShareStateChanged(bool isActive)
+{
+    TESSEL_ASSERT_RETURN(m_SessionMgr);
+    emit enableCheckForUpdatesMenu(!isActive);
+}
+
+void MenuActionStore::crossLaunchActivationChanged(bool isActive)
+{
+    Q_UNUSED(isActive)
+    for (int id : {int(MenuBar::MenuId::EVorraInvitations), int(MenuBar::ActionId::EOpenVorra)})
+        if (Menu::MenuItem* item = findMenuItem(id))
+            setText(item);
+}
+
+void MenuActionStore::setTextFieldActionsHandler(const TextFieldActionsHandler* handler, bool disconnectOld)
+{
+    if (m_TextFieldActionsHandler && disconnectOld)
+        disconnect(m_TextFieldActionsHandler, nullptr, this, nullptr);
+    m_TextFieldActionsHandler = handler;
+    if (m_TextFieldActionsHandler)
+        ULM_CONNECT(m_TextFieldActionsHandler, &QObject::destroyed, this,
+                    &MenuActionStore::onTextFieldActionsHandlerDestroyed);
+}
+
+void MenuActionStore::onTextFieldActionsHandlerDestroyed(QObject* handler)
+{
+    QObject* object = handler ? handler : sender();
+    if (object && object == m_TextFieldActionsHandler)
+        setTextFieldActionsHandler(nullptr, false);
 }
 
 } // namespace Utils

@@ -6,8 +6,11 @@
 #include "ui/pc/Utils/MenuBar/Context.h"
 #include "ui/pc/Utils/MenuBar/MenuBarLayout.h"
 #include "ui/pc/Utils/MenuBar/MenuId.h"
+#include "ui/pc/Providers/MenuActionId.h"
+#include "ui/pc/Utils/SessionStateWatcherEnabler.h"
 
 #include <QHash>
+#include <QSharedPointer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -23,13 +26,23 @@ namespace Ulm {
 namespace Actions {
 class Provider;
 }
+namespace Contacts {
+class Contacts;
+}
 namespace Controllers {
 class CommunicationSession;
+}
+namespace Data {
+class CommsSessionParticipant;
 }
 namespace Sessions {
 class SessionManagerBase;
 }
 } // namespace Ulm
+namespace QML {
+class LoginWindow;
+class MainWindow;
+} // namespace QML
 
 namespace Utils {
 namespace Actions {
@@ -42,6 +55,10 @@ class MenuModel;
 } // namespace Menu
 
 class CommunicationSessionUiData;
+class CommunicationsWindowManager;
+class ContactCardData;
+class MenuBarHandler;
+class MenuHandler;
 class TextFieldActionsHandler;
 
 // The menu items of one action provider: made from layout entries, kept by id (guarded: a
@@ -56,7 +73,7 @@ public:
                     Ulm::Controllers::CommunicationSession* session, bool, QObject* window, QObject* parent);
     ~MenuActionStore() override;
 
-    // The tabs the window menu works on.
+    // The tabs the window menu works on, in place of those of the factory's window manager.
     void setTabbedCommunicationsModel(Models::TabbedCommunicationsModel* model);
 
     const Ulm::Actions::Provider* getActionsProvider() const { return m_ActionsProvider; }
@@ -65,6 +82,16 @@ public:
     QObject* getWindow() const { return m_Window; }
     // The session UI data that parents the store, or null.
     CommunicationSessionUiData* getCommsUiData() const;
+    // The contacts of the menu handler, else of the session manager, else none.
+    QSharedPointer<Ulm::Contacts::Contacts> getContactsManager() const;
+    QML::LoginWindow* getLoginWindow() const;
+    // The parent when it is the main window, else the application's main window (null, logged,
+    // when there is none).
+    QML::MainWindow* getMainWindow() const;
+    // The participant that parents a participant's store, or null.
+    Ulm::Data::CommsSessionParticipant* getParticipant() const;
+    // The contact card of the session UI data that parents the store, or null.
+    ContactCardData* getContactCardData() const;
 
     // The living item registered under the id, or null.
     Menu::MenuItem* findMenuItem(int id) const;
@@ -100,12 +127,50 @@ public:
     // Connects one menu-bar item, right after it was made. Items of ids that are not wired yet are
     // left alone.
     void connectMenuItem(MenuBar::ActionId::Value id, Menu::MenuItem* menuItem);
+    // Passes the item's trigger on to the application action of the id.
+    void connectMenuItem(Menu::MenuItem* menuItem, Providers::MenuActionId::Value id,
+                         Qt::ConnectionType connType) const;
+    // Cut, Copy, Paste and Select All: enabled while a text-field handler is set, then by the
+    // handler's state, and triggering runs the handler's command.
+    void connectTextFieldAction(Menu::MenuItem* menuItem, MenuBar::ActionId::Value id) const;
+    // The items that act on the store's window (minimise, zoom, close, tabs, always on top).
+    void connectWindowMenuItem(Menu::MenuItem* menuItem, MenuBar::ActionId::Value id) const;
+    // Volume up or down through the call controller's audio handler; disabled at the limit.
+    // False when there is no audio handler.
+    bool handleVolumeLevelMenuItem(Menu::MenuItem* menuItem, bool up) const;
+
+    virtual void setTextFieldActionsHandler(const TextFieldActionsHandler* handler, bool disconnectOld);
+    const TextFieldActionsHandler* getTextFieldActionsHandler() const { return m_TextFieldActionsHandler; }
 
 signals:
+    void changeVisibilityOfCheckForUpdatesMenu(bool visible);
+    void enableCheckForUpdatesMenu(bool enable);
     void windowChanged(const QObject* window);
+
+public slots:
+    // The item is enabled only while the session's sub-session of that type is usable.
+    void connectSessionStateWatcher(Utils::SessionStateWatcherEnabler::Type type, Utils::Menu::MenuItem* menuItem);
+    void onConfigUpdated();
+    void onActiveCallsChanged(bool hasActiveCall);
+    void onShareStateChanged(bool isActive);
+    void crossLaunchActivationChanged(bool isActive);
 
 protected:
     bool event(QEvent* event) override;
+
+    // The dynamic handler of an embedded layout of the given context, filling the model; called
+    // once per store and context.
+    void createDynamicHandler(MenuBar::Context::Value context, const MenuBarLayout& layout, Menu::MenuModel* model);
+    // The session's participants, each with its own sub-menu, in the model.
+    void createParticipantsHandler(Menu::MenuModel* model, CommunicationSessionUiData* uiData);
+    // Binds the voicemail box's call-back entries (registered in the nested store) to its contact.
+    void createVoiceMailContactActionsHandler(MenuBarHandler* nestedStore, const MenuBarLayout& layout,
+                                              const Providers::Factory* factory,
+                                              CommunicationsWindowManager* commsWinMgr);
+    // The communications window manager of the provider factory, or null.
+    CommunicationsWindowManager* getCommsWindowManager() const;
+
+    MenuHandler* m_MenuHandler = nullptr;
 
     const Providers::MenuActionProvider* m_MenuActionProvider = nullptr;
     Ulm::Sessions::SessionManagerBase* m_SessionMgr = nullptr;
@@ -119,14 +184,19 @@ protected:
     QHash<int, QPointer<Menu::MenuItem>> m_MenuItems;
 
 private slots:
+    void onTextFieldActionsHandlerDestroyed(QObject* handler);
     void menuItemAboutToBeDestroyed();
 
 private:
-    // The handler of an embedded layout, once per store and context.
-    void createLayoutHandler(const MenuBarLayout& layout, MenuBar::Context::Value context);
+    void populateActionGroup(Menu::MenuModel* menu, const MenuBarLayout::Item& layoutItem);
+    void populateCallPullAndPark(Menu::MenuModel* menu);
+    void populateEmbeddedLayout(Menu::MenuModel* menu, const MenuBarLayout::Item& layoutItem);
+    void createCommsContactHandler(const MenuBarLayout& layout, Menu::MenuModel* model);
+    Models::TabbedCommunicationsModel* tabModel() const;
 
     QPointer<Models::TabbedCommunicationsModel> m_Tabs;
     QList<MenuBar::Context::Value> m_HandledContexts;
+    QHash<int, SessionStateWatcherEnabler*> m_Watchers;
 };
 
 } // namespace Utils

@@ -7,7 +7,9 @@
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/EnumToString.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
+#include "ui/pc/Utils/MenuBar/ActionId.h"
 #include "ui/pc/Utils/MenuBar/MenuId.h"
+#include "ui/pc/libqml/window/Window.h"
 
 #include <QCoreApplication>
 
@@ -21,13 +23,15 @@ MenuBarHandler::MenuBarHandler(const MenuBarLayout& layout, Ulm::Sessions::Sessi
                                const TextFieldActionsHandler* textFieldActionsHandler, QObject* window,
                                QObject* parent)
     : MenuActionStore(nullptr, participantActions, nullptr, false, window, parent)
+    , CTraceClassScope("AppLogger", QStringLiteral("MenuBarHandler"))
     , m_Layout(layout)
+    , m_BoundWindow(window)
 {
     m_MenuActionProvider = menuActionProvider;
     m_SessionMgr = sessionManager;
     m_CommsWindowMenuActions = commsWindowMenuActions;
     m_ProvidersFactory = factory;
-    m_TextFieldActionsHandler = textFieldActionsHandler;
+    setTextFieldActionsHandler(textFieldActionsHandler, true);
     CommunicationSessionUiData* commsUiData = getCommsUiData();
     TESSEL_ASSERT_RETURN(commsUiData);
     m_Session = commsUiData->getSession();
@@ -35,13 +39,26 @@ MenuBarHandler::MenuBarHandler(const MenuBarLayout& layout, Ulm::Sessions::Sessi
     TESSEL_ASSERT_RETURN(m_ActionsProvider);
 }
 
+namespace {
+
+QObject* windowOf(QObject* parent)
+{
+    if (parent && (parent->isWidgetType() || qobject_cast<QML::Window*>(parent)))
+        return parent;
+    return nullptr;
+}
+
+} // namespace
+
 MenuBarHandler::MenuBarHandler(const MenuBarLayout& layout, const Providers::MenuActionProvider* menuActionProvider,
                                const TextFieldActionsHandler* textFieldActionsHandler, QObject* parent)
-    : MenuActionStore(nullptr, nullptr, nullptr, false, nullptr, parent)
+    : MenuActionStore(nullptr, nullptr, nullptr, false, windowOf(parent), parent)
+    , CTraceClassScope("AppLogger", QStringLiteral("MenuBarHandler"))
     , m_Layout(layout)
+    , m_BoundWindow(windowOf(parent))
 {
     m_MenuActionProvider = menuActionProvider;
-    m_TextFieldActionsHandler = textFieldActionsHandler;
+    setTextFieldActionsHandler(textFieldActionsHandler, true);
 }
 
 void MenuBarHandler::createActions(Menu::MenuModel* model)
@@ -79,13 +96,31 @@ void MenuBarHandler::createActions(Menu::MenuModel* model)
 
 void MenuBarHandler::setWindow(QObject* window)
 {
-    if (window == m_Window)
+    if (window == m_BoundWindow)
         return;
-    if (m_Window)
-        disconnect(m_Window.data(), nullptr, this, nullptr);
+    static const MenuBar::ActionId::Value windowItems[] = {
+        MenuBar::ActionId::EMinimize,   MenuBar::ActionId::EZoom,          MenuBar::ActionId::EClose,
+        MenuBar::ActionId::ECloseTab,   MenuBar::ActionId::ESelectNextTab, MenuBar::ActionId::ESelectPreviousTab,
+        MenuBar::ActionId::EAlwaysOnTop};
+    QObject* oldWindow = m_BoundWindow;
+    if (oldWindow) {
+        for (MenuBar::ActionId::Value id : windowItems) {
+            Menu::MenuItem* item = findMenuItem(id);
+            if (!item)
+                continue;
+            disconnect(item, nullptr, oldWindow, nullptr);
+            if (id == MenuBar::ActionId::EAlwaysOnTop)
+                disconnect(oldWindow, nullptr, item, nullptr);
+        }
+        disconnect(oldWindow, nullptr, this, nullptr);
+    }
+    m_BoundWindow = window;
     m_Window = window;
     if (window)
-        ULM_CONNECT(window, &QObject::destroyed, this, [=]() { setWindow(nullptr); });
+        ULM_CONNECT(m_Window, &QObject::destroyed, this, [=]() { setWindow(nullptr); });
+    for (MenuBar::ActionId::Value id : windowItems)
+        if (Menu::MenuItem* item = findMenuItem(id))
+            connectWindowMenuItem(item, id);
     emit windowChanged(window);
 }
 

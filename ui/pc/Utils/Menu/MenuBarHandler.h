@@ -1,5 +1,6 @@
 #pragma once
 
+#include "outside/hx2/Core/Logging/CTraceClassScope.h"
 #include "ui/pc/Utils/Menu/MenuActionStore.h"
 #include "ui/pc/Utils/MenuBar/MenuBarLayout.h"
 
@@ -10,7 +11,7 @@ namespace Utils {
 
 // The menu bar of one window: turns its layout into a live menu model (a store of the items it
 // makes) that the window's QML renders, and binds the window's own items to the window.
-class MenuBarHandler : public MenuActionStore {
+class MenuBarHandler : public MenuActionStore, public Hx::Core::Logging::CTraceClassScope {
     Q_OBJECT
     Q_PROPERTY(Utils::Menu::MenuModel* menuModel READ menuModel CONSTANT)
     Q_PROPERTY(uint windowContext READ windowContext CONSTANT)
@@ -30,6 +31,7 @@ public:
     uint windowContext() const { return m_Layout.getWindowContext(); }
     QObject* window() const { return m_Window.data(); }
     bool actionsCreated() const { return m_ActionsCreated; }
+    Menu::MenuModel* getMenuModel() const { return m_MenuModel; }
 
     // Fills the model, or the handler's own model (made now) when the model is null. Once.
     void createActions(Menu::MenuModel* model);
@@ -39,12 +41,17 @@ public:
     static QString elideText(const QString& text, int maxLength, int reservedLength);
 
 public slots:
+    // Binds the window's own items (minimise, zoom, close, tabs, always on top) to the window;
+    // a destroyed window is replaced by none.
     void setWindow(QObject* window);
 
 private:
     MenuBarLayout m_Layout;
     Menu::MenuModel* m_MenuModel = nullptr;
     bool m_ActionsCreated = false;
+    // The window the items are bound to, as given (the guarded pointer reads null while the
+    // window is being destroyed).
+    QObject* m_BoundWindow = nullptr;
 };
 
 } // namespace Utils

@@ -80,7 +80,7 @@ public:
     // children (filled by a handler); menus with children are descended into, not listed.
     QList<Item> getActionItems() const;
     const QList<Item>& getSubItems() const { return m_Items; }
-    // Appends one top-level item (a layout that holds a single menu built by createSubItems).
+    // Appends a top-level item built in code (a layout of a test or of a tool that is no table).
     void appendItem(const Item& item) { m_Items.append(item); }
 
 private:
