@@ -25,6 +25,7 @@
 #include "ui/pc/Utils/Menu/CommsParticipantsHandler.h"
 #include "ui/pc/Utils/Menu/ContactActionsHandler.h"
 #include "ui/pc/Utils/Menu/MenuActionStore.h"
+#include "ui/pc/Utils/Menu/MenuBarHandler.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
 #include "ui/pc/Utils/Menu/MenuModel.h"
 #include "ui/pc/Utils/MenuBar/ActionId.h"
@@ -49,6 +50,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -759,6 +761,68 @@ TEST(ParticipantsSubMenu, NamesFollowTheContactAndTheOwnCardAndOneToOneSessionsS
     EXPECT_EQ(bar.names(), (QStringList{"()", "(Ann Lee)", "(Unknown)", "(" + QString(59, QLatin1Char('x')) + "...)"}));
     f.core->changeState(Session::Chat | Session::GroupChat | Session::Call);
     EXPECT_EQ(bar.names().at(1), "Ann Lee");
+}
+
+// The menu items anywhere below a model that stand for participants, in order.
+void participantItems(const MenuModel* model, QList<MenuItem*>& found)
+{
+    for (int row = 0; model && row < model->count(); ++row) {
+        MenuItem* item = model->getItemAt(row);
+        if (item->property("participantId").isValid())
+            found << item;
+        else
+            participantItems(item->menuModel(), found);
+    }
+}
+
+// The session's menu bar lists the participants of a group session, each sub-menu bound to its
+// participant's contact; a chat of type 5 gets no such list.
+TEST(ParticipantsSubMenu, AGroupSessionsMenuBarListsItsParticipants)
+{
+    Fixture f;
+    f.config().setValue(162, true);
+    Ulm::Controllers::ChatInterface* chat = new Ulm::Controllers::ChatInterface(2);
+    f.make(Session::Chat | Session::GroupChat, nullptr, chat);
+    f.core->getParticipants()->addParticipant(f.session->contactsManager()->getOwnContact(), 1, true);
+    f.core->getParticipants()->addParticipant(f.bob.data(), 4)->setAcceptedIds({3, 18});
+    f.core->getParticipants()->addParticipant(f.cy.data(), 5);
+    ASSERT_TRUE(f.uiData->menuBarHandler());
+    QList<MenuItem*> items;
+    participantItems(f.uiData->menuBarHandler()->menuModel(), items);
+    QStringList names;
+    for (MenuItem* item : items)
+        if (item->getAggregator()->isVisible())
+            names << item->text();
+    EXPECT_EQ(names.size(), 2) << names.join(", ").toStdString();
+    EXPECT_TRUE(names.contains("Bob Young"));
+    EXPECT_TRUE(names.contains("Cy Moss"));
+    for (MenuItem* item : items) {
+        if (item->text() != "Bob Young")
+            continue;
+        ASSERT_TRUE(item->menuModel());
+        QList<MenuItem*> all;
+        std::function<void(const MenuModel*)> walk = [&](const MenuModel* model) {
+            for (int row = 0; model && row < model->count(); ++row) {
+                all << model->getItemAt(row);
+                walk(model->getItemAt(row)->menuModel());
+            }
+        };
+        walk(item->menuModel());
+        MenuItem* view = nullptr;
+        for (MenuItem* sub : all)
+            if (sub->itemId() == 18)
+                view = sub;
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(view->getAggregator()->isVisible());
+    }
+
+    // Chat type 5: no participants in the menu bar.
+    Fixture g;
+    g.make(Session::Chat | Session::GroupChat, nullptr, new Ulm::Controllers::ChatInterface(5));
+    g.core->getParticipants()->addParticipant(g.bob.data(), 4);
+    QList<MenuItem*> none;
+    participantItems(g.uiData->menuBarHandler()->menuModel(), none);
+    EXPECT_TRUE(none.isEmpty());
 }
 
 // The texts follow the language: a real translation, made from a .ts file by lrelease.
