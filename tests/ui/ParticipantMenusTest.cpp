@@ -682,8 +682,12 @@ TEST(ParticipantsSubMenu, ItemsFollowRowsInsertedMovedRemovedAndReset)
     EXPECT_EQ(bar.names(), (QStringList{"Ann", "Bob", "Cy", "Dee"}));
     QPointer<MenuItem> cy = bar.handler->itemForParticipant(12);
 
-    // A moved row moves its item; it is not made again.
-    bar.rows.moveRow(QModelIndex(), 2, QModelIndex(), 0);
+    // Rows that move (here by sorting) move their items; they are not made again.
+    const int keys[] = {2, 3, 1, 4};
+    for (int row = 0; row < 4; ++row)
+        bar.rows.item(row)->setData(keys[row], Qt::UserRole + 5);
+    bar.rows.setSortRole(Qt::UserRole + 5);
+    bar.rows.sort(0);
     EXPECT_EQ(bar.names(), (QStringList{"Cy", "Ann", "Bob", "Dee"}));
     EXPECT_EQ(bar.handler->itemForParticipant(12), cy.data());
 
@@ -784,7 +788,9 @@ TEST(ParticipantsSubMenu, AGroupSessionsMenuBarListsItsParticipants)
     Ulm::Controllers::ChatInterface* chat = new Ulm::Controllers::ChatInterface(2);
     f.make(Session::Chat | Session::GroupChat, nullptr, chat);
     f.core->getParticipants()->addParticipant(f.session->contactsManager()->getOwnContact(), 1, true);
-    f.core->getParticipants()->addParticipant(f.bob.data(), 4)->setAcceptedIds({3, 18});
+    Participant* bob = f.core->getParticipants()->addParticipant(f.bob.data(), 4);
+    bob->setAcceptedIds({3, 18});
+    emit bob->actionsChanged();
     f.core->getParticipants()->addParticipant(f.cy.data(), 5);
     ASSERT_TRUE(f.uiData->menuBarHandler());
     QList<MenuItem*> items;
@@ -904,12 +910,20 @@ TEST(ParticipantsList, ARightClickOnAParticipantRowOpensItsMenu)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 10000));
     QQuickItem* root = view.rootObject();
+    std::function<QQuickItem*(QQuickItem*, const QString&)> find = [&](QQuickItem* item, const QString& name) {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = find(child, name))
+                return found;
+        return static_cast<QQuickItem*>(nullptr);
+    };
     QQuickItem* bobRow = nullptr;
     QQuickItem* ownRow = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
+    const bool found = QTest::qWaitFor(
             [&] {
                 for (int i = 0; i < 2; ++i) {
-                    auto* row = root->findChild<QQuickItem*>(QStringLiteral("participantRow%1").arg(i));
+                    QQuickItem* row = find(root, QStringLiteral("participantRow%1").arg(i));
                     if (!row || row->width() <= 0)
                         return false;
                     auto* participant = qobject_cast<Participant*>(row->property("participant").value<QObject*>());
@@ -917,7 +931,14 @@ TEST(ParticipantsList, ARightClickOnAParticipantRowOpensItsMenu)
                 }
                 return bobRow && ownRow;
             },
-            10000));
+            10000);
+    QQuickItem* list = find(root, QStringLiteral("participantsList"));
+    ASSERT_TRUE(found) << (list ? QStringLiteral("list visible %1 count %2 width %3")
+                                          .arg(list->isVisible())
+                                          .arg(list->property("count").toInt())
+                                          .arg(list->width())
+                                          .toStdString()
+                                    : std::string("no list"));
 
     const auto rightClick = [&](QQuickItem* row) {
         const QPointF centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
