@@ -78,7 +78,11 @@ ContactActionsHandler::ContactActionsHandler(const MenuActionStore& store, const
         LanguageChangeHelper::Subscribe(this);
 }
 
-ContactActionsHandler::~ContactActionsHandler() = default;
+ContactActionsHandler::~ContactActionsHandler()
+{
+    for (const QPointer<QMenu>& menu : qAsConst(m_GroupMenus))
+        delete menu.data();
+}
 
 ContactActionsHandler* ContactActionsHandler::create(const MenuActionStore& store, const MenuBarLayout& layout,
                                                      QSharedPointer<Ulm::Contacts::Contacts> contactsManager,
@@ -348,12 +352,14 @@ void ContactActionsHandler::fillGroupMenus(Menu::MenuItem* addItem, Menu::MenuIt
     auto* addQMenu = qobject_cast<QMenu*>(addModel->property("QMenu").value<QObject*>());
     if (!addQMenu) {
         addQMenu = new QMenu();
+        m_GroupMenus << addQMenu;
         ULM_CONNECT(addModel, &QObject::destroyed, addQMenu, &QObject::deleteLater);
         addModel->setProperty("QMenu", QVariant::fromValue<QObject*>(addQMenu));
     }
     auto* rmQMenu = qobject_cast<QMenu*>(rmModel->property("QMenu").value<QObject*>());
     if (!rmQMenu) {
         rmQMenu = new QMenu();
+        m_GroupMenus << rmQMenu;
         ULM_CONNECT(rmModel, &QObject::destroyed, rmQMenu, &QObject::deleteLater);
         rmModel->setProperty("QMenu", QVariant::fromValue<QObject*>(rmQMenu));
     }

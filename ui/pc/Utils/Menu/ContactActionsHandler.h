@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QSharedPointer>
 
+class QMenu;
+
 namespace Providers {
 class Factory;
 }
@@ -93,6 +95,9 @@ private:
     // The QObject of each contact of m_Contacts, at the same index: a destroyed contact is found
     // by it without a cast of the dying object.
     QList<const QObject*> m_ContactObjects;
+    // The native menus behind the group sub-menus. Besides going after their model (deferred), they
+    // go with the handler, so that none outlives the menus that use it when no event loop runs.
+    QList<QPointer<QMenu>> m_GroupMenus;
 };
 
 } // namespace Utils
