@@ -270,6 +270,9 @@ TEST(MenuBarHandler, SessionContactEntriesFollowTheContact)
 {
     SessionBar s;
     ASSERT_NE(s.item(8), nullptr);
+    // The entries are bound to the core's actions for the contact: the contact offers two.
+    s.f.contact->setAcceptedIds({8, 18});
+    emit s.f.contact->actionsChanged();
     EXPECT_TRUE(s.item(8)->isVisible());
     EXPECT_TRUE(s.item(MenuId::EProfile)->isVisible());
     s.f.core->setInitialState(Session::Chat | Session::GroupChat);

@@ -290,8 +290,11 @@ TEST(MenuActionStore, QmlVotersAndLookups)
     EXPECT_EQ(bar->findMenuItem(ActionId::EPaste), nullptr);
     EXPECT_EQ(bar->getVoterObject(ActionId::EPaste, page.get()), nullptr);
 
-    // The session's contact entries show for the session's single contact.
+    // The session's contact entries show for the session's single contact and the core's actions
+    // it offers.
     ASSERT_NE(bar->findMenuItem(8), nullptr);
+    s.f.contact->setAcceptedIds({8, 18});
+    emit s.f.contact->actionsChanged();
     EXPECT_TRUE(bar->findMenuItem(8)->isVisible());
     EXPECT_TRUE(bar->findMenuItem(MenuId::EProfile)->isVisible());
 

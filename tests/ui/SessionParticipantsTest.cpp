@@ -330,7 +330,8 @@ TEST(SessionParticipants, ClosingTheCardClosesASessionThatIsOnlyTheCard)
 TEST(SessionParticipants, AParticipantsProfileOpensInTheSessionsCard)
 {
     Fixture f;
-    CommunicationSessionUiData& data = f.make(Session::Call);
+    // Profiles are offered in group sessions.
+    CommunicationSessionUiData& data = f.make(Session::Call | Session::GroupChat);
     Ulm::Contacts::ContactPtr bob = f.contacts().putContact("7", "Bob Young", "bob@example.com");
     Ulm::Data::CommsSessionParticipant* participant = f.core->getParticipants()->addParticipant(bob.data(), 4);
 
@@ -347,8 +348,9 @@ TEST(SessionParticipants, AParticipantsProfileOpensInTheSessionsCard)
     data.showParticipantPopupMenu({participant}, QPoint(3, 4));
     ASSERT_TRUE(menu);
     EXPECT_EQ(at, QPoint(3, 4));
-    ASSERT_EQ(menu->actions().size(), 1);
+    ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions().first()->text(), "View Profile");
+    EXPECT_EQ(menu->actions().last()->text(), "Edit Profile");
     menu->actions().first()->trigger();
     EXPECT_EQ(data.contactCardData()->contact(), bob);
     EXPECT_EQ(data.contactCardData()->mode(), 1);
@@ -385,13 +387,14 @@ TEST(SessionParticipants, PopupMenusOpenEvenWithoutParticipantsAndGoWithTheirPar
     data.showOwnParticipantPopupMenu();
     EXPECT_EQ(order, (QStringList{"about", "own", "open"}));
 
-    // Objects that are no participants are skipped; the (empty) menu still opens.
+    // Objects that are no participants are skipped; the menu of no participant still opens.
     order.clear();
     QObject notAParticipant;
     data.showParticipantPopupMenu({&notAParticipant});
     EXPECT_EQ(order, (QStringList{"about", "open"}));
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_TRUE(opened.at(1)->actions().isEmpty());
+    ASSERT_EQ(opened.at(1)->actions().size(), 1);
+    EXPECT_EQ(opened.at(1)->actions().first()->text(), "Private Group Chat");
 
     // A participant's menu goes when the participant goes.
     Ulm::Data::CommsSessionParticipant* participant = f.core->getParticipants()->addParticipant(f.contact.data(), 9);

@@ -31,6 +31,8 @@ QString Action::enumToString(Id id)
     return QStringLiteral("Id::") + (key ? QString::fromLatin1(key) : QString::number(int(id)));
 }
 
+Action::Action(Id id, QObject* parent) : QObject(parent), m_Id(id), m_Data(new ActionData(int(id))) {}
+
 Action::~Action()
 {
     delete m_Data;

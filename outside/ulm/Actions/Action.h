@@ -58,7 +58,8 @@ public:
     };
     Q_ENUM(Id)
 
-    explicit Action(Id id, QObject* parent = nullptr) : QObject(parent), m_Id(id) {}
+    // The action starts with data of its own id and no sub-actions.
+    explicit Action(Id id, QObject* parent = nullptr);
     ~Action() override;
 
     Id getId() const { return m_Id; }

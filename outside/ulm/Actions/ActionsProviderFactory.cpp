@@ -20,7 +20,8 @@ ActionsProviderFactory::ActionsProviderFactory(Sessions::SessionManagerBase* ses
 Provider* ActionsProviderFactory::createActionsProvider(QObject* parent, bool, Configuration::Config* config) const
 {
     auto* provider = new Provider(parent);
-    provider->setConfig(config);
+    // Without a configuration of its own a provider reads the session's.
+    provider->setConfig(config ? config : (m_Session ? m_Session->config() : nullptr));
     for (Action::Id id : m_Withheld)
         provider->withholdAction(id);
     if (m_Session) {

@@ -21,7 +21,7 @@ int Provider::rowCount(const QModelIndex& parent) const
     if (parent.isValid())
         return 0;
     int count = 0;
-    for (Action::Id id : m_Accepted)
+    for (Action::Id id : offeredIds())
         if (!m_Withheld.contains(id))
             ++count;
     return count;
@@ -38,11 +38,33 @@ QVariant Provider::data(const QModelIndex& index, int role) const
 QList<Action*> Provider::getActions()
 {
     QList<Action*> actions;
-    for (Action::Id id : m_Accepted)
+    for (Action::Id id : offeredIds())
         if (Action* action = getActionById(id))
             if (!actions.contains(action))
                 actions << action;
     return actions;
+}
+
+QList<Action::Id> Provider::offeredIds() const
+{
+    if (!m_Accepted.isEmpty() || !m_Source)
+        return m_Accepted;
+    QList<Action::Id> ids;
+    for (int id : m_Source->acceptedIds())
+        ids << Action::Id(id);
+    return ids;
+}
+
+void Provider::setActionSource(Source* source)
+{
+    if (m_SourceGone)
+        disconnect(m_SourceGone);
+    m_Source = source;
+    if (auto* object = dynamic_cast<QObject*>(source))
+        m_SourceGone = connect(object, &QObject::destroyed, this, [this] {
+            m_Source = nullptr;
+            disconnect(m_SourceGone);
+        });
 }
 
 void Provider::registerActionEnabler(QObject* enabler)
@@ -67,7 +89,7 @@ QList<QObject*> Provider::actionEnablers() const
 
 Action* Provider::getActionById(Action::Id id)
 {
-    if (!m_Accepted.contains(id) || m_Withheld.contains(id))
+    if (!offeredIds().contains(id) || m_Withheld.contains(id))
         return nullptr;
     QPointer<Action>& action = m_Actions[int(id)];
     if (!action)

@@ -54,7 +54,11 @@ public:
     Action::Id defaultCallAction() const { return m_DefaultCallAction; }
     void setAcceptedActions(const QList<Action::Id>& ids, bool append);
     QList<Action::Id> acceptedActions() const { return m_Accepted; }
-    void setActionSource(Source* source) { m_Source = source; }
+    // The ids the provider offers: the accepted ones, or, while none are set, those the source
+    // accepts (setAcceptedIds of the source), so that a test scripts a source's actions on it.
+    QList<Action::Id> offeredIds() const;
+    // A source that is a QObject is let go when it is destroyed.
+    void setActionSource(Source* source);
     Source* actionSource() const { return m_Source; }
     // The provider's action of that id made so far (by addAction or getActionById), or null.
     Action* findAction(Action::Id id) const { return m_Actions.value(int(id)).data(); }
@@ -120,6 +124,7 @@ private:
     QList<Action::Id> m_Withheld;
     QMap<int, QPointer<Action>> m_Actions;
     Source* m_Source = nullptr;
+    QMetaObject::Connection m_SourceGone;
     QList<Trigger> m_Triggers;
     QList<QPointer<QObject>> m_Enablers;
     Configuration::Config* m_Config = nullptr;

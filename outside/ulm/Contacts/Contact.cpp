@@ -46,8 +46,11 @@ void Contact::setNames(const QString& first, const QString& nick, const QString&
     m_FirstName = first;
     m_NickName = nick;
     m_LastName = last;
+    const bool renamed = display != m_DisplayName;
     m_DisplayName = display;
     emit changed();
+    if (renamed)
+        emit nameChanged();
 }
 
 void Contact::setCurrentCallNumberKind(int kind)

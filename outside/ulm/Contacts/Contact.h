@@ -41,8 +41,18 @@ public:
     bool isFromDirectory() const override { return m_FromDirectory; }
     bool isFromCarrierBook() const override { return m_FromCarrierBook; }
     QList<int> groupIds() const override { return m_Groups; }
-    void joinGroup(int groupId) override { if (!m_Groups.contains(groupId)) m_Groups << groupId; }
-    void leaveGroup(int groupId) override { m_Groups.removeAll(groupId); }
+    void joinGroup(int groupId) override
+    {
+        if (m_Groups.contains(groupId))
+            return;
+        m_Groups << groupId;
+        emit groupIdsChanged();
+    }
+    void leaveGroup(int groupId) override
+    {
+        if (m_Groups.removeAll(groupId))
+            emit groupIdsChanged();
+    }
     QList<QPair<int, QString>> getTypedEntries() const override { return m_TypedEntries; }
     QString getSecondIdentity() const override { return m_SecondIdentity; }
     void setText(const QString& text) override { m_Text = text; }

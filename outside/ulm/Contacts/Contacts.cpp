@@ -379,6 +379,21 @@ bool Contacts::isLastGroupPosition(int position) const
     return positions.isEmpty() || position >= positions.last();
 }
 
+ContactPtr Contacts::findStoredMatch(const IContact* contact) const
+{
+    if (!contact)
+        return {};
+    const ContactPtr stored = m_Contacts.value(contact->getId());
+    if (stored && stored.data() == contact)
+        return stored;
+    if (contact->getAddress().isEmpty())
+        return {};
+    for (const ContactPtr& candidate : m_Contacts)
+        if (candidate && candidate->getAddress() == contact->getAddress())
+            return candidate;
+    return {};
+}
+
 bool Contacts::isStoredContact(const IContact* contact) const
 {
     if (!contact)

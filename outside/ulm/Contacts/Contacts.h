@@ -140,6 +140,9 @@ public:
     bool isLastGroupPosition(int position) const;
     // Whether the contact is one of the user's stored contacts.
     bool isStoredContact(const IContact* contact) const;
+    // The stored contact that stands for this one: the contact itself when it is stored, else the
+    // stored contact with the same address; null when none.
+    ContactPtr findStoredMatch(const IContact* contact) const;
     void removeGroup(int id);
 
     // True while the store takes no new contacts (a read-only directory): no contact may be
@@ -180,11 +183,20 @@ public:
         else
             m_RemoteSyncDone.remove(contactType.toLower());
     }
+    // Announces a change of the group (groupModified, both forms).
+    void announceGroupModified(int id)
+    {
+        emit groupModified();
+        emit groupModified(id);
+    }
     QStringList calls() const { return m_Calls; }
 
 signals:
     void groupAdded(int id);
     void groupRemoved(int id);
+    // A group was renamed or its members changed (both forms are sent).
+    void groupModified();
+    void groupModified(int id);
     void readOnlyChanged();
     void furiganaSelectedChanged();
     // The contacts of the remote stores are loaded.

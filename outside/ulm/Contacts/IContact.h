@@ -225,13 +225,24 @@ public:
 private:
     QHash<QString, QString> m_CardFields;
 
+public:
+    // A core condition under which the contact shows no profile (a contact the core keeps for an
+    // address it cannot show); control surface beside.
+    bool hidesProfile() const { return m_HidesProfile; }
+    void setHidesProfile(bool hides) { m_HidesProfile = hides; }
+
 signals:
     void changed();
+    // The contact's name changed, its groups changed, or the actions the core offers for it.
+    void nameChanged();
+    void groupIdsChanged();
+    void actionsChanged();
     // The contact's presence request was accepted, declined or settled.
     void presenceRequestAnswered();
 
 private:
     bool m_NoRemoval = false;
+    bool m_HidesProfile = false;
 };
 
 using ContactPtr = QSharedPointer<IContact>;

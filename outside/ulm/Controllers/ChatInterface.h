@@ -174,6 +174,12 @@ public:
         m_ReplyDelayMs = delayMs;
     }
     void setMultiUserChat(bool on) { m_MultiUser = on; }
+    // The user's own affiliation in the room (the participants' range; 0 outside a room) and the
+    // room's address.
+    int getOwnAffiliation() const { return m_OwnAffiliation; }
+    void setOwnAffiliation(int affiliation) { m_OwnAffiliation = affiliation; }
+    QString getRoomJid() const { return m_RoomJid; }
+    void setRoomJid(const QString& jid) { m_RoomJid = jid; }
     void setPersistentRoom(bool on) { m_PersistentRoom = on; }
     void setOwnVorraRoom(bool on) { m_OwnVorraRoom = on; }
     void setBroadcast(bool on) { m_Broadcast = on; }
@@ -250,6 +256,8 @@ private:
     bool m_FileTransferSupported = true;
     bool m_FileTransferNewer = false;
     bool m_MultiUser = false;
+    int m_OwnAffiliation = 0;
+    QString m_RoomJid;
     bool m_PersistentRoom = false;
     bool m_OwnVorraRoom = false;
     bool m_Broadcast = false;

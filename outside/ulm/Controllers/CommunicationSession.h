@@ -188,6 +188,9 @@ public:
     void setHideToast(bool hide) { m_HideToast = hide; }
     void setHasAssociatedFirstCall(bool has);
     void setVorraSession(bool on) { m_Vorra = on; }
+    // The user's own meeting room.
+    bool isOwnVorraSession() const { return m_OwnVorra; }
+    void setOwnVorraSession(bool on) { m_OwnVorra = on; }
     void setCrossLaunchSession(bool on) { m_CrossLaunch = on; }
     // Moves the session to a new state and announces it with the old one.
     void changeState(uint newState);
@@ -240,6 +243,11 @@ public:
     void setTransferTargets(const QList<const CommunicationSession*>& targets) { m_TransferTargets = targets; }
     void setConferencingOption(const CommunicationSession* other, int option) { m_ConferencingOptions.insert(other, option); }
     void setBeingAddedToConference(bool being) { m_BeingAddedToConference = being; }
+
+public slots:
+    // The owner admits, or turns away, everyone who waits to join the room.
+    void handleAllPendingRequestsAccepted() { m_Calls << QStringLiteral("handleAllPendingRequestsAccepted"); }
+    void handleAllPendingRequestsRejected() { m_Calls << QStringLiteral("handleAllPendingRequestsRejected"); }
 
 signals:
     void allowedToInviteChanged();
@@ -302,6 +310,7 @@ private:
     bool m_HasAssociatedFirstCall = false;
     bool m_Vorra = false;
     bool m_CrossLaunch = false;
+    bool m_OwnVorra = false;
     bool m_ChatActive = false;
     bool m_Ended = false;
     bool m_SessionOwner = false;

@@ -56,6 +56,24 @@ Data::CommsSessionParticipant* CommsSessionParticipants::getParticipantById(int 
     return nullptr;
 }
 
+QList<Data::CommsSessionParticipant*> CommsSessionParticipants::getParticipants(const QList<int>& ids) const
+{
+    QList<Data::CommsSessionParticipant*> result;
+    for (int id : ids)
+        if (Data::CommsSessionParticipant* participant = getParticipantById(id))
+            if (!result.contains(participant))
+                result << participant;
+    return result;
+}
+
+Data::CommsSessionParticipant* CommsSessionParticipants::getOwnParticipant() const
+{
+    for (const auto& participant : m_Participants)
+        if (participant && participant->isOwnParticipant())
+            return participant.data();
+    return nullptr;
+}
+
 QList<Data::CommsSessionParticipant*> CommsSessionParticipants::participants() const
 {
     QList<Data::CommsSessionParticipant*> result;

@@ -38,6 +38,10 @@ public:
     Data::CommsSessionParticipant* getParticipantById(int id) const;
     QList<Data::CommsSessionParticipant*> participants() const;
     QList<Data::CommsSessionParticipant*> getParticipants() const { return participants(); }
+    // The participants of those ids that are here, in the order of the ids.
+    QList<Data::CommsSessionParticipant*> getParticipants(const QList<int>& ids) const;
+    // The user's own participant, or null.
+    Data::CommsSessionParticipant* getOwnParticipant() const;
     Communications::CallActionsHandler* callActionsHandler() const { return m_Handler.data(); }
 
     // Control surface: a participant joins (the model takes it) or leaves; the conference's

@@ -56,6 +56,8 @@ public:
     void setAddresses(const QStringList& addresses) { m_Addresses = addresses; }
 
     int getType() const { return m_Type; }
+    // The entry's kind as the contact actions ask it: 9 for a chat entry, else the type.
+    int getEntryKind() const { return m_Type == Chat ? 9 : int(m_Type); }
     int getSubType() const { return m_SubType; }
     void setSubType(int subType) { m_SubType = subType; }
     Data::Comms::Direction direction() const { return m_Direction; }
@@ -103,6 +105,8 @@ public:
     Q_INVOKABLE void dismissUnreadMessages() { markAsRead(); }
 
 signals:
+    // The actions the core offers for the entry changed.
+    void actionsChanged();
     void hasNewCommsChanged();
     void deleteStatusChanged();
     void latestMessageChanged();

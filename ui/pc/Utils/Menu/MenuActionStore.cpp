@@ -28,6 +28,9 @@
 #include "ui/pc/Utils/Functor.h"
 #include "ui/pc/Utils/LanguageChangeHelper.h"
 #include "ui/pc/Utils/Menu/CommsActionsHandler.h"
+#include "outside/ulm/Models/SelectionHandler.h"
+#include "ui/pc/Utils/Menu/CommsParticipantsHandler.h"
+#include "ui/pc/Utils/Menu/ContactActionsHandler.h"
 #include "ui/pc/Utils/Menu/CurrentCommunicationsHandler.h"
 #include "ui/pc/Utils/Menu/GroupsHandler.h"
 #include "ui/pc/Utils/Menu/IncomingCallHandler.h"
@@ -591,8 +594,11 @@ void MenuActionStore::createCommsContactHandler(const MenuBarLayout& layout, Men
     auto* groupNotifier = new Ulm::Utils::PropertyNotifier(session, "isGroup", QMetaType::Bool, model);
     groupNotifier->connectNotifier(contactNotifier);
 
-    // Contact actions handler of the session's contact: not part of this program yet; the
-    // entries follow the contact's presence but are not bound to its actions.
+    // The entries act on the session's contact through the core's actions for it.
+    ContactActionsHandler* handler = ContactActionsHandler::create(
+            *this, layout, getContactsManager(), m_ProvidersFactory, contactNotifier->getAsObject(), this);
+    ULM_CONNECT(contactNotifier, qOverload<QObject*>(&Ulm::Utils::PropertyNotifier::changed), handler,
+                &ContactActionsHandler::onSourceChanged);
 
     for (const MenuBarLayout::Item& item : layout.getSubItems()) {
         Menu::MenuItem* menuItem = findMenuItem(item.getId());
@@ -606,9 +612,9 @@ void MenuActionStore::createCommsContactHandler(const MenuBarLayout& layout, Men
 
 void MenuActionStore::createParticipantsHandler(Menu::MenuModel* model, CommunicationSessionUiData* uiData)
 {
-    // Participants handler: not part of this program yet; the menu shows no participants.
-    Q_UNUSED(model)
-    Q_UNUSED(uiData)
+    // One sub-menu per participant; the handler lives as long as the group's menu model.
+    new CommsParticipantsHandler(model, uiData->participantsSelection(), getContactsManager(), m_ProvidersFactory,
+                                 m_ParticipantMenuActions, uiData->getSession(), model);
 }
 
 void MenuActionStore::createVoiceMailContactActionsHandler(MenuBarHandler* nestedStore, const MenuBarLayout& layout,

@@ -47,11 +47,24 @@ FocusScope {
         Loader {
             id: panelLoader
             objectName: "panelLoader"
-            anchors.fill: parent
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.left: parent.left
+            anchors.right: participantsPane.left
             source: ui.chat ? "Chat/KorvelChatPanel.qml"
                   : ui.voicemail ? "KorvelVVMPanel.qml"
                   : ui.isBLF ? "KorvelBLFPanel.qml"
                   : ui.isMeetings ? "KorvelMeetingsPanel.qml" : ""
+        }
+        // The participants of a group session beside its panel.
+        KorvelParticipantsList {
+            id: participantsPane
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.right: parent.right
+            width: visible ? 180 : 0
+            visible: ui.session !== null && ui.session.isGroup === true
+            uiData: ui.uiData
         }
     }
 }
