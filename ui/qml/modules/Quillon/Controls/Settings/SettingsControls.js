@@ -43,6 +43,10 @@ carrier[Type.CallForwardingKorvel] = "KorvelCallForwarding.qml"
 carrier[Type.VoicemailSettingsKorvel] = "KorvelVoicemailSettings.qml"
 carrier[Type.VolumeSlider] = "KorvelSettingsVolumeSlider.qml"
 carrier[Type.TestCall] = "KorvelSettingsTestCall.qml"
+carrier[Type.ImportGoogleContacts] = "KorvelSettingsGoogleContacts.qml"
+carrier[Type.ImportOutlookContacts] = "KorvelSettingsOutlookContacts.qml"
+carrier[Type.ImportLocalContacts] = "KorvelSettingsLocalContacts.qml"
+carrier[Type.DownloadCSVTemplate] = "KorvelSettingsDownloadTemplate.qml"
 
 // The generic set (SettingsContainer.qml, the settings window).
 var generic = {}
