@@ -14,6 +14,7 @@ class ActionData;
 // A core action. Its ids are the core's numbers; the program names only the numbers it uses.
 class Action : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool enabled READ isEnabled NOTIFY enabledChanged)
 public:
     enum Id : int {
         InvalidId = 0,

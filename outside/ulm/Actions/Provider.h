@@ -78,6 +78,8 @@ public:
     // and triggering it runs the action. False when the provider does not offer the id.
     bool linkQAction(QAction* qaction, Action::Id id) const;
     Action* getActionById(Action::Id id) const { return const_cast<Provider*>(this)->getActionById(id); }
+    // The same for QML, which passes the id as a number.
+    Q_INVOKABLE QObject* getActionById(int id) { return getActionById(static_cast<Action::Id>(id)); }
     // The action a double click or Enter carries out; null when none.
     void setDefaultAction(Action::Id id) { m_DefaultAction = id; }
     Action* getDefaultAction();

@@ -47,6 +47,11 @@ bool Utils::removeVoicemailGreetingFile(const QString& path)
     return QFile::remove(file.absoluteFilePath());
 }
 
+QString Utils::getSetupProfileImageDirectoryPath()
+{
+    return Ulm::Utils::Path::writableDataPath() + QStringLiteral("/SetupProfileImage");
+}
+
 void Utils::clearTestCallFolder()
 {
     QDir folder(testCallFolder());

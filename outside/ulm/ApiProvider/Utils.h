@@ -20,6 +20,9 @@ public:
     static QString voicemailGreetingFolder();
     // Deletes a recorded greeting; a path outside the greetings folder is refused (false).
     static bool removeVoicemailGreetingFile(const QString& path);
+    // The folder where the account set-up keeps the picture the user chose: "SetupProfileImage"
+    // in the core's data folder (not made here).
+    static QString getSetupProfileImageDirectoryPath();
 };
 
 } // namespace ApiProvider

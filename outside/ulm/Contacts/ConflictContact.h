@@ -23,8 +23,30 @@ public:
     QString getNumberType() const { return m_NumberType; }
     bool isCheked() const { return m_Checked; }
     ContactPtr getContact() const { return m_Contact; }
-    // Takes the imported contact's data into this entry (recorded: the contacts merged, in order).
-    void Merge(ContactPtr imported) { m_Merged << imported; }
+    // Takes the imported contact's data into this entry: the stored contact gets the imported
+    // names and numbers (recorded: the contacts merged, in order).
+    void Merge(ContactPtr imported)
+    {
+        m_Merged << imported;
+        mergeInto(m_Contact.data(), imported.data());
+    }
+    // The stored contact takes the imported one's non-empty names and numbers.
+    static void mergeInto(IContact* stored, const IContact* imported)
+    {
+        if (!stored || !imported || stored == imported)
+            return;
+        if (!imported->getDisplayName().isEmpty()) {
+            stored->setFirstName(imported->getFirstName());
+            stored->setLastName(imported->getLastName());
+            stored->setDisplayName(imported->getDisplayName());
+        }
+        for (const int key : {27, 28, 29}) { // work, mobile and home phone
+            const QVariant number = imported->getPropertyValue(key);
+            if (!number.toString().isEmpty())
+                stored->setPropertyValue(key, number);
+        }
+        emit stored->changed();
+    }
     QList<ContactPtr> merged() const { return m_Merged; }
 
 private:

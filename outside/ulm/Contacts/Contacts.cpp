@@ -261,6 +261,30 @@ void Contacts::putContact(const QSharedPointer<Contact>& contact)
     refreshLists();
 }
 
+void Contacts::putContacts(const QList<QSharedPointer<Contact>>& contacts)
+{
+    for (const QSharedPointer<Contact>& contact : contacts)
+        if (contact)
+            m_Contacts.insert(contact->getId(), contact);
+    refreshLists();
+}
+
+int Contacts::removeContactsOfType(const QString& contactType)
+{
+    int removed = 0;
+    for (auto it = m_Contacts.begin(); it != m_Contacts.end();) {
+        if (it.value() && it.value()->contactType().compare(contactType, Qt::CaseInsensitive) == 0) {
+            it = m_Contacts.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    if (removed)
+        refreshLists();
+    return removed;
+}
+
 IGroup* Contacts::putGroup(int id, const QString& name)
 {
     auto* group = new IGroup(id, name, this);

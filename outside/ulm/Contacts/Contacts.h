@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
 
@@ -159,6 +160,26 @@ public:
     // Stores a contact made by the caller (the one with the same id goes).
     void putContact(const QSharedPointer<Contact>& contact);
     IGroup* putGroup(int id, const QString& name);
+    // The stored contacts.
+    QList<ContactPtr> storedContacts() const { return m_Contacts.values(); }
+    // Stores many contacts at once (the lists are rebuilt once).
+    void putContacts(const QList<QSharedPointer<Contact>>& contacts);
+    // Removes the stored contacts whose contactType is the given one (any case); how many went.
+    int removeContactsOfType(const QString& contactType);
+    // The Outlook pictures were downloaded; a remote source's first synchronisation is done.
+    bool isOutlookContactsAvatarDownloaded() const { return m_OutlookAvatarsDownloaded; }
+    void setOutlookContactsAvatarDownloaded(bool done) { m_OutlookAvatarsDownloaded = done; }
+    bool isRemoteContactsSyncDone(const QString& contactType) const
+    {
+        return m_RemoteSyncDone.contains(contactType.toLower());
+    }
+    void setRemoteContactsSyncDone(const QString& contactType, bool done)
+    {
+        if (done)
+            m_RemoteSyncDone.insert(contactType.toLower());
+        else
+            m_RemoteSyncDone.remove(contactType.toLower());
+    }
     QStringList calls() const { return m_Calls; }
 
 signals:
@@ -181,6 +202,8 @@ private:
     QMap<int, IGroup*> m_Groups;
     QStringList m_Calls;
     bool m_ReadOnly = false;
+    bool m_OutlookAvatarsDownloaded = false;
+    QSet<QString> m_RemoteSyncDone;
     QList<ContactPtr> m_Created;
     QList<ContactPtr> m_Temporary;
     QList<ContactPtr> m_Directory;

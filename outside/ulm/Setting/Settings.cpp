@@ -391,6 +391,32 @@ void Settings::saveKrwAttachmentDownloadLocation(const QString& path, Data::User
 {
     setUserValue(user, "AttachmentDownloadLocation", path);
 }
+bool Settings::isGoogleContactsSyncDone(Data::UserLocalDataDb* user) { return userValue(user, "GoogleContactsSyncDone", false).toBool(); }
+bool Settings::isOutlookContactsSyncDone(Data::UserLocalDataDb* user) { return userValue(user, "OutlookContactsSyncDone", false).toBool(); }
+bool Settings::isTesselContactsSyncDone(Data::UserLocalDataDb* user) { return userValue(user, "TesselContactsSyncDone", false).toBool(); }
+qint64 Settings::getGoogleContactsSyncTimestamp(Data::UserLocalDataDb* user) { return userValue(user, "GoogleContactsSyncTimestamp", 0).toLongLong(); }
+qint64 Settings::getOutlookContactsSyncTimestamp(Data::UserLocalDataDb* user) { return userValue(user, "OutlookContactsSyncTimestamp", 0).toLongLong(); }
+qint64 Settings::getTesselContactsSyncTimestamp(Data::UserLocalDataDb* user) { return userValue(user, "TesselContactsSyncTimestamp", 0).toLongLong(); }
+void Settings::setRemoteContactsSynced(const QString& contactType, bool done, qint64 timestamp, Data::UserLocalDataDb* user)
+{
+    const QString type = contactType.toLower();
+    const char* doneKey = nullptr;
+    const char* timeKey = nullptr;
+    if (type == QLatin1String("googlecontact")) {
+        doneKey = "GoogleContactsSyncDone";
+        timeKey = "GoogleContactsSyncTimestamp";
+    } else if (type == QLatin1String("outlookcontact")) {
+        doneKey = "OutlookContactsSyncDone";
+        timeKey = "OutlookContactsSyncTimestamp";
+    } else if (type == QLatin1String("tesselcontact")) {
+        doneKey = "TesselContactsSyncDone";
+        timeKey = "TesselContactsSyncTimestamp";
+    } else {
+        return;
+    }
+    setUserValue(user, doneKey, done);
+    setUserValue(user, timeKey, timestamp);
+}
 bool Settings::getKrwAutoSaveVoicemails(Data::UserLocalDataDb* user)
 {
     return userValue(user, "AutoSaveVoicemails", false).toBool();

@@ -147,6 +147,17 @@ public:
     static QString getKrwAttachmentDownloadLocation(Data::UserLocalDataDb* user);
     static void saveKrwAttachmentDownloadLocation(const QString& path, Data::UserLocalDataDb* user);
     static bool getKrwAutoSaveVoicemails(Data::UserLocalDataDb* user);
+    // Whether a remote source's contacts were synchronised once, and when last (milliseconds since
+    // the epoch; 0 when never), per user.
+    static bool isGoogleContactsSyncDone(Data::UserLocalDataDb* user);
+    static bool isOutlookContactsSyncDone(Data::UserLocalDataDb* user);
+    static bool isTesselContactsSyncDone(Data::UserLocalDataDb* user);
+    static qint64 getGoogleContactsSyncTimestamp(Data::UserLocalDataDb* user);
+    static qint64 getOutlookContactsSyncTimestamp(Data::UserLocalDataDb* user);
+    static qint64 getTesselContactsSyncTimestamp(Data::UserLocalDataDb* user);
+    // Records a finished synchronisation of a source ("googleContact", ...; other names: nothing).
+    static void setRemoteContactsSynced(const QString& contactType, bool done, qint64 timestamp,
+                                        Data::UserLocalDataDb* user);
     static void setKrwAutoSaveVoicemails(Data::UserLocalDataDb* user, bool& save);
 
     // The user's meeting rooms (user local data): the Confero and Zoom rooms' URL, greeting and

@@ -162,6 +162,7 @@ Person personOf(const QJsonObject& o, const QString& where)
     for (int i = 0; i < groups.size(); ++i)
         p.groups << number(groups.at(i), 1, 0xFFFFF2, where, QStringLiteral("groups[%1]").arg(i));
     p.favourite = flag(o, "favourite", where);
+    p.source = text(o, "source", where);
     return p;
 }
 

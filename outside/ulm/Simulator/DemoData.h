@@ -29,6 +29,9 @@ struct Person {
     QString note;
     QList<int> groups;
     bool favourite = false;
+    // The address book the contact came from ("googleContact", "outlookContact", "tesselContact",
+    // "localContact"); empty for the user's own contacts.
+    QString source;
 
     QString displayName() const { return (firstName + QLatin1Char(' ') + lastName).trimmed(); }
 };

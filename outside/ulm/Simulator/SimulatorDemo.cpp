@@ -25,6 +25,8 @@ void copyPerson(const Demo::Person& person, Contacts::Contact& contact)
     for (int group : person.groups)
         contact.joinGroup(group);
     contact.setFavourite(person.favourite);
+    if (!person.source.isEmpty())
+        contact.setCardField("contactType", person.source);
     contact.setSubscribed(true);
     if (Presence::PresenceData* presence = contact.getPresence())
         presence->setState(person.presence, person.note);

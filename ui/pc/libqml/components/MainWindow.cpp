@@ -166,10 +166,11 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     // Imports of remote contacts report their state and the conflicts of a CSV file.
     m_ConflictListModel = new Ulm::Models::ConflictContactListModel(session, this);
     if (Ulm::Contacts::KrwImportContactsManager* imports = session ? session->getRemoteContactsManager() : nullptr) {
-        ULM_CONNECT(m_ConflictListModel, &Ulm::Models::ConflictContactListModel::addOrUpdateContact, imports,
-                    &Ulm::Contacts::KrwImportContactsManager::addOrUpdateContact);
+        ULM_CONNECT(m_ConflictListModel, &Ulm::Models::ConflictContactListModel::addOrUpdateContact, this,
+                    &MainWindow::onAddOrUpdateContact);
         ULM_CONNECT(imports, &Ulm::Contacts::KrwImportContactsManager::krwRemoteContactSyncStateChanged, this,
-                    &MainWindow::krwRemoteContactSyncStateChanged);
+                    qOverload<QString, Ulm::Contacts::KrwRemoteContactSyncState, QString, bool>(
+                        &MainWindow::krwRemoteContactSyncStateChanged));
         ULM_CONNECT(imports, &Ulm::Contacts::KrwImportContactsManager::sendConflictingData, this,
                     &MainWindow::onConflictingDataReceived, Qt::DirectConnection);
     }
@@ -812,11 +813,6 @@ void MainWindow::onVoiceMessageCountChanged(int count)
     emit m_BadgeHandler->badgeCountChanged();
 }
 
-void MainWindow::importTesselContacts()
-{
-    m_Calls << QStringLiteral("importTesselContacts");
-}
-
 void MainWindow::desktopResized(int)
 {
     emit screenInfoChanged();
@@ -861,11 +857,6 @@ void MainWindow::onBlfInfoReceived(Ulm::Data::Call::KrBLFInfo*)
         return;
     m_IsBLFSupported = true;
     emit blfSupportedStatusChanged();
-}
-
-void MainWindow::loadSetupProfileImage()
-{
-    m_Calls << QStringLiteral("loadSetupProfileImage");
 }
 
 QObject* MainWindow::ownContact() const
@@ -1200,17 +1191,6 @@ QObject* MainWindow::advPresenceSearchManager() const
 {
     return nullptr;
 }
-void MainWindow::krwRemoteContactSyncStateChanged(QString contactType, Ulm::Contacts::KrwRemoteContactSyncState state,
-                                                  QString, bool)
-{
-    note(QStringLiteral("krwRemoteContactSyncStateChanged %1 %2").arg(contactType).arg(int(state)));
-}
-void MainWindow::onConflictingDataReceived(Ulm::Contacts::krwConflictContactList& data)
-{
-    note(QStringLiteral("onConflictingDataReceived %1").arg(data.size()));
-    if (m_ConflictListModel)
-        m_ConflictListModel->setContactList(data);
-}
 
 void MainWindow::clearConflictList()
 {
@@ -1218,7 +1198,6 @@ void MainWindow::clearConflictList()
         m_ConflictListModel->clearData();
 }
 void MainWindow::onEnableGUIComponents(const bool& enable) { note(QStringLiteral("onEnableGUIComponents %1").arg(enable)); }
-void MainWindow::onContactPresenceUpdated() { note(QStringLiteral("onContactPresenceUpdated")); }
 // The core has stored the new sort field: the lists of the view in front sort again.
 void MainWindow::contactSortByNameChanged()
 {

@@ -1403,6 +1403,78 @@ public:
 signals:
     void autoSaveVoicemailChanged();
     // End of the call-settings panels block.
+
+    // Contact sources (MainWindowContactSources.cpp): the imports of the remote address books and
+    // of CSV files, each source's synchronisation state, the conflicts of a CSV import and the
+    // presence flip that refreshes presence bindings.
+public:
+    Q_PROPERTY(bool isGoogleContactsSynced READ isGoogleContactsSynced NOTIFY googleContactsSyncedChanged)
+    Q_PROPERTY(QDateTime googleLastSyncTime READ googleLastSyncTime NOTIFY googleLastSyncTimeChanged)
+    Q_PROPERTY(int googleSyncStatus READ googleSyncStatus NOTIFY googleSyncStatusChanged)
+    Q_PROPERTY(bool isOutlookContactsSynced READ isOutlookContactsSynced NOTIFY outlookContactsSyncedChanged)
+    Q_PROPERTY(QDateTime outlookLastSyncTime READ outlookLastSyncTime NOTIFY outlookLastSyncTimeChanged)
+    Q_PROPERTY(int outlookSyncStatus READ outlookSyncStatus NOTIFY outlookSyncStatusChanged)
+    Q_PROPERTY(bool isTesselContactsSynced READ isTesselContactsSynced NOTIFY tesselContactsSyncedChanged)
+    Q_PROPERTY(QDateTime tesselLastSyncTime READ tesselLastSyncTime NOTIFY tesselLastSyncTimeChanged)
+    Q_PROPERTY(int tesselSyncStatus READ tesselSyncStatus NOTIFY tesselSyncStatusChanged)
+    Q_PROPERTY(int csvSyncStatus READ csvSyncStatus NOTIFY csvSyncStatusChanged)
+    Q_PROPERTY(bool showConflictPopup READ showConflictPopup NOTIFY showConflictPopupChanged)
+    Q_PROPERTY(bool contactPresenceChanged READ contactPresenceChanged NOTIFY contactPresenceUpdated)
+public:
+    bool isGoogleContactsSynced() const { return m_IsGoogleContactsSynced; }
+    QDateTime googleLastSyncTime() const { return m_GoogleLastSyncTime; }
+    int googleSyncStatus() const { return m_GoogleSyncStatus; }
+    bool isOutlookContactsSynced() const { return m_IsOutlookContactsSynced; }
+    QDateTime outlookLastSyncTime() const { return m_OutlookLastSyncTime; }
+    int outlookSyncStatus() const { return m_OutlookSyncStatus; }
+    bool isTesselContactsSynced() const { return m_IsTesselContactsSynced; }
+    QDateTime tesselLastSyncTime() const { return m_TesselLastSyncTime; }
+    int tesselSyncStatus() const { return m_TesselSyncStatus; }
+    int csvSyncStatus() const { return m_CsvSyncStatus; }
+
+    Q_INVOKABLE bool importCSVContacts(QUrl fileUrl);
+    Q_INVOKABLE bool downloadCSVTemplate();
+    Q_INVOKABLE void checkAndDownloadOutlookContactsAvatar();
+    Q_INVOKABLE void krwAddContact();
+    Q_INVOKABLE void importGoogleContact();
+    Q_INVOKABLE void importOutlookContact();
+    Q_INVOKABLE void removeGoogleContacts();
+    Q_INVOKABLE void removeOutlookContacts();
+    // Makes the picture file (a path or a file URL) the picture of the user's own contact.
+    Q_INVOKABLE void setUserAvatar(QString filePath);
+public slots:
+    bool showConflictPopup();
+    bool contactPresenceChanged();
+    void onAddOrUpdateContact(Ulm::Contacts::ContactPtr c, bool updateFlag);
+private slots:
+    void krwRemoteContactSyncStateChanged(QString contactType, Ulm::Contacts::KrwRemoteContactSyncState syncState,
+                                          QString error);
+signals:
+    void googleContactsSyncedChanged();
+    void googleLastSyncTimeChanged();
+    void googleSyncStatusChanged();
+    void outlookContactsSyncedChanged();
+    void outlookLastSyncTimeChanged();
+    void outlookSyncStatusChanged();
+    void tesselContactsSyncedChanged();
+    void tesselLastSyncTimeChanged();
+    void tesselSyncStatusChanged();
+    void csvSyncStatusChanged(QString errMsg);
+    void showConflictPopupChanged();
+    void contactPresenceUpdated();
+private:
+    bool m_IsGoogleContactsSynced = false;
+    QDateTime m_GoogleLastSyncTime;
+    int m_GoogleSyncStatus = 0;
+    bool m_IsOutlookContactsSynced = false;
+    QDateTime m_OutlookLastSyncTime;
+    int m_OutlookSyncStatus = 0;
+    bool m_IsTesselContactsSynced = false;
+    QDateTime m_TesselLastSyncTime;
+    int m_TesselSyncStatus = 0;
+    int m_CsvSyncStatus = 0;
+    bool m_ContactPresenceChanged = false;
+    // End of the contact sources block.
 };
 
 } // namespace QML

@@ -5,6 +5,7 @@
 // The members' own classes, which the window's guarded pointers need complete.
 #include "outside/ulm/Actions/Provider.h"
 #include "ui/pc/Utils/ActiveSelectionHandler.h"
+#include "ui/pc/Utils/ContactSelectionHandler.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
 #include "ui/pc/Utils/TimelineSelectionHandler.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
@@ -64,14 +65,14 @@ bool MainWindow::activate()
     // In this order: QML reads them as it loads, and later ones may refer to earlier ones.
     setActivationProperty("activeModel", m_ActiveCommsProxy);
     setActivationProperty("activeSelectionHandler", m_ActiveSelectionHandler);
-    setActivationProperty("mainWindowBaseModel", nullptr);
-    setActivationProperty("selectionHandler", nullptr);
+    setActivationProperty("mainWindowBaseModel", m_ListProxies.value(QStringLiteral("contacts")));
+    setActivationProperty("selectionHandler", m_ContactSelectionHandler);
     setActivationProperty("dialerContactModel", nullptr);
     setActivationProperty("contactModelSectionC", nullptr);
     setActivationProperty("contactModelTesselGroup", nullptr);
     setActivationProperty("contactModelSectionCFavorites", nullptr);
     setActivationProperty("dialerSelectionHandler", nullptr);
-    setActivationProperty("favoritesSelectionHandler", nullptr);
+    setActivationProperty("favoritesSelectionHandler", m_FavoritesContactSelectionHandler);
     setActivationProperty("mainWindowSearchManager", m_SearchManager);
     setActivationProperty("actionsProvider", m_ActionsProvider.data());
     setActivationProperty("timelineSelectionHandler", m_TimelineSelectionHandler);
@@ -79,7 +80,7 @@ bool MainWindow::activate()
     setActivationProperty("timelineModel", asObject(m_TimelineModel));
     setActivationProperty("proxyTimelineModel", m_TimelineProxy);
     setActivationProperty("meetingsTimelineModel", nullptr);
-    setActivationProperty("favoriteModel", nullptr);
+    setActivationProperty("favoriteModel", m_ListProxies.value(QStringLiteral("favorites")));
     setActivationProperty("badgeHandler", m_BadgeHandler);
     setActivationProperty("krchatImageHandler", attachmentImages);
     setActivationProperty("errorInfoModel", asObject(m_ErrorInfoModel));

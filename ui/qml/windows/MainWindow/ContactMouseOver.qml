@@ -1,31 +1,70 @@
 import QtQuick 2.15
-import Quillon 2.0
-import Quillon.Controls 2.0
+import QtQuick.Controls 2.15
 
-// The card over a contact or a conversation: avatar, name, a detail line, the call and chat
-// buttons, and the last message or the presence note.
+// The card over a contact or a conversation: the title and the lines under it, the action buttons,
+// the button that joins a room, and for chats the last message.
 Rectangle {
     id: card
     objectName: "contactMouseOverRoot"
     width: 252
     height: content.implicitHeight + 40
-    color: newQeltStyle ? newQeltStyle.getColor("ContentBackground") : "#ffffff"
+    color: typeof newQeltStyle !== "undefined" && newQeltStyle ? newQeltStyle.getColor("ContentBackground") : "#ffffff"
     border.width: 1
-    border.color: newQeltStyle ? newQeltStyle.getColor("UnselectedTabBackground") : "#cccccc"
+    border.color: typeof newQeltStyle !== "undefined" && newQeltStyle ? newQeltStyle.getColor("UnselectedTabBackground")
+                                                                      : "#cccccc"
 
-    readonly property var shownContact: rootWindow.contact
-    readonly property var shownConversation: rootWindow.conversation
-    readonly property bool isRoom: rootWindow.isVorra
+    // The card's window (contact, conversation, isVorra, isConferoSpace, isExtended, chatMessage,
+    // chatMessageTimestamp, isArchivedConversation, defaultCallActionId, actionsProvider, hideMouseOver).
+    property var window: typeof rootWindow !== "undefined" ? rootWindow : null
+    property var helper: typeof presenceHelper !== "undefined" ? presenceHelper : null
+    readonly property var shownContact: window ? window.contact : null
+    readonly property var shownConversation: window ? window.conversation : null
+    readonly property bool isRoom: !!window && window.isVorra === true
+    readonly property var presence: shownContact && shownContact.presence ? shownContact.presence : null
+    readonly property string languageChange: window && window.languageChangeProperty !== undefined
+                                             ? String(window.languageChangeProperty) : ""
 
-    function displayName() {
-        if (shownContact) {
-            if (isRoom)
-                return shownContact.isOwnContact ? qsTr("Vorra") : qsTr("Room (%1)").arg(shownContact.name)
-            return shownContact.name
+    function contactName() {
+        return shownContact && shownContact.name ? String(shownContact.name) : ""
+    }
+    function title() {
+        if (shownContact && isRoom)
+            return shownContact.isOwnContact ? qsTr("Vorra") : qsTr("Room (%1)").arg(contactName())
+        if (shownConversation) {
+            if (!!window && window.isConferoSpace === true)
+                return qsTr("Group Chat")
+            if (shownConversation.isBroadcast === true)
+                return shownConversation.title ? qsTr("Broadcast (%1)").arg(shownConversation.title) : qsTr("Broadcast")
+            if (!shownContact)
+                return qsTr("Chat")
         }
-        if (shownConversation)
-            return shownConversation.title ? shownConversation.title : qsTr("Chat")
-        return qsTr("Unknown")
+        var name = contactName()
+        return name !== "" ? name : qsTr("Unknown")
+    }
+    function memberCount() {
+        return shownConversation && shownConversation.memberCount !== undefined ? shownConversation.memberCount : 0
+    }
+    function presenceText() {
+        if (!presence)
+            return ""
+        if (helper && typeof helper.availabilityText === "function")
+            return String(helper.availabilityText(presence))
+        return presence.statusText ? String(presence.statusText) : ""
+    }
+    function action(id) {
+        var provider = window ? window.actionsProvider : null
+        return provider && typeof provider.getActionById === "function" ? provider.getActionById(id) : null
+    }
+    function actionEnabled(id) {
+        var found = action(id)
+        return !!found && found.enabled !== false
+    }
+    function runAction(id) {
+        if (window && typeof window.hideMouseOver === "function")
+            window.hideMouseOver()
+        var found = action(id)
+        if (found)
+            found.trigger()
     }
 
     ToolTip { id: toolTip }
@@ -33,7 +72,7 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         hoverEnabled: true
-        onExited: rootWindow.hideMouseOver()
+        onExited: if (card.window && typeof card.window.hideMouseOver === "function") card.window.hideMouseOver()
     }
 
     Column {
@@ -41,23 +80,58 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 20; leftMargin: 10; rightMargin: 10 }
         spacing: 6
 
-        Row {
-            objectName: "archivedIndicator"
-            visible: false
-            TextLabel { text: qsTr("Chat Is Archived") }
-        }
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 64; height: 64; radius: 32
             color: "#d0d0d0"
         }
-        TextLabel {
+        Text {
             objectName: "contactMouseOverName"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 200
+            width: parent.width
             horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
             font.pixelSize: 16
-            text: card.displayName() + rootWindow.languageChangeProperty
+            text: card.title() + card.languageChange
+        }
+        Text {
+            objectName: "contactMouseOverFurigana"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
+            visible: text !== ""
+            text: card.shownContact && card.shownContact.furiganaName ? String(card.shownContact.furiganaName) : ""
+        }
+        Text {
+            objectName: "contactMouseOverMembers"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            visible: card.memberCount() >= 2
+            text: qsTr("%1 Members").arg(card.memberCount())
+        }
+        Text {
+            objectName: "contactMouseOverAddress"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+            visible: !card.isRoom && text !== ""
+            text: card.shownContact && card.shownContact.callUri ? String(card.shownContact.callUri) : ""
+        }
+        Text {
+            objectName: "contactMouseOverPresence"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
+            visible: text !== ""
+            text: card.presenceText()
+        }
+        Text {
+            objectName: "contactMouseOverUntil"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            visible: !!card.presence && !!card.presence.expirationTime && !isNaN(card.presence.expirationTime)
+            text: visible ? qsTr("until %1").arg(Qt.formatDateTime(card.presence.expirationTime, Qt.DefaultLocaleShortDate)) : ""
         }
         Row {
             objectName: "contactMouseOverButtons"
@@ -72,35 +146,75 @@ Rectangle {
                          { name: "profileButton", text: qsTr("View Profile"), id: 18 } ]
                 delegate: Rectangle {
                     objectName: modelData.name
-                    // A call button shows only for the user's default call action.
-                    visible: modelData.id === 3 || modelData.id === 18 || modelData.id === rootWindow.defaultCallActionId
+                    readonly property bool highlighted: !!card.window && modelData.id === card.window.defaultCallActionId
+                    visible: card.actionEnabled(modelData.id)
                     width: 42; height: 42; radius: 21
-                    color: "#e8e8e8"
+                    color: highlighted ? "#0a64c8" : "#e8e8e8"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.text
                     MouseArea {
                         anchors.fill: parent
                         hoverEnabled: true
-                        onEntered: toolTip.showToolTip(modelData.text, 500, 0)
-                        onExited: toolTip.hideToolTip()
-                        onClicked: { toolTip.hideToolTip(); rootWindow.hideMouseOver() }
+                        onEntered: toolTip.show(modelData.text, 2000)
+                        onExited: toolTip.hide()
+                        onClicked: { toolTip.hide(); card.runAction(modelData.id) }
                     }
                 }
             }
         }
-        TextLabel {
+        Rectangle {
+            objectName: "joinRoomButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: joinText.implicitWidth + 24
+            height: 28
+            radius: 4
+            color: "#0a64c8"
+            visible: !!card.shownContact && String(card.shownContact.id) !== "0" && card.actionEnabled(8)
+            Text {
+                id: joinText
+                anchors.centerIn: parent
+                color: "#ffffff"
+                text: qsTr("Join Room")
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: card.runAction(8)
+            }
+        }
+        Text {
+            objectName: "archivedIndicator"
+            visible: !!card.window && card.window.isArchivedConversation === true
+            text: qsTr("Chat Is Archived")
+        }
+        // The last message comes from other people: it is shown as text, never as markup.
+        Text {
             objectName: "contactMouseOverMessage"
             width: parent.width
-            visible: rootWindow.chatMessage !== ""
-            textFormat: Text.RichText
+            visible: !!card.window && !!card.window.chatMessage
+            textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             maximumLineCount: 3
-            text: rootWindow.chatMessage
-            onLinkActivated: Qt.openUrlExternally(link)
+            elide: Text.ElideRight
+            text: card.window && card.window.chatMessage ? String(card.window.chatMessage) : ""
         }
-        TextLabel {
+        Text {
+            objectName: "contactMouseOverTimestamp"
             width: parent.width
-            visible: rootWindow.chatMessageTimestamp !== ""
+            visible: text !== ""
             font.pixelSize: 11
-            text: rootWindow.chatMessageTimestamp
+            text: card.window && card.window.chatMessageTimestamp ? String(card.window.chatMessageTimestamp) : ""
+        }
+        Repeater {
+            objectName: "extendedInfos"
+            model: card.window && card.window.isExtended === true && card.presence && card.presence.extendedInfos
+                   ? card.presence.extendedInfos : []
+            delegate: Text {
+                width: content.width
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                text: String(modelData)
+                font.pixelSize: 11
+            }
         }
     }
 }

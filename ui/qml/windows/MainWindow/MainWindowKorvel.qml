@@ -442,6 +442,23 @@ Window {
     }
     onShowChatProgressBarChanged: if (activeView.state === "chatHistoryView") chatSpinner.visible = true
 
+    // The conflicts of a CSV import.
+    KorvelConflictPopup {
+        id: conflictPopup
+        x: (parent.width - width) / 2
+        y: (parent.height - height) / 2
+        conflictModel: typeof conflictListModel !== "undefined" ? conflictListModel : null
+        onDone: function() { backend("clearConflictList") }
+    }
+    Connections {
+        target: rootWindow
+        ignoreUnknownSignals: true
+        function onShowConflictPopupChanged() {
+            if (backend("showConflictPopup") === true)
+                conflictPopup.open()
+        }
+    }
+
     Connections {
         target: rootWindow
         ignoreUnknownSignals: true
@@ -804,21 +821,21 @@ Window {
                         anchors.bottom: parent.bottom
                         width: parent.width
 
-                        ListView {
+                        KorvelSectionBContactList {
                             id: contactLists
                             objectName: "contactLists"
                             anchors.fill: parent
-                            clip: true
                             visible: activeView.state === "contactsView" || activeView.state === "directoryView"
-                            model: visible ? contactModelSectionC : null
-                            delegate: Text {
-                                width: contactLists.width
-                                height: 32
-                                leftPadding: 10
-                                verticalAlignment: Text.AlignVCenter
-                                text: model.contact ? model.contact.name : (model.display !== undefined ? model.display : "")
-                                font.pixelSize: 12
-                            }
+                            backend: rootWindow
+                            favoritesModel: visible && typeof favoriteModel !== "undefined" ? favoriteModel : null
+                            contactsModel: visible && typeof mainWindowBaseModel !== "undefined" ? mainWindowBaseModel
+                                                                                                  : null
+                            contactsSelectionHandler: typeof selectionHandler !== "undefined" ? selectionHandler : null
+                            contactTypeFilter: backendValue("contactTypeFilter", 0)
+                            tesselSyncStatus: backendValue("tesselSyncStatus", 0)
+                            tesselGroupsModel: typeof contactModelTesselGroup !== "undefined" ? contactModelTesselGroup
+                                                                                               : null
+                            onFavoriteToggled: favoriteBtnToggled(null, contact)
                         }
 
                         KorvelHistoryContainer {

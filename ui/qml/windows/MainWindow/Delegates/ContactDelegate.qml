@@ -1,0 +1,183 @@
+import QtQuick 2.15
+
+// A contact of the grouped contact list: the name with the search hit marked, a second line, drags
+// of the selection, the click rules of the lists and the contact card on hover.
+FocusScope {
+    id: row
+    objectName: "contactDelegate"
+    width: parent ? parent.width : 0
+    height: 48
+
+    property var container: null
+    property int rowIndex: -1
+    property var rowModel: null
+    property var contact: null
+    readonly property var backend: container ? container.backend : null
+    readonly property var presence: contact && contact.presence ? contact.presence : null
+    readonly property bool isSearchResult: !!rowModel && rowModel.isSearchResult === true
+    readonly property bool selected: !!container && container.currentIndex === rowIndex
+    readonly property string name: contact && contact.name ? contact.name : qsTr("Unknown")
+    // The contacts a drag carries.
+    property var dragContacts: []
+
+    // Text escaped for rich text: a name or a status from others never becomes markup.
+    function escaped(text) {
+        return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+                           .replace(/"/g, "&quot;").replace(/'/g, "&#39;")
+    }
+    // The name with the part that matches the search text marked.
+    function nameText() {
+        var search = container ? container.searchText : ""
+        var at = search ? name.toLowerCase().indexOf(search.toLowerCase()) : -1
+        if (at < 0)
+            return escaped(name)
+        return escaped(name.substring(0, at)) + "<b>" + escaped(name.substr(at, search.length)) + "</b>"
+               + escaped(name.substring(at + search.length))
+    }
+    function secondLine() {
+        if (!contact)
+            return ""
+        var location = presence && presence.location ? String(presence.location) : ""
+        if (!isSearchResult && location !== "")
+            return location + (presence.date ? "  " + String(presence.date) : "")
+        var address = contact.callUri ? String(contact.callUri) : ""
+        if (contact.isAnonymous !== true && address !== "" && address !== contact.name)
+            return (rowModel && rowModel.callNumberPrefix ? rowModel.callNumberPrefix : "") + address
+        return ""
+    }
+    function description() {
+        var parts = []
+        if (presence) {
+            var helper = backend ? backend.presenceHelper : null
+            if (helper && typeof helper.availabilityText === "function")
+                parts.push(helper.availabilityText(presence))
+            if (presence.location)
+                parts.push(presence.location)
+            if (presence.date)
+                parts.push(String(presence.date))
+            if (presence.statusText)
+                parts.push(presence.statusText)
+        }
+        var numbers = contact && contact.allTelephoneNumbers ? contact.allTelephoneNumbers : []
+        for (var i = 0; i < numbers.length; ++i)
+            parts.push(numbers[i].callablePhoneNumber)
+        return parts.filter(function(p) { return p !== undefined && p !== "" }).join(", ")
+    }
+    function call(name, args) { return container ? container.call(name, args) : undefined }
+
+    function pressed() {
+        var contacts = []
+        var handler = container ? container.selectionHandler : null
+        var active = container ? container.activeSelectionHandler : null
+        if (handler && typeof handler.selectionAsContacts === "function")
+            contacts = contacts.concat(handler.selectionAsContacts())
+        if (active && typeof active.selectionAsContacts === "function")
+            contacts = contacts.concat(active.selectionAsContacts())
+        dragContacts = contacts
+    }
+    function dragText() {
+        var handler = container ? container.selectionHandler : null
+        var active = container ? container.activeSelectionHandler : null
+        var dnd = backend ? backend.commsDragDropHandler : null
+        var actives = active && typeof active.selectionAsString === "function" ? active.selectionAsString() : ""
+        var selection = handler && typeof handler.selectionAsString === "function" ? handler.selectionAsString() : ""
+        return dnd && typeof dnd.mergeSelections === "function" ? dnd.mergeSelections(actives, selection) : selection
+    }
+    function leftClicked() {
+        if (!backend || backend.singleClickMode !== true)
+            return
+        if (container)
+            container.activeCommunicationChanging()
+        container.triggerAction(container.vCardContactActionId)
+    }
+    function rightClicked() {
+        var menu = backend ? backend.menuHandler : null
+        if (menu && typeof menu.showPopupMenu === "function")
+            menu.showPopupMenu()
+    }
+    function doubleClicked() {
+        if (backend && backend.singleClickMode === true)
+            return
+        activate()
+    }
+    function activate() {
+        if (rowModel && rowModel.opensContactUrl === true)
+            container.triggerAction(container.showContactUrlActionId)
+        else
+            call("handleDefaultAction")
+    }
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: name
+    Accessible.description: description()
+
+    Keys.onPressed: {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            activate()
+            event.accepted = true
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: row.selected ? "#dbe9f7" : (mouse.containsMouse ? "#f2f2f2" : "transparent")
+    }
+    Text {
+        objectName: "contactName"
+        x: 12
+        y: 7
+        width: parent.width - 24
+        elide: Text.ElideRight
+        textFormat: Text.StyledText
+        text: row.nameText()
+        font.pixelSize: 13
+    }
+    Text {
+        objectName: "contactSecondLine"
+        x: 12
+        y: 26
+        width: parent.width - 24
+        elide: Text.ElideRight
+        textFormat: Text.PlainText
+        text: row.secondLine()
+        color: "#6b6b6b"
+        font.pixelSize: 11
+    }
+
+    Item {
+        id: dragItem
+        Drag.active: mouse.drag.active
+        Drag.dragType: Drag.Automatic
+        Drag.supportedActions: Qt.CopyAction
+        Drag.mimeData: { "application/qelt.contact": "" }
+    }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        drag.target: dragItem
+        drag.threshold: 10
+        onPressed: {
+            row.call("hideContactMouseOver")
+            if (mouse.button === Qt.LeftButton) {
+                row.pressed()
+                dragItem.Drag.mimeData = { "application/qelt.contact": row.dragText() }
+            }
+        }
+        drag.onActiveChanged: {
+            if (drag.active)
+                dragItem.Drag.mimeData = { "application/qelt.contact": row.dragText() }
+        }
+        onClicked: {
+            if (mouse.button === Qt.RightButton)
+                row.rightClicked()
+            else
+                row.leftClicked()
+        }
+        onDoubleClicked: if (mouse.button === Qt.LeftButton) row.doubleClicked()
+        onEntered: if (row.contact) row.call("showContactMouseOver", [row.contact])
+        onExited: row.call("hideContactMouseOver")
+    }
+}

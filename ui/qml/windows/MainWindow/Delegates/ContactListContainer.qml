@@ -1,0 +1,155 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// The generic grouped contact list of the search pages, the contact pickers and the transfer-number
+// screen: group headers and contacts drawn by delegates loaded by file name, keys that move through
+// the selectable rows, and the list's selection handler kept in step with the view.
+FocusScope {
+    id: container
+    objectName: "contactListContainer"
+
+    // The back end (the main window): singleClickMode, altPressed, openSelection, handleDefaultAction,
+    // showContactMouseOver, hideContactMouseOver, menuHandler, actionsProvider, commsDragDropHandler.
+    property var backend: null
+    property var model: null
+    // The list's handler: select(index, modifiers), currentIndex, selectionAsString(), selectionAsContacts().
+    property var selectionHandler: null
+    // The active communications' handler (drags carry its selection too).
+    property var activeSelectionHandler: null
+    property bool hideGroupHeaders: false
+    property bool showCounts: true
+    property string searchText: ""
+    property int contactRole: 332
+    property string groupDelegateSource: "GroupDelegate.qml"
+    property string contactDelegateSource: "ContactDelegate.qml"
+    property string conversationDelegateSource: "ConferoXmppConversationsDelegate.qml"
+    property alias currentIndex: view.currentIndex
+    property alias view: view
+    // The core's action ids of the rows' clicks.
+    property int vCardContactActionId: 18
+    property int showContactUrlActionId: 23
+
+    // A left click in single-click mode: the active communication session is about to change.
+    signal activeCommunicationChanging()
+
+    function rowCount() {
+        if (!model)
+            return 0
+        if (model.count !== undefined)
+            return model.count
+        return typeof model.rowCount === "function" ? model.rowCount() : 0
+    }
+    function contactAt(row) {
+        if (!model || row < 0 || row >= rowCount())
+            return null
+        if (typeof model.get === "function") {
+            var item = model.get(row)
+            return item && item.contact ? item.contact : null
+        }
+        var value = model.data(model.index(row, 0), contactRole)
+        return value ? value : null
+    }
+    // Group headers are selectable only while shown.
+    function selectable(row) {
+        return contactAt(row) !== null || !hideGroupHeaders
+    }
+    function move(step) {
+        for (var row = view.currentIndex + step; row >= 0 && row < rowCount(); row += step) {
+            if (!selectable(row))
+                continue
+            view.currentIndex = row
+            if (selectionHandler && typeof selectionHandler.select === "function")
+                selectionHandler.select(row, null)
+            view.positionViewAtIndex(row, ListView.Contain)
+            return true
+        }
+        return false
+    }
+    function triggerAction(id) {
+        var provider = backend ? backend.actionsProvider : null
+        var action = provider && typeof provider.getActionById === "function" ? provider.getActionById(id) : null
+        if (action)
+            action.trigger()
+        return action !== null
+    }
+    function call(name, args) {
+        if (backend && typeof backend[name] === "function")
+            return backend[name].apply(backend, args || [])
+        return undefined
+    }
+
+    Keys.onPressed: {
+        if (event.modifiers & Qt.AltModifier)
+            return
+        if (event.key === Qt.Key_Up) {
+            move(-1)
+            event.accepted = true
+        } else if (event.key === Qt.Key_Down) {
+            move(1)
+            event.accepted = true
+        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            call("openSelection")
+            event.accepted = true
+        }
+    }
+
+    Connections {
+        target: container.selectionHandler
+        ignoreUnknownSignals: true
+        function onCurrentIndexChanged() {
+            var index = container.selectionHandler.currentIndex
+            if (index !== undefined && index !== view.currentIndex)
+                view.currentIndex = index
+        }
+    }
+
+    ListView {
+        id: view
+        objectName: "contactListView"
+        anchors.fill: parent
+        clip: true
+        currentIndex: -1
+        model: container.model
+        boundsBehavior: Flickable.StopAtBounds
+        // A thin bar that shows where the view is.
+        Rectangle {
+            objectName: "scrollIndicator"
+            anchors.right: parent.right
+            width: 4
+            radius: 2
+            color: "#b0b0b0"
+            visible: parent.visibleArea.heightRatio < 1
+            y: parent.visibleArea.yPosition * parent.height
+            height: parent.visibleArea.heightRatio * parent.height
+        }
+        onCurrentIndexChanged: {
+            var handler = container.selectionHandler
+            if (handler && handler.currentIndex !== undefined && handler.currentIndex !== currentIndex)
+                handler.currentIndex = currentIndex
+            // A valid row in single-click mode takes over from the active communications.
+            if (currentIndex >= 0 && container.backend && container.backend.singleClickMode === true
+                    && container.activeSelectionHandler
+                    && typeof container.activeSelectionHandler.clear === "function")
+                container.activeSelectionHandler.clear()
+        }
+        delegate: Loader {
+            id: rowLoader
+            width: view.width
+            readonly property var rowContact: container.contactAt(index)
+            readonly property int rowIndex: index
+            readonly property var rowModel: model
+            readonly property bool isConversation: model.isConversation === true
+            visible: rowContact !== null || isConversation || !container.hideGroupHeaders
+            height: visible && item ? item.height : 0
+            source: isConversation ? container.conversationDelegateSource
+                    : rowContact ? container.contactDelegateSource : container.groupDelegateSource
+            onLoaded: {
+                item.container = container
+                item.rowIndex = Qt.binding(function() { return rowLoader.rowIndex })
+                item.rowModel = Qt.binding(function() { return rowLoader.rowModel })
+                if (rowContact)
+                    item.contact = Qt.binding(function() { return rowLoader.rowContact })
+            }
+        }
+    }
+}

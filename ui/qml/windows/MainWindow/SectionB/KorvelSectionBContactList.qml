@@ -1,0 +1,489 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// The contact list of the contacts and directory views: the favourites above the contacts, two
+// sections that collapse, the keys that move through both, and the bar that synchronises the
+// carrier's contact store.
+FocusScope {
+    id: list
+    objectName: "sectionBContactList"
+
+    // The back end (the main window): krwShowContactCard, triggerDefaultAction, importTesselContacts,
+    // tesselContactGroupFilter, altPressed.
+    property var backend: null
+    property var favoritesModel: null
+    property var contactsModel: null
+    // The contacts section's selection handler: select(index, modifiers), clear(), currentIndex.
+    property var contactsSelectionHandler: null
+    property int contactTypeFilter: 0
+    property int tesselSyncStatus: 0
+    property var tesselGroupsModel: null
+    // Role of the contact object in the contacts model's rows.
+    property int contactRole: 332
+    property int rowHeight: 40
+
+    property bool favoritesCollapsed: false
+    property bool contactsCollapsed: false
+    property var currentContact: null
+    property bool currentInFavorites: false
+    // Where the keyboard is: the favourites row, or the contacts row.
+    property int favoritesIndex: -1
+    property alias contactsIndex: contactsView.currentIndex
+    property bool keyboardInFavorites: false
+    // Row counts of the two models, kept as they change.
+    property int favoritesCount: 0
+    property int contactsTotal: 0
+    readonly property bool syncLocked: syncLock.running
+
+    // The root's favourite toggle.
+    signal favoriteToggled(var contact)
+
+    function recount() {
+        var favorites = modelCount(favoritesModel)
+        if (favorites > favoritesCount)
+            scrollTop.restart()
+        favoritesCount = favorites
+        contactsTotal = modelCount(contactsModel)
+    }
+    onFavoritesModelChanged: recount()
+    onContactsModelChanged: recount()
+    Component.onCompleted: recount()
+    Connections {
+        target: list.favoritesModel
+        ignoreUnknownSignals: true
+        function onModelReset() { list.recount() }
+        function onRowsInserted() { list.recount() }
+        function onRowsRemoved() { list.recount() }
+        function onCountChanged() { list.recount() }
+    }
+    Connections {
+        target: list.contactsModel
+        ignoreUnknownSignals: true
+        function onModelReset() { list.recount() }
+        function onRowsInserted() { list.recount() }
+        function onRowsRemoved() { list.recount() }
+        function onCountChanged() { list.recount() }
+    }
+    // More favourites, or the end of a search: back to the top a moment later.
+    function searchEnded() { scrollTop.restart() }
+    Timer {
+        id: scrollTop
+        interval: 100
+        onTriggered: contactsView.positionViewAtBeginning()
+    }
+
+    function modelCount(model) {
+        if (!model)
+            return 0
+        if (model.count !== undefined)
+            return model.count
+        return typeof model.rowCount === "function" ? model.rowCount() : 0
+    }
+    function contactAt(model, row) {
+        if (!model || row < 0 || row >= modelCount(model))
+            return null
+        if (typeof model.get === "function") {
+            var item = model.get(row)
+            return item && item.contact ? item.contact : null
+        }
+        var value = model.data(model.index(row, 0), contactRole)
+        return value ? value : null
+    }
+    function displayName(contact) {
+        var name = contact ? contact.name : ""
+        return name ? name : qsTr("Unknown")
+    }
+
+    // A row chosen (by the mouse, or by the keyboard once its short timer ended): the card opens
+    // when the current contact changed.
+    function makeCurrent(contact, inFavorites) {
+        var changed = contact !== currentContact || inFavorites !== currentInFavorites
+        currentInFavorites = inFavorites
+        if (!changed || !contact)
+            return
+        currentContact = contact
+        if (backend && typeof backend.krwShowContactCard === "function")
+            backend.krwShowContactCard(contact, false)
+    }
+    function clickFavorite(row) {
+        favoritesIndex = row
+        keyboardInFavorites = true
+        makeCurrent(contactAt(favoritesModel, row), true)
+        list.forceActiveFocus()
+    }
+    function clickContact(row) {
+        keyboardInFavorites = false
+        contactsView.currentIndex = row
+        makeCurrent(contactAt(contactsModel, row), false)
+        list.forceActiveFocus()
+    }
+
+    // The next contact row from a row in a direction, passing over group headers; -1 when none.
+    function nextContactRow(from, step) {
+        var count = contactsCollapsed ? 0 : contactsTotal
+        for (var row = from + step; row >= 0 && row < count; row += step) {
+            if (contactAt(contactsModel, row))
+                return row
+        }
+        return -1
+    }
+    function hasFavoriteRows() {
+        return !favoritesCollapsed && favoritesCount > 0
+    }
+    function moveDown() {
+        if (keyboardInFavorites && hasFavoriteRows()) {
+            if (favoritesIndex < favoritesCount - 1) {
+                favoritesIndex += 1
+                return startMove()
+            }
+            var first = nextContactRow(-1, 1)
+            if (first < 0)
+                return false
+            keyboardInFavorites = false
+            return selectContactRow(first, 1)
+        }
+        if (!keyboardInFavorites && contactsView.currentIndex < 0 && !hasFavoriteRows()) {
+            var top = nextContactRow(-1, 1)
+            return top >= 0 && selectContactRow(top, 1)
+        }
+        if (!keyboardInFavorites && contactsView.currentIndex < 0 && hasFavoriteRows()) {
+            keyboardInFavorites = true
+            favoritesIndex = 0
+            return startMove()
+        }
+        var next = nextContactRow(contactsView.currentIndex, 1)
+        return next >= 0 && selectContactRow(next, 1)
+    }
+    function moveUp() {
+        if (keyboardInFavorites && hasFavoriteRows()) {
+            if (favoritesIndex <= 0)
+                return false
+            favoritesIndex -= 1
+            return startMove()
+        }
+        var previous = nextContactRow(contactsView.currentIndex, -1)
+        if (previous >= 0)
+            return selectContactRow(previous, -1)
+        if (!hasFavoriteRows())
+            return false
+        keyboardInFavorites = true
+        favoritesIndex = favoritesCount - 1
+        return startMove()
+    }
+    // A contact row reached by the keyboard: selected through the handler; the view scrolls by two
+    // rows when a skipped group header would leave it.
+    function selectContactRow(row, step) {
+        var skipped = Math.abs(row - contactsView.currentIndex) > 1 && contactsView.currentIndex >= 0
+        contactsView.currentIndex = row
+        if (contactsSelectionHandler && typeof contactsSelectionHandler.select === "function")
+            contactsSelectionHandler.select(row, null)
+        if (skipped)
+            contactsView.positionViewAtIndex(row, step > 0 ? ListView.Contain : ListView.Contain)
+        return startMove()
+    }
+    function startMove() {
+        moveTimer.restart()
+        return true
+    }
+
+    Timer {
+        id: moveTimer
+        objectName: "moveTimer"
+        interval: 1
+        onTriggered: {
+            if (list.keyboardInFavorites)
+                list.makeCurrent(list.contactAt(list.favoritesModel, list.favoritesIndex), true)
+            else
+                list.makeCurrent(list.contactAt(list.contactsModel, contactsView.currentIndex), false)
+        }
+    }
+
+    Keys.onPressed: {
+        if (event.modifiers & Qt.AltModifier)
+            return
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            if (backend && typeof backend.triggerDefaultAction === "function")
+                backend.triggerDefaultAction()
+            event.accepted = true
+        } else if (event.key === Qt.Key_Down) {
+            moveDown()
+            event.accepted = true
+        } else if (event.key === Qt.Key_Up) {
+            moveUp()
+            event.accepted = true
+        }
+    }
+    // Leaving the list clears the contacts' selection.
+    onActiveFocusChanged: {
+        if (!activeFocus && contactsSelectionHandler && typeof contactsSelectionHandler.clear === "function")
+            contactsSelectionHandler.clear()
+    }
+    // The handler's current row follows the view's and the other way round.
+    Connections {
+        target: list.contactsSelectionHandler
+        ignoreUnknownSignals: true
+        function onCurrentIndexChanged() {
+            var index = list.contactsSelectionHandler.currentIndex
+            if (index !== undefined && index !== contactsView.currentIndex)
+                contactsView.currentIndex = index
+        }
+    }
+
+    // The favourite star's tool tip, one for all rows.
+    ToolTip {
+        id: starTip
+        delay: 500
+    }
+
+    // The carrier contact store's bar.
+    Rectangle {
+        id: syncBar
+        objectName: "tesselSyncBar"
+        width: parent.width
+        height: list.contactTypeFilter === 3 ? 30 : 0
+        visible: height > 0
+        color: "#f4f4f4"
+        readonly property string text: list.tesselSyncStatus === 5 ? qsTr("Synchronizing Tessel contacts...")
+                                       : syncLock.running ? qsTr("Please wait at least a minute between each sync")
+                                       : qsTr("Synchronize Tessel contacts")
+        readonly property bool enabled: list.tesselSyncStatus !== 5 && !syncLock.running
+
+        function press() {
+            if (!enabled)
+                return false
+            syncLock.start()
+            if (list.backend && typeof list.backend.importTesselContacts === "function")
+                list.backend.importTesselContacts()
+            return true
+        }
+
+        Timer {
+            id: syncLock
+            objectName: "syncLock"
+            interval: 60000
+        }
+        Text {
+            id: syncButton
+            objectName: "tesselSyncButton"
+            anchors.verticalCenter: parent.verticalCenter
+            x: 8
+            width: parent.width / 2
+            elide: Text.ElideRight
+            text: syncBar.text
+            color: syncBar.enabled ? "#0a64c8" : "#8a8a8a"
+            font.pixelSize: 12
+            MouseArea {
+                anchors.fill: parent
+                enabled: syncBar.enabled
+                onClicked: syncBar.press()
+            }
+        }
+        ComboBox {
+            objectName: "tesselGroupChooser"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width / 2 - 16
+            height: 26
+            visible: syncBar.visible && list.tesselGroupsModel !== null
+            model: visible ? list.tesselGroupsModel : null
+            textRole: "display"
+            onActivated: if (list.backend) list.backend.tesselContactGroupFilter = currentText
+        }
+    }
+
+    Text {
+        objectName: "noContactsText"
+        anchors.centerIn: parent
+        visible: list.contactsTotal === 0 && list.favoritesCount === 0
+        text: qsTr("No contacts are available")
+        color: "#8a8a8a"
+        font.pixelSize: 12
+    }
+
+    ListView {
+        id: contactsView
+        objectName: "contactsView"
+        anchors.top: syncBar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+        currentIndex: -1
+        visible: list.contactsTotal > 0 || list.favoritesCount > 0
+        model: list.contactsCollapsed ? null : list.contactsModel
+        boundsBehavior: Flickable.StopAtBounds
+        // A thin bar that shows where the view is.
+        Rectangle {
+            objectName: "scrollIndicator"
+            anchors.right: parent.right
+            width: 4
+            radius: 2
+            color: "#b0b0b0"
+            visible: parent.visibleArea.heightRatio < 1
+            y: parent.visibleArea.yPosition * parent.height
+            height: parent.visibleArea.heightRatio * parent.height
+        }
+        onCurrentIndexChanged: {
+            var handler = list.contactsSelectionHandler
+            if (handler && handler.currentIndex !== undefined && handler.currentIndex !== currentIndex)
+                handler.currentIndex = currentIndex
+        }
+
+        header: Column {
+            width: contactsView.width
+            SectionHeader {
+                objectName: "favoritesHeader"
+                visible: list.favoritesCount > 0
+                title: qsTr("Favorites")
+                collapsed: list.favoritesCollapsed
+                onToggled: list.favoritesCollapsed = !list.favoritesCollapsed
+            }
+            ListView {
+                id: favoritesView
+                objectName: "favoritesView"
+                width: parent.width
+                interactive: false
+                height: list.favoritesCollapsed ? 0 : count * list.rowHeight
+                visible: !list.favoritesCollapsed
+                model: list.favoritesModel
+                delegate: ContactRow {
+                    width: favoritesView.width
+                    height: list.rowHeight
+                    contact: list.contactAt(list.favoritesModel, index)
+                    current: list.keyboardInFavorites && index === list.favoritesIndex
+                    onClicked: list.clickFavorite(index)
+                    onStarClicked: list.favoriteToggled(contact)
+                }
+            }
+            SectionHeader {
+                objectName: "contactsHeader"
+                visible: list.contactsTotal > 0
+                title: qsTr("Contacts")
+                collapsed: list.contactsCollapsed
+                onToggled: list.contactsCollapsed = !list.contactsCollapsed
+            }
+        }
+        delegate: Loader {
+            width: contactsView.width
+            readonly property var rowContact: list.contactAt(list.contactsModel, index)
+            readonly property int rowIndex: index
+            readonly property string rowTitle: model.display !== undefined && model.display !== null ? String(model.display) : ""
+            sourceComponent: rowContact ? contactRowComponent : groupRowComponent
+        }
+    }
+
+    Component {
+        id: contactRowComponent
+        ContactRow {
+            height: list.rowHeight
+            contact: parent ? parent.rowContact : null
+            current: !list.keyboardInFavorites && parent && parent.rowIndex === contactsView.currentIndex
+            onClicked: list.clickContact(parent.rowIndex)
+            onStarClicked: list.favoriteToggled(contact)
+        }
+    }
+    Component {
+        id: groupRowComponent
+        Rectangle {
+            height: 24
+            color: "#eeeeee"
+            Text {
+                x: 10
+                anchors.verticalCenter: parent.verticalCenter
+                text: parent.parent ? parent.parent.rowTitle : ""
+                font.pixelSize: 11
+                font.bold: true
+            }
+        }
+    }
+
+    // One contact: source badge, name and the favourite star.
+    component ContactRow: Rectangle {
+        id: row
+        property var contact: null
+        property bool current: false
+        signal clicked()
+        signal starClicked()
+        width: parent ? parent.width : 0
+        color: current ? "#dbe9f7" : (rowMouse.containsMouse ? "#f2f2f2" : "transparent")
+        readonly property string badge: contact && contact.contactType === "googleContact" ? "icon-indicator-google"
+                                        : contact && contact.contactType === "outlookContact" ? "icon-indicator-office"
+                                        : ""
+        readonly property bool favourite: !!contact && contact.favourite === true
+        readonly property string starImage: favourite ? "fav-star"
+                                            : current ? "fav-star-contact-inactive" : "fav-star-inactive"
+        MouseArea {
+            id: rowMouse
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.LeftButton
+            onClicked: row.clicked()
+        }
+        Text {
+            objectName: "sourceBadge"
+            x: 8
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.badge !== ""
+            text: row.badge === "icon-indicator-google" ? "G" : "O"
+            color: "#5f6b7a"
+            font.pixelSize: 10
+            font.bold: true
+        }
+        Text {
+            objectName: "contactName"
+            x: 24
+            width: parent.width - 60
+            anchors.verticalCenter: parent.verticalCenter
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+            text: list.displayName(row.contact)
+            font.pixelSize: 13
+        }
+        Item {
+            objectName: "favoriteStar"
+            width: 13
+            height: 13
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            readonly property string image: row.starImage
+            readonly property string toolTip: row.favourite ? qsTr("Remove from favorites") : qsTr("Add to favorites")
+            Text {
+                anchors.centerIn: parent
+                text: row.favourite ? "\u2605" : "\u2606"
+                color: row.favourite ? "#f2b01e" : "#9a9a9a"
+                font.pixelSize: 13
+            }
+            MouseArea {
+                anchors.fill: parent
+                hoverEnabled: true
+                onContainsMouseChanged: {
+                    if (containsMouse)
+                        starTip.show(parent.toolTip, 3000)
+                    else
+                        starTip.hide()
+                }
+                onClicked: row.starClicked()
+            }
+        }
+    }
+
+    component SectionHeader: Rectangle {
+        property string title: ""
+        property bool collapsed: false
+        signal toggled()
+        width: parent ? parent.width : 0
+        height: visible ? 28 : 0
+        color: "#f8f8f8"
+        Text {
+            x: 10
+            anchors.verticalCenter: parent.verticalCenter
+            text: (parent.collapsed ? "\u25B8 " : "\u25BE ") + parent.title
+            font.pixelSize: 12
+            font.bold: true
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: parent.toggled()
+        }
+    }
+}
