@@ -27,8 +27,10 @@ Item {
         function removeGoogleContacts() { calls.push("removeGoogleContacts") }
         function importOutlookContact() { calls.push("importOutlookContact") }
         function removeOutlookContacts() { calls.push("removeOutlookContacts") }
-        function importCSVContacts(url) { calls.push("importCSVContacts " + url); return true }
-        function downloadCSVTemplate() { calls.push("downloadCSVTemplate"); return true }
+        property bool importStarts: true
+        function importCSVContacts(url) { calls.push("importCSVContacts " + url); return importStarts }
+        property bool templateWritten: true
+        function downloadCSVTemplate() { calls.push("downloadCSVTemplate"); return templateWritten }
     }
     QtObject { id: googleItem; property bool enabled: true; property int textId: 32 }
     QtObject { id: outlookItem; property bool enabled: true; property int textId: 33 }
@@ -49,7 +51,8 @@ Item {
                                       dialogParent: scene
                                       noticeIcon: Qt.resolvedUrl(scene.images + "Other/alert-icon.png") }
         KorvelSettingsDownloadTemplate { id: template; width: 500; settingsItem: templateItem; mainWindow: fakeWindow
-                                         dialogParent: scene }
+                                         dialogParent: scene
+                                         noticeIcon: Qt.resolvedUrl(scene.images + "Other/alert-icon.png") }
     }
 
     function child(item, name) {
@@ -92,6 +95,8 @@ Item {
             fakeWindow.isOutlookContactsSynced = false
             fakeWindow.outlookSyncStatus = 0
             fakeWindow.csvSyncStatus = 0
+            fakeWindow.importStarts = true
+            fakeWindow.templateWritten = true
         }
         function cleanup() {
             var open = dialogs()
@@ -185,11 +190,32 @@ Item {
             tryCompare(fakeWindow, "calls", ["importCSVContacts file:///tmp/contacts.csv"])
         }
 
+        function test_importThatDoesNotStartClosesThePanelAndSaysSo() {
+            fakeWindow.importStarts = false
+            local.fileChosen("http://example.org/contacts.csv")
+            compare(panels("csvProgressPanel"), 1)
+            tryVerify(function() { return panels("csvProgressPanel") === 0 })
+            var notice = dialogs()
+            compare(notice.length, 1)
+            compare(notice[0].title, "CSV import error")
+            compare(notice[0].text, "The file could not be read.")
+        }
+
         function test_templateLinkDownloadsAndNamesTheFolder() {
             compare(child(template, "templateFolder").text, "Template will be saved to /home/ada/Downloads")
             template.download()
             compare(fakeWindow.calls, ["downloadCSVTemplate"])
             compare(panels("templateDonePanel"), 1)
+            compare(dialogs().length, 0)
+        }
+
+        function test_templateNotWrittenIsNotReportedAsDownloaded() {
+            fakeWindow.templateWritten = false
+            template.download()
+            compare(panels("templateDonePanel"), 0)
+            var notice = dialogs()
+            compare(notice.length, 1)
+            compare(notice[0].title, "CSV template error")
         }
     }
 }

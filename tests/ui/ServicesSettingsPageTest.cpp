@@ -6,6 +6,10 @@
 #include "outside/ulm/Blf/BlfController.h"
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Configuration/Config.h"
+#include "outside/ulm/Contacts/Contact.h"
+#include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Contacts/KrwImportContactsManager.h"
+#include "outside/ulm/Contacts/Properties.h"
 #include "outside/ulm/Controllers/CallController.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
@@ -13,6 +17,9 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
+#include "tests/ui/SessionWindow.h"
+#include "ui/pc/Models/ConflictContactListModel.h"
+#include "ui/pc/libqml/QmlTypes.h"
 #include "ui/pc/Models/LeftPaneButtonsModel.h"
 #include "ui/pc/TesselApplication.h"
 #include "ui/pc/Utils/Settings/PageContentProviders/AddContactsSettingsPageHandler.h"
@@ -27,6 +34,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -486,6 +498,105 @@ TEST(AddContactsPage, FourRowsInTwoSectionsAndOtherSectionsAreLogged)
     UiTest::LogCapture log;
     EXPECT_TRUE(page.populate(S::Hub)->items().isEmpty());
     EXPECT_TRUE(log.containsStart(QtCriticalMsg, "false failed. Returning from failed assertion"));
+}
+
+// The contact rows' controls on a real main window: a CSV file goes through the import control
+// to the import manager, its clash reaches the main window's conflict list, and a failed import
+// shows the main window's message; the template control writes the template.
+struct ContactControls : UiTest::SessionWindow {
+    ContactControls()
+    {
+        registerQmlTypes();
+        handler.populateSection(&local, SettingsConfig(session), &local);
+    }
+    // Shows the control of a row of the page in a view of its own, over the main window.
+    QQuickItem* show(const char* file, SettingsItem* item)
+    {
+        view.rootContext()->setContextProperty("rootWindow", window.get());
+        view.setSource(QUrl(QStringLiteral("qrc:/modules/Quillon/Controls/Settings/") + file));
+        EXPECT_EQ(view.status(), QQuickView::Ready);
+        for (const QQmlError& error : view.errors())
+            ADD_FAILURE() << error.toString().toStdString();
+        QQuickItem* control = view.rootObject();
+        if (control)
+            control->setProperty("settingsItem", QVariant::fromValue<QObject*>(item));
+        view.resize(500, 300);
+        view.show();
+        return control;
+    }
+    QObject* find(const char* objectName) const
+    {
+        return view.contentItem() ? view.contentItem()->findChild<QObject*>(objectName) : nullptr;
+    }
+    QString write(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = QString::fromStdString(dir.str()) + "/" + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    AddContactsSettingsPageHandler handler{nullptr};
+    SettingsSection local{S::AddLocalContacts, nullptr};
+    QQuickView view;
+    TestSupport::TempDir dir{"tessel-contact-rows"};
+};
+
+TEST(AddContactsPage, CsvFileThroughTheImportControlListsItsConflicts)
+{
+    ContactControls w;
+    auto ann = QSharedPointer<Ulm::Contacts::Contact>::create("s1");
+    ann->setNames(QString(), QString(), QString(), "Ann Bell");
+    ann->setPropertyValue(Ulm::Contacts::Properties::MobilePhone, "+1 555 0100");
+    w.session->contactsManager()->putContact(ann);
+    QQuickItem* control = w.show("KorvelSettingsLocalContacts.qml", w.local.items().value(0));
+    ASSERT_TRUE(control);
+
+    const QString path = w.write("team.csv", "\xEF\xBB\xBF"
+                                             "First Name,Last Name,Display Name,Company,Mobile Phone\r\n"
+                                             "Cy,Dunn,,\"Dunn, Ltd\",+1 555 0200\r\n"
+                                             "Ann,Bell,Ann Bell,,+1 555 0999\r\n");
+    QSignalSpy popup(w.window.get(), &QML::MainWindow::showConflictPopupChanged);
+    QMetaObject::invokeMethod(control, "fileChosen", Q_ARG(QVariant, QUrl::fromLocalFile(path)));
+    EXPECT_TRUE(w.find("csvProgressPanel"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.window->csvSyncStatus(), 6, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.find("csvProgressPanel"), 60000);
+    EXPECT_FALSE(w.find("tesselDialog")) << "a finished import shows no notice";
+    EXPECT_EQ(popup.count(), 1);
+    EXPECT_TRUE(w.window->showConflictPopup());
+    Ulm::Models::ConflictContactListModel* conflicts = w.window->conflictListModel();
+    ASSERT_TRUE(conflicts);
+    ASSERT_EQ(conflicts->rowCount(), 1);
+    EXPECT_EQ(conflicts->index(0).data(Ulm::Models::ConflictContactListModel::DisplayNameRole), "Ann Bell");
+    EXPECT_TRUE(w.session->getRemoteContactsManager()->calls().contains("importCSVContacts " + path));
+
+    // A file the import cannot use: the main window's message in the notice.
+    const QString bad = w.write("colours.csv", "Colour,Size\nred,4\n");
+    QMetaObject::invokeMethod(control, "fileChosen", Q_ARG(QVariant, QUrl::fromLocalFile(bad)));
+    QTRY_VERIFY_WITH_TIMEOUT(w.find("tesselDialog"), 60000);
+    EXPECT_FALSE(w.find("csvProgressPanel"));
+    QObject* notice = w.find("tesselDialog");
+    EXPECT_EQ(notice->property("title").toString(), "CSV import error");
+    EXPECT_EQ(w.window->csvSyncStatus(), 7);
+    EXPECT_FALSE(notice->property("text").toString().isEmpty());
+    EXPECT_EQ(notice->property("text").toString(), control->property("csvMessage").toString());
+}
+
+TEST(AddContactsPage, TemplateControlWritesTheTemplate)
+{
+    ContactControls w;
+    QQuickItem* control = w.show("KorvelSettingsDownloadTemplate.qml", w.local.items().value(1));
+    ASSERT_TRUE(control);
+    QMetaObject::invokeMethod(control, "download");
+    EXPECT_TRUE(w.find("templateDonePanel"));
+    const QString written = w.session->getRemoteContactsManager()->templatePath();
+    ASSERT_FALSE(written.isEmpty());
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray header = file.readLine();
+    EXPECT_TRUE(header.startsWith("First Name")) << header.constData();
+    EXPECT_TRUE(written.startsWith(QDir::homePath())) << "in the test's own home";
 }
 
 } // namespace

@@ -3,8 +3,8 @@ import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
 import "../../../../windows/KorvelControls/"
 
-// The CSV template: a link that saves it through the main window, a notice that it was saved,
-// and the folder it goes to.
+// The CSV template: a link that saves it through the main window, a notice that it was saved (or
+// that it could not be), and the folder it goes to.
 FocusScope {
     id: control
     property var settingsItem: null
@@ -12,6 +12,8 @@ FocusScope {
     property var mainWindow: typeof rootWindow !== "undefined" ? rootWindow : null
     property Item dialogParent: null
     property var donePanel: null
+    property var notice: null
+    property url noticeIcon: "qrc:/korvel/images/Other/alert-icon.png"
 
     implicitWidth: 300
     implicitHeight: column.implicitHeight + 20
@@ -21,9 +23,17 @@ FocusScope {
         return dialogParent ? dialogParent : (control.Window.window ? control.Window.window.contentItem : control)
     }
     function download() {
-        if (mainWindow)
-            mainWindow.downloadCSVTemplate()
-        donePanel = doneComponent.createObject(host(), {})
+        if (mainWindow && mainWindow.downloadCSVTemplate()) {
+            donePanel = doneComponent.createObject(host(), {})
+            return
+        }
+        // A template that was not written is not reported as downloaded.
+        var component = Qt.createComponent("../../../../windows/KorvelControls/TesselDialog.qml")
+        if (component.status === Component.Ready)
+            notice = component.createObject(host(), {"title": qsTr("CSV template error"),
+                                                      "text": qsTr("The CSV template could not be saved."),
+                                                      "cancelButtonText": qsTr("OK"),
+                                                      "iconSource": noticeIcon.toString()})
     }
 
     Column {

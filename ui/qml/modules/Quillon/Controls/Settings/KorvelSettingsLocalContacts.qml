@@ -6,7 +6,8 @@ import "../../../../windows/KorvelControls/"
 
 // Importing contacts from a CSV file: "Choose" opens a file dialog, the chosen file goes to the
 // main window's import, a panel shows the import running, and a failed import shows the main
-// window's message. Conflicts with stored contacts open the main window's conflict popup.
+// window's message. Conflicts with stored contacts are shown by the main window's own conflict
+// popup, which opens on the same signal of the main window.
 FocusScope {
     id: control
     property var settingsItem: null
@@ -16,7 +17,6 @@ FocusScope {
     property url noticeIcon: "qrc:/korvel/images/Other/alert-icon.png"
     property var progressPanel: null
     property var notice: null
-    property var conflictPopup: null
     // The last message of the import.
     property string csvMessage: ""
     property url pendingFile
@@ -67,19 +67,18 @@ FocusScope {
         progressPanel = progressComponent.createObject(host(), {})
         importTimer.start()
     }
-    function openConflictPopup() {
-        var component = Qt.createComponent("../../../../windows/MainWindow/CsvConflictPopup.qml")
-        if (component.status !== Component.Ready) {
-            console.warn("conflict popup:", component.errorString())
-            return
-        }
-        conflictPopup = component.createObject(host(), {"width": 280, "height": 160})
-    }
 
     Timer {
         id: importTimer
         interval: 100
-        onTriggered: if (control.mainWindow) control.mainWindow.importCSVContacts(control.pendingFile)
+        onTriggered: {
+            // An import that does not start (no local file, a file that cannot be read) sends no
+            // state: the panel closes and says so, instead of waiting for ever.
+            if (control.mainWindow && control.mainWindow.importCSVContacts(control.pendingFile))
+                return
+            control.closeProgress()
+            control.showNotice(qsTr("CSV import error"), qsTr("The file could not be read."))
+        }
     }
     Connections {
         target: control.mainWindow
@@ -93,10 +92,6 @@ FocusScope {
                 control.closeProgress()
                 control.showNotice(qsTr("CSV import error"), control.csvMessage)
             }
-        }
-        function onShowConflictPopupChanged() {
-            if (control.mainWindow.showConflictPopup)
-                control.openConflictPopup()
         }
     }
     Component.onDestruction: closeProgress()
