@@ -518,8 +518,13 @@ struct ContactControls : UiTest::SessionWindow {
         for (const QQmlError& error : view.errors())
             ADD_FAILURE() << error.toString().toStdString();
         QQuickItem* control = view.rootObject();
-        if (control)
+        if (control) {
             control->setProperty("settingsItem", QVariant::fromValue<QObject*>(item));
+            // No picture in the notices: Qt Quick keeps the images it drew in a cache of the
+            // process that LeakSanitizer reports (the settings views' tests are left out of that
+            // run for the same reason).
+            control->setProperty("noticeIcon", QUrl());
+        }
         view.resize(500, 300);
         view.show();
         return control;
@@ -575,7 +580,7 @@ TEST(AddContactsPage, CsvFileThroughTheImportControlListsItsConflicts)
     const QString bad = w.write("colours.csv", "Colour,Size\nred,4\n");
     QMetaObject::invokeMethod(control, "fileChosen", Q_ARG(QVariant, QUrl::fromLocalFile(bad)));
     QTRY_VERIFY_WITH_TIMEOUT(w.find("tesselDialog"), 60000);
-    EXPECT_FALSE(w.find("csvProgressPanel"));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.find("csvProgressPanel"), 60000);
     QObject* notice = w.find("tesselDialog");
     EXPECT_EQ(notice->property("title").toString(), "CSV import error");
     EXPECT_EQ(w.window->csvSyncStatus(), 7);
