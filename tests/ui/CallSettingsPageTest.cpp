@@ -720,10 +720,9 @@ TEST(CarrierSettingsView, UpAndDownMoveAlongTheCarriersPages)
     QTest::keyClick(view.window.get(), Qt::Key_Down);
     EXPECT_EQ(view.model->activePageType(), P::AddContacts);
     EXPECT_EQ(selector->property("currentType").toInt(), int(P::AddContacts));
-    // A type without a page (nothing to add contacts with here): an empty content area and no
-    // highlighted row.
-    EXPECT_EQ(view.model->activePage(), nullptr);
-    EXPECT_TRUE(view.named(QStringLiteral("settingsContent")).isEmpty());
+    // The contact settings page shows its rows.
+    ASSERT_TRUE(view.model->activePage());
+    EXPECT_EQ(view.model->activePageType(), P::AddContacts);
     view.model->activatePage(P::IncomingCalls);
     content = view.named(QStringLiteral("settingsContent")).value(0);
     ASSERT_TRUE(content);

@@ -24,7 +24,9 @@ QVariant ConnectorModel::data(const QModelIndex& index, int role) const
     case VersionRole:
         return c.version;
     case StateRole:
-        return c.state;
+        return c.object->state();
+    case ConnectorRole:
+        return QVariant::fromValue<QObject*>(c.object);
     default:
         return QVariant();
     }
@@ -34,7 +36,7 @@ bool ConnectorModel::setData(const QModelIndex& index, const QVariant& value, in
 {
     if (role != StateRole || !index.isValid() || index.row() >= m_Connectors.size())
         return false;
-    m_Connectors[index.row()].state = value.toInt();
+    m_Connectors[index.row()].object->setState(value.toInt());
     emit dataChanged(index, index, {StateRole});
     return true;
 }
@@ -50,12 +52,15 @@ QHash<int, QByteArray> ConnectorModel::roleNames() const
             {StateRole, "state"}};
 }
 
-void ConnectorModel::addConnector(const QString& name, const QString& vendor, const QString& description,
-                                  const QString& version)
+ConnectorData* ConnectorModel::addConnector(const QString& name, const QString& vendor, const QString& description,
+                                            const QString& version)
 {
+    auto* object = new ConnectorData(this);
+    object->setTexts(name, vendor, description, version);
     beginInsertRows(QModelIndex(), m_Connectors.size(), m_Connectors.size());
-    m_Connectors << Connector{name, vendor, description, version, ConnectorData::Pending};
+    m_Connectors << Connector{name, vendor, description, version, object};
     endInsertRows();
+    return object;
 }
 
 void ConnectorModel::removeConnector(int row)
@@ -63,8 +68,9 @@ void ConnectorModel::removeConnector(int row)
     if (row < 0 || row >= m_Connectors.size())
         return;
     beginRemoveRows(QModelIndex(), row, row);
-    m_Connectors.removeAt(row);
+    ConnectorData* object = m_Connectors.takeAt(row).object;
     endRemoveRows();
+    delete object;
 }
 
 } // namespace ApiProvider

@@ -10,11 +10,12 @@ namespace Ulm {
 namespace ApiProvider {
 
 // The add-ins (connectors) the core offers, one row each, with the roles "name", "vendor",
-// "description", "version" and the writable "state" (a ConnectorData::Status).
+// "description", "version", the writable "state" (a ConnectorData::Status) and, under the core's
+// role 365, the row's connector object (a QObject*, owned by the model).
 class ConnectorModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { NameRole = Qt::UserRole + 1, VendorRole, DescriptionRole, VersionRole, StateRole };
+    enum Role { NameRole = Qt::UserRole + 1, VendorRole, DescriptionRole, VersionRole, StateRole, ConnectorRole = 365 };
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -25,7 +26,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     // Control surface: the core offers an add-in, or withdraws one.
-    void addConnector(const QString& name, const QString& vendor, const QString& description, const QString& version);
+    // Returns the row's connector object.
+    ConnectorData* addConnector(const QString& name, const QString& vendor, const QString& description,
+                                const QString& version);
     void removeConnector(int row);
 
 private:
@@ -34,7 +37,7 @@ private:
         QString vendor;
         QString description;
         QString version;
-        int state = ConnectorData::Pending;
+        ConnectorData* object = nullptr;
     };
     QList<Connector> m_Connectors;
 };

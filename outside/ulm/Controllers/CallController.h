@@ -132,6 +132,15 @@ public:
             service->refetch();
     }
     QList<int> fetches() const { return m_Fetches; }
+    // Asks the server again for every service the user has (recorded as one round).
+    void fetchAllServicesContents()
+    {
+        ++m_FetchAllRounds;
+        for (const auto& service : qAsConst(m_Services))
+            if (service)
+                service->refetch();
+    }
+    int fetchAllRounds() const { return m_FetchAllRounds; }
 
     // Test control: the user has this service (the handler keeps the object; no-answer forwarding
     // gets the object with rings). Returns the object.
@@ -217,6 +226,7 @@ private:
     bool m_Ready = false;
     QHash<int, QPointer<Services::CallSettingsObject>> m_Services;
     QList<int> m_Fetches;
+    int m_FetchAllRounds = 0;
 };
 
 // The desktop calendar's meetings; it asks the program once whether it may read them.

@@ -84,6 +84,8 @@ public:
     bool getHasAssociatedFirstCall() const { return m_HasAssociatedFirstCall; }
     bool hasAssociatedFirstCall() const { return m_HasAssociatedFirstCall; }
     bool isVorraSession() const { return m_Vorra; }
+    // The user's own meeting room (a meeting session that the user owns).
+    bool isOwnVorraSession() const { return m_Vorra && m_SessionOwner; }
     bool isCrossLaunchSession() const { return m_CrossLaunch; }
     bool isChatActive() const { return m_ChatActive; }
     QObject* contactObject() const { return m_Contact.data(); }

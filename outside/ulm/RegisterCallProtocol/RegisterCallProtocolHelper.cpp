@@ -147,6 +147,28 @@ void RegisterCallProtocolHelper::repairRegistryEntries()
         updateDefaults(desktopFileName());
 }
 
+bool RegisterCallProtocolHelper::verifyRegistryEntries() const
+{
+    if (!QFileInfo(desktopFilePath()).isFile())
+        return false;
+    const QStringList lines = readLines(mimeAppsListPath());
+    const int groupAt = lines.indexOf(QStringLiteral("[Default Applications]"));
+    if (groupAt < 0)
+        return false;
+    for (const char* scheme : kSchemes) {
+        const QString key = QString::fromLatin1(scheme) + QLatin1Char('=');
+        bool ours = false;
+        for (int i = groupAt + 1; i < lines.size() && !lines.at(i).trimmed().startsWith(QLatin1Char('[')); ++i) {
+            const QString line = lines.at(i).trimmed();
+            if (line.startsWith(key))
+                ours = line.mid(key.size()).split(QLatin1Char(';'), Qt::SkipEmptyParts).value(0) == desktopFileName();
+        }
+        if (!ours)
+            return false;
+    }
+    return true;
+}
+
 void RegisterCallProtocolHelper::Unregister()
 {
     ++m_Unregisters;

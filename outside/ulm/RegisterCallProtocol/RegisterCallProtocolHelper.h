@@ -17,6 +17,9 @@ public:
 
     void repairRegistryEntries();
     void Unregister();
+    // Whether the registration is in place: the entry exists and is the user's default for both
+    // schemes.
+    bool verifyRegistryEntries() const;
 
     // The desktop entry's file name, and where it is written.
     static QString desktopFileName() { return QStringLiteral("Tessel.desktop"); }

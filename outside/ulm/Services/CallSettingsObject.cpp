@@ -9,7 +9,14 @@ namespace Services {
 CallSettingsObject::CallSettingsObject(int serviceType, QObject* parent)
     : QObject(parent)
     , m_ServiceType(serviceType)
+    , m_ErrorCode(noErrorCode())
+    , m_FailCode(noErrorCode())
 {
+}
+
+int CallSettingsObject::noErrorCode() const
+{
+    return m_ServiceType == HideOwnNumber || m_ServiceType == AutomaticCallback ? 0 : -1;
 }
 
 void CallSettingsObject::getError(int& code, QString& text) const
@@ -46,9 +53,10 @@ void CallSettingsObject::setActive(bool active)
         return;
     setDone(false);
     QTimer::singleShot(0, this, [this, active] {
-        m_ErrorCode = m_FailCode;
-        m_ErrorText = m_FailCode == -1 ? QString() : m_FailText;
-        if (m_FailCode == -1) {
+        const bool succeeds = m_FailCode == noErrorCode();
+        m_ErrorCode = succeeds ? noErrorCode() : m_FailCode;
+        m_ErrorText = succeeds ? QString() : m_FailText;
+        if (succeeds) {
             serverSetsActive(active);
         } else {
             // The request failed: the state stays, and the switch goes back to it.
@@ -74,8 +82,9 @@ void CallSettingsObject::setForwardToPhoneNumber(const QString& number)
 
 void CallSettingsObject::serverReportsError(int code, const QString& text)
 {
-    m_ErrorCode = code;
-    m_ErrorText = code == -1 ? QString() : text;
+    const bool clears = code == noErrorCode();
+    m_ErrorCode = clears ? noErrorCode() : code;
+    m_ErrorText = clears ? QString() : text;
     emit errorChanged(m_ErrorCode, 0, m_ErrorText);
 }
 

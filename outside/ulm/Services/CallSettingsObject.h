@@ -25,7 +25,8 @@ public:
         RemoteOffice = 6,
         HideOwnNumber = 9,
         CallWaiting = 10,
-        AnonymousCallRejection = 11
+        AnonymousCallRejection = 11,
+        AutomaticCallback = 12
     };
     Q_ENUM(Type)
 
@@ -45,14 +46,17 @@ public:
     // The rings before a no-answer forwarding starts; -1 for kinds without rings.
     virtual int getNumberOfRings() const { return -1; }
     virtual void setNumberOfRings(int) {}
-    // The last error's code (-1 when there is none) and text.
+    // The last error's code and text. The code that means "no error" differs by kind: 0 for the
+    // outgoing-call services (hide number, automatic callback), -1 for the others.
     void getError(int& code, QString& text) const;
+    int noErrorCode() const;
 
-    // Test control: the next request fails with this code and text (code -1: succeeds again).
+    // Test control: the next request fails with this code and text (the kind's no-error code:
+    // succeeds again).
     void failNextRequests(int code, const QString& text);
     // Test control: the server reports a state of its own.
     void serverSetsActive(bool active);
-    // Test control: the server reports an error of its own (code -1 clears it), or a pending
+    // Test control: the server reports an error of its own (the no-error code clears it), or a pending
     // request (done false) that it answers later with serverAnswers.
     void serverReportsError(int code, const QString& text);
     void serverStartsRequest();
@@ -79,9 +83,9 @@ private:
     const int m_ServiceType;
     bool m_Active = false;
     bool m_Done = true;
-    int m_ErrorCode = -1;
+    int m_ErrorCode;
     QString m_ErrorText;
-    int m_FailCode = -1;
+    int m_FailCode;
     QString m_FailText;
     QString m_RemoteOfficeNumber;
     QString m_ForwardToPhoneNumber;

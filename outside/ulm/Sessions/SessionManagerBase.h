@@ -191,6 +191,7 @@ public:
     void fetchPersonalAssistantROVAStatus() { m_Calls << QStringLiteral("fetchPersonalAssistantROVAStatus"); }
     void setShortcutDialController(Services::ShortcutDialController* controller);
     Services::ShortcutDialController* shortcutDialController() const { return m_ShortcutDialController; }
+    Services::ShortcutDialController* getShortcutDialController() const { return m_ShortcutDialController; }
     void clearManualVorraConfigIfUvs() { m_Calls << QStringLiteral("clearManualVorraConfigIfUvs"); }
     // Whether the core wants the first-run question about the desktop's contacts and calendar.
     bool outlookFirstRunPending() const { return m_OutlookFirstRunPending; }
@@ -307,6 +308,8 @@ public slots:
     void updatePrimarySortField() { m_Calls << QStringLiteral("updatePrimarySortField"); }
     void preferencesChanged(bool) { m_Calls << QStringLiteral("preferencesChanged"); }
     void onShowConfigureUpdateDialog() { m_Calls << QStringLiteral("onShowConfigureUpdateDialog"); }
+    // Loads the hub of apps anew (after its connector was enabled).
+    void reloadHub() { m_Calls << QStringLiteral("reloadHub"); }
 
 private:
     Data::UserLocalDataDb m_UserLocalData;

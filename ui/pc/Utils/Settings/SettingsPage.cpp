@@ -10,7 +10,11 @@
 #include "ui/pc/Utils/Settings/PageContentProvider.h"
 #include "ui/pc/Utils/Settings/PageContentProviders/AdvancedPageHandler.h"
 #include "ui/pc/Utils/Settings/PageContentProviders/IncomingCallsHandler.h"
+#include "ui/pc/Utils/Settings/PageContentProviders/AMRSettingsPageHandler.h"
+#include "ui/pc/Utils/Settings/PageContentProviders/AddContactsSettingsPageHandler.h"
 #include "ui/pc/Utils/Settings/PageContentProviders/MediaPageHandler.h"
+#include "ui/pc/Utils/Settings/PageContentProviders/OutgoingCallsHandler.h"
+#include "ui/pc/Utils/Settings/PageContentProviders/ServicesPageHandler.h"
 #include "ui/pc/Utils/Settings/SettingsSection.h"
 
 #include <QEvent>
@@ -35,9 +39,13 @@ PageContentProvider* builtInContentProvider(SettingsPageType::Value type, Settin
     case SettingsPageType::Advanced:
         return new AdvancedPageHandler(page);
     case SettingsPageType::OutgoingCalls:
+        return new OutgoingCallsHandler(page);
     case SettingsPageType::Services:
+        return new ServicesPageHandler(page);
     case SettingsPageType::AMR:
+        return new AMRSettingsPageHandler(page);
     case SettingsPageType::AddContacts:
+        return new AddContactsSettingsPageHandler(page);
     case SettingsPageType::Voicemail:
     case SettingsPageType::Extensions:
         return nullptr;

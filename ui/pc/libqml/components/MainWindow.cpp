@@ -71,7 +71,7 @@ namespace {
 enum UserKey { ShowOfflineContacts = 0, SingleClickModeOff = 38, MessagingPreview = 39, DarkMode = 40,
                HighlightShortcutSet = 59, HighlightShortcut = 60, SpeakerVolume = 117, MicrophoneVolume = 118 };
 enum ApplicationKey { WindowX = 33, WindowY = 34, WindowWidth = 35, WindowHeight = 36, CommunicationAreaWidth = 37,
-                      Language = 54 };
+                      Language = 54, ShowHub = 71 };
 enum ConfigKey { BadgeCalls = 12, TestCallNumbers = 111, BackgroundActivationOff = 120, BadgeChats = 125,
                  BadgeVoicemail = 132, Voicemail = 154, VideoVoicemail = 155, SingleClickAllowed = 162,
                  Executives = 485 };
@@ -437,6 +437,10 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     ULM_CONNECT(m_LeftpaneButtonsModel, &Models::LeftPaneButtonsModel::activeViewChanged, m_SearchManager,
                 &Utils::Search::SearchManager::onActiveViewChanged);
     m_SearchManager->onActiveViewChanged(m_LeftpaneButtonsModel->currentViewType());
+    // The hub starts as the user left it, so that the first change of the setting refilters.
+    m_HubEnabled = Ulm::Setting::Settings(Ulm::Setting::SettingKey::Application, nullptr)
+                       .value(Ulm::Setting::ApplicationKey(ShowHub), true)
+                       .toBool();
     m_LeftpaneButtonFilter = new Models::LeftPaneButtonFilter(config(), this);
     m_LeftpaneButtonFilter->setSourceModel(m_LeftpaneButtonsModel);
     m_LeftpaneButtonFilter->setSortRole(359);

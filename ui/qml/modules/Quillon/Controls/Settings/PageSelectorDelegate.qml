@@ -11,6 +11,8 @@ Item {
     property bool inDropDown: false
     property bool hovered: false
     property string imagePrefix: ""
+    // A page without an icon file of its own (its icon base is the prefix alone) shows none.
+    readonly property bool hasIcon: iconBase !== "" && iconBase.charAt(iconBase.length - 1) !== "/"
 
     signal clicked()
 
@@ -23,9 +25,9 @@ Item {
         width: 12
         height: 12
         anchors.verticalCenter: parent.verticalCenter
-        visible: row.iconBase !== ""
+        visible: row.hasIcon
         cache: false
-        source: row.iconBase === "" ? ""
+        source: !row.hasIcon ? ""
               : row.iconBase + (row.inDropDown ? (row.active ? "_active.png" : "_normal.png")
                                                : (row.active ? "_active_hover.png" : "_hover.png"))
     }

@@ -51,6 +51,10 @@ carrier[Type.Troubleshoot] = "KorvelSettingsTroubleshoot.qml"
 carrier[Type.DeactivateDevices] = "KorvelSettingsDeactivateDevices.qml"
 carrier[Type.SendLogs] = "KorvelSettingsSendLogs.qml"
 carrier[Type.TundraSettings] = "KorvelSettingsTundra.qml"
+carrier[Type.ImportGoogleContacts] = "KorvelSettingsGoogleContacts.qml"
+carrier[Type.ImportOutlookContacts] = "KorvelSettingsOutlookContacts.qml"
+carrier[Type.ImportLocalContacts] = "KorvelSettingsLocalContacts.qml"
+carrier[Type.DownloadCSVTemplate] = "KorvelSettingsDownloadTemplate.qml"
 
 // The generic set (SettingsContainer.qml, the settings window).
 var generic = {}
