@@ -84,8 +84,8 @@ public:
     bool getHasAssociatedFirstCall() const { return m_HasAssociatedFirstCall; }
     bool hasAssociatedFirstCall() const { return m_HasAssociatedFirstCall; }
     bool isVorraSession() const { return m_Vorra; }
-    // The user's own meeting room (a meeting session that the user owns).
-    bool isOwnVorraSession() const { return m_Vorra && m_SessionOwner; }
+    // The user's own meeting room: a meeting session the user owns, or one set so by a script.
+    bool isOwnVorraSession() const { return m_OwnVorra || (m_Vorra && m_SessionOwner); }
     bool isCrossLaunchSession() const { return m_CrossLaunch; }
     bool isChatActive() const { return m_ChatActive; }
     QObject* contactObject() const { return m_Contact.data(); }
@@ -190,8 +190,6 @@ public:
     void setHideToast(bool hide) { m_HideToast = hide; }
     void setHasAssociatedFirstCall(bool has);
     void setVorraSession(bool on) { m_Vorra = on; }
-    // The user's own meeting room.
-    bool isOwnVorraSession() const { return m_OwnVorra; }
     void setOwnVorraSession(bool on) { m_OwnVorra = on; }
     void setCrossLaunchSession(bool on) { m_CrossLaunch = on; }
     // Moves the session to a new state and announces it with the old one.
