@@ -280,6 +280,27 @@ TEST(ConflictContactListModel, ClearingDuringARunIsSafe)
     Ulm::Contacts::KrwConflictContactsProcessor::setDelayPerName(0);
 }
 
+// A second import reported by the same manager while a run still works on the first one's
+// conflicts: the run reads what it was given to the end.
+TEST(ConflictContactListModel, ASecondImportDuringARunLeavesTheRunsConflictsAlive)
+{
+    Ulm::Contacts::KrwConflictContactsProcessor::setDelayPerName(20);
+    {
+        Fixture f({"Ann", "Bob", "Cid", "Dan"});
+        QSignalSpy done(&f.model, &Model::allConflictsMerged);
+        f.model.setCheckValue(-1); // the run reads each conflict's contact
+        f.model.setApplyAll(true);
+        f.model.mergeContact();
+        Import next({"Eve"});
+        f.import.session.getRemoteContactsManager()->reportConflicts(next.conflicts);
+        waitForRun(f.model);
+        EXPECT_EQ(done.count(), 2);
+        EXPECT_EQ(f.model.rowCount(), 1) << "the second import's rows are listed";
+        EXPECT_EQ(f.import.session.getRemoteContactsManager()->addOrUpdateRuns(), 1);
+    }
+    Ulm::Contacts::KrwConflictContactsProcessor::setDelayPerName(0);
+}
+
 TEST(ConflictContactListModel, AFailedRunIsIgnored)
 {
     Ulm::Contacts::KrwConflictContactsProcessor::setFailAfter(1);

@@ -31,7 +31,11 @@ class KrwImportContactsManager : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    ~KrwImportContactsManager() override { qDeleteAll(m_Conflicts); }
+    ~KrwImportContactsManager() override
+    {
+        qDeleteAll(m_Conflicts);
+        qDeleteAll(m_Replaced);
+    }
 
     // Imports of the remote sources: each returns whether the import started (the control
     // surface's result, true unless set) and plays the states scripted for its source.
@@ -69,12 +73,16 @@ public:
     QStringList calls() const { return m_Calls; }
     int outlookAvatarDownloads() const { return m_OutlookAvatarDownloads; }
 
-    // Control surface: the conflicts of a CSV import (the manager owns them) are reported.
+    // Control surface: the conflicts of a CSV import (the manager owns them) are reported. A run
+    // applying the previous import's conflicts may still read them, so they stay until the manager
+    // goes.
     void reportConflicts(const krwConflictContactList& conflicts)
     {
         for (ConflictContactData* old : qAsConst(m_Conflicts))
-            if (!conflicts.values().contains(old))
-                delete old;
+            if (!conflicts.values().contains(old) && !m_Replaced.contains(old))
+                m_Replaced.append(old);
+        for (ConflictContactData* reported : conflicts)
+            m_Replaced.removeAll(reported);
         m_Conflicts = conflicts;
         emit sendConflictingData(m_Conflicts);
     }
@@ -114,6 +122,7 @@ private:
     int m_OutlookAvatarDownloads = 0;
     int m_NextCsvId = 1;
     krwConflictContactList m_Conflicts;
+    QList<ConflictContactData*> m_Replaced; // earlier imports' conflicts
     int m_AddOrUpdateRuns = 0;
     QList<QPair<ContactPtr, bool>> m_AddedOrUpdated;
 };
