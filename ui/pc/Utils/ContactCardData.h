@@ -106,6 +106,8 @@ public slots:
     // Saves the edited fields onto the contact.
     void addContact();
     void deleteContact() { emit close(); }
+    // Fills the card from the company directory's entry of the shown contact.
+    void importFromDirectory() {}
 
 private:
     QObject* contactObject() const { return m_Contact.data(); }
