@@ -3,9 +3,11 @@
 #include "tests/support/Environment.h"
 #include "tests/support/TextFile.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iostream>
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -85,9 +87,30 @@ bool TesselProcess::running()
     const pid_t done = ::waitpid(m_Pid, &status, WNOHANG);
     if (done == 0)
         return true;
-    if (done == m_Pid)
+    if (done == m_Pid) {
         m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (*m_ExitCode != 0)
+            showSanitizerReport();
+    }
     return false;
+}
+
+void TesselProcess::showSanitizerReport() const
+{
+    // The program's output goes to a file that a test shows only where it asks for it: a sanitizer
+    // report of a failed run is copied to the test's own output, so the test log says why.
+    static constexpr const char* kMarkers[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"};
+    static constexpr std::size_t kMaxReport = 64 * 1024;
+    const std::string text = output();
+    std::size_t first = std::string::npos;
+    for (const char* marker : kMarkers)
+        first = std::min(first, text.find(marker));
+    if (first == std::string::npos)
+        return;
+    const std::size_t lineStart = text.rfind('\n', first);
+    const std::size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
+    std::cerr << "The program (process " << m_Pid << ") ended with " << *m_ExitCode << "; its sanitizer report:\n"
+              << text.substr(from, kMaxReport) << (text.size() - from > kMaxReport ? "\n[cut]\n" : "\n");
 }
 
 bool TesselProcess::waitForOutput(const std::string& text, std::chrono::milliseconds timeout)

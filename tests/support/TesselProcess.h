@@ -46,6 +46,8 @@ public:
     std::filesystem::path configHome() const { return m_Home / ".config"; }
 
 private:
+    void showSanitizerReport() const;
+
     std::filesystem::path m_Home;
     std::filesystem::path m_Output;
     std::map<std::string, std::optional<std::string>> m_Env;
