@@ -18,6 +18,7 @@
 #include "outside/ulm/Models/Timeline.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
+#include "outside/ulm/VersionUpdateControl/VersionUpdateHandler.h"
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/SessionUiDataFixture.h"
@@ -314,6 +315,7 @@ TEST(MenuItemConnections, MuteMicrophoneFollowsTheCallTheUserIsIn)
     auto first = std::make_unique<Ulm::MediaEngine::Call>(11);
     auto second = std::make_unique<Ulm::MediaEngine::Call>(12);
     first->setMicrophoneMuted(true);
+    QObject other;
 
     MenuItem* mute = s.item(ActionId::EMuteMicrophone);
     ASSERT_NE(mute, nullptr);
@@ -334,6 +336,8 @@ TEST(MenuItemConnections, MuteMicrophoneFollowsTheCallTheUserIsIn)
         {"the next call, not muted", [&] { ctrl->setInCallCallObject(second.get()); }, true, false, {false, true}},
         {"the first call's state no longer counts", [&] { first->setMicrophoneMuted(true); }, true, false, {false, true}},
         {"the next call mutes", [&] { second->setMicrophoneMuted(true); }, true, true, {false, true}},
+        {"an object without a microphone", [&] { ctrl->setInCallCallObject(&other); }, true, false, {false, true}},
+        {"the call again", [&] { ctrl->setInCallCallObject(second.get()); }, true, true, {false, true}},
         {"no call any more", [&] { ctrl->setInCallCallObject(nullptr); }, false, false, {false, true}},
     };
     for (const Step& step : steps) {
@@ -513,10 +517,36 @@ TEST(MenuItemConnections, ParticipantEntriesFollowMuteCallAndOwnership)
     EXPECT_FALSE(m.item(ActionId::EDemoteFromModerator)->isVisible());
     EXPECT_TRUE(m.item(ActionId::EPrivateChat)->isVisible()) << "a group session";
 
+    // The conference entries of the session's menu bar.
+    const struct {
+        int id;
+        const char* call;
+    } conference[] = {{ActionId::ELockAudioConference, "lock 1"},
+                      {ActionId::EUnlockAudioConference, "lock 0"},
+                      {ActionId::EMuteAllParticipants, "mute 4 0"},
+                      {ActionId::EUnmuteAllParticipants, "mute 4 1"}};
+    for (const auto& c : conference) {
+        const int before = m.handler.calls().count(c.call);
+        wired(*m.uiData->menuBarHandler(), c.id)->trigger();
+        EXPECT_EQ(m.handler.calls().count(c.call), before + 1) << c.call;
+    }
+
     // Dismiss all: everyone but the user, from the room of the session's chat.
     m.item(ActionId::EDismissAllParticipants)->trigger();
     EXPECT_EQ(m.p->leaveReason(), int(Participant::LeaveKicked));
     EXPECT_EQ(m.own->leaveReason(), -1);
+
+    // The session ends while its menus are open: the entries that read it do nothing.
+    MenuItem* dismissAll = wired(*m.uiData->menuBarHandler(), ActionId::EDismissAllParticipants);
+    MenuItem* dialpad = wired(*m.uiData->menuBarHandler(), ActionId::EShowInCallDialpad);
+    MenuItem* lock = wired(*m.uiData->menuBarHandler(), ActionId::ELockAudioConference);
+    const QStringList handled = m.handler.calls();
+    delete m.core;
+    m.core = nullptr;
+    dismissAll->trigger();
+    dialpad->trigger();
+    lock->trigger();
+    EXPECT_TRUE(m.handler.calls().mid(handled.size()).contains("lock 1")) << "the conference's own handler still acts";
 
     struct Kind {
         const char* name;
@@ -661,6 +691,7 @@ TEST(MenuItemConnections, MainWindowWithoutHistoryLeavesOutOnlyTheClearingEntrie
 
 // Exit from a session window's menu bar, in a process of its own with its own home: the entry
 // reaches the application's Exit action, which signs out and quits; the event loop ends with 0.
+// Before that, the Convocat edition's Exit starts the core's update instead of quitting.
 TEST(MenuItemConnections, ExitFromASessionsMenuBarQuitsTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -682,6 +713,22 @@ TEST(MenuItemConnections, ExitFromASessionsMenuBarQuitsTheProgram)
             if (!exit)
                 UiTest::finish(failures << "no Exit entry in the session's menu bar", "");
             QSignalSpy quitting(app, &Application::quitting);
+
+            // The Convocat edition's Exit updates instead when the core has an update.
+            auto* updates = new Ulm::VersionUpdateControl::VersionUpdateHandler(session);
+            session->setVersionUpdateHandler(updates);
+            updates->setUpdateAvailable(true);
+            Ulm::Setting::Settings::setConvocatVariant(true);
+            auto* model = new MenuModel(uiData->menuBarHandler(), kWindow);
+            uiData->menuBarHandler()->populateMenu(model, entry(ActionId::EQuit));
+            model->getItemAt(0)->trigger();
+            UiTest::check(failures, updates->updateChecks().isEmpty(), "no update before the event loop turns");
+            QCoreApplication::processEvents();
+            UiTest::check(failures, updates->updateChecks() == QStringList{"0 0 1"}, "the update check started");
+            UiTest::check(failures, quitting.isEmpty(), "updating, not quitting");
+            Ulm::Setting::Settings::setConvocatVariant(false);
+            updates->setUpdateAvailable(false);
+
             exit->trigger();
             UiTest::check(failures, quitting.isEmpty(), "nothing before the event loop turns");
             // Bounded: a program that does not quit ends the loop with 7.

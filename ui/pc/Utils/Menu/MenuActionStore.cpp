@@ -1112,15 +1112,16 @@ void MenuActionStore::connectMenuItem(MenuBar::ActionId::Value id, Menu::MenuIte
     // ---- The context menu of one participant ----
     case ActionId::EMuteParticipant:
     case ActionId::EUnmuteParticipant: {
+        // The offer depends on the session: without one there is nothing to offer.
+        TESSEL_ASSERT_BREAK(m_Session);
         Ulm::Controllers::CommunicationSession* session = m_Session.data();
         const Ulm::Configuration::Config* config = m_ActionsProvider ? m_ActionsProvider->getConfig() : nullptr;
         const bool uvsMute = !Ulm::Setting::Settings::isUCaaSVariant() && config
-                             && config->value(kUvsParticipantMute).toBool() && session && session->isUvsSession();
-        if (!session || !(session->isVorraSession() || uvsMute)) {
+                             && config->value(kUvsParticipantMute).toBool() && session->isUvsSession();
+        if (!session->isVorraSession() && !uvsMute) {
             aggregator->setVisibleBySender(false, this);
             break;
         }
-        TESSEL_ASSERT_BREAK(m_Session);
         TESSEL_ASSERT_BREAK(m_ParticipantMenuActions);
         Ulm::Data::CommsSessionParticipant* participant = getParticipant();
         TESSEL_ASSERT_BREAK(participant);
