@@ -4,6 +4,7 @@
 // the session window's own commands, the participant entries, the update check, the entries that
 // act only after the event loop turns, the main window's own popup-menu wiring, and Exit from a
 // session window's menu bar in a process of its own.
+#include "outside/ulm/Actions/Action.h"
 #include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Communications/CallActionsHandler.h"
@@ -535,6 +536,23 @@ TEST(MenuItemConnections, ParticipantEntriesFollowMuteCallAndOwnership)
     m.item(ActionId::EDismissAllParticipants)->trigger();
     EXPECT_EQ(m.p->leaveReason(), int(Participant::LeaveKicked));
     EXPECT_EQ(m.own->leaveReason(), -1);
+
+    // Send File follows the session's core action for files; it brings the window up, then
+    // asks for the files (a group session picks them in its page).
+    Ulm::Actions::Action* files = m.uiData->sessionActionsProvider()->getActionById(Ulm::Actions::Action::Id(11));
+    ASSERT_NE(files, nullptr);
+    files->setEnabled(false);
+    MenuItem* sendFile = wired(*m.uiData->menuBarHandler(), ActionId::ESendFile);
+    EXPECT_FALSE(sendFile->isEnabled());
+    files->setEnabled(true);
+    EXPECT_TRUE(sendFile->isEnabled());
+    QList<QByteArray> order;
+    QObject::connect(m.uiData.get(), &Utils::CommunicationSessionUiData::showAndActivateWindow, m.uiData.get(),
+                     [&order] { order << "window"; });
+    QObject::connect(m.uiData.get(), &Utils::CommunicationSessionUiData::openFileSelectionDialog, m.uiData.get(),
+                     [&order] { order << "files"; });
+    sendFile->trigger();
+    EXPECT_EQ(order, (QList<QByteArray>{"window", "files"}));
 
     // The session ends while its menus are open: the entries that read it do nothing.
     MenuItem* dismissAll = wired(*m.uiData->menuBarHandler(), ActionId::EDismissAllParticipants);
