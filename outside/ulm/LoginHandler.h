@@ -133,6 +133,16 @@ private:
     int m_ResetUiDataCount = 0;
     QList<bool> m_ActionQuitCalls;
     QList<bool> m_TokenRenewals;
+
+    // ---- Cancelling a sign-in that is under way ----
+public:
+    int signoutRequests() const { return m_SignoutRequests; }
+public slots:
+    // Stops the sign-in under way (recorded; the stand-in's sign-in runs to its end).
+    void signout() { ++m_SignoutRequests; }
+
+private:
+    int m_SignoutRequests = 0;
 };
 
 } // namespace Ulm

@@ -327,6 +327,27 @@ private:
     QList<const CommunicationSession*> m_TransferTargets;
     QHash<const CommunicationSession*, int> m_ConferencingOptions;
     bool m_BeingAddedToConference = false;
+
+    // ---- Ownership as a property, and the UVS kind of meeting, for the participant menus ----
+public:
+    Q_PROPERTY(bool isSessionOwner READ isSessionOwner NOTIFY sessionOwnerChanged)
+    // Control surface: the user becomes or stops being the session's owner (announced).
+    void changeSessionOwner(bool owner)
+    {
+        if (owner == m_SessionOwner)
+            return;
+        m_SessionOwner = owner;
+        emit sessionOwnerChanged();
+    }
+    // A meeting of the UVS service; set by tests.
+    bool isUvsSession() const { return m_Uvs; }
+    void setUvsSession(bool uvs) { m_Uvs = uvs; }
+
+signals:
+    void sessionOwnerChanged();
+
+private:
+    bool m_Uvs = false;
 };
 
 } // namespace Controllers

@@ -269,6 +269,10 @@ private:
     QString m_RemotePartyInfoUrl;
     bool m_OutgoingVideoBlocked = false;
     bool m_ConferenceBlocked = false;
+
+    // The microphone state as a property, for bindings that follow the call the user is in.
+public:
+    Q_PROPERTY(bool microphoneMuted READ isMicrophoneMuted WRITE setMicrophoneMuted NOTIFY microphoneMutedChanged)
 };
 
 } // namespace MediaEngine

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 namespace Ulm {
 namespace MediaEngine {
@@ -26,6 +27,38 @@ public:
 
 signals:
     void incomingCall(Ulm::MediaEngine::CallBasePtr* call);
+
+    // The call the user is in now (null between calls), and its microphone.
+public:
+    Q_PROPERTY(QObject* inCallCallObject READ inCallCallObject NOTIFY inCallCallObjectChanged)
+    QObject* inCallCallObject() const { return m_InCallCallObject.data(); }
+    // Control surface: the core moves the user into a call, or out of every call.
+    void setInCallCallObject(QObject* call)
+    {
+        if (call == m_InCallCallObject)
+            return;
+        m_InCallCallObject = call;
+        emit inCallCallObjectChanged();
+    }
+    // What the program asked of setInCallCallMute, in order.
+    QList<bool> inCallMuteRequests() const { return m_InCallMuteRequests; }
+
+public slots:
+    // Mutes or unmutes the microphone of the call the user is in; the call reports its new state
+    // as the core's would. Without such a call the request is only recorded.
+    void setInCallCallMute(bool mute)
+    {
+        m_InCallMuteRequests << mute;
+        if (m_InCallCallObject)
+            m_InCallCallObject->setProperty("microphoneMuted", mute);
+    }
+
+signals:
+    void inCallCallObjectChanged();
+
+private:
+    QPointer<QObject> m_InCallCallObject;
+    QList<bool> m_InCallMuteRequests;
 };
 
 } // namespace MediaEngine

@@ -162,6 +162,10 @@ private:
     QString m_ToBeDeleted;
     QDateTime m_LastCallLogsVisited;
     QStringList m_Calls;
+
+public slots:
+    // Marks every missed and unread entry as seen (recorded as "clearMissedHistory").
+    void clearMissedHistory() { m_Calls << QStringLiteral("clearMissedHistory"); }
 };
 
 } // namespace Models

@@ -360,6 +360,29 @@ private:
     Rova::PasswordService* m_PasswordService = nullptr;
     RegisterCallProtocol::RegisterCallProtocolHelper* m_RegisterCallProtocolHelper = nullptr;
     Contacts::ContactsImpl* m_ContactsImpl = nullptr;
+
+    // ---- Configuration fetch and the session's call and share state, for the menus ----
+public:
+    // Whether the session fetches its configuration through a configuration manager (only then
+    // does it announce configUpdated); control surface beside.
+    bool hasConfigurationManager() const { return m_HasConfigurationManager; }
+    void setHasConfigurationManager(bool has) { m_HasConfigurationManager = has; }
+    // Control surface: a new configuration arrived; calls or a share began or ended.
+    void announceConfigUpdated() { emit configUpdated(); }
+    void announceActiveCalls(bool active) { emit activeCallsChanged(active); }
+    void announceShareState(bool active) { emit shareStateChanged(active); }
+
+public slots:
+    // Fetches the configuration again because the user asked for updates (recorded).
+    void fetchConfigTriggeredByMenu() { m_Calls << QStringLiteral("fetchConfigTriggeredByMenu"); }
+
+signals:
+    void configUpdated();
+    void activeCallsChanged(bool hasActiveCall);
+    void shareStateChanged(bool isActive);
+
+private:
+    bool m_HasConfigurationManager = true;
 };
 
 } // namespace Sessions

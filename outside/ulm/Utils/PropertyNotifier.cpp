@@ -90,6 +90,9 @@ QVariant PropertyNotifier::read() const
 
 bool PropertyNotifier::getAsBool() const
 {
+    // An object property reads true while it holds an object.
+    if (m_Type == QMetaType::QObjectStar)
+        return getAsObject() != nullptr;
     return read().toBool();
 }
 

@@ -67,6 +67,19 @@ private:
     int m_ChannelChanges = 0;
     int m_ApplicationState = 0;
     QStringList m_ArgumentsForUpdater;
+
+    // ---- Update checks ----
+public:
+    // Whether a newer version waits (control surface beside).
+    bool getUpdateAvailable() const { return m_UpdateAvailable; }
+    void setUpdateAvailable(bool available) { m_UpdateAvailable = available; }
+    // Starts an update check; the three arguments are recorded as "a b c", in order.
+    void checkForUpdate(int a, int b, int c) { m_UpdateChecks << QStringLiteral("%1 %2 %3").arg(a).arg(b).arg(c); }
+    QStringList updateChecks() const { return m_UpdateChecks; }
+
+private:
+    bool m_UpdateAvailable = false;
+    QStringList m_UpdateChecks;
 };
 
 } // namespace VersionUpdateControl

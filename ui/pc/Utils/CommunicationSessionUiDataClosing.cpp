@@ -10,6 +10,8 @@
 #include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
+#include "outside/ulm/VersionUpdateControl/VersionUpdateHandler.h"
+#include "outside/ulm/Client.h"
 #include "ui/pc/Application.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Models/Chat/MessageModel.h"
@@ -73,9 +75,18 @@ bool CommunicationSessionUiData::isDialogOnTop() const
 
 bool CommunicationSessionUiData::updateInsteadOfQuit() const
 {
-    // Only the Convocat edition updates instead of quitting, and only through the core's version
-    // update handler, which this core does not have.
-    return false;
+    // Only the Convocat edition updates instead of quitting, and only when the core has an update.
+    if (!Ulm::Setting::Settings::isConvocatVariant())
+        return false;
+    auto* app = qobject_cast<Application*>(QCoreApplication::instance());
+    Ulm::Sessions::SessionManagerBase* session = app ? app->currentSession() : nullptr;
+    if (!session && app && app->client())
+        session = app->client()->currentSession();
+    Ulm::VersionUpdateControl::VersionUpdateHandler* updates = session ? session->getVersionUpdateHandler() : nullptr;
+    if (!updates || !updates->getUpdateAvailable())
+        return false;
+    updates->checkForUpdate(0, 0, 1);
+    return true;
 }
 
 void CommunicationSessionUiData::triggerQuitLater() const

@@ -8,6 +8,9 @@
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Data/CommsSessionParticipant.h"
 #include "outside/ulm/LoggingCategories.h"
+#include "outside/ulm/LoginHandler.h"
+#include "outside/ulm/Models/Timeline.h"
+#include "outside/ulm/Utils/PropertyNotifier.h"
 #include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/MediaEngine/IMediaHandlerAudio.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
@@ -22,6 +25,9 @@
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/Utils/CallSettingsToolbarHelper.h"
 #include "ui/pc/Utils/Checks.h"
+#include "ui/pc/Utils/Actions/ParticipantMenuActions.h"
+#include "ui/pc/Utils/ContactCardData.h"
+#include "ui/pc/Utils/MenuHandler.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/EnumToString.h"
@@ -678,12 +684,484 @@ void MenuActionStore::connectMenuItem(Menu::MenuItem* menuItem)
     }
 }
 
+namespace {
+
+// How a notifier's value votes on an item.
+enum class Vote { Enabled, Visible, Hidden };
+
+// The notifier casts its current value as its own vote (unless told not to), then drives the
+// vote from every change it announces.
+void bindVote(Ulm::Utils::PropertyNotifier* notifier, AggregationEnabler* aggregator, Vote vote,
+              bool initialVote = true)
+{
+    using Notifier = Ulm::Utils::PropertyNotifier;
+    if (initialVote) {
+        const bool value = notifier->getAsBool();
+        if (vote == Vote::Enabled)
+            aggregator->setEnabledBySender(value, notifier);
+        else
+            aggregator->setVisibleBySender(vote == Vote::Visible ? value : !value, notifier);
+    }
+    switch (vote) {
+    case Vote::Enabled:
+        ULM_CONNECT(notifier, qOverload<bool>(&Notifier::changed), aggregator, &AggregationEnabler::setEnabled);
+        break;
+    case Vote::Visible:
+        ULM_CONNECT(notifier, qOverload<bool>(&Notifier::changed), aggregator, &AggregationEnabler::setVisible);
+        break;
+    case Vote::Hidden:
+        ULM_CONNECT(notifier, qOverload<bool>(&Notifier::changed), aggregator, &AggregationEnabler::setHidden);
+        break;
+    }
+}
+
+// A contact card's mode as a vote: true while the card is in that mode.
+PropertyNotifier11* cardModeNotifier(ContactCardData* card, int mode, QObject* parent)
+{
+    auto* notifier = new PropertyNotifier11(card, "mode", QMetaType::Int, parent);
+    QPointer<ContactCardData> guarded(card);
+    notifier->setBoolGetter([guarded, mode] { return guarded && guarded->mode() == mode; });
+    return notifier;
+}
+
+// The configuration value that offers participant muting in UVS meetings.
+constexpr int kUvsParticipantMute = 495;
+// The core action whose state the send-file entry follows.
+constexpr int kSendFileAction = 11;
+// Contact card modes.
+constexpr int kCardViewMode = 1;
+constexpr int kCardEditMode = 3;
+// History filters of the main window's call history.
+constexpr int kTimelineCalls = 0;
+constexpr int kTimelineVoiceMails = 2;
+
+} // namespace
+
 void MenuActionStore::connectMenuItem(MenuBar::ActionId::Value id, Menu::MenuItem* menuItem)
 {
-    // The per-id wiring of the menu-bar actions comes with the menu item connections; until then
-    // the items are left alone.
-    Q_UNUSED(id)
-    Q_UNUSED(menuItem)
+    TESSEL_ASSERT_RETURN(menuItem);
+    using namespace MenuBar;
+    using Item = Menu::MenuItem;
+    using Notifier = Ulm::Utils::PropertyNotifier;
+    using UiData = CommunicationSessionUiData;
+    using PMA = Actions::ParticipantMenuActions;
+    using Session = Ulm::Sessions::SessionManagerBase;
+    AggregationEnabler* aggregator = menuItem->getAggregator();
+
+    switch (id) {
+    // ---- Application, sign-in and updates ----
+    case ActionId::EQuit:
+        // Quitting closes the window the menu belongs to: the menu's own emission must end first.
+        if (Ulm::Setting::Settings::isConvocatVariant() && getCommsUiData())
+            ULM_CONNECT(menuItem, &Item::triggered, getCommsUiData(), &UiData::quit, Qt::QueuedConnection);
+        else
+            connectMenuItem(menuItem, Providers::MenuActionId::ActionQuit, Qt::QueuedConnection);
+        break;
+    case ActionId::ESignOut:
+        connectMenuItem(menuItem, Providers::MenuActionId::ActionSignOut, Qt::QueuedConnection);
+        break;
+    case ActionId::ESignIn:
+    case ActionId::ECancelSignIn: {
+        TESSEL_ASSERT_BREAK(getLoginWindow());
+        Ulm::LoginHandler* handler = getLoginWindow()->getLoginHandler();
+        if (id == ActionId::ESignIn)
+            ULM_CONNECT(menuItem, &Item::triggered, handler, &Ulm::LoginHandler::beginSignin);
+        else
+            ULM_CONNECT(menuItem, &Item::triggered, handler, &Ulm::LoginHandler::signout);
+        break;
+    }
+    case ActionId::EEditAccessCode:
+        TESSEL_ASSERT_BREAK(getLoginWindow());
+        ULM_CONNECT(menuItem, &Item::triggered, getLoginWindow(), &QML::LoginWindow::onEditAccessCodeTriggered);
+        break;
+    case ActionId::EEditServerAddress:
+        break;
+    case ActionId::ECheckForUpdates: {
+        TESSEL_ASSERT_BREAK(m_SessionMgr);
+        const Ulm::Configuration::Config* config = m_SessionMgr->config();
+        const bool allowed =
+                config->value(kCheckForUpdatesAllowed).toBool() && config->value(kCheckForUpdatesShown).toBool();
+        aggregator->setVisibleBySender(allowed || Ulm::Setting::Settings::isConvocatVariant(), this);
+        if (m_SessionMgr->hasConfigurationManager())
+            ULM_CONNECT(m_SessionMgr, &Session::configUpdated, this, &MenuActionStore::onConfigUpdated);
+        ULM_CONNECT(m_SessionMgr, &Session::activeCallsChanged, this, &MenuActionStore::onActiveCallsChanged);
+        ULM_CONNECT(m_SessionMgr, &Session::shareStateChanged, this, &MenuActionStore::onShareStateChanged);
+        ULM_CONNECT(this, &MenuActionStore::enableCheckForUpdatesMenu, aggregator, &AggregationEnabler::setEnabled);
+        ULM_CONNECT(this, &MenuActionStore::changeVisibilityOfCheckForUpdatesMenu, aggregator,
+                    &AggregationEnabler::setVisible);
+        ULM_CONNECT(menuItem, &Item::triggered, m_SessionMgr, &Session::fetchConfigTriggeredByMenu);
+        break;
+    }
+
+    // ---- Editing ----
+    case ActionId::ECut:
+    case ActionId::ECopy:
+    case ActionId::EPaste:
+    case ActionId::ESelectAll:
+        TESSEL_ASSERT_BREAK(m_TextFieldActionsHandler);
+        connectTextFieldAction(menuItem, id);
+        break;
+    case ActionId::EEmoji: {
+        QML::MainWindow* mainWindow = getMainWindow();
+        ULM_CONNECT(menuItem, &Item::triggered, mainWindow, &QML::MainWindow::showEmojiPicker);
+        break;
+    }
+
+    // ---- Contacts, groups and own profile ----
+    case ActionId::EDeleteContacts:
+        // Deleting closes the menu of the contacts it deletes: queued.
+        ULM_CONNECT(menuItem, &Item::triggered, m_MenuHandler, &MenuHandler::removeContactsTriggered,
+                    Qt::QueuedConnection);
+        break;
+    case ActionId::ENewContact:
+        TESSEL_ASSERT_BREAK(m_MenuHandler);
+        connectSessionStateWatcher(SessionStateWatcherEnabler::XmppSession, menuItem);
+        ULM_CONNECT(menuItem, &Item::triggered, m_MenuHandler, &MenuHandler::newContactTriggered);
+        break;
+    case ActionId::ENewGroup:
+        TESSEL_ASSERT_BREAK(m_MenuHandler);
+        connectSessionStateWatcher(SessionStateWatcherEnabler::XmppSession, menuItem);
+        ULM_CONNECT(menuItem, &Item::triggered, m_MenuHandler, &MenuHandler::addGroupTriggered);
+        break;
+    case ActionId::EChangeProfilePhoto:
+        ULM_CONNECT(menuItem, &Item::triggered, m_MenuHandler, &MenuHandler::changeAvatarTriggered);
+        break;
+    case ActionId::EClearProfilePhoto:
+        ULM_CONNECT(menuItem, &Item::triggered, m_MenuHandler, &MenuHandler::clearAvatarTriggered);
+        break;
+    case ActionId::EOwnProfile: {
+        QML::MainWindow* mainWindow = getMainWindow();
+        ULM_CONNECT(menuItem, &Item::triggered, mainWindow, &QML::MainWindow::showOwnContactCard);
+        break;
+    }
+
+    // ---- Main window views and history: the window comes to the front first ----
+    case ActionId::EShowMainWindow:
+    case ActionId::ESearch:
+    case ActionId::EOpenContacts:
+    case ActionId::EOpenEnterpriseDirectory:
+    case ActionId::EShowDialpad:
+    case ActionId::EShowWebLinks1:
+    case ActionId::EShowWebLinks2:
+    case ActionId::EShowWebLinks3:
+    case ActionId::EShowWebLinks4:
+    case ActionId::EShowHub:
+    case ActionId::EShowCalls:
+    case ActionId::EShowMessages:
+    case ActionId::EShowVoiceMails: {
+        // The history entries name their list, also for a main window that comes later.
+        if (id == ActionId::EShowCalls)
+            menuItem->setProperty("timelineFilterType", kTimelineCalls);
+        else if (id == ActionId::EShowVoiceMails)
+            menuItem->setProperty("timelineFilterType", kTimelineVoiceMails);
+        QML::MainWindow* mainWindow = getMainWindow();
+        if (!ULM_CONNECT(menuItem, &Item::triggered, mainWindow, &QML::Window::showAndActivate))
+            break;
+        using Main = QML::MainWindow;
+        switch (id) {
+        case ActionId::ESearch:
+            ULM_CONNECT(menuItem, &Item::triggered, mainWindow, &Main::setSearchFieldFocused);
+            break;
+        case ActionId::EOpenContacts:
+            ULM_CONNECT(menuItem, &Item::triggered, mainWindow, &Main::showContactList);
+            break;
+        case ActionId::EOpenEnterpriseDirectory:
+            ULM_CONNECT(menuItem, &Item::triggered, mainWindow, &Main::showEnterpriseDirectory);
+            break;
+        case ActionId::EShowDialpad:
+            ULM_CONNECT(menuItem, &Item::triggered, mainWindow, &Main::showDialpad);
+            break;
+        case ActionId::EShowWebLinks1:
+        case ActionId::EShowWebLinks2:
+        case ActionId::EShowWebLinks3:
+        case ActionId::EShowWebLinks4: {
+            const int index = int(id) - int(ActionId::EShowWebLinks1);
+            ULM_CONNECT(menuItem, &Item::triggered, mainWindow, [mainWindow, index] { mainWindow->showWebLinks(index); });
+            break;
+        }
+        case ActionId::EShowHub:
+            ULM_CONNECT(menuItem, &Item::triggered, mainWindow, &Main::showHub);
+            break;
+        case ActionId::EShowCalls:
+        case ActionId::EShowVoiceMails:
+            ULM_CONNECT(menuItem, &Item::triggered, mainWindow, &Main::showCallHistory);
+            break;
+        case ActionId::EShowMessages:
+            ULM_CONNECT(menuItem, &Item::triggered, mainWindow, &Main::showMessages);
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    case ActionId::EMarkAllHistoryAsViewed:
+    case ActionId::EMarkCallAsViewed:
+    case ActionId::EMarkChatAsViewed:
+    case ActionId::EMarkVoiceMailAsViewed: {
+        QML::MainWindow* mainWindow = getMainWindow();
+        TESSEL_ASSERT_BREAK(mainWindow);
+        Ulm::Models::Timeline* timeline = mainWindow->getTimeline();
+        using Timeline = Ulm::Models::Timeline;
+        if (id == ActionId::EMarkAllHistoryAsViewed)
+            ULM_CONNECT(menuItem, &Item::triggered, timeline, &Timeline::clearMissedHistory);
+        else if (id == ActionId::EMarkCallAsViewed)
+            ULM_CONNECT(menuItem, &Item::triggered, timeline, &Timeline::clearMissedCalls);
+        else if (id == ActionId::EMarkChatAsViewed)
+            ULM_CONNECT(menuItem, &Item::triggered, timeline, &Timeline::clearMissedChatItems);
+        else
+            ULM_CONNECT(menuItem, &Item::triggered, timeline, &Timeline::clearUnreadVoiceMails);
+        break;
+    }
+    case ActionId::ENewChat:
+        TESSEL_ASSERT_BREAK(m_MenuHandler);
+        connectSessionStateWatcher(SessionStateWatcherEnabler::XmppSession, menuItem);
+        ULM_CONNECT(menuItem, &Item::triggered, m_MenuHandler, &MenuHandler::newChatTriggered);
+        break;
+    case ActionId::ENewSpace:
+        TESSEL_ASSERT_BREAK(m_MenuHandler);
+        connectSessionStateWatcher(SessionStateWatcherEnabler::ConferoSession, menuItem);
+        ULM_CONNECT(menuItem, &Item::triggered, m_MenuHandler, &MenuHandler::newSpaceTriggered);
+        break;
+    case ActionId::EOpenVorra:
+        TESSEL_ASSERT_BREAK(m_SessionMgr);
+        ULM_CHECK(false);
+        break;
+
+    // ---- Calls and audio ----
+    case ActionId::EMuteMicrophone: {
+        TESSEL_ASSERT_BREAK(m_SessionMgr);
+        Ulm::MediaEngine::CallControllerBase* ctrl = m_SessionMgr->callController();
+        TESSEL_ASSERT_BREAK(ctrl);
+        menuItem->setIsCheckable(true);
+        // Enabled while the user is in a call; checked while that call's microphone is muted.
+        auto* callNotifier = new Notifier(ctrl, "inCallCallObject", QMetaType::QObjectStar, menuItem);
+        bindVote(callNotifier, aggregator, Vote::Enabled);
+        auto* mutedNotifier = new Notifier(callNotifier, "microphoneMuted", QMetaType::Bool);
+        ULM_CONNECT(mutedNotifier, qOverload<bool>(&Notifier::changed), menuItem, &Item::setIsChecked);
+        menuItem->setIsChecked(mutedNotifier->getAsBool());
+        ULM_CONNECT(menuItem, &Item::triggered, ctrl, &Ulm::MediaEngine::CallControllerBase::setInCallCallMute);
+        break;
+    }
+    case ActionId::EVolumeUp:
+        handleVolumeLevelMenuItem(menuItem, true);
+        break;
+    case ActionId::EVolumeDown:
+        handleVolumeLevelMenuItem(menuItem, false);
+        break;
+    case ActionId::EShowInCallDialpad: {
+        CommunicationSessionUiData* commsUiData = getCommsUiData();
+        TESSEL_ASSERT_BREAK(commsUiData);
+        // The setter lives with the item (and goes earlier with the session's data).
+        auto* setter = new Ulm::Utils::PropertySetter(commsUiData, "dialpadVisible", QVariant(true));
+        ULM_CONNECT(menuItem, &QObject::destroyed, setter, &QObject::deleteLater);
+        ULM_CONNECT(menuItem, &Menu::MenuItem::triggered, setter, [=]() { setter->setProperty(); });
+        auto* callNotifier = new Notifier(commsUiData->getSession(), "call", QMetaType::QObjectStar, menuItem);
+        bindVote(callNotifier, aggregator, Vote::Enabled);
+        break;
+    }
+    case ActionId::ETransferToExecutive:
+        TESSEL_ASSERT_BREAK(m_Session && m_SessionMgr);
+        break;
+    case ActionId::EAcceptIncomingRovaCall:
+    case ActionId::EAnswerIncomingCallWithAudio:
+    case ActionId::EAnswerIncomingCallWithVideo:
+    case ActionId::EDeclineIncomingCall:
+        // The incoming-call handler of the menu binds these to the ringing call.
+    case ActionId::EConnectAudioCall:
+    case ActionId::EDisconnectAudioCall:
+    case ActionId::EShowVideoPreview:
+    case ActionId::EHideVideoPreview:
+    case ActionId::EEndMeeting:
+    case ActionId::EEnterFullScreen:
+    case ActionId::EExitFullScreen:
+        break;
+
+    // ---- Window ----
+    case ActionId::EMinimize:
+    case ActionId::EZoom:
+    case ActionId::EShowCVCommsWindow:
+    case ActionId::EClose:
+    case ActionId::ECloseTab:
+    case ActionId::ESelectNextTab:
+    case ActionId::ESelectPreviousTab:
+    case ActionId::EAlwaysOnTop:
+        connectWindowMenuItem(menuItem, id);
+        break;
+
+    // ---- The communication window and its session ----
+    case ActionId::EShowCommsWindow:
+    case ActionId::EOpenCommsTab: {
+        CommunicationSessionUiData* uiData = getCommsUiData();
+        ULM_CONNECT(menuItem, &Item::triggered, uiData, &UiData::showAndActivateWindow);
+        break;
+    }
+    case ActionId::EHideCommsWindow: {
+        CommunicationSessionUiData* uiData = getCommsUiData();
+        TESSEL_ASSERT_BREAK(uiData);
+        ULM_CONNECT(menuItem, &Item::triggered, uiData, &UiData::hideWindow);
+        break;
+    }
+    case ActionId::ELockAudioConference:
+        ULM_CONNECT(menuItem, &Item::triggered, m_ParticipantMenuActions, &PMA::lockConferenceTriggered);
+        break;
+    case ActionId::EUnlockAudioConference:
+        ULM_CONNECT(menuItem, &Item::triggered, m_ParticipantMenuActions, &PMA::unlockConferenceTriggered);
+        break;
+    case ActionId::EMuteAllParticipants:
+        ULM_CONNECT(menuItem, &Item::triggered, m_ParticipantMenuActions, &PMA::muteAllTriggered);
+        break;
+    case ActionId::EUnmuteAllParticipants:
+        ULM_CONNECT(menuItem, &Item::triggered, m_ParticipantMenuActions, &PMA::unmuteAllTriggered);
+        break;
+    case ActionId::EViewParticipants:
+    case ActionId::EHideParticipants: {
+        CommunicationSessionUiData* uiData = getCommsUiData();
+        TESSEL_ASSERT_BREAK(uiData);
+        const CommsUIDefs::InfoPaneView view =
+                id == ActionId::EViewParticipants ? CommsUIDefs::RoomInfo : CommsUIDefs::None;
+        QPointer<CommunicationSessionUiData> guarded(uiData);
+        auto* functor = new Functor(
+                [guarded, view] {
+                    if (guarded)
+                        guarded->setInfoPaneView(view, true);
+                },
+                menuItem);
+        ULM_CONNECT(menuItem, &Item::triggered, functor, &Functor::exec);
+        break;
+    }
+    case ActionId::EDismissAllParticipants: {
+        TESSEL_ASSERT_BREAK(m_Session);
+        TESSEL_ASSERT_BREAK(m_ParticipantMenuActions);
+        // The room is the session's chat of the moment.
+        auto* chatNotifier = new Notifier(m_Session.data(), "chat", QMetaType::QObjectStar, menuItem);
+        auto* chatIdNotifier = new Notifier(chatNotifier, "chatId", QMetaType::QString);
+        QPointer<PMA> actions(m_ParticipantMenuActions);
+        auto* functor = new Functor(
+                [actions, chatIdNotifier] {
+                    if (actions)
+                        actions->dismissAllTriggered(chatIdNotifier->getAsString(), nullptr);
+                },
+                menuItem);
+        ULM_CONNECT(menuItem, &Item::triggered, functor, &Functor::exec);
+        break;
+    }
+    case ActionId::ESendFile: {
+        const Ulm::Actions::Provider* provider = m_ActionsProvider;
+        TESSEL_ASSERT_BREAK(provider);
+        Ulm::Actions::Action* action = provider->getActionById(Ulm::Actions::Action::Id(kSendFileAction));
+        TESSEL_ASSERT_BREAK(action);
+        aggregator->setEnabledBySender(action->isEnabled(), action);
+        ULM_CONNECT(action, &Ulm::Actions::Action::enabled, aggregator, &AggregationEnabler::setEnabled);
+        CommunicationSessionUiData* uiData = getCommsUiData();
+        ULM_CONNECT(menuItem, &Item::triggered, uiData, &UiData::showAndActivateWindow);
+        ULM_CONNECT(menuItem, &Item::triggered, uiData, &UiData::sendFile);
+        break;
+    }
+
+    // ---- The contact card of a communication window ----
+    case ActionId::ESaveProfile:
+    case ActionId::ECancelEdit:
+    case ActionId::EImportProfile:
+    case ActionId::EAddContact: {
+        ContactCardData* card = getContactCardData();
+        if (!card)
+            return;
+        CommunicationSessionUiData* uiData = getCommsUiData();
+        if (id == ActionId::EAddContact) {
+            ULM_CONNECT(menuItem, &Item::triggered, card, &ContactCardData::saveDetails);
+            ULM_CONNECT(menuItem, &Item::triggered, card, &ContactCardData::addContact);
+            break;
+        }
+        if (id == ActionId::EImportProfile) {
+            ULM_CONNECT(menuItem, &Item::triggered, card, &ContactCardData::importFromDirectory);
+            bindVote(cardModeNotifier(card, kCardViewMode, menuItem), aggregator, Vote::Visible);
+            bindVote(new Notifier(card, "importFromDirectoryPossible", QMetaType::Bool, menuItem), aggregator,
+                     Vote::Visible);
+        } else {
+            if (id == ActionId::ESaveProfile)
+                ULM_CONNECT(menuItem, &Item::triggered, card, &ContactCardData::saveDetails);
+            else
+                ULM_CONNECT(menuItem, &Item::triggered, card, &ContactCardData::cancelEdit);
+            bindVote(cardModeNotifier(card, kCardEditMode, menuItem), aggregator, Vote::Visible);
+        }
+        // The card's entries show only while the card itself is in view.
+        bindVote(new Notifier(uiData, "infoPaneVisible", QMetaType::Bool, menuItem), aggregator, Vote::Visible);
+        break;
+    }
+
+    // ---- Sharing ----
+    case ActionId::EStartShare:
+        TESSEL_ASSERT_BREAK(m_Session);
+        break;
+    case ActionId::EPauseShare:
+    case ActionId::EResumeShare:
+    case ActionId::EFitToScreenShare:
+    case ActionId::E50PercentShare:
+    case ActionId::E100PercentShare:
+    case ActionId::E200PercentShare:
+    case ActionId::EZoomInShare:
+    case ActionId::EZoomOutShare:
+    case ActionId::EStopShare:
+    case ActionId::EStopParticipantShare:
+    case ActionId::EShowAppWhenSharing:
+    case ActionId::EAllowParticipantShare:
+        // The share controls of this program are the call window's own.
+        TESSEL_ASSERT_FAILED(nullptr, Break);
+        break;
+
+    // ---- The context menu of one participant ----
+    case ActionId::EMuteParticipant:
+    case ActionId::EUnmuteParticipant: {
+        // The offer depends on the session: without one there is nothing to offer.
+        TESSEL_ASSERT_BREAK(m_Session);
+        Ulm::Controllers::CommunicationSession* session = m_Session.data();
+        const Ulm::Configuration::Config* config = m_ActionsProvider ? m_ActionsProvider->getConfig() : nullptr;
+        const bool uvsMute = !Ulm::Setting::Settings::isUCaaSVariant() && config
+                             && config->value(kUvsParticipantMute).toBool() && session->isUvsSession();
+        if (!session->isVorraSession() && !uvsMute) {
+            aggregator->setVisibleBySender(false, this);
+            break;
+        }
+        TESSEL_ASSERT_BREAK(m_ParticipantMenuActions);
+        Ulm::Data::CommsSessionParticipant* participant = getParticipant();
+        TESSEL_ASSERT_BREAK(participant);
+        menuItem->setProperty("participantids", QVariantList{participant->getId()});
+        bindVote(new Notifier(participant, "inCall", QMetaType::Bool, menuItem), aggregator, Vote::Visible);
+        bindVote(new Notifier(session, "isSessionOwner", QMetaType::Bool, menuItem), aggregator, Vote::Visible);
+        bindVote(new Notifier(participant, "muted", QMetaType::Bool, menuItem), aggregator,
+                 id == ActionId::EMuteParticipant ? Vote::Hidden : Vote::Visible);
+        ULM_CONNECT(menuItem, &Item::triggered, m_ParticipantMenuActions, &PMA::onParticipantMuteToggled);
+        break;
+    }
+    case ActionId::EPrivateChat:
+        TESSEL_ASSERT_BREAK(m_Session);
+        bindVote(new Notifier(m_Session.data(), "isGroup", QMetaType::Bool, menuItem), aggregator, Vote::Visible);
+        break;
+    case ActionId::EDismissParticipant:
+        TESSEL_ASSERT_BREAK(m_ParticipantMenuActions);
+        TESSEL_ASSERT_BREAK(getParticipant());
+        break;
+    case ActionId::EPromoteToModerator:
+    case ActionId::EDemoteFromModerator:
+        TESSEL_ASSERT_BREAK(m_Session);
+        if (m_Session->isVorraSession()) {
+            aggregator->setVisibleBySender(false, this);
+            break;
+        }
+        TESSEL_ASSERT_BREAK(m_ParticipantMenuActions);
+        TESSEL_ASSERT_BREAK(getParticipant());
+        break;
+    case ActionId::ECopyVorraAttendees:
+        TESSEL_ASSERT_BREAK(m_Session);
+        TESSEL_ASSERT_BREAK(m_ParticipantMenuActions);
+        break;
+
+    case ActionId::ERallin:
+    default:
+        qCCritical(appUi).noquote() << QStringLiteral("invalid id: ") + enumToString(id);
+        ULM_CHECK(false);
+        break;
+    }
 }
 
 void MenuActionStore::connectMenuItem(Menu::MenuItem* menuItem, Providers::MenuActionId::Value id,

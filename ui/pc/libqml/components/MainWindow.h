@@ -1482,6 +1482,18 @@ private:
     int m_CsvSyncStatus = 0;
     bool m_ContactPresenceChanged = false;
     // End of the contact sources block.
+
+    // ---- Receivers of the session windows' menu bars ----
+public:
+    // The core's history of the signed-in session, whose clearing slots the menus call; null
+    // without a session.
+    Ulm::Models::Timeline* getTimeline() const { return m_TimelineModel; }
+public slots:
+    // Enters the search mode (its page following the current view) and focuses the search field.
+    void setSearchFieldFocused();
+    // Web links and emoji have no view in this window: these do nothing.
+    void showWebLinks(int index);
+    void showEmojiPicker();
 };
 
 } // namespace QML
