@@ -32,6 +32,8 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include "outside/ulm/Utils/CountryCodeDataRetriever.h"
+
 namespace Ulm {
 namespace Services {
 class ShortcutDialController;
@@ -360,6 +362,13 @@ private:
     Rova::PasswordService* m_PasswordService = nullptr;
     RegisterCallProtocol::RegisterCallProtocolHelper* m_RegisterCallProtocolHelper = nullptr;
     Contacts::ContactsImpl* m_ContactsImpl = nullptr;
+
+public:
+    // The user's country code and dialling prefix for comparing numbers.
+    Utils::CountryCodeDataRetriever* getCountryCodeDataRetriever() { return &m_CountryCodeDataRetriever; }
+
+private:
+    Utils::CountryCodeDataRetriever m_CountryCodeDataRetriever;
 };
 
 } // namespace Sessions
