@@ -1,5 +1,6 @@
 #pragma once
 
+#include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Contacts/IContact.h"
 
 #include <QAbstractListModel>
@@ -22,9 +23,8 @@ public:
     enum Roles { ContactRole = Qt::UserRole + 1 };
 
     ContactSelectionModel(QSharedPointer<Contacts::Contacts> contacts, QObject* parent = nullptr)
-        : QAbstractListModel(parent)
+        : QAbstractListModel(parent), m_Store(contacts)
     {
-        Q_UNUSED(contacts)
     }
     void append(const Contacts::ContactPtr& contact)
     {
@@ -82,6 +82,13 @@ public:
         endRemoveRows();
         emit selectedContactsChanged();
     }
+    // A contact the page picked (a search result's "contact"): one the store knows.
+    Q_INVOKABLE void appendContact(QObject* contact)
+    {
+        const QSharedPointer<Contacts::Contacts> store = m_Store.toStrongRef();
+        if (store)
+            append(store->getContactPtr(qobject_cast<Contacts::IContact*>(contact)));
+    }
     void clear()
     {
         if (m_Contacts.isEmpty())
@@ -96,6 +103,7 @@ signals:
     void selectedContactsChanged();
 
 private:
+    QWeakPointer<Contacts::Contacts> m_Store;
     QList<Contacts::ContactPtr> m_Contacts;
 };
 

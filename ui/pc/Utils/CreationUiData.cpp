@@ -52,6 +52,9 @@ CreationUiData::CreationUiData(const Providers::Factory* factory, Ulm::Sessions:
                                Models::CreationUiModes::Mode mode, QObject* parent)
     : TabData(parent), m_SessionManager(sessionManager), m_Mode(mode), m_Factory(factory)
 {
+    // The models reach QML as properties and signal arguments of this type.
+    static const int modelType = qRegisterMetaType<QAbstractItemModel*>();
+    Q_UNUSED(modelType)
     const QSharedPointer<Ulm::Contacts::Contacts> contacts =
         sessionManager ? sessionManager->contactsManager() : QSharedPointer<Ulm::Contacts::Contacts>();
     m_TextSelectionHelper = new TextSelectionHelper(this);
