@@ -454,6 +454,12 @@ TEST(CreationTab, PagesLoadAndActOnTheirTab)
         QQmlComponent component(&engine, QUrl(tab->getSource()));
         std::unique_ptr<QObject> page(component.create());
         ASSERT_TRUE(page) << component.errorString().toStdString();
+        if (mode == Mode::NewContact) {
+            QObject* card = page->findChild<QObject*>(QStringLiteral("contactCard"));
+            ASSERT_NE(card, nullptr);
+            EXPECT_EQ(card->property("cardData").value<QObject*>(), static_cast<QObject*>(tab->contactCardData()))
+                << "the session's card reads the tab's card data";
+        }
         if (mode == Mode::NewContactGroup) {
             QObject* name = page->findChild<QObject*>(QStringLiteral("creationGroupName"));
             ASSERT_NE(name, nullptr);
