@@ -837,7 +837,8 @@ TEST_F(MainWindowContacts, CreationTabsAndLinks)
     EXPECT_EQ(w.windows->calls().filter(QStringLiteral("createUiDataForCreationUi")),
               (QStringList{"createUiDataForCreationUi 0  ", "createUiDataForCreationUi 1  ",
                            "createUiDataForCreationUi 2  ", "createUiDataForCreationUi 3  ",
-                           "createUiDataForCreationUi 4  ", "createUiDataForCreationUi 1  Plans"}));
+                           "createUiDataForCreationUi 1  Plans"}))
+        << "no room-invitation tab while nothing sends the invitation";
 }
 
 // ---- Across processes and on a real display

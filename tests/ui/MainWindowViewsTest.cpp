@@ -344,8 +344,8 @@ TEST(MainWindowViews, TypeAndGroupFilters)
     EXPECT_EQ(callLog.count(), 3);
     EXPECT_EQ(sent, QList<int>({11, 23, 31, 42}));
 
-    // A timeline tab out of range gives the first tab's type.
-    w.setFilterForTimelineTab(2);
+    // A timeline tab out of range gives the first tab's type (calls).
+    w.setTimelineFilter(2);
     EXPECT_EQ(w.timelineFilterFlag(), 2);
     w.setFilterForTimelineTab(9);
     EXPECT_EQ(w.timelineFilterFlag(), 0);

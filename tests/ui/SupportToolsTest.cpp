@@ -507,7 +507,7 @@ TEST(RecentNumbers, KeepsFiveNewestLabelledAndSurvivesTheModel)
     SupportWindow w;
     Ulm::Data::UserLocalDataDb* user = w.session->getUserLocalDataDb();
     {
-        Models::RecentNumbersModel model(user, nullptr, nullptr);
+        Models::RecentNumbersModel model(user, w.session->getCountryCodeDataRetriever(), nullptr);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
         EXPECT_EQ(rows(model), (QStringList{"Do Not Transfer", "Add a Number..."}));
         for (int i = 1; i <= 6; ++i)

@@ -402,5 +402,36 @@ bool Contacts::isStoredContact(const IContact* contact) const
     return stored && stored.data() == contact;
 }
 
+ContactPtr Contacts::getContactByJid(const QString& jid) const
+{
+    if (jid.isEmpty())
+        return {};
+    for (const ContactPtr& contact : m_Contacts) {
+        if (contact->getAddress().compare(jid, Qt::CaseInsensitive) == 0)
+            return contact;
+    }
+    return {};
+}
+
+IGroup* Contacts::addGroup(const QString& name, int position, int kind, const QStringList& contactIds)
+{
+    m_Calls << QStringLiteral("addGroup %1 %2 %3 %4").arg(name).arg(position).arg(kind).arg(contactIds.join(QLatin1Char(',')));
+    if (m_AddGroupFails)
+        return nullptr;
+    int id = 1;
+    while (m_Groups.contains(id))
+        ++id;
+    IGroup* group = putGroup(id, name);
+    if (position >= 0)
+        group->setPosition(position);
+    else
+        group->setPosition(m_Groups.size() - 1);
+    for (const QString& contactId : contactIds) {
+        if (const ContactPtr contact = m_Contacts.value(contactId))
+            contact->joinGroup(id);
+    }
+    return group;
+}
+
 } // namespace Contacts
 } // namespace Ulm

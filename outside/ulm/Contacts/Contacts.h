@@ -219,6 +219,18 @@ private:
     QList<ContactPtr> m_Created;
     QList<ContactPtr> m_Temporary;
     QList<ContactPtr> m_Directory;
+
+public:
+    // Makes a group of the user's with the name and the contacts of the ids as members; position
+    // -1 puts it last. The new group, or null when the core refuses it (a test scripts that with
+    // setAddGroupFails). Records "addGroup <name> <position> <kind> <ids>".
+    IGroup* addGroup(const QString& name, int position, int kind, const QStringList& contactIds);
+    void setAddGroupFails(bool fails) { m_AddGroupFails = fails; }
+    // The stored contact whose chat address is the JID (any letter case), null when none.
+    ContactPtr getContactByJid(const QString& jid) const;
+
+private:
+    bool m_AddGroupFails = false;
 };
 
 } // namespace Contacts

@@ -243,6 +243,18 @@ signals:
 private:
     bool m_NoRemoval = false;
     bool m_HidesProfile = false;
+
+public:
+    // Whether the core made the contact for a number alone and looks it up by that number, and
+    // whether the core keeps it out of directory synchronisation; control surface beside.
+    bool isLookupContact() const { return m_LookupContact; }
+    void setLookupContact(bool lookup) { m_LookupContact = lookup; }
+    bool isNoSyncContact() const { return m_NoSyncContact; }
+    void setNoSyncContact(bool noSync) { m_NoSyncContact = noSync; }
+
+private:
+    bool m_LookupContact = false;
+    bool m_NoSyncContact = false;
 };
 
 using ContactPtr = QSharedPointer<IContact>;

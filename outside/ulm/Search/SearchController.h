@@ -44,6 +44,13 @@ private:
     QPointer<Contacts::IContact> m_Contact;
     bool m_MultipleMatches = false;
     QMap<int, QVariant> m_Properties;
+
+public:
+    // Control surface: the directory could not be asked.
+    void fail() { emit syncError(); }
+
+signals:
+    void syncError();
 };
 
 // Searches the directories and the chat messages, and synchronises one contact with the directory.
@@ -137,6 +144,34 @@ private:
     QList<int> m_LastKeys;
     QString m_LastAddress;
     QPointer<ContactSyncResult> m_LastResult;
+
+public:
+    // Synchronises a contact known by a number with the directory: callOnly when only the work
+    // number or extension can find it, then the keys to match. The result object (owned by the
+    // controller), which answers later, or null when the controller is scripted not to answer
+    // (setAnswers). Records "synchronizeContact <callOnly> <keys>".
+    ContactSyncResult* synchronizeContact(bool callOnly, Contacts::IContact* contact, bool full,
+                                          const QList<int>& keys, bool a, bool b, int c)
+    {
+        Q_UNUSED(full)
+        Q_UNUSED(a)
+        Q_UNUSED(b)
+        Q_UNUSED(c)
+        QStringList texts;
+        for (int key : keys)
+            texts << QString::number(key);
+        m_SyncCalls << QStringLiteral("synchronizeContact %1 %2").arg(callOnly ? 1 : 0).arg(texts.join(QLatin1Char(',')));
+        ++m_Requests;
+        m_LastKeys = keys;
+        if (!m_Answers)
+            return nullptr;
+        m_LastResult = new ContactSyncResult(contact, this);
+        return m_LastResult;
+    }
+    QStringList syncCalls() const { return m_SyncCalls; }
+
+private:
+    QStringList m_SyncCalls;
 };
 
 } // namespace Search

@@ -32,6 +32,8 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include "outside/ulm/Utils/CountryCodeDataRetriever.h"
+
 namespace Ulm {
 namespace Services {
 class ShortcutDialController;
@@ -383,6 +385,13 @@ signals:
 
 private:
     bool m_HasConfigurationManager = true;
+
+public:
+    // The user's country code and dialling prefix for comparing numbers.
+    Utils::CountryCodeDataRetriever* getCountryCodeDataRetriever() { return &m_CountryCodeDataRetriever; }
+
+private:
+    Utils::CountryCodeDataRetriever m_CountryCodeDataRetriever;
 };
 
 } // namespace Sessions

@@ -57,5 +57,23 @@ QString PhoneNumberParser::getFormattedPhoneNumber(const QString& number)
     return getFormattedNumberForHeader(number);
 }
 
+QString PhoneNumberParser::normalizePhoneNumberAndRemovePrefixes(const QString& number, const QString& countryCode,
+                                                                const QString& prefix, bool flag)
+{
+    Q_UNUSED(flag)
+    QString text = normalizePhoneNumber(number);
+    if (text.contains(QLatin1Char('@')) || text.startsWith(QLatin1String("sip:"), Qt::CaseInsensitive))
+        return text;
+    if (!countryCode.isEmpty() && text.startsWith(QLatin1Char('+') + countryCode))
+        return text.mid(1 + countryCode.size());
+    if (text.startsWith(QLatin1Char('+')))
+        return text;
+    if (!prefix.isEmpty() && text.size() > prefix.size() + 3 && text.startsWith(prefix))
+        text = text.mid(prefix.size());
+    if (!countryCode.isEmpty() && text.size() == countryCode.size() + 10 && text.startsWith(countryCode))
+        text = text.mid(countryCode.size());
+    return text;
+}
+
 } // namespace Utils
 } // namespace Ulm

@@ -21,6 +21,13 @@ public:
     static QString getFormattedNumberForHeader(const QString& number);
     // A number as the views show it; the stand-in gives the dotted form of the window title.
     static QString getFormattedPhoneNumber(const QString& number);
+
+    // The number in the form two spellings of one number are compared in: normalised as above,
+    // then without a leading "+" and the country code, or without the dialling prefix (such as an
+    // outside-line digit) in front of a longer number, then without a country code in front of
+    // ten more digits. The flag is the core's own; the stand-in does not use it.
+    static QString normalizePhoneNumberAndRemovePrefixes(const QString& number, const QString& countryCode,
+                                                         const QString& prefix, bool flag);
 };
 
 } // namespace Utils

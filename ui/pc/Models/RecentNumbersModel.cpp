@@ -1,26 +1,23 @@
 #include "ui/pc/Models/RecentNumbersModel.h"
 
+#include "outside/hx2/TraceScope.h"
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Contacts/IContact.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Search/SearchController.h"
 #include "outside/ulm/Setting/UserSettings.h"
+#include "outside/ulm/Utils/CountryCodeDataRetriever.h"
 #include "outside/ulm/Utils/JsonBuilder.h"
+#include "outside/ulm/Utils/JsonHelper.h"
 #include "outside/ulm/Utils/PhoneNumberParser.h"
 #include "ui/pc/Utils/Checks.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace Models {
 namespace {
 
-const int kStoreKey = 79;
-const int kVersion = 1;
-// A stored list is a few hundred bytes; anything far larger is not ours.
-const int kLongestStoredText = 64 * 1024;
-const QLatin1String kCountryCode("1");
+const int kWorkKey = 27;
+const int kExtensionKey = 30;
+const int kImAddressKey = 43;
 
 int typeOfKey(int propertyType)
 {
@@ -44,24 +41,22 @@ QString typeText(int type)
     }
 }
 
-// The number as the service dials it, without the country code.
-QString comparable(const QString& number)
+QString addressText(const void* contact)
 {
-    QString text = Ulm::Utils::PhoneNumberParser::normalizePhoneNumber(number);
-    if (text.startsWith(QLatin1Char('+') + kCountryCode))
-        return text.mid(1 + kCountryCode.size());
-    if (text.size() == 10 + kCountryCode.size() && text.startsWith(kCountryCode))
-        return text.mid(kCountryCode.size());
-    return text;
+    if (!contact)
+        return QStringLiteral("NULL");
+    return QStringLiteral("0x%1").arg(quintptr(contact), 8, 16, QLatin1Char('0'));
 }
 
 } // namespace
 
 RecentNumbersModel::RecentNumbersModel(Ulm::Data::UserLocalDataDb* userLocalData,
+                                       Ulm::Utils::CountryCodeDataRetriever* countryCodeDataRetriever,
                                        const QSharedPointer<Ulm::Contacts::Contacts>& contactsManager,
                                        Ulm::Controllers::Search::SearchController* searchController, QObject* parent)
     : QAbstractListModel(parent)
     , m_UserLocalData(userLocalData)
+    , m_CountryCodeDataRetriever(countryCodeDataRetriever)
     , m_ContactsManager(contactsManager)
     , m_SearchController(searchController)
 {
@@ -108,10 +103,15 @@ QString RecentNumbersModel::getNumberFromIndex(int index) const
 
 int RecentNumbersModel::getIndexOfNumber(QString number) const
 {
-    const QString wanted = comparable(number);
+    const QString countryCode = m_CountryCodeDataRetriever ? m_CountryCodeDataRetriever->getCountryCode() : QString();
+    const QString prefix = m_CountryCodeDataRetriever ? m_CountryCodeDataRetriever->getPrefix() : QString();
+    const auto normalised = [&](const QString& text) {
+        return Ulm::Utils::PhoneNumberParser::normalizePhoneNumberAndRemovePrefixes(text, countryCode, prefix, false);
+    };
+    const QString wanted = normalised(number);
     for (int i = 0; i < m_Numbers.size(); ++i) {
         const QString& listed = m_Numbers.at(i).number;
-        if (listed == number || (!wanted.isEmpty() && comparable(listed) == wanted))
+        if (listed == number || normalised(listed) == wanted)
             return i + 1;
     }
     return 0;
@@ -136,23 +136,25 @@ void RecentNumbersModel::addNumber(QString name, QString number, int propertyTyp
     if (number.isEmpty())
         return;
     const RecentNumber entry{name, number, typeOfKey(propertyType)};
-    for (int i = 0; i < m_Numbers.size(); ++i) {
+    int replaced = -1;
+    for (int i = 0; i < m_Numbers.size() && replaced < 0; ++i) {
         const RecentNumber& listed = m_Numbers.at(i);
-        if (listed.name == entry.name && listed.number == entry.number && listed.type == entry.type) {
-            removeEntry(i);
-            insertAtTop(entry);
-            return;
-        }
+        if (listed.name == entry.name && listed.number == entry.number && listed.type == entry.type)
+            replaced = i;
     }
-    if (const int row = getIndexOfNumber(number); row > 0) {
-        removeEntry(row - 1);
+    if (replaced < 0)
+        replaced = getIndexOfNumber(number) - 1;
+    if (replaced >= 0) {
+        removeEntry(replaced);
         insertAtTop(entry);
-        return;
+    } else {
+        while (m_Numbers.size() >= kMaxNumbers)
+            removeEntry(m_Numbers.size() - 1);
+        insertAtTop(entry);
+        emit indexOfAddANumberChanged();
     }
-    while (m_Numbers.size() >= kMaxNumbers)
-        removeEntry(m_Numbers.size() - 1);
-    insertAtTop(entry);
-    emit indexOfAddANumberChanged();
+    // Kept at once: a crash or a kill loses nothing the user chose.
+    writeNumbersToSettings();
 }
 
 void RecentNumbersModel::addOwnPresenceTransferNumber(QString number)
@@ -166,15 +168,90 @@ void RecentNumbersModel::addOwnPresenceTransferNumber(QString number)
 void RecentNumbersModel::lookUpContactForNumber(const QString& number)
 {
     m_PendingNumber = number;
-    // The stand-in core offers no directory lookup of a number: a stored contact that holds it
-    // labels the entry at once.
     Ulm::Contacts::ContactPtr contact;
     if (m_ContactsManager) {
         contact = m_ContactsManager->getCreateContact(number, true, false);
+        // The stand-in core makes no contact for an unknown number; a stored one that holds it
+        // stands in.
         if (!contact)
             contact = m_ContactsManager->getContactByPhoneNumberKorvel(number, false);
     }
+    if (contact && contact->isLookupContact()) {
+        m_PendingContact = contact;
+        contact->setPropertyValue(kWorkKey, number);
+        synchronize(contact.data());
+        return;
+    }
     updateFromContact(contact.data());
+}
+
+void RecentNumbersModel::synchronize(Ulm::Contacts::IContact* contact)
+{
+    Hx::TraceScope trace("ContactSearchLogger", "Models::RecentNumbersModel::synchronize");
+    if (!contact || contact->isNoSyncContact() || !m_SearchController) {
+        qCCritical(appUi).noquote() << QStringLiteral("Preconditions to sync contact failed: ") + addressText(contact);
+        updateFromContact(contact);
+        return;
+    }
+    const QString work = contact->getPropertyValue(kWorkKey).toString();
+    const QString extension = contact->getPropertyValue(kExtensionKey).toString();
+    const bool callOnly =
+        contact->isLookupContact() && contact->getAddress().isEmpty() && (!work.isEmpty() || !extension.isEmpty());
+    QList<int> keys;
+    if (callOnly) {
+        if (!work.isEmpty())
+            keys << kWorkKey;
+        if (!extension.isEmpty())
+            keys << kExtensionKey;
+        qCDebug(appUi).noquote() << QStringLiteral("Syncing call-only contact. WorkPhone: ") + work
+                                        + QStringLiteral(" Extension: ") + extension;
+    }
+    Ulm::Controllers::Search::ContactSyncResult* result =
+        m_SearchController->synchronizeContact(callOnly, contact, !callOnly, keys, true, true, 0);
+    if (!result) {
+        qCCritical(appUi).noquote() << QStringLiteral("Failed to sync contact: ") + addressText(contact);
+        updateFromContact(contact);
+        return;
+    }
+    ULM_CONNECT(result, &Ulm::Controllers::Search::ContactSyncResult::syncDone, this,
+                &RecentNumbersModel::onContactSychronizationDone);
+    ULM_CONNECT(result, &Ulm::Controllers::Search::ContactSyncResult::syncError, this,
+                &RecentNumbersModel::onContactSychronizationError);
+}
+
+void RecentNumbersModel::onContactSychronizationDone()
+{
+    Hx::TraceScope trace("ContactSearchLogger", "Models::RecentNumbersModel::onContactSychronizationDone");
+    auto* result = qobject_cast<Ulm::Controllers::Search::ContactSyncResult*>(sender());
+    Ulm::Contacts::ContactPtr keep = m_PendingContact;
+    Ulm::Contacts::IContact* contact = result ? result->getContact() : nullptr;
+    if (contact) {
+        const QMap<int, QVariant> properties = result->getProperties();
+        if (contact->isLookupContact() && contact->getAddress().isEmpty() && properties.contains(kImAddressKey)
+            && m_ContactsManager) {
+            // The directory knows the number's chat address, and a stored contact has it: that
+            // contact is labelled. The number's own contact stays the core's (never deleted here).
+            if (const Ulm::Contacts::ContactPtr existing =
+                    m_ContactsManager->getContactByJid(properties.value(kImAddressKey).toString())) {
+                keep = existing;
+                contact = existing.data();
+            }
+        }
+        contact->updateProperties(properties, {}, false);
+    }
+    if (result)
+        disconnect(result, nullptr, this, nullptr);
+    m_PendingContact.reset();
+    updateFromContact(contact);
+}
+
+void RecentNumbersModel::onContactSychronizationError()
+{
+    Hx::TraceScope trace("ContactSearchLogger", "Models::RecentNumbersModel::onContactSychronizationError");
+    updateFromContact(nullptr);
+    m_PendingContact.reset();
+    if (QObject* result = sender())
+        disconnect(result, nullptr, this, nullptr);
 }
 
 void RecentNumbersModel::updateFromContact(Ulm::Contacts::IContact* contact)
@@ -191,51 +268,88 @@ void RecentNumbersModel::updateFromContact(Ulm::Contacts::IContact* contact)
             }
         }
     }
-    addNumber(name, m_PendingNumber, key);
-    m_PendingNumber.clear();
+    // Cleared first: a number added below starts no lookup of its own.
+    const QString number = std::exchange(m_PendingNumber, QString());
+    addNumber(name, number, key);
+}
+
+QList<RecentNumbersModel::RecentNumber> RecentNumbersModel::parseStoredText(const QByteArray& text, int* versionOut,
+                                                                            QString* errorOut)
+{
+    QList<RecentNumber> numbers;
+    if (versionOut)
+        *versionOut = 0;
+    if (text.isEmpty())
+        return numbers;
+    if (text.size() > kLongestStoredText) {
+        if (errorOut)
+            *errorOut = QStringLiteral("%1 bytes, more than %2").arg(text.size()).arg(kLongestStoredText);
+        return numbers;
+    }
+    const Ulm::Utils::JsonHelper json(text);
+    if (!json.isValid()) {
+        if (errorOut)
+            *errorOut = json.errorString();
+        return numbers;
+    }
+    const int version = json.getInt(QStringLiteral("version"), 0);
+    if (versionOut)
+        *versionOut = version;
+    if (version > kVersion)
+        return numbers;
+    if (json.contains(QStringLiteral("numbers")) && !json.object().value(QStringLiteral("numbers")).isArray()) {
+        if (errorOut)
+            *errorOut = QStringLiteral("\"numbers\" is no list");
+        return numbers;
+    }
+    for (const QJsonValue& value : json.getArray(QStringLiteral("numbers"))) {
+        const QJsonObject item = value.toObject();
+        RecentNumber entry;
+        entry.type = Ulm::Utils::JsonHelper::toInt(item.value(QStringLiteral("type")), 0);
+        if (entry.type < 0 || entry.type > 4)
+            entry.type = 0;
+        entry.number = Ulm::Utils::JsonHelper::toString(item.value(QStringLiteral("number")));
+        entry.name = Ulm::Utils::JsonHelper::toString(item.value(QStringLiteral("name")));
+        if (!entry.number.isEmpty())
+            numbers << entry;
+    }
+    return numbers;
+}
+
+QString RecentNumbersModel::storedText(const QList<RecentNumber>& numbers)
+{
+    QVariantList list;
+    for (const RecentNumber& entry : numbers) {
+        QVariantMap item;
+        item.insert(QStringLiteral("name"), entry.name);
+        item.insert(QStringLiteral("number"), entry.number);
+        item.insert(QStringLiteral("type"), entry.type);
+        list << item;
+    }
+    QVariantMap root;
+    root.insert(QStringLiteral("version"), kVersion);
+    root.insert(QStringLiteral("numbers"), list);
+    return Ulm::Utils::JsonBuilder(root).toString(false);
 }
 
 void RecentNumbersModel::readNumbersFromSettings()
 {
-    const QVariant stored = Ulm::Setting::UserSettings(m_UserLocalData).value(kStoreKey, QVariant());
-    const QByteArray text = stored.toString().toUtf8();
-    if (text.isEmpty() || text.size() > kLongestStoredText)
-        return;
-    const QJsonObject root = QJsonDocument::fromJson(text).object();
-    const int version = root.value(QStringLiteral("version")).toInt(0);
+    const QVariant stored = Ulm::Setting::UserSettings(m_UserLocalData).value(kSettingKey, QVariant());
+    int version = 0;
+    QString error;
+    m_Numbers = parseStoredText(stored.toString().toUtf8(), &version, &error);
     if (version > kVersion) {
         qCWarning(appUi).noquote() << QStringLiteral("Recent numbers data stored with newer unsupported version: ")
                                           + QString::number(version) + QStringLiteral(". Current version: ")
                                           + QString::number(kVersion);
-        return;
-    }
-    for (const QJsonValue& value : root.value(QStringLiteral("numbers")).toArray()) {
-        const QJsonObject item = value.toObject();
-        RecentNumber entry;
-        entry.type = item.value(QStringLiteral("type")).toInt(0);
-        if (entry.type < 0 || entry.type > 4)
-            entry.type = 0;
-        entry.number = item.value(QStringLiteral("number")).toString();
-        entry.name = item.value(QStringLiteral("name")).toString();
-        if (!entry.number.isEmpty())
-            m_Numbers << entry;
+    } else if (!error.isEmpty()) {
+        qCWarning(appUi).noquote() << QStringLiteral("Recent numbers data unreadable, none loaded: ") + error;
     }
 }
 
 void RecentNumbersModel::writeNumbersToSettings()
 {
-    QVariantList numbers;
-    for (const RecentNumber& entry : m_Numbers) {
-        QVariantMap item;
-        item.insert(QStringLiteral("name"), entry.name);
-        item.insert(QStringLiteral("number"), entry.number);
-        item.insert(QStringLiteral("type"), entry.type);
-        numbers << item;
-    }
-    QVariantMap root;
-    root.insert(QStringLiteral("version"), kVersion);
-    root.insert(QStringLiteral("numbers"), numbers);
-    Ulm::Setting::UserSettings(m_UserLocalData).setValue(kStoreKey, Ulm::Utils::JsonBuilder(root).toString(false));
+    Ulm::Setting::UserSettings(m_UserLocalData).setValue(kSettingKey, storedText(m_Numbers));
 }
 
 } // namespace Models

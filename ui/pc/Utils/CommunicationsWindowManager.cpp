@@ -886,6 +886,8 @@ void CommunicationsWindowManager::onStartChat(const QString& message)
     Session* chat = controller ? controller->createChatSession(contacts, 1, QString(), QString(), 0, 0) : nullptr;
     if (chat) {
         chat->sendMessage(message, QList<QUrl>());
+        // The tab may end now: its message went out.
+        tab->chatStarted();
         return;
     }
     qCCritical(appUi).noquote() << QStringLiteral("Failed to create chat with contacts: ")

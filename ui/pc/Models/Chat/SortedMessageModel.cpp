@@ -184,8 +184,9 @@ QMap<int, Utils::TextSelection*> SortedMessageModel::getWholeSelection() const
     for (int row = 0; row < n; ++row) {
         const QModelIndex at = index(row, 0);
         const QString text = at.data(TextRole).toString();
-        selections.insert(row, new Utils::TextSelection(0, text.size(), text, at.data(SenderRole).toString(),
-                                                        at.data(LocalTimeRole).toDateTime()));
+        auto* selection = new Utils::TextSelection();
+        selection->set(0, text.size(), text, at.data(SenderRole).toString(), at.data(LocalTimeRole).toDateTime());
+        selections.insert(row, selection);
     }
     return selections;
 }

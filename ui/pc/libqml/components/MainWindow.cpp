@@ -1151,7 +1151,8 @@ void MainWindow::onOpenAdvancedPresenceDialog()
     note(QStringLiteral("onOpenAdvancedPresenceDialog"));
     if (!m_RecentNumbersModel) {
         m_RecentNumbersModel = new Models::RecentNumbersModel(
-            userData(), m_Session ? m_Session->contactsManager() : QSharedPointer<Ulm::Contacts::Contacts>(),
+            userData(), m_Session ? m_Session->getCountryCodeDataRetriever() : nullptr,
+            m_Session ? m_Session->contactsManager() : QSharedPointer<Ulm::Contacts::Contacts>(),
             m_Session ? m_Session->searchController() : nullptr, this);
         emit recentNumbersModelChanged();
         if (Utils::PresenceHelper* presence = m_Factory ? m_Factory->getPresenceHelper() : nullptr) {
@@ -1253,16 +1254,6 @@ void MainWindow::emitStartVorra()
     emit startVorra(QString());
 }
 
-// Creation tabs: 0 a new message, 1 a new space, 2 a new contact, 3 a new contact group.
-void MainWindow::onNewTabModeSelected(int mode)
-{
-    if (m_CommsWindowManager)
-        m_CommsWindowManager->createUiDataForCreationUi(static_cast<Models::CreationUiModes::Mode>(mode), {}, QString());
-}
-void MainWindow::onNewChatTriggered() { onNewTabModeSelected(0); }
-void MainWindow::onNewSpaceTriggered() { onNewTabModeSelected(1); }
-void MainWindow::onNewContactTriggered() { onNewTabModeSelected(2); }
-void MainWindow::onNewGroupTriggered() { onNewTabModeSelected(3); }
 void MainWindow::clearAvatar()
 {
     qCDebug(appUi) << "QML::MainWindow::clearAvatar entry";

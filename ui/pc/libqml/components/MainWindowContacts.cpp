@@ -419,19 +419,6 @@ bool MainWindow::hasGroups() const
 
 // ---- Menu and keyboard triggers ----
 
-void MainWindow::onNewVorraInvitationTriggered()
-{
-    onNewTabModeSelected(int(Models::CreationUiModes::Mode::NewVorraInvitation));
-}
-
-void MainWindow::createNewConferoConversationWithParticipants(QList<Ulm::Contacts::ContactPtr> participants,
-                                                               QString spaceName)
-{
-    if (m_CommsWindowManager)
-        m_CommsWindowManager->createUiDataForCreationUi(Models::CreationUiModes::Mode::NewConferoSpace, participants,
-                                                        spaceName);
-}
-
 void MainWindow::addContactTriggered()
 {
     const QSharedPointer<Ulm::Contacts::Contacts> store = m_Session ? m_Session->contactsManager() : nullptr;

@@ -260,7 +260,7 @@ void MainWindow::setFilterForTimelineTab(int index)
 {
     if (!m_TimeLineTabsModel)
         return;
-    setTimelineFilter(m_TimeLineTabsModel->filterTypeAt(index));
+    setTimelineFilter(m_TimeLineTabsModel->getFilterType(index));
 }
 
 void MainWindow::searchTextChanged(QString text, bool clearSelection)
