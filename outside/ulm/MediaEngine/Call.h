@@ -269,6 +269,14 @@ private:
     QString m_RemotePartyInfoUrl;
     bool m_OutgoingVideoBlocked = false;
     bool m_ConferenceBlocked = false;
+
+public:
+    // The caller id the signalling gave the call (the hub page shows it); control surface beside.
+    QString getCallerId() const { return m_CallerId; }
+    void setCallerId(const QString& callerId) { m_CallerId = callerId; }
+
+private:
+    QString m_CallerId;
 };
 
 } // namespace MediaEngine

@@ -1034,14 +1034,18 @@ void CommunicationSessionUiData::setCallTransferButtonVisibility()
         emit showAndActivateWindow(false);
 }
 
-void CommunicationSessionUiData::onSessionStateChanged(Ulm::Controllers::CommunicationSession* session, uint,
-                                                       uint newState, bool)
+void CommunicationSessionUiData::onSessionStateChanged(Ulm::Controllers::CommunicationSession* session,
+                                                       uint oldState, uint newState, bool)
 {
     if (newState & Session::GroupChat) {
         setContactCardMode(0);
         setRoomTitle();
     } else if (session && session == m_Session && session->getContact()) {
         contactNameChanged();
+    }
+    if (session && session == m_Session && updateJsonFromSessionStateChanged(session, oldState, newState)) {
+        qCInfo(appUi) << "Emitting change.";
+        emit contextualJsonChanged();
     }
 }
 
