@@ -264,6 +264,12 @@ TEST(CallSettingsMenu, RemoteOfficeFollowsItsNumberAndState)
     EXPECT_FALSE(remoteOffice->getActive());
     EXPECT_EQ(toggle->text(), QStringLiteral("Enable"));
     EXPECT_FALSE(helper.remoteOfficeItem()->isChecked());
+
+    // A state the server sets on its own shows at the next rebuild of the texts (a language change).
+    remoteOffice->serverSetsActive(true);
+    EXPECT_EQ(toggle->text(), QStringLiteral("Enable"));
+    helper.rebuildMenuItems();
+    EXPECT_EQ(toggle->text(), QStringLiteral("Disable"));
 }
 
 TEST(CallSettingsMenu, TooltipListsEveryActiveSettingInOrder)
