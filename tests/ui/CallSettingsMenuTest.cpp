@@ -9,6 +9,8 @@
 #include "ui/pc/Utils/CallSettingsToolbarHelper.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
 #include "ui/pc/Utils/Menu/MenuModel.h"
+#include "outside/ulm/Setting/Settings.h"
+#include "tests/ui/SessionUiDataFixture.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -344,6 +346,27 @@ TEST(CallSettingsMenu, AnswersAfterTheSessionWentDoNothing)
     kept->remoteOfficeClicked();
     kept->setKrwDoNotDisturbActive(true);
     EXPECT_TRUE(kept->doNotDisturbItem()) << "the items are the helper's own";
+}
+
+TEST(CallSettingsMenu, ConvocatSessionWindowsGetTheReducedMenu)
+{
+    struct Variant {
+        explicit Variant(bool on) { Ulm::Setting::Settings::setConvocatVariant(on); }
+        ~Variant() { Ulm::Setting::Settings::setConvocatVariant(false); }
+    };
+    for (const bool configured : {false, true}) {
+        SCOPED_TRACE(configured ? "427 on" : "427 off");
+        Variant convocat(true);
+        UiTest::SessionUiDataFixture f("tessel-callsettings");
+        f.session->config()->setValue(427, configured);
+        Utils::CommunicationSessionUiData& data = f.make();
+        auto* reduced = data.findChild<CallSettingsToolbarHelper*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(reduced != nullptr, configured);
+        if (reduced) {
+            EXPECT_FALSE(reduced->toolbarEnabled());
+            EXPECT_FALSE(reduced->doNotDisturbItem());
+        }
+    }
 }
 
 } // namespace
