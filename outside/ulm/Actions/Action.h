@@ -55,6 +55,9 @@ public:
         // The audio and video test call of the media settings: a number of its own, apart from the
         // ids above and from the menu-bar (49-218) and application (10000 on) ids it shares a table with.
         TestCall = 1000,
+        // The names the session menus use for the transfer and add-participant entries.
+        CallTransferTo = Transfer,
+        AddParticipantsTo = Conference,
     };
     Q_ENUM(Id)
 

@@ -255,6 +255,31 @@ public:
 private:
     bool m_LookupContact = false;
     bool m_NoSyncContact = false;
+
+public:
+    // What the hub page reads of a contact: its user id at the directory service, e-mail and SIP
+    // addresses, the one phone number the core offers for it (its first typed number, else the
+    // default number) and its postal address; kept as card fields, set by tests and the demo.
+    virtual QString getFeUserId() const { return cardField("feUserId"); }
+    virtual QString getEmailAddress() const { return cardField("email"); }
+    virtual QString getSipAddress() const { return cardField("sipAddress"); }
+    virtual QString getPhoneNumber() const
+    {
+        const QList<QPair<int, QString>> entries = getTypedEntries();
+        return entries.isEmpty() ? defaultPhoneNumber() : entries.first().second;
+    }
+    QString getAddressStreet() const { return cardField("street"); }
+    QString getAddressCity() const { return cardField("city"); }
+    QString getAddressState() const { return cardField("state"); }
+    QString getAddressCountry() const { return cardField("country"); }
+    QString getAddressPostalCode() const { return cardField("postal"); }
+    // Control surface: a hub field by its card key ("feUserId", "email", "sipAddress", "street",
+    // "city", "state", "country", "postal"); the own contact announces a change with modified().
+    void setHubField(const char* key, const QString& value) { setCardField(key, value); }
+
+signals:
+    // The own contact's profile changed.
+    void modified();
 };
 
 using ContactPtr = QSharedPointer<IContact>;

@@ -3,6 +3,7 @@
 #include "outside/ulm/Actions/Source.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -57,7 +58,30 @@ private:
     int m_Position = 0;
     bool m_MenuSuppressed = false;
     QStringList m_Calls;
+
+    // The group's order among the user's groups as the core keeps it (smaller first), and its
+    // name as a property that menus bind to.
+    Q_PROPERTY(QString name READ getName WRITE setName NOTIFY nameChanged)
+public:
+    int getQValue() const { return m_QValue; }
+    // Control surface: the core reorders the group.
+    void setQValue(int qValue)
+    {
+        if (qValue == m_QValue)
+            return;
+        m_QValue = qValue;
+        emit qValueChanged();
+    }
+
+signals:
+    void qValueChanged();
+
+private:
+    int m_QValue = 0;
 };
+
+// The core's handle of a group: the contact store owns its groups, so a handle is guarded.
+using GroupPtr = QPointer<IGroup>;
 
 } // namespace Contacts
 } // namespace Ulm

@@ -227,6 +227,15 @@ private:
     QHash<int, QPointer<Services::CallSettingsObject>> m_Services;
     QList<int> m_Fetches;
     int m_FetchAllRounds = 0;
+
+public:
+    // Test control: the server sends its service list again (the core may announce it more than
+    // once); the first time it also makes the handler ready.
+    void announceServicesAgain()
+    {
+        m_Ready = true;
+        emit servicesReady();
+    }
 };
 
 // The desktop calendar's meetings; it asks the program once whether it may read them.
@@ -242,4 +251,9 @@ private:
 };
 
 } // namespace Controllers
+
+namespace Services {
+// The call-settings handler is the services' view of the same object.
+using CallSettingsHandler = Controllers::CallSettingsHandler;
+} // namespace Services
 } // namespace Ulm

@@ -126,5 +126,13 @@ void CommsSessionController::handleCommsCustomActions()
                        .arg(entry->getOtherSession() ? entry->getOtherSession()->uri() : QString());
 }
 
+void CommsSessionController::handleActionWithId(int id, CommunicationSession* own, CommunicationSession* other)
+{
+    const auto contactId = [](const CommunicationSession* session) {
+        return session && session->getContact() ? session->getContact()->getId() : QStringLiteral("none");
+    };
+    m_Calls << QStringLiteral("handleActionWithId %1 %2 %3").arg(id).arg(contactId(own), contactId(other));
+}
+
 } // namespace Controllers
 } // namespace Ulm

@@ -168,6 +168,18 @@ private:
     Configuration::Config* m_SessionConfig = nullptr;
     QList<const CommunicationSession*> m_BeingAdded;
     QList<Contacts::ContactPtr> m_CardContacts;
+
+    // The transfer and conference menus: every session, the action run between two sessions
+    // (recorded as "handleActionWithId <id> <own contact id> <other contact id>"), and the
+    // announcement that a session is ready.
+public:
+    QList<CommunicationSession*> getSessions() const { return sessions(); }
+    void handleActionWithId(int id, CommunicationSession* own, CommunicationSession* other);
+    // Control surface: a session is ready.
+    void announceSessionReady(CommunicationSession* session) { emit sessionReady(session); }
+
+signals:
+    void sessionReady(Ulm::Controllers::CommunicationSession* session);
 };
 
 } // namespace Controllers

@@ -273,6 +273,14 @@ private:
     // The microphone state as a property, for bindings that follow the call the user is in.
 public:
     Q_PROPERTY(bool microphoneMuted READ isMicrophoneMuted WRITE setMicrophoneMuted NOTIFY microphoneMutedChanged)
+
+public:
+    // The caller id the signalling gave the call (the hub page shows it); control surface beside.
+    QString getCallerId() const { return m_CallerId; }
+    void setCallerId(const QString& callerId) { m_CallerId = callerId; }
+
+private:
+    QString m_CallerId;
 };
 
 } // namespace MediaEngine

@@ -69,7 +69,10 @@ void CallSettingsObject::setActive(bool active)
 
 void CallSettingsObject::setRemoteOfficeNumber(const QString& number)
 {
+    if (m_RemoteOfficeNumber == number)
+        return;
     m_RemoteOfficeNumber = number;
+    emit remoteOfficeNumberChanged(number);
 }
 
 void CallSettingsObject::setForwardToPhoneNumber(const QString& number)

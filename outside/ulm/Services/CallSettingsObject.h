@@ -90,6 +90,10 @@ private:
     QString m_RemoteOfficeNumber;
     QString m_ForwardToPhoneNumber;
     int m_Refetches = 0;
+
+    // The remote office's number as the server reports it (setRemoteOfficeNumber announces a change).
+signals:
+    void remoteOfficeNumberChanged(const QString& number);
 };
 
 // The no-answer forwarding: it also knows after how many rings it forwards, within the range the

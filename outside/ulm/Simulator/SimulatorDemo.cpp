@@ -51,9 +51,15 @@ void SimulatorDemo::fill(Sessions::SessionManagerBase& session)
     const Demo::DemoData& data = Demo::DemoData::instance();
     // The demo user has the call settings page with do not disturb and anonymous call rejection.
     session.getConfiguration()->setValue(238, true);
+    // The call-settings menu: Do Not Disturb, forwarding of every call and the two settings
+    // shortcuts.
+    for (int key : {427, 428, 432, 433, 438})
+        session.getConfiguration()->setValue(key, true);
     if (Controllers::CallSettingsHandler* callSettings = session.getCallSettingsHandler()) {
         callSettings->addService(Services::CallSettingsObject::DoNotDisturb);
         callSettings->addService(Services::CallSettingsObject::AnonymousCallRejection);
+        callSettings->addService(Services::CallSettingsObject::ForwardAlways)
+                ->setForwardToPhoneNumber(QStringLiteral("+15550142"));
         callSettings->setReady();
     }
     const QSharedPointer<Contacts::Contacts> store = session.contactsManager();

@@ -60,8 +60,42 @@ JsonBuilder::JsonBuilder(const QVariantMap& map)
 
 QString JsonBuilder::toString(bool compact) const
 {
-    const QJsonDocument document(toJson(QVariant(m_Map), 0).toObject());
+    const QJsonDocument document(toJson(QVariant(m_Target ? *m_Target : m_Map), 0).toObject());
     return QString::fromUtf8(document.toJson(compact ? QJsonDocument::Compact : QJsonDocument::Indented));
+}
+
+JsonBuilder::JsonBuilder(QVariantMap* target)
+    : m_Target(target)
+{
+}
+
+void JsonBuilder::set(const QString& key, const QVariant& value)
+{
+    set(QStringList{key}, value);
+}
+
+void JsonBuilder::set(const QStringList& keyPath, const QVariant& value)
+{
+    if (!m_Target || keyPath.isEmpty())
+        return;
+    // Copy the maps along the path, set the value in the innermost one and write them back.
+    QList<QVariantMap> maps{*m_Target};
+    for (int i = 0; i + 1 < keyPath.size(); ++i)
+        maps << maps.last().value(keyPath.at(i)).toMap();
+    QVariantMap& innermost = maps.last();
+    const auto found = innermost.constFind(keyPath.last());
+    if (found != innermost.constEnd() && found.value() == value && found.value().type() == value.type())
+        return;
+    innermost.insert(keyPath.last(), value);
+    for (int i = keyPath.size() - 2; i >= 0; --i)
+        maps[i].insert(keyPath.at(i), maps.at(i + 1));
+    *m_Target = maps.first();
+    m_Changed = true;
+}
+
+QString JsonBuilder::toString(const QVariantMap& map, bool compact)
+{
+    return JsonBuilder(map).toString(compact);
 }
 
 } // namespace Utils

@@ -21,6 +21,20 @@ public:
 
 private:
     QVariantMap m_Map;
+
+    // Editing a document in place: values set by key or by key path (nested maps made on the
+    // way, a non-map value on the path replaced by a map); hasChanges tells whether any set
+    // changed the document.
+public:
+    explicit JsonBuilder(QVariantMap* target);
+    void set(const QString& key, const QVariant& value);
+    void set(const QStringList& keyPath, const QVariant& value);
+    bool hasChanges() const { return m_Changed; }
+    static QString toString(const QVariantMap& map, bool compact);
+
+private:
+    QVariantMap* m_Target = nullptr;
+    bool m_Changed = false;
 };
 
 } // namespace Utils

@@ -29,6 +29,7 @@
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/Actions/CommunicationsWindowMenuActions.h"
 #include "ui/pc/Utils/Assertions.h"
+#include "ui/pc/Utils/CallSettingsToolbarHelper.h"
 #include "ui/pc/Utils/CommunicationSessionUiHelper.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
 #include "ui/pc/Utils/Menu/MenuBarHandler.h"
@@ -49,6 +50,7 @@ using Session = Ulm::Controllers::CommunicationSession;
 constexpr int kUserSettingConfirmEndingCommunications = 35;
 constexpr int kUserSettingRoomInfoOpen = 61;
 constexpr int kUserSettingHubVisible = 62;
+constexpr int kConfigCallSettingsToolbar = 427;
 constexpr int kUserSettingSelfviewLocation = 81;
 constexpr int kAppSettingRightPaneWidth = 11;
 constexpr int kDefaultRightPaneWidth = 248;
@@ -112,6 +114,10 @@ CommunicationSessionUiData::CommunicationSessionUiData(Ulm::Controllers::Communi
             sessionManager ? sessionManager->commsSessionController() : nullptr, this, this);
     ULM_CONNECT(this, &CommunicationSessionUiData::showOwnVideoChanged, m_MenuActions,
                 &Actions::CommunicationsWindowMenuActions::refreshCallSpecificActions);
+    // The communications window of this edition shows its own call-settings menu: the audio device.
+    if (Ulm::Setting::Settings::isConvocatVariant() && sessionManager && sessionManager->config()
+        && sessionManager->config()->value(kConfigCallSettingsToolbar).toBool())
+        new CallSettingsToolbarHelper(factory ? factory->getMediaAudioHelper() : nullptr, this);
     MenuBarLayout layout(Ulm::Setting::Settings::isConvocatVariant() ? MenuBar::WindowContext::ECVCommsWindow
                                                                      : MenuBar::WindowContext::ECommsWindow);
     layout.createLayout(layout.getContext());
@@ -1028,14 +1034,18 @@ void CommunicationSessionUiData::setCallTransferButtonVisibility()
         emit showAndActivateWindow(false);
 }
 
-void CommunicationSessionUiData::onSessionStateChanged(Ulm::Controllers::CommunicationSession* session, uint,
-                                                       uint newState, bool)
+void CommunicationSessionUiData::onSessionStateChanged(Ulm::Controllers::CommunicationSession* session,
+                                                       uint oldState, uint newState, bool)
 {
     if (newState & Session::GroupChat) {
         setContactCardMode(0);
         setRoomTitle();
     } else if (session && session == m_Session && session->getContact()) {
         contactNameChanged();
+    }
+    if (session && session == m_Session && updateJsonFromSessionStateChanged(session, oldState, newState)) {
+        qCInfo(appUi) << "Emitting change.";
+        emit contextualJsonChanged();
     }
 }
 

@@ -19,6 +19,7 @@ class SortedMessageModel;
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -53,8 +54,9 @@ namespace Sessions {
 class SessionManagerBase;
 }
 namespace Utils {
+class JsonBuilder;
 class SettingsValueString;
-}
+} // namespace Utils
 } // namespace Ulm
 
 namespace Utils {
@@ -101,6 +103,8 @@ class CommunicationSessionUiData : public TabData {
     Q_PROPERTY(bool infoPaneVisible READ infoPaneVisible NOTIFY infoPaneViewChanged)
     Q_PROPERTY(bool hubEnabled READ hubEnabled NOTIFY hubEnabledChanged)
     Q_PROPERTY(bool hubVisible READ hubVisible WRITE setHubVisibleFromQml NOTIFY hubVisibleChanged)
+    // The hub page's document of the session, as JSON text.
+    Q_PROPERTY(QString contextualJson READ contextualJson NOTIFY contextualJsonChanged)
     Q_PROPERTY(bool showOwnVideo READ showOwnVideo WRITE setShowOwnVideo NOTIFY showOwnVideoChanged)
     Q_PROPERTY(bool previewing READ previewing WRITE setPreviewing NOTIFY previewingChanged)
     Q_PROPERTY(bool addParticipantsVisible READ addParticipantsVisible WRITE setAddParticipantsVisible NOTIFY
@@ -258,6 +262,19 @@ public:
     // uri: the address chosen; contactId: the contact's id, or -1 to look the address up.
     Q_INVOKABLE void addParticipant(const QString& uri, int contactId);
 
+    // The hub page's document: built once (or announced again with notify), refreshed from the
+    // session's contacts, participants and state, dropped when the session needs none.
+    Q_INVOKABLE void initializeHubJson(bool notify);
+    // Refreshes the document; with reload the page reloads instead of being told of a change.
+    void hubJsonModified(bool reload);
+    QString contextualJson() const;
+    QVariantMap hubJsonRoot() const { return m_HubJsonRoot; }
+    // Applies a state change to the document; true when it changed.
+    bool updateJsonFromSessionStateChanged(Ulm::Controllers::CommunicationSession* session, uint oldState,
+                                           uint newState);
+    void sessionChangedHubJsonNotNeeded();
+    QString getHubGroupContextId() const;
+
 signals:
     void messageModelChanged(QAbstractItemModel* model);
     void selfviewPipLocationChanged();
@@ -278,6 +295,7 @@ signals:
     void commsUIStateChanged();
     void isKrwChatEnabledChanged();
     void contextualJsonChanged();
+    void reloadComponent();
     void aboutToOpenMenu();
     void openMenu(QMenu* menu, QPoint pos, bool deleteOnClose = true, Utils::Menu::MenuModel* menuModel = nullptr);
     void openPreferences(int page, int section = -1, int item = -1);
@@ -309,6 +327,8 @@ signals:
 
 public slots:
     void setHubVisible(bool visible, bool modifySetting = true);
+    void setHubEnabled(bool enabled);
+    void handleParticipantsChanged();
     // Quits the application, asking first while a call or an own room is active.
     void quit();
     void onCloseConfirmed();
@@ -373,6 +393,9 @@ private:
     QObject* contactCardDataObject() const;
     QObject* spellCheckerHighlighterObject() const;
     Ulm::Contacts::Contacts* contacts() const;
+    // The hub document's parts (CommunicationSessionUiDataHub.cpp).
+    Ulm::Contacts::IContact* hubOwnContact() const;
+    void updateJsonForParticipants(Ulm::Utils::JsonBuilder& builder, Ulm::Contacts::IContact* own);
 
     QPointer<Ulm::Controllers::CommunicationSession> m_Session;
     QPointer<Ulm::Sessions::SessionManagerBase> m_SessionManager;
@@ -410,6 +433,8 @@ private:
     QObject* m_AttachmentsToSendModel = nullptr;
     bool m_RightPaneChatVisible = false;
     bool m_HubEnabled = false;
+    QVariantMap m_HubJsonRoot;
+    bool m_HubSignalsConnected = false;
     bool m_HubVisible = false;
     bool m_ShowOwnVideo = true;
     bool m_Previewing = false;

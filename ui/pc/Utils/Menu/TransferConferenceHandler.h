@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,33 +14,57 @@ class CommunicationSession;
 
 namespace Utils {
 namespace Menu {
+class MenuItem;
 class MenuModel;
-}
+} // namespace Menu
 class CommunicationsWindowManager;
 
-// The other open communications as targets of a menu: transfer the session's call to one of them
-// (transfer) or merge it with them (conference). This is the part the menu bar builds; the
-// entries come with the transfer and conference menus.
+// The other communication sessions of the user as items of the transfer-to (transfer) or
+// conference-with (conference) menu of one session: each item carries the other session's title
+// and, when triggered, asks the core to transfer the call to it, to add it as participant, or to
+// merge both while a conference is being formed. An item is visible only while the core allows it.
 class TransferConferenceHandler : public QObject {
     Q_OBJECT
 public:
-    TransferConferenceHandler(Menu::MenuModel* model, bool transfer, const QString& ownIdentity,
-                              CommunicationsWindowManager* commsWindowManager,
-                              Ulm::Controllers::CommsSessionController* sessionController,
+    TransferConferenceHandler(Menu::MenuModel* menu, bool isTransfer, const QString& conferencingText,
+                              const CommunicationsWindowManager* commsWindowManager,
+                              Ulm::Controllers::CommsSessionController* commsSessionCtrl,
                               Ulm::Controllers::CommunicationSession* session, QObject* parent);
+    ~TransferConferenceHandler() override;
 
-    Menu::MenuModel* model() const { return m_Model.data(); }
-    bool isTransfer() const { return m_Transfer; }
-    QString ownIdentity() const { return m_OwnIdentity; }
+    Menu::MenuModel* model() const { return m_Menu.data(); }
+    bool isTransfer() const { return m_IsTransfer; }
+    QString ownIdentity() const { return m_ConferencingText; }
     Ulm::Controllers::CommunicationSession* session() const { return m_Session.data(); }
+    // The item of another session, or null.
+    Menu::MenuItem* menuItem(Ulm::Controllers::CommunicationSession* session) const
+    {
+        return m_MenuItems.value(session);
+    }
+
+    void createMenuItem(Ulm::Controllers::CommunicationSession* session);
+    void checkMenuItemVisibility(Ulm::Controllers::CommunicationSession* sess);
+    void connectToSession(const Ulm::Controllers::CommunicationSession* sess);
+
+private slots:
+    void onSessionCreated(Ulm::Controllers::CommunicationSession* sess);
+    void onSessionRemoved(Ulm::Controllers::CommunicationSession* sess);
+    void onSessionModified(Ulm::Controllers::CommunicationSession* sess);
+    void onSessionAddingToConference(bool addToConference);
 
 private:
-    QPointer<Menu::MenuModel> m_Model;
-    bool m_Transfer;
-    QString m_OwnIdentity;
-    QPointer<CommunicationsWindowManager> m_CommsWindowManager;
-    QPointer<Ulm::Controllers::CommsSessionController> m_SessionController;
+    // Both sessions take part in a merge under way.
+    bool mergingWith(const Ulm::Controllers::CommunicationSession* other) const;
+    void trigger(Ulm::Controllers::CommunicationSession* other);
+
+    QHash<Ulm::Controllers::CommunicationSession*, Menu::MenuItem*> m_MenuItems;
+    QPointer<Menu::MenuModel> m_Menu;
     QPointer<Ulm::Controllers::CommunicationSession> m_Session;
+    QPointer<Ulm::Controllers::CommsSessionController> m_CommsSessionController;
+    QPointer<const CommunicationsWindowManager> m_CommsWindowManager;
+    bool m_IsTransfer;
+    QString m_ConferencingText;
+    bool m_AddingToConference = false;
 };
 
 } // namespace Utils

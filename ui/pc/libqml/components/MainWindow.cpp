@@ -225,6 +225,8 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
                 &MainWindow::processSingleClickModeChanged);
     ULM_CONNECT(m_CallSettingsToolbarHelper, &Utils::CallSettingsToolbarHelper::openCallSettings, this,
                 &MainWindow::openSettingsPage);
+    ULM_CONNECT(this, &Window::languageChanged, m_CallSettingsToolbarHelper,
+                &Utils::CallSettingsToolbarHelper::rebuildMenuItems);
     if (Ulm::Controllers::CommsSessionController* controller = session ? session->commsSessionController() : nullptr) {
         ULM_CONNECT(controller, &Ulm::Controllers::CommsSessionController::chatChanged, this,
                     &MainWindow::handleChatChangedActivityToDisableMinimize);
