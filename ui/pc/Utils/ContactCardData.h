@@ -73,7 +73,6 @@ class ContactCardData : public QObject {
     Q_PROPERTY(QString avatarThumbnailPath READ avatarThumbnailPath WRITE setAvatarThumbnailPath NOTIFY
                        avatarImageChanged)
     Q_PROPERTY(bool isAvatarAvailable READ isAvatarAvailable NOTIFY avatarImageChanged)
-    Q_PROPERTY(bool isAddingContactToExistingContact READ isAddingContactToExistingContact NOTIFY modeChanged)
 
 public:
     // A field entry of a list: its field type and its value.

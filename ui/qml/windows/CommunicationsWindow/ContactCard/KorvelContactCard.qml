@@ -201,7 +201,8 @@ Item {
             anchors.right: parent.right
             ToolButton { objectName: "deleteContactButton"; text: "\u232B"
                          visible: card.mode === card.modeEdit && !card.isCloud
-                                  && !(card.cardData && card.cardData.isAddingContactToExistingContact)
+                                  && !(card.cardData && card.mode === card.modeEdit
+                                       && card.cardData.isAddingContactToExistingContact())
                          ToolTip.text: qsTr("Delete contact"); ToolTip.visible: hovered
                          onClicked: card.cardData.deleteContact() }
             ToolButton { objectName: "saveButton"; font.bold: true; enabled: card.canSave
