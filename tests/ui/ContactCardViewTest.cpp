@@ -84,6 +84,11 @@ struct CardView {
         QObject* page = nullptr;
         QTest::qWaitFor([&] { return (page = view->rootObject()->findChild<QObject*>("contactCard")) != nullptr; },
                         kWaitMs);
+        // The page is made asynchronously: it is ready once its view-mode header shows.
+        QTest::qWaitFor([&] {
+            QObject* header = page ? page->findChild<QObject*>("cardHeader") : nullptr;
+            return header && header->property("visible").toBool();
+        }, kWaitMs);
         return page;
     }
     QObject* child(const char* name) const { return view->rootObject()->findChild<QObject*>(name); }
