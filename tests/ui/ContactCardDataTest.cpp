@@ -93,6 +93,8 @@ TEST(ContactCardData, EveryListKeyLoadsIntoItsGroupAndSavesBack)
         card->addKrwContactField(k.group, k.type);
         card->updateKrwContactField(k.group, k.type, 2, "third");
         card->addKrwContactField(k.group, k.type); // stays empty: not saved
+        card->addKrwContactField(k.group, k.type);
+        card->updateKrwContactField(k.group, k.type, 4, "   "); // blanks: not saved either
         card->saveKrwContactCardData();
         EXPECT_EQ(contact->getListProperty(k.key), (QStringList{"edited", "second", "third"}));
         for (const ListKey& other : kListKeys)

@@ -471,7 +471,8 @@ void ContactCardData::saveKrwContactCardData()
         m_Contact->setListProperty(p.key, {});
     for (const Group* g : qAsConst(m_Groups)) {
         for (const FieldEntry& entry : g->list) {
-            if (entry.second.isEmpty())
+            // A field of blanks holds nothing to store.
+            if (entry.second.trimmed().isEmpty())
                 continue;
             if (g->id == FieldData::OccasionGroup)
                 qCDebug(appUi) << "Occasion Data: " << entry.second;
