@@ -85,9 +85,11 @@ TEST(ContactCardData, EveryListKeyLoadsIntoItsGroupAndSavesBack)
         EXPECT_EQ(card->getContactFieldType(k.group, 0), k.type);
         EXPECT_EQ(card->getContactFieldValue(k.group, 1), "second");
         // Only the loaded group; the others got their one empty default entry in edit mode.
-        for (const int other : {kWork, kPersonal, kOccasion})
-            if (other != k.group)
+        for (const int other : {kWork, kPersonal, kOccasion}) {
+            if (other != k.group) {
                 EXPECT_EQ(card->getContactFieldValue(other, 0), "");
+            }
+        }
 
         card->setContactFieldValue(k.group, 0, "edited");
         card->addKrwContactField(k.group, k.type);
@@ -97,9 +99,11 @@ TEST(ContactCardData, EveryListKeyLoadsIntoItsGroupAndSavesBack)
         card->updateKrwContactField(k.group, k.type, 4, "   "); // blanks: not saved either
         card->saveKrwContactCardData();
         EXPECT_EQ(contact->getListProperty(k.key), (QStringList{"edited", "second", "third"}));
-        for (const ListKey& other : kListKeys)
-            if (other.key != k.key)
+        for (const ListKey& other : kListKeys) {
+            if (other.key != k.key) {
                 EXPECT_TRUE(contact->getListProperty(other.key).isEmpty()) << other.key;
+            }
+        }
         // The card reloaded from the contact.
         EXPECT_EQ(card->getCount(k.group), 3);
     }

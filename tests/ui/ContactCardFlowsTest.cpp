@@ -225,11 +225,12 @@ TEST(ContactCardFlows, MatchesOutsideAnAutomaticDirectory)
         EXPECT_EQ(card->importFromDirectoryPossible(), c.importPossible);
         EXPECT_EQ(card->syncingPossible(), c.syncingAfter);
         EXPECT_EQ(syncing.count(), c.syncingAfter ? 0 : 1);
-        if (*c.box)
+        if (*c.box) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return FlowFixture::boxes().contains(c.box); }, kWaitMs))
                     << FlowFixture::boxes().join(", ").toStdString();
-        else
+        } else {
             EXPECT_TRUE(FlowFixture::boxes().isEmpty());
+        }
     }
 }
 
@@ -276,8 +277,9 @@ TEST(ContactCardFlows, FieldSyncsFollowTheImAddressSetting)
         const bool wasPossible = card->syncingPossible();
         QMetaObject::invokeMethod(card.get(), "trySyncing", Q_ARG(int, c.fieldType));
         EXPECT_EQ(card->syncCount(), before + (c.keys.isEmpty() ? 0 : 1));
-        if (!c.keys.isEmpty())
+        if (!c.keys.isEmpty()) {
             EXPECT_EQ(f.search()->lastKeys(), c.keys);
+        }
         EXPECT_EQ(card->syncingPossible(), wasPossible);
     }
 }

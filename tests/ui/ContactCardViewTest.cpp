@@ -82,14 +82,13 @@ struct CardView {
         view->show();
         card->setMode(1);
         QObject* page = nullptr;
-        QTest::qWaitFor([&] { return (page = view->rootObject()->findChild<QObject*>("contactCard")) != nullptr; },
-                        kWaitMs);
         // The page is made asynchronously: it is ready once its view-mode header shows.
-        QTest::qWaitFor([&] {
+        const bool ready = QTest::qWaitFor([&] {
+            page = view->rootObject()->findChild<QObject*>("contactCard");
             QObject* header = page ? page->findChild<QObject*>("cardHeader") : nullptr;
             return header && header->property("visible").toBool();
         }, kWaitMs);
-        return page;
+        return ready ? page : nullptr;
     }
     QObject* child(const char* name) const { return view->rootObject()->findChild<QObject*>(name); }
 
