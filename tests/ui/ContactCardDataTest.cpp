@@ -3,6 +3,7 @@
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Contacts/ContactsImpl.h"
+#include "outside/ulm/Presence/PresenceData.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "tests/support/TempDir.h"
 #include "ui/pc/Providers/ProviderFactory.h"
@@ -192,6 +193,31 @@ TEST(ContactCardData, ANullContactGivesANewTemporaryContactThatGoesWithTheCard)
     f.card(ann).reset();
     EXPECT_EQ(f.contacts()->disposedContacts(), 1);
     EXPECT_TRUE(f.contacts()->getContact("7"));
+}
+
+TEST(ContactCardData, AContactOutsideTheListIsShownAsANewContactWithItsData)
+{
+    CardFixture f;
+    f.manager->config()->setValue(12, true);
+    const Ulm::Contacts::ContactPtr number = f.contacts()->createContact(-1);
+    number->setTemporary(true);
+    number->setListProperty(92, {"2145550777"});
+    number->getPresence()->setInternalPresence(3);
+    auto card = f.card(number);
+    ASSERT_TRUE(card->contact());
+    EXPECT_NE(card->contact(), number);
+    EXPECT_TRUE(card->contact()->isTemporary());
+    EXPECT_EQ(card->contact()->marks(), 2);
+    EXPECT_EQ(card->contact()->getPresence()->internalPresence(), 3);
+    EXPECT_EQ(card->entries(kWork), (QList<ContactCardData::FieldEntry>{{FieldData::MobilePhoneField, "2145550777"}}));
+    QSignalSpy avatar(card.get(), &ContactCardData::avatarImageChanged);
+    number->storeAvatarPath("/tmp/number.png");
+    EXPECT_EQ(avatar.count(), 1) << "the given contact's picture changes reach the card";
+
+    // A number that a stored contact has (the same address) shows that contact.
+    auto ann = f.stored("7", "Ann Lee", "ann@example.com");
+    number->setChatAddress("ann@example.com");
+    EXPECT_EQ(f.card(number)->contact(), ann);
 }
 
 TEST(ContactCardData, IndexesOutsideTheListsAndGroupsWithoutOneChangeNothing)

@@ -9,6 +9,7 @@
 #include "outside/ulm/Contacts/ContactsImpl.h"
 #include "outside/ulm/KrwProvision/krw_util.h"
 #include "outside/ulm/LoggingCategories.h"
+#include "outside/ulm/Presence/PresenceData.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "ui/pc/Application.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
@@ -121,8 +122,13 @@ ContactCardData::ContactCardData(Ulm::Sessions::SessionManagerBase* sessionManag
                 m_Contact->setTemporary(true);
                 if (given) {
                     m_Contact->updateProperties(given->getPropertiesForKeys({}), {}, false);
-                    if (m_Config && m_Config->value(12).toBool())
+                    if (m_Config && m_Config->value(12).toBool()) {
                         m_Contact->markContact();
+                        Ulm::Presence::PresenceData* from = given->getPresence();
+                        Ulm::Presence::PresenceData* to = m_Contact->getPresence();
+                        if (from && to)
+                            to->setInternalPresence(from->internalPresence());
+                    }
                 }
             }
         }
