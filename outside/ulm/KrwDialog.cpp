@@ -75,6 +75,22 @@ QMap<DialogKey, QString> getKrwDialogInfo(int tag, const QString& text)
         info.insert(CancelButton, QStringLiteral("Later"));
         info.insert(Icon, QStringLiteral("qrc:/korvel/images/Other/alert-icon.png"));
         return info;
+    case DeleteContact:
+        return deletion("Delete contact?", "This contact will be deleted from your contact list.");
+    case DuplicateVcardContact:
+        return notice("Contact Not Merged", "This contact card holds nothing that the contact does not have.");
+    case ContactAlreadyExists:
+        info.insert(Title, QStringLiteral("Contact Already Exists"));
+        info.insert(Text, QStringLiteral("%1 already has this IM address.").arg(text));
+        info.insert(CancelButton, QStringLiteral("OK"));
+        info.insert(Icon, QStringLiteral("qrc:/korvel/images/Other/alert-icon.png"));
+        return info;
+    case ContactSaved:
+        info.insert(Title, QStringLiteral("Contact Saved"));
+        info.insert(Text, QStringLiteral("The contact was saved to your contact list."));
+        info.insert(CancelButton, QStringLiteral("OK"));
+        info.insert(Icon, QStringLiteral("qrc:/korvel/images/Other/info-icon.png"));
+        return info;
     case DeleteCallLog:
         return deletion("Delete call entry?", "This call entry will be deleted.");
     case DeleteChat:

@@ -31,6 +31,11 @@ enum DialogTag {
     ParkedCallAllLinesBusy = 22,
     ConfirmEmergencyAddress = 25,
     AppUpgrade = 26,
+    // The contact card's: a vCard that is already the contact, an IM address another contact
+    // has, a contact saved.
+    DuplicateVcardContact = 18,
+    ContactAlreadyExists = 19,
+    ContactSaved = 20,
 };
 // The answer a dialog's receiver gets: only confirmations are passed on.
 enum DialogAction { NoAction = 0, Confirmed = 3 };

@@ -55,7 +55,7 @@ TestCase {
         property int mode: 1
         property var contact: contactFixture
         property var calls: []
-        property bool isAddingContactToExistingContact: false
+        function isAddingContactToExistingContact() { return false }
         property var workContactsFieldsModel: null
         property var personalContactsFieldsModel: null
         function getDisplayName(p, f, m, l, s) { return [p, f, m, l, s].filter(function(x) { return x }).join(" ") }

@@ -188,7 +188,7 @@ TEST(RecentNumbersSync, FailuresKeepTheNumberUnlabelled)
         if (c.logStart)
             EXPECT_TRUE(log.containsStart(QtCriticalMsg, QString::fromLatin1(c.logStart))) << c.what;
         else
-            f.search()->lastResult()->fail();
+            f.search()->lastResult()->fail(1, QStringLiteral("Directory unavailable"));
         EXPECT_TRUE(f.model->pendingNumber().isEmpty()) << c.what;
         EXPECT_EQ(f.model->getNumberFromIndex(1), f.number) << c.what;
         EXPECT_EQ(f.model->rowCount(), 4) << c.what;

@@ -285,7 +285,8 @@ TEST(SessionParticipants, ContactCardModesSwitchThePaneTheWindowAndTheNewContact
         const QString titleBefore = data.title();
         QSignalSpy raised(&data, &CommunicationSessionUiData::showAndActivateWindow);
         emit f.core->contactCardModeChanged(c.mode);
-        EXPECT_EQ(data.contactCardMode(), c.mode);
+        // A read-only store shows the card read-only (mode 4).
+        EXPECT_EQ(data.contactCardMode(), c.readOnlyStore && c.mode != 0 ? 4 : c.mode);
         EXPECT_EQ(data.infoPaneView(), c.pane);
         EXPECT_EQ(raised.count(), c.raised);
         EXPECT_EQ(data.title(), c.title.isNull() ? titleBefore : c.title);
@@ -351,11 +352,12 @@ TEST(SessionParticipants, AParticipantsProfileOpensInTheSessionsCard)
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions().first()->text(), "View Profile");
     EXPECT_EQ(menu->actions().last()->text(), "Edit Profile");
+    const int syncsBefore = data.contactCardData()->syncCount();
     menu->actions().first()->trigger();
     EXPECT_EQ(data.contactCardData()->contact(), bob);
     EXPECT_EQ(data.contactCardData()->mode(), 1);
     EXPECT_EQ(data.contactCardData()->actionsProvider()->actionSource(), bob.data());
-    EXPECT_EQ(data.contactCardData()->syncCount(), 1);
+    EXPECT_EQ(data.contactCardData()->syncCount(), syncsBefore + 1);
     EXPECT_EQ(data.infoPaneView(), CommsUIDefs::VCard);
     EXPECT_EQ(raised.count(), 1);
 

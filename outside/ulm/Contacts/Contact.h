@@ -161,6 +161,13 @@ private:
     bool m_HasAddresses = false;
     QVariantList m_CallableEntries;
     bool m_HasCallableEntries = false;
+
+    // ---- The contact card's property reads.
+public:
+    QMap<int, QVariant> getPropertiesForKeys(const QList<int>& keys) const override
+    {
+        return keys.isEmpty() ? m_Properties : IContact::getPropertiesForKeys(keys);
+    }
 };
 
 } // namespace Contacts

@@ -147,6 +147,7 @@ void Contacts::removeContact(const ContactPtr& contact)
     m_Calls << QStringLiteral("removeContact ") + contact->getId();
     m_Contacts.remove(contact->getId());
     refreshLists();
+    emit contactRemoved(contact.data(), nullptr);
 }
 
 void Contacts::removeGroup(int id)
@@ -162,6 +163,7 @@ ContactPtr Contacts::createContact(int type)
 {
     m_Calls << QStringLiteral("createContact %1").arg(type);
     ContactPtr contact(new Contact(QString()));
+    contact->setDisposable(true);
     m_Created << contact;
     return contact;
 }
@@ -431,6 +433,30 @@ IGroup* Contacts::addGroup(const QString& name, int position, int kind, const QS
             contact->joinGroup(id);
     }
     return group;
+}
+
+void Contacts::disposeContact(const IContact* contact)
+{
+    const auto held = [contact](const ContactPtr& one) { return one.data() == contact; };
+    const int before = m_Created.size() + m_Temporary.size();
+    m_Created.erase(std::remove_if(m_Created.begin(), m_Created.end(), held), m_Created.end());
+    m_Temporary.erase(std::remove_if(m_Temporary.begin(), m_Temporary.end(), held), m_Temporary.end());
+    if (m_Created.size() + m_Temporary.size() != before)
+        ++m_Disposed;
+}
+
+ContactPtr Contacts::getKnownContact(int id) const
+{
+    if (id == 0)
+        return {};
+    for (const ContactPtr& stored : m_Contacts)
+        if (stored && stored->getIntId() == id)
+            return stored;
+    for (const QList<ContactPtr>* list : {&m_Created, &m_Temporary, &m_Directory})
+        for (const ContactPtr& known : *list)
+            if (known && known->getIntId() == id)
+                return known;
+    return {};
 }
 
 } // namespace Contacts

@@ -69,6 +69,14 @@ private:
     QString m_PersonalRoomUrl;
 };
 
+namespace Sources {
+// Where a change of the contact list came from (a store of the core).
+class ISource {
+public:
+    virtual ~ISource() = default;
+};
+} // namespace Sources
+
 // The core's contact store of one session. The stand-in keeps contacts and groups in memory and
 // records what the program asks of it.
 class Contacts : public QObject {
@@ -226,11 +234,28 @@ public:
     // setAddGroupFails). Records "addGroup <name> <position> <kind> <ids>".
     IGroup* addGroup(const QString& name, int position, int kind, const QStringList& contactIds);
     void setAddGroupFails(bool fails) { m_AddGroupFails = fails; }
-    // The stored contact whose chat address is the JID (any letter case), null when none.
-    ContactPtr getContactByJid(const QString& jid) const;
 
 private:
     bool m_AddGroupFails = false;
+
+    // ---- What a contact card asks of the store.
+public:
+    // The stored contact whose IM address (chat address) is the JID, in any letter case; null
+    // when none.
+    ContactPtr getContactByJid(const QString& jid) const;
+    // Lets go of a contact made by createContact that its holder deletes (it never was stored).
+    void disposeContact(const IContact* contact);
+    int disposedContacts() const { return m_Disposed; }
+    // A contact the store knows (stored, made, kept or found in the directory) by its integer
+    // identifier; null for 0 (the own contact has its own lookup) and for an unknown one.
+    ContactPtr getKnownContact(int id) const;
+
+signals:
+    // A stored contact was removed (the source is the core's; none from the program).
+    void contactRemoved(Ulm::Contacts::IContact* contact, const Ulm::Contacts::Sources::ISource* source);
+
+private:
+    int m_Disposed = 0;
 };
 
 } // namespace Contacts

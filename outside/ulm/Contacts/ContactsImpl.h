@@ -120,6 +120,15 @@ private:
     int m_FuriganaUpdates = 0;
     QStringList m_OnCallNumbers;
     QStringList m_VideoNumbers;
+
+    // ---- Capability probes of a contact card's numbers.
+public:
+    // Asks the network what the number can take (calls, video); recorded here.
+    void requestCapabilityForPhone(const QString& number) { m_CapabilityRequests << number; }
+    QStringList capabilityRequests() const { return m_CapabilityRequests; }
+
+private:
+    QStringList m_CapabilityRequests;
 };
 
 // A group of the core over a model of its own (for example the group chats of a search page).

@@ -44,5 +44,92 @@ QObject* IContact::presenceObject() const
     return getPresence();
 }
 
+namespace {
+
+// The contact card's list properties in key order, and which of them hold numbers.
+const int kListKeys[] = {90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 105};
+const int kPhoneListKeys[] = {90, 91, 92, 93, 94, 95, 99, 105};
+
+} // namespace
+
+QStringList IContact::getListProperty(int key) const
+{
+    const QVariant value = getPropertyValue(key);
+    if (value.type() == QVariant::StringList || value.type() == QVariant::List)
+        return value.toStringList();
+    const QString text = value.toString();
+    return text.isEmpty() ? QStringList() : QStringList{text};
+}
+
+QMap<int, QVariant> IContact::getPropertiesForKeys(const QList<int>& keys) const
+{
+    QMap<int, QVariant> properties;
+    for (const int key : keys) {
+        const QVariant value = getPropertyValue(key);
+        if (value.isValid())
+            properties.insert(key, value);
+    }
+    return properties;
+}
+
+void IContact::lookUpPropertyKeyAndIndexFromNumber(const QString& number, int* key, int* index) const
+{
+    int foundKey = -1;
+    int foundIndex = -1;
+    for (const int listKey : kListKeys) {
+        const int at = getListProperty(listKey).indexOf(number);
+        if (!number.isEmpty() && at >= 0) {
+            foundKey = listKey;
+            foundIndex = at;
+            break;
+        }
+    }
+    if (key)
+        *key = foundKey;
+    if (index)
+        *index = foundIndex;
+}
+
+QStringList IContact::getPhoneEntryNumbers() const
+{
+    QStringList numbers;
+    for (const int listKey : kPhoneListKeys)
+        for (const QString& number : getListProperty(listKey))
+            if (!number.isEmpty() && !numbers.contains(number))
+                numbers << number;
+    for (const auto& entry : getTypedEntries())
+        if (!entry.second.isEmpty() && !numbers.contains(entry.second))
+            numbers << entry.second;
+    return numbers;
+}
+
+void IContact::storeAvatarPath(const QString& path)
+{
+    m_StoredAvatarPaths << path;
+    if (path == QLatin1String("REMOVED")) {
+        m_Avatar.clear();
+        m_AvatarThumbnail.clear();
+    } else {
+        m_Avatar = path;
+    }
+    emit avatarImageChanged();
+}
+
+void IContact::setAvatarThumbnailPath(const QString& path)
+{
+    m_AvatarThumbnail = path;
+    emit avatarImageChanged();
+}
+
+void IContact::deleteAvatar()
+{
+    ++m_DeleteAvatarCalls;
+    if (m_Avatar.isEmpty() && m_AvatarThumbnail.isEmpty())
+        return;
+    m_Avatar.clear();
+    m_AvatarThumbnail.clear();
+    emit avatarImageChanged();
+}
+
 } // namespace Contacts
 } // namespace Ulm

@@ -280,6 +280,71 @@ public:
 signals:
     // The own contact's profile changed.
     void modified();
+
+    // ---- What the contact card reads and writes: the fifteen list properties (keys 90-103 and
+    // 105, each a list of texts), marks, the avatar files and the lists of an imported vCard.
+public:
+    // A list property as a list (a single text reads as a list of one).
+    QStringList getListProperty(int key) const;
+    void setListProperty(int key, const QStringList& list) { setPropertyValue(key, list); }
+    // The properties for the keys; an empty list reads every property the contact has.
+    virtual QMap<int, QVariant> getPropertiesForKeys(const QList<int>& keys) const;
+    // Where the contact's list properties hold the number (exact text), walked in key order:
+    // the key and the index within its list, both -1 when none holds it.
+    void lookUpPropertyKeyAndIndexFromNumber(const QString& number, int* key, int* index) const;
+    // The numbers of the contact's phone entries: its phone list properties, then its typed
+    // entries not yet listed.
+    QStringList getPhoneEntryNumbers() const;
+    // A contact its holder may delete (one made for a card and never stored).
+    bool isDisposable() const { return m_Disposable; }
+    void setDisposable(bool disposable) { m_Disposable = disposable; }
+    // The core's marking of a contact (what it means is the core's); counted here.
+    void markContact() { ++m_Marks; }
+    int marks() const { return m_Marks; }
+    bool isConferoOnlyContact() const { return m_ConferoOnly; }
+    bool hasServiceName() const { return m_HasServiceName; }
+    void setConferoOnlyContact(bool on) { m_ConferoOnly = on; }
+    void setHasServiceName(bool on) { m_HasServiceName = on; }
+    // Avatar files: the picture and its thumbnail. Storing "REMOVED" as the path deletes both.
+    QString getAvatarPath() const { return m_Avatar; }
+    QString getAvatarThumbnailPath() const { return m_AvatarThumbnail; }
+    void storeAvatarPath(const QString& path);
+    void setAvatarThumbnailPath(const QString& path);
+    void deleteAvatar();
+    int deleteAvatarCalls() const { return m_DeleteAvatarCalls; }
+    QStringList storedAvatarPaths() const { return m_StoredAvatarPaths; }
+    // The lists of an imported vCard: phones {callablePhoneNumber, propertyKey}, e-mail
+    // addresses {email, propertyKey}, postal addresses {address, propertyKey}.
+    QVariantList getVcfPhoneNumbers() const { return m_VcfPhones; }
+    QVariantList getVcfEmails() const { return m_VcfEmails; }
+    QVariantList getVcfAddresses() const { return m_VcfAddresses; }
+    void setVcfLists(const QVariantList& phones, const QVariantList& emails, const QVariantList& addresses)
+    {
+        m_VcfPhones = phones;
+        m_VcfEmails = emails;
+        m_VcfAddresses = addresses;
+    }
+    // Control surface: the core reports a change.
+    void announcePresenceChanged() { emit presenceChanged(); }
+    void announceVCardUpdated() { emit vCardUpdated(); }
+
+signals:
+    void presenceChanged();
+    void avatarImageChanged();
+    void vCardUpdated();
+
+private:
+    bool m_Disposable = false;
+    int m_Marks = 0;
+    bool m_ConferoOnly = false;
+    bool m_HasServiceName = false;
+    QString m_Avatar;
+    QString m_AvatarThumbnail;
+    int m_DeleteAvatarCalls = 0;
+    QStringList m_StoredAvatarPaths;
+    QVariantList m_VcfPhones;
+    QVariantList m_VcfEmails;
+    QVariantList m_VcfAddresses;
 };
 
 using ContactPtr = QSharedPointer<IContact>;

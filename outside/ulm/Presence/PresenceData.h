@@ -149,6 +149,16 @@ private:
     int m_FetchCount = 0;
     int m_ClearAvatarCount = 0;
     QList<Publication> m_Publications;
+
+    // ---- A contact card copies a contact's presence into the new contact it makes.
+public:
+    void setInternalPresence(int state)
+    {
+        if (state == m_InternalPresence)
+            return;
+        m_InternalPresence = state;
+        emit advancedChanged();
+    }
 };
 
 } // namespace Presence

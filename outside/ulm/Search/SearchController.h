@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
 
 namespace Ulm {
@@ -45,12 +46,13 @@ private:
     bool m_MultipleMatches = false;
     QMap<int, QVariant> m_Properties;
 
+    // ---- A directory that fails.
 public:
-    // Control surface: the directory could not be asked.
-    void fail() { emit syncError(); }
+    // Control surface: the directory answered with an error.
+    void fail(int code, const QString& text) { emit syncError(code, text); }
 
 signals:
-    void syncError();
+    void syncError(int code, const QString& text);
 };
 
 // Searches the directories and the chat messages, and synchronises one contact with the directory.
@@ -102,6 +104,7 @@ public:
         if (!m_Answers)
             return nullptr;
         m_LastResult = new ContactSyncResult(contact, this);
+        scheduleSyncAnswer(m_LastResult);
         return m_LastResult;
     }
 
@@ -172,6 +175,38 @@ public:
 
 private:
     QStringList m_SyncCalls;
+
+    // ---- Scripted contact synchronisation.
+public:
+    // The sync test: whether the directory can match contacts now (true unless set).
+    bool isContactSyncPossible() const { return m_SyncPossible; }
+    void setContactSyncPossible(bool possible) { m_SyncPossible = possible; }
+    // How the directory answers the next syncs, later on the GUI thread: not at all (a test
+    // finishes the result itself), one match with the properties, several matches, an error.
+    enum SyncAnswer { NoSyncAnswer, OneMatch, SeveralMatches, SyncFails };
+    void setSyncAnswer(SyncAnswer answer, const QMap<int, QVariant>& properties = {})
+    {
+        m_SyncAnswer = answer;
+        m_SyncProperties = properties;
+    }
+
+private:
+    void scheduleSyncAnswer(ContactSyncResult* result)
+    {
+        const SyncAnswer answer = m_SyncAnswer;
+        const QMap<int, QVariant> properties = m_SyncProperties;
+        if (answer == NoSyncAnswer)
+            return;
+        QTimer::singleShot(0, result, [result, answer, properties] {
+            if (answer == SyncFails)
+                result->fail(1, QStringLiteral("Directory unavailable"));
+            else
+                result->finish(properties, answer == SeveralMatches);
+        });
+    }
+    bool m_SyncPossible = true;
+    SyncAnswer m_SyncAnswer = NoSyncAnswer;
+    QMap<int, QVariant> m_SyncProperties;
 };
 
 } // namespace Search

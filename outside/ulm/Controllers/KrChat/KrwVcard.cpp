@@ -2,13 +2,14 @@
 
 #include "messaging/api/Data/KrAttachment.h"
 #include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Contacts/VcardReader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
-#include <QRegExp>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace Ulm {
@@ -18,6 +19,8 @@ namespace KrChat {
 namespace {
 
 int s_NextId = 0;
+// Identifiers of the contacts made from vCards.
+constexpr int kFirstId = 900000;
 
 } // namespace
 
@@ -29,54 +32,67 @@ KrwVcard::KrwVcard(QSharedPointer<Contacts::Contacts> contacts)
 Contacts::ContactPtr KrwVcard::convertToContact(const KorvelMessaging::Data::KrAttachment&, const QByteArray& content)
 {
     const QSharedPointer<Contacts::Contacts> store = m_Contacts.toStrongRef();
-    if (!store || content.isEmpty() || content.size() > kMaximumSize)
+    Contacts::VcardData card;
+    if (!store || !Contacts::VcardReader::read(content, &card))
         return {};
-    QString text = QString::fromUtf8(content);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    const QStringList lines = text.split(QRegExp(QStringLiteral("\r?\n")));
-    int first = 0;
-    while (first < lines.size() && lines.at(first).trimmed().isEmpty())
-        ++first;
-    if (first >= lines.size() || lines.at(first).trimmed().compare(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive))
-        return {};
-    bool ended = false;
-    QString formatted;
-    QString family;
-    QString given;
+    // Positive identifiers, apart from those of stored contacts, so that the card can ask the
+    // store for the contact by its number.
+    auto contact = QSharedPointer<Contacts::Contact>::create(QString::number(kFirstId + s_NextId++));
+    const QString display = !card.formattedName.isEmpty() ? card.formattedName
+                                                           : (card.givenName + QLatin1Char(' ') + card.familyName).trimmed();
+    contact->setNames(card.givenName, QString(), card.familyName, display);
+    contact->setNamePrefix(card.prefix);
+    contact->setMiddleName(card.middleName);
+    contact->setNameSuffix(card.suffix);
+    contact->setNameCompany(card.organization);
+    contact->setNotes(card.note);
+    // The numbers by kind (work, mobile, home), as the lists show them.
     QList<QPair<int, QString>> numbers;
-    for (int i = first + 1; i < lines.size() && !ended; ++i) {
-        const QString& line = lines.at(i);
-        const int colon = line.indexOf(QLatin1Char(':'));
-        if (line.trimmed().compare(QLatin1String("END:VCARD"), Qt::CaseInsensitive) == 0) {
-            ended = true;
-            continue;
-        }
-        if (colon <= 0)
-            continue;
-        const QString name = line.left(colon).section(QLatin1Char(';'), 0, 0).trimmed().toUpper();
-        const QString parameters = line.left(colon).toUpper();
-        const QString value = line.mid(colon + 1).trimmed();
-        if (name == QLatin1String("FN")) {
-            formatted = value;
-        } else if (name == QLatin1String("N")) {
-            family = value.section(QLatin1Char(';'), 0, 0);
-            given = value.section(QLatin1Char(';'), 1, 1);
-        } else if (name == QLatin1String("TEL") && !value.isEmpty()) {
-            const int key = parameters.contains(QLatin1String("WORK")) ? 27
-                            : parameters.contains(QLatin1String("HOME")) ? 29 : 28;
-            numbers << qMakePair(key, value);
-        }
+    QVariantList phones;
+    for (const auto& phone : card.phones) {
+        const int kind = phone.first == 90 || phone.first == 91 || phone.first == 99 ? 27
+                         : phone.first == 93 || phone.first == 94 || phone.first == 105 ? 29 : 28;
+        numbers << qMakePair(kind, phone.second);
+        phones << QVariantMap{{QStringLiteral("callablePhoneNumber"), phone.second},
+                              {QStringLiteral("propertyKey"), phone.first}};
+        contact->setListProperty(phone.first, contact->getListProperty(phone.first) << phone.second);
     }
-    if (!ended)
-        return {};
-    auto contact = QSharedPointer<Contacts::Contact>::create(QString::number(-1000 - s_NextId++));
-    const QString display = !formatted.isEmpty() ? formatted : (given + QLatin1Char(' ') + family).trimmed();
-    contact->setNames(given, QString(), family, display);
     contact->setTypedEntries(numbers);
     for (const auto& number : numbers) {
         if (!contact->getPropertyValue(number.first).isValid())
             contact->setPropertyValue(number.first, number.second);
+    }
+    QVariantList emails;
+    for (const auto& email : card.emails) {
+        emails << QVariantMap{{QStringLiteral("email"), email.second}, {QStringLiteral("propertyKey"), email.first}};
+        contact->setListProperty(email.first, contact->getListProperty(email.first) << email.second);
+    }
+    QVariantList addresses;
+    for (const auto& address : card.addresses) {
+        addresses << QVariantMap{{QStringLiteral("address"), address.second},
+                                 {QStringLiteral("propertyKey"), address.first}};
+        contact->setListProperty(address.first, contact->getListProperty(address.first) << address.second);
+    }
+    contact->setVcfLists(phones, emails, addresses);
+    contact->setListProperty(97, card.workUrls);
+    contact->setListProperty(101, card.personalUrls);
+    contact->setListProperty(103, card.occasions);
+    if (!card.photo.isEmpty()) {
+        // The picture goes into the user's own data folder, readable by the user only.
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                               QStringLiteral("/vcard-pictures");
+        if (QDir().mkpath(folder)) {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            const QString path = folder + QLatin1Char('/') + contact->getId() + QStringLiteral(".img");
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                if (file.write(card.photo) == card.photo.size()) {
+                    contact->storeAvatarPath(path);
+                    contact->setAvatarThumbnailPath(path);
+                }
+            }
+        }
     }
     contact->setTemporary(true);
     store->keepContact(contact);

@@ -25,8 +25,9 @@ class KrwVcard {
 public:
     explicit KrwVcard(QSharedPointer<Contacts::Contacts> contacts);
 
-    // A contact with the card's name and numbers; null when the content is no vCard (the
-    // stand-in reads cards up to 1 MB: FN, N and TEL lines).
+    // A contact with the card's names, numbers, e-mail, postal and web addresses, birthday, notes,
+    // company and picture, held by the store in no list; null when the content is no vCard (see
+    // Contacts::VcardReader for what is read and its bounds).
     Contacts::ContactPtr convertToContact(const KorvelMessaging::Data::KrAttachment& attachment,
                                           const QByteArray& content);
     // Copies the attachment's stored file into the folder under its own file name (any folder

@@ -172,6 +172,14 @@ Item {
         }
     }
 
+    // The window's menu entries Save and Cancel of the profile sub-menu.
+    Connections {
+        target: card.cardData
+        ignoreUnknownSignals: true
+        function onSaveDetails() { if (card.editing && card.canSave) card.saveContact() }
+        function onCancelEdit() { if (card.editing) card.cancel() }
+    }
+
     Connections {
         target: typeof mainwindow !== "undefined" ? mainwindow : null
         ignoreUnknownSignals: true
@@ -193,7 +201,8 @@ Item {
             anchors.right: parent.right
             ToolButton { objectName: "deleteContactButton"; text: "\u232B"
                          visible: card.mode === card.modeEdit && !card.isCloud
-                                  && !(card.cardData && card.cardData.isAddingContactToExistingContact)
+                                  && !(card.cardData && card.mode === card.modeEdit
+                                       && card.cardData.isAddingContactToExistingContact())
                          ToolTip.text: qsTr("Delete contact"); ToolTip.visible: hovered
                          onClicked: card.cardData.deleteContact() }
             ToolButton { objectName: "saveButton"; font.bold: true; enabled: card.canSave
@@ -299,7 +308,7 @@ Item {
                             fieldGroup: group
                             fieldType: model.fieldType !== undefined ? model.fieldType : 0
                             fieldIndex: index
-                            text: model.value !== undefined ? String(model.value) : ""
+                            text: card.cardData ? card.cardData.getContactFieldValue(group, index) : ""
                             onItemAdded: card.cardData.addKrwContactField(group, t)
                             onItemUpdated: card.cardData.updateKrwContactField(group, contactFieldType, index,
                                                isTelephoneType(contactFieldType) ? KorvelSingleton.normalNumber(value) : value)

@@ -1,0 +1,287 @@
+// The contact card's flows out of the card: the existence check, adding, deleting with and
+// without the question, and the directory sync through the scripted core.
+#include "outside/ulm/Actions/Action.h"
+#include "outside/ulm/Actions/Provider.h"
+#include "outside/ulm/Configuration/Config.h"
+#include "outside/ulm/Contacts/Contact.h"
+#include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Search/SearchController.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Setting/SettingKey.h"
+#include "outside/ulm/Setting/Settings.h"
+#include "tests/support/TempDir.h"
+#include "ui/pc/Dialogs/MessageWindow.h"
+#include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/ContactCardData.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Models::FieldData;
+using Ulm::Contacts::Contact;
+using Ulm::Controllers::Search::SearchController;
+using Utils::ContactCardData;
+
+constexpr int kWaitMs = 2000;
+
+struct FlowFixture {
+    FlowFixture()
+    {
+        manager->getUserLocalDataDb()->setFile(QDir(QString::fromStdString(dir.str())).filePath("user_setting.ini"));
+        factory = std::make_unique<Providers::Factory>(manager.get(), manager->contactsManager(), nullptr, nullptr);
+        search()->setSyncAnswer(SearchController::NoSyncAnswer);
+    }
+    ~FlowFixture()
+    {
+        // Boxes the flows opened go with the test.
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<Dialogs::MessageWindow*>(widget))
+                widget->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        factory.reset();
+        manager.reset();
+    }
+    QSharedPointer<Ulm::Contacts::Contacts> contacts() const { return manager->contactsManager(); }
+    SearchController* search() const { return manager->searchController(); }
+    Ulm::Configuration::Config* config() const { return manager->config(); }
+    std::unique_ptr<ContactCardData> card(const Ulm::Contacts::ContactPtr& contact)
+    {
+        auto made = std::make_unique<ContactCardData>(manager.get(), contacts(), contact, config(), factory.get(),
+                                                      search());
+        // The scripted core adds a contact when the card's "add to contacts" runs, and reports
+        // the action back to the card's provider as the real core does.
+        Ulm::Actions::Provider* provider = made->actionsProvider();
+        Ulm::Actions::Action* add = provider->getActionById(Ulm::Actions::Action::AddToContacts);
+        QObject::connect(add, &Ulm::Actions::Action::triggered, provider, [this, provider](int id) {
+            if (auto* shown = dynamic_cast<Ulm::Contacts::IContact*>(provider->actionSource()))
+                contacts()->addContact(contacts()->getContactPtr(shown), true, false, true);
+            provider->userTriggered(Ulm::Actions::ActionData(id), *provider->actionSource());
+        });
+        return made;
+    }
+    QSharedPointer<Contact> stored(const QString& id, const QString& name, const QString& address = QString())
+    {
+        return contacts()->putContact(id, name, address).staticCast<Contact>();
+    }
+    void askBeforeDeleting(bool ask)
+    {
+        Ulm::Setting::Settings(0, manager->getUserLocalDataDb()).setValue(Ulm::Setting::UserKey(32), ask);
+    }
+    // The question boxes open now, by title.
+    static QStringList boxes()
+    {
+        QStringList titles;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<Dialogs::MessageWindow*>(widget) && widget->isVisible())
+                titles << widget->windowTitle();
+        return titles;
+    }
+
+    TestSupport::TempDir dir{"tessel-cardflows"};
+    std::unique_ptr<Ulm::Sessions::SessionManagerBase> manager = std::make_unique<Ulm::Sessions::SessionManagerBase>(nullptr);
+    std::unique_ptr<Providers::Factory> factory;
+};
+
+TEST(ContactCardFlows, AConfirmedDeleteRemovesOnlyTheContactOfTheCardThatAsked)
+{
+    FlowFixture f;
+    f.search()->setContactSyncPossible(false);
+    auto ann = f.stored("7", "Ann Lee");
+    auto bob = f.stored("8", "Bob Young");
+    auto annCard = f.card(ann);
+    auto bobCard = f.card(bob);
+    QSignalSpy annClosed(annCard.get(), &ContactCardData::close);
+    QSignalSpy bobClosed(bobCard.get(), &ContactCardData::close);
+
+    annCard->deleteContact();
+    EXPECT_TRUE(annCard->deletePending()) << "user setting 32 is on by default";
+    EXPECT_TRUE(f.contacts()->getContact("7")) << "nothing goes before the answer";
+    // Confirmations reach both cards (as once every card that showed a dialog heard them).
+    for (ContactCardData* card : {annCard.get(), bobCard.get()}) {
+        card->handleKrwDialogCallback(Ulm::KrwDialog::DeleteCallLog, Ulm::KrwDialog::Confirmed);
+        card->handleKrwDialogCallback(Ulm::KrwDialog::DeleteContact, Ulm::KrwDialog::Confirmed);
+    }
+    EXPECT_FALSE(f.contacts()->getContact("7"));
+    EXPECT_TRUE(f.contacts()->getContact("8")) << "the other card's contact stays";
+    EXPECT_EQ(annClosed.count(), 2) << "the removal and the answer close the card once each";
+    EXPECT_EQ(bobClosed.count(), 0);
+    // A second confirmation finds nothing pending.
+    annCard->handleKrwDialogCallback(Ulm::KrwDialog::DeleteContact, Ulm::KrwDialog::Confirmed);
+    EXPECT_EQ(f.contacts()->calls().filter("removeContact").size(), 1);
+
+    // Without the question the contact goes at once.
+    f.askBeforeDeleting(false);
+    bobCard->deleteContact();
+    EXPECT_FALSE(bobCard->deletePending());
+    EXPECT_FALSE(f.contacts()->getContact("8"));
+    EXPECT_GE(bobClosed.count(), 1);
+}
+
+TEST(ContactCardFlows, TheExistenceCheckIgnoresTheShownContactAndEmptyAddresses)
+{
+    FlowFixture f;
+    f.search()->setContactSyncPossible(false);
+    auto ann = f.stored("7", "Ann Lee", "ann@example.com");
+    ann->setListProperty(90, {"2145550001"});
+
+    // Editing and saving a stored contact with an IM address.
+    auto card = f.card(ann);
+    card->setMode(3);
+    card->updateKrwContactField(FieldData::WorkCommunicationGroup, FieldData::DirectPhoneField, 0, "2145550002");
+    EXPECT_FALSE(card->checkIfContactExists());
+    card->addContact();
+    EXPECT_EQ(card->mode(), 3);
+    EXPECT_EQ(ann->getListProperty(90), QStringList{"2145550002"});
+
+    // A new contact with that IM address is refused: add mode, nothing stored.
+    auto other = f.card(nullptr);
+    other->setMode(3);
+    other->contact()->setChatAddress("ann@example.com");
+    other->updateKrwContactField(FieldData::WorkCommunicationGroup, FieldData::DirectPhoneField, 0, "2145550003");
+    QSignalSpy modes(other.get(), &ContactCardData::modeChanged);
+    other->addContact();
+    EXPECT_EQ(other->mode(), 2);
+    EXPECT_EQ(modes.count(), 1);
+    EXPECT_TRUE(other->contact()->getListProperty(90).isEmpty());
+    EXPECT_FALSE(other->presenceTimerActive());
+
+    // Without an IM address there is nothing to compare.
+    other->contact()->setChatAddress(QString());
+    EXPECT_FALSE(other->checkIfContactExists());
+}
+
+TEST(ContactCardFlows, AnAutomaticDirectoryAppliesASingleMatchAndAddsTheContact)
+{
+    FlowFixture f;
+    f.config()->setValue(31, QStringLiteral("automatic"));
+    f.search()->setSyncAnswer(SearchController::OneMatch, {{6, "Ann"}, {8, "Lee"}, {13, "ann@corp.example"}});
+    auto card = f.card(nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !card->syncingPossible(); }, kWaitMs))
+            << "the construction's sync of the new contact ends with its answer";
+    f.search()->setSyncAnswer(SearchController::NoSyncAnswer);
+    card->syncContactIfPossible();
+    EXPECT_TRUE(card->syncingPossible());
+    f.search()->setSyncAnswer(SearchController::OneMatch, {{6, "Ann"}, {8, "Lee"}, {13, "ann@corp.example"}});
+    card->setMode(2);
+    card->addKrwContactField(FieldData::WorkCommunicationGroup, FieldData::EmailField);
+    card->updateKrwContactField(FieldData::WorkCommunicationGroup, FieldData::EmailField, 0, "ann@example.com");
+    QSignalSpy added(card.get(), &ContactCardData::contactAdded);
+    const int syncs = card->syncCount();
+    card->addContact();
+    EXPECT_EQ(card->mode(), 1);
+    EXPECT_EQ(card->syncCount(), syncs + 1);
+    EXPECT_FALSE(card->syncingPossible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return added.count() == 1; }, kWaitMs));
+    EXPECT_EQ(card->contact()->getPropertyValue(13).toString(), "ann@corp.example");
+    EXPECT_EQ(card->contact()->getListProperty(96), QStringList{"ann@example.com"});
+    EXPECT_FALSE(card->contact()->isTemporary());
+
+    // A second save never syncs again.
+    card->syncContactIfPossible();
+    const int later = card->syncCount();
+    card->setMode(3);
+    card->addContact();
+    EXPECT_EQ(card->syncCount(), later);
+}
+
+TEST(ContactCardFlows, MatchesOutsideAnAutomaticDirectory)
+{
+    struct Case {
+        const char* what;
+        SearchController::SyncAnswer answer;
+        int mode;
+        bool importPossible;
+        bool syncingAfter;
+        const char* box; // empty: none
+    };
+    const Case cases[] = {
+            {"one match in view mode", SearchController::OneMatch, 1, true, false, ""},
+            {"one match in add mode", SearchController::OneMatch, 2, false, false, "Match Found"},
+            {"several in add mode", SearchController::SeveralMatches, 2, false, true, "Multiple Matches Found"},
+            {"several in view mode", SearchController::SeveralMatches, 1, false, true, ""},
+            {"an error outside an add", SearchController::SyncFails, 1, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FlowFixture f;
+        auto ann = f.stored("7", "Ann Lee", "ann@example.com");
+        auto card = f.card(ann);
+        card->setMode(c.mode);
+        f.search()->setSyncAnswer(c.answer, {{6, "Ann"}, {8, "Lee"}});
+        QSignalSpy syncing(card.get(), &ContactCardData::syncingPossibleChanged);
+        card->syncContactIfPossible();
+        ASSERT_TRUE(card->syncingPossible());
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(card->importFromDirectoryPossible(), c.importPossible);
+        EXPECT_EQ(card->syncingPossible(), c.syncingAfter);
+        EXPECT_EQ(syncing.count(), c.syncingAfter ? 0 : 1);
+        if (*c.box) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return FlowFixture::boxes().contains(c.box); }, kWaitMs))
+                    << FlowFixture::boxes().join(", ").toStdString();
+        } else {
+            EXPECT_TRUE(FlowFixture::boxes().isEmpty());
+        }
+    }
+}
+
+TEST(ContactCardFlows, ImportingFromTheDirectoryOverwritesWhenTheUserAgrees)
+{
+    FlowFixture f;
+    auto ann = f.stored("7", "Ann Lee", "ann@example.com");
+    auto card = f.card(ann);
+    card->setMode(1);
+    f.search()->setSyncAnswer(SearchController::OneMatch, {{6, "Ann"}, {8, "Lee"}, {27, "2145550100"}});
+    card->syncContactIfPossible();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->importFromDirectoryPossible(); }, kWaitMs));
+    card->importFromDirectory();
+    Dialogs::MessageWindow* box = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowTitle() == "Import Information")
+            box = qobject_cast<Dialogs::MessageWindow*>(widget);
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(ann->getPropertyValue(27).isValid());
+    box->dialog()->accept();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ann->getPropertyValue(27).toString() == "2145550100"; }, kWaitMs));
+}
+
+TEST(ContactCardFlows, FieldSyncsFollowTheImAddressSetting)
+{
+    struct Case {
+        bool xmpp;
+        int fieldType;
+        QList<int> keys; // empty: no sync
+    };
+    const Case cases[] = {
+            {true, FieldData::EmailField, {}},
+            {false, FieldData::EmailField, {13}},
+            {false, FieldData::CityField, {}},
+            {false, FieldData::MobilePhoneField, {28}},
+            {true, FieldData::JidField, {43}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fieldType);
+        FlowFixture f;
+        f.config()->setValue(385, c.xmpp);
+        auto card = f.card(f.stored("7", "Ann Lee"));
+        const int before = card->syncCount();
+        const bool wasPossible = card->syncingPossible();
+        QMetaObject::invokeMethod(card.get(), "trySyncing", Q_ARG(int, c.fieldType));
+        EXPECT_EQ(card->syncCount(), before + (c.keys.isEmpty() ? 0 : 1));
+        if (!c.keys.isEmpty()) {
+            EXPECT_EQ(f.search()->lastKeys(), c.keys);
+        }
+        EXPECT_EQ(card->syncingPossible(), wasPossible);
+    }
+}
+
+} // namespace
