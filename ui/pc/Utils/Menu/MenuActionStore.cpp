@@ -418,7 +418,7 @@ void MenuActionStore::populateActionGroup(Menu::MenuModel* menu, const MenuBarLa
         if (Ulm::Setting::Settings::isConvocatVariant()) {
             CommunicationSessionUiData* commsUiData = getCommsUiData();
             TESSEL_ASSERT_BREAK(commsUiData);
-            // The session UI data keeps no call-settings helper of its own in this program.
+            // In this edition the session UI data makes the reduced call-settings helper as its child.
             callSettings = commsUiData->findChild<CallSettingsToolbarHelper*>(QString(), Qt::FindDirectChildrenOnly);
         } else {
             QML::MainWindow* mainWindow = getMainWindow();
