@@ -57,15 +57,7 @@ struct FlowFixture {
     {
         auto made = std::make_unique<ContactCardData>(manager.get(), contacts(), contact, config(), factory.get(),
                                                       search());
-        // The scripted core adds a contact when the card's "add to contacts" runs, and reports
-        // the action back to the card's provider as the real core does.
-        Ulm::Actions::Provider* provider = made->actionsProvider();
-        Ulm::Actions::Action* add = provider->getActionById(Ulm::Actions::Action::AddToContacts);
-        QObject::connect(add, &Ulm::Actions::Action::triggered, provider, [this, provider](int id) {
-            if (auto* shown = dynamic_cast<Ulm::Contacts::IContact*>(provider->actionSource()))
-                contacts()->addContact(contacts()->getContactPtr(shown), true, false, true);
-            provider->userTriggered(Ulm::Actions::ActionData(id), *provider->actionSource());
-        });
+        // The scripted core leaves the card's "add to contacts" to the program, which stores it.
         return made;
     }
     QSharedPointer<Contact> stored(const QString& id, const QString& name, const QString& address = QString())
@@ -184,6 +176,9 @@ TEST(ContactCardFlows, AnAutomaticDirectoryAppliesASingleMatchAndAddsTheContact)
     EXPECT_EQ(card->contact()->getPropertyValue(13).toString(), "ann@corp.example");
     EXPECT_EQ(card->contact()->getListProperty(96), QStringList{"ann@example.com"});
     EXPECT_FALSE(card->contact()->isTemporary());
+    // The program stored the new contact once, with what the card holds.
+    ASSERT_EQ(f.contacts()->storedContacts().size(), 1);
+    EXPECT_EQ(f.contacts()->storedContacts().first()->getListProperty(96), QStringList{"ann@example.com"});
 
     // A second save never syncs again.
     card->syncContactIfPossible();

@@ -63,15 +63,6 @@ struct CardView {
     {
         uiData = std::make_unique<Utils::CommunicationSessionUiData>(core.get(), factory.get(), manager.get(), nullptr);
         card = uiData->contactCardData();
-        // The scripted core stores the contact when the card's "add to contacts" runs and reports the
-        // action back to the card.
-        Ulm::Actions::Provider* provider = card->actionsProvider();
-        QObject::connect(provider->getActionById(Ulm::Actions::Action::AddToContacts), &Ulm::Actions::Action::triggered,
-                         provider, [this, provider](int id) {
-                             if (card->contact())
-                                 manager->contactsManager()->addContact(card->contact(), true, false, true);
-                             provider->userTriggered(Ulm::Actions::ActionData(id), *provider->actionSource());
-                         });
         view = std::make_unique<QQuickView>();
         view->rootContext()->setContextProperty(QStringLiteral("commsSessionUiData"), uiData.get());
         view->setResizeMode(QQuickView::SizeRootObjectToView);

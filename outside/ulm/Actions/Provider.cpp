@@ -132,6 +132,11 @@ void Provider::recordTrigger(const ActionData& data)
     }
     m_Triggers << trigger;
     emit actionStarted(data, trigger.number);
+    // Adding a contact to the list is left to the program, as the core does.
+    if (data.getId() == Action::AddToContacts && m_Source) {
+        ActionData handed(data);
+        emit actionTriggered(handed, *m_Source);
+    }
 }
 
 } // namespace Actions

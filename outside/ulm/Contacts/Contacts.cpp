@@ -75,6 +75,11 @@ void Contacts::addContact(const ContactPtr& contact, bool, bool, bool)
     twin->setNames(contact->getFirstName(), contact->getNickName(), contact->getLastName(),
                    contact->getDisplayName());
     twin->setAddress(contact->getAddress());
+    // The stored contact keeps what the contact had: its properties and numbers.
+    const QMap<int, QVariant> properties = contact->getPropertiesForKeys({});
+    for (auto it = properties.constBegin(); it != properties.constEnd(); ++it)
+        twin->setPropertyValue(it.key(), it.value());
+    twin->setTypedEntries(contact->getTypedEntries());
     m_Contacts.insert(twin->getId(), twin);
     refreshLists();
 }

@@ -146,7 +146,9 @@ public slots:
     // Ends every communication session; the stand-in records it.
     void closeAllSessions() { m_Calls << QStringLiteral("closeAllSessions"); }
     // Opens the contact card of the contact (none: an empty new card), for editing or as a new
-    // contact; the stand-in records "showContactCard <id or none> <edit> <new> <arg>".
+    // contact: as the core does, a session without a call or chat that shows the card, in add
+    // mode (2) for a new or missing contact, edit mode (3) for editing, else view mode (1). The
+    // stand-in records "showContactCard <id or none> <edit> <new> <arg>".
     void showContactCard(const Ulm::Contacts::ContactPtr& contact, bool edit, bool isNew, int arg = -1)
     {
         m_Calls << QStringLiteral("showContactCard %1 %2 %3 %4")
@@ -155,6 +157,8 @@ public slots:
                        .arg(int(isNew))
                        .arg(arg);
         m_CardContacts << contact;
+        const int mode = (isNew || !contact) ? 2 : edit ? 3 : 1;
+        startSession(contact, 0, false, mode);
     }
     // The contacts of the card requests, in order.
     QList<Contacts::ContactPtr> cardContacts() const { return m_CardContacts; }

@@ -1,4 +1,5 @@
 #include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Controllers/CommsSessionController.h"
 
 #include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
@@ -142,6 +143,13 @@ void CommunicationSession::end()
     m_Ended = true;
     emit aboutToBeDestroyed();
     deleteLater();
+}
+
+void CommunicationSession::close()
+{
+    m_Calls << QStringLiteral("close");
+    if (auto* controller = qobject_cast<CommsSessionController*>(parent()))
+        controller->endSession(this);
 }
 
 } // namespace Controllers

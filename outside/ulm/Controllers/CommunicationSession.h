@@ -150,7 +150,8 @@ public:
     }
     // The address as the contact store keys it (the UCaaS core drops a "sip:" scheme).
     QString convertAddressForContactLookup(const QString& address) const;
-    void close() { m_Calls << QStringLiteral("close"); }
+    // The user closed the session's window or tab: the core ends a session it started.
+    void close();
     // Sends a chat message with files; the stand-in records "sendMessage <text> <file count>".
     void sendMessage(const QString& text, const QList<QUrl>& attachments)
     {

@@ -2,6 +2,7 @@
 
 #include "outside/ulm/Controllers/CallController.h"
 #include "outside/ulm/LoggingCategories.h"
+#include "outside/ulm/Search/SearchController.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/Simulator/DemoData.h"
@@ -62,6 +63,9 @@ void SimulatorDemo::fill(Sessions::SessionManagerBase& session)
                 ->setForwardToPhoneNumber(QStringLiteral("+15550142"));
         callSettings->setReady();
     }
+    // The demo has no company directory to match new contacts against.
+    if (Controllers::Search::SearchController* search = session.searchController())
+        search->setContactSyncPossible(false);
     const QSharedPointer<Contacts::Contacts> store = session.contactsManager();
     if (!store)
         return;
