@@ -39,7 +39,7 @@ ContactPtr contact(const QString& first, const QString& last, const QString& ava
     c->setFirstName(first);
     c->setLastName(last);
     if (!avatar.isEmpty())
-        c->updateProperties({{Ulm::Contacts::Properties::AvatarPath, avatar}}, {}, false);
+        c->storeAvatarPath(avatar);
     return c;
 }
 

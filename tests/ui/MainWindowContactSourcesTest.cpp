@@ -425,7 +425,7 @@ TEST_F(MainWindowContactSources, SetupPictureFromRealFolders)
     const QString pictures = Ulm::ApiProvider::Utils::getSetupProfileImageDirectoryPath();
     auto* own = qobject_cast<Ulm::Contacts::IContact*>(w.window->ownContact());
     ASSERT_TRUE(own);
-    const auto avatar = [&] { return own->getPropertyValue(Properties::AvatarPath).toString(); };
+    const auto avatar = [&] { return own->getAvatarPath(); };
 
     w.window->loadSetupProfileImage();
     EXPECT_EQ(avatar(), "") << "no folder";

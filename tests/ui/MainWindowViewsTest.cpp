@@ -344,6 +344,13 @@ TEST(MainWindowViews, TypeAndGroupFilters)
     EXPECT_EQ(callLog.count(), 3);
     EXPECT_EQ(sent, QList<int>({11, 23, 31, 42}));
 
+    // QML sees the tabs in their configured order: the sorted rows carry ascending positions.
+    auto* sorted = w.property("timelinetabsSorted").value<QAbstractItemModel*>();
+    ASSERT_NE(sorted, nullptr);
+    EXPECT_EQ(w.property("timelinetabsModel").value<QAbstractItemModel*>()->rowCount(), sorted->rowCount());
+    for (int row = 1; row < sorted->rowCount(); ++row)
+        EXPECT_LE(sorted->index(row - 1, 0).data(359).toInt(), sorted->index(row, 0).data(359).toInt());
+
     // A timeline tab out of range gives the first tab's type (calls).
     w.setTimelineFilter(2);
     EXPECT_EQ(w.timelineFilterFlag(), 2);

@@ -10,9 +10,7 @@ class Properties : public QObject {
     Q_OBJECT
 public:
     enum Key { Invalid = -1, FirstName = 4, LastName = 6, WorkPhone = 27, MobilePhone = 28, HomePhone = 29,
-               Extension = 30, MiddleName = 48, TemporaryNumber = 90,
-               // The local path of the contact's picture (imported contacts).
-               AvatarPath = 95 };
+               Extension = 30, MiddleName = 48, TemporaryNumber = 90 };
     Q_ENUM(Key)
 
     using QObject::QObject;

@@ -37,7 +37,7 @@ QString thumbnailOf(const Contacts::ContactPtr& contact)
 {
     if (!contact)
         return QString();
-    const QString path = contact->getPropertyValue(Contacts::Properties::AvatarPath).toString();
+    const QString path = contact->getAvatarPath();
     const int at = path.lastIndexOf(QLatin1String(".png"));
     if (at < 0)
         return path;

@@ -1494,6 +1494,13 @@ public slots:
     // Web links and emoji have no view in this window: these do nothing.
     void showWebLinks(int index);
     void showEmojiPicker();
+
+    // ---- The timeline's tabs for QML: the model, and the same rows in their configured order ----
+public:
+    Q_PROPERTY(QAbstractItemModel* timelinetabsModel READ timelineTabsModel CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* timelinetabsSorted READ timelineTabsSorted CONSTANT)
+    QAbstractItemModel* timelineTabsModel() const;
+    QAbstractItemModel* timelineTabsSorted() const;
 };
 
 } // namespace QML

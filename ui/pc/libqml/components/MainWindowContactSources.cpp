@@ -60,7 +60,7 @@ void MainWindow::setUserAvatar(QString filePath)
     auto* own = qobject_cast<Ulm::Contacts::IContact*>(ownContact());
     if (!own)
         return;
-    own->setPropertyValue(Ulm::Contacts::Properties::AvatarPath, path);
+    own->storeAvatarPath(path);
     emit own->changed();
 }
 

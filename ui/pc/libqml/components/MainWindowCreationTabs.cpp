@@ -8,7 +8,10 @@
 
 #include "outside/ulm/LoggingCategories.h"
 #include "ui/pc/Models/CreationUiModes.h"
+#include "ui/pc/Models/TimeLineTabsModel.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
+
+#include <QSortFilterProxyModel>
 
 namespace QML {
 
@@ -59,6 +62,16 @@ void MainWindow::createNewConferoConversationWithParticipants(QList<Ulm::Contact
     if (m_CommsWindowManager)
         m_CommsWindowManager->createUiDataForCreationUi(Models::CreationUiModes::Mode::NewConferoSpace, participants,
                                                         spaceName);
+}
+
+QAbstractItemModel* MainWindow::timelineTabsModel() const
+{
+    return m_TimeLineTabsModel;
+}
+
+QAbstractItemModel* MainWindow::timelineTabsSorted() const
+{
+    return m_TimeLineTabsProxy;
 }
 
 } // namespace QML
