@@ -382,18 +382,8 @@ void CommunicationSessionUiData::setHubEnabled(bool enabled)
     qCDebug(appUi) << "Handling change for hub enabled state: " << enabled;
     m_HubEnabled = enabled;
     emit hubEnabledChanged(enabled);
-    const bool visible = enabled && userSetting(kUserSettingHubVisible, true).toBool();
-    if (visible == m_HubVisible)
-        return;
-    m_HubVisible = visible;
-    emit hubVisibleChanged(visible);
-    if (visible) {
-        setInfoPaneView(CommsUIDefs::None, true);
-        if (m_RightPaneChatVisible) {
-            m_RightPaneChatVisible = false;
-            emit rightPaneChatVisibleChanged(false);
-        }
-    }
+    // The user's choice (setting 62) is read, never written here.
+    setHubVisible(enabled && userSetting(kUserSettingHubVisible, true).toBool(), false);
 }
 
 QString CommunicationSessionUiData::contextualJson() const
