@@ -24,7 +24,8 @@ TEST(HistoryJourney, UpAndDownMoveTheSelectionAndEnterOpensTheEntry)
     // Issue: "Open any conversation, search and filter contacts, keep favourites, reach Settings and place a
     // test call from the main window" (87), fault 7.
     GTEST_SKIP() << "Up/Down in the history list raises a TypeError: KorvelHistoryContainer.qml calls "
-                    "rootWindow.moveSelection(up, contact, timeline), which the main window does not have";
+                    "rootWindow.moveSelection(up, contact, timeline), which the main window does not have; and a "
+                    "click on a row leaves the keyboard focus on the mainContent focus scope, not on historyList";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonCalls")));
@@ -64,6 +65,26 @@ TEST(HistoryJourney, AVoicemailRowOpensItsPlayerAndPlays)
     ASSERT_TRUE(p.waitFor(playing)) << p.text(QStringLiteral("playPauseButton")).toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("playPauseButton")));
     EXPECT_TRUE(p.waitFor([&] { return p.text(QStringLiteral("playPauseButton")) == QLatin1String("Play Voicemail"); }));
+}
+
+TEST(HistoryJourney, EnterOnAVoicemailRowPlaysIt)
+{
+    // Issue: "Open any conversation, search and filter contacts, keep favourites, reach Settings and place a
+    // test call from the main window" (87), with fault 7 (the history list's keys).
+    GTEST_SKIP() << "a click on a history row leaves the keyboard focus on the mainContent focus scope, not on "
+                    "historyList, so Enter (and Up/Down) never reach the list's Keys.onPressed";
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonVoicemail")));
+    ASSERT_TRUE(p.waitFor([&] { return !p.texts(QStringLiteral("rowName")).isEmpty(); }));
+    ASSERT_TRUE(p.click(p.items(QStringLiteral("rowName")).value(0)));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("playPauseButton")); }));
+    const auto playing = [&] { return p.text(QStringLiteral("playPauseButton")) == QLatin1String("Pause Voicemail"); };
+    p.press(Qt::Key_Return);
+    // As with the button, a key in the moment the list fetches again may be lost once.
+    if (!p.waitFor(playing, 1000))
+        p.press(Qt::Key_Return);
+    EXPECT_TRUE(p.waitFor(playing)) << p.text(QStringLiteral("playPauseButton")).toStdString();
 }
 
 TEST(HistoryJourney, ARightClickOnAHistoryRowOpensItsMenu)
