@@ -25,9 +25,13 @@ TEST(SessionJourney, SignOutClosesTheMainWindowAndShowsTheSignInWindow)
 
 TEST(SessionJourney, AfterSignOutTheUserSignsInAgainThroughTheSignInWindow)
 {
-    // No issue names this yet (the sign-in and sign-out flow of the application core).
-    GTEST_SKIP() << "after Sign Out the sign-in window stays on its loading view: the login state does not "
-                    "return to SignedOut, so neither the number field nor the PIN field shows";
+    // The stand-in engine's part: "A day with the demo works: calls can be ended, contacts called back and
+    // edited, history and messages tie to people, and the program can be quit" (90); no fault of that issue
+    // names it yet.
+    GTEST_SKIP() << "after Sign Out the sign-in window stays on its loading view: the stand-in core's login "
+                    "handler stays SigningOut (12), which LoginWindow::cbActionSignout set, and never reports "
+                    "SignedOut once the session closed (the program only re-prepares a sign-in window it had to "
+                    "make anew), so neither the number field nor the PIN field shows";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.signOut());
