@@ -1,5 +1,7 @@
 #include "tests/journeys/Journey.h"
 
+#include "outside/ulm/Client.h"
+#include "outside/ulm/LoginHandler.h"
 #include "outside/ulm/Simulator.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
 #include "ui/pc/TesselApplication.h"
@@ -77,9 +79,12 @@ Program& Program::signedIn()
         made->m_Ready = made->start();
         return made;
     }();
-    // A journey before this one signed out: the user signs in again.
-    if (program->m_Ready && !program->mainWindow() && !program->signInAgain())
-        program->m_Ready = false;
+    // A journey before this one signed out: the remembered device signs in again, as the demo's
+    // does at start-up, so that each journey starts signed in.
+    if (program->m_Ready && !program->mainWindow()) {
+        app()->client()->getLoginHandler()->signInRemembered();
+        program->m_Ready = program->waitForMainWindow();
+    }
     if (program->m_Ready)
         program->toFirstView();
     return *program;

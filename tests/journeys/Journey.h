@@ -42,7 +42,7 @@ class Program
 {
 public:
     // The program of this process, started and signed in on first use; after a journey that signed
-    // out, the next one signs in again through the sign-in window. The main window shows the Messages view when
+    // out, the remembered device signs in again (as at start-up) before the next one. The main window shows the Messages view when
     // each journey starts.
     static Program& signedIn();
 
