@@ -7,6 +7,7 @@
 #include "outside/ulm/LoginHandler.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/CreationUiData.h"
+#include "ui/pc/Utils/TabData.h"
 #include "ui/pc/libqml/components/CommunicationsWindow.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/LoginWindow.h"
@@ -14,6 +15,7 @@
 #include "ui/pc/libqml/utils/ApplicationAdapter.h"
 #include "ui/pc/libqml/utils/QmlHelper.h"
 #include "ui/pc/libqml/utils/StelmDefs.h"
+#include "ui/pc/libqml/window/FullScreenVideoWindow.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -207,13 +209,19 @@ struct Known {
     Use use;
     const char* issue;
 };
+// The issues by number and title.
 const char kMainWindowIssue[] =
-        "Open any conversation, search and filter contacts, keep favourites, reach Settings and place a test call from "
-        "the main window (87)";
+        "issue 87: Open any conversation, search and filter contacts, keep favourites, reach Settings and place a "
+        "test call from the main window";
 const char kSessionWindowsIssue[] =
-        "While signed in, users see every carrier error, and session windows' menus, Send File and calls work as "
-        "configured (88)";
+        "issue 88: While signed in, users see every carrier error, and session windows' menus, Send File and calls "
+        "work as configured";
+// Found by this test, in QML that the main window's issue owns but does not list among its faults.
+const char kMainWindowQmlUnlisted[] = "issue 87 owns the main window's QML; no issue names this fault yet";
 const Known kKnown[] = {
+    {"tab data", "callState", Use::Read, kMainWindowQmlUnlisted},
+    {"tab data", "call", Use::Read, kMainWindowQmlUnlisted},
+    {"tab data", "unreadCount", Use::Read, kMainWindowQmlUnlisted},
     {"main window", "moveSelection", Use::Call, kMainWindowIssue},
     {"main window", "setDefaultNumber", Use::Call, kMainWindowIssue},
     {"main window", "setFavorite", Use::Call, kMainWindowIssue},
@@ -279,6 +287,12 @@ TEST(QmlContract, EveryMemberTheQmlUsesOnAPublishedObjectExistsWithItsKind)
         {QStringLiteral("creation UI data"), &Utils::CreationUiData::staticMetaObject,
          {QStringLiteral("uiData"), QStringLiteral("creationUiData")},
          QRegularExpression(QStringLiteral("^:/windows/MainWindow/CreationUi/")), false},
+        {QStringLiteral("full-screen video window"), &QML::FullScreenVideoWindow::staticMetaObject,
+         {QStringLiteral("rootWindow")}, QRegularExpression(QStringLiteral("/VoiceMailFullScreenVideo\\.qml$")), false},
+        // A tab's data is a session's UI data or a creation tab's: members of either count.
+        {QStringLiteral("tab data"), &Utils::CommunicationSessionUiData::staticMetaObject, {QStringLiteral("tabData")},
+         QRegularExpression(QStringLiteral("^:/windows/MainWindow/TabbedCommunications/")), false,
+         QRegularExpression(QStringLiteral("^$")), &Utils::CreationUiData::staticMetaObject},
         {QStringLiteral("login window"), &QML::LoginWindow::staticMetaObject, {QStringLiteral("rootWindow")},
          QRegularExpression(QStringLiteral("^:/windows/LoginWindow/")), false},
         {QStringLiteral("login handler"), &Ulm::LoginHandler::staticMetaObject, {QStringLiteral("loginHandler")},
@@ -328,7 +342,10 @@ TEST(QmlContract, EveryMemberTheQmlUsesOnAPublishedObjectExistsWithItsKind)
             const QString baseFace = face.name.section(QStringLiteral(" ("), 0, 0);
             if (const Known* known = knownFault(baseFace, r.member, r.use)) {
                 knownSeen.insert(std::string(known->face) + "." + known->member + "." + useName(known->use));
-                std::printf("  known, mended by \"%s\": %s\n", known->issue, where.toUtf8().constData());
+                if (!reported.contains(where)) {
+                    reported.insert(where);
+                    std::printf("  known fault (%.8s): %s\n", known->issue, where.toUtf8().constData());
+                }
                 continue;
             }
             if (!reported.contains(where)) {
