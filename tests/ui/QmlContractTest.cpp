@@ -131,7 +131,23 @@ std::vector<Reference> referencesTo(const Face& face, const std::map<QString, QS
         if (!face.scope.match(path).hasMatch() || face.except.match(path).hasMatch())
             continue;
         const QString text = withoutComments(raw);
-        for (const QString& prefix : face.prefixes) {
+        // A property of the file that holds the object itself ("property var window: rootWindow")
+        // names it as well, there and as a member of the file's items ("container.window.x").
+        QStringList prefixes = face.prefixes;
+        static const QRegularExpression holder(
+                QStringLiteral("property\\s+(?:var|QtObject)\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*:\\s*([^\\n]*)"));
+        QRegularExpressionMatchIterator held = holder.globalMatch(text);
+        while (held.hasNext()) {
+            const QRegularExpressionMatch m = held.next();
+            for (const QString& prefix : face.prefixes) {
+                const QRegularExpression whole(QStringLiteral("\\b%1\\b(?!\\s*[.\\[(])").arg(prefix));
+                const QRegularExpression member(QStringLiteral("\\b%1\\s*[.\\[(]").arg(prefix));
+                if (whole.match(m.captured(2)).hasMatch() && !member.match(m.captured(2)).hasMatch()
+                    && !prefixes.contains(m.captured(1)))
+                    prefixes << m.captured(1);
+            }
+        }
+        for (const QString& prefix : prefixes) {
             const QRegularExpression member(QStringLiteral("\\b%1\\.([A-Za-z_][A-Za-z0-9_]*)").arg(prefix));
             QRegularExpressionMatchIterator it = member.globalMatch(text);
             while (it.hasNext()) {
@@ -220,6 +236,7 @@ const char kSessionWindowsIssue[] =
 const char kMainWindowQmlUnlisted[] = "issue 87 owns the main window's QML; no issue names this fault yet";
 const Known kKnown[] = {
     {"tab data", "callState", Use::Read, kMainWindowQmlUnlisted},
+    {"context property timelineSelectionHandler", "setCurrentIndex", Use::Call, kMainWindowQmlUnlisted},
     {"tab data", "call", Use::Read, kMainWindowQmlUnlisted},
     {"tab data", "unreadCount", Use::Read, kMainWindowQmlUnlisted},
     {"main window", "moveSelection", Use::Call, kMainWindowIssue},
@@ -270,8 +287,10 @@ TEST(QmlContract, EveryMemberTheQmlUsesOnAPublishedObjectExistsWithItsKind)
     std::vector<Face> faces = {
         {QStringLiteral("main window"), w.window->metaObject(), {QStringLiteral("rootWindow"), QStringLiteral("backend")},
          QRegularExpression(QStringLiteral("^:/windows/MainWindow/")), true,
-         // The full-screen voicemail video is the root of a window of its own.
-         QRegularExpression(QStringLiteral("/VoiceMailFullScreenVideo\\.qml$"))},
+         // The full-screen voicemail video and the contact hover card are roots of windows of their own.
+         QRegularExpression(QStringLiteral("/(VoiceMailFullScreenVideo|ContactMouseOver)\\.qml$"))},
+        {QStringLiteral("contact hover card window"), &QML::ContactMouseOver::staticMetaObject, {QStringLiteral("rootWindow")},
+         QRegularExpression(QStringLiteral("^:/windows/MainWindow/ContactMouseOver\\.qml$")), false},
         // The history list holds the window in its own window property.
         {QStringLiteral("main window (history container)"), w.window->metaObject(), {QStringLiteral("window")},
          QRegularExpression(QStringLiteral("^:/windows/MainWindow/History/")), false},
