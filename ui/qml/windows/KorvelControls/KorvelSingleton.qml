@@ -152,6 +152,12 @@ QtObject {
         return "qrc:/korvel/images/" + folder + "/" + name + ".png"
     }
 
+    // A recoloured image of the style's colour groups (":/png_input_images/<path>" in the colour
+    // of its state), through the branded image provider.
+    function brandedImage(path) {
+        return "image://branded_imgs/0/" + path
+    }
+
     // Whether a typed text is a telephone number: digits with the usual punctuation, no letters.
     function isTelephoneNumber(text) {
         var t = String(text === undefined || text === null ? "" : text)
