@@ -609,7 +609,8 @@ Window {
             anchors.fill: parent
             readonly property int minimumLeftWidth: 230
             readonly property int maximumLeftWidth: 380
-            property int leftWidth: 280
+            // 280 px in a window of up to 1000 px, wider with a wider window, until the divider is dragged.
+            property int leftWidth: Math.max(280, Math.min(maximumLeftWidth, 280 + Math.round((width - 1000) / 4)))
 
             Rectangle {
                 id: divider

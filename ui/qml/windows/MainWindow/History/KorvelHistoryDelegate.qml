@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "HistoryRules.js" as Rules
+import "../../KorvelControls/"
 
 // One row of the history list: avatar, name, status line and time; a context menu of the row's
 // kind; a check box in editing mode; the voicemail player under an opened voicemail.
@@ -110,9 +111,17 @@ Item {
                 width: 40; height: 40; radius: 20
                 color: "#cfd8dc"
                 Text {
+                    id: avatarInitials
                     anchors.centerIn: parent
                     textFormat: Text.PlainText
-                    text: row.name === "Voicemail" ? "\u260E" : row.name.length > 0 ? row.name.charAt(0) : ""
+                    text: row.name === "Voicemail" ? "" : KorvelSingleton.initials(row.name)
+                }
+                Image {
+                    anchors.centerIn: parent
+                    width: 24; height: 24
+                    visible: avatarInitials.text === ""
+                    source: row.name === "Voicemail" ? KorvelSingleton.imagePath("Other", "avatar-voicemail")
+                                                     : KorvelSingleton.defaultAvatar
                 }
                 Rectangle {
                     objectName: "unreadBadge"

@@ -12,10 +12,14 @@ Rectangle {
         id: label
         x: 12
         anchors.verticalCenter: parent.verticalCenter
+        anchors.right: collapseButton.left
+        anchors.rightMargin: 8
+        elide: Text.ElideRight
         color: "white"
         textFormat: Text.PlainText
     }
     Text {
+        id: collapseButton
         objectName: "collapseButton"
         anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
         color: "white"
