@@ -82,9 +82,23 @@ Rectangle {
         spacing: 6
 
         Rectangle {
+            objectName: "contactMouseOverAvatar"
             anchors.horizontalCenter: parent.horizontalCenter
             width: 64; height: 64; radius: 32
-            color: "#d0d0d0"
+            color: "#cfd8dc"
+            Text {
+                id: cardInitials
+                anchors.centerIn: parent
+                font.pixelSize: 22
+                textFormat: Text.PlainText
+                text: KorvelSingleton.initials(card.title())
+            }
+            Image {
+                anchors.centerIn: parent
+                width: 36; height: 36
+                visible: cardInitials.text === ""
+                source: KorvelSingleton.defaultAvatar
+            }
         }
         Text {
             objectName: "contactMouseOverName"
