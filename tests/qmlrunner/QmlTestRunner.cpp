@@ -1,16 +1,25 @@
-// Runs the QML tests of tests/qml (as qmltestrunner does, same options) with what the program's
-// windows have in every QML engine: the colour style and the branded image provider, so that the
+// Qt's QML test runner with the QML fault gate: a fault of the QML under test (a TypeError, a
+// ReferenceError, a call of something that is not a function, ...) fails the test function that
+// runs when it comes, with the engine's line in the failure. Each test's engine also has what the
+// program's windows have in theirs: the colour style and the branded image provider, so that the
 // QML under test loads its recoloured icons as it does in the program.
+#include "tests/support/qml/QmlFaultGate.h"
 #include "ui/pc/Providers/BrandedImageProvider.h"
 #include "ui/pc/libqml/utils/Style.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QQmlEngine>
+#include <QQmlError>
 #include <QtQuickTest>
+#include <QTest>
 
 #include <memory>
 
-class Setup : public QObject
+namespace {
+
+class FaultGateSetup : public QObject
 {
     Q_OBJECT
 
@@ -23,10 +32,22 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine* engine)
     {
+        // Qt's test logger takes every message handler's lines: the engine's own signal is what
+        // the gate hears here.
+        QObject::connect(engine, &QQmlEngine::warnings, engine, [](const QList<QQmlError>& warnings) {
+            for (const QQmlError& warning : warnings) {
+                const QString line = warning.toString();
+                if (!TestSupport::QmlFaultGate::isFault(line))
+                    continue;
+                const QByteArray message = QByteArrayLiteral("QML fault: ") + line.toUtf8();
+                const QByteArray file = warning.url().toString().toUtf8();
+                QTest::qFail(message.constData(), file.constData(), warning.line());
+            }
+        });
         // An engine owns its providers: each test file's engine gets its own.
         if (!engine->imageProvider(Providers::BrandedImageProvider::kProviderId))
             engine->addImageProvider(Providers::BrandedImageProvider::kProviderId,
-                                    Providers::BrandedImageProvider::instance());
+                                     Providers::BrandedImageProvider::instance());
     }
 
     void cleanupTestCase() { m_Style.reset(); }
@@ -35,6 +56,8 @@ private:
     std::unique_ptr<QML::Style> m_Style;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(qml_main_window_parts, Setup)
+} // namespace
+
+QUICK_TEST_MAIN_WITH_SETUP(tessel_qml, FaultGateSetup)
 
 #include "QmlTestRunner.moc"
