@@ -55,7 +55,7 @@ Rectangle {
                     width: 22
                     height: 22
                     source: KorvelSingleton.brandedImage("windows/AppNav/" + modelData.icon
-                                                         + (parent.selected || mouse.containsMouse || (modelData.view === "" && strip.dialerOpen)
+                                                         + (parent.selected || mouse.containsMouse
                                                             ? "_active.png" : "_normal.png"))
                 }
                 Rectangle {
