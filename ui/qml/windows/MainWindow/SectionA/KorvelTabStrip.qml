@@ -86,9 +86,15 @@ Rectangle {
                             strip.viewRequested(modelData.view, modelData.clear, modelData.contactSearch)
                     }
                 }
-                Controls.ToolTip.visible: mouse.containsMouse
-                Controls.ToolTip.delay: 500
-                Controls.ToolTip.text: modelData.name
+                // Beside the button, not over its neighbours or the list's links.
+                Controls.ToolTip {
+                    objectName: "tabToolTip"
+                    x: parent.width + 4
+                    y: (parent.height - implicitHeight) / 2
+                    visible: mouse.containsMouse
+                    delay: 500
+                    text: modelData.name
+                }
             }
         }
     }

@@ -491,10 +491,16 @@ FocusScope {
                 anchors.fill: parent
                 hoverEnabled: true
                 onContainsMouseChanged: {
-                    if (containsMouse)
+                    if (containsMouse) {
+                        // Under the star, its right edge at the star's.
+                        starTip.text = parent.toolTip
+                        var at = parent.mapToItem(starTip.parent, 0, 0)
+                        starTip.x = Math.max(0, at.x + parent.width - starTip.implicitWidth)
+                        starTip.y = at.y + parent.height + 4
                         starTip.show(parent.toolTip, 3000)
-                    else
+                    } else {
                         starTip.hide()
+                    }
                 }
                 onClicked: row.starClicked()
             }
