@@ -865,7 +865,7 @@ Window {
                 WelcomeToKorvelTessel {
                     id: welcomePage
                     anchors.fill: parent
-                    visible: !tabbedView.visible
+                    visible: !tabbedView.visible && !chatSpinner.visible
                     canShowOnboardingScreen: backendValue("canShowOnboardingScreen", false) === true
                     supportUrl: backendValue("supportPageUrl", "https://www.example.com/support")
                     onShowOnboarding: backend("showOnboardingScreens")

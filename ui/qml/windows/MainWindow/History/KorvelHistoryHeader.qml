@@ -10,7 +10,8 @@ Rectangle {
     clip: true
     Text {
         id: label
-        x: 12
+        anchors.left: parent.left
+        anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         anchors.right: collapseButton.left
         anchors.rightMargin: 8
