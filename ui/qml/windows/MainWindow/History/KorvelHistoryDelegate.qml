@@ -31,8 +31,15 @@ Item {
         meetingType: entry.subType, meetingName: entry.userName }) : ""
     readonly property string statusText: !entry ? ""
         : kind === Rules.Chat ? (onCall ? "Talking" : Rules.oneLine(entry.latestMessage))
-        : kind === Rules.VoiceMail ? (entry.duration > 0 ? " | " + Math.floor(entry.duration / 60) + ":" + ("0" + entry.duration % 60).slice(-2) : "")
+        : kind === Rules.VoiceMail ? voicemailKind() + (entry.duration > 0 ? " | " + Math.floor(entry.duration / 60) + ":" + ("0" + entry.duration % 60).slice(-2) : "")
         : kind === Rules.BLF ? firstNumber : ""
+
+    // The number kind of a voicemail's caller ("Mobile", "Work", ...), which its duration follows.
+    function voicemailKind() {
+        var window = historyContainer ? historyContainer.window : null
+        var helper = window ? window.qmlHelper : null
+        return helper && entry ? helper.getSecondaryTextForVVMLog(entry) : ""
+    }
 
     height: collapsed ? 0 : (expanded ? 64 + player.height : 64)
     Behavior on height { NumberAnimation { duration: 50; easing.type: Easing.Linear } }
