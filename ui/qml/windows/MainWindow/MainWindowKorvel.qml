@@ -777,17 +777,18 @@ Window {
                                     }
                                 }
                             }
-                            Text {
+                            Image {
                                 id: filterToggle
                                 objectName: "filterToggle"
                                 readonly property bool shown: filterBar.shownFor === activeView.state
                                 anchors.right: parent.right
-                                anchors.rightMargin: 10
-                                y: 32
+                                anchors.rightMargin: 8
+                                y: 31
+                                width: 20
+                                height: 20
                                 visible: FilterBars.barFor(activeView.state) !== null
-                                text: "☰"
-                                font.pixelSize: 16
-                                font.bold: shown
+                                source: KorvelSingleton.brandedImage("windows/Toolbar/filter"
+                                        + (shown || filterToggleMouse.containsMouse ? "_active.png" : "_normal.png"))
                                 MouseArea {
                                     id: filterToggleMouse
                                     anchors.fill: parent
