@@ -251,8 +251,8 @@ Item {
                          ToolTip.text: qsTr("Edit contact"); ToolTip.visible: hovered; onClicked: card.startEdit() }
             ToolButton { objectName: "favouriteButton"; visible: !card.isTemporary
                          Accessible.name: ToolTip.text
-                         icon.source: card.favourite ? KorvelSingleton.imagePath("Other", "fav-star")
-                                                     : KorvelSingleton.imagePath("Other", "fav-star-inactive")
+                         icon.source: card.favourite ? KorvelSingleton.imagePath("Information", "fav-star")
+                                                     : KorvelSingleton.imagePath("Information", "fav-star-inactive")
                          icon.width: 16; icon.height: 16; icon.color: "transparent"; display: AbstractButton.IconOnly
                          ToolTip.text: card.favourite ? qsTr("Remove from favorites") : qsTr("Add to favorites")
                          ToolTip.visible: hovered
