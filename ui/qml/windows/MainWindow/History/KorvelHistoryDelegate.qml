@@ -116,19 +116,38 @@ Item {
                 x: 12
                 anchors.verticalCenter: parent.verticalCenter
                 width: 40; height: 40; radius: 20
-                color: "#cfd8dc"
+                // A group chat: two small avatars for two members, else the member count.
+                readonly property int members: row.kind === Rules.Chat && row.entry && row.entry.phoneNumbers
+                                               ? row.entry.phoneNumbers.length : 0
+                color: members === 2 ? "transparent" : "#cfd8dc"
                 Text {
                     id: avatarInitials
+                    objectName: "avatarText"
                     anchors.centerIn: parent
+                    visible: avatar.members !== 2
                     textFormat: Text.PlainText
-                    text: row.name === "Voicemail" ? "" : KorvelSingleton.initials(row.name)
+                    text: avatar.members > 2 ? String(avatar.members)
+                          : row.name === "Voicemail" ? "" : KorvelSingleton.initials(row.name)
                 }
                 Image {
                     anchors.centerIn: parent
                     width: 24; height: 24
-                    visible: avatarInitials.text === ""
+                    visible: avatarInitials.text === "" && avatar.members !== 2
                     source: row.name === "Voicemail" ? KorvelSingleton.imagePath("Other", "avatar-voicemail")
                                                      : KorvelSingleton.defaultAvatar
+                }
+                Repeater {
+                    model: avatar.members === 2 ? 2 : 0
+                    Rectangle {
+                        objectName: "memberAvatar"
+                        x: index === 0 ? 0 : 16
+                        y: index === 0 ? 0 : 16
+                        width: 24; height: 24; radius: 12
+                        color: "#cfd8dc"
+                        border.color: "white"
+                        border.width: 1
+                        Image { anchors.centerIn: parent; width: 16; height: 16; source: KorvelSingleton.defaultAvatar }
+                    }
                 }
                 Rectangle {
                     objectName: "unreadBadge"
