@@ -32,7 +32,27 @@ Item {
     readonly property string statusText: !entry ? ""
         : kind === Rules.Chat ? (onCall ? "Talking" : Rules.oneLine(entry.latestMessage))
         : kind === Rules.VoiceMail ? voicemailKind() + (entry.duration > 0 ? " | " + Math.floor(entry.duration / 60) + ":" + ("0" + entry.duration % 60).slice(-2) : "")
-        : kind === Rules.BLF ? firstNumber : ""
+        : kind === Rules.BLF ? firstNumber
+        : kind === Rules.Call ? callType() : ""
+
+    // The direction picture of the row: the active call's while a call with its number is on,
+    // else the one the QML helper names for the entry.
+    readonly property string statusImage: {
+        var window = historyContainer ? historyContainer.window : null
+        var name = ""
+        if (onCall && window)
+            name = window.getActiveOnCallIconForPhoneNumber(firstNumber)
+        else if (window && window.qmlHelper && entry)
+            name = window.qmlHelper.getTimelineStatusImageSourceKorvel(entry)
+        return name ? KorvelSingleton.imagePath("History", name) : ""
+    }
+
+    // The kind of a call ("Received", "Missed", ...) by the QML helper.
+    function callType() {
+        var window = historyContainer ? historyContainer.window : null
+        var helper = window ? window.qmlHelper : null
+        return helper && entry ? helper.getTimelineTypeKorvel(entry) : ""
+    }
 
     // The number kind of a voicemail's caller ("Mobile", "Work", ...), which its duration follows.
     function voicemailKind() {
@@ -168,7 +188,8 @@ Item {
             Text {
                 id: nameText
                 objectName: "rowName"
-                anchors { left: avatar.right; leftMargin: 12; right: timeText.left; rightMargin: 8; top: parent.top; topMargin: 12 }
+                anchors { left: avatar.right; leftMargin: 12; right: timeText.left; rightMargin: row.statusImage !== "" ? 26 : 8
+                          top: parent.top; topMargin: 12 }
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
                 text: row.name
@@ -181,6 +202,13 @@ Item {
                 textFormat: Text.PlainText
                 font.bold: (row.kind === Rules.Chat || row.kind === Rules.VoiceMail) && row.entry && row.entry.hasNewComms
                 text: row.statusText
+            }
+            Image {
+                objectName: "rowStatusIcon"
+                anchors { right: timeText.left; rightMargin: 4; verticalCenter: timeText.verticalCenter }
+                width: 16; height: 16
+                visible: source != "" && row.kind !== Rules.BLF
+                source: row.statusImage
             }
             Text {
                 id: timeText
