@@ -26,7 +26,7 @@ constexpr int kAlwaysOnTopSetting = 90;
 QString styleSheetOf(const QML::Style& style)
 {
     const auto colour = [&style](const char* id) { return style.getColor(QLatin1String(id)).name(); };
-    return QStringLiteral("QDialog, QWidget#widgetWindowContent { background: %1; color: %2; }"
+    return QStringLiteral("Widgets--Window, QDialog { background: %1; color: %2; }"
                           "QLabel, QCheckBox { color: %2; }"
                           "QPushButton { background: %3; color: %4; border: none; border-radius: 12px;"
                           " padding: 5px 18px; min-width: 48px; font-weight: bold; }"
