@@ -245,6 +245,8 @@ TEST(MessageWindow, BoxesTakeTheStyleColours)
     };
     EXPECT_TRUE(near(paintedColour(box.dialog(), QPoint(3, 3)), style.getColor("ContentBackground")))
         << paintedColour(box.dialog(), QPoint(3, 3)).name().toStdString();
+    EXPECT_TRUE(near(paintedColour(&box, QPoint(1, 1)), style.getColor("ContentBackground")))
+        << paintedColour(&box, QPoint(1, 1)).name().toStdString();
     EXPECT_TRUE(near(paintedColour(yes, QPoint(yes->width() / 2, 3)), style.getColor("PrimaryBackground")))
         << paintedColour(yes, QPoint(yes->width() / 2, 3)).name().toStdString();
 
