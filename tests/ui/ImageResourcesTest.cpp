@@ -5,6 +5,7 @@
 // providers as the program's windows load them.
 #include "outside/ulm/Setting/Settings.h"
 #include "tests/ui/LogCapture.h"
+#include "ui/pc/Providers/AvatarImageProvider.h"
 #include "ui/pc/Providers/BrandedImageProvider.h"
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
 #include "ui/pc/libqml/utils/Style.h"
@@ -206,6 +207,14 @@ TEST_F(ImageResourcesTest, EveryImageTheProgramNamesLoads)
     for (const char* path : {"qrc:/app_icon.ico", "qrc:/windows/LoginWindow/login_window_bg.png",
                              "qrc:/korvel/images/Other/info-icon.png", "qrc:/korvel/images/Other/logoTessel.png"})
         all.emplace(QString::fromLatin1(path), QStringLiteral("program"));
+    // The default avatars of every kind and size, as the avatar provider names them.
+    for (const char* kind : {"avatar", "avatar_callonly", "avatar_group", "avatar_mention", "avatar_room", "avatar_chat",
+                             "avatar_space"})
+        for (const char* size : {"", "_mini", "_small", "_large"})
+            all.emplace(QStringLiteral("qrc")
+                            + Providers::AvatarImageProvider::defaultAvatarResource(
+                                QStringLiteral("default/%1/%2").arg(QLatin1String(size), QLatin1String(kind))),
+                        QStringLiteral("avatar provider"));
     ASSERT_GT(all.size(), 150u);
 
     UiTest::LogCapture log;

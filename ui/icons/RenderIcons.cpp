@@ -9,7 +9,9 @@
 //   "own:<file>" (an SVG of the program's own folder);
 // - size: "<n>" or "<w>x<h>" in pixels; the picture is centred and keeps its proportions;
 // - paint: "mask" (pure black with the coverage kept in alpha, the form the style recolours),
-//   "#rrggbb" (every painted pixel in that colour) or "keep" (the SVG's own colours).
+//   "#rrggbb" (every painted pixel in that colour), "keep" (the SVG's own colours) or
+//   "#rrggbb/#rrggbb" (a tile: the second colour fills the picture, the icon in the first colour
+//   takes the middle 60 %, as the default avatars have it).
 // Pictures under "png_input_images/" get a second copy at twice the size under
 // "png_input_images/retina/", which the branded image provider loads on high-density screens.
 // A ".ico" resource path is written in the Windows icon format.
@@ -50,8 +52,32 @@ bool parseSize(const QString& text, QSize& size)
     return true;
 }
 
+QImage render(QSvgRenderer& svg, const QSize& size, const QString& paint);
+
+bool isTile(const QString& paint)
+{
+    const QStringList colours = paint.split(QLatin1Char('/'));
+    return colours.size() == 2 && colours[0].startsWith(QLatin1Char('#')) && QColor(colours[0]).isValid()
+        && colours[1].startsWith(QLatin1Char('#')) && QColor(colours[1]).isValid();
+}
+
+QImage renderTile(QSvgRenderer& svg, const QSize& size, const QString& paint)
+{
+    const QStringList colours = paint.split(QLatin1Char('/'));
+    QImage tile(size, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(QColor(colours[1]));
+    const QSize inner(qMax(1, size.width() * 3 / 5), qMax(1, size.height() * 3 / 5));
+    const QImage icon = render(svg, inner, colours[0]);
+    QPainter painter(&tile);
+    painter.drawImage(QPoint((size.width() - inner.width()) / 2, (size.height() - inner.height()) / 2), icon);
+    painter.end();
+    return tile.convertToFormat(QImage::Format_ARGB32);
+}
+
 QImage render(QSvgRenderer& svg, const QSize& size, const QString& paint)
 {
+    if (isTile(paint))
+        return renderTile(svg, size, paint);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -123,7 +149,7 @@ int main(int argc, char** argv)
         row.path = fields[0];
         row.source = fields[1];
         row.paint = fields[3];
-        if (row.paint != QLatin1String("mask") && row.paint != QLatin1String("keep")
+        if (row.paint != QLatin1String("mask") && row.paint != QLatin1String("keep") && !isTile(row.paint)
             && !(row.paint.startsWith(QLatin1Char('#')) && QColor(row.paint).isValid())) {
             std::fprintf(stderr, "%s:%d: unknown paint %s\n", argv[1], number, qPrintable(row.paint));
             failed = true;
