@@ -122,7 +122,8 @@ TEST_F(AboutWindow, ShowsTheProductItsVersionBuildYearAndTheNotices)
             << rootText(&about, "aboutNotices").left(200).toStdString();
     const QString notices = rootText(&about, "aboutNotices");
     for (const char* component : {"Qt 5.15", "POCO", "SQLCipher", "Paho", "mimetic", "LibEtPan", "OpenSSL",
-                                  "Hunspell", "{fmt}", "Terms and Conditions", "Privacy Notice"})
+                                  "Hunspell", "{fmt}", "Adwaita icon theme", "GNOME Project", "Terms and Conditions",
+                                  "Privacy Notice"})
         EXPECT_TRUE(notices.contains(QLatin1String(component))) << component;
     // Without a shortcut handler the one connection fails, logged in the program's form.
     EXPECT_EQ(log.count(QtCriticalMsg, QStringLiteral("QObject::connect( (m_ShortcutHandler), "

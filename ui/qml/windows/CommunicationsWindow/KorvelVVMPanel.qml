@@ -85,7 +85,11 @@ Item {
         anchors.topMargin: 10
         x: 10
         spacing: 10
-        Button { objectName: "playButton"; text: panel.playing ? "\u23F8" : "\u25B6"; onClicked: panel.togglePlay() }
+        Button { objectName: "playButton"; onClicked: panel.togglePlay()
+                 Accessible.name: panel.playing ? qsTr("Pause") : qsTr("Play")
+                 icon.source: panel.playing ? KorvelSingleton.imagePath("Voicemail", "icon-bubble-pause")
+                                            : KorvelSingleton.imagePath("Voicemail", "icon-bubble-play")
+                 icon.width: 24; icon.height: 24; icon.color: "transparent"; display: AbstractButton.IconOnly }
         ProgressBar { anchors.verticalCenter: parent.verticalCenter; width: 200
                       to: panel.entry && panel.entry.mediaDuration > 0 ? panel.entry.mediaDuration : 1
                       value: panel.entry && panel.entry.mediaPosition !== undefined ? panel.entry.mediaPosition : 0 }

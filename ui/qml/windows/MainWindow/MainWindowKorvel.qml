@@ -609,7 +609,8 @@ Window {
             anchors.fill: parent
             readonly property int minimumLeftWidth: 230
             readonly property int maximumLeftWidth: 380
-            property int leftWidth: 280
+            // 280 px in a window of up to 1000 px, wider with a wider window, until the divider is dragged.
+            property int leftWidth: Math.max(280, Math.min(maximumLeftWidth, 280 + Math.round((width - 1000) / 4)))
 
             Rectangle {
                 id: divider
@@ -776,17 +777,18 @@ Window {
                                     }
                                 }
                             }
-                            Text {
+                            Image {
                                 id: filterToggle
                                 objectName: "filterToggle"
                                 readonly property bool shown: filterBar.shownFor === activeView.state
                                 anchors.right: parent.right
-                                anchors.rightMargin: 10
-                                y: 32
+                                anchors.rightMargin: 8
+                                y: 31
+                                width: 20
+                                height: 20
                                 visible: FilterBars.barFor(activeView.state) !== null
-                                text: "☰"
-                                font.pixelSize: 16
-                                font.bold: shown
+                                source: KorvelSingleton.brandedImage("windows/Toolbar/filter"
+                                        + (shown || filterToggleMouse.containsMouse ? "_active.png" : "_normal.png"))
                                 MouseArea {
                                     id: filterToggleMouse
                                     anchors.fill: parent
@@ -847,6 +849,7 @@ Window {
                                 "voicemailHistoryView", "blfView", "conferenceView"]
                             visible: historyViews.indexOf(activeView.state) >= 0
                             historyView: visible ? activeView.state : ""
+                            searchText: searchField.text
                         }
                     }
                 }
@@ -863,7 +866,7 @@ Window {
                 WelcomeToKorvelTessel {
                     id: welcomePage
                     anchors.fill: parent
-                    visible: !tabbedView.visible
+                    visible: !tabbedView.visible && !chatSpinner.visible
                     canShowOnboardingScreen: backendValue("canShowOnboardingScreen", false) === true
                     supportUrl: backendValue("supportPageUrl", "https://www.example.com/support")
                     onShowOnboarding: backend("showOnboardingScreens")

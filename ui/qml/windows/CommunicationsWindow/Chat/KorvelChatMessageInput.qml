@@ -2,6 +2,7 @@ import QtQml 2.15
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../SessionRules.js" as Rules
+import "../../KorvelControls/"
 
 // The input bar of a chat: attach, the text, meetings, emoticons and send. In the new-chat screen
 // (isForInitialMessage) it sends nothing itself and only emits messageEntered.
@@ -175,7 +176,8 @@ Item {
         ToolButton {
             id: meetingButton
             objectName: "meetingButton"
-            text: "\u25A3"
+            Accessible.name: ToolTip.text
+            icon.source: KorvelSingleton.brandedImage("windows/Toolbar/meeting_normal.png"); icon.width: 20; icon.height: 20; icon.color: "transparent"; display: AbstractButton.IconOnly
             ToolTip.text: qsTr("Meeting")
             ToolTip.visible: hovered
             onClicked: {
@@ -186,7 +188,8 @@ Item {
         ToolButton {
             id: emojiButton
             objectName: "emojiButton"
-            text: "\u263A"
+            Accessible.name: ToolTip.text
+            icon.source: KorvelSingleton.brandedImage("windows/Toolbar/emoticons_normal.png"); icon.width: 20; icon.height: 20; icon.color: "transparent"; display: AbstractButton.IconOnly
             ToolTip.text: qsTr("Emoticons")
             ToolTip.visible: hovered
             onClicked: {
@@ -199,8 +202,10 @@ Item {
         ToolButton {
             id: sendButton
             objectName: "sendButton"
-            text: "\u27A4"
+            Accessible.name: ToolTip.text
+            icon.source: KorvelSingleton.brandedImage("windows/Toolbar/send_normal.png"); icon.width: 20; icon.height: 20; icon.color: "transparent"; display: AbstractButton.IconOnly
             enabled: bar.textValid && bar.messagingConnected
+            opacity: enabled ? 1 : 0.4
             ToolTip.text: qsTr("Send Message")
             ToolTip.visible: hovered
             onClicked: bar.sendTypedText()
@@ -213,7 +218,8 @@ Item {
         anchors.left: parent.left
         anchors.leftMargin: 5
         anchors.verticalCenter: parent.verticalCenter
-        text: "+"
+        Accessible.name: ToolTip.text
+        icon.source: KorvelSingleton.brandedImage("windows/Toolbar/attach_normal.png"); icon.width: 20; icon.height: 20; icon.color: "transparent"; display: AbstractButton.IconOnly
         visible: !bar.isForInitialMessage
         ToolTip.text: qsTr("Add attachment")
         ToolTip.visible: hovered
