@@ -13,10 +13,10 @@
 
 #include <Poco/Net/SSLManager.h>
 
+#include <algorithm>
 #include <stdexcept>
-#include <sys/syscall.h>
+#include <system_error>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 
 namespace KorvelVisualVoicemail::Imap {
@@ -32,10 +32,6 @@ const std::string Op = "ImapConnectionManager:";
 std::string mailbox(MailboxType type) { return VisualVoicemailUtils::MailboxTypeToMailboxName(type); }
 
 std::string uidList(const ImapConnectionManager::Uids& uids) { return VisualVoicemailUtils::ToString(uids, ","); }
-
-// The kernel's id of the calling thread: unique among the live threads of the process, and a
-// 32-bit number (a pthread_t cut to 32 bits would not be unique).
-std::uint32_t currentThreadId() { return static_cast<std::uint32_t>(::syscall(SYS_gettid)); }
 
 void notifyConnection(Enums::VoicemailServerConnectionEventType type, ServerTask serverTask,
                       const std::string& errorText, const std::string& errorDescription)
@@ -83,13 +79,17 @@ void ImapConnectionManager::addSubmittedTaskCancel(std::uint32_t id, std::atomic
 
 void ImapConnectionManager::cancelSubmittedTasks()
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    Log::debug(P + "cancelSubmittedTasks: mSubmittedTaskCancels size = " +
-               std::to_string(mSubmittedTaskCancels.size()));
-    for (auto& [id, cancel] : mSubmittedTaskCancels) {
-        Log::debug(P + "cancelSubmittedTasks: id = " + std::to_string(id) + ", canceled");
-        cancel->exchange(true);
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        Log::debug(P + "cancelSubmittedTasks: mSubmittedTaskCancels size = " +
+                   std::to_string(mSubmittedTaskCancels.size()));
+        for (auto& [id, cancel] : mSubmittedTaskCancels) {
+            Log::debug(P + "cancelSubmittedTasks: id = " + std::to_string(id) + ", canceled");
+            cancel->exchange(true);
+        }
     }
+    // Runs waiting for their turn give up at once.
+    mTurnChanged.notify_all();
 }
 
 void ImapConnectionManager::removeSubmittedTaskCancel(std::uint32_t id)
@@ -126,29 +126,88 @@ void ImapConnectionManager::notifySyncEnd(ServerTask serverTask)
 // ---- Workers ----
 
 template <class Body>
-void ImapConnectionManager::submit(const std::string& name, const std::string& taskName, Body body)
+void ImapConnectionManager::submit(const std::string& name, const std::string& taskName, MailboxType turn, Body body)
 {
-    std::thread([this, name, taskName, body]() mutable {
-        auto* cancel = new std::atomic<bool>(false);
-        addSubmittedTaskCancel(currentThreadId(), cancel);
-        Log::debug(Op + name + ": starting " + taskName);
-        // The task's frame reports its own failures; anything that gets past it (the store failing
-        // before the run, memory) is reported here: a worker never ends the process.
-        try {
-            body(*cancel);
-        } catch (const std::exception& e) {
-            Log::error(Op + name + ": " + taskName + " failed: " + e.what());
-            notifyConnection(Enums::VoicemailServerConnectionEventType::Error, ServerTask::Unknown,
-                             "Error during processing", e.what());
-        } catch (...) {
-            Log::error(Op + name + ": " + taskName + " failed with an unknown exception");
-            notifyConnection(Enums::VoicemailServerConnectionEventType::Error, ServerTask::Unknown,
-                             "Error during processing", "Unknown exception");
+    // The flag and the place in the mailbox's line are taken here, on the requesting thread: a
+    // deletion that follows the request reaches the run even before its worker starts, and the
+    // runs of a mailbox keep the order of their requests.
+    auto* cancel = new std::atomic<bool>(false);
+    std::uint32_t id = 0;
+    std::uint64_t ticket = 0;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        id = ++mLastRunId;
+        if (turn != MailboxType::None) {
+            ticket = ++mLastTicket;
+            mTurns[turn].push_back(ticket);
         }
+    }
+    addSubmittedTaskCancel(id, cancel);
+    const auto run = [this, name, taskName, body, cancel, id, turn, ticket]() mutable {
+        Log::debug(Op + name + ": starting " + taskName);
+        if (turn == MailboxType::None || awaitTurn(turn, ticket, *cancel)) {
+            // The task's frame reports its own failures; anything that gets past it (the store
+            // failing before the run, memory) is reported here: a worker never ends the process.
+            try {
+                body(*cancel);
+            } catch (const std::exception& e) {
+                Log::error(Op + name + ": " + taskName + " failed: " + e.what());
+                notifyConnection(Enums::VoicemailServerConnectionEventType::Error, ServerTask::Unknown,
+                                 "Error during processing", e.what());
+            } catch (...) {
+                Log::error(Op + name + ": " + taskName + " failed with an unknown exception");
+                notifyConnection(Enums::VoicemailServerConnectionEventType::Error, ServerTask::Unknown,
+                                 "Error during processing", "Unknown exception");
+            }
+        } else {
+            Log::debug(Op + name + ": " + taskName + " cancelled while waiting for its turn");
+        }
+        if (turn != MailboxType::None)
+            endTurn(turn, ticket);
         Log::debug(Op + name + ": done " + taskName);
-        removeSubmittedTaskCancel(currentThreadId());
-    }).detach();
+        removeSubmittedTaskCancel(id);
+    };
+    try {
+        std::thread(run).detach();
+    } catch (const std::system_error& e) {
+        Log::error(Op + name + ": no thread for " + taskName + ": " + e.what());
+        if (turn != MailboxType::None)
+            endTurn(turn, ticket);
+        removeSubmittedTaskCancel(id);
+        notifyConnection(Enums::VoicemailServerConnectionEventType::Error, ServerTask::Unknown,
+                         "Error during processing", e.what());
+        return;
+    }
     Log::debug(Op + name + ": done");
+}
+
+bool ImapConnectionManager::awaitTurn(MailboxType turn, std::uint64_t ticket, const std::atomic<bool>& cancel)
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    std::deque<std::uint64_t>& line = mTurns[turn];
+    mTurnChanged.wait(lock, [&] { return cancel.load() || (!line.empty() && line.front() == ticket); });
+    return !cancel.load();
+}
+
+void ImapConnectionManager::endTurn(MailboxType turn, std::uint64_t ticket)
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        std::deque<std::uint64_t>& line = mTurns[turn];
+        const auto found = std::find(line.begin(), line.end(), ticket);
+        if (found != line.end())
+            line.erase(found);
+    }
+    mTurnChanged.notify_all();
+}
+
+ImapConnectionManager::Uids ImapConnectionManager::storedUids(MailboxType mailboxType)
+{
+    if (mailboxType == MailboxType::Inbox)
+        return VisualVoicemailUtils::GetVoicemailUids(Db::DbManager::getInstance()->getAllVoicemailMessages());
+    if (mailboxType == MailboxType::Greetings)
+        return VisualVoicemailUtils::GetGreetingUids(Db::DbManager::getInstance()->getAllVoicemailGreetings());
+    return {};
 }
 
 void ImapConnectionManager::submitGetServerMessageAsync(std::uint32_t uid, MailboxType mailboxType)
@@ -157,10 +216,11 @@ void ImapConnectionManager::submitGetServerMessageAsync(std::uint32_t uid, Mailb
                mailbox(mailboxType));
     const ServerTask serverTask = mailboxType == MailboxType::Greetings ? ServerTask::GetServerMessageGreetings
                                                                         : ServerTask::GetServerMessageVoicemails;
-    submit("submitGetServerMessageAsync", "ImapGetServerMessageTask", [=](const std::atomic<bool>& cancel) {
-        ImapGetServerMessageTask task(uid, serverTask, mailboxType);
-        task.call(cancel);
-    });
+    submit("submitGetServerMessageAsync", "ImapGetServerMessageTask", mailboxType,
+           [=](const std::atomic<bool>& cancel) {
+               ImapGetServerMessageTask task(uid, serverTask, mailboxType);
+               task.call(cancel);
+           });
 }
 
 void ImapConnectionManager::submitGetServerMessagesSinceAsync(const Uids& uids, MailboxType mailboxType)
@@ -169,9 +229,11 @@ void ImapConnectionManager::submitGetServerMessagesSinceAsync(const Uids& uids, 
                mailbox(mailboxType));
     const ServerTask serverTask = mailboxType == MailboxType::Greetings ? ServerTask::GetServerMessageGreetingsSince
                                                                         : ServerTask::GetServerMessageVoicemailsSince;
-    submit("submitGetServerMessagesSinceAsync", "ImapGetServerMessagesSinceTask",
+    // The last uid is the one stored when the run's turn comes, not the one of the request: a run
+    // of the mailbox before it may have stored more.
+    submit("submitGetServerMessagesSinceAsync", "ImapGetServerMessagesSinceTask", mailboxType,
            [=](const std::atomic<bool>& cancel) {
-               ImapGetServerMessagesSinceTask task(uids, serverTask, mailboxType);
+               ImapGetServerMessagesSinceTask task(storedUids(mailboxType), serverTask, mailboxType);
                task.call(cancel);
            });
 }
@@ -203,27 +265,28 @@ void ImapConnectionManager::submitSyncServerMessageAsync(const Uids& uids, const
     Log::debug(Op + "submitSyncServerMessageAsync: uids = " + uidList(uids) + ", nextUids = " + uidList(nextUids) +
                ", mailboxType = " + mailbox(mailboxType) + ", nextMailboxType = " + mailbox(nextMailboxType));
     const ServerTask chosen = chooseSyncServerTask(serverTask, nextUids, mailboxType, nextMailboxType);
-    submit("submitSyncServerMessageAsync", "ImapSyncServerMessageTask", [=](const std::atomic<bool>& cancel) {
-        ImapSyncServerMessageTask task(uids, nextUids, mailboxType, nextMailboxType, chosen, notifySynchBegin);
-        task.call(cancel);
-    });
+    // The lists of the request only name the run; the run compares the server with what the store
+    // holds when its turn comes (the chained run of the next mailbox reads its own in its turn).
+    submit("submitSyncServerMessageAsync", "ImapSyncServerMessageTask", mailboxType,
+           [=](const std::atomic<bool>& cancel) {
+               ImapSyncServerMessageTask task(storedUids(mailboxType), {}, mailboxType, nextMailboxType, chosen,
+                                              notifySynchBegin);
+               task.call(cancel);
+           });
 }
 
 void ImapConnectionManager::submitSyncServerMessageAsync(MailboxType mailboxType)
 {
     Log::debug(Op + "submitSyncServerMessageAsync: mailboxType = " + mailbox(mailboxType));
-    Uids uids;
-    if (mailboxType == MailboxType::Inbox)
-        uids = VisualVoicemailUtils::GetVoicemailUids(Db::DbManager::getInstance()->getAllVoicemailMessages());
-    else if (mailboxType == MailboxType::Greetings)
-        uids = VisualVoicemailUtils::GetGreetingUids(Db::DbManager::getInstance()->getAllVoicemailGreetings());
     const ServerTask serverTask = mailboxType == MailboxType::Inbox      ? ServerTask::SyncServerMessageVoicemails
                                   : mailboxType == MailboxType::Greetings ? ServerTask::SyncServerMessageGreetings
                                                                           : ServerTask::Unknown;
-    submit("submitSyncServerMessageAsync", "ImapSyncServerMessageTask", [=](const std::atomic<bool>& cancel) {
-        ImapSyncServerMessageTask task(uids, {}, mailboxType, MailboxType::None, serverTask, true);
-        task.call(cancel);
-    });
+    submit("submitSyncServerMessageAsync", "ImapSyncServerMessageTask", mailboxType,
+           [=](const std::atomic<bool>& cancel) {
+               ImapSyncServerMessageTask task(storedUids(mailboxType), {}, mailboxType, MailboxType::None, serverTask,
+                                              true);
+               task.call(cancel);
+           });
 }
 
 // ---- Deleting and flags ----
@@ -264,7 +327,7 @@ std::string f01(bool value) { return value ? "1" : "0"; }
 void ImapConnectionManager::submitDeleteVoicemailAsync(std::uint32_t uid)
 {
     Log::debug(Op + "submitDeleteVoicemailAsync: uid = " + std::to_string(uid));
-    submit("submitDeleteVoicemailAsync", "ImapDeleteTask", [=](const std::atomic<bool>& cancel) {
+    submit("submitDeleteVoicemailAsync", "ImapDeleteTask", MailboxType::None, [=](const std::atomic<bool>& cancel) {
         ImapDeleteTask task(uid, ServerTask::DeleteVoicemail, MailboxType::Inbox);
         const bool deleted = task.call(cancel);
         Log::debug(Op + "submitDeleteVoicemailAsync: done ImapDeleteTask, deletedOnServer = " + f01(deleted));
@@ -274,7 +337,7 @@ void ImapConnectionManager::submitDeleteVoicemailAsync(std::uint32_t uid)
 void ImapConnectionManager::submitDeleteGreetingAsync(std::uint32_t uid)
 {
     Log::debug(Op + "submitDeleteGreetingAsync: uid = " + std::to_string(uid));
-    submit("submitDeleteGreetingAsync", "ImapDeleteTask", [=](const std::atomic<bool>& cancel) {
+    submit("submitDeleteGreetingAsync", "ImapDeleteTask", MailboxType::None, [=](const std::atomic<bool>& cancel) {
         ImapDeleteTask task(uid, ServerTask::DeleteGreeting, MailboxType::Greetings);
         const bool deleted = task.call(cancel);
         Log::debug(Op + "submitDeleteGreetingAsync: done ImapDeleteTask, deletedOnServer = " + f01(deleted));
@@ -285,7 +348,7 @@ void ImapConnectionManager::submitUpdateVoicemailSeenAsync(std::uint32_t uid, bo
 {
     Log::debug(Op + "submitUpdateVoicemailSeenAsync: uid = " + std::to_string(uid) +
                ", setIndicator = " + f01(setIndicator));
-    submit("submitUpdateVoicemailSeenAsync", "ImapUpdateFlagTask", [=](const std::atomic<bool>& cancel) {
+    submit("submitUpdateVoicemailSeenAsync", "ImapUpdateFlagTask", MailboxType::None, [=](const std::atomic<bool>& cancel) {
         ImapUpdateFlagTask task(uid, Enums::ServerFlag::Seen, setIndicator, ServerTask::UpdateVoicemailSeen,
                                 MailboxType::Inbox);
         const bool updated = task.call(cancel);
@@ -299,7 +362,7 @@ void ImapConnectionManager::submitUpdateGreetingActiveAsync(std::uint32_t uid, c
     Log::debug(Op + "submitUpdateGreetingActiveAsync: uid = " + std::to_string(uid) + ", voicemailGreetingId = " +
                voicemailGreetingId + ", setIndicator = " + f01(setIndicator));
     const Enums::ServerFlag flag = getGreetingActiveServerFlag();
-    submit("submitUpdateGreetingActiveAsync", "ImapUpdateFlagsTask", [=](const std::atomic<bool>& cancel) {
+    submit("submitUpdateGreetingActiveAsync", "ImapUpdateFlagsTask", MailboxType::None, [=](const std::atomic<bool>& cancel) {
         ImapUpdateFlagsTask task(uid, voicemailGreetingId, flag, setIndicator, ServerTask::UpdateGreetingActive,
                                  MailboxType::Greetings);
         const bool updated = task.call(cancel);
@@ -365,7 +428,7 @@ void ImapConnectionManager::submitNewGreetingActiveAsync(const std::string& atta
                newGreetingArguments(attachmentId, headerMap, greetingContentPath, greetingContentFilename,
                                     greetingContentHeaderMap, deleteGreetingsOfSameTypeFlag));
     const std::vector<Enums::ServerFlag> flags{getGreetingActiveServerFlag()};
-    submit("submitNewGreetingActiveAsync", "ImapAppendTask", [=](const std::atomic<bool>& cancel) {
+    submit("submitNewGreetingActiveAsync", "ImapAppendTask", MailboxType::None, [=](const std::atomic<bool>& cancel) {
         ImapAppendTask task(attachmentId, headerMap, greetingContentPath, greetingContentFilename,
                             greetingContentHeaderMap, deleteGreetingsOfSameTypeFlag, flags,
                             ServerTask::NewGreetingActive, MailboxType::Greetings);

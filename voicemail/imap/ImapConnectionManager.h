@@ -5,7 +5,9 @@
 #include "voicemail/api/KorvelVisualVoicemailExport.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <future>
 #include <map>
 #include <memory>
@@ -23,10 +25,15 @@ using CancelFlag = std::shared_ptr<std::atomic<bool>>;
 // (workers may still be finishing while the process exits).
 //
 // Every request becomes one task on a thread of its own: the submit forms run it on a detached
-// worker that registers a cancel flag under its thread id (deleteInstance sets them all); their
-// outcome reaches the host only through the client's events. The awaited forms
-// keep their promise on a detached worker of their own: a caller that stopped waiting leaves the
-// future parked, and the worker still ends and fills it.
+// worker whose cancel flag is registered before the worker starts (deleteInstance sets them all);
+// their outcome reaches the host only through the client's events. The awaited forms keep their
+// promise on a detached worker of their own: a caller that stopped waiting leaves the future
+// parked, and the worker still ends and fills it.
+//
+// The runs that add or change the rows of a mailbox (the synchronisations, the partial and single
+// fetches) take that mailbox's turn: one works at a time, the others wait in the order they were
+// requested, and each reads the mailbox's stored uids only when its turn has come. INBOX and
+// GREETINGS have turns of their own.
 class KORVEL_VVM_INTERNAL_API ImapConnectionManager {
 public:
     using Uids = std::vector<std::uint32_t>;
@@ -63,12 +70,16 @@ public:
     static void notifySynchBegin(Enums::ServerTask serverTask);
     static void notifySyncEnd(Enums::ServerTask serverTask);
 
-    // Registry of the running fire-and-forget requests' cancel flags, by worker thread id.
+    // Registry of the fire-and-forget requests' cancel flags (running or waiting for their turn), by
+    // run id; the registry owns the flags.
     void addSubmittedTaskCancel(std::uint32_t id, std::atomic<bool>* cancel);
     void cancelSubmittedTasks();
     void removeSubmittedTaskCancel(std::uint32_t id);
-    // How many fire-and-forget requests are running now.
+    // How many fire-and-forget requests are running or waiting now.
     std::size_t submittedTaskCount();
+
+    // The uids stored for the mailbox now, ascending.
+    static Uids storedUids(Enums::MailboxType mailboxType);
 
     // Deleting a voicemail or greeting, the seen flag of a voicemail and the active greeting: the
     // submit forms return at once, the awaited forms yield whether the server made the change or
@@ -105,9 +116,14 @@ private:
     ImapConnectionManager();
     virtual ~ImapConnectionManager();
 
-    // Runs body (which builds and runs one task) on a detached worker with its own cancel flag.
+    // Runs body (which builds and runs one task) on a detached worker with its own cancel flag; with
+    // a mailbox other than None, in that mailbox's turn.
     template <class Body>
-    void submit(const std::string& name, const std::string& taskName, Body body);
+    void submit(const std::string& name, const std::string& taskName, Enums::MailboxType turn, Body body);
+    // Waits until the ticket is first in the mailbox's line or the flag is set; true when its turn came.
+    bool awaitTurn(Enums::MailboxType turn, std::uint64_t ticket, const std::atomic<bool>& cancel);
+    // Takes the ticket out of the mailbox's line (its run ended or gave up waiting).
+    void endTurn(Enums::MailboxType turn, std::uint64_t ticket);
     // Runs body on a detached worker of its own and hands its result or exception to the future.
     template <class T, class Body>
     std::future<T> await(CancelFlag cancelFlag, Body body);
@@ -116,7 +132,11 @@ private:
     auto awaitTask(CancelFlag cancelFlag, Args... args);
 
     std::mutex mMutex;
+    std::condition_variable mTurnChanged;
     std::map<std::uint32_t, std::atomic<bool>*> mSubmittedTaskCancels;
+    std::uint32_t mLastRunId = 0;
+    std::uint64_t mLastTicket = 0;
+    std::map<Enums::MailboxType, std::deque<std::uint64_t>> mTurns;
 };
 
 // The server flag that marks the active greeting for the stored account's device type.
