@@ -126,6 +126,7 @@ private:
     // Opening, encryption and clearing.
     Enums::DbEncryptionState verifyEncryptDb(const std::string& cryptoKey);
     void createTablesImpl(Poco::Data::Session& session);
+    void mergeCopiesImpl(Poco::Data::Session& session);
     void cleanupPartialAttachmentsImpl(Poco::Data::Session& session,
                                        const std::vector<Data::KrAttachmentInternal>& attachments);
     void deleteAttachmentFiles(const std::vector<Data::KrAttachmentInternal>& attachments);

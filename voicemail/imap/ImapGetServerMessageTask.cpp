@@ -228,6 +228,17 @@ void ImapGetServerMessageTask::dropUnusedAttachmentRow(std::uint32_t uid, Enums:
         Utils::DeleteFile(row.getPath(), row.getFilename());
 }
 
+void ImapGetServerMessageTask::dropRefusedAttachment(const KrAttachmentInternal& att, const std::string& storedId)
+{
+    if (!att.hasId() || att.getId() == storedId)
+        return;
+    const KrAttachmentInternal row = store().getAttachment(att.getId());
+    if (row.hasId() && store().deleteAttachment(att.getId()))
+        Log::debug(P + "dropRefusedAttachment: " + row.toString());
+    if (!att.getPath().empty() && !att.getFilename().empty())
+        Utils::DeleteFile(att.getPath(), att.getFilename());
+}
+
 // ---- Reconciliation ----
 
 void ImapGetServerMessageTask::parseServerMessage(const ServerMessage& m, const std::atomic<bool>& cancel)
@@ -470,7 +481,14 @@ void ImapGetServerMessageTask::parseVoicemail(const ServerMessage& m, std::uint3
     if (cancelled(cancel, 6))
         return;
     if (!added) {
+        // The store already holds the uid (its key refused a second record): the message is a
+        // known one, and the audio written for this insert goes unless a stored row names it.
         Log::warn(PP + "newVm not added");
+        const KrVoicemailInternal stored = store().getVoicemailMessage(smUid);
+        if (withAttachment)
+            dropRefusedAttachment(att, stored.getAttachmentId());
+        if (stored.hasId() && stored.getUid() == smUid && !cancel.load())
+            parseVoicemail(m, smUid, smOriginalUid, cancel); // finds it now: no Add
         return;
     }
     bool pending = true;
@@ -530,6 +548,11 @@ void ImapGetServerMessageTask::parseGreeting(const ServerMessage& m, std::uint32
             return;
         if (changes.empty()) {
             Log::warn(PP + "newG not added");
+            const KrGreetingInternal stored = store().getVoicemailGreeting(smUid);
+            if (size > 0)
+                dropRefusedAttachment(att, stored.getAttachmentId());
+            if (stored.hasId() && !cancel.load())
+                parseGreeting(m, smUid, cancel); // finds it now: no Add
             return;
         }
         for (const Db::DbChange& change : changes) {
