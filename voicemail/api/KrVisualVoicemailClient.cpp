@@ -129,6 +129,9 @@ void KrVisualVoicemailClient::deleteInstance()
         client->mClosing.store(true);
     }
     const SweepWake wake;
+    // The engine's runs for this client end (their waits for the server are cut short), or are
+    // fenced off when one cannot be ended within the bound.
+    Imap::ImapConnectionManager::deleteInstance();
     {
         // The uses already under way end before the client is destroyed.
         std::unique_lock<std::mutex> lock(instanceMutex);
@@ -220,12 +223,11 @@ KrVisualVoicemailClient::KrVisualVoicemailClient(ConfigMap configMap)
 KrVisualVoicemailClient::~KrVisualVoicemailClient()
 {
     infoWithVersion(P + "dtor:");
-    Imap::ImapConnectionManager::deleteInstance();
     Db::DbManager::deleteInstance();
     mHelper.reset();
 
-    // A parked future is released before its flag: releasing one whose run has not ended waits for
-    // the run, which may still read the flag.
+    // The engine's runs have ended or are fenced (deleteInstance); a parked future is released
+    // before its flag.
     std::lock_guard<std::mutex> lock(mMutex);
     mPendingFutures.clear();
     mPendingFutureCancels.clear();

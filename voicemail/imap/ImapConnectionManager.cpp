@@ -10,10 +10,12 @@
 #include "voicemail/imap/ImapServerConfigTask.h"
 #include "voicemail/imap/ImapSyncServerMessageTask.h"
 #include "voicemail/imap/ImapUpdateFlagTask.h"
+#include "outside/KorvelCommon/Ct/CTCoreAccount.h"
 
 #include <Poco/Net/SSLManager.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -33,10 +35,28 @@ std::string mailbox(MailboxType type) { return VisualVoicemailUtils::MailboxType
 
 std::string uidList(const ImapConnectionManager::Uids& uids) { return VisualVoicemailUtils::ToString(uids, ","); }
 
+// The run an engine thread works for: its id in the registry and the client generation it was
+// started in (a run started by another run inherits that one's).
+struct CurrentRun {
+    std::uint32_t id;
+    std::uint64_t generation;
+};
+thread_local const CurrentRun* currentRun = nullptr;
+
+class RunScope {
+public:
+    explicit RunScope(const CurrentRun& run) { currentRun = &run; }
+    ~RunScope() { currentRun = nullptr; }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+};
+
 void notifyConnection(Enums::VoicemailServerConnectionEventType type, ServerTask serverTask,
                       const std::string& errorText, const std::string& errorDescription)
 {
-    if (KrVisualVoicemailClient* client = KrVisualVoicemailClient::getInstance())
+    if (ImapConnectionManager::currentRunFenced())
+        return;
+    if (const KrVisualVoicemailClient::Use client = KrVisualVoicemailClient::useInstance())
         client->notifyVoicemailServerConnectionEvent(type, serverTask, errorText, errorDescription);
 }
 
@@ -63,7 +83,58 @@ ImapConnectionManager* ImapConnectionManager::getInstance()
 void ImapConnectionManager::deleteInstance()
 {
     Log::info(P + "deleteInstance:");
-    getInstance()->cancelSubmittedTasks();
+    ImapConnectionManager* engine = getInstance();
+    engine->mGeneration.fetch_add(1); // from here the runs under way are fenced
+    engine->cancelSubmittedTasks();
+    engine->endRuns();
+}
+
+void ImapConnectionManager::endRuns()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(RunEndWaitMillis);
+    std::unique_lock<std::mutex> lock(mMutex);
+    for (;;) {
+        // Again on every round: a run may open its connection after the first.
+        for (auto& [id, account] : mRunAccounts)
+            account->cancel();
+        if (mSubmittedTaskCancels.empty() && mAwaitedCancels.empty())
+            return;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            Log::warn(P + "deleteInstance: runs still going, fenced = " +
+                      std::to_string(mSubmittedTaskCancels.size() + mAwaitedCancels.size()));
+            return;
+        }
+        mRunsChanged.wait_for(lock, std::chrono::milliseconds(50));
+    }
+}
+
+bool ImapConnectionManager::currentRunFenced()
+{
+    return currentRun != nullptr && currentRun->generation != getInstance()->mGeneration.load();
+}
+
+void ImapConnectionManager::addRunAccount(KorvelCommon::Ct::CTCoreAccount* account)
+{
+    if (currentRun == nullptr || account == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(mMutex);
+    mRunAccounts.emplace(currentRun->id, account);
+}
+
+void ImapConnectionManager::removeRunAccount(KorvelCommon::Ct::CTCoreAccount* account)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (auto it = mRunAccounts.begin(); it != mRunAccounts.end(); ++it)
+        if (it->second == account) {
+            mRunAccounts.erase(it);
+            return;
+        }
+}
+
+std::size_t ImapConnectionManager::awaitedTaskCount()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mAwaitedCancels.size();
 }
 
 // ---- Registry ----
@@ -87,6 +158,8 @@ void ImapConnectionManager::cancelSubmittedTasks()
             Log::debug(P + "cancelSubmittedTasks: id = " + std::to_string(id) + ", canceled");
             cancel->exchange(true);
         }
+        for (auto& [id, cancel] : mAwaitedCancels)
+            cancel->exchange(true);
     }
     // Runs waiting for their turn give up at once.
     mTurnChanged.notify_all();
@@ -105,6 +178,7 @@ void ImapConnectionManager::removeSubmittedTaskCancel(std::uint32_t id)
     }
     Log::debug(P + "removeSubmittedTaskCancel: mSubmittedTaskCancels after size = " +
                std::to_string(mSubmittedTaskCancels.size()));
+    mRunsChanged.notify_all();
 }
 
 std::size_t ImapConnectionManager::submittedTaskCount()
@@ -132,6 +206,7 @@ void ImapConnectionManager::submit(const std::string& name, const std::string& t
     // deletion that follows the request reaches the run even before its worker starts, and the
     // runs of a mailbox keep the order of their requests.
     auto* cancel = new std::atomic<bool>(false);
+    const std::uint64_t generation = currentRun != nullptr ? currentRun->generation : mGeneration.load();
     std::uint32_t id = 0;
     std::uint64_t ticket = 0;
     {
@@ -143,7 +218,9 @@ void ImapConnectionManager::submit(const std::string& name, const std::string& t
         }
     }
     addSubmittedTaskCancel(id, cancel);
-    const auto run = [this, name, taskName, body, cancel, id, turn, ticket]() mutable {
+    const auto run = [this, name, taskName, body, cancel, id, turn, ticket, generation]() mutable {
+        const CurrentRun self{id, generation};
+        const RunScope scope(self);
         Log::debug(Op + name + ": starting " + taskName);
         if (turn == MailboxType::None || awaitTurn(turn, ticket, *cancel)) {
             // The task's frame reports its own failures; anything that gets past it (the store
@@ -295,16 +372,41 @@ template <class T, class Body>
 std::future<T> ImapConnectionManager::await(CancelFlag cancelFlag, Body body)
 {
     // The promise travels with the worker: a caller that stopped waiting has parked the future and
-    // set the flag; the worker still ends and fills it.
+    // set the flag; the worker still ends and fills it. The flag is in the registry from here to the
+    // worker's end, so that a deletion reaches the run.
     auto promise = std::make_shared<std::promise<T>>();
     std::future<T> future = promise->get_future();
-    std::thread([promise, cancelFlag, body]() mutable {
-        try {
-            promise->set_value(body(*cancelFlag));
-        } catch (...) {
-            promise->set_exception(std::current_exception());
+    const std::uint64_t generation = currentRun != nullptr ? currentRun->generation : mGeneration.load();
+    std::uint32_t id = 0;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        id = ++mLastRunId;
+        mAwaitedCancels.emplace(id, cancelFlag);
+    }
+    const auto ended = [this, id] {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mAwaitedCancels.erase(id);
         }
-    }).detach();
+        mRunsChanged.notify_all();
+    };
+    try {
+        std::thread([promise, cancelFlag, body, id, generation, ended]() mutable {
+            {
+                const CurrentRun self{id, generation};
+                const RunScope scope(self);
+                try {
+                    promise->set_value(body(*cancelFlag));
+                } catch (...) {
+                    promise->set_exception(std::current_exception());
+                }
+            }
+            ended();
+        }).detach();
+    } catch (const std::system_error&) {
+        ended();
+        throw;
+    }
     return future;
 }
 

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace KorvelCommon::Ct {
+class CTCoreAccount;
+}
+
 namespace KorvelVisualVoicemail::Imap {
 
 // The flag with which a waiting caller tells an engine task to give up. Shared: the caller and the
@@ -41,8 +45,13 @@ public:
     using ServerUsage = std::map<Enums::ServerUsageKey, std::uint32_t>;
 
     static ImapConnectionManager* getInstance();
-    // Gives up the engine's submitted work (each task's cancel flag is set); the object stays.
+    // Ends the work of the client being deleted (the object stays): every run, submitted, awaited or
+    // waiting for its turn, gets its cancel flag set and the connection it has open shut, and this
+    // returns once they have ended, or after RunEndWait at most. A run still going then (a name
+    // lookup cannot be interrupted) is fenced: it belongs to a client that is gone, and writes,
+    // removes and raises nothing from then on, whatever client exists by then.
     static void deleteInstance();
+    static constexpr int RunEndWaitMillis = 2000;
 
     ImapConnectionManager(const ImapConnectionManager&) = delete;
     ImapConnectionManager& operator=(const ImapConnectionManager&) = delete;
@@ -77,6 +86,17 @@ public:
     void removeSubmittedTaskCancel(std::uint32_t id);
     // How many fire-and-forget requests are running or waiting now.
     std::size_t submittedTaskCount();
+
+    // How many awaited requests are running now.
+    std::size_t awaitedTaskCount();
+
+    // True on an engine thread whose run was started for a client that has been deleted since;
+    // false on every other thread.
+    static bool currentRunFenced();
+    // The connection of a task of the calling engine thread's run (nothing on other threads): a
+    // deletion shuts it, which ends a wait for the server at once.
+    void addRunAccount(KorvelCommon::Ct::CTCoreAccount* account);
+    void removeRunAccount(KorvelCommon::Ct::CTCoreAccount* account);
 
     // The uids stored for the mailbox now, ascending.
     static Uids storedUids(Enums::MailboxType mailboxType);
@@ -131,8 +151,16 @@ private:
     template <class Task, class... Args>
     auto awaitTask(CancelFlag cancelFlag, Args... args);
 
+    // Shuts the runs' connections until no run is left or the time is up.
+    void endRuns();
+
     std::mutex mMutex;
     std::condition_variable mTurnChanged;
+    std::condition_variable mRunsChanged;
+    std::map<std::uint32_t, CancelFlag> mAwaitedCancels;
+    std::multimap<std::uint32_t, KorvelCommon::Ct::CTCoreAccount*> mRunAccounts;
+    // The client a run works for: a deletion starts the next generation.
+    std::atomic<std::uint64_t> mGeneration{1};
     std::map<std::uint32_t, std::atomic<bool>*> mSubmittedTaskCancels;
     std::uint32_t mLastRunId = 0;
     std::uint64_t mLastTicket = 0;

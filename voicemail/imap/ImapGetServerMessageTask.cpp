@@ -42,7 +42,8 @@ bool hasAudio(const ServerMessage& m) { return m.getContainsAttachment() && !m.g
 
 std::string attachmentDirectory()
 {
-    if (KrVisualVoicemailClient* client = KrVisualVoicemailClient::getInstance())
+    throwWhenFenced();
+    if (const KrVisualVoicemailClient::Use client = KrVisualVoicemailClient::useInstance())
         return client->getAttachmentDirectory();
     return ImapTask::getAttachmentDirectory();
 }
@@ -278,6 +279,7 @@ std::uint32_t ImapGetServerMessageTask::writeAttachmentFile(KrAttachmentInternal
         isNewAtt = false;
         storedHere = true;
     }
+    throwWhenFenced();
     const std::uint32_t size = hasAudio(m) ? m.writeAttachment(directory, att.getFilename()) : 0;
     if (size == 0 && storedHere)
         store().deleteAttachment(att.getId());

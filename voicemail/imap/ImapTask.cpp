@@ -5,6 +5,7 @@
 #include "voicemail/api/Translate.h"
 #include "voicemail/api/VoicemailLog.h"
 #include "voicemail/db/DbManager.h"
+#include "voicemail/imap/ImapConnectionManager.h"
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
 #include <mutex>
@@ -52,11 +53,13 @@ ImapTask::ImapTask(Enums::ServerTask serverTask, Enums::MailboxType mailboxType)
     KorvelCommon::Ct::MailCoreUtilities::RegisterModule(ModuleName);
     mUseFolderSession = serverTask == Enums::ServerTask::NewGreetingActive;
     mAccount = std::make_unique<Ct::VVMCtCoreAccount>(mailboxType, getCertAuthLocation(), mUseFolderSession);
+    ImapConnectionManager::getInstance()->addRunAccount(mAccount.get());
 }
 
 ImapTask::~ImapTask()
 {
     Log::info("ImapTask::dtor: task = " + Utils::Translate::ServerTaskToString(mServerTask));
+    ImapConnectionManager::getInstance()->removeRunAccount(mAccount.get());
     mAccount.reset();
     KorvelCommon::Ct::MailCoreUtilities::UnregisterModule();
 }

@@ -135,9 +135,9 @@ bool CTCoreAccount::openSession(mailimap* imap)
     const auto port = static_cast<uint16_t>(s.port);
     int r = MAILIMAP_ERROR_CONNECTION_REFUSED;
     if (s.connectionKind == Tls) {
-        r = Etpan::connectImap(imap, s.host.c_str(), port, true);
+        r = Etpan::connectImap(imap, s.host.c_str(), port, true, &m_SocketFd);
     } else if (s.connectionKind == StartTls) {
-        r = Etpan::connectImap(imap, s.host.c_str(), port, false);
+        r = Etpan::connectImap(imap, s.host.c_str(), port, false, &m_SocketFd);
         if (connected(r)) {
             r = mailimap_socket_starttls(imap);
             Etpan::reportStreamEndAsError(imap->imap_stream); // the TLS stream took the plain one's place
