@@ -3,7 +3,9 @@
 // operations and deletion while the library's threads still use the client.
 #include "voicemail/api/KrVisualVoicemailClient.h"
 #include "voicemail/api/KrVisualVoicemailClientFactory.h"
+#include "voicemail/imap/ImapConnectionManager.h"
 #include "voicemail/imap/ImapTask.h"
+#include "voicemail/imap/TaskSupport.h"
 #include "voicemail/test/KrVisualVoicemailClientTest.h"
 #include "tests/support/Certificates.h"
 #include "tests/support/RunTool.h"
@@ -650,33 +652,39 @@ TEST_F(RealClient, NotifyOperations)
     remove(client);
 }
 
-// The library's threads keep raising events through the client while the host deletes it: none of
-// them reaches a destroyed client (the sanitizer build checks every access).
+// The engine's threads keep raising events and reading the client's settings while the host
+// deletes it and frees its listeners right after: none of them reaches a destroyed client or
+// listener (the sanitizer builds check every access).
 TEST_F(RealClient, DeletionWhileThreadsRaiseEvents)
 {
-    for (int round = 0; round < 3; ++round) {
+    namespace TaskSupport = KorvelVisualVoicemail::Imap::TaskSupport;
+    for (int round = 0; round < 20; ++round) {
         KrVisualVoicemailClient* client = create(config());
-        Listener listener;
-        client->registerVoicemailManagementEvents(&listener);
+        auto listener = std::make_unique<Listener>();
+        client->registerVoicemailManagementEvents(listener.get());
+        client->registerVoicemailServerConnectionEvents(listener.get());
         std::atomic<bool> stop{false};
         std::atomic<int> raised{0};
+        const Data::KrVoicemailInternal voicemail("VM_" + std::to_string(round));
+        Data::KrAttachmentInternal attachment("VA_" + std::to_string(round));
+        const std::vector<std::function<void()>> steps = {
+            [&] { TaskSupport::messageEvent(voicemail, VoicemailMessageManagementType::Add); },
+            [&] { TaskSupport::attachmentEvent(attachment, VoicemailMessageManagementType::Progress, 40); },
+            [] { Imap::ImapConnectionManager::notifySyncEnd(Enums::ServerTask::SyncServerMessages); },
+            [] { EXPECT_LT(TaskSupport::attachmentDirectory().size(), 4096u); },
+        };
         std::vector<std::thread> engine;
-        for (int i = 0; i < 4; ++i)
-            engine.emplace_back([&, i] {
-                const Data::KrVoicemail voicemail("VM_" + std::to_string(i));
+        for (const auto& step : steps)
+            engine.emplace_back([&, step] {
                 while (!stop.load()) {
-                    if (auto use = KrVisualVoicemailClient::useInstance()) {
-                        use->notifyVoicemailManagementMessageEvent(voicemail, VoicemailMessageManagementType::Add);
-                        use->notifyProvisioningEvent(ProvisioningState::Provisioned, "", "");
-                        ++raised;
-                    } else {
-                        std::this_thread::yield();
-                    }
+                    step();
+                    ++raised;
                 }
             });
-        while (raised.load() < 50)
+        while (raised.load() < 200)
             std::this_thread::yield();
         remove(client);
+        listener.reset();
         EXPECT_FALSE(KrVisualVoicemailClient::useInstance());
         stop = true;
         for (std::thread& thread : engine)

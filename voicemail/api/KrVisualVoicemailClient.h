@@ -254,7 +254,12 @@ private:
 template <class Work>
 auto KrVisualVoicemailClient::launch(Work work) -> std::future<decltype(work())>
 {
-    return std::async(std::launch::async, [use = retain(), work = std::move(work)]() mutable { return work(); });
+    // The use ends with the run: the shared state of std::async keeps the function (and what it
+    // holds) until the host lets go of its future, which may be after it deleted the client.
+    return std::async(std::launch::async, [use = retain(), work = std::move(work)]() mutable {
+        const Use held(std::move(use));
+        return work();
+    });
 }
 
 } // namespace KorvelVisualVoicemail

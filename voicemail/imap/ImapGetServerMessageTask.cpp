@@ -40,14 +40,6 @@ bool cancelled(const std::atomic<bool>& cancel, int k)
 
 bool hasAudio(const ServerMessage& m) { return m.getContainsAttachment() && !m.getAttachmentData().empty(); }
 
-std::string attachmentDirectory()
-{
-    throwWhenFenced();
-    if (const KrVisualVoicemailClient::Use client = KrVisualVoicemailClient::useInstance())
-        return client->getAttachmentDirectory();
-    return ImapTask::getAttachmentDirectory();
-}
-
 } // namespace
 
 ImapGetServerMessageTask::ImapGetServerMessageTask(std::uint32_t uid, Enums::ServerTask serverTask,

@@ -7,6 +7,7 @@
 #include "voicemail/api/KrVoicemailInternal.h"
 #include "voicemail/db/DbManager.h"
 #include "voicemail/imap/ImapConnectionManager.h"
+#include "voicemail/imap/ImapTask.h"
 
 #include <cstdint>
 #include <ctime>
@@ -39,6 +40,15 @@ inline Db::DbManager& store()
 {
     throwWhenFenced();
     return *Db::DbManager::getInstance();
+}
+
+// The folder the client writes attachment files to (the engine's setting when no client exists).
+inline std::string attachmentDirectory()
+{
+    throwWhenFenced();
+    if (const KrVisualVoicemailClient::Use client = KrVisualVoicemailClient::useInstance())
+        return client->getAttachmentDirectory();
+    return ImapTask::getAttachmentDirectory();
 }
 
 // The client raises the events, held for the one call; without one (it is being deleted), or for a
