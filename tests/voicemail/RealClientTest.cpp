@@ -465,6 +465,25 @@ TEST_F(RealClient, FactoryDeleteFailures)
 // ---------------------------------------------------------------------------------------------
 // Store and client state
 
+// A store that cannot be opened (here its file is a folder) is no wrong key: the factory fails,
+// no client is kept, and once the cause is gone the next creation succeeds.
+TEST_F(RealClient, AStoreThatCannotBeOpenedFailsTheCreationAndTheNextOneTriesAgain)
+{
+    std::filesystem::create_directories(dir / "vvm.db" / "inside");
+    try {
+        create(config());
+        ADD_FAILURE() << "no exception";
+    } catch (const std::logic_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Unable to create Real VisualVoicemail Client: ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(KrVisualVoicemailClient::getInstance(), nullptr);
+    std::filesystem::remove_all(dir / "vvm.db");
+    KrVisualVoicemailClient* client = create(config());
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->getClientState(), Enums::ClientState::Ok);
+    remove(client);
+}
+
 TEST_F(RealClient, StoreOpenedWithAnotherKeyRefusesOperations)
 {
     KrVisualVoicemailClient* first = create(config("first-key"));

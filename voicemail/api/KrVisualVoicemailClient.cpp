@@ -207,15 +207,11 @@ KrVisualVoicemailClient::KrVisualVoicemailClient(ConfigMap configMap)
     Imap::ImapTask::setCertAuthLocation(mCaRefused ? Imap::ImapTask::TrustNoServerCertAuthLocation : mCaLocation);
     Imap::ImapTask::setAttachmentDirectory(mAttachmentDirectory);
 
-    bool opened = false;
-    try {
-        opened = Db::DbManager::getInstance()->init(mDbDirectory, Enums::ClientType::Real, mEnvironmentType,
-                                                     mCryptoKey);
-    } catch (const std::exception& e) {
-        held(LogLevel::Error, P + "ctor: Exception initialising the store: " + e.what());
-    } catch (...) {
-        held(LogLevel::Error, P + "ctor: Exception initialising the store");
-    }
+    // A store that cannot be opened at all (not a wrong key: the file, the folder, the data layer)
+    // leaves the constructor as its exception: no client is kept, the factory reports it, and the
+    // next creation tries again.
+    const bool opened =
+        Db::DbManager::getInstance()->init(mDbDirectory, Enums::ClientType::Real, mEnvironmentType, mCryptoKey);
     mClientState = opened ? ClientState::Ok : ClientState::DbEncryptionError;
     held(LogLevel::Info, P + "ctor: clientState = " + Translate::ClientStateToString(mClientState), true);
 }

@@ -61,6 +61,13 @@ bool DbManager::init(const std::string& dbDirectory, Enums::ClientType clientTyp
     mSmtpPasswordInMemory.clear();
     if (mPool)
         mPool->shutdown();
+    // Something else in the store's place can never be opened: said at once, not after the data
+    // layer's retries.
+    {
+        Poco::File storePath(getDbPath());
+        if (storePath.exists() && !storePath.isFile())
+            throw Poco::FileException("the voicemail store is not a file", getDbPath());
+    }
     initPool(cryptoKey);
 
     mDbEncryptionState = verifyEncryptDb(cryptoKey);

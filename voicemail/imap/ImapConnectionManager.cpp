@@ -200,7 +200,8 @@ void ImapConnectionManager::notifySyncEnd(ServerTask serverTask)
 // ---- Workers ----
 
 template <class Body>
-void ImapConnectionManager::submit(const std::string& name, const std::string& taskName, MailboxType turn, Body body)
+void ImapConnectionManager::submit(const std::string& name, const std::string& taskName, MailboxType turn,
+                                   ServerTask serverTask, Body body)
 {
     // The flag and the place in the mailbox's line are taken here, on the requesting thread: a
     // deletion that follows the request reaches the run even before its worker starts, and the
@@ -218,22 +219,23 @@ void ImapConnectionManager::submit(const std::string& name, const std::string& t
         }
     }
     addSubmittedTaskCancel(id, cancel);
-    const auto run = [this, name, taskName, body, cancel, id, turn, ticket, generation]() mutable {
+    const auto run = [this, name, taskName, serverTask, body, cancel, id, turn, ticket, generation]() mutable {
         const CurrentRun self{id, generation};
         const RunScope scope(self);
         Log::debug(Op + name + ": starting " + taskName);
         if (turn == MailboxType::None || awaitTurn(turn, ticket, *cancel)) {
             // The task's frame reports its own failures; anything that gets past it (the store
-            // failing before the run, memory) is reported here: a worker never ends the process.
+            // failing before the run, memory) is reported here, under the request's task: a worker
+            // never ends the process.
             try {
                 body(*cancel);
             } catch (const std::exception& e) {
                 Log::error(Op + name + ": " + taskName + " failed: " + e.what());
-                notifyConnection(Enums::VoicemailServerConnectionEventType::Error, ServerTask::Unknown,
+                notifyConnection(Enums::VoicemailServerConnectionEventType::Error, serverTask,
                                  "Error during processing", e.what());
             } catch (...) {
                 Log::error(Op + name + ": " + taskName + " failed with an unknown exception");
-                notifyConnection(Enums::VoicemailServerConnectionEventType::Error, ServerTask::Unknown,
+                notifyConnection(Enums::VoicemailServerConnectionEventType::Error, serverTask,
                                  "Error during processing", "Unknown exception");
             }
         } else {
@@ -251,8 +253,8 @@ void ImapConnectionManager::submit(const std::string& name, const std::string& t
         if (turn != MailboxType::None)
             endTurn(turn, ticket);
         removeSubmittedTaskCancel(id);
-        notifyConnection(Enums::VoicemailServerConnectionEventType::Error, ServerTask::Unknown,
-                         "Error during processing", e.what());
+        notifyConnection(Enums::VoicemailServerConnectionEventType::Error, serverTask, "Error during processing",
+                         e.what());
         return;
     }
     Log::debug(Op + name + ": done");
@@ -293,7 +295,7 @@ void ImapConnectionManager::submitGetServerMessageAsync(std::uint32_t uid, Mailb
                mailbox(mailboxType));
     const ServerTask serverTask = mailboxType == MailboxType::Greetings ? ServerTask::GetServerMessageGreetings
                                                                         : ServerTask::GetServerMessageVoicemails;
-    submit("submitGetServerMessageAsync", "ImapGetServerMessageTask", mailboxType,
+    submit("submitGetServerMessageAsync", "ImapGetServerMessageTask", mailboxType, serverTask,
            [=](const std::atomic<bool>& cancel) {
                ImapGetServerMessageTask task(uid, serverTask, mailboxType);
                task.call(cancel);
@@ -308,7 +310,7 @@ void ImapConnectionManager::submitGetServerMessagesSinceAsync(const Uids& uids, 
                                                                         : ServerTask::GetServerMessageVoicemailsSince;
     // The last uid is the one stored when the run's turn comes, not the one of the request: a run
     // of the mailbox before it may have stored more.
-    submit("submitGetServerMessagesSinceAsync", "ImapGetServerMessagesSinceTask", mailboxType,
+    submit("submitGetServerMessagesSinceAsync", "ImapGetServerMessagesSinceTask", mailboxType, serverTask,
            [=](const std::atomic<bool>& cancel) {
                ImapGetServerMessagesSinceTask task(storedUids(mailboxType), serverTask, mailboxType);
                task.call(cancel);
@@ -344,7 +346,7 @@ void ImapConnectionManager::submitSyncServerMessageAsync(const Uids& uids, const
     const ServerTask chosen = chooseSyncServerTask(serverTask, nextUids, mailboxType, nextMailboxType);
     // The lists of the request only name the run; the run compares the server with what the store
     // holds when its turn comes (the chained run of the next mailbox reads its own in its turn).
-    submit("submitSyncServerMessageAsync", "ImapSyncServerMessageTask", mailboxType,
+    submit("submitSyncServerMessageAsync", "ImapSyncServerMessageTask", mailboxType, chosen,
            [=](const std::atomic<bool>& cancel) {
                ImapSyncServerMessageTask task(storedUids(mailboxType), {}, mailboxType, nextMailboxType, chosen,
                                               notifySynchBegin);
@@ -358,7 +360,7 @@ void ImapConnectionManager::submitSyncServerMessageAsync(MailboxType mailboxType
     const ServerTask serverTask = mailboxType == MailboxType::Inbox      ? ServerTask::SyncServerMessageVoicemails
                                   : mailboxType == MailboxType::Greetings ? ServerTask::SyncServerMessageGreetings
                                                                           : ServerTask::Unknown;
-    submit("submitSyncServerMessageAsync", "ImapSyncServerMessageTask", mailboxType,
+    submit("submitSyncServerMessageAsync", "ImapSyncServerMessageTask", mailboxType, serverTask,
            [=](const std::atomic<bool>& cancel) {
                ImapSyncServerMessageTask task(storedUids(mailboxType), {}, mailboxType, MailboxType::None, serverTask,
                                               true);
@@ -424,14 +426,28 @@ namespace {
 
 std::string f01(bool value) { return value ? "1" : "0"; }
 
+// The call of a task whose frame raises its own Error event and then throws its error text: the
+// worker only logs it (a second Error would name no task and repeat the first).
+template <class Task>
+bool callRaisingTask(const std::string& name, Task& task, const std::atomic<bool>& cancel)
+{
+    try {
+        return task.call(cancel);
+    } catch (const std::exception& e) {
+        Log::debug(name + ": reported by the task: " + e.what());
+        return false;
+    }
+}
+
 } // namespace
 
 void ImapConnectionManager::submitDeleteVoicemailAsync(std::uint32_t uid)
 {
     Log::debug(Op + "submitDeleteVoicemailAsync: uid = " + std::to_string(uid));
-    submit("submitDeleteVoicemailAsync", "ImapDeleteTask", MailboxType::None, [=](const std::atomic<bool>& cancel) {
+    submit("submitDeleteVoicemailAsync", "ImapDeleteTask", MailboxType::None, ServerTask::DeleteVoicemail,
+           [=](const std::atomic<bool>& cancel) {
         ImapDeleteTask task(uid, ServerTask::DeleteVoicemail, MailboxType::Inbox);
-        const bool deleted = task.call(cancel);
+        const bool deleted = callRaisingTask(Op + "submitDeleteVoicemailAsync", task, cancel);
         Log::debug(Op + "submitDeleteVoicemailAsync: done ImapDeleteTask, deletedOnServer = " + f01(deleted));
     });
 }
@@ -439,9 +455,10 @@ void ImapConnectionManager::submitDeleteVoicemailAsync(std::uint32_t uid)
 void ImapConnectionManager::submitDeleteGreetingAsync(std::uint32_t uid)
 {
     Log::debug(Op + "submitDeleteGreetingAsync: uid = " + std::to_string(uid));
-    submit("submitDeleteGreetingAsync", "ImapDeleteTask", MailboxType::None, [=](const std::atomic<bool>& cancel) {
+    submit("submitDeleteGreetingAsync", "ImapDeleteTask", MailboxType::None, ServerTask::DeleteGreeting,
+           [=](const std::atomic<bool>& cancel) {
         ImapDeleteTask task(uid, ServerTask::DeleteGreeting, MailboxType::Greetings);
-        const bool deleted = task.call(cancel);
+        const bool deleted = callRaisingTask(Op + "submitDeleteGreetingAsync", task, cancel);
         Log::debug(Op + "submitDeleteGreetingAsync: done ImapDeleteTask, deletedOnServer = " + f01(deleted));
     });
 }
@@ -450,10 +467,11 @@ void ImapConnectionManager::submitUpdateVoicemailSeenAsync(std::uint32_t uid, bo
 {
     Log::debug(Op + "submitUpdateVoicemailSeenAsync: uid = " + std::to_string(uid) +
                ", setIndicator = " + f01(setIndicator));
-    submit("submitUpdateVoicemailSeenAsync", "ImapUpdateFlagTask", MailboxType::None, [=](const std::atomic<bool>& cancel) {
+    submit("submitUpdateVoicemailSeenAsync", "ImapUpdateFlagTask", MailboxType::None, ServerTask::UpdateVoicemailSeen,
+           [=](const std::atomic<bool>& cancel) {
         ImapUpdateFlagTask task(uid, Enums::ServerFlag::Seen, setIndicator, ServerTask::UpdateVoicemailSeen,
                                 MailboxType::Inbox);
-        const bool updated = task.call(cancel);
+        const bool updated = callRaisingTask(Op + "submitUpdateVoicemailSeenAsync", task, cancel);
         Log::debug(Op + "submitUpdateVoicemailSeenAsync: done ImapUpdateFlagTask, updatedOnServer = " + f01(updated));
     });
 }
@@ -464,10 +482,11 @@ void ImapConnectionManager::submitUpdateGreetingActiveAsync(std::uint32_t uid, c
     Log::debug(Op + "submitUpdateGreetingActiveAsync: uid = " + std::to_string(uid) + ", voicemailGreetingId = " +
                voicemailGreetingId + ", setIndicator = " + f01(setIndicator));
     const Enums::ServerFlag flag = getGreetingActiveServerFlag();
-    submit("submitUpdateGreetingActiveAsync", "ImapUpdateFlagsTask", MailboxType::None, [=](const std::atomic<bool>& cancel) {
+    submit("submitUpdateGreetingActiveAsync", "ImapUpdateFlagsTask", MailboxType::None, ServerTask::UpdateGreetingActive,
+           [=](const std::atomic<bool>& cancel) {
         ImapUpdateFlagsTask task(uid, voicemailGreetingId, flag, setIndicator, ServerTask::UpdateGreetingActive,
                                  MailboxType::Greetings);
-        const bool updated = task.call(cancel);
+        const bool updated = callRaisingTask(Op + "submitUpdateGreetingActiveAsync", task, cancel);
         Log::debug(Op + "submitUpdateGreetingActiveAsync: done ImapUpdateFlagsTask, updatedOnServer = " +
                    f01(updated));
     });
@@ -530,11 +549,12 @@ void ImapConnectionManager::submitNewGreetingActiveAsync(const std::string& atta
                newGreetingArguments(attachmentId, headerMap, greetingContentPath, greetingContentFilename,
                                     greetingContentHeaderMap, deleteGreetingsOfSameTypeFlag));
     const std::vector<Enums::ServerFlag> flags{getGreetingActiveServerFlag()};
-    submit("submitNewGreetingActiveAsync", "ImapAppendTask", MailboxType::None, [=](const std::atomic<bool>& cancel) {
+    submit("submitNewGreetingActiveAsync", "ImapAppendTask", MailboxType::None, ServerTask::NewGreetingActive,
+           [=](const std::atomic<bool>& cancel) {
         ImapAppendTask task(attachmentId, headerMap, greetingContentPath, greetingContentFilename,
                             greetingContentHeaderMap, deleteGreetingsOfSameTypeFlag, flags,
                             ServerTask::NewGreetingActive, MailboxType::Greetings);
-        const bool appended = task.call(cancel);
+        const bool appended = callRaisingTask(Op + "submitNewGreetingActiveAsync", task, cancel);
         Log::debug(Op + "submitNewGreetingActiveAsync: done ImapAppendTask, appendedToServer = " + f01(appended));
     });
 }

@@ -138,8 +138,10 @@ private:
 
     // Runs body (which builds and runs one task) on a detached worker with its own cancel flag; with
     // a mailbox other than None, in that mailbox's turn.
+    // Its own Error event (for a failure outside the task's run) carries serverTask.
     template <class Body>
-    void submit(const std::string& name, const std::string& taskName, Enums::MailboxType turn, Body body);
+    void submit(const std::string& name, const std::string& taskName, Enums::MailboxType turn,
+                Enums::ServerTask serverTask, Body body);
     // Waits until the ticket is first in the mailbox's line or the flag is set; true when its turn came.
     bool awaitTurn(Enums::MailboxType turn, std::uint64_t ticket, const std::atomic<bool>& cancel);
     // Takes the ticket out of the mailbox's line (its run ended or gave up waiting).
