@@ -11,6 +11,7 @@
 #include <Poco/Exception.h>
 
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -312,6 +313,18 @@ void KrVisualVoicemailClient::initConfigMap(ConfigMap configMap)
     };
     checkDirectory(mAttachmentDirectory, "attachmentDirectory");
     checkDirectory(mDbDirectory, "dbDirectory");
+    // The rows name their files by this folder: a relative one would mean another folder as soon
+    // as the process's working directory changes.
+    if (!mAttachmentDirectory.empty()) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(mAttachmentDirectory, error);
+        if (error)
+            refuse(mAttachmentDirectory, "attachmentDirectory", " cannot be made absolute: " + error.message());
+        else
+            mAttachmentDirectory = absolute.lexically_normal().string();
+        while (mAttachmentDirectory.size() > 1 && mAttachmentDirectory.back() == '/')
+            mAttachmentDirectory.pop_back();
+    }
 
     if (mCryptoKey.empty())
         held(LogLevel::Warn, p + "configMap cryptoKey is empty: the voicemail store and its attachment files are "

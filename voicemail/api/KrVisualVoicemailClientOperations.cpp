@@ -248,7 +248,8 @@ std::future<bool> KrVisualVoicemailClient::setVoicemailNewGreetingActiveImpl(Cli
             Log::error(prefix(operation) + ": Internal error, Processing inputs, Data file too large");
             throw std::logic_error("Internal error: Processing inputs, Data file too large");
         }
-        if (!store().copyAttachFile(dataPath, dataFile, directory, filename)) {
+        // Without a folder of its own the copy would land beside the host's recording.
+        if (directory.empty() || !store().copyAttachFile(dataPath, dataFile, directory, filename)) {
             Log::error(prefix(operation) + ": Internal error, Processing inputs, Cannot copy data file");
             throw std::logic_error("Internal error: Processing inputs, Cannot copy data file");
         }

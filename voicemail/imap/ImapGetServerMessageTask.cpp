@@ -256,6 +256,17 @@ std::uint32_t ImapGetServerMessageTask::writeAttachmentFile(KrAttachmentInternal
                                                             const ServerMessage& m)
 {
     const std::string directory = attachmentDirectory();
+    if (directory.empty()) {
+        // Nowhere to put the audio: the record keeps its attachment id, and a client that has a
+        // folder fetches the audio later (the record counts as one whose audio was never stored).
+        Log::warn(PP + "no attachment directory, audio not stored");
+        if (!isNewAtt) {
+            const KrAttachmentInternal row = store().getAttachment(att.getId());
+            if (row.hasId() && row.getSize() == 0)
+                store().deleteAttachment(att.getId());
+        }
+        return 0;
+    }
     att.setFilename(att.getId() + Utils::GetAttachmentFileName(att.getContentType()));
     att.setPath(directory);
     att.setSize(0);
