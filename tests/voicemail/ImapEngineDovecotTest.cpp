@@ -376,3 +376,32 @@ TEST_F(EngineDovecot, CopiesLeftByAnEarlierBuildAreMergedWhenTheClientOpensTheSt
     EXPECT_TRUE(vvm->recorder.waitFor("vm Delete " + first.getId()));
     EXPECT_EQ(voicemailsByUid().size(), 5u);
 }
+
+// What a process ended in the middle of a fetch leaves behind (a progress row with its file, a file
+// that no row names) goes when the next client opens the store; every other file stays.
+TEST_F(EngineDovecot, AnUnfinishedFetchsRowAndFilesGoWhenTheNextClientOpens)
+{
+    const std::uint32_t uid = add("INBOX", voicemailMessage(audio(80)));
+    syncText("//KRWVVM:SYNC:ev=MBU", "conn SyncEnd SyncServerMessageVoicemails");
+    const Data::KrVoicemailInternal kept = vvm->store().getVoicemailMessage(uid);
+    ASSERT_TRUE(kept.hasId());
+    const std::string folder = vvm->attachments();
+    vvm.reset();
+
+    const std::string stale = "VA_1797416430_abcdefghijKLMNO";
+    const std::string stray = "VA_1797416431_PQRSTuvwxyz1234";
+    sqlcipher({"INSERT INTO KrAttachment(Id, Path, Filename, ContentType, Size, ContentId, Uid) VALUES('" + stale +
+               "', '', '', '', 0, 'VM_', '77')"});
+    for (const std::string& name : std::vector<std::string>{stale + "_Audio.amr.enc", stray + "_Audio.amr.enc",
+                                                             "notes.txt", "VA_x.amr"})
+        TestSupport::writeTextFile(std::filesystem::path(folder) / name, "bytes of " + name);
+
+    vvm = std::make_unique<ClientOnServer>(server.caFile(), server.host(), server.imapPort(), server.user(),
+                                           server.password(), dir);
+    EXPECT_FALSE(vvm->store().getAttachment(stale).hasId());
+    const auto files = vvm->files();
+    EXPECT_EQ(std::set<std::string>(files.begin(), files.end()),
+              (std::set<std::string>{kept.getAttachmentId() + "_Audio.amr.enc", "notes.txt", "VA_x.amr"}));
+    const auto bytes = vvm->client->getAttachmentContentAsync(kept.getAttachmentId()).get();
+    EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == audio(80));
+}

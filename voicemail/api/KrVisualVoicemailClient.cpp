@@ -213,6 +213,10 @@ KrVisualVoicemailClient::KrVisualVoicemailClient(ConfigMap configMap)
     // next creation tries again.
     const bool opened =
         Db::DbManager::getInstance()->init(mDbDirectory, Enums::ClientType::Real, mEnvironmentType, mCryptoKey);
+    // No run of an earlier client is left (its deletion ended them): what a process ended in the
+    // middle of a fetch left behind can go.
+    if (opened && !mAttachmentDirectory.empty())
+        Db::DbManager::getInstance()->removeOrphanAttachments(mAttachmentDirectory);
     mClientState = opened ? ClientState::Ok : ClientState::DbEncryptionError;
     held(LogLevel::Info, P + "ctor: clientState = " + Translate::ClientStateToString(mClientState), true);
 }

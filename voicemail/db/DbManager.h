@@ -43,6 +43,10 @@ public:
               const std::string& cryptoKey);
     bool clearDb(bool deleteAttachFiles);
     bool hasCryptoKey() const;
+    // At the client's start, with its attachment folder: removes the attachment rows that hold no
+    // audio and that no record names (with their files), then the files of the folder that have the
+    // form of the library's attachment files but whose id no row holds. No other file is touched.
+    void removeOrphanAttachments(const std::string& attachmentDirectory);
     // The state the encryption check of the last init found.
     Enums::DbEncryptionState getDbEncryptionState() const;
 

@@ -14,6 +14,9 @@
 #include <Poco/File.h>
 
 #include <ctime>
+#include <filesystem>
+#include <regex>
+#include <set>
 
 using namespace Poco::Data::Keywords;
 using KorvelVisualVoicemail::Utils::CryptoUtils;
@@ -250,6 +253,74 @@ void DbManager::mergeCopiesImpl(Poco::Data::Session& session)
         const bool deleted = VisualVoicemailUtils::DeleteFile(path, name);
         initLog(Level::Info, "DbManager::init: duplicate's attachment file deleted = " + std::string(flag(deleted)) +
                                  ", filename = " + name);
+    }
+}
+
+namespace {
+
+// Whether name has the form of an attachment file of this library: an attachment id
+// ("VA_<seconds>_<15 letters or digits>"), the suffix of its content type ("_Audio.<subtype>" or
+// "_Data.data") and, with a key, ".enc". The id is handed back.
+bool attachmentFileName(const std::string& name, bool encrypted, std::string& id)
+{
+    static const std::regex form(R"(^(VA_[0-9]{1,20}_[A-Za-z0-9]{15})(_Audio\.[a-z0-9.+-]{1,64}|_Data\.data)$)");
+    const std::string enc = CryptoUtils::GetEncryptedFileExtension();
+    std::string plain = name;
+    if (encrypted) {
+        if (plain.size() <= enc.size() || plain.compare(plain.size() - enc.size(), enc.size(), enc) != 0)
+            return false;
+        plain.resize(plain.size() - enc.size());
+    }
+    std::smatch match;
+    if (plain.size() > 200 || !std::regex_match(plain, match, form))
+        return false;
+    id = match[1].str();
+    return true;
+}
+
+} // namespace
+
+void DbManager::removeOrphanAttachments(const std::string& attachmentDirectory)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (attachmentDirectory.empty() || !mPool)
+        return;
+    Poco::Data::Session session = getDbSession();
+    std::set<std::string> held;
+    try {
+        std::vector<std::string> ids;
+        std::vector<std::string> paths;
+        std::vector<std::string> names;
+        session << Sql::SelectUnnamedEmptyAttachments, into(ids), into(paths), into(names), now;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            session << Sql::DeleteAttachment, bind(ids[i]), now;
+            initLog(Level::Info, "DbManager::removeOrphanAttachments: unfinished attachment removed, id = " + ids[i]);
+            if (!paths[i].empty() && !names[i].empty() && VisualVoicemailUtils::DeleteFile(paths[i], names[i]))
+                initLog(Level::Info, "DbManager::removeOrphanAttachments: its file removed, filename = " + names[i]);
+        }
+        std::vector<std::string> all;
+        session << Sql::SelectAttachmentIds, into(all), now;
+        held.insert(all.begin(), all.end());
+    } catch (const Poco::Exception& e) {
+        initLog(Level::Error, "DbManager::removeOrphanAttachments: Exception caught: " + e.displayText());
+        return;
+    }
+    std::error_code error;
+    std::filesystem::directory_iterator entries(attachmentDirectory, error);
+    if (error)
+        return;
+    for (const auto& entry : entries) {
+        std::error_code kind;
+        if (!entry.is_regular_file(kind) || kind)
+            continue;
+        const std::string name = entry.path().filename().string();
+        std::string id;
+        if (!attachmentFileName(name, hasCryptoKey(), id) || held.count(id) != 0)
+            continue;
+        std::error_code removed;
+        if (std::filesystem::remove(entry.path(), removed))
+            initLog(Level::Info, "DbManager::removeOrphanAttachments: file without an attachment row removed, "
+                                 "filename = " + name);
     }
 }
 

@@ -68,6 +68,13 @@ constexpr const char* MarkVoicemailSeenByRowid = "UPDATE KrVoicemail SET UnseenF
 constexpr const char* MarkGreetingActiveByRowid = "UPDATE KrGreeting SET ActiveFlag = 1 WHERE rowid = ?";
 constexpr const char* CountAttachmentsNamingFile =
     "SELECT COUNT(*) FROM KrAttachment WHERE Path = ? AND Filename = ?";
+// Attachment rows that hold no audio and that no record names: what a fetch cut off before its
+// record was stored leaves behind.
+constexpr const char* SelectUnnamedEmptyAttachments =
+    "SELECT a.Id, COALESCE(a.Path, ''), COALESCE(a.Filename, '') FROM KrAttachment a WHERE COALESCE(a.Size, 0) = 0 "
+    "AND NOT EXISTS(SELECT 1 FROM KrVoicemail v WHERE v.AttachmentId = a.Id) "
+    "AND NOT EXISTS(SELECT 1 FROM KrGreeting g WHERE g.AttachmentId = a.Id)";
+constexpr const char* SelectAttachmentIds = "SELECT Id FROM KrAttachment";
 constexpr const char* SelectUidValidity = "SELECT UidValidity FROM MailboxState WHERE Mailbox = ?";
 constexpr const char* ReplaceUidValidity = "INSERT OR REPLACE INTO MailboxState(Mailbox, UidValidity) VALUES(?,?)";
 constexpr const char* DeleteAllMailboxStates = "DELETE FROM MailboxState";
