@@ -4,6 +4,7 @@
 #include "tests/support/ScriptedImapServer.h"
 #include "tests/voicemail/EngineFixture.h"
 #include "voicemail/imap/ImapAppendTask.h"
+#include "voicemail/imap/ImapTask.h"
 #include "voicemail/imap/ImapSyncServerMessageTask.h"
 #include "voicemail/imap/ImapUpdateFlagTask.h"
 
@@ -618,4 +619,28 @@ TEST(EngineScripted, DeletingTheClientEndsARunStalledOnTheServerAtOnce)
         EXPECT_TRUE(next.store().getAllVoicemailMessages().empty());
         EXPECT_TRUE(next.files().empty());
     }
+}
+
+// A server that accepts the connection and never greets is reported as such after the engine's
+// connect time-out (three attempts), not after the time-out of an answer.
+TEST(EngineScripted, AServerThatNeverGreetsIsReportedAfterTheConnectTimeOut)
+{
+    ScriptedImapServer server;
+    server.setStepTimeout(std::chrono::seconds(30));
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    server.expectLine("<tag> never sent");
+    const int before = Imap::ImapTask::getConnectTimeoutSeconds();
+    Imap::ImapTask::setConnectTimeoutSeconds(1);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(vvm.client->submitBeginVoicemailServerSynchronizationAsync(Enums::SynchType::Voicemails).get());
+    const bool reported = vvm.recorder.waitFor("conn Error SyncServerMessageVoicemails Unable to connect|");
+    const auto took = std::chrono::steady_clock::now() - start;
+    Imap::ImapTask::setConnectTimeoutSeconds(before);
+    ASSERT_TRUE(reported) << ::testing::PrintToString(vvm.recorder.all());
+    EXPECT_LT(took, 4s);
+    const auto events = vvm.recorder.all();
+    const auto error = std::find_if(events.begin(), events.end(),
+                                    [](const std::string& e) { return e.rfind("conn Error", 0) == 0; });
+    EXPECT_NE(error->find("no greeting from 127.0.0.1:"), std::string::npos) << *error;
 }

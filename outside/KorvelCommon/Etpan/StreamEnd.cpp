@@ -103,8 +103,11 @@ int tcpConnect(const char* server, std::uint16_t port, time_t timeout, std::atom
 
 } // namespace
 
-int connectImap(mailimap* session, const char* server, std::uint16_t port, bool tls, std::atomic<int>* socketFd)
+int connectImap(mailimap* session, const char* server, std::uint16_t port, bool tls, std::atomic<int>* socketFd,
+                bool* noGreeting)
 {
+    if (noGreeting != nullptr)
+        *noGreeting = false;
     const int fd = tcpConnect(server, port, session->imap_timeout, socketFd);
     if (fd < 0)
         return MAILIMAP_ERROR_CONNECTION_REFUSED;
@@ -119,6 +122,10 @@ int connectImap(mailimap* session, const char* server, std::uint16_t port, bool 
     reportStreamEndAsError(stream);
     const int r = mailimap_connect(session, stream);
     if (r != MAILIMAP_NO_ERROR_AUTHENTICATED && r != MAILIMAP_NO_ERROR_NON_AUTHENTICATED && session->imap_stream == stream) {
+        // Nothing to read and no end of the connection: the server never greeted within the time-out.
+        pollfd wait{fd, POLLIN, 0};
+        if (noGreeting != nullptr && r == MAILIMAP_ERROR_STREAM && ::poll(&wait, 1, 0) == 0)
+            *noGreeting = true;
         if (socketFd != nullptr)
             socketFd->store(-1);
         mailstream_close(stream);
