@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -514,6 +515,38 @@ TEST_F(RealClient, StoreOpenedWithAnotherKeyRefusesOperations)
         EXPECT_TRUE(log.contains(
             "KrVisualVoicemailClient::registerProvisioningEvents: Invalid Client State: DbEncryptionError"));
         EXPECT_TRUE(log.contains("KrVisualVoicemailClient::ctor: clientState = DbEncryptionError"));
+    }
+
+    // The voicemail and greeting operations make no client-state test: their Provisioned test
+    // refuses them, each the same way.
+    const std::map<Enums::GreetingKey, std::string> recording{{Enums::GreetingKey::DataPath, dir.str()},
+                                                              {Enums::GreetingKey::DataFile, "g.amr"},
+                                                              {Enums::GreetingKey::ContentType, "audio/amr"},
+                                                              {Enums::GreetingKey::ContentDuration, "3"}};
+    const std::vector<std::pair<const char*, std::function<void()>>> slots = {
+        {"submitDeleteVoicemailMessageAsync", [&] { second->submitDeleteVoicemailMessageAsync("VM_1"); }},
+        {"deleteVoicemailMessageAsync", [&] { second->deleteVoicemailMessageAsync("VM_1"); }},
+        {"submitMarkVoicemailMessageSeenAsync", [&] { second->submitMarkVoicemailMessageSeenAsync("VM_1"); }},
+        {"markVoicemailMessageSeenAsync", [&] { second->markVoicemailMessageSeenAsync("VM_1"); }},
+        {"submitSetVoicemailNewGreetingActiveAsync",
+         [&] { second->submitSetVoicemailNewGreetingActiveAsync(Enums::GreetingType::Name, recording, false); }},
+        {"setVoicemailNewGreetingActiveAsync",
+         [&] { second->setVoicemailNewGreetingActiveAsync(Enums::GreetingType::Name, recording, false); }},
+        {"submitSetVoicemailGreetingActiveAsync", [&] { second->submitSetVoicemailGreetingActiveAsync("VG_1"); }},
+        {"setVoicemailGreetingActiveAsync", [&] { second->setVoicemailGreetingActiveAsync("VG_1"); }},
+        {"submitDeleteVoicemailGreetingAsync", [&] { second->submitDeleteVoicemailGreetingAsync("VG_1"); }},
+        {"deleteVoicemailGreetingAsync", [&] { second->deleteVoicemailGreetingAsync("VG_1"); }},
+    };
+    for (const auto& [name, call] : slots) {
+        SCOPED_TRACE(name);
+        try {
+            call();
+            ADD_FAILURE() << "no exception";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), "State validation error, Provisioning state invalid: Unknown");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "another exception: " << e.what();
+        }
     }
 
     // The getters and the log still work.

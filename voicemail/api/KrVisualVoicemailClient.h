@@ -186,7 +186,7 @@ private:
                                                         bool awaited);
     std::future<bool> setVoicemailGreetingActiveImpl(ClientOperation operation, const std::string& id, bool awaited);
     std::future<bool> deleteVoicemailGreetingImpl(ClientOperation operation, const std::string& id, bool awaited);
-    // The frame of the id operations: Info line, state tests, the id must not be empty.
+    // The frame of the id operations: Info line, the Provisioned test, the id must not be empty.
     void idFrame(ClientOperation operation, const std::string& label, const std::string& id);
     // The attachment operations' slot: the id must begin with "VA_".
     void attachmentFrame(ClientOperation operation, const std::string& attachmentId);

@@ -56,7 +56,8 @@ Data::KrGreetingInternal findGreeting(ClientOperation operation, const std::stri
 
 void KrVisualVoicemailClient::idFrame(ClientOperation operation, const std::string& label, const std::string& id)
 {
-    frame(operation, ": " + label + " = " + id, true, true);
+    // No client-state test: the Provisioned test answers for these operations.
+    frame(operation, ": " + label + " = " + id, false, true);
     if (id.empty())
         refuse(operation, "Parameter validation error, " + label + " invalid [" + id + "], Cannot be empty");
 }
