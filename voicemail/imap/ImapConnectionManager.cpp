@@ -206,8 +206,13 @@ void ImapConnectionManager::submit(const std::string& name, const std::string& t
     // The flag and the place in the mailbox's line are taken here, on the requesting thread: a
     // deletion that follows the request reaches the run even before its worker starts, and the
     // runs of a mailbox keep the order of their requests.
-    auto* cancel = new std::atomic<bool>(false);
     const std::uint64_t generation = currentRun != nullptr ? currentRun->generation : mGeneration.load();
+    if (generation != mGeneration.load()) {
+        // Asked for by a run of a client that was deleted (a chained or renumbering run).
+        Log::debug(Op + name + ": not started, its client was deleted: " + taskName);
+        return;
+    }
+    auto* cancel = new std::atomic<bool>(false);
     std::uint32_t id = 0;
     std::uint64_t ticket = 0;
     {
