@@ -459,7 +459,8 @@ TEST(ScriptedAccountCauses, FailuresAreReportedUnderTheirRealCause)
             error = account.getLastError().text;
         }
         EXPECT_NE(error.find(c.contains), std::string::npos) << error;
-        if (!c.absent.empty())
+        if (!c.absent.empty()) {
             EXPECT_EQ(error.find(c.absent), std::string::npos) << error;
+        }
     }
 }
