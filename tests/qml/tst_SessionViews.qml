@@ -95,7 +95,11 @@ TestCase {
         property bool krwChatEnabled: true
         property var commsSessionUiHelper: null
         property var contactCardData: cardDataFixture
+        property var transferred: []
         signal isKrwChatEnabledChanged()
+        signal openFileSelectionDialog()
+        function getHomePath() { return "file:///home/ann" }
+        function transferFiles(files) { transferred.push(files) }
     }
     QtObject {
         id: timelineModel
@@ -107,9 +111,47 @@ TestCase {
     Component { id: inputComponent; KorvelChatMessageInput { width: 400; height: 40 } }
     Component { id: panelComponent; KorvelChatPanel { width: 600; height: 400 } }
     Component { id: delegateComponent; KorvelChatMessageDelegate { width: 400 } }
+    Component { id: transferDelegateComponent; FileTransferDelegate { width: 400 } }
+    QtObject {
+        id: helperFixture
+        function formatSize(size) { return size + " B" }
+        function formatHistoryEntryDay(time) { return "Today" }
+        function formatTime(time) { return "10:30" }
+    }
+    QtObject {
+        id: ftRowsFixture
+        property bool tooLarge: false
+        property var calls: []
+        function isFileSizeTooLarge(transfer, size, outgoing) { return tooLarge }
+        function openFileClicked(id) { calls.push("open " + id) }
+        function showFileInFolderClicked(id) { calls.push("folder " + id) }
+    }
+    Component {
+        id: transferComponent
+        QtObject {
+            property int state: 0
+            property bool isValid: true
+            property int progress: 40
+            property real size: 2048
+            property real bytesTransferred: 512
+            property bool fileExists: false
+            property bool isRejectedFileType: false
+            property string transferId: "ft-1"
+            property string filename: "plan.pdf"
+            property var calls: []
+            function cancel() { calls.push("cancel") }
+            function accept(url) { calls.push("accept " + url) }
+        }
+    }
     Component { id: uiComponent; KorvelCommunicationUi { width: 600; height: 400 } }
     Component { id: cardComponent; KorvelContactCard { width: 500; height: 500 } }
     Component { id: voicemailComponent; KorvelVVMPanel { width: 500; height: 400 } }
+
+    // The picker keeps its own settings, under the application's identity.
+    function initTestCase() {
+        Qt.application.organization = "Tessel Tests"
+        Qt.application.domain = "tessel.test"
+    }
 
     function init() {
         chatFixture.sent = []
@@ -224,6 +266,102 @@ TestCase {
         input.setInitialChatText("file:///tmp/photo.png")
         tryCompare(files, "length", 1, 2000)
         compare(files[0], "file:///tmp/photo.png")
+    }
+
+    // Send File of the session's menu opens the picker; the chosen file goes to the UI data, which sends it.
+    function test_sendFileHandsTheChosenFileToTheUiData() {
+        var input = makeInput()
+        commsSessionUiData.transferred = []
+        commsSessionUiData.openFileSelectionDialog()
+        var loader = findChild(input, "chatFileDialogLoader")
+        verify(loader.item)
+        compare(String(loader.item.folder), "file:///home/ann")
+        loader.item.fileChosen("file:///tmp/plan.pdf", "file:///tmp")
+        compare(commsSessionUiData.transferred.length, 1)
+        compare(commsSessionUiData.transferred[0].length, 1)
+        compare(String(commsSessionUiData.transferred[0][0]), "file:///tmp/plan.pdf")
+        compare(chatFixture.sent.length, 0)
+        compare(input.lastFolder, "file:///tmp")
+        loader.item.close()
+    }
+
+    // Each state of a core file transfer shows its status line and the actions it allows.
+    function test_fileTransferStates_data() {
+        return [
+            { tag: "incoming offer", state: Rules.FtPending, outgoing: false, status: "File Size 2048 B",
+              progress: false, cancel: true, answer: true },
+            { tag: "incoming asking", state: Rules.FtOffered, outgoing: false, status: "File Size 2048 B",
+              progress: false, cancel: false, answer: true },
+            { tag: "outgoing waiting", state: Rules.FtPending, outgoing: true, status: "Waiting...",
+              progress: true, cancel: true, answer: false },
+            { tag: "invalid offer", state: Rules.FtOffered, outgoing: false, valid: false, status: "Transfer failed",
+              progress: false, cancel: false, answer: true },
+            { tag: "starting", state: Rules.FtStarting, outgoing: true, status: "Waiting...",
+              progress: false, cancel: false, answer: false },
+            { tag: "transferring", state: Rules.FtInProgress, outgoing: false, status: "512 B of 2048 B",
+              progress: true, cancel: true, answer: false },
+            { tag: "received, gone", state: Rules.FtReceived, outgoing: false, status: "The file does not exist",
+              progress: false, cancel: false, answer: false },
+            { tag: "sent", state: Rules.FtCompleted, outgoing: true, status: "File sent",
+              progress: false, cancel: false, answer: false },
+            { tag: "cancelled", state: Rules.FtCancelled, outgoing: false, status: "Transfer cancelled",
+              progress: false, cancel: false, answer: false },
+            { tag: "type refused", state: Rules.FtRejected, outgoing: false, rejectedType: true,
+              status: "Transfer cancelled, file type not allowed.", progress: false, cancel: false, answer: false },
+            { tag: "too large out", state: Rules.FtCancelled, outgoing: true, tooLarge: true,
+              status: "File Size 2048 B. The outgoing file is too large. The transfer was cancelled.",
+              progress: false, cancel: false, answer: false },
+            { tag: "too large in", state: Rules.FtCancelled, outgoing: false, tooLarge: true,
+              status: "File Size 2048 B. The incoming file is too large. The transfer was cancelled.",
+              progress: false, cancel: false, answer: false },
+            { tag: "failed", state: Rules.FtFailed, outgoing: false, status: "Transfer failed",
+              progress: false, cancel: false, answer: false },
+            { tag: "timed out", state: Rules.FtRemoteFailure, outgoing: false, status: "Transfer timed out",
+              progress: false, cancel: false, answer: false },
+            { tag: "encryption", state: Rules.FtEncryptionRequired, outgoing: false,
+              status: "Transfer failed. Incompatible encryption level.", progress: false, cancel: false, answer: false },
+        ]
+    }
+    function test_fileTransferStates(data) {
+        ftRowsFixture.tooLarge = data.tooLarge === true
+        var transfer = createTemporaryObject(transferComponent, test, { state: data.state,
+                                             isValid: data.valid !== false,
+                                             isRejectedFileType: data.rejectedType === true })
+        var row = createTemporaryObject(transferDelegateComponent, test, { transfer: transfer, outgoing: data.outgoing,
+                                        rowsModel: ftRowsFixture, helper: helperFixture, rowSender: "Bo Park",
+                                        rowIsFirst: true, rowTimestamp: new Date(2026, 0, 5, 10, 30) })
+        compare(findChild(row, "transferFileName").text, "plan.pdf")
+        compare(row.statusText, data.status)
+        compare(findChild(row, "transferStatus").visible, true)
+        compare(findChild(row, "transferProgress").visible, data.progress)
+        compare(findChild(row, "transferCancel").visible, data.cancel)
+        compare(findChild(row, "transferAccept").visible, data.answer)
+        compare(findChild(row, "transferDecline").visible, data.answer)
+        compare(row.Accessible.name, "File transfer, " + (data.outgoing ? "You" : "Bo Park") + ", Today, 10:30, plan.pdf, "
+                                     + data.status)
+    }
+
+    function test_fileTransferAnswers() {
+        var transfer = createTemporaryObject(transferComponent, test, { state: Rules.FtOffered })
+        var row = createTemporaryObject(transferDelegateComponent, test, { transfer: transfer, outgoing: false,
+                                        rowsModel: ftRowsFixture, helper: helperFixture })
+        var accepted = []
+        row.transferAccepted.connect(function(t) { accepted.push(t) })
+        mouseClick(findChild(row, "transferAccept"))
+        compare(accepted.length, 1)
+        verify(accepted[0] === transfer)
+        compare(transfer.calls, [])
+        mouseClick(findChild(row, "transferDecline"))
+        compare(transfer.calls, ["cancel"])
+        // A received file that exists opens, or shows its folder, through the message model.
+        ftRowsFixture.calls = []
+        transfer.state = Rules.FtReceived
+        transfer.fileExists = true
+        verify(!findChild(row, "transferStatus").visible)
+        compare(row.Accessible.name.split(", ").pop(), "File received")
+        mouseClick(findChild(row, "transferViewFile"))
+        mouseClick(findChild(row, "transferShowInFolder"))
+        compare(ftRowsFixture.calls, ["open ft-1", "folder ft-1"])
     }
 
     function test_groupHeaderLayout_data() {

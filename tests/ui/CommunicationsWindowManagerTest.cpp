@@ -13,6 +13,8 @@
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
 #include "ui/pc/Models/TabbedCommunicationsModel.h"
+#include "ui/pc/NotificationManager.h"
+#include "ui/pc/libqml/window/CommunicationNotification.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/TesselApplication.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
@@ -24,6 +26,8 @@
 #include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -533,13 +537,78 @@ TEST_F(CommunicationsWindowManagerProgram, DetachedTabMovesIntoItsOwnWindow)
             ::testing::ExitedWithCode(0), "detach checked");
 }
 
-// The simulator's calls and chats become session tabs of the main window and leave cleanly.
+// An answered call gets a tab unless it is an audio-only call between two people and value 120 is
+// false; then the main window comes forward instead. Outgoing calls keep their own road.
+struct AnsweredCall {
+    const char* name;
+    bool incoming;
+    bool video;
+    bool group;
+    bool showAll;
+    bool tab;
+};
+
+void answeredCallChild(const AnsweredCall& c)
+{
+    QStringList failures;
+    Ulm::Sessions::SessionManagerBase* session = signIn(failures, {{"120", c.showAll}});
+    Utils::CommunicationsWindowManager* windows = app()->commWindowManager();
+    Models::TabbedCommunicationsModel* tabs = windows->tabbedCommunicationsModel();
+    QWindow* main = app()->mainWindow();
+    // Another window has the focus when the call comes.
+    QWindow other;
+    other.show();
+    other.requestActivate();
+    check(failures, waitFor([&] { return QGuiApplication::focusWindow() == &other; }, kWaitMs), "other window");
+    Session* call = Ulm::Sessions::SessionScript::startCall(session, "Ann Lee", c.incoming, c.video);
+    if (c.group)
+        call->changeState(call->getState() | Session::GroupChat);
+    settle();
+    if (c.incoming) {
+        check(failures,
+              waitFor([&] {
+                  return app()->notificationManager()->notification(
+                                 call, QML::CommunicationNotification::CallNotification)
+                         != nullptr;
+              }, kWaitMs),
+              "toast");
+        check(failures, tabs->rowCount() == 0, "no tab while ringing");
+    }
+    Ulm::Sessions::SessionScript::answer(call);
+    if (c.tab) {
+        check(failures, waitFor([&] { return tabs->rowCount() == 1; }, kWaitMs), "tab");
+    } else {
+        check(failures, waitFor([&] { return QGuiApplication::focusWindow() == main; }, kWaitMs),
+              "main window raised");
+        settle();
+        check(failures, tabs->rowCount() == 0, "no tab");
+    }
+    finish(failures, "answered call checked");
+}
+
+TEST_F(CommunicationsWindowManagerProgram, AnsweredCallsGetATabAsValue120Says)
+{
+    const AnsweredCall cases[] = {
+        {"incoming audio, 120 false", true, false, false, false, false},
+        {"incoming audio, 120 true", true, false, false, true, true},
+        {"incoming video, 120 false", true, true, false, false, true},
+        {"audio-only group call, 120 false", true, false, true, false, true},
+        {"outgoing audio, 120 false", false, false, false, false, true},
+    };
+    for (const AnsweredCall& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(answeredCallChild(c), ::testing::ExitedWithCode(0), "answered call checked");
+    }
+}
+
+// The simulator's calls and chats become session tabs of the main window and leave cleanly (every
+// session shown, the answered audio call included).
 TEST_F(CommunicationsWindowManagerProgram, ScriptedCallsAndChatsBecomeTabs)
 {
     EXPECT_EXIT(
             {
                 QStringList failures;
-                Ulm::Sessions::SessionManagerBase* session = signIn(failures);
+                Ulm::Sessions::SessionManagerBase* session = signIn(failures, {{"120", true}});
                 Utils::CommunicationsWindowManager* windows = app()->commWindowManager();
                 Models::TabbedCommunicationsModel* tabs = windows->tabbedCommunicationsModel();
                 // What the tab strip saw, in order: each tab as it came and as it went.
@@ -556,6 +625,13 @@ TEST_F(CommunicationsWindowManagerProgram, ScriptedCallsAndChatsBecomeTabs)
                                                              .arg(data->chatLoadCount())
                                                    : QStringLiteral("remove ?"));
                                  });
+                QStringList toasts;
+                QObject::connect(app()->notificationManager(), &NotificationManager::notificationsCountChanged, [&] {
+                    for (QML::CommunicationNotification* toast : app()->notificationManager()->notifications()) {
+                        if (toast->type() == QML::CommunicationNotification::CallNotification)
+                            toasts << toast->session()->getContact()->getDisplayName();
+                    }
+                });
                 // The chat ends well after its messages are due (six idle steps of 100 ms).
                 QPointer<Ulm::Sessions::SessionScript> script = new Ulm::Sessions::SessionScript(
                         session, "incomingCall:Ann Lee,answer,end,outgoingChat:Bo Park,wait,wait,wait,wait,wait,wait,end",
@@ -567,7 +643,7 @@ TEST_F(CommunicationsWindowManagerProgram, ScriptedCallsAndChatsBecomeTabs)
                       seen == QStringList{"add Ann Lee", "remove Ann Lee loaded 0", "add Bo Park",
                                           "remove Bo Park loaded 1"},
                       "tabs seen: " + seen.join(", "));
-                check(failures, windows->callHelper()->calls().contains("showCallNotification Ann Lee 0"), "toast asked");
+                check(failures, toasts.contains("Ann Lee"), "call toast shown");
                 check(failures, tabs->rowCount() == 0 && windows->communicationsModel()->rowCount() == 0, "no rows");
                 finish(failures, "scripted sessions checked");
             },

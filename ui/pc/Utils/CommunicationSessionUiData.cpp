@@ -7,6 +7,7 @@
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "ui/pc/Models/AttachmentsToSendModel.h"
+#include "outside/ulm/Utils/Path.h"
 #include "outside/ulm/Utils/SettingsValueString.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
@@ -38,6 +39,7 @@
 
 #include "ui/pc/Utils/SpellChecker/SpellCheckerHighlighter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaMethod>
@@ -686,6 +688,21 @@ void CommunicationSessionUiData::transferFiles(const QList<QUrl>& files)
         }
         chat->sendFile(file.absoluteFilePath());
     }
+}
+
+QUrl CommunicationSessionUiData::getHomePath() const
+{
+    return QUrl::fromLocalFile(QDir::homePath());
+}
+
+QUrl CommunicationSessionUiData::getAttachmentDownloadFolder() const
+{
+    return QUrl::fromLocalFile(Ulm::Utils::Path::writableDownloadsPath());
+}
+
+QUrl CommunicationSessionUiData::getAttachmentSentFolder() const
+{
+    return QUrl::fromLocalFile(Ulm::Utils::Path::writableDocumentsPath());
 }
 
 void CommunicationSessionUiData::onCurrentSharerChanged(const QString& oldSharer, const QString& newSharer)

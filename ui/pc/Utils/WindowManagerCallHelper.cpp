@@ -195,14 +195,6 @@ void WindowManagerCallHelper::connectSignals(Ulm::Controllers::CommunicationSess
         return;
     m_Connected.removeAll(nullptr);
     m_Connected << session;
-    QPointer<Session> guarded(session);
-    // A call answered (here or from its toast) is shown.
-    if (m_Manager) {
-        connect(session, &Session::callOpened, m_Manager.data(), [this, guarded] {
-            if (guarded && m_Manager)
-                m_Manager->showCommsUi(guarded, false);
-        });
-    }
     ULM_CONNECT(session, &Session::addVideoRequest, this, &WindowManagerCallHelper::addVideoRequest,
                 Qt::UniqueConnection);
     ULM_CONNECT(session, &Session::ringing, this, &WindowManagerCallHelper::ringing, Qt::UniqueConnection);
@@ -406,8 +398,10 @@ void WindowManagerCallHelper::notificationAccepted()
 void WindowManagerCallHelper::handleNotificationAccepted(Ulm::Controllers::CommunicationSession* session)
 {
     if (session && m_Manager) {
-        const bool audioOnly = session->isOnlyAudioCall();
-        if (!audioOnly || (m_Session && m_Session->config()->value(kConfigShowAudioOnlyCallUi).toBool())) {
+        // An audio-only call between two people stays out of the tabs unless every session is shown.
+        const bool hidden = session->isOnlyAudioCall() && !session->isGroup()
+                            && !(m_Session && m_Session->config()->value(kConfigShowAudioOnlyCallUi).toBool());
+        if (!hidden) {
             m_Manager->showCommsUi(session, false);
         } else if (Application* app = application(); app && app->mainWindow()) {
             app->mainWindow()->raise();
