@@ -3,6 +3,7 @@
 // configuration QML reads.
 #include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Data/CommsSessionParticipant.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/ApplicationSettings.h"
 #include "outside/ulm/Setting/Settings.h"
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -273,6 +275,40 @@ TEST(ProviderFactory, AddToContactsSynchronisesTheStoredTwin)
     plain->setOrigins(true, false);
     fixture.trigger(Action::AddToContacts, *plain);
     EXPECT_EQ(search->requests(), 1);
+}
+
+// A participant of a session is the source of its menu's actions: they act on its contact.
+TEST(ProviderFactory, ParticipantActionsActOnTheParticipantsContact)
+{
+    struct Case {
+        const char* name;
+        int action;
+        int propertyType;
+        std::function<bool(SessionFixture&, Contact&)> done;
+    };
+    const Case cases[] = {
+        {"Add to Contacts", Action::AddToContacts, 0,
+         [](SessionFixture& f, Contact&) { return f.contacts().calls().contains("addContact dir-1"); }},
+        {"Copy Phone Number", Action::CopyPhoneNumber, Contact::MobilePhone,
+         [](SessionFixture&, Contact&) {
+             return QGuiApplication::clipboard()->text() == QStringLiteral("+1 214 555 0111");
+         }},
+        {"favourite", Action::SetAsFavorite, 0,
+         [](SessionFixture& f, Contact&) { return f.contacts().calls().contains("addFavourite dir-1"); }},
+    };
+    for (const Case& c : cases) {
+        SessionFixture fixture;
+        auto contact = QSharedPointer<Contact>::create(QStringLiteral("dir-1"));
+        contact->setNames(QString(), QString(), QString(), QStringLiteral("anna"));
+        contact->setAddress(QStringLiteral("anna@example.org"));
+        contact->setOrigins(true, false);
+        contact->setPropertyValue(Contact::MobilePhone, QStringLiteral("+1 214 555 0111"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        Ulm::Data::CommsSessionParticipant participant(contact.data());
+        fixture.provider->setActionSource(&participant);
+        fixture.trigger(c.action, participant, QVariant(), c.propertyType);
+        EXPECT_TRUE(c.done(fixture, *contact)) << c.name << ": " << fixture.contacts().calls().join(", ").toStdString();
+    }
 }
 
 TEST(ProviderFactory, ConfirmationsTriggerAtOnceOrAfterTheShareQuestion)

@@ -786,7 +786,8 @@ void Application::onMessageReceived(const QString& message)
 
 bool Application::isWindowAlwaysOnTop() const
 {
-    return false;
+    // A communications window pinned on top keeps the next windows and dialogs above it too.
+    return m_ProvidersFactory && m_ProvidersFactory->isWindowAlwaysOnTop();
 }
 
 void Application::setWindowIcon()

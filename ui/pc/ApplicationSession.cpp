@@ -144,8 +144,9 @@ void Application::cbSessionOpened(Ulm::Sessions::SessionManagerBase& session)
         Ulm::nullReceiver("(m_CurrentSession->commsSessionController())");
     ULM_CONNECT(m_PreferencesWatcher, &Preferences::Watcher::preferencesChanged, s,
                 &Ulm::Sessions::SessionManagerBase::preferencesChanged);
-    ULM_CONNECT(m_MenuActionProvider->getAction(MenuActionId::ActionAlwaysOnTop), &QAction::triggered, this,
-                &Application::cbAlwaysOnTop);
+    // The menu action and the API controller outlive the session: their connections are made once.
+    ULM_UNIQUE_CONNECT(m_MenuActionProvider->getAction(MenuActionId::ActionAlwaysOnTop), &QAction::triggered, this,
+                       &Application::cbAlwaysOnTop);
 
     if (Utils::AggregationEnabler* enabler = m_ProvidersFactory->getAvailabilityEnabler()) {
         for (MenuActionId::Value id : {MenuActionId::ActionSettingsIncomingCalls, MenuActionId::ActionSettingsOutgoingCalls})
@@ -172,16 +173,16 @@ void Application::cbSessionOpened(Ulm::Sessions::SessionManagerBase& session)
             ULM_CONNECT(api, &Ulm::ApiProvider::Controller::callVoicemail, m_CommWindowManager,
                         &Utils::CommunicationsWindowManager::checkVoiceMails);
             if (QAction* open = m_MenuActionProvider->getAction(MenuActionId::ActionOpenApplication))
-                ULM_CONNECT(open, &QAction::triggered, api, &Ulm::ApiProvider::Controller::showClientWindowCommand,
-                            Qt::UniqueConnection);
+                ULM_UNIQUE_CONNECT(open, &QAction::triggered, api,
+                                   &Ulm::ApiProvider::Controller::showClientWindowCommand);
             if (comms) {
                 ULM_CONNECT(api, &Ulm::ApiProvider::Controller::createCall, comms,
                             &Ulm::Controllers::CommsSessionController::createCall);
             } else {
                 Ulm::nullReceiver("(m_CurrentSession->commsSessionController())");
             }
-            ULM_CONNECT(api, &Ulm::ApiProvider::Controller::communicationAttempt, this,
-                        &Application::showAndActivateWindow);
+            ULM_UNIQUE_CONNECT(api, &Ulm::ApiProvider::Controller::communicationAttempt, this,
+                               &Application::showAndActivateWindow);
             if (comms) {
                 ULM_CONNECT(comms, &Ulm::Controllers::CommsSessionController::callStarting, this,
                             qOverload<int>(&Application::ensureCommunicationControlsAreVisible));
@@ -380,8 +381,11 @@ void Application::resolvePrivacyPolicyUrl(QString& url) const
 
 void Application::cbAlwaysOnTop(bool checked)
 {
-    if (auto* window = qobject_cast<QML::Window*>(m_MainWindow.data()))
-        window->setAlwaysOnTop(checked);
+    Q_UNUSED(checked)
+    // The main window follows the action itself; the availability dialog follows the windows.
+    const bool onTop = isWindowAlwaysOnTop();
+    if (auto* dialog = qobject_cast<QML::Window*>(m_PresenceRequestDialog.data()))
+        dialog->setAlwaysOnTop(onTop);
 }
 
 void Application::showSessionDebugWindow()

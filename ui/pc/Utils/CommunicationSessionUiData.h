@@ -312,6 +312,8 @@ signals:
     void chatNotificationIgnored();
     void callNotificationAccepted();
     void callNotificationIgnored();
+    // The user is about to answer the call from its toast.
+    void aboutToAnswerCall();
     void guestLinkReset();
     void guestLinkCopied();
     void showGuestNotificationInFullScreen();

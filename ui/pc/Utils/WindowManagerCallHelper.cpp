@@ -1,4 +1,5 @@
 #include "ui/pc/Utils/WindowManagerCallHelper.h"
+#include "ui/pc/Utils/UniqueConnect.h"
 
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Controllers/CallController.h"
@@ -308,10 +309,17 @@ void WindowManagerCallHelper::connectCallNotificationSignals(CommunicationSessio
 {
     if (!uiData)
         return;
-    ULM_CONNECT(uiData, &CommunicationSessionUiData::callNotificationAccepted, this,
-                &WindowManagerCallHelper::notificationAccepted, Qt::UniqueConnection);
-    ULM_CONNECT(uiData, &CommunicationSessionUiData::callNotificationIgnored, this,
-                &WindowManagerCallHelper::stopIncomingRinger, Qt::UniqueConnection);
+    if (QML::MainWindow* main = mainWindow()) {
+        ULM_UNIQUE_CONNECT(uiData, &CommunicationSessionUiData::aboutToAnswerCall, main,
+                           &QML::MainWindow::handleAboutToAnswerCall);
+        qCInfo(appUi) << "Unique connected handle about to answer.";
+    } else {
+        qCWarning(appUi) << "No mainwindow to connect handle about to answer signal.";
+    }
+    ULM_UNIQUE_CONNECT(uiData, &CommunicationSessionUiData::callNotificationAccepted, this,
+                       &WindowManagerCallHelper::notificationAccepted);
+    ULM_UNIQUE_CONNECT(uiData, &CommunicationSessionUiData::callNotificationIgnored, this,
+                       &WindowManagerCallHelper::stopIncomingRinger);
 }
 
 bool WindowManagerCallHelper::setCallInComWin(CommunicationSessionUiData* uiData)
