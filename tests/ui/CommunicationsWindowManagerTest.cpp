@@ -61,6 +61,9 @@ Session* startCall(Ulm::Sessions::SessionManagerBase* session, const QString& na
 {
     auto* call = new Ulm::MediaEngine::Call(nextId(), type);
     call->setState(incoming ? 2 : 1);
+    // An incoming call rings until it is answered.
+    call->setIncoming(incoming);
+    call->setAlerting(incoming);
     return session->commsSessionController()->startSession(
             session->contactsManager()->putContact(name.toLower(), name, name.toLower() + "@example.com"),
             Session::Call, incoming, 0, call);
@@ -68,30 +71,46 @@ Session* startCall(Ulm::Sessions::SessionManagerBase* session, const QString& na
 
 Session* startChat(Ulm::Sessions::SessionManagerBase* session, const QString& name, bool incoming)
 {
+    // An incoming chat arrives with its first message.
+    auto* chat = new Ulm::Controllers::ChatInterface(0);
+    if (incoming)
+        chat->receive(QStringLiteral("Hello"));
     return session->commsSessionController()->startSession(
             session->contactsManager()->putContact(name.toLower(), name, name.toLower() + "@example.com"),
-            Session::Chat, incoming, 0, nullptr, new Ulm::Controllers::ChatInterface(0));
+            Session::Chat, incoming, 0, nullptr, chat);
 }
 
-// A manager on its own session, without the program's main window.
+// A manager on its own session with its toasts, without the program's main window.
 struct Fixture {
     Fixture()
         : session(new Ulm::Sessions::SessionManagerBase(nullptr))
-        , windows(new Utils::CommunicationsWindowManager(session.get()))
+        , windows(new Utils::CommunicationsWindowManager(&notifications, session->contactsManager(), nullptr))
     {
         factory.reset(new Providers::Factory(session.get(), session->contactsManager(), windows.get(),
                                              session->ftController()));
+        notifications.m_ProviderFactory = factory.get();
         windows->connectNativeEventObserver(&observer);
     }
     ~Fixture()
     {
+        notifications.removeNotifications();
         windows.reset();
         factory.reset();
     }
     void initialize() { ASSERT_TRUE(windows->Initialize(session.get(), factory.get())); }
-    QStringList callHelper() const { return windows->callHelper()->calls().filter("Notification"); }
-    QStringList chatHelper() const { return windows->chatHelper()->calls().filter("Notification"); }
+    // The open toasts of the type, by the name of their session's contact, in the order they came.
+    QStringList toasts(QML::CommunicationNotification::NotificationType type) const
+    {
+        QStringList names;
+        for (QML::CommunicationNotification* toast : notifications.notifications())
+            if (toast->type() == type && toast->session())
+                names << toast->session()->getContact()->getDisplayName();
+        return names;
+    }
+    QStringList callToasts() const { return toasts(QML::CommunicationNotification::CallNotification); }
+    QStringList chatToasts() const { return toasts(QML::CommunicationNotification::ChatNotification); }
 
+    NotificationManager notifications;
     Ulm::Utils::NativeEventObserver observer;
     std::unique_ptr<Ulm::Sessions::SessionManagerBase> session;
     std::unique_ptr<Utils::CommunicationsWindowManager> windows;
@@ -115,8 +134,8 @@ TEST(CommunicationsWindowManager, LockedDesktopHoldsNotificationsAndShowsThemInO
     Session* bo = startChat(f.session.get(), "Bo", true);
     Session* cy = startCall(f.session.get(), "Cy", true);
     Session* dee = startCall(f.session.get(), "Dee", true);
-    EXPECT_TRUE(f.callHelper().isEmpty());
-    EXPECT_TRUE(f.chatHelper().isEmpty());
+    EXPECT_TRUE(f.callToasts().isEmpty());
+    EXPECT_TRUE(f.chatToasts().isEmpty());
     EXPECT_EQ(f.windows->pendingNotificationCount(), 4);
 
     // Cy ends while the desktop is locked; Dee announced its end but still exists.
@@ -125,29 +144,33 @@ TEST(CommunicationsWindowManager, LockedDesktopHoldsNotificationsAndShowsThemInO
     emit dee->aboutToBeDestroyed();
 
     emit f.observer.desktopVisibleChanged(true);
-    EXPECT_EQ(f.callHelper(), QStringList{"showCallNotification Ann 0"});
-    EXPECT_EQ(f.chatHelper(), QStringList{"showChatNotification Bo 0 0"});
+    EXPECT_EQ(f.callToasts(), QStringList{"Ann"});
+    EXPECT_EQ(f.chatToasts(), QStringList{"Bo"});
     EXPECT_EQ(f.windows->pendingNotificationCount(), 0);
     Q_UNUSED(ann)
     Q_UNUSED(bo)
 
     // Unlocked, a new incoming call notifies at once.
     startCall(f.session.get(), "Eve", true);
-    EXPECT_EQ(f.callHelper().last(), "showCallNotification Eve 0");
+    EXPECT_TRUE(f.callToasts().contains("Eve"));
 }
 
 TEST(CommunicationsWindowManager, QueuedCallStateChangeRingsAndHoldsWhileLocked)
 {
     Fixture f;
     f.initialize();
-    Session* ann = startCall(f.session.get(), "Ann", true);
+    // The desktop is locked when the call comes: its toast waits, and nothing rings yet.
     emit f.observer.desktopVisibleChanged(false);
+    QSignalSpy rings(f.windows->callHelper(), &Utils::WindowManagerCallHelper::playingIncomingCallAlert);
+    Session* ann = startCall(f.session.get(), "Ann", true);
     ann->announceStateFrom(Session::None);
-    EXPECT_TRUE(f.windows->callHelper()->calls().filter("startIncomingRinger").isEmpty()) << "the change is queued";
-    ASSERT_TRUE(waitFor([&] { return !f.windows->callHelper()->calls().filter("startIncomingRinger").isEmpty(); },
-                        kWaitMs));
-    EXPECT_EQ(f.windows->pendingNotificationCount(), 1);
-    EXPECT_TRUE(f.windows->callHelper()->calls().contains("setCallInComWin Ann"));
+    EXPECT_EQ(rings.count(), 0) << "the change is queued";
+    ASSERT_TRUE(waitFor([&] { return rings.count() > 0; }, kWaitMs));
+    EXPECT_TRUE(f.callToasts().isEmpty()) << "the toast waits for the desktop";
+    EXPECT_GE(f.windows->pendingNotificationCount(), 1);
+    emit f.observer.desktopVisibleChanged(true);
+    EXPECT_EQ(f.callToasts(), QStringList{"Ann"});
+    EXPECT_EQ(rings.count(), 1) << "one ringer for the call";
     EXPECT_TRUE(f.session->commsSessionController()->calls().contains(QStringLiteral("updateSession %1").arg(Session::Call)));
 }
 
@@ -156,6 +179,7 @@ TEST(CommunicationsWindowManager, StateChangesAfterTheEndReachNothing)
     Fixture f;
     f.initialize();
     Session* ann = startCall(f.session.get(), "Ann", true);
+    QSignalSpy rings(f.windows->callHelper(), &Utils::WindowManagerCallHelper::playingIncomingCallAlert);
     QSignalSpy gone(ann, &QObject::destroyed);
     f.session->commsSessionController()->endSession(ann);
     // The core still reports changes of the ended session before it goes.
@@ -163,7 +187,7 @@ TEST(CommunicationsWindowManager, StateChangesAfterTheEndReachNothing)
     ann->announceStateFrom(Session::None);
     ASSERT_TRUE(gone.wait(kWaitMs));
     settle();
-    EXPECT_TRUE(f.windows->callHelper()->calls().filter("Ringer").isEmpty());
+    EXPECT_EQ(rings.count(), 0);
     EXPECT_TRUE(f.windows->getAllUiData().isEmpty());
     EXPECT_TRUE(f.session->commsSessionController()->calls().filter("updateSession").isEmpty());
 }
@@ -172,16 +196,20 @@ TEST(CommunicationsWindowManager, SecondAnnouncementOfASessionKeepsOneUiData)
 {
     Fixture f;
     f.initialize();
+    QSignalSpy rings(f.windows->callHelper(), &Utils::WindowManagerCallHelper::playingIncomingCallAlert);
     Session* ann = startCall(f.session.get(), "Ann", true);
     CommunicationSessionUiData* first = f.windows->getUiDataForSession(ann);
     emit f.session->commsSessionController()->sessionCreated(ann, true, 0);
     EXPECT_EQ(f.windows->getUiDataForSession(ann), first);
     EXPECT_EQ(f.windows->communicationsModel()->rowCount(), 1);
     ann->announceStateFrom(Session::None);
-    ASSERT_TRUE(waitFor([&] { return !f.windows->callHelper()->calls().filter("startIncomingRinger").isEmpty(); },
-                        kWaitMs));
+    ASSERT_TRUE(waitFor([&] {
+        return !f.session->commsSessionController()->calls().filter("updateSession").isEmpty();
+    }, kWaitMs));
     settle();
-    EXPECT_EQ(f.windows->callHelper()->calls().filter("startIncomingRinger").size(), 1) << "connected once";
+    EXPECT_EQ(rings.count(), 1);
+    EXPECT_EQ(f.callToasts(), QStringList{"Ann"});
+    EXPECT_EQ(f.session->commsSessionController()->calls().filter("updateSession").size(), 1) << "connected once";
 }
 
 TEST(CommunicationsWindowManager, EveryChatCreatedWithinTheDelayIsLoaded)
@@ -272,13 +300,15 @@ TEST(CommunicationsWindowManager, NotificationOfCallAndChatTogetherIsLoggedAndSh
     Fixture f;
     f.initialize();
     Session* ann = startChat(f.session.get(), "Ann", false);
+    ann->chatObject()->receive(QStringLiteral("Are you there?"));
+    EXPECT_TRUE(f.chatToasts().isEmpty()) << "an outgoing chat announces nothing by itself";
     UiTest::LogCapture log;
     f.windows->showNotification(f.windows->getUiDataForSession(ann), Session::Call | Session::Chat);
     EXPECT_TRUE(log.contains(QtCriticalMsg,
                              "mediasToNotify && !(mediasToNotify.testFlag(Ulm::Controllers::CommunicationSession::Call) "
                              "&& mediasToNotify.testFlag(Ulm::Controllers::CommunicationSession::Chat)) failed"));
-    EXPECT_EQ(f.callHelper().last(), "showCallNotification Ann 0");
-    EXPECT_EQ(f.chatHelper().last(), "showChatNotification Ann 0 0");
+    EXPECT_EQ(f.callToasts(), QStringList{}) << "a chat without a ringing call has no call toast";
+    EXPECT_EQ(f.chatToasts(), QStringList{"Ann"});
 }
 
 // Without a main window nothing is shown in a tab, and nothing touches the missing window.

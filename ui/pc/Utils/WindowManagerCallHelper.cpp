@@ -87,7 +87,6 @@ WindowManagerCallHelper::~WindowManagerCallHelper() = default;
 bool WindowManagerCallHelper::Initialize(Ulm::Sessions::SessionManagerBase* session, const Providers::Factory* factory,
                                          CommunicationsWindowManager* manager, NotificationManager* notifications)
 {
-    m_Calls << QStringLiteral("Initialize");
     m_UriParser = std::make_unique<Ulm::Utils::SipUriParser>(session ? session->config() : nullptr);
 
     m_OutgoingSound = new Sounds::TemporaryFilePlayer(session, QStringLiteral(":/sounds/calling.wav"), this);
@@ -175,23 +174,14 @@ QML::MainWindow* WindowManagerCallHelper::mainWindow() const
     return app ? app->qmlMainWindow() : nullptr;
 }
 
-QString WindowManagerCallHelper::nameOf(CommunicationSessionUiData* uiData) const
-{
-    Ulm::Controllers::CommunicationSession* session = uiData ? uiData->getSession() : nullptr;
-    return session && session->getContact() ? session->getContact()->getDisplayName() : QString();
-}
-
 void WindowManagerCallHelper::onPreferencesChanged()
 {
-    m_Calls << QStringLiteral("onPreferencesChanged");
     emit preferencesChanged();
 }
 
 void WindowManagerCallHelper::connectSignals(Ulm::Controllers::CommunicationSession* session)
 {
     using Session = Ulm::Controllers::CommunicationSession;
-    m_Calls << QStringLiteral("connectSignals ")
-                    + (session && session->getContact() ? session->getContact()->getDisplayName() : QString());
     if (!session || m_Connected.contains(session))
         return;
     m_Connected.removeAll(nullptr);
@@ -272,7 +262,6 @@ void WindowManagerCallHelper::callTransferredTo(Ulm::Controllers::CommunicationS
 
 void WindowManagerCallHelper::showCallNotification(CommunicationSessionUiData* uiData, bool suppress)
 {
-    m_Calls << QStringLiteral("showCallNotification %1 %2").arg(nameOf(uiData)).arg(suppress);
     Ulm::Controllers::CommunicationSession* session = uiData ? uiData->getSession() : nullptr;
     Ulm::MediaEngine::Call* call = session ? session->getCall() : nullptr;
     if (!call || !call->isAlerting())
@@ -324,7 +313,6 @@ void WindowManagerCallHelper::connectCallNotificationSignals(CommunicationSessio
 
 bool WindowManagerCallHelper::setCallInComWin(CommunicationSessionUiData* uiData)
 {
-    m_Calls << QStringLiteral("setCallInComWin ") + nameOf(uiData);
     Ulm::Controllers::CommunicationSession* session = uiData ? uiData->getSession() : nullptr;
     if (!session)
         return true;
@@ -337,7 +325,6 @@ bool WindowManagerCallHelper::setCallInComWin(CommunicationSessionUiData* uiData
 }
 void WindowManagerCallHelper::startIncomingRinger(Ulm::MediaEngine::Call* call)
 {
-    m_Calls << QStringLiteral("startIncomingRinger %1").arg(call ? call->getId() : -1);
     qCCritical(appUi) << "AudioCall: startIncomingRinger";
     const QString mute = configText(kConfigMuteAlert);
     if (mute == QLatin1String("all") || mute == QLatin1String("call")) {
