@@ -778,6 +778,12 @@ void Application::onMessageReceived(const QString& message)
     if (message.contains(QLatin1String("/lync")))
         return;
     for (const Startup::MessageUrl& url : Startup::callUrlsInMessage(message)) {
+        // While nobody is signed in a later start's link is dropped; the link that started the
+        // program keeps waiting for the first session.
+        if (!m_CurrentSession) {
+            qCDebug(appUi).noquote() << QStringLiteral("Can't handle Call Uri: ") + url.url;
+            continue;
+        }
         m_CallUri = url.url;
         m_CallUriFromStart = false;
         handleProtocolUrl();

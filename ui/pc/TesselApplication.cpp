@@ -237,8 +237,15 @@ void TesselApplication::onShowDisclaimerDialog()
         emit disclaimerAccepted();
         return;
     }
-    if (config)
-        QDesktopServices::openUrl(QUrl(config->value(426).toString()));
+    if (config) {
+        // The carrier's page on the disclosure: a web page only, never a file or another scheme.
+        const QString address = config->value(426).toString().trimmed();
+        const QUrl url(address, QUrl::StrictMode);
+        if (isAllowedEmergencyAddressUrl(url))
+            QDesktopServices::openUrl(url);
+        else
+            qCWarning(appUi) << "Disclosure page not opened, no http or https address:" << address.left(64);
+    }
     if (mode == QLatin1String("exit")) {
         QCoreApplication::quit();
         return;

@@ -559,6 +559,9 @@ void CommunicationSessionUiData::activateCall()
 void CommunicationSessionUiData::chatConvertedToGroupChat()
 {
     qCDebug(appUi) << "Spinner chat converted to group chat";
+    // A group chat carries no file transfers of the one-to-one chat.
+    if (m_MessageModel)
+        m_MessageModel->disconnectFTModel();
 }
 
 QObject* CommunicationSessionUiData::attachmentsToSendModel() const
@@ -587,7 +590,7 @@ void CommunicationSessionUiData::setMessageModel(Models::Chat::MessageModel* mod
     if (model) {
         model->setParent(this);
         if (m_SessionManager)
-            model->setProhibitedExtensions({m_SessionManager->config()->value(215).toString()});
+            model->setProhibitedExtensions(m_SessionManager->config()->value(215).toStringList());
         connect(model, &Models::Chat::MessageModel::incomingMessage, this,
                 &CommunicationSessionUiData::onIncomingMessage);
         connect(model, &Models::Chat::MessageModel::incomingFTMessage, this,
