@@ -3,6 +3,7 @@
 // box, the teardown, and where sessions are shown (tab or own window) in a signed-in program.
 #include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Client.h"
+#include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
@@ -28,6 +29,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWindow>
+#include <QQuickItem>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -628,6 +630,68 @@ TEST_F(CommunicationsWindowManagerProgram, AnsweredCallsGetATabAsValue120Says)
     for (const AnsweredCall& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EXIT(answeredCallChild(c), ::testing::ExitedWithCode(0), "answered call checked");
+    }
+}
+
+// A starting call brings its controls forward; in communication-controls mode (value 121) its dial
+// pad opens too: in its shown session, else on the main window.
+struct StartingCall {
+    const char* name;
+    const char* mode;
+    bool api;
+    bool withUi;
+    bool sessionDialpad;
+    bool mainDialpad;
+};
+
+void startingCallChild(const StartingCall& c)
+{
+    QStringList failures;
+    Ulm::Sessions::SessionManagerBase* session = signIn(failures, {{"120", true}});
+    if (!app()->client()->getConfig())
+        app()->client()->setConfig(std::make_unique<Ulm::Configuration::Config>());
+    app()->client()->getConfig()->setValue(121, QString::fromLatin1(c.mode));
+    session->commsSessionController()->setApiInitiatingCommunication(c.api);
+    Utils::CommunicationsWindowManager* windows = app()->commWindowManager();
+    QQuickItem* view = app()->qmlMainWindow()->rootObject()->findChild<QQuickItem*>(QStringLiteral("activeView"));
+    if (!view)
+        finish(failures << "main window views", "");
+    // The window opens on its start view first.
+    check(failures, waitFor([view] { return view->property("state").toString() == "chatHistoryView"; }, kWaitMs),
+          "start view");
+    view->setProperty("state", QStringLiteral("contactsView"));
+    int callId = 4711;
+    CommunicationSessionUiData* data = nullptr;
+    if (c.withUi) {
+        Session* call = startCall(session, "Ann", false);
+        data = windows->getUiDataForSession(call);
+        check(failures, data && data->uiVisible(), "the call's tab is shown");
+        callId = call->getCall()->getId();
+    }
+    UiTest::LogCapture log;
+    emit session->commsSessionController()->callStarting(callId);
+    settle();
+    if (data)
+        check(failures, data->dialpadVisible() == c.sessionDialpad, "session dial pad");
+    check(failures, (view->property("state").toString() == "dialpadView") == c.mainDialpad,
+          "main window view " + view->property("state").toString());
+    check(failures, log.count(QtDebugMsg, "Showing main window") == (c.withUi ? 0 : 1), "raised without its own UI");
+    finish(failures, "starting call checked");
+}
+
+TEST_F(CommunicationsWindowManagerProgram, StartingCallsOpenTheDialpadInControlsMode)
+{
+    const StartingCall cases[] = {
+        {"always, shown session", "always", false, true, true, false},
+        {"always, no UI data", "always", false, false, false, true},
+        {"no mode, shown session", "", false, true, false, false},
+        {"no mode, no UI data", "", false, false, false, false},
+        {"api while a program drives the call", "api", true, false, false, true},
+        {"api otherwise", "api", false, false, false, false},
+    };
+    for (const StartingCall& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(startingCallChild(c), ::testing::ExitedWithCode(0), "starting call checked");
     }
 }
 
