@@ -16,6 +16,7 @@
 #include "ui/pc/Models/TabbedCommunicationsModel.h"
 #include "ui/pc/NotificationManager.h"
 #include "ui/pc/libqml/window/CommunicationNotification.h"
+#include "ui/pc/Providers/MenuActionProviderWin.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/TesselApplication.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
@@ -693,6 +694,41 @@ TEST_F(CommunicationsWindowManagerProgram, StartingCallsOpenTheDialpadInControls
         SCOPED_TRACE(c.name);
         EXPECT_EXIT(startingCallChild(c), ::testing::ExitedWithCode(0), "starting call checked");
     }
+}
+
+// A communications window pinned on top keeps the next dialogs and the availability dialog on top.
+TEST_F(CommunicationsWindowManagerProgram, PinnedWindowKeepsTheNextDialogsOnTop)
+{
+    EXPECT_EXIT(
+            {
+                QStringList failures;
+                Ulm::Sessions::SessionManagerBase* session = signIn(failures, {{"120", true}});
+                Utils::CommunicationsWindowManager* windows = app()->commWindowManager();
+                Session* call = startCall(session, "Ann", false, 1);
+                emit windows->getUiDataForSession(call)->detachTab();
+                QPointer<QML::CommunicationsWindow> window = windows->findCommsWindow(call);
+                if (!window)
+                    finish(failures << "own window", "");
+                check(failures, !app()->isWindowAlwaysOnTop(), "nothing pinned");
+                window->setAlwaysOnTop(true);
+                check(failures, app()->isWindowAlwaysOnTop(), "pinned");
+                app()->showProtocolUriError();
+                Dialogs::MessageWindow* box = UiTest::visibleMessageBox();
+                check(failures, box && box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), "box on top");
+                if (box)
+                    box->close();
+                auto* availability = qobject_cast<QML::Window*>(app()->presenceRequestDialog());
+                if (!availability)
+                    finish(failures << "availability dialog", "");
+                app()->menuActionProvider()->getAction(Providers::MenuActionId::ActionAlwaysOnTop)->trigger();
+                check(failures, availability->alwaysOnTop(), "availability dialog on top");
+                window->setAlwaysOnTop(false);
+                check(failures, !app()->isWindowAlwaysOnTop(), "unpinned");
+                app()->menuActionProvider()->getAction(Providers::MenuActionId::ActionAlwaysOnTop)->trigger();
+                check(failures, !availability->alwaysOnTop(), "availability dialog follows");
+                finish(failures, "pinned checked");
+            },
+            ::testing::ExitedWithCode(0), "pinned checked");
 }
 
 // The simulator's calls and chats become session tabs of the main window and leave cleanly (every
