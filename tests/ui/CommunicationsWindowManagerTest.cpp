@@ -19,6 +19,7 @@
 #include "ui/pc/Providers/MenuActionProviderWin.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/TesselApplication.h"
+#include "ui/pc/Utils/Actions/CommunicationsWindowMenuActions.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/WindowManagerCallHelper.h"
@@ -27,6 +28,7 @@
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWindow>
@@ -562,6 +564,25 @@ TEST_F(CommunicationsWindowManagerProgram, DetachedTabMovesIntoItsOwnWindow)
                 check(failures, tabs->rowCount() == 0 && !data->isActiveTab(), "tab gone");
                 check(failures, data->uiShowMode() == CommsUIDefs::ShownInWindow && data->getWindow() == window.data(),
                       "bound to its window");
+                using Utils::Actions::CommunicationsWindowMenuActions;
+                CommunicationsWindowMenuActions* actions = data->menuActions();
+                check(failures, actions->getAction(CommunicationsWindowMenuActions::ActionAlwaysOnTop) != nullptr,
+                      "the window's Always on Top entry");
+                const int entries = actions->findChildren<QAction*>().size();
+                // Attached back as a tab, the window goes, and its entry goes with it.
+                data->setUiShowMode(CommsUIDefs::ShownInTab);
+                delete window.data();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                check(failures, actions->getAction(CommunicationsWindowMenuActions::ActionAlwaysOnTop) == nullptr,
+                      "no Always on Top entry without the window");
+                check(failures, actions->findChildren<QAction*>().size() == entries - 1, "entry deleted");
+                // A new window has exactly one.
+                emit data->detachTab();
+                window = windows->findCommsWindow(call);
+                check(failures, window != nullptr, "own window again");
+                check(failures, actions->getAction(CommunicationsWindowMenuActions::ActionAlwaysOnTop) != nullptr
+                                    && actions->findChildren<QAction*>().size() == entries,
+                      "one Always on Top entry");
                 // Hidden again, the window closes with it.
                 data->setUiShowMode(CommsUIDefs::NoUiShown);
                 check(failures, !window || !window->isVisible(), "window closed");
