@@ -10,6 +10,7 @@
 #include "outside/ulm/Setting/UserSettings.h"
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
+#include "ui/pc/Application.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Providers/ConfigXML.h"
 #include "ui/pc/Providers/MediaAudioHelper.h"
@@ -663,6 +664,29 @@ TEST(ProviderFactory, AudioHelperKeepsTheVolumeAcrossSessionsAndTheDeviceItemsAc
 
     helper.reset();
     EXPECT_EQ(Ulm::Setting::Settings::applicationSettings().value(39).toInt(), 60);
+}
+
+// The audio-device menu follows the program's language.
+TEST(ProviderFactory, AudioDeviceMenuFollowsTheLanguage)
+{
+    auto* app = qobject_cast<Application*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    Ulm::MediaEngine::IMediaHandlerAudio handler;
+    Providers::MediaAudioHelper helper(&handler, nullptr);
+    Providers::ToggleAudioDeviceMenuHelper toggle(true, &helper, nullptr);
+    Utils::Menu::MenuItem* menu = toggle.getCreateToggleAudioDeviceMenu();
+    EXPECT_TRUE(menu->getAggregator()->isEnabled() && menu->getAggregator()->isVisible());
+    ASSERT_TRUE(app->setTranslator(Utils::TranslatorType::UiTranslator, QStringLiteral("ui_de"),
+                                   QStringLiteral(":/translations")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->text() == QStringLiteral("Audiogerät festlegen"); }, 10000))
+        << menu->text().toStdString();
+    EXPECT_EQ(toggle.headsetItem()->text(), QStringLiteral("Headset"));
+    EXPECT_EQ(toggle.speakerItem()->text(), QStringLiteral("Lautsprecher"));
+    ASSERT_TRUE(app->setTranslator(Utils::TranslatorType::UiTranslator, QStringLiteral("ui_en"),
+                                   QStringLiteral(":/translations")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->text() == QStringLiteral("Set Audio Device"); }, 10000))
+        << menu->text().toStdString();
+    EXPECT_EQ(toggle.speakerItem()->text(), QStringLiteral("Speakers"));
 }
 
 } // namespace
