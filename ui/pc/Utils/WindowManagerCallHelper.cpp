@@ -1,5 +1,6 @@
 #include "ui/pc/Utils/WindowManagerCallHelper.h"
 #include "ui/pc/Utils/UniqueConnect.h"
+#include "outside/ulm/Utils/PhoneNumberParser.h"
 
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Controllers/CallController.h"
@@ -567,6 +568,13 @@ void WindowManagerCallHelper::setCallerName(const Ulm::Controllers::Communicatio
         const QString shown = call->getSipDisplayName().isEmpty() ? name : call->getSipDisplayName();
         contact->setDisplayName(shown);
         call->setDisplayName(shown);
+        // The caller's own name is kept too when the contact has none better: a fallback name, no
+        // name at all, or only a number where the call has a name.
+        using Ulm::Utils::PhoneNumberParser;
+        if (fallback || contact->getName().isEmpty()
+            || (PhoneNumberParser::isValidPhoneNumber(contact->getPhoneNumber())
+                && !PhoneNumberParser::isValidPhoneNumber(name)))
+            contact->setName(name);
     }
 }
 
