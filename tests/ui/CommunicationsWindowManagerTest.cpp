@@ -752,6 +752,34 @@ TEST_F(CommunicationsWindowManagerProgram, PinnedWindowKeepsTheNextDialogsOnTop)
             ::testing::ExitedWithCode(0), "pinned checked");
 }
 
+// Answering from the toast tells the main window first: in the windowing model of the other
+// client, a minimised main window goes back to the background after the call.
+TEST_F(CommunicationsWindowManagerProgram, AboutToAnswerReachesTheMainWindow)
+{
+    EXPECT_EXIT(
+            {
+                QStringList failures;
+                Ulm::Sessions::SessionManagerBase* session = signIn(failures);
+                session->setSfbWindowingModelEnabled(true);
+                app()->mainWindow()->showMinimized();
+                UiTest::LogCapture log;
+                Session* call = Ulm::Sessions::SessionScript::startCall(session, "Ann Lee", true, false);
+                CommunicationSessionUiData* data = app()->commWindowManager()->getUiDataForSession(call);
+                if (!data)
+                    finish(failures << "UI data", "");
+                check(failures, log.contains(QtInfoMsg, "Unique connected handle about to answer."), "connected");
+                emit data->aboutToAnswerCall();
+                check(failures, log.contains(QtDebugMsg, "Needs to go to background: 1"), "to the background");
+                QStringList failed;
+                for (const QString& line : log.lines(QtCriticalMsg))
+                    if (line.contains("failed") && (line.contains("connect(") || line.contains("uniq_conn")))
+                        failed << line;
+                check(failures, failed.isEmpty(), "failed connections: " + failed.join(" / "));
+                finish(failures, "about to answer checked");
+            },
+            ::testing::ExitedWithCode(0), "about to answer checked");
+}
+
 // The simulator's calls and chats become session tabs of the main window and leave cleanly (every
 // session shown, the answered audio call included).
 TEST_F(CommunicationsWindowManagerProgram, ScriptedCallsAndChatsBecomeTabs)

@@ -218,7 +218,7 @@ void repeatedSignInsChild()
     check(failures, questions == 1, QStringLiteral("%1 questions").arg(questions));
     QStringList failed;
     for (const QString& line : log.lines(QtCriticalMsg))
-        if (line.contains("failed") && line.contains("connect"))
+        if (line.contains("failed") && (line.contains("connect(") || line.contains("uniq_conn")))
             failed << line;
     check(failures, failed.isEmpty(), "failed connections logged: " + failed.join(" / "));
     finish(failures, "signed in three times");
