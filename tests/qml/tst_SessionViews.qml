@@ -39,8 +39,9 @@ TestCase {
         property var groupChatContacts: []
         property var groupChatPhoneNumbers: []
         property var calls: []
-        property bool online: true
-        function networkAvailable() { return online }
+        // Like the C++ session, the network state is asked, never announced.
+        property var network: ({ up: true })
+        function networkAvailable() { return network.up }
         function deleteKrwMessage(id) { calls.push("deleteKrwMessage " + id) }
         function deleteKrwAttachment(id) { calls.push("deleteKrwAttachment " + id) }
     }
@@ -162,7 +163,7 @@ TestCase {
         sessionFixture.isGroup = false
         sessionFixture.groupChatContacts = []
         sessionFixture.calls = []
-        sessionFixture.online = true
+        sessionFixture.network.up = true
         cardDataFixture.mode = 1
         cardDataFixture.calls = []
         contactFixture.displayName = "Ann Lee"
@@ -540,8 +541,28 @@ TestCase {
         panel.confirmCallback("deleteVoicemail")
         compare(timelineModel.calls, ["mark vm1", "delete"])
         // Without network nothing is asked.
-        sessionFixture.online = false
+        sessionFixture.network.up = false
         panel.askDelete()
+        sessionFixture.timeline = null
+    }
+
+    // The network is asked when the user clicks, not when the panel opens.
+    function test_voicemailPlayAsksTheNetworkAtTheClick() {
+        var played = []
+        sessionFixture.network.up = false
+        sessionFixture.timeline = { messageId: "vm2", mediaState: 0, transcriptionText: "", phone: "2145557878",
+                                    stopMedia: function() {}, playMedia: function() { played.push("play") },
+                                    pauseMedia: function() { played.push("pause") } }
+        var panel = createTemporaryObject(voicemailComponent, test)
+        mouseClick(findChild(panel, "playButton"))
+        compare(played, [])
+        sessionFixture.network.up = true
+        mouseClick(findChild(panel, "playButton"))
+        compare(played, ["play"])
+        sessionFixture.network.up = false
+        mouseClick(findChild(panel, "playButton"))
+        compare(played, ["play"])
+        sessionFixture.network.up = true
         sessionFixture.timeline = null
     }
 
