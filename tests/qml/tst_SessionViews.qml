@@ -27,6 +27,9 @@ TestCase {
         property var sent: []
         function sendMessage(text) { sent.push(text) }
         function sendAttachmentFileUrl(url) { sent.push("file " + url) }
+        function getFormattedChatPhoneNumbers(toSide, group, outgoing, sender) {
+            return toSide ? "214.555.1111" : "214.555.7878"
+        }
     }
     QtObject {
         id: sessionFixture
@@ -363,6 +366,54 @@ TestCase {
         mouseClick(findChild(row, "transferViewFile"))
         mouseClick(findChild(row, "transferShowInFolder"))
         compare(ftRowsFixture.calls, ["open ft-1", "folder ft-1"])
+    }
+
+    // "Message info" of a text and of an attachment: from, to, size and type.
+    function test_messageInfo() {
+        var host = { qmlHelper: { formatMessageInfoDayGroup: function(t) { return "Monday" },
+                                  formatMessageDayGroup: function(t) { return "Monday" },
+                                  formatMessageTime: function(t) { return "10:30" } },
+                     krwGetFileSuffix: function(path) { return "pdf" },
+                     getMessageSource: function(id, group) { return "source " + id } }
+        var row = createTemporaryObject(delegateComponent, test, {
+            hostWindow: host, rowMessageId: "m9", direction: 1, rowTimestamp: new Date(2026, 0, 5),
+            displayJson: JSON.stringify({ message: "hello", attachmentlist: [
+                { attachmentId: "a1", filename: "plan.pdf", fullpath: "/tmp/plan.pdf", filesize: "2 KB",
+                  mimetype: "application/pdf", status: "attachment added" }] }) })
+        row.messageMenuChosen(2)
+        var popup = findChild(row, "messageInfo")
+        verify(popup.opened)
+        compare(findChild(row, "messageInfoFrom").text, "From: Ann Lee")
+        compare(findChild(row, "messageInfoTo").text, "To: 214.555.1111")
+        compare(findChild(row, "messageInfoTime").text, "Monday")
+        compare(findChild(row, "messageInfoSize").text, "Size: 5 bytes")
+        verify(!findChild(row, "messageInfoType").visible)
+        compare(popup.info.source, "source m9")
+        popup.close()
+        row.attachmentMenuChosen(3, row.attachments[0])
+        compare(findChild(row, "messageInfoSize").text, "Size: 2 KB")
+        compare(findChild(row, "messageInfoType").text, "Attachment: pdf")
+        popup.close()
+    }
+
+    // A received contact card gets its six entries, a sent one its two.
+    function test_contactCardMenus_data() {
+        return [ { tag: "received", direction: 1, menu: "contactCardMenu", entries: 6 },
+                 { tag: "sent", direction: 0, menu: "sentCardMenu", entries: 2 } ]
+    }
+    function test_contactCardMenus(data) {
+        var card = { attachmentId: "c1", filename: "ann.vcf", fullpath: "/tmp/ann.vcf", filesize: "1 KB",
+                     mimetype: "text/vcard", status: "attachment added", vcfContactName: "Ann Lee" }
+        var row = createTemporaryObject(delegateComponent, test, {
+            direction: data.direction, displayJson: JSON.stringify({ message: "", attachmentlist: [card] }) })
+        var menu = row.showContactCardMenu(row.attachments[0])
+        compare(menu.objectName, data.menu)
+        compare(menu.count, data.entries)
+        menu.close()
+        // "Delete contact card" asks first; the answer deletes the chosen card.
+        row.contactCardMenuChosen(4, row.attachments[0])
+        row.confirmCallback("Delete Contact Card")
+        compare(sessionFixture.calls, ["deleteKrwAttachment c1"])
     }
 
     function test_groupHeaderLayout_data() {
