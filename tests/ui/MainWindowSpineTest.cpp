@@ -27,7 +27,9 @@
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/ActiveSelectionHandler.h"
 #include "ui/pc/Utils/BadgeHandler.h"
+#include "ui/pc/Models/TabbedCommunicationsModel.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/Utils/CreationUiData.h"
 #include "ui/pc/Utils/ContactSelectionHandler.h"
 #include "ui/pc/Utils/ConnectSingleShot.h"
 #include "ui/pc/Utils/KRChatAttachmentImageHandler.h"
@@ -489,6 +491,7 @@ TEST_F(MainWindowSpine, SignalsReachTheirMembers)
         QString reached;       // the window's note of its member
         bool afterEventLoop;   // queued
     };
+    QSignalSpy sortOrder(spine.windows.get(), &Utils::CommunicationsWindowManager::primarySortFieldChanged);
     const Case cases[] = {
         {"import state", [&] { emit session.getRemoteContactsManager()->krwRemoteContactSyncStateChanged(
                                    "google", Ulm::Contacts::SyncDone, QString(), false); },
@@ -574,9 +577,14 @@ TEST_F(MainWindowSpine, SignalsReachTheirMembers)
     EXPECT_EQ(spine.client->e911AddressRequests(), retrievals + 1);
     emit window.deviceNameChanged(true);
     EXPECT_EQ(spine.client->getLoginHandler()->tokenRenewals(), QList<bool>{true});
+    EXPECT_EQ(sortOrder.count(), 1) << "after the sort order";
+    // With a voicemail number the manager dials the voicemail box through the core's actions.
+    session.config()->setValue(157, QStringLiteral("*86"));
+    ASSERT_TRUE(spine.windows->Initialize(&session, spine.factory.get()));
+    Ulm::Actions::Provider* voicemailBox = spine.windows->mwiActionProvider();
+    ASSERT_TRUE(voicemailBox);
     emit window.checkVoiceMails();
-    EXPECT_EQ(spine.windows->calls().count(QStringLiteral("checkVoiceMails")), 1);
-    EXPECT_EQ(spine.windows->calls().count(QStringLiteral("primarySortFieldChanged")), 1) << "after the sort order";
+    EXPECT_EQ(voicemailBox->triggeredActions().size(), 1);
     emit window.messageTypeFilterChanged(Ulm::Data::Comms::MessageSms);
     emit window.blfContactTypeFilterChanged(Ulm::Data::Comms::BlfBusy);
     emit window.customMeetingDeleted(2);
@@ -718,9 +726,12 @@ TEST_F(MainWindowSpine, MenuEntries)
         std::function<bool()> reached;
     };
     auto noted = [&](const char* call) { return [&window, call] { return window.calls().count(call) == 1; }; };
+    // A creation tab of the mode, opened first and current.
     auto tab = [&](int mode) {
         return [&spine, mode] {
-            return spine.windows->calls().count(QStringLiteral("createUiDataForCreationUi %1  ").arg(mode)) == 1;
+            Models::TabbedCommunicationsModel* tabs = spine.windows->tabbedCommunicationsModel();
+            auto* first = qobject_cast<Utils::CreationUiData*>(tabs->tabAt(0));
+            return first && int(first->mode()) == mode && tabs->activeTab() == first;
         };
     };
     auto cleared = [&](const char* call) { return [&timeline, call] { return timeline.calls().count(call) == 1; }; };
@@ -748,8 +759,7 @@ TEST_F(MainWindowSpine, MenuEntries)
     };
     for (const Case& c : cases) {
         c.choose();
-        EXPECT_TRUE(c.reached()) << c.name << "\n" << window.calls().join('\n').toStdString() << "\n"
-                                 << spine.windows->calls().join('\n').toStdString();
+        EXPECT_TRUE(c.reached()) << c.name << "\n" << window.calls().join('\n').toStdString();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "ui/pc/Models/AttachmentsToSendModel.h"
+#include "outside/ulm/Utils/Path.h"
 #include "outside/ulm/Utils/SettingsValueString.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
@@ -38,6 +39,7 @@
 
 #include "ui/pc/Utils/SpellChecker/SpellCheckerHighlighter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaMethod>
@@ -557,6 +559,9 @@ void CommunicationSessionUiData::activateCall()
 void CommunicationSessionUiData::chatConvertedToGroupChat()
 {
     qCDebug(appUi) << "Spinner chat converted to group chat";
+    // A group chat carries no file transfers of the one-to-one chat.
+    if (m_MessageModel)
+        m_MessageModel->disconnectFTModel();
 }
 
 QObject* CommunicationSessionUiData::attachmentsToSendModel() const
@@ -585,7 +590,7 @@ void CommunicationSessionUiData::setMessageModel(Models::Chat::MessageModel* mod
     if (model) {
         model->setParent(this);
         if (m_SessionManager)
-            model->setProhibitedExtensions({m_SessionManager->config()->value(215).toString()});
+            model->setProhibitedExtensions(m_SessionManager->config()->value(215).toStringList());
         connect(model, &Models::Chat::MessageModel::incomingMessage, this,
                 &CommunicationSessionUiData::onIncomingMessage);
         connect(model, &Models::Chat::MessageModel::incomingFTMessage, this,
@@ -686,6 +691,21 @@ void CommunicationSessionUiData::transferFiles(const QList<QUrl>& files)
         }
         chat->sendFile(file.absoluteFilePath());
     }
+}
+
+QUrl CommunicationSessionUiData::getHomePath() const
+{
+    return QUrl::fromLocalFile(QDir::homePath());
+}
+
+QUrl CommunicationSessionUiData::getAttachmentDownloadFolder() const
+{
+    return QUrl::fromLocalFile(Ulm::Utils::Path::writableDownloadsPath());
+}
+
+QUrl CommunicationSessionUiData::getAttachmentSentFolder() const
+{
+    return QUrl::fromLocalFile(Ulm::Utils::Path::writableDocumentsPath());
 }
 
 void CommunicationSessionUiData::onCurrentSharerChanged(const QString& oldSharer, const QString& newSharer)

@@ -248,6 +248,10 @@ public:
     // The files chosen in the file dialog that sendFile opened: each existing file goes through
     // the chat at once; a file that is gone, or a chat that is gone, is told to the user.
     Q_INVOKABLE void transferFiles(const QList<QUrl>& files);
+    // Where the file dialogs of the chat start: file URLs of the home, downloads and documents folders.
+    Q_INVOKABLE QUrl getHomePath() const;
+    Q_INVOKABLE QUrl getAttachmentDownloadFolder() const;
+    Q_INVOKABLE QUrl getAttachmentSentFolder() const;
 
     Q_INVOKABLE void showOwnParticipantPopupMenu(QPoint pos = QPoint(0, 0));
     Q_INVOKABLE void showParticipantPopupMenu(QList<QObject*> participants, QPoint pos = QPoint(0, 0));
@@ -308,6 +312,8 @@ signals:
     void chatNotificationIgnored();
     void callNotificationAccepted();
     void callNotificationIgnored();
+    // The user is about to answer the call from its toast.
+    void aboutToAnswerCall();
     void guestLinkReset();
     void guestLinkCopied();
     void showGuestNotificationInFullScreen();

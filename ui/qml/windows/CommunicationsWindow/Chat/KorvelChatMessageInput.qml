@@ -95,8 +95,7 @@ Item {
         fileDialogLoader.active = true
         if (fileDialogLoader.item)
             fileDialogLoader.item.openSelectDialog(lastFolder !== "" ? lastFolder
-                                                   : (uiData && typeof uiData.getHomePath === "function"
-                                                      ? uiData.getHomePath() : ""))
+                                                   : (uiData ? uiData.getHomePath() : ""))
     }
     property string lastFolder: ""
 
@@ -149,6 +148,13 @@ Item {
             bar.announce(qsTr("Message from %1: %2").arg(name).arg(message))
         }
         function onOutgoingMessage(message) { bar.announce(qsTr("Message sent: %1").arg(message)) }
+        function onIncomingFTMessage(sender, fileName, fileSize) {
+            var name = bar.uiData && bar.uiData.commsSessionUiHelper
+                       ? bar.uiData.commsSessionUiHelper.getDisplayNameFromJid(sender) : sender
+            var helper = typeof rootWindow !== "undefined" && rootWindow ? rootWindow.qmlHelper : null
+            bar.announce(qsTr("File transfer from: %1, %2, %3").arg(name).arg(fileName)
+                         .arg(helper ? helper.formatSize(fileSize) : fileSize))
+        }
     }
     Connections {
         target: bar.uiData
@@ -390,14 +396,15 @@ Item {
 
     Loader {
         id: fileDialogLoader
+        objectName: "chatFileDialogLoader"
         active: false
         sourceComponent: ChatFileDialog {
             onFileChosen: {
                 bar.lastFolder = folder
-                if (bar.dialogFromMenu || !bar.uiData || bar.uiData.transferFiles === undefined)
+                if (bar.dialogFromMenu || !bar.uiData)
                     bar.fileSelected(fileUrl)
                 else
-                    bar.uiData.transferFiles = [fileUrl]
+                    bar.uiData.transferFiles([fileUrl])
             }
             onClosed: fileDialogLoader.active = false
         }
