@@ -754,6 +754,7 @@ Window {
                                 TextInput {
                                     id: searchField
                                     objectName: "searchField"
+                                    TextFieldContext {}
                                     anchors.fill: parent
                                     anchors.leftMargin: 8
                                     verticalAlignment: TextInput.AlignVCenter

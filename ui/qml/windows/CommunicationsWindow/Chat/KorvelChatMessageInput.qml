@@ -2,6 +2,7 @@ import QtQml 2.15
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../SessionRules.js" as Rules
+import "../../KorvelControls/"
 
 // The input bar of a chat: attach, the text, meetings, emoticons and send. In the new-chat screen
 // (isForInitialMessage) it sends nothing itself and only emits messageEntered.
@@ -258,6 +259,7 @@ Item {
         TextArea {
             id: textArea
             objectName: "chatTextArea"
+            TextFieldContext {}
             placeholderText: qsTr("Enter Text")
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap

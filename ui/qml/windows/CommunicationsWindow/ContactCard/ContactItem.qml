@@ -69,6 +69,7 @@ Item {
     }
     TextField {
         objectName: "valueField"
+        TextFieldContext {}
         visible: item.isEditing
         x: 10
         anchors.verticalCenter: parent.verticalCenter

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../../../../windows/KorvelControls/"
 
 // A label whose text can be selected and copied.
 FocusScope {
@@ -11,6 +12,7 @@ FocusScope {
 
     TextEdit {
         id: edit
+        TextFieldContext {}
         width: parent.width
         anchors.verticalCenter: parent.verticalCenter
         readOnly: true
