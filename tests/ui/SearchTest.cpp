@@ -607,6 +607,25 @@ TEST_F(SearchFixture, ManagerShowsContactsAndMessagesFromTheCore)
     EXPECT_EQ(manager.recentSearches()->texts(), QStringList{"anna"});
 }
 
+// The main window's search fields of one user keep one list of recent searches: a search in one
+// never drops what another stored.
+TEST_F(SearchFixture, SearchFieldsOfOneUserShareTheirRecentSearches)
+{
+    SearchManager first(&s.session, s.controller(), &s.timeline, 0, nullptr);
+    SearchManager second(&s.session, s.controller(), &s.timeline, 0, nullptr);
+    for (SearchManager* manager : {&first, &second}) {
+        manager->onActiveViewChanged(1);
+        manager->setActive(true);
+    }
+    first.setSearchText(QStringLiteral("a"));
+    ASSERT_TRUE(waitFor([&] { return first.recentSearches()->texts() == QStringList{"a"}; }));
+    second.setSearchText(QStringLiteral("b"));
+    ASSERT_TRUE(waitFor([&] { return !second.recentSearches()->texts().isEmpty(); }));
+    EXPECT_EQ(second.recentSearches()->texts(), (QStringList{"b", "a"}));
+    SearchManager later(&s.session, s.controller(), &s.timeline, 0, nullptr);
+    EXPECT_EQ(later.recentSearches()->texts(), (QStringList{"b", "a"}));
+}
+
 // Other contexts show results from the start and refuse to show recent searches.
 TEST_F(SearchFixture, OtherContextsShowResultsFromTheStart)
 {
