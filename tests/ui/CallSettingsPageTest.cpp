@@ -659,6 +659,58 @@ TEST(CarrierSettingsView, TypeWithoutControlIsLoggedAndShowsNothing)
     EXPECT_EQ(view.named("settingsSwitch").size(), 2);
 }
 
+// The service detail rows have their controls: a location and a ring number in both sets, a
+// conference account in the carrier's; each shows its item's description, on state and value.
+TEST(CarrierSettingsView, ServiceDetailRowsGetTheirControls)
+{
+    struct Case {
+        bool carrier;
+        SettingsItemType::Value type;
+        const char* control;
+    };
+    const Case cases[] = {
+        {true, SettingsItemType::FerrowAnywhereLocation, "settingsFerrowAnywhereLocation"},
+        {true, SettingsItemType::SimultaneousRingDetail, "settingsSimultaneousRingDetail"},
+        {true, SettingsItemType::ConferenceAccount, "korvelSettingsConferenceAccounts"},
+        {false, SettingsItemType::FerrowAnywhereLocation, "settingsFerrowAnywhereLocation"},
+        {false, SettingsItemType::SimultaneousRingDetail, "settingsSimultaneousRingDetail"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        SettingsView view;
+        ASSERT_TRUE(view.loaded);
+        view.model->activatePage(P::IncomingCalls);
+        auto* page = view.model->page(P::IncomingCalls);
+        ASSERT_TRUE(page);
+        SettingsSection* section = page->sections().value(0);
+        ASSERT_TRUE(section);
+        UiTest::TestPageHandler handler(nullptr);
+        handler.texts.insert(T::FerrowAnywhereLocation, QStringLiteral("Office"));
+        auto* item = new SettingsItem(c.type, &handler, T::FerrowAnywhereLocation, section);
+        item->setOn(true);
+        section->addItem(item);
+        UiTest::LogCapture log;
+        if (c.carrier)
+            view.showSettings(true);
+        else
+            view.root()->setProperty("showSettingsWindow", true);
+        settle();
+        const QList<QQuickItem*> controls = view.named(QString::fromLatin1(c.control));
+        ASSERT_EQ(controls.size(), 1);
+        QObject* box = controls.first()->findChild<QObject*>(QStringLiteral("settingsDetailCheckBox"));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->property("text").toString(), "Office");
+        EXPECT_TRUE(box->property("checked").toBool());
+        item->setOn(false);
+        EXPECT_FALSE(box->property("checked").toBool());
+        for (const QString& line : log.lines(QtDebugMsg))
+            EXPECT_FALSE(line.contains(QStringLiteral("no file for type: %1").arg(int(c.type)))) << line.toStdString();
+        EXPECT_TRUE(view.warnings.isEmpty()) << view.warnings.join('\n').toStdString();
+        view.root()->setProperty("showSettingsWindow", false);
+        settle();
+    }
+}
+
 TEST(CarrierSettingsView, SwitchTalksToTheServerAndShowsItsErrorAsText)
 {
     SettingsView view;

@@ -120,6 +120,24 @@ QStringList texts(const QList<SettingsItem*>& items)
     return result;
 }
 
+// The page's device and size lines in the log, whole.
+TEST(MediaPageDevices, TheLogLinesAreWrittenWhole)
+{
+    MediaPage page;
+    page.audio()->setDeviceLists(devices({{"Speakers", "out-1"}, {"Headset", "out-2"}}), devices({{"Mic", "in-1"}}));
+    page.video()->plugCamera("cam1", "Front Camera", {12, 20});
+    UiTest::LogCapture log;
+    page.populate(S::Audio);
+    page.populate(S::Video);
+    page.handler->setIndex(*page.item(T::HeadsetOutputDevices), 2);
+    const QStringList debug = log.lines(QtDebugMsg);
+    const QString all = debug.join("\n") + "\n" + log.lines(QtInfoMsg).join("\n");
+    for (const char* line : {"Updating audio devices of type Value::OutputDevices",
+                             "devices of type Value::OutputDevices: { Use Default, Speakers, Headset }",
+                             "Value::HeadsetOutputDevices: 2", "- Small"})
+        EXPECT_TRUE(debug.contains(QString::fromLatin1(line))) << line << "\n" << all.toStdString();
+}
+
 // ---- Ring-signal list over the shipped ring_signals.xml
 
 TEST(RingSignalList, ChoicesFollowTheStoredFileAndSwitch)
@@ -817,6 +835,7 @@ TEST(MediaEngineConfigurator, StoredCameraIsCapturedWhenPluggedWithItsLevel)
     video->selectCaptureCamera(front);
 
     // The stored camera is not there: the current one gets the stored level.
+    UiTest::LogCapture log;
     MediaEngineConfigurator configurator(watcher, *audio, *video, &session, nullptr);
     EXPECT_EQ(video->getCaptureCamera(), front);
     EXPECT_EQ(front->selectedProfileLevel(nullptr, nullptr), 31);
@@ -824,6 +843,10 @@ TEST(MediaEngineConfigurator, StoredCameraIsCapturedWhenPluggedWithItsLevel)
     // It is plugged in: it becomes the capture device.
     Video::Camera* usb = video->plugCamera("cam-usb", "USB Camera");
     EXPECT_EQ(video->getCaptureCamera(), usb);
+    // The log names the stored device and each comparison in lines of their own.
+    EXPECT_TRUE(log.contains(QtInfoMsg, "device: cam-usb")) << log.lines(QtInfoMsg).join("\n").toStdString();
+    EXPECT_TRUE(log.contains(QtInfoMsg, "Comparing: cam-usb, cam-front"))
+        << log.lines(QtInfoMsg).join("\n").toStdString();
     // Another camera plugged in changes nothing.
     video->plugCamera("cam-other", "Other Camera");
     EXPECT_EQ(video->getCaptureCamera(), usb);
