@@ -230,23 +230,29 @@ void SettingsItem::setValue(const QString& text)
     if (text == m_ValueCache)
         return;
     if (m_ContentProvider && m_ContentProvider->getText(*this, false) != text) {
+        // Refused: nothing is kept or reported, and the control shows the provider's value again
+        // (through the index; a value signal would read as a change of the value).
         if (!m_ContentProvider->setText(*this, text)) {
-            // Refused: nothing is kept or reported, and the control shows the provider's value.
-            emit valueChanged(value(true));
+            showProviderValue();
             return;
         }
         // A drop-down entry that is a command (choosing a file) leaves the value as it was: the
         // control shows that value again and the entry can be chosen once more.
         const bool dropDown = m_Type == SettingsItemType::DropDown || m_Type == SettingsItemType::DropDownWithColumn;
-        const QString taken = value(true);
-        if (dropDown && taken != text) {
-            emit valueChanged(taken);
+        if (dropDown && value(true) != text) {
+            showProviderValue();
             return;
         }
     }
     m_ValueCache = text;
     reportChange();
     emit valueChanged(text);
+}
+
+void SettingsItem::showProviderValue()
+{
+    m_CurrentIndex = -1;
+    emit currentIndexChanged(-1);
 }
 
 void SettingsItem::followProviderValue(const QString& text)
