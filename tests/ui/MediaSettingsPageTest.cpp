@@ -619,8 +619,8 @@ TEST(MediaPageRingSignal, SelectOtherOpensTheDialogEachTimeAndTheControlShowsThe
         EXPECT_EQ(dialog.count(), 1);
         if (c.takeFile) {
             emit ring->fileSelected(QUrl::fromLocalFile(wave));
-            QTest::qWait(150);
-            EXPECT_EQ(view.shown(), wave);
+            // The list is reloaded a moment after it changed; then the file's entry shows.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return view.shown() == wave; }, 10000)) << view.shown().toStdString();
         } else {
             EXPECT_EQ(view.shown(), "Cordless");
         }
@@ -663,9 +663,10 @@ TEST(MediaPageVideo, ThePickedCameraStaysShownWhenTheListIsReordered)
     EXPECT_EQ(view.shown(), "USB Camera");
     page.video()->unplugCamera("cam-front");
     page.video()->plugCamera("cam-front", "Front Camera");
-    QTest::qWait(150);
-    ASSERT_EQ(view.entries(), (QStringList{"USB Camera", "Front Camera"}));
-    EXPECT_EQ(view.shown(), "USB Camera");
+    const QStringList reordered{"USB Camera", "Front Camera"};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.entries() == reordered; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.shown() == "USB Camera"; }, 2000)) << view.shown().toStdString();
+    EXPECT_EQ(view.combo->property("currentIndex").toInt(), 0);
 }
 
 // ---- Cameras

@@ -713,7 +713,8 @@ TEST(MenuItemConnections, AddToContactsFromTheSessionsMenuBarAddsOnce)
     add->trigger();
     // A second add would follow on the next turns of the event loop.
     EXPECT_TRUE(QTest::qWaitFor([&] { return log.countStart(QtInfoMsg, "Adding manually: ") > 0; }, 10000));
-    QTest::qWait(100);
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
     EXPECT_EQ(log.countStart(QtInfoMsg, "Adding manually: "), 1) << log.lines(QtInfoMsg).join("\n").toStdString();
     EXPECT_EQ(f.session->contactsManager()->calls().filter("addContact dir-1").size(), 1);
 }
