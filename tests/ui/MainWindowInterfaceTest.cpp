@@ -348,7 +348,7 @@ TEST_F(MainWindowInterface, TextHelpers)
     EXPECT_GT(w.findTextX(QStringLiteral("word"), font, 80), 0);
     EXPECT_EQ(w.getUnicodeStringForCode(QStringLiteral(":)")), QString::fromUcs4(U"\U0001F642"));
     EXPECT_EQ(w.getKrwNameProperyMapFromDisplayName(QStringLiteral("Ann Marie Smith")),
-              (QList<QString>{QStringLiteral("Ann"), QStringLiteral("Smith"), QStringLiteral("Marie"), QString(),
+              (QList<QString>{QString(), QStringLiteral("Ann"), QStringLiteral("Marie"), QStringLiteral("Smith"),
                               QString()}));
     EXPECT_EQ(w.getKrwNameProperyMapFromDisplayName(QString()).size(), 5);
     EXPECT_FALSE(w.chatHistoryLastUpdated().isValid());

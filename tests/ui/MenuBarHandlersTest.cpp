@@ -17,6 +17,7 @@
 #include "ui/pc/Utils/Menu/ContactActionsHandler.h"
 #include "ui/pc/Utils/Menu/MenuBarHandler.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
+#include "ui/pc/Utils/TextFieldActionsHandler.h"
 #include "ui/pc/Utils/MenuBar/ActionId.h"
 #include "ui/pc/Utils/MenuBar/MenuBarLayout.h"
 #include "ui/pc/Utils/MenuBar/MenuId.h"
@@ -319,6 +320,18 @@ TEST(MenuActionStore, QmlVotersAndLookups)
     EXPECT_EQ(bar->getText(Ulm::Actions::Action::Id(7), Context::EInvalid), QString());
     EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("invalid id: ")
                                                 + Ulm::Actions::Action::enumToString(Ulm::Actions::Action::Id(7))));
+}
+
+// The session's window carries the session's own cut/copy/paste handler, the one its menu bar's
+// Edit entries follow.
+TEST(MenuBarHandler, TheWindowTakesTheSessionsTextFieldHandler)
+{
+    SessionBar s(Session::Chat);
+    QML::CommunicationsWindow window(s.f.session.get(), s.f.uiData.get(), nullptr, s.f.factory.get(), false, nullptr,
+                                     s.f.windows->tabbedCommunicationsModel());
+    ASSERT_NE(s.f.uiData->textFieldActionsHandler(), nullptr);
+    EXPECT_EQ(window.property("textFieldActionsHandler").value<QObject*>(),
+              static_cast<QObject*>(s.f.uiData->textFieldActionsHandler()));
 }
 
 TEST(MenuBarHandler, WindowShowsTheBarAndAnswersARingingCall)

@@ -3,6 +3,7 @@
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
@@ -19,6 +20,7 @@
 #include "ui/pc/Utils/Actions/ParticipantMenuActions.h"
 #include "ui/pc/Utils/ContactCardData.h"
 #include "ui/pc/Utils/ParticipantSelectionHandler.h"
+#include "ui/pc/Utils/TextFieldActionsHandler.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 #include "ui/pc/Models/Chat/MessageModel.h"
@@ -110,6 +112,7 @@ CommunicationSessionUiData::CommunicationSessionUiData(Ulm::Controllers::Communi
     setParticipants(session ? session->getParticipants() : nullptr);
     createContactCardData();
     m_SpellCheckerHighlighter = new SpellCheckerHighlighter(this);
+    m_TextFieldActionsHandler = new TextFieldActionsHandler(this);
 
     m_MenuActions = new Actions::CommunicationsWindowMenuActions(
             sessionManager ? sessionManager->contactsManager() : QSharedPointer<Ulm::Contacts::Contacts>(),
@@ -128,7 +131,7 @@ CommunicationSessionUiData::CommunicationSessionUiData(Ulm::Controllers::Communi
         auto* app = qobject_cast<Application*>(QCoreApplication::instance());
         const Providers::MenuActionProvider* appActions = app ? app->menuActionProvider() : nullptr;
         m_MenuBarHandler = new MenuBarHandler(layout, sessionManager, appActions, factory, m_MenuActions,
-                                              m_ParticipantActions, nullptr, nullptr, this);
+                                              m_ParticipantActions, m_TextFieldActionsHandler, nullptr, this);
     }
     m_MenuBarHandler->createActions(nullptr);
 
@@ -195,6 +198,15 @@ void CommunicationSessionUiData::createParticipantModels()
             [this](const Ulm::Contacts::ContactPtr& contact, Ulm::Utils::ContactCardModes::Mode mode) {
                 showParticipantContactCard(contact, mode);
             });
+    ULM_CONNECT(m_ParticipantActions, &Actions::ParticipantMenuActions::toggleMuteSelf, this,
+                &CommunicationSessionUiData::onToggleMuteSelf);
+}
+
+void CommunicationSessionUiData::onToggleMuteSelf()
+{
+    Ulm::MediaEngine::Call* call = m_Session ? m_Session->getCall() : nullptr;
+    if (call)
+        call->appendDTMFSequence(QStringLiteral("*1"));
 }
 
 void CommunicationSessionUiData::setParticipants(Ulm::Models::CommsSessionParticipants* participants)

@@ -64,6 +64,7 @@ namespace Utils {
 class ContactCardData;
 class MenuBarHandler;
 class ParticipantSelectionHandler;
+class TextFieldActionsHandler;
 namespace Actions {
 class CommunicationsWindowMenuActions;
 class ParticipantMenuActions;
@@ -187,6 +188,8 @@ public:
     QObject* attachmentsToSendModel() const;
     Actions::CommunicationsWindowMenuActions* menuActions() const { return m_MenuActions; }
     MenuBarHandler* menuBarHandler() const { return m_MenuBarHandler; }
+    // Cut, copy and paste of the focused text field of the window showing this session.
+    TextFieldActionsHandler* textFieldActionsHandler() const { return m_TextFieldActionsHandler; }
     Ulm::Actions::Provider* sessionActionsProvider() const { return m_SessionActionsProvider; }
     Ulm::Actions::Provider* participantActionsProvider() const { return m_ParticipantActionsProvider; }
     Ulm::Actions::Provider* attendedCallActionsProvider() const { return m_AttendedCallActionsProvider; }
@@ -370,6 +373,8 @@ public slots:
     void closeContactCard();
     void sendFile();
     void onCurrentSharerChanged(const QString& oldSharer, const QString& newSharer);
+    // The user's own mute in a conference: the tone sequence "*1" on the session's call.
+    void onToggleMuteSelf();
 
 private:
     QObject* sessionObject() const;
@@ -432,6 +437,7 @@ private:
     ContactCardData* m_ContactCardData = nullptr;
     // Spell checking and capitalisation of the chat input.
     QObject* m_SpellCheckerHighlighter = nullptr;
+    TextFieldActionsHandler* m_TextFieldActionsHandler = nullptr;
     std::unique_ptr<QML::ContactMouseOver> m_ContactMouseOver;
     int m_ChatLoads = 0;
     Models::Chat::MessageModel* m_MessageModel = nullptr;

@@ -755,6 +755,7 @@ Window {
                                 TextInput {
                                     id: searchField
                                     objectName: "searchField"
+                                    TextFieldContext {}
                                     anchors.fill: parent
                                     anchors.leftMargin: 8
                                     verticalAlignment: TextInput.AlignVCenter

@@ -270,6 +270,7 @@ Item {
         TextArea {
             id: textArea
             objectName: "chatTextArea"
+            TextFieldContext {}
             placeholderText: qsTr("Enter Text")
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap

@@ -71,6 +71,7 @@ Item {
     }
     TextField {
         objectName: "valueField"
+        TextFieldContext {}
         visible: item.isEditing
         x: 10
         anchors.verticalCenter: parent.verticalCenter

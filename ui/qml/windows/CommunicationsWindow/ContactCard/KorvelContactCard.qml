@@ -272,16 +272,21 @@ Item {
         height: visible ? (card.expanded ? 280 : 156) : 0
         spacing: 4
         TextField { objectName: "nameField"; width: parent.width; visible: !card.expanded
+                    TextFieldContext {}
                     placeholderText: qsTr("Name (required)"); text: card.displayName
                     onTextChanged: card.displayName = text.replace("  ", " ") }
         TextField { objectName: "firstField"; width: parent.width; visible: card.expanded
+                    TextFieldContext {}
                     placeholderText: qsTr("First (required)"); text: card.firstName
                     onTextChanged: card.firstName = text.replace("  ", " ") }
         TextField { width: parent.width; visible: card.expanded; placeholderText: qsTr("Last")
+                    TextFieldContext {}
                     text: card.lastName; onTextChanged: card.lastName = text.replace("  ", " ") }
         TextField { width: parent.width; placeholderText: qsTr("Company"); text: card.company
+                    TextFieldContext {}
                     onTextChanged: card.company = text.replace("  ", " ") }
         TextField { width: parent.width; placeholderText: qsTr("Position"); text: card.position
+                    TextFieldContext {}
                     onTextChanged: card.position = text.replace("  ", " ") }
     }
 

@@ -37,6 +37,7 @@ FocusScope {
     TextField {
         id: input
         objectName: "forwardingNumberField"
+        TextFieldContext {}
         anchors.left: parent.left
         anchors.right: buttons.left
         anchors.rightMargin: 4
