@@ -71,6 +71,12 @@ ImapConnectionManager* ImapConnectionManager::getInstance()
     return instance;
 }
 
+ImapConnectionManager* ImapConnectionManager::existingInstance()
+{
+    std::lock_guard<std::mutex> lock(instanceMutex);
+    return instance;
+}
+
 void ImapConnectionManager::deleteInstance()
 {
     ImapConnectionManager* doomed = nullptr;

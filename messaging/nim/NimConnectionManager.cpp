@@ -117,6 +117,12 @@ NimConnectionManager* NimConnectionManager::getInstance()
     return instance;
 }
 
+NimConnectionManager* NimConnectionManager::existingInstance()
+{
+    std::lock_guard<std::mutex> lock(instanceMutex);
+    return instance;
+}
+
 void NimConnectionManager::deleteInstance()
 {
     NimConnectionManager* doomed = nullptr;

@@ -80,7 +80,8 @@ private:
     void applySendSuccess(const std::string& context);
     // A CA given as PEM text goes to the MQTT client as a private file of its own.
     std::string trustStoreFile();
-    void forget(MqttSendContext* context);
+    // Takes a publish's context out of the set; false when it was no longer there.
+    bool forget(MqttSendContext* context);
 
     std::string mMqttBaseUri;
     MQTTAsync mMqttClient = nullptr;
