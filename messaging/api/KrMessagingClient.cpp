@@ -7,6 +7,7 @@
 #include "messaging/db/DbManager.h"
 #include "messaging/imap/ImapAgent.h"
 #include "messaging/imap/ImapConnectionManager.h"
+#include "messaging/imap/XtypeManager.h"
 #include "messaging/nim/NimAgent.h"
 #include "messaging/nim/NimConnectionManager.h"
 #include "messaging/nim/NimMqttConnectionManager.h"
@@ -148,6 +149,8 @@ KrMessagingClient::KrMessagingClient(ConfigMap configMap)
 KrMessagingClient::~KrMessagingClient()
 {
     infoWithVersion("KrMessagingClient::dtor:");
+    // The typing timers reach the IMAP manager: they end before it goes.
+    Imap::XtypeManager::getInstance()->reset();
     Imap::ImapConnectionManager::deleteInstance();
     Nim::NimConnectionManager::deleteInstance();
     Nim::NimMqttConnectionManager::deleteInstance();

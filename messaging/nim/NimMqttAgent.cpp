@@ -287,7 +287,8 @@ void NimMqttAgent::onConnected(void* context, char* cause)
     log().verbose(In + "<connected>");
     agent->onConnected();
     log().info("NimMqttAgent::onConnected: doSync()");
-    NimConnectionManager::getInstance()->submitSyncCommand();
+    if (NimConnectionManager* manager = NimConnectionManager::existingInstance())
+        manager->submitSyncCommand();
 }
 
 void NimMqttAgent::onConnectionFailure(void* context, MQTTAsync_failureData* response)
@@ -519,6 +520,9 @@ int NimMqttAgent::messageArrived(void* context, char* topicName, int topicLen, M
         NimMqttAgent* agent = scope.agent();
         if (!agent) {
             log().error("NimMqttAgent::messageArrived: context is null");
+        } else if (agent->isStop()) {
+            // The client is stopping or being deleted: nothing more goes into the store.
+            log().debug("NimMqttAgent::messageArrived: agent stopped, event dropped");
         } else if (!message || !message->payload || message->payloadlen <= 0) {
             log().error("NimMqttAgent::messageArrived: POCO Exception = empty payload");
         } else if (message->payloadlen > MaxPayloadBytes) {
