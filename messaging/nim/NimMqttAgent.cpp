@@ -351,14 +351,25 @@ int NimMqttAgent::sslErrorCallback(const char* str, size_t len, void* /*context*
     return 0;
 }
 
+void NimMqttAgent::commandDequeued(Korvel::Shared::Agent::BaseCommand* command)
+{
+    NimAgent::commandDequeued(command);
+    mDequeued = Poco::AutoPtr<Poco::Notification>(command, true);
+}
+
 void NimMqttAgent::processCommand(NimCommand* command)
 {
+    mDequeued = nullptr;
     if (auto* mqtt = dynamic_cast<NimMqttCommand*>(command))
         processMqttCommand(mqtt);
 }
 
 void NimMqttAgent::processStop()
 {
+    if (mDequeued) {
+        queue()->enqueueNotification(mDequeued, 1);
+        mDequeued = nullptr;
+    }
     log().verbose(Out + "<disconnecting>");
     int rc = MQTTASYNC_FAILURE;
     if (mMqttClient) {

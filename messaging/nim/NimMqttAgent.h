@@ -72,6 +72,7 @@ public:
 protected:
     void processCommand(NimCommand* command) override;
     void processStop() override;
+    void commandDequeued(Korvel::Shared::Agent::BaseCommand* command) override;
 
 private:
     void report(Enums::MessagingConnectionState state, const std::string& errorText,
@@ -88,6 +89,9 @@ private:
     std::string mCaFile; // the private copy of an inline CA, removed with the agent
     std::mutex mContextsMutex;
     std::set<MqttSendContext*> mContexts; // publishes not completed yet
+    // The command taken from the queue and not carried out yet: a stop that comes in between
+    // puts it back, so that the manager fails a message it carried (agent thread only).
+    Poco::AutoPtr<Poco::Notification> mDequeued;
 };
 
 } // namespace Nim

@@ -469,15 +469,20 @@ int imapStop(const std::string& folder, const std::string& row)
         checkSigpipeDefault("after the deletion");
         return 0;
     }
+    const size_t disconnectedBefore = line.connection.count("MSA:IMAP:Disconnected");
     line.client->messagingDisconnect();
-    if (!line.connection.waitFor("MSA:IMAP:Disconnected", line.connection.count("MSA:IMAP:Disconnected") + 1))
+    if (!line.connection.waitFor("MSA:IMAP:Disconnected", disconnectedBefore + 1))
         failStep("no Disconnected");
-    // What the host sees of the stop, for a while after it.
+    // What the host sees of the stop (from its first event on: the store that closes the
+    // connection may have made the line report a reconnect just before), for a while after it.
     std::this_thread::sleep_for(3s);
     std::string events;
-    for (const std::string& e : line.connection.since(before))
-        if (e.rfind("MSA:", 0) == 0)
+    bool stopping = false;
+    for (const std::string& e : line.connection.since(before)) {
+        stopping |= e == "MSA:IMAP:Disconnecting";
+        if (stopping && e.rfind("MSA:", 0) == 0)
             events += (events.empty() ? "" : ",") + e;
+    }
     result("stop events", events);
     result("msa state", Translate::MessagingConnectionStateToString(
                             line.client->getMessagingConnectionState(MessagingConnectionType::MSA)));
