@@ -141,4 +141,26 @@ TEST(ClientStop, ALineThatLeftProvisionedStillStopsEveryRunningConnection)
     }
 }
 
+// --- typing timers at the deletion ------------------------------------------------------------------
+
+TEST(ClientStop, TypingTimersEndWithTheClientAndMakeNoManagerAfterIt)
+{
+    const HostRun run = runCase("typing-delete");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(sanitizerSpoke(run)) << run.output;
+    EXPECT_EQ(run["manager made after deletion"], "no") << run.output;
+    EXPECT_EQ(run["connection threads"], "none") << run.output;
+}
+
+// --- a reset after the move to the cloud store ---------------------------------------------------
+
+TEST(ClientStop, AResetForgetsThatTheImapStoreWasNotActive)
+{
+    const HostRun run = runCase("reset-then-imap");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run["reset"], "1");
+    EXPECT_EQ(run["imap connecting"], "yes") << run.output;
+    EXPECT_EQ(run["imap connected"], "yes") << run.output;
+}
+
 } // namespace

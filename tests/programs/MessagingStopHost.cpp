@@ -332,13 +332,14 @@ public:
         client = nullptr;
     }
 
-    void provision()
+    // The n-th provisioning of this host.
+    void provision(size_t n = 1)
     {
         client->requestPin(Mdn, "Desk phone");
-        if (!provisioning.waitForCount(ProvisioningState::StateSentPin, 1))
+        if (!provisioning.waitForCount(ProvisioningState::StateSentPin, n))
             failStep("no PIN sent");
         client->getLoginToken(Mdn, "1234");
-        if (!provisioning.waitForCount(ProvisioningState::Provisioned, 1))
+        if (!provisioning.waitForCount(ProvisioningState::Provisioned, n))
             failStep("not provisioned");
     }
 
@@ -577,6 +578,33 @@ int typingThenDelete(const std::string& folder)
     return 0;
 }
 
+// An account on cloud-store storage long after its move (the IMAP store is no longer synchronised):
+// connected, disconnected and reset; then the line is provisioned again with IMAP storage.
+int resetThenImap(const std::string& folder)
+{
+    Line line(Line::Storage::CloudStore, folder);
+    line.create();
+    line.provision();
+    line.client->messagingConnect();
+    if (!line.connection.waitFor("MSA:IMAP:NotActive"))
+        failStep("the IMAP store did not become NotActive");
+    if (!line.connection.waitFor("NIM:MQTT:Connected"))
+        failStep("MQTT not connected");
+    line.client->messagingDisconnect();
+    if (!line.connection.waitFor("NIM:MQTT:Disconnected"))
+        failStep("MQTT not disconnected");
+    result("reset", line.client->submitResetAsync().get() ? "1" : "0");
+    line.backEnd.server().on("POST", "/services/getStorageTypeByClient",
+                             QroBackEnd::json(200, R"({"status":"OK","storageType":"msa","nimStartTime":-1})"));
+    line.provision(2);
+    const size_t connecting = line.connection.count("MSA:IMAP:Connecting");
+    line.client->messagingConnect();
+    result("imap connecting", line.connection.waitFor("MSA:IMAP:Connecting", connecting + 1, 30s) ? "yes" : "no");
+    result("imap connected", line.connection.waitFor("MSA:IMAP:Connected", 1, 60s) ? "yes" : "no");
+    line.deleteClient();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -603,6 +631,8 @@ int main(int argc, char** argv)
         return unprovisionedStop(folder, which.substr(14));
     if (which == "typing-delete")
         return typingThenDelete(folder);
+    if (which == "reset-then-imap")
+        return resetThenImap(folder);
     std::fprintf(stderr, "unknown case %s\n", which.c_str());
     return 2;
 }
