@@ -199,6 +199,11 @@ bool DbManager::updateAttach(const std::string& messageId, uint32_t uid)
 bool DbManager::writeAttachFile(const std::vector<uint8_t>& content, const std::string& directory,
                                 const std::string& fileName)
 {
+    // Without a directory a file would land in "/" or the working directory.
+    if (directory.empty()) {
+        DbLog::error("DbManager::writeAttachFile: Attachment Directory Not Set");
+        return false;
+    }
     if (hasCryptoKey())
         return CryptoUtils::EncryptContentToFile(std::string(content.begin(), content.end()), directory, fileName,
                                                  mCryptoKey);
@@ -210,6 +215,10 @@ bool DbManager::writeAttachFile(const std::vector<uint8_t>& content, const std::
 
 std::vector<uint8_t> DbManager::readAttachFile(const std::string& directory, const std::string& fileName)
 {
+    if (directory.empty()) {
+        DbLog::error("DbManager::readAttachFile: Attachment Directory Not Set");
+        return {};
+    }
     if (hasCryptoKey()) {
         const std::vector<unsigned char> plain = CryptoUtils::DecryptFile(directory, fileName, mCryptoKey);
         return std::vector<uint8_t>(plain.begin(), plain.end());
@@ -220,6 +229,10 @@ std::vector<uint8_t> DbManager::readAttachFile(const std::string& directory, con
 bool DbManager::copyAttachFile(const std::string& sourceDirectory, const std::string& sourceFileName,
                                const std::string& destinationDirectory, const std::string& destinationFileName)
 {
+    if (destinationDirectory.empty()) {
+        DbLog::error("DbManager::copyAttachFile: Attachment Directory Not Set");
+        return false;
+    }
     if (hasCryptoKey())
         return CryptoUtils::EncryptFileSave(sourceDirectory, sourceFileName, mCryptoKey, destinationDirectory,
                                             destinationFileName);
