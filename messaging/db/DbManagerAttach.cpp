@@ -138,6 +138,23 @@ std::vector<uint32_t> DbManager::getUidsOfUnfetchedAttach()
     return uids;
 }
 
+std::vector<std::string> DbManager::getDownloadUrlsOfUnfetchedAttach()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    Session session = getDbSession();
+    std::vector<std::string> urls;
+    try {
+        // A cloud-store row names its file from the start; the download gives it its directory.
+        session << "SELECT DISTINCT DownloadUrl FROM KrAttach WHERE coalesce(Path, '') = '' "
+                   "AND coalesce(DownloadUrl, '') <> ''",
+            into(urls), now;
+    } catch (const Poco::Exception& e) {
+        DbLog::error("DbManager::getDownloadUrlsOfUnfetchedAttach: Exception caught: " + e.displayText());
+        return {};
+    }
+    return urls;
+}
+
 MailUpdateResult DbManager::addUpdateAttach(Data::KrAttach attach)
 {
     MailUpdateResult result;

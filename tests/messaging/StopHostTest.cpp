@@ -152,6 +152,19 @@ TEST(ClientStop, TypingTimersEndWithTheClientAndMakeNoManagerAfterIt)
     EXPECT_EQ(run["connection threads"], "none") << run.output;
 }
 
+// --- a cloud-store download that failed or was cut off ---------------------------------------------
+
+TEST(ClientStop, ACloudStoreAttachmentWithoutItsFileIsDownloadedAgainAtTheNextStart)
+{
+    for (const char* name : {"download-reconnect", "download-newclient"}) {
+        SCOPED_TRACE(name);
+        const HostRun run = runCase(name);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run["downloaded again"], "yes") << run.output;
+        EXPECT_EQ(run["content"], "the picture") << run.output;
+    }
+}
+
 // --- a reset after the move to the cloud store ---------------------------------------------------
 
 TEST(ClientStop, AResetForgetsThatTheImapStoreWasNotActive)

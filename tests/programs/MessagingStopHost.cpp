@@ -19,6 +19,7 @@
 #include "tests/messaging/ClientHost.h"
 #include "tests/support/ImapMailbox.h"
 #include "tests/support/Mosquitto.h"
+#include "tests/support/RunTool.h"
 #include "tests/support/ScriptedImapServer.h"
 #include "tests/support/TextFile.h"
 
@@ -224,6 +225,30 @@ private:
     std::map<std::string, std::string> states;
 };
 
+// The attachment ids of every message the host was told of.
+class MessageEvents : public KorvelMessaging::Events::IMessageManagement {
+public:
+    void handleMessageEvent(const void*, KorvelMessaging::Events::MessageManagementMessageEventArgs& a) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const std::string& id : a.getMessage().getAttachmentIds())
+            attachments.push_back(id);
+    }
+    void handleConversationEvent(const void*, KorvelMessaging::Events::MessageManagementConversationEventArgs&) override
+    {
+    }
+    void handleAttachmentEvent(const void*, KorvelMessaging::Events::MessageManagementAttachmentEventArgs&) override {}
+    std::string firstAttachment()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return attachments.empty() ? "" : attachments.front();
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::string> attachments;
+};
+
 // One line of the host: the back end, the servers of its store and the client.
 class Line {
 public:
@@ -321,6 +346,7 @@ public:
         client->registerProvisioningEvents(&provisioning);
         client->registerMessagingConnectionEvents(&connection);
         client->registerSendMessageEvents(&sends);
+        client->registerMessageManagementEvents(&messages);
         return client;
     }
 
@@ -376,6 +402,7 @@ public:
     MessagingTest::ProvisioningRecorder provisioning;
     ConnectionEvents connection;
     SendEvents sends;
+    MessageEvents messages;
     KorvelMessaging::IKrMessagingClient* client = nullptr;
     bool loggingRegistered = false;
 
@@ -605,6 +632,72 @@ int resetThenImap(const std::string& folder)
     return 0;
 }
 
+// A pushed multimedia message whose one picture's first download answers 503; then the line is
+// disconnected and connected again ("reconnect"), or the client is deleted within a second of the
+// push and a new one made on the same store ("newclient").
+int downloadAgain(const std::string& folder, const std::string& row)
+{
+    Line line(Line::Storage::CloudStore, folder);
+    const std::string picture(5000, 'p');
+    std::atomic<int> gets{0};
+    line.backEnd.server().on("GET", "/media/once", [&](const TestSupport::HttpsRequest&) {
+        if (gets.fetch_add(1) == 0)
+            return TestSupport::HttpsResponse{503, {{"Content-Type", "text/plain"}}, "busy"};
+        return TestSupport::HttpsResponse{200, {{"Content-Type", "image/png"}}, picture};
+    });
+    line.create();
+    line.provision();
+    line.connect();
+    const std::string url = line.backEnd.server().baseUrl() + "/media/once";
+    const std::string event =
+        R"({"type":"MmsMessage","object":{"id":"mms-once","senderMdn":")" + Partner + R"(","recipientMdns":[")" + Mdn +
+        R"("],"createdTime":1700000001000,"source":"MQTT","payload":[{"type":"image","data":"{\"mimeType\":\"image/png\",\"url\":\")" +
+        url + R"(\",\"size\":5000}"}]}})";
+    TestSupport::Mosquitto& broker = *line.broker;
+    const std::string published = TestSupport::runTool(
+        "mosquitto_pub -h 127.0.0.1 -p " + std::to_string(broker.port()) + " --cafile '" + broker.caFile() + "' -u " +
+        broker.user() + " -P '" + broker.password() + "' -q 1 -t '" +
+        TestSupport::Mosquitto::relayTopic(NimId + "_" + DeviceId) + "' -s <<'PUSHED_EVENT'\n" + event +
+        "\nPUSHED_EVENT\necho rc=$?");
+    if (published.find("rc=0") == std::string::npos)
+        failStep("push not published: " + published);
+    if (!waitUntil([&] { return !line.messages.firstAttachment().empty(); }, 60s))
+        failStep("no message with an attachment");
+    const std::string aid = line.messages.firstAttachment();
+    if (row == "reconnect") {
+        if (!waitUntil([&] { return gets.load() >= 1; }, 60s))
+            failStep("no first download");
+        const size_t disconnected = line.connection.count("NIM:MQTT:Disconnected");
+        line.client->messagingDisconnect();
+        if (!line.connection.waitFor("NIM:MQTT:Disconnected", disconnected + 1))
+            failStep("not disconnected");
+        line.client->messagingConnect();
+    } else {
+        line.deleteClient();
+        line.create();
+        if (line.client->checkProvisioningAsync(Mdn).get().getProvisioningState() != ProvisioningState::Provisioned)
+            failStep("the new client is not provisioned");
+        line.client->messagingConnect();
+    }
+    result("downloaded again", waitUntil([&] { return gets.load() >= 2; }, 60s) ? "yes" : "no");
+    std::string content = "<none>";
+    waitUntil(
+        [&] {
+            try {
+                const auto bytes = line.client->getAttachmentContentAsync(aid).get();
+                content = std::string(bytes.begin(), bytes.end());
+                return content == picture;
+            } catch (const std::exception& e) {
+                content = e.what();
+                return false;
+            }
+        },
+        30s);
+    result("content", content == picture ? "the picture" : content);
+    line.deleteClient();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -633,6 +726,8 @@ int main(int argc, char** argv)
         return typingThenDelete(folder);
     if (which == "reset-then-imap")
         return resetThenImap(folder);
+    if (which.rfind("download-", 0) == 0)
+        return downloadAgain(folder, which.substr(9));
     std::fprintf(stderr, "unknown case %s\n", which.c_str());
     return 2;
 }
