@@ -152,6 +152,18 @@ TEST(ClientStop, TypingTimersEndWithTheClientAndMakeNoManagerAfterIt)
     EXPECT_EQ(run["connection threads"], "none") << run.output;
 }
 
+// --- a stop inside the first walk of the IMAP history ---------------------------------------------
+
+TEST(ClientStop, AWalkCutByAStopIsWalkedAgainFromItsBeginningAtTheNextConnect)
+{
+    const HostRun run = runCase("walk-again");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run["walk complete before the stop"], "no") << run.output;
+    EXPECT_EQ(run["walked again"], "yes") << run.output;
+    EXPECT_EQ(run["marks stored"], "yes") << run.output;
+    EXPECT_EQ(run["conversations"], "25") << run.output;
+}
+
 // --- a cloud-store download that failed or was cut off ---------------------------------------------
 
 TEST(ClientStop, ACloudStoreAttachmentWithoutItsFileIsDownloadedAgainAtTheNextStart)

@@ -251,6 +251,26 @@ private:
 
 // One line of the host: the back end, the servers of its store and the client.
 class Line {
+    // The test servers run in this process too, and write to connections the client may have
+    // closed: their threads start with SIGPIPE blocked (a thread inherits the mask of the one that
+    // makes it). The host's own thread has it unblocked again before it makes the client.
+    struct ServersWithoutSigpipe {
+        ServersWithoutSigpipe()
+        {
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            ::pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        }
+        static void hostThreadAgain()
+        {
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            ::pthread_sigmask(SIG_UNBLOCK, &pipe, nullptr);
+        }
+    } serversWithoutSigpipe;
+
 public:
     enum class Storage { Imap, CloudStore };
 
@@ -297,6 +317,7 @@ public:
         std::filesystem::create_directories(folder + "/db");
         std::filesystem::create_directories(folder + "/attach");
         currentLog = &log;
+        ServersWithoutSigpipe::hostThreadAgain();
     }
 
     ~Line()
@@ -698,6 +719,58 @@ int downloadAgain(const std::string& folder, const std::string& row)
     return 0;
 }
 
+// A stop during the first walk of a history of more than one page, then a connect again.
+int walkAgain(const std::string& folder)
+{
+    Line line(Line::Storage::Imap, folder);
+    const int conversations = 25;
+    for (int c = 0; c < conversations; ++c) {
+        const std::string partner = "555333" + std::to_string(1000 + c);
+        line.mailbox.add({static_cast<uint32_t>(100 + c), Mdn + ";" + partner, partner, Mdn,
+                          "message " + std::to_string(c), {}});
+    }
+    // Each conversation's page comes slowly, so that the stop falls inside the walk.
+    line.override = [](const std::string& text) -> std::optional<TestSupport::ScriptedImapServer::Answer> {
+        if (text.find(" XCONV FETCH ") != std::string::npos)
+            std::this_thread::sleep_for(200ms);
+        return std::nullopt;
+    };
+    line.create();
+    line.provision();
+    line.client->messagingConnect();
+    if (!waitUntil([&] { return line.imapLinesContaining(" XCONV FETCH ") >= 1; }, 60s))
+        failStep("the walk did not start");
+    const size_t lists = line.imapLinesContaining(" XCONV LIST UID * ");
+    const size_t disconnected = line.connection.count("MSA:IMAP:Disconnected");
+    line.client->messagingDisconnect();
+    if (!line.connection.waitFor("MSA:IMAP:Disconnected", disconnected + 1))
+        failStep("not disconnected");
+    result("walk complete before the stop",
+           line.log.textsContaining("fullSyncStepEnded: walk complete").empty() ? "no" : "yes");
+    line.override = nullptr;
+    line.client->messagingConnect();
+    result("walked again",
+           waitUntil([&] { return line.imapLinesContaining(" XCONV LIST UID * ") > lists; }, 60s) ? "yes" : "no");
+    result("marks stored", waitUntil([&] { return !line.log.textsContaining("fullSyncStepEnded: walk complete").empty(); },
+                                     120s)
+                               ? "yes"
+                               : "no");
+    size_t found = 0;
+    waitUntil(
+        [&] {
+            found = line.client
+                        ->getConversationsAsync(0, static_cast<std::uint64_t>(::time(nullptr)) + 86400,
+                                                KorvelMessaging::Enums::OrderByType::Descending, 100)
+                        .get()
+                        .size();
+            return found == static_cast<size_t>(conversations);
+        },
+        60s);
+    result("conversations", std::to_string(found));
+    line.deleteClient();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -726,6 +799,8 @@ int main(int argc, char** argv)
         return typingThenDelete(folder);
     if (which == "reset-then-imap")
         return resetThenImap(folder);
+    if (which == "walk-again")
+        return walkAgain(folder);
     if (which.rfind("download-", 0) == 0)
         return downloadAgain(folder, which.substr(9));
     std::fprintf(stderr, "unknown case %s\n", which.c_str());
