@@ -416,6 +416,7 @@ std::vector<std::string> KrMessagingClient::sendMessageInternal(const std::strin
         const Data::KrMessage message = result.mail.toKrMessage(conversation.getId());
 
         bool uploadRefused = false;
+        bool attachNotStored = false;
         if (it->attach) {
             const Data::KrAttach& row = *it->attach;
             log().debug(p + "processing mail attachment = " + row.toString());
@@ -426,6 +427,12 @@ std::vector<std::string> KrMessagingClient::sendMessageInternal(const std::strin
                     uploadRefused = !Nim::NimConnectionManager::getInstance()->submitUploadUrlCommand(mid, row);
                 else
                     Imap::ImapConnectionManager::getInstance()->sendOutgoingMms(mid, row.getId());
+            } else {
+                // Without its row the attachment goes nowhere: the message fails, and its copies
+                // (which no row names) are removed.
+                log().error(p + "attachment row not stored, mid = " + mid);
+                attachNotStored = true;
+                removeCopies(it, std::next(it));
             }
         }
         if (result.convAdded)
@@ -436,6 +443,8 @@ std::vector<std::string> KrMessagingClient::sendMessageInternal(const std::strin
         // No upload URL, no upload: the message is not sent, and the host is told so.
         if (uploadRefused)
             Nim::NimMqttAgent::failSend("", mid, "Unable to upload attachment");
+        if (attachNotStored)
+            Nim::NimMqttAgent::failSend("", mid, "Unable to store attachment");
         if (!it->attach) {
             if (nimStorage)
                 Nim::NimMqttConnectionManager::getInstance()->sendSms(mid);
