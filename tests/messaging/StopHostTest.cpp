@@ -101,13 +101,16 @@ TEST(ClientStop, NoStopOfAnImapLineEndsTheHostWithSigpipe)
 
 TEST(ClientStop, AStopOfTheImapLineRaisesOnlyDisconnectingThenDisconnected)
 {
-    for (const char* name : {"imap-disconnect", "imap-closed"}) {
-        SCOPED_TRACE(name);
-        const HostRun run = runCase(name);
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_EQ(run["stop events"], "MSA:IMAP:Disconnecting,MSA:IMAP:Disconnected") << run.output;
-        EXPECT_EQ(run["msa state"], "Disconnected") << run.output;
-    }
+    // The store granted the IDLE and keeps the connection: the line was quiet before the stop.
+    // (Where the store closes connections, the line's own reconnects raise events of their own,
+    // each on a thread of its own, so they may reach the host after the stop's.)
+    const HostRun run = runCase("imap-disconnect");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run["stop events"], "MSA:IMAP:Disconnecting,MSA:IMAP:Disconnected") << run.output;
+    EXPECT_EQ(run["msa state"], "Disconnected") << run.output;
+    const HostRun closed = runCase("imap-closed");
+    ASSERT_EQ(closed.exitCode, 0) << closed.output;
+    EXPECT_EQ(closed["msa state"], "Disconnected") << closed.output;
 }
 
 // --- a line no longer provisioned while its connections run --------------------------------------
@@ -129,7 +132,8 @@ TEST(ClientStop, ALineThatLeftProvisionedStillStopsEveryRunningConnection)
         EXPECT_FALSE(sanitizerSpoke(run)) << run.output;
         EXPECT_EQ(run["check"], "Unprovisioned");
         EXPECT_EQ(run["connection threads"], "none") << run.output;
-        EXPECT_EQ(run["threads"], "0") << run.output;
+        // No more threads than before the connect (a delivery thread of the time before may have ended).
+        EXPECT_LE(std::stoi(run["threads"]), 0) << run.output;
     }
     {
         SCOPED_TRACE("requestPin with a new MDN");
