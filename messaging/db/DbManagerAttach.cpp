@@ -10,6 +10,7 @@
 
 #include <Poco/Exception.h>
 #include <Poco/File.h>
+#include <filesystem>
 #include <set>
 
 using namespace Poco::Data::Keywords;
@@ -260,9 +261,22 @@ bool DbManager::copyAttachFile(const std::string& sourceDirectory, const std::st
     const std::string target = joinPath(destinationDirectory, destinationFileName);
     if (!Korvel::Shared::restrictToOwner(target, true))
         DbLog::warn("DbManager::copyAttachFile: cannot make the attachment owner-only: " + target);
-    const bool copied =
-        MessagingUtils::CopyFileToDirectory(sourceDirectory, sourceFileName, destinationDirectory, destinationFileName);
-    if (copied && !Korvel::Shared::restrictToOwner(target, false))
+    bool copied = false;
+    try {
+        copied = MessagingUtils::CopyFileToDirectory(sourceDirectory, sourceFileName, destinationDirectory,
+                                                     destinationFileName);
+    } catch (...) {
+        // The target made owner-only above stays empty: a failed copy leaves no file behind.
+        std::error_code ignored;
+        std::filesystem::remove(target, ignored);
+        throw;
+    }
+    if (!copied) {
+        std::error_code ignored;
+        std::filesystem::remove(target, ignored);
+        return false;
+    }
+    if (!Korvel::Shared::restrictToOwner(target, false))
         DbLog::warn("DbManager::copyAttachFile: cannot make the attachment owner-only: " + target);
     return copied;
 }
