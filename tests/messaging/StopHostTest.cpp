@@ -181,6 +181,20 @@ TEST(ClientStop, ACloudStoreAttachmentWithoutItsFileIsDownloadedAgainAtTheNextSt
     }
 }
 
+// --- a client without an attachment directory ----------------------------------------------------
+
+TEST(ClientStop, ADownloadWithoutAnAttachmentDirectoryWritesNoFileAnywhere)
+{
+    for (const char* name : {"no-attachment-directory", "no-attachment-directory-key"}) {
+        SCOPED_TRACE(name);
+        const HostRun run = runCase(name);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run["refused"], "yes") << run.output;
+        EXPECT_EQ(run["content error"], "Attachment Not Valid [<aid>]") << run.output;
+        EXPECT_EQ(run["files"], "none") << run.output;
+    }
+}
+
 // --- a reset after the move to the cloud store ---------------------------------------------------
 
 TEST(ClientStop, AResetForgetsThatTheImapStoreWasNotActive)

@@ -355,12 +355,16 @@ public:
 
     KorvelMessaging::IKrMessagingClient* create()
     {
-        client = factory.createKrMessagingClient(ClientType::Real,
-                                                 {{ConfigKey::DbDirectory, folder + "/db"},
-                                                  {ConfigKey::AttachmentDirectory, folder + "/attach"},
-                                                  {ConfigKey::CryptoKey, "stop-host-key"},
-                                                  {ConfigKey::CertAuthLocation, caBundle},
-                                                  {ConfigKey::LogLevel, "Debug"}});
+        KorvelMessaging::KrMessagingClientFactory::ConfigMap map{{ConfigKey::DbDirectory, folder + "/db"},
+                                                                 {ConfigKey::AttachmentDirectory, folder + "/attach"},
+                                                                 {ConfigKey::CryptoKey, "stop-host-key"},
+                                                                 {ConfigKey::CertAuthLocation, caBundle},
+                                                                 {ConfigKey::LogLevel, "Debug"}};
+        if (!withAttachmentDirectory)
+            map.erase(ConfigKey::AttachmentDirectory);
+        if (!withKey)
+            map.erase(ConfigKey::CryptoKey);
+        client = factory.createKrMessagingClient(ClientType::Real, map);
         if (!loggingRegistered)
             client->registerLoggingEvents(&log);
         loggingRegistered = true;
@@ -426,6 +430,8 @@ public:
     MessageEvents messages;
     KorvelMessaging::IKrMessagingClient* client = nullptr;
     bool loggingRegistered = false;
+    bool withAttachmentDirectory = true;
+    bool withKey = true;
 
 private:
     std::mutex linesMutex;
@@ -771,6 +777,44 @@ int walkAgain(const std::string& folder)
     return 0;
 }
 
+// An IMAP line whose client has no attachment directory receives a picture, with or without the
+// store's key; the host's working directory is a scratch folder.
+int withoutAttachmentDirectory(const std::string& folder, bool key)
+{
+    const std::string work = folder + "/work";
+    std::filesystem::create_directories(work);
+    if (::chdir(work.c_str()) != 0)
+        failStep("no working directory");
+    Line line(Line::Storage::Imap, folder);
+    line.withAttachmentDirectory = false;
+    line.withKey = key;
+    const std::string picture(3000, 'q');
+    line.mailbox.add({21, Mdn + ";" + Partner, Partner, Mdn, "a picture", {{"image/png", picture}}});
+    line.create();
+    line.provision();
+    line.connect();
+    if (!waitUntil([&] { return !line.messages.firstAttachment().empty(); }, 60s))
+        failStep("no message with an attachment");
+    const std::string aid = line.messages.firstAttachment();
+    result("refused", line.log.waitForContaining("Attachment Directory Not Set", 60s) ? "yes" : "no");
+    std::string error = "<no exception>";
+    try {
+        line.client->getAttachmentContentAsync(aid).get();
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    result("content error", error == "Attachment Not Valid [" + aid + "]" ? "Attachment Not Valid [<aid>]" : error);
+    std::string files;
+    for (const auto& entry : std::filesystem::directory_iterator(work))
+        files += (files.empty() ? "" : ",") + entry.path().filename().string();
+    for (const auto& entry : std::filesystem::directory_iterator("/"))
+        if (entry.path().filename().string().rfind(aid, 0) == 0)
+            files += (files.empty() ? "" : ",") + entry.path().string();
+    result("files", files.empty() ? "none" : files);
+    line.deleteClient();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -799,6 +843,10 @@ int main(int argc, char** argv)
         return typingThenDelete(folder);
     if (which == "reset-then-imap")
         return resetThenImap(folder);
+    if (which == "no-attachment-directory")
+        return withoutAttachmentDirectory(folder, false);
+    if (which == "no-attachment-directory-key")
+        return withoutAttachmentDirectory(folder, true);
     if (which == "walk-again")
         return walkAgain(folder);
     if (which.rfind("download-", 0) == 0)
