@@ -525,28 +525,30 @@ void NimMqttAgent::onSendFailure(void* context, MQTTAsync_failureData* response)
 int NimMqttAgent::messageArrived(void* context, char* topicName, int topicLen, MQTTAsync_message* message)
 {
     const std::string topic = topicName ? std::string(topicName) : std::string();
-    log().info("NimMqttAgent::messageArrived: topic = " + topic);
-    {
-        CallbackScope scope(static_cast<NimMqttAgent*>(context));
-        NimMqttAgent* agent = scope.agent();
-        if (!agent) {
-            log().error("NimMqttAgent::messageArrived: context is null");
-        } else if (agent->isStop()) {
-            // The client is stopping or being deleted: nothing more goes into the store.
-            log().debug("NimMqttAgent::messageArrived: agent stopped, event dropped");
-        } else if (!message || !message->payload || message->payloadlen <= 0) {
-            log().error("NimMqttAgent::messageArrived: POCO Exception = empty payload");
-        } else if (message->payloadlen > MaxPayloadBytes) {
-            log().error("NimMqttAgent::messageArrived: POCO Exception = payload too large (" +
-                        std::to_string(message->payloadlen) + " bytes)");
-        } else {
-            agent->applyPushedEvent(
-                std::string(static_cast<const char*>(message->payload), static_cast<size_t>(message->payloadlen)));
-        }
-    }
+    receive(context, topic, message ? message->payload : nullptr, message ? message->payloadlen : 0);
     MQTTAsync_freeMessage(&message);
     MQTTAsync_free(topicName);
     return 1;
+}
+
+void NimMqttAgent::receive(void* context, const std::string& topic, const void* payload, int payloadLength)
+{
+    log().info("NimMqttAgent::messageArrived: topic = " + topic);
+    CallbackScope scope(static_cast<NimMqttAgent*>(context));
+    NimMqttAgent* agent = scope.agent();
+    if (!agent) {
+        log().error("NimMqttAgent::messageArrived: context is null");
+    } else if (agent->isStop()) {
+        // The client is stopping or being deleted: nothing more goes into the store.
+        log().debug("NimMqttAgent::messageArrived: agent stopped, event dropped");
+    } else if (!payload || payloadLength <= 0) {
+        log().error("NimMqttAgent::messageArrived: POCO Exception = empty payload");
+    } else if (payloadLength > MaxPayloadBytes) {
+        log().error("NimMqttAgent::messageArrived: POCO Exception = payload too large (" +
+                    std::to_string(payloadLength) + " bytes)");
+    } else {
+        agent->applyPushedEvent(std::string(static_cast<const char*>(payload), static_cast<size_t>(payloadLength)));
+    }
 }
 
 void NimMqttAgent::applyPushedEvent(const std::string& payload)

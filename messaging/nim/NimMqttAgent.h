@@ -58,6 +58,8 @@ public:
     static void onSendSuccess(void* context, MQTTAsync_successData* response);
     static void onSendFailure(void* context, MQTTAsync_failureData* response);
     static int messageArrived(void* context, char* topicName, int topicLen, MQTTAsync_message* message);
+    // What messageArrived does with an arrived message, before the client's buffers are released.
+    static void receive(void* context, const std::string& topic, const void* payload, int payloadLength);
     static int sslErrorCallback(const char* str, size_t len, void* context);
 
     // Marks the message row of this Message-ID (or of this Mid) Failed, reports the update and a

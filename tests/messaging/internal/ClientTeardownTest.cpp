@@ -7,10 +7,6 @@
 #include "messaging/nim/NimConnectionManager.h"
 #include "messaging/nim/NimMqttAgent.h"
 
-#include <MQTTAsync.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -52,14 +48,7 @@ TEST_F(LatePush, APushAfterTheAgentsStopIsDroppedAndMakesNoManager)
         R"({"type":"MmsMessage","object":{"id":"late-mms","senderMdn":"5552223333","recipientMdns":[")" + Mdn +
         R"("],"createdTime":1700000001000,"source":"MQTT","payload":[{"type":"image","data":"{\"mimeType\":\"image/png\",\"url\":\")" +
         server.baseUrl() + R"(/media/late\",\"size\":10}"}]}})";
-    auto* message = static_cast<MQTTAsync_message*>(std::malloc(sizeof(MQTTAsync_message)));
-    *message = MQTTAsync_message_initializer;
-    message->payload = std::malloc(payload.size());
-    std::memcpy(message->payload, payload.data(), payload.size());
-    message->payloadlen = static_cast<int>(payload.size());
-    char* topic = static_cast<char*>(std::malloc(32));
-    std::strcpy(topic, "nimOwn1_dev7");
-    EXPECT_EQ(NimMqttAgent::messageArrived(agent, topic, 0, message), 1);
+    NimMqttAgent::receive(agent, "nimOwn1_dev7", payload.data(), static_cast<int>(payload.size()));
 
     EXPECT_FALSE(db()->getMailById("late-mms").hasMessageId());
     EXPECT_EQ(logged("NimMqttAgent::messageArrived: agent stopped, event dropped").size(), 1u);
