@@ -1,5 +1,7 @@
 #include "outside/KorvelCommon/Etpan/StreamEnd.h"
 
+#include "common/SigpipeGuard.h"
+
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -30,6 +32,30 @@ ssize_t readEndAsError(mailstream_low* low, void* buffer, size_t count)
     return n == 0 && count > 0 ? -1 : n;
 }
 
+// libetpan's writes (its socket stream's and its TLS layer's) pass no MSG_NOSIGNAL: a write to a
+// connection that is shut down must not end the process with SIGPIPE, whatever its disposition.
+ssize_t writeWithoutSigpipe(mailstream_low* low, const void* buffer, size_t count)
+{
+    auto* wrapped = reinterpret_cast<EndAsErrorDriver*>(low->driver);
+    Korvel::Shared::SigpipeGuard noSigpipe;
+    return wrapped->original->mailstream_write(low, buffer, count);
+}
+
+// Closing a TLS stream writes the TLS closure alert: the same guard.
+int closeWithoutSigpipe(mailstream_low* low)
+{
+    auto* wrapped = reinterpret_cast<EndAsErrorDriver*>(low->driver);
+    Korvel::Shared::SigpipeGuard noSigpipe;
+    return wrapped->original->mailstream_close(low);
+}
+
+void freeWithoutSigpipe(mailstream_low* low)
+{
+    auto* wrapped = reinterpret_cast<EndAsErrorDriver*>(low->driver);
+    Korvel::Shared::SigpipeGuard noSigpipe;
+    wrapped->original->mailstream_free(low);
+}
+
 // One copy per original driver (socket, TLS), kept for the life of the process.
 mailstream_low_driver* endAsErrorDriver(mailstream_low_driver* original)
 {
@@ -41,6 +67,9 @@ mailstream_low_driver* endAsErrorDriver(mailstream_low_driver* original)
             return &known.driver;
     EndAsErrorDriver& added = drivers.emplace_back(EndAsErrorDriver{*original, original});
     added.driver.mailstream_read = &readEndAsError;
+    added.driver.mailstream_write = &writeWithoutSigpipe;
+    added.driver.mailstream_close = &closeWithoutSigpipe;
+    added.driver.mailstream_free = &freeWithoutSigpipe;
     return &added.driver;
 }
 
