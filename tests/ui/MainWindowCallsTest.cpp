@@ -302,6 +302,20 @@ TEST(MainWindowCalls, GroupChatsCarryEveryMemberAndFlipTheProgressFlag)
     EXPECT_EQ(triggers.first().data.getChatType(), 0);
     EXPECT_EQ(triggers.first().data.getContactPropertyType(), 27);
 
+    // A history row of a number that no stored contact holds may come without a contact: the
+    // number's temporary contact carries the chat.
+    const QString unknownRow = QStringLiteral("2125550111");
+    window.krwInitiateChatWithNumbers(nullptr, {unknownRow});
+    EXPECT_EQ(progress.count(), 3);
+    triggers = w.takeTriggers();
+    expectOneTrigger(w, triggers, {"temporary", Action::Chat, 90, 0}, unknownRow);
+    ASSERT_FALSE(triggers.isEmpty());
+    EXPECT_EQ(triggers.first().data.getChatType(), 0);
+    // The same with a number a contact holds: that contact.
+    window.krwInitiateChatWithNumbers(nullptr, {kAliceWork});
+    triggers = w.takeTriggers();
+    expectOneTrigger(w, triggers, {"7", Action::Chat, 27, 0}, kAliceWork);
+
     UiTest::LogCapture log;
     window.krwInitiateChatWithNumbers(QStringList());
     EXPECT_TRUE(w.takeTriggers().isEmpty());

@@ -748,8 +748,11 @@ void MainWindow::setupTestCallContact()
     m_TestCallContact->setPropertyValue(27, number);
     if (m_Factory) {
         m_TestCallActionsProvider = m_Factory->createActionsProvider(this, true, config());
-        if (m_TestCallActionsProvider)
+        if (m_TestCallActionsProvider) {
+            m_TestCallActionsProvider->setAcceptedActions(
+                    {Ulm::Actions::Action::AudioCall, Ulm::Actions::Action::VideoCall}, false);
             m_TestCallActionsProvider->setActionSource(m_TestCallContact.data());
+        }
     }
 }
 
@@ -773,7 +776,18 @@ void MainWindow::testCallTriggered()
 {
     if (!m_TestCallActionsProvider)
         return;
-    m_Calls << QStringLiteral("testCall");
+    // A video test call where the core offers video, else an audio one, to the test number.
+    using Ulm::Actions::Action;
+    Action* video = m_TestCallActionsProvider->getActionById(Action::VideoCall);
+    Action* action = video && video->isEnabled() ? video : m_TestCallActionsProvider->getActionById(Action::AudioCall);
+    if (!action) {
+        qCWarning(appUi) << "Test call: the core offers no call on the test number";
+        return;
+    }
+    Ulm::Actions::ActionData data(action->getId());
+    data.setContactPropertyType(27);
+    data.setContactPropertyTypeIndex(0);
+    action->trigger(data);
 }
 
 void MainWindow::preferencesChanged()
@@ -804,6 +818,8 @@ void MainWindow::showOfflineContactsTriggered(bool show)
 void MainWindow::processSingleClickModeChanged()
 {
     emit singleClickModeChanged(singleClickMode());
+    if (singleClickMode() && m_CurrentView == QLatin1String("settingsView") && m_CommsWindowManager)
+        m_CommsWindowManager->openTabSettings();
 }
 
 void MainWindow::onVoiceMessageCountChanged(int count)
@@ -1380,11 +1396,16 @@ void MainWindow::createContactLists()
     m_ContactSelectionHandler = contactHandler(QStringLiteral("contacts"));
     m_DialerContactSelectionHandler = contactHandler(QStringLiteral("dialer"));
     m_FavoritesContactSelectionHandler = contactHandler(QStringLiteral("favorites"));
+    // The contacts view lists section C's contacts, which its filters act on: its rows are
+    // selected there, not in the main list.
+    m_SectionCContactSelectionHandler = contactHandler(QStringLiteral("sectionC"));
     Ulm::Models::SelectionHandler* mainList = m_ListProxies.value(QStringLiteral("contacts"));
     m_ConversationSelectionHandler =
         new Utils::TimelineSelectionHandler(mainList, new QItemSelectionModel(mainList, this), this);
 
     ULM_CONNECT(m_ContactSelectionHandler, &Utils::SelectionHandlerBase::selectionChanged, this,
+                &MainWindow::contactSelectionChanged);
+    ULM_CONNECT(m_SectionCContactSelectionHandler, &Utils::SelectionHandlerBase::selectionChanged, this,
                 &MainWindow::contactSelectionChanged);
     ULM_CONNECT(m_DialerContactSelectionHandler, &Utils::SelectionHandlerBase::selectionChanged, this,
                 &MainWindow::dialerContactSelectionChanged);

@@ -92,6 +92,7 @@ namespace Utils {
 class ActiveSelectionHandler;
 class BadgeHandler;
 class CallSettingsToolbarHelper;
+class CommunicationsDragDropHandler;
 class CommunicationsWindowManager;
 class ContactSelectionHandler;
 class KRChatAttachmentImageHandler;
@@ -218,6 +219,7 @@ class MainWindow : public Window {
                    executiveCallContactChanged)
     Q_PROPERTY(int executiveSelectorHeight READ executiveSelectorHeight CONSTANT)
     Q_PROPERTY(QObject* executivesModel READ executivesModel CONSTANT)
+    Q_PROPERTY(QObject* sectionCContactSelectionHandler READ sectionCContactSelectionHandlerObject CONSTANT)
     Q_PROPERTY(bool isSipSessionConnected READ isSipSessionConnected NOTIFY sipSessionStatusChanged)
 
 public:
@@ -351,6 +353,14 @@ public:
         return m_FavoritesContactSelectionHandler;
     }
     Utils::TimelineSelectionHandler* conversationSelectionHandler() const { return m_ConversationSelectionHandler; }
+    // The selection of the section-C contact list, which the contacts view shows.
+    Utils::ContactSelectionHandler* sectionCContactSelectionHandler() const
+    {
+        return m_SectionCContactSelectionHandler;
+    }
+    QObject* sectionCContactSelectionHandlerObject() const;
+    // The drag-and-drop handler of the window's contact and communication lists (made by activate()).
+    Utils::CommunicationsDragDropHandler* commsDragDropHandler() const { return m_CommsDragDropHandler; }
     // Proxies of the lists, by area: "contacts", "dialer", "favorites", "sectionC", "sectionCFavorites",
     // "meetings"; and the sort proxies in creation order.
     Ulm::Models::SelectionHandler* listProxy(const QString& area) const { return m_ListProxies.value(area); }
@@ -490,6 +500,14 @@ public:
     void setmarkHistorySelectionIndex(int index);
     QObject* timeEntrySource() const { return m_TimeEntrySource.data(); }
     Q_INVOKABLE void krwMarkMessageAsRead(QString messageId);
+    // The history list's rows drawn again: all of them, or one.
+    Q_INVOKABLE void krwRefreshTimeline();
+    Q_INVOKABLE void krwRefreshTimelineRow(int index);
+    // Moves the current row up or down: in the contact list when contact is set, else in the
+    // history list when timeline is set, else in the active communications.
+    Q_INVOKABLE void moveSelection(bool up);
+    Q_INVOKABLE void moveSelection(bool up, bool contact);
+    Q_INVOKABLE void moveSelection(bool up, bool contact, bool timeline);
     Q_INVOKABLE void krwSetActiveChatEntry(QObject* entry);
     Q_INVOKABLE void krwShowVVMPanel(QObject* contact, QObject* entry);
     Q_INVOKABLE void krwShowBLFPanel(QObject* contact, QObject* entry);
@@ -545,6 +563,10 @@ public:
     Q_INVOKABLE void krwInitiateCallWithFavoriteContact(QObject* contact);
     Q_INVOKABLE void krwInitiateVideoCallWithFavoriteContact(QObject* contact);
     Q_INVOKABLE void krwInitiateChatWithFavoriteContact(QObject* contact);
+    // Favourites, kept by the contacts store: the contact's default number (key and index of one
+    // of its numbers; -1 clears it) and its favourite flag.
+    Q_INVOKABLE void setDefaultNumber(QObject* contact, int key, int index);
+    Q_INVOKABLE void setFavorite(QObject* contact, bool favorite);
     Q_INVOKABLE QString krwGetContactPhoneNumber(QObject* contact, int contactPropertyKey, int contactPropertyKeyIndex,
                                                  bool includePremiumCode);
     Q_INVOKABLE QString krwGetContactPhoneNumber(QObject* contact, int contactPropertyKey, int contactPropertyKeyIndex);
@@ -1289,6 +1311,8 @@ private:
     Utils::ContactSelectionHandler* m_DialerContactSelectionHandler = nullptr;
     Utils::ContactSelectionHandler* m_FavoritesContactSelectionHandler = nullptr;
     Utils::TimelineSelectionHandler* m_ConversationSelectionHandler = nullptr;
+    Utils::ContactSelectionHandler* m_SectionCContactSelectionHandler = nullptr;
+    Utils::CommunicationsDragDropHandler* m_CommsDragDropHandler = nullptr;
     Ulm::Models::TimelineFilter* m_MeetingsFilter = nullptr;
     // The directory's search results, their group and the two sort proxies over them.
     Ulm::Models::SearchGroups* m_DirectorySearchGroups = nullptr;

@@ -335,7 +335,11 @@ void MainWindow::krwInitiateChatWithNumbers(QObject* contact, QStringList number
         return;
     m_ShowChatProgressBar = !m_ShowChatProgressBar;
     emit showChatProgressBarChanged();
-    if (numbers.size() == 1)
+    // A row of a number that no stored contact holds may come without a contact: the numbers
+    // alone find their holders or temporary contacts.
+    if (!asContact(contact))
+        krwInitiateChatWithNumbers(numbers);
+    else if (numbers.size() == 1)
         krwInitiateChatWithNumber(contact, numbers.first());
     else
         krwInitiateChatWithNumbers(numbers);

@@ -22,7 +22,9 @@
 #include "outside/ulm/Setting/Settings.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/ActiveSelectionHandler.h"
 #include "ui/pc/Utils/Checks.h"
+#include "ui/pc/Utils/ContactSelectionHandler.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
 #include "ui/pc/Utils/TimelineSelectionHandler.h"
 #include "ui/pc/Utils/TimelineUiHelper.h"
@@ -449,6 +451,37 @@ void MainWindow::krwMarkMessageAsRead(QString messageId)
 {
     if (Ulm::Communications::KrMessageHandler* messages = m_Session ? m_Session->krChatSession() : nullptr)
         messages->markMessageAsRead(messageId);
+}
+
+void MainWindow::krwRefreshTimeline()
+{
+    if (m_TimelineModel)
+        m_TimelineModel->refreshUI();
+}
+
+void MainWindow::krwRefreshTimelineRow(int index)
+{
+    if (m_TimelineModel)
+        m_TimelineModel->refreshRow(index);
+}
+
+void MainWindow::moveSelection(bool up)
+{
+    moveSelection(up, false, false);
+}
+
+void MainWindow::moveSelection(bool up, bool contact)
+{
+    moveSelection(up, contact, false);
+}
+
+void MainWindow::moveSelection(bool up, bool contact, bool timeline)
+{
+    Utils::SelectionHandlerBase* handler = contact    ? static_cast<Utils::SelectionHandlerBase*>(m_ContactSelectionHandler)
+                                           : timeline ? static_cast<Utils::SelectionHandlerBase*>(m_TimelineSelectionHandler)
+                                                      : static_cast<Utils::SelectionHandlerBase*>(m_ActiveSelectionHandler);
+    if (handler)
+        handler->moveSelection(up);
 }
 
 void MainWindow::krwSetTimeEntrySource(QObject* entry)

@@ -222,11 +222,11 @@ Window {
         if (!contact)
             return
         selectedFavContact = contact
-        if (contact.isFavorite === true) {
+        if (contact.favourite === true) {
             showBackendConfirmation(tag_remove_favorite, "", "Remove " + contact.name + " from Favorites?", "Yes", "No")
             return
         }
-        var numbers = typeof contact.phoneNumbers === "function" ? contact.phoneNumbers() : []
+        var numbers = contact.phoneNumbers()
         if (numbers.length > 1) {
             defaultNumberMenu.numbers = numbers
             defaultNumberMenu.popup()
@@ -237,8 +237,8 @@ Window {
     function popoverCallback(tag, data) {
         if (tag === tag_change_defaultNumber) {
             if (selectedFavContact && data) {
-                backend("setDefaultNumber", [selectedFavContact, data.key, data.index])
-                backend("setFavorite", [selectedFavContact, true])
+                rootWindow.setDefaultNumber(selectedFavContact, data.key, data.index)
+                rootWindow.setFavorite(selectedFavContact, true)
             }
         } else if (data && data.number !== undefined) {
             newActivityPanel.addNumber(data.number, data.contact !== undefined ? data.contact : null)
@@ -321,8 +321,8 @@ Window {
     function confirmCallback(tag) {
         if (tag === tag_remove_favorite) {
             if (selectedFavContact) {
-                backend("setDefaultNumber", [selectedFavContact, -1, -1])
-                backend("setFavorite", [selectedFavContact, false])
+                rootWindow.setDefaultNumber(selectedFavContact, -1, -1)
+                rootWindow.setFavorite(selectedFavContact, false)
             }
             return
         }
@@ -763,7 +763,7 @@ Window {
                                     onTextChanged: {
                                         var target = FilterBars.searchTarget(activeView.state)
                                         if (target !== "")
-                                            backend(target, [text])
+                                            rootWindow[target](text)
                                         historyContainer.collapseSectionHeaders()
                                     }
                                     Text {
@@ -827,14 +827,17 @@ Window {
                             anchors.fill: parent
                             visible: activeView.state === "contactsView" || activeView.state === "directoryView"
                             backend: rootWindow
-                            favoritesModel: visible && typeof favoriteModel !== "undefined" ? favoriteModel : null
-                            contactsModel: visible && typeof mainWindowBaseModel !== "undefined" ? mainWindowBaseModel
-                                                                                                  : null
-                            contactsSelectionHandler: typeof selectionHandler !== "undefined" ? selectionHandler : null
+                            // The contacts view lists section C's contacts, which its search and filter bar
+                            // act on; the directory view lists the main list, which its search points at
+                            // the directory.
+                            readonly property bool directory: activeView.state === "directoryView"
+                            favoritesModel: !visible ? null : directory ? favoriteModel : contactModelSectionCFavorites
+                            contactsModel: !visible ? null : directory ? mainWindowBaseModel : contactModelSectionC
+                            contactsSelectionHandler: directory ? selectionHandler
+                                                                : rootWindow.sectionCContactSelectionHandler
                             contactTypeFilter: backendValue("contactTypeFilter", 0)
                             tesselSyncStatus: backendValue("tesselSyncStatus", 0)
-                            tesselGroupsModel: typeof contactModelTesselGroup !== "undefined" ? contactModelTesselGroup
-                                                                                               : null
+                            tesselGroupsModel: contactModelTesselGroup
                             searchManager: typeof mainWindowSearchManager !== "undefined" ? mainWindowSearchManager
                                                                                            : null
                             onFavoriteToggled: favoriteBtnToggled(null, contact)
