@@ -2,6 +2,7 @@
 // the carrier's settings, sessions that lack optional objects, the geometry that the destructor
 // keeps for the next start of the program, the wiring (one-shot connections, failed connections,
 // device deactivation, busy-lamp lines, voice messages) and the badge pictures as QML shows them.
+#include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
@@ -192,6 +193,40 @@ TEST_F(MainWindowSpine, TestCallNumberByLanguage)
     Settings::applicationSettings().setValue(54, QStringLiteral("fr"));
     spine.window->preferencesChanged();
     EXPECT_EQ(spine.window->testCallContact()->getPropertyValue(27).toString(), QStringLiteral("1"));
+}
+
+// The test call goes to the test number: a video call where the core offers video, else audio.
+TEST_F(MainWindowSpine, TheTestCallCallsTheTestNumber)
+{
+    Settings::reset();
+    Spine spine([](Ulm::Configuration::Config& config) {
+        config.setValue(111, QVariantList{QStringList{"en", "5550199"}});
+    });
+    Ulm::Actions::Provider* provider = spine.window->testCallActionsProvider();
+    ASSERT_TRUE(provider);
+    struct Case {
+        const char* what;
+        std::function<void()> core;
+        int expected;
+    };
+    const Case cases[] = {
+        {"video offered", [] {}, int(Ulm::Actions::Action::VideoCall)},
+        {"video switched off", [&] { provider->addAction(Ulm::Actions::Action::VideoCall, false); },
+         int(Ulm::Actions::Action::AudioCall)},
+        {"video withheld", [&] { provider->withholdAction(Ulm::Actions::Action::VideoCall); },
+         int(Ulm::Actions::Action::AudioCall)},
+    };
+    for (const Case& c : cases) {
+        c.core();
+        provider->clearTriggers();
+        spine.window->testCallTriggered();
+        const QList<Ulm::Actions::Provider::Trigger> triggers = provider->triggers();
+        ASSERT_EQ(triggers.size(), 1) << c.what;
+        EXPECT_EQ(triggers.first().data.getId(), c.expected) << c.what;
+        EXPECT_EQ(triggers.first().number, QStringLiteral("5550199")) << c.what;
+        EXPECT_EQ(triggers.first().source, static_cast<Ulm::Actions::Source*>(spine.window->testCallContact()))
+                << c.what;
+    }
 }
 
 TEST_F(MainWindowSpine, SingleClickModeNeedsTheConfiguration)

@@ -31,7 +31,8 @@ void ContactGroupSortProxy::setShowContactType(int type)
     if (type == m_ShowContactType)
         return;
     m_ShowContactType = type;
-    invalidateFilter();
+    // Rows let in again go where the sort puts them.
+    invalidate();
 }
 
 void ContactGroupSortProxy::setShowDepartment(const QString& department)
@@ -39,11 +40,14 @@ void ContactGroupSortProxy::setShowDepartment(const QString& department)
     if (department == m_ShowDepartment)
         return;
     m_ShowDepartment = department;
-    invalidateFilter();
+    invalidate();
 }
 
 bool ContactGroupSortProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
+    // The text filter of the proxy applies first.
+    if (!QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent))
+        return false;
     if (m_ShowContactType == 0 && m_ShowDepartment.isEmpty())
         return true;
     const QAbstractItemModel* source = sourceModel();

@@ -45,7 +45,8 @@ public:
     }
     void updatePrimarySortField() { invalidate(); }
     // Shows only contacts of the type (0 all, 1 local, 2 cloud, 3 the product's own directory),
-    // and of the department (empty: all). Rows that hold no contact (group headers) stay.
+    // and of the department (empty: all), among the rows the text filter lets through. Rows that
+    // hold no contact (group headers) are left to the text filter.
     void setShowContactType(int type);
     void setShowDepartment(const QString& department);
     int showContactType() const { return m_ShowContactType; }

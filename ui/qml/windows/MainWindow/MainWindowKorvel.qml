@@ -967,6 +967,7 @@ Window {
 
     Controls.Menu {
         id: defaultNumberMenu
+        objectName: "defaultNumberMenu"
         property var numbers: []
         title: "Select a default number"
         Repeater {
