@@ -14,6 +14,8 @@
 #include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QDateTime>
+#include <QPointer>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
 
@@ -282,6 +284,12 @@ TEST(MainWindowListsTree, TheContactsViewIsSearchedAndFilteredByTypeAndGroup)
     ASSERT_TRUE(t.click("tabButtonContacts"));
     const QStringList all{"Gus Google", "Lena Local", "Olga Outlook", "Ona Own", "Otto Own"};
     ASSERT_TRUE(t.waitForNames(all)) << t.shownNames(false).join(", ").toStdString();
+    // The rows hand the core's contacts to QML, whose garbage collector must leave them alone.
+    QPointer<QObject> shown = t.contact("4");
+    EXPECT_EQ(QQmlEngine::objectOwnership(shown.data()), QQmlEngine::CppOwnership);
+    t.window->engine()->collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(shown.isNull());
 
     // Part of one name, then the pause of the search.
     t.type(QStringLiteral("olg"));
