@@ -20,6 +20,11 @@
 #include "outside/ulm/Models/TimelineEntryVoiceMail.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
+#include "ui/pc/Models/TabbedCommunicationsModel.h"
+#include "ui/pc/Utils/CommunicationSessionUiData.h"
+#include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Controllers/ChatInterface.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/ActiveSelectionHandler.h"
@@ -255,18 +260,64 @@ void MainWindow::settingVoicemailsReadStatusFailed()
         m_TimelineUiHelper->showMarkMessagesError(m_Factory && m_Factory->isWindowAlwaysOnTop());
 }
 
-// Open call sessions and chat tabs of deleted entries close with them; the communication area
-// keeps its tabs in the communications window manager, which lists none here.
+namespace {
+
+// The session of a communication tab, or null for another kind of tab or a session that is gone.
+Ulm::Controllers::CommunicationSession* sessionOfTab(Utils::TabData* tab)
+{
+    auto* uiData = qobject_cast<Utils::CommunicationSessionUiData*>(tab);
+    return uiData ? uiData->getSession() : nullptr;
+}
+
+} // namespace
+
+// Open call sessions and chat tabs of deleted entries close with them.
 void MainWindow::deleteTimelineCallIds(const QList<int>& ids)
 {
     note(QStringLiteral("deleteTimelineCallIds %1").arg(ids.size()));
     qCInfo(appUi) << "Should close Window";
+    Models::TabbedCommunicationsModel* tabs = m_CommsWindowManager ? m_CommsWindowManager->tabbedCommunicationsModel() : nullptr;
+    if (!tabs || tabs->count() == 0)
+        return;
+    for (int row = 0; row < tabs->count(); ++row) {
+        Ulm::Controllers::CommunicationSession* session = sessionOfTab(tabs->tabAt(row));
+        if (!session || session->getChat())
+            continue;
+        const Ulm::Contacts::ContactPtr contact = session->getContact();
+        if (!contact)
+            continue;
+        // A session closes later; its tab goes when the core destroys it.
+        for (int id : ids)
+            if (id == contact->getIntId())
+                session->close();
+    }
 }
 
 void MainWindow::deleteTimelineChatIds(const QStringList& ids)
 {
     note(QStringLiteral("deleteTimelineChatIds ") + ids.join(QLatin1Char(',')));
     qCInfo(appUi) << "Should close Window";
+    Models::TabbedCommunicationsModel* tabs = m_CommsWindowManager ? m_CommsWindowManager->tabbedCommunicationsModel() : nullptr;
+    if (!tabs || tabs->count() == 0)
+        return;
+    qCDebug(appUi) << "TabbedModel row count" << tabs->count();
+    const QString fresh = QStringLiteral("newConversation");
+    int row = 0;
+    while (row < tabs->count()) {
+        Utils::TabData* tab = tabs->tabAt(row);
+        Ulm::Controllers::CommunicationSession* session = sessionOfTab(tab);
+        Ulm::Controllers::ChatInterface* chat = session ? session->getChatInterface() : nullptr;
+        const QString chatId = chat ? chat->chatId() : QString();
+        const bool matches = !chatId.isNull() && !ids.isEmpty()
+                && (ids.contains(chatId) || ids.contains(fresh) || chatId == fresh);
+        if (!matches) {
+            ++row;
+            continue;
+        }
+        // The next tab moves into this row.
+        tabs->removeTab(tab);
+        session->closeChat();
+    }
 }
 
 QList<int> MainWindow::chatTabsToClose(const QStringList& ids, const QStringList& tabChatIds)
@@ -652,6 +703,20 @@ void MainWindow::removeAllCommunications()
     stopPlayingVoicemailMediaIfApplicable();
     m_TimeEntrySource = nullptr;
     setmarkHistorySelectionIndex(-1);
+    Models::TabbedCommunicationsModel* tabs = m_CommsWindowManager ? m_CommsWindowManager->tabbedCommunicationsModel() : nullptr;
+    if (!tabs || tabs->count() == 0)
+        return;
+    const int before = tabs->count();
+    // Closing a tab changes the model: the tabs open now, in order, each asked once (a tab with
+    // unsaved input may ask the user and stay).
+    QList<QPointer<Utils::TabData>> open;
+    for (int row = 0; row < before; ++row)
+        open << tabs->tabAt(row);
+    for (const QPointer<Utils::TabData>& tab : open)
+        if (tab)
+            tab->closeUi();
+    if (tabs->count() != before)
+        emit tabs->countChanged(tabs->count());
 }
 
 void MainWindow::removeSelectedItemFromPanelC(QStringList ids)
