@@ -8,7 +8,10 @@
 #include "outside/ulm/Models/Timeline.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "tests/ui/SessionWindow.h"
+#include "ui/pc/Utils/Sounds/Players.h"
+#include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/ContactSelectionHandler.h"
+#include "ui/pc/Utils/WindowManagerChatHelper.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
@@ -17,6 +20,7 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -397,6 +401,72 @@ TEST(MainWindowListsTree, TheDirectoryViewsSearchFieldSearches)
     Utils::Search::SearchManager* search = t.window->searchManager();
     EXPECT_TRUE(QTest::qWaitFor([&] { return search->isActive(); }, 5000));
     EXPECT_EQ(search->searchText(), QStringLiteral("Ali"));
+    EXPECT_EQ(t.warnings, QStringList());
+}
+
+// A chat message plays the message sound and raises a toast that reads attachments and JSON
+// texts; a click opens the chat, a drag to the right sends the toast away.
+TEST(MainWindowListsTree, ChatToastsShowTheMessageAndOpenTheChatWhenClicked)
+{
+    ListsWindow t;
+    ASSERT_TRUE(t.activated);
+    ASSERT_TRUE(t.exposed);
+    t.windows->chatHelper()->setup(t.session->contactsManager(), t.session, t.factory.get());
+    Utils::Sounds::IncomingMessagePlayer* sound = t.windows->chatHelper()->messageSound();
+    ASSERT_NE(sound, nullptr);
+    QObject* root = t.window->rootObject();
+    const auto toasts = [&] {
+        QList<QQuickWindow*> open;
+        for (const QVariant& toast : root->property("openChatToasts").toList())
+            open << qobject_cast<QQuickWindow*>(toast.value<QObject*>());
+        return open;
+    };
+    const auto textOf = [&](QQuickWindow* toast, const char* name) {
+        QQuickItem* found = t.item(QLatin1String(name), toast->contentItem());
+        return found ? found->property("text").toString() : QStringLiteral("<none>");
+    };
+    const QString delimiter = QString(QChar(0x1D)) + QChar(0x1E) + QChar(0x1F);
+    t.window->chatMessageReceived(QStringLiteral("2145550102"), {}, QStringLiteral("chat-2|hi") + delimiter + "2");
+    EXPECT_EQ(sound->playCount(), 1);
+    t.window->chatMessageReceived(kUnknownA, {}, QStringLiteral("chat-3|{\"message\":\"x\"}"));
+    ASSERT_EQ(toasts().size(), 2);
+    QQuickWindow* gus = toasts().at(0);
+    QQuickWindow* unknown = toasts().at(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gus, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(unknown, 5000));
+    EXPECT_EQ(textOf(gus, "chatToastText"), QStringLiteral("hi"));
+    EXPECT_EQ(textOf(unknown, "chatToastName"), QStringLiteral("212.555.0111")) << "no contact: the number";
+    int clips = 0;
+    for (QQuickItem* item : t.itemsUnder(gus->contentItem()))
+        clips += item->objectName() == QLatin1String("chatToastClip") ? 1 : 0;
+    EXPECT_EQ(clips, 2);
+    EXPECT_EQ(textOf(unknown, "chatToastText"), QStringLiteral("x"));
+    // Stacked from y 40 down, overlapping by 10.
+    EXPECT_EQ(gus->y(), 40);
+    EXPECT_EQ(unknown->y(), 40 + gus->height() - 10);
+
+    // A drag of 3 pixels to the right sends the toast away and opens nothing.
+    t.takeTriggers();
+    QQuickItem* area = t.item(QStringLiteral("chatToastArea"), gus->contentItem());
+    ASSERT_NE(area, nullptr);
+    QTest::qWait(300); // the toast has slid in
+    const QPoint start = area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
+    QTest::mousePress(gus, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(gus, start + QPoint(3, 0));
+    QTest::mouseRelease(gus, Qt::LeftButton, Qt::NoModifier, start + QPoint(3, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toasts().size() == 1; }, 5000));
+    EXPECT_TRUE(t.takeTriggers().isEmpty());
+    ASSERT_EQ(toasts().size(), 1);
+    EXPECT_EQ(toasts().first(), unknown);
+    EXPECT_EQ(unknown->y(), 40) << "the rest move up";
+
+    // A click opens the chat with the sender.
+    QQuickItem* unknownArea = t.item(QStringLiteral("chatToastArea"), unknown->contentItem());
+    ASSERT_NE(unknownArea, nullptr);
+    QTest::mouseClick(unknown, Qt::LeftButton, Qt::NoModifier,
+                      unknownArea->mapToScene(QPointF(unknownArea->width() / 2, unknownArea->height() / 2)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toasts().isEmpty(); }, 5000));
+    expectTemporaryChat(t.takeTriggers(), kUnknownA);
     EXPECT_EQ(t.warnings, QStringList());
 }
 

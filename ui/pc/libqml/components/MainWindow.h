@@ -184,7 +184,7 @@ class MainWindow : public Window {
     Q_PROPERTY(QString city READ city NOTIFY e911AddressStatusChanged)
     Q_PROPERTY(QString state READ state NOTIFY e911AddressStatusChanged)
     Q_PROPERTY(QString zip READ zip NOTIFY e911AddressStatusChanged)
-    Q_PROPERTY(QString loggedInUserPhoneNumber READ loggedInUserPhoneNumber)
+    Q_PROPERTY(QString loggedInUserPhoneNumber READ loggedInUserPhoneNumber CONSTANT)
     // The profile view of the General settings page: the height of the window's content (set by
     // its QML; the window's height until then), and whether the page's other sections show
     // (hidden while the profile is edited).

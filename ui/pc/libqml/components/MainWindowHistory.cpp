@@ -34,6 +34,7 @@
 #include "ui/pc/Utils/TimelineSelectionHandler.h"
 #include "ui/pc/Utils/TimelineUiHelper.h"
 #include "ui/pc/Utils/UniqueConnect.h"
+#include "ui/pc/Utils/WindowManagerChatHelper.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 
 #include <QDesktopServices>
@@ -456,6 +457,9 @@ void MainWindow::conversationLoaded(const Ulm::Data::MessageWithContext::Data& d
 void MainWindow::chatMessageReceived(QString sender, QStringList receivers, QString message)
 {
     note(QStringLiteral("chatMessageReceived ") + sender);
+    // The message sound (none during a call or while message alerts are muted).
+    if (Utils::WindowManagerChatHelper* chats = m_CommsWindowManager ? m_CommsWindowManager->chatHelper() : nullptr)
+        chats->playIncomingMessageSound();
     QSharedPointer<Ulm::Contacts::Contacts> contacts = m_Session ? m_Session->contactsManager() : nullptr;
     Ulm::Contacts::ContactPtr contact;
     if (contacts) {

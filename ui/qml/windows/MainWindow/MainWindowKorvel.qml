@@ -182,6 +182,7 @@ Window {
         list.push(toast)
         openChatToasts = list
         toast.closing.connect(function() { chatToastClosed(toast) })
+        restackChatToasts()
         toast.show()
         return toast
     }
@@ -191,8 +192,32 @@ Window {
         if (at >= 0) {
             list.splice(at, 1)
             openChatToasts = list
+            restackChatToasts()
         }
         toast.destroy()
+    }
+    // The toasts from y 40 down, each overlapping the one above by 10.
+    function restackChatToasts() {
+        var y = 40
+        for (var i = 0; i < openChatToasts.length; ++i) {
+            openChatToasts[i].y = y
+            y += openChatToasts[i].height - 10
+        }
+    }
+    // A toast clicked: every toast of that number goes, and the chat opens.
+    function chatToastClicked(toast) {
+        var number = toast.number
+        var contact = toast.contact
+        var recipients = toast.recipients ? toast.recipients : []
+        var same = openChatToasts.filter(function(open) { return open.number === number })
+        for (var i = 0; i < same.length; ++i)
+            same[i].close()
+        if (recipients.length > 1)
+            rootWindow.krwInitiateChatWithNumbers(contact, recipients)
+        else if (contact)
+            rootWindow.krwInitiateChatWithNumber(contact, number)
+        else
+            rootWindow.krwInitiateChatWithNumber(number)
     }
 
     // -- Used by the tree.
