@@ -220,6 +220,11 @@ class MainWindow : public Window {
     Q_PROPERTY(int executiveSelectorHeight READ executiveSelectorHeight CONSTANT)
     Q_PROPERTY(QObject* executivesModel READ executivesModel CONSTANT)
     Q_PROPERTY(QObject* sectionCContactSelectionHandler READ sectionCContactSelectionHandlerObject CONSTANT)
+    Q_PROPERTY(QObject* configXml READ configXmlObject CONSTANT)
+    Q_PROPERTY(bool isAppInFocus READ mainWindowFocused NOTIFY appInFocusStateChanged)
+    Q_PROPERTY(bool isAppActive READ isAppActive NOTIFY appActiveStateChanged)
+    Q_PROPERTY(QString appTitle READ appTitle)
+    Q_PROPERTY(bool isMacOS READ isMacOS CONSTANT)
     Q_PROPERTY(bool isSipSessionConnected READ isSipSessionConnected NOTIFY sipSessionStatusChanged)
 
 public:
@@ -359,6 +364,12 @@ public:
         return m_SectionCContactSelectionHandler;
     }
     QObject* sectionCContactSelectionHandlerObject() const;
+    // The platform's configuration values of the provider factory (button widths and more).
+    QObject* configXmlObject() const;
+    // Whether the program is the active application; the window's title; never macOS here.
+    bool isAppActive() const;
+    QString appTitle() const { return title(); }
+    bool isMacOS() const { return false; }
     // The drag-and-drop handler of the window's contact and communication lists (made by activate()).
     Utils::CommunicationsDragDropHandler* commsDragDropHandler() const { return m_CommsDragDropHandler; }
     // Proxies of the lists, by area: "contacts", "dialer", "favorites", "sectionC", "sectionCFavorites",
@@ -839,6 +850,7 @@ signals:
     void enableMessagingPreviewChanged();
     void mainWindowFocusedChanged(bool focused);
     void appInFocusStateChanged();
+    void appActiveStateChanged();
     void screenInfoChanged();
     void launchCallingWindowOnStartupChanged();
     void keepCallingWindowOnTopChanged();

@@ -20,6 +20,7 @@
 #include "outside/ulm/Models/Timeline.h"
 #include "outside/ulm/Models/SelectionHandler.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "ui/pc/Providers/ConfigXML.h"
 #include "ui/pc/Providers/MediaAudioHelper.h"
 #include "ui/pc/Providers/ProfilePictureHelper.h"
 #include "ui/pc/Providers/ProviderFactory.h"
@@ -30,6 +31,7 @@
 #include "ui/pc/Models/ErrorInfoModel.h"
 #include "ui/pc/libqml/items/TextSelectionFocusItem.h"
 
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 
@@ -50,6 +52,16 @@ QObject* asObject(QObject* object)
 QObject* MainWindow::sectionCContactSelectionHandlerObject() const
 {
     return m_SectionCContactSelectionHandler;
+}
+
+QObject* MainWindow::configXmlObject() const
+{
+    return m_Factory ? asObject(m_Factory->getConfigXml()) : nullptr;
+}
+
+bool MainWindow::isAppActive() const
+{
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
 void MainWindow::setActivationProperty(const char* name, QObject* value)
@@ -138,6 +150,8 @@ bool MainWindow::activate()
         emit communicationAreaWidthChanged();
     }
 
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::appActiveStateChanged,
+            Qt::UniqueConnection);
     const bool loaded = loadQML(QLatin1String(kRootQml), false);
     QObject* root = rootObject();
     if (auto* activeView = root ? root->findChild<QQuickItem*>(QStringLiteral("activeView")) : nullptr) {

@@ -215,8 +215,12 @@ void MainWindow::deleteVoiceMails()
     if (!m_SearchManager || !m_SearchManager->isActive()) {
         if (m_TimelineSelectionHandler)
             selected = m_TimelineSelectionHandler->selection();
+    } else if (Utils::Search::SearchPage* calls =
+                       m_SearchManager->getPage(Utils::Search::SearchPagesModel::Page::Calls)) {
+        // While the search shows, the voicemails are selected on its calls page.
+        if (Utils::SelectionHandlerBase* handler = calls->selectionHandler())
+            selected = handler->selection();
     } else {
-        // The search shows no calls page of its own here.
         qCCritical(appUlm).noquote()
             << "condition: ( m_SearchManager->getPage(Utils::Search::SearchPagesModel::Page::Calls) ) failed";
     }

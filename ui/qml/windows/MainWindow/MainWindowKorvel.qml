@@ -48,9 +48,9 @@ Window {
     property bool confirmationVisibleForGroupSelfNumber: false
     property int markHistorySelectionIndex: -1
 
-    readonly property bool isAppInFocus: backendValue("isAppInFocus", false) === true
+    readonly property bool isAppInFocus: rootWindow ? rootWindow.isAppInFocus : false
     readonly property bool onboardingVisible: backendValue("isOnboardingVisible", false) === true
-    readonly property bool showChatProgressBar: backendValue("showChatProgressBar", false) === true
+    readonly property bool showChatProgressBar: rootWindow ? rootWindow.showChatProgressBar : false
     readonly property bool isCallParkAvailable: backendValue("isCallParkAvailable", false) === true
     readonly property bool isForwardAllCalls: backendValue("isForwardAllCalls", false) === true
     readonly property bool isforwardWhenBusy: backendValue("isforwardWhenBusy", false) === true
@@ -65,10 +65,10 @@ Window {
         var helper = backendValue("callSettingsToolbarHelper", null)
         return helper !== null && helper.krwDoNotDisturbActive === true
     }
-    readonly property var configXml: backendValue("configXml", null)
-    readonly property int transferButtonWidth: buttonWidth("transfer")
-    readonly property int conferenceButtonWidth: buttonWidth("conference")
-    readonly property int parkButtonWidth: buttonWidth("park")
+    readonly property var configXml: rootWindow ? rootWindow.configXml : null
+    readonly property int transferButtonWidth: buttonWidth("transfer", "transferButtonEnabled")
+    readonly property int conferenceButtonWidth: buttonWidth("conference", "conferenceButtonEnabled")
+    readonly property int parkButtonWidth: buttonWidth("park", "callParkButtonEnabled")
 
     // The calling window and its owner; the toast host (Windows only).
     property var dialerWindow: null
@@ -91,11 +91,11 @@ Window {
             return undefined
         return rootWindow[name].apply(rootWindow, args || [])
     }
-    function buttonWidth(name) {
-        var enabled = configXml && configXml[name + "ButtonEnabled"] === true
-        if (!enabled)
+    // A toolbar button's width: half its picture's, or 0 when the platform switches it off.
+    function buttonWidth(name, enabledKey) {
+        if (!configXml || configXml[enabledKey] !== true)
             return 0
-        var width = backend("getImageWidth", [KorvelSingleton.imagePath("Toolbar", name)])
+        var width = rootWindow.getImageWidth(KorvelSingleton.imagePath("Toolbar", name))
         return width > 0 ? width / 2 : 0
     }
 
@@ -104,9 +104,9 @@ Window {
     // to go on.
     onTroubleshootStatusChanged: {
         if (troubleshootStatus !== 1)
-            backend("stopContinueTroubleshootTimer")
+            rootWindow.stopContinueTroubleshootTimer()
         if (troubleshootStatus === 1) {
-            backend("startContinueTroubleshootTimer")
+            rootWindow.startContinueTroubleshootTimer()
         } else if (troubleshootStatus === 2) {
             if (sendTroubleshootOptionsShown)
                 sendTroubleshootOptionsShown = false
@@ -143,7 +143,11 @@ Window {
     function activateHubView() { activeView.state = "hubView" }
     function windowResized() {}
     function conversationFinishedLoading() { turnOffChatLoadingSpinner() }
-    function showSettingsAndScrollE911Section() { activeView.state = "oldSettingsView" }
+    function showSettingsAndScrollE911Section() {
+        activeView.state = "oldSettingsView"
+        currentChatId = ""
+        rootWindow.removeAllCommunications()
+    }
     function showBackendConfirmation(tag, title, text, confirmButtonText, cancelButtonText, iconSourcePath,
                                      iconWidth, iconHeight) {
         return KorvelSingleton.showBackendConfirmation(tag, mainwindow, mainwindow, title, text, confirmButtonText,
@@ -316,16 +320,16 @@ Window {
     function moveFocusToHistoryContainer(focusReason) { historyContainer.setFocus(focusReason) }
     function ensureWelcomeVisible() {
         currentChatId = ""
-        backend("removeAllCommunications")
+        rootWindow.removeAllCommunications()
         newActivityPanel.visible = false
     }
     function resetSectionC() {
         currentChatId = ""
-        backend("removeAllCommunications")
+        rootWindow.removeAllCommunications()
         newActivityPanel.reset()
         searchField.text = ""
-        backend("timelineSearchTextChanged", [""])
-        backend("searchTextChangedSectionC", [""])
+        rootWindow.timelineSearchTextChanged("")
+        rootWindow.searchTextChangedSectionC("")
         if (contactModelSectionC && typeof contactModelSectionC.clearSelection === "function")
             contactModelSectionC.clearSelection()
         newActivityPanel.visible = false
@@ -351,20 +355,25 @@ Window {
             }
             return
         }
-        if (tag === tag_group_add_self)
+        if (tag === tag_group_add_self) {
             confirmationVisibleForGroupSelfNumber = false
-        backend("confirmCallback", [tag])
+            return
+        }
+        // The root's own tags are texts; the back end's dialogs have numbers.
+        if (typeof tag === "number")
+            rootWindow.confirmCallback(tag)
     }
     function cancelCallback(tag) {
-        backend("cancelCallback", [tag])
-        if (tag === tag_group_add_self) {
+        if (typeof tag === "number") {
+            rootWindow.cancelCallback(tag)
+        } else if (tag === tag_group_add_self) {
             confirmationVisibleForGroupSelfNumber = false
             newActivityPanel.recipients.selfNumberNoticeDismissed()
         } else if (tag === tag_send_log_options) {
-            backend("deleteTroubleshootingLogs")
+            rootWindow.deleteTroubleshootingLogs()
         } else if (tag === tag_trouble_shoot_confirmation) {
             sendTroubleshootOptionsShown = true
-            backend("stopTroubleshooting")
+            rootWindow.stopTroubleshooting()
         }
     }
     function troubleshootConfirmCallback(tag, duration) {
@@ -918,7 +927,7 @@ Window {
                     ownNumber: String(backendValue("loggedInUserPhoneNumber", ""))
                     contactModel: visible ? contactModelSectionC : null
                     favoritesModel: visible ? contactModelSectionCFavorites : null
-                    onSearchTextChanged: backend("searchTextChangedSectionC", [text])
+                    onSearchTextChanged: rootWindow.searchTextChangedSectionC(text)
                     onSelfNumberRefused: {
                         confirmationVisibleForGroupSelfNumber = true
                         showBackendConfirmation(tag_group_add_self, "", "Cannot initiate group chat with self number.",
