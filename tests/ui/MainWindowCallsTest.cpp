@@ -343,6 +343,18 @@ TEST(MainWindowCalls, QuickResponsesGoToTheNumberAndNeverToAPremiumCode)
 
     window.sendQuickResponseMessage(QStringLiteral("19005551234"), message);
     EXPECT_TRUE(w.takeTriggers().isEmpty());
+
+    // What the user writes or selects never reaches the log.
+    UiTest::LogCapture log;
+    window.sendQuickResponseMessage(kAliceWork, QStringLiteral("secret words"));
+    window.setSelectedText(QStringLiteral("secret words"));
+    EXPECT_EQ(w.takeTriggers().size(), 1);
+    QStringList all;
+    for (QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg})
+        all << log.lines(type);
+    EXPECT_FALSE(all.isEmpty());
+    EXPECT_TRUE(all.filter(QStringLiteral("secret")).isEmpty()) << all.filter(QStringLiteral("secret")).join('\n').toStdString();
+    EXPECT_FALSE(all.filter(QStringLiteral("sendQuickResponseMessage of 12 characters")).isEmpty());
 }
 
 TEST(MainWindowCalls, CallsOnAContactUseItsKeyAndIndex)

@@ -470,6 +470,26 @@ TEST(MainWindowListsTree, ChatToastsShowTheMessageAndOpenTheChatWhenClicked)
     EXPECT_EQ(t.warnings, QStringList());
 }
 
+// The root answers its own text tags; only the back end's numeric tags reach it, so an open
+// back-end dialog of tag 0 stays open.
+TEST(MainWindowListsTree, TheRootsOwnDialogTagsLeaveTheBackEndsDialogsAlone)
+{
+    ListsWindow t;
+    ASSERT_TRUE(t.activated);
+    t.window->showKorvelDialog(0, t.window.get(), QStringLiteral("File transfer"), QStringLiteral("It failed."),
+                               QStringLiteral("OK"), QString(), QString(), 0, 0);
+    ASSERT_EQ(t.window->openDialogCount(), 1);
+    QObject* root = t.window->rootObject();
+    for (const char* function : {"confirmCallback", "cancelCallback"}) {
+        QMetaObject::invokeMethod(root, function, Q_ARG(QVariant, QStringLiteral("groupAddSelfNumber")));
+        EXPECT_EQ(t.window->openDialogCount(), 1) << function;
+    }
+    // A numeric tag still reaches the back end.
+    QMetaObject::invokeMethod(root, "confirmCallback", Q_ARG(QVariant, 0));
+    EXPECT_EQ(t.window->openDialogCount(), 0);
+    EXPECT_EQ(t.warnings, QStringList());
+}
+
 TEST(MainWindowListsTree, NewMessageListsTheContacts)
 {
     ListsWindow t;

@@ -159,8 +159,10 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     if (!ok)
         m_MicrophoneVolume = 50;
     if (Ulm::Controllers::CallController* calls = session ? session->callController() : nullptr) {
-        if (Ulm::MediaEngine::IMediaHandlerAudio* audio = calls->GetMediaHandlerAudio())
+        if (Ulm::MediaEngine::IMediaHandlerAudio* audio = calls->GetMediaHandlerAudio()) {
             audio->setOutputVolume(m_SpeakerVolume);
+            audio->setInputVolume(m_MicrophoneVolume);
+        }
     }
 
     // Imports of remote contacts report their state and the conflicts of a CSV file.

@@ -398,7 +398,9 @@ void MainWindow::sendQuickResponseMessage(QString number, QString message)
         qCInfo(appUi).noquote() << "Skipped initiating Chat for Premium Number:" + number;
         return;
     }
-    qCInfo(appUi).noquote() << "sendQuickResponseMessage " + message + " To Number: " + number;
+    // What the user wrote stays out of the log (troubleshooting uploads it): only its length.
+    qCInfo(appUi).noquote() << QStringLiteral("sendQuickResponseMessage of %1 characters To Number: ").arg(message.size())
+                                   + number;
     Ulm::Contacts::ContactPtr contact = contactOrTemporaryFor(number);
     if (!contact) {
         qCCritical(appUi).noquote() << "======Contact Not found ======" + number;

@@ -589,7 +589,8 @@ void MainWindow::setSelectedText(QString selectedText)
 {
     if (m_Session)
         m_Session->setSelectedClipboardText(selectedText);
-    qCInfo(appUi) << "setSelectedText selectedText " << selectedText;
+    // The selected text stays out of the log: only its length.
+    qCInfo(appUi).noquote() << QStringLiteral("setSelectedText of %1 characters").arg(selectedText.size());
 }
 
 QPoint MainWindow::findTextPoint(QString text, QFont font, int width)
