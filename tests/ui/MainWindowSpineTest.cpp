@@ -14,6 +14,7 @@
 #include "outside/ulm/Models/TimelineFilter.h"
 #include "outside/ulm/Models/Timeline.h"
 #include "outside/ulm/Models/TimelineEntry.h"
+#include "outside/ulm/Services/ShortcutDialController.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/ApplicationSettings.h"
 #include "outside/ulm/Setting/Settings.h"
@@ -194,6 +195,18 @@ TEST_F(MainWindowSpine, TestCallNumberByLanguage)
     Settings::applicationSettings().setValue(54, QStringLiteral("fr"));
     spine.window->preferencesChanged();
     EXPECT_EQ(spine.window->testCallContact()->getPropertyValue(27).toString(), QStringLiteral("1"));
+}
+
+// A new highlight shortcut is stored and handed to the shortcut dialling.
+TEST_F(MainWindowSpine, ANewShortcutReachesTheShortcutDialling)
+{
+    Spine spine;
+    auto* dial = new Ulm::Services::ShortcutDialController(spine.session);
+    spine.session->setShortcutDialController(dial);
+    const int before = dial->shortcutKeySequenceChanges();
+    spine.window->saveShortcutForWindows(QStringLiteral("Ctrl+Alt+K"));
+    EXPECT_EQ(dial->shortcutKeySequenceChanges(), before + 1);
+    EXPECT_EQ(spine.window->highlightShortcut(), QStringLiteral("Ctrl+Alt+K"));
 }
 
 // The test call goes to the test number: a video call where the core offers video, else audio.

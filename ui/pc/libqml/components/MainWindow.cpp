@@ -42,6 +42,7 @@
 #include "ui/pc/Utils/KRChatAttachmentImageHandler.h"
 #include "ui/pc/Utils/PresenceHelper.h"
 #include "ui/pc/Utils/Functor.h"
+#include "outside/ulm/Services/ShortcutDialController.h"
 #include "ui/pc/Utils/KeyboardShortcuts.h"
 #include "ui/pc/Utils/MenuHandler.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
@@ -803,6 +804,9 @@ void MainWindow::saveShortcutForWindows(QString shortcut)
 {
     setUserSetting(HighlightShortcut, shortcut);
     m_HighlightShortcut = shortcut;
+    // The shortcut dialling takes the new key sequence.
+    if (Ulm::Services::ShortcutDialController* dial = m_Session ? m_Session->shortcutDialController() : nullptr)
+        dial->shortcutKeySequenceChanged();
 }
 
 void MainWindow::showOfflineContactsTriggered(bool show)
