@@ -197,6 +197,19 @@ TEST_F(MainWindowSpine, TestCallNumberByLanguage)
     EXPECT_EQ(spine.window->testCallContact()->getPropertyValue(27).toString(), QStringLiteral("1"));
 }
 
+// An assistant's window keeps the store's executives list (configuration value 485).
+TEST_F(MainWindowSpine, TheExecutivesListComesWithTheConfiguration)
+{
+    for (const bool executives : {false, true}) {
+        UiTest::LogCapture log;
+        Spine spine([&](Ulm::Configuration::Config& config) { config.setValue(485, executives); });
+        QObject* expected = executives ? spine.session->contactsManager()->getModel(0x8000) : nullptr;
+        EXPECT_EQ(spine.window->executivesModel(), expected) << executives;
+        EXPECT_EQ(spine.window->property("executivesModel").value<QObject*>(), expected) << executives;
+        EXPECT_EQ(log.contains(QtInfoMsg, QStringLiteral("Creating executives model")), executives);
+    }
+}
+
 // A new highlight shortcut is stored and handed to the shortcut dialling.
 TEST_F(MainWindowSpine, ANewShortcutReachesTheShortcutDialling)
 {

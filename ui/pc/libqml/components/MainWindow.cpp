@@ -68,6 +68,8 @@
 namespace QML {
 namespace {
 
+constexpr int kConfigExecutives = 485;
+
 // Numbers of the core's settings and configuration values used here.
 enum UserKey { ShowOfflineContacts = 0, SingleClickModeOff = 38, MessagingPreview = 39, DarkMode = 40,
                HighlightShortcutSet = 59, HighlightShortcut = 60, SpeakerVolume = 117, MicrophoneVolume = 118 };
@@ -1350,6 +1352,11 @@ void MainWindow::createContactLists()
 {
     Ulm::Sessions::SessionManagerBase* session = m_Session.data();
     QSharedPointer<Ulm::Contacts::Contacts> contacts = session ? session->contactsManager() : nullptr;
+    // The executives of an assistant (configuration value 485).
+    if (contacts && configBool(kConfigExecutives)) {
+        qCInfo(appUi) << "Creating executives model";
+        m_ExecutivesModel = contacts->getModel(0x8000);
+    }
     QAbstractItemModel* all = contacts ? contacts->getModel(3) : nullptr;
     QAbstractItemModel* favourites = contacts ? contacts->getModel(0x1003) : nullptr;
 

@@ -1170,7 +1170,7 @@ public:
     QObject* executiveCallContact() const { return nullptr; }
     void setExecutiveCallContact(QObject*) {}
     int executiveSelectorHeight() const { return 28; }
-    QObject* executivesModel() const { return nullptr; }
+    QObject* executivesModel() const { return m_ExecutivesModel.data(); }
     bool isSipSessionConnected() const { return m_IsSipSessionConnected; }
 
     // The auto-minimise state, for tests.
@@ -1325,6 +1325,7 @@ private:
     Utils::TimelineSelectionHandler* m_ConversationSelectionHandler = nullptr;
     Utils::ContactSelectionHandler* m_SectionCContactSelectionHandler = nullptr;
     Utils::CommunicationsDragDropHandler* m_CommsDragDropHandler = nullptr;
+    QPointer<QAbstractItemModel> m_ExecutivesModel;
     Ulm::Models::TimelineFilter* m_MeetingsFilter = nullptr;
     // The directory's search results, their group and the two sort proxies over them.
     Ulm::Models::SearchGroups* m_DirectorySearchGroups = nullptr;
