@@ -6,6 +6,10 @@ Item {
     id: scene
     width: 400
     height: 400
+    // The window's drag-and-drop handler, a property of the QML context the lists live in.
+    property QtObject commsDragDropHandler: QtObject {
+        function mergeSelections(actives, contacts) { return actives + "+" + contacts }
+    }
 
     component FakeContact: QtObject {
         property string name: ""
@@ -29,9 +33,6 @@ Item {
         }
         property QtObject menuHandler: QtObject {
             function showPopupMenu() { backend.calls.push("menu") }
-        }
-        property QtObject commsDragDropHandler: QtObject {
-            function mergeSelections(actives, contacts) { return actives + "+" + contacts }
         }
         function openSelection() { calls.push("open") }
         function handleDefaultAction() { calls.push("default") }
