@@ -7,6 +7,7 @@
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Controllers/KrwChatController.h"
 #include "outside/ulm/KrwProvision/krwE911ChangeHandler.h"
 #include "outside/ulm/Models/ActiveCommsModel.h"
 #include "outside/ulm/Models/ContactListProxies.h"
@@ -208,6 +209,20 @@ TEST_F(MainWindowSpine, TheExecutivesListComesWithTheConfiguration)
         EXPECT_EQ(spine.window->property("executivesModel").value<QObject*>(), expected) << executives;
         EXPECT_EQ(log.contains(QtInfoMsg, QStringLiteral("Creating executives model")), executives);
     }
+}
+
+// The signature is kept for the user; the active chat can be forgotten.
+TEST_F(MainWindowSpine, SignatureIsStoredAndTheActiveChatForgotten)
+{
+    Spine spine;
+    spine.window->saveSignature(QStringLiteral("Sent from my desk"));
+    EXPECT_EQ(spine.window->signatureText(), QStringLiteral("Sent from my desk"));
+    EXPECT_EQ(Settings::getKrwSignatureText(spine.session->getUserLocalDataDb()), QStringLiteral("Sent from my desk"));
+    Ulm::Controllers::KrwChatController* chats = spine.session->krwChatController();
+    ASSERT_TRUE(chats);
+    chats->setCurrentActiveChatId(QStringLiteral("chat-5"));
+    spine.window->clearActiveChatId();
+    EXPECT_TRUE(chats->getCurrentActiveChatId().isEmpty());
 }
 
 // A new highlight shortcut is stored and handed to the shortcut dialling.

@@ -1439,6 +1439,10 @@ private:
     Q_PROPERTY(bool autoSaveVoicemail READ autoSaveVoicemail NOTIFY autoSaveVoicemailChanged)
     Q_PROPERTY(QString versionInfo READ versionInfo CONSTANT)
 public:
+    // The signature under the user's messages (stored; no change signal).
+    Q_INVOKABLE void saveSignature(QString signature);
+    // The carrier chat controller forgets which chat is the active one.
+    Q_INVOKABLE void clearActiveChatId();
     Q_INVOKABLE void saveFirstRespondMessage(QString text);
     Q_INVOKABLE void saveSecondRespondMessage(QString text);
     Q_INVOKABLE void saveThirdRespondMessage(QString text);
