@@ -43,7 +43,7 @@ Item {
         property var calls: []
         property int currentIndex: -1
         function select(index, modifiers) { calls.push("select " + index); currentIndex = index }
-        function clear() { calls.push("clear") }
+        function clearSelection() { calls.push("clear") }
         function selectionAsString() { return "c" + currentIndex }
         function selectionAsContacts() { return [] }
     }

@@ -330,8 +330,7 @@ Window {
         searchField.text = ""
         rootWindow.timelineSearchTextChanged("")
         rootWindow.searchTextChangedSectionC("")
-        if (contactModelSectionC && typeof contactModelSectionC.clearSelection === "function")
-            contactModelSectionC.clearSelection()
+        rootWindow.sectionCContactSelectionHandler.clearSelection()
         newActivityPanel.visible = false
     }
     function contactSelectedForSendingVCard(contact) {
@@ -416,8 +415,7 @@ Window {
     }
     function clearChatThreadSelection() {
         markHistorySelectionIndex = -1
-        if (timelineSelectionHandler && typeof timelineSelectionHandler.clear === "function")
-            timelineSelectionHandler.clear()
+        timelineSelectionHandler.clearSelection()
     }
     function sendFromComposer(numbers, message) {
         isGroupChat = numbers.length > 1
@@ -629,12 +627,6 @@ Window {
         anchors.top: callSettingsBar.bottom
         anchors.bottom: parent.bottom
         width: parent.width
-        onActiveFocusChanged: if (!activeFocus) tabFocusTimer.restart()
-        Timer {
-            id: tabFocusTimer
-            interval: 100
-            onTriggered: if (focusHelper && focusHelper.tabFocus !== undefined) focusHelper.tabFocus = false
-        }
 
         // The split between the left side and section C: a 1 px divider that drags the left side
         // between its narrowest and widest.
@@ -902,7 +894,7 @@ Window {
                     anchors.fill: parent
                     visible: !tabbedView.visible
                     canShowOnboardingScreen: backendValue("canShowOnboardingScreen", false) === true
-                    supportUrl: backendValue("supportPageUrl", "https://www.example.com/support")
+                    supportUrl: "https://www.example.com/support"
                     onShowOnboarding: backend("showOnboardingScreens")
                     onSkipOnboarding: backend("skipShowOnboardingScreens")
                     onOpenUrl: backend("krwOpenURL", [url])
