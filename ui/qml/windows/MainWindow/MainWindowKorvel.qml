@@ -85,12 +85,6 @@ Window {
         var value = rootWindow[name]
         return value === undefined || value === null ? fallback : value
     }
-    // Calls a member of the back end when it has one; answers undefined otherwise.
-    function backend(name, args) {
-        if (!rootWindow || typeof rootWindow[name] !== "function")
-            return undefined
-        return rootWindow[name].apply(rootWindow, args || [])
-    }
     // A toolbar button's width: half its picture's, or 0 when the platform switches it off.
     function buttonWidth(name, enabledKey) {
         if (!configXml || configXml[enabledKey] !== true)
@@ -118,8 +112,8 @@ Window {
     onShowContinueTroubleShootingChanged: {
         if (!showContinueTroubleShooting)
             return
-        backend("showAndActivate")
-        var minutes = backend("troubleshootingSessionTime")
+        rootWindow.showAndActivate()
+        var minutes = rootWindow.troubleshootingSessionTime()
         showTroubleshootQuestion(tag_trouble_shoot_confirmation, "Collecting Support Logs",
                                  "The support log period is over. Continue collecting support logs for "
                                  + minutes + " more minutes?", "Continue", "Stop")
@@ -245,7 +239,7 @@ Window {
             return
         var numbers = typeof contact.phoneNumbers === "function" ? contact.phoneNumbers() : []
         if (numbers.length > 0)
-            backend("krwInitiateChatWithNumbers", [[numbers[0].number]])
+            rootWindow.krwInitiateChatWithNumbers([numbers[0].number])
     }
     function favoriteBtnToggled(ctrl, contact) {
         if (!contact)
@@ -377,21 +371,21 @@ Window {
     }
     function troubleshootConfirmCallback(tag, duration) {
         if (tag === tag_send_log_options) {
-            backend("sendTroubleshootingLogs")
+            rootWindow.sendTroubleshootingLogs()
         } else if (tag === tag_trouble_shoot_confirmation) {
             var time = duration !== undefined && duration !== null && String(duration) !== ""
-                       ? duration : backend("troubleshootingSessionTime")
-            backend("continueTroubleshooting", [time])
+                       ? duration : rootWindow.troubleshootingSessionTime()
+            rootWindow.continueTroubleshooting(time)
         }
     }
 
     // The new-chat composer.
     function showNewSearch() {
-        backend("setContactTypeFilter", [0])
+        rootWindow.setContactTypeFilter(0)
         currentChatId = ""
-        backend("removeAllCommunications")
+        rootWindow.removeAllCommunications()
         newActivityPanel.reset()
-        backend("searchTextChangedSectionC", [""])
+        rootWindow.searchTextChangedSectionC("")
         newActivityPanel.chatText = messageForwardChatMessage
         messageForwardChatMessage = ""
         initialChatMessage = ""
@@ -402,9 +396,9 @@ Window {
         clearChatThreadSelection()
     }
     function showAddToExistingContact(number, contact) {
-        backend("removeAllCommunications")
+        rootWindow.removeAllCommunications()
         newActivityPanel.reset()
-        backend("setContactTypeFilter", [1])
+        rootWindow.setContactTypeFilter(1)
         addToExistingContact = true
         addToExistingContactPhoneNumber = number
         addContactToExistingContact = contact
@@ -420,7 +414,7 @@ Window {
     function sendFromComposer(numbers, message) {
         isGroupChat = numbers.length > 1
         initialChatMessage = message
-        backend("krwInitiateChatWithNumbers", [numbers])
+        rootWindow.krwInitiateChatWithNumbers(numbers)
         newActivityPanel.visible = false
     }
 
@@ -430,7 +424,7 @@ Window {
             return
         filterBar.shownFor = shown ? view : ""
         if (!shown && backendValue(bar.value, 0) !== 0)
-            backend(bar.setter, [0])
+            rootWindow[bar.setter](0)
         historyContainer.cancelEditing()
     }
 
@@ -480,13 +474,13 @@ Window {
         x: (parent.width - width) / 2
         y: (parent.height - height) / 2
         conflictModel: typeof conflictListModel !== "undefined" ? conflictListModel : null
-        onDone: function() { backend("clearConflictList") }
+        onDone: function() { rootWindow.clearConflictList() }
     }
     Connections {
         target: rootWindow
         ignoreUnknownSignals: true
         function onShowConflictPopupChanged() {
-            if (backend("showConflictPopup") === true)
+            if (rootWindow.showConflictPopup() === true)
                 conflictPopup.open()
         }
     }
@@ -561,15 +555,15 @@ Window {
                 if (filterBar.shownFor === state)
                     filterBar.shownFor = ""
                 if (backendValue(bar.value, 0) !== 0)
-                    backend(bar.setter, [0])
+                    rootWindow[bar.setter](0)
             }
             if (state === "contactsView") {
-                backend("setContactTypeFilter", [0])
-                backend("checkAndDownloadOutlookContactsAvatar")
+                rootWindow.setContactTypeFilter(0)
+                rootWindow.checkAndDownloadOutlookContactsAvatar()
             }
             resetSectionC()
             if (state === "callHistoryView" && backendValue("timelinefilterflag", -1) === 0)
-                backend("fetchCallLogs")
+                rootWindow.fetchCallLogs()
             if (state === "roomsView" && chatRoomsFilter)
                 chatRoomsFilter.clearAndFetchRooms()
             historyContainer.cancelEditing()
@@ -679,7 +673,7 @@ Window {
                             searchField.text = ""
                         activeView.state = view
                         if (resetContactSearch)
-                            backend("searchTextChanged", [""])
+                            rootWindow.searchTextChanged("")
                         ensureWelcomeVisible()
                     }
                     onDialerToggled: toggleDialerWindow()
@@ -717,7 +711,7 @@ Window {
                                 spacing: 6
                                 Image { source: "qrc:/korvel/images/Other/alert-icon.png"; width: 14; height: 14 }
                                 Text { text: "Collecting Support Logs"; font.pixelSize: 11 }
-                                KorvelHyperlinkLabel { text: "Stop"; onButtonClicked: backend("stopTroubleshooting") }
+                                KorvelHyperlinkLabel { text: "Stop"; onButtonClicked: rootWindow.stopTroubleshooting() }
                             }
                         }
 
@@ -761,7 +755,7 @@ Window {
                                     objectName: "newContactButton"
                                     visible: activeView.state === "contactsView"
                                     text: "New contact"
-                                    onButtonClicked: backend("krwAddContact")
+                                    onButtonClicked: rootWindow.krwAddContact()
                                 }
                                 KorvelHyperlinkLabel {
                                     objectName: "callVoicemailButton"
@@ -836,7 +830,7 @@ Window {
                             current: definition ? backendValue(definition.value, 0) : 0
                             editing: historyContainer.editing
                             onEntryClicked: historyContainer.collapseSectionHeaders()
-                            onFilterChosen: if (definition) backend(definition.setter, [value])
+                            onFilterChosen: if (definition) rootWindow[definition.setter](value)
                             onDeleteChosen: historyContainer.startEditing()
                         }
                     }
@@ -895,9 +889,9 @@ Window {
                     visible: !tabbedView.visible
                     canShowOnboardingScreen: backendValue("canShowOnboardingScreen", false) === true
                     supportUrl: "https://www.example.com/support"
-                    onShowOnboarding: backend("showOnboardingScreens")
-                    onSkipOnboarding: backend("skipShowOnboardingScreens")
-                    onOpenUrl: backend("krwOpenURL", [url])
+                    onShowOnboarding: rootWindow.showOnboardingScreens()
+                    onSkipOnboarding: rootWindow.skipShowOnboardingScreens()
+                    onOpenUrl: rootWindow.krwOpenURL(url)
                 }
 
                 Loader {
@@ -926,14 +920,14 @@ Window {
                                                 "OK", "")
                     }
                     onSendRequested: sendFromComposer(numbers, message)
-                    onAddNewContactRequested: backend("addNewContact", [text])
+                    onAddNewContactRequested: rootWindow.addNewContact(text)
                     onAddToExistingRequested: showAddToExistingContact(typedText, null)
-                    onContactCardRequested: backend("krwShowContactCard", [contact, edit])
-                    onAddNumberToContactRequested: backend("krwShowContactCardForAddExistingContact", [contact, number])
-                    onMergeContactRequested: backend("mergeContact", [contact, pending])
+                    onContactCardRequested: rootWindow.krwShowContactCard(contact, edit)
+                    onAddNumberToContactRequested: rootWindow.krwShowContactCardForAddExistingContact(contact, number)
+                    onMergeContactRequested: rootWindow.mergeContact(contact, pending)
                     onSendContactCardRequested: showCallModuleForContactShare(currentChatId)
                     onNumberOfContactRequested: {
-                        var number = backend("krwGetContactPhoneNumber", [contact, key, index, false])
+                        var number = rootWindow.krwGetContactPhoneNumber(contact, key, index, false)
                         if (number === undefined) {
                             var numbers = contact.phoneNumbers()
                             for (var i = 0; i < numbers.length; ++i) {
@@ -1029,6 +1023,6 @@ Window {
         anchors.fill: parent
         visible: onboardingVisible
         z: 100
-        onDone: backend("doneOnboardingScreens")
+        onDone: rootWindow.doneOnboardingScreens()
     }
 }
