@@ -49,20 +49,20 @@ Window {
     property int markHistorySelectionIndex: -1
 
     readonly property bool isAppInFocus: rootWindow ? rootWindow.isAppInFocus : false
-    readonly property bool onboardingVisible: backendValue("isOnboardingVisible", false) === true
+    readonly property bool onboardingVisible: rootWindow.isOnboardingVisible === true
     readonly property bool showChatProgressBar: rootWindow ? rootWindow.showChatProgressBar : false
-    readonly property bool isCallParkAvailable: backendValue("isCallParkAvailable", false) === true
-    readonly property bool isForwardAllCalls: backendValue("isForwardAllCalls", false) === true
-    readonly property bool isforwardWhenBusy: backendValue("isforwardWhenBusy", false) === true
-    readonly property bool isForwardCallsAfter: backendValue("isForwardCallsAfter", false) === true
-    readonly property bool isNetworkAvailable: backendValue("isNetworkAvailable", true) !== false
-    readonly property bool showContinueTroubleShooting: backendValue("showContinueTroubleShooting", false) === true
-    readonly property var activeCommsModel: backendValue("activeCommsModel", null)
+    readonly property bool isCallParkAvailable: rootWindow.isCallParkAvailable === true
+    readonly property bool isForwardAllCalls: rootWindow.isForwardAllCalls === true
+    readonly property bool isforwardWhenBusy: rootWindow.isforwardWhenBusy === true
+    readonly property bool isForwardCallsAfter: rootWindow.isForwardCallsAfter === true
+    readonly property bool isNetworkAvailable: rootWindow.isNetworkAvailable !== false
+    readonly property bool showContinueTroubleShooting: rootWindow.showContinueTroubleShooting === true
+    readonly property var activeCommsModel: rootWindow.activeCommsModel
     readonly property int activeModelCount: activeCommsModel && activeCommsModel.count !== undefined
                                             ? activeCommsModel.count : 0
-    readonly property bool isBLFSupported: backendValue("isBLFSupported", false) === true
+    readonly property bool isBLFSupported: rootWindow.isBLFSupported === true
     readonly property bool doNotDisturbActive: {
-        var helper = backendValue("callSettingsToolbarHelper", null)
+        var helper = rootWindow.callSettingsToolbarHelper
         return helper !== null && helper.krwDoNotDisturbActive === true
     }
     readonly property var configXml: rootWindow ? rootWindow.configXml : null
@@ -163,7 +163,7 @@ Window {
         var text = String(message)
         var bar = text.indexOf("|")
         var chatId = bar < 0 ? text : text.substring(0, bar)
-        if (chatId === currentChatId && !backendValue("windowHidden", false))
+        if (chatId === currentChatId && !rootWindow.windowHidden)
             return null
         var properties = {
             "number": senderNumber !== undefined && senderNumber !== null ? String(senderNumber) : "",
@@ -528,7 +528,7 @@ Window {
             callModalOwnerWindow = callModalCreatorComponent.createObject(null, properties)
             dialerWindow = callModalOwnerWindow ? callModalOwnerWindow.callWindow : null
         }
-        if (dialerWindow && backendValue("launchCallingWindowOnStartup", false) === true)
+        if (dialerWindow && rootWindow.launchCallingWindowOnStartup === true)
             showDialerWindow()
     }
     Component {
@@ -562,7 +562,7 @@ Window {
                 rootWindow.checkAndDownloadOutlookContactsAvatar()
             }
             resetSectionC()
-            if (state === "callHistoryView" && backendValue("timelinefilterflag", -1) === 0)
+            if (state === "callHistoryView" && rootWindow.timelinefilterflag === 0)
                 rootWindow.fetchCallLogs()
             if (state === "roomsView" && chatRoomsFilter)
                 chatRoomsFilter.clearAndFetchRooms()
@@ -593,8 +593,8 @@ Window {
         anchors.top: parent.top
         width: parent.width
         height: visible ? 22 : 0
-        visible: backendValue("isMacOS", false) === true
-        Text { anchors.centerIn: parent; text: backendValue("appTitle", ""); font.pixelSize: 12 }
+        visible: rootWindow.isMacOS === true
+        Text { anchors.centerIn: parent; text: rootWindow.appTitle; font.pixelSize: 12 }
     }
 
     // Do-not-disturb and forwarding.
@@ -855,8 +855,8 @@ Window {
                             contactsModel: !visible ? null : directory ? mainWindowBaseModel : contactModelSectionC
                             contactsSelectionHandler: directory ? selectionHandler
                                                                 : rootWindow.sectionCContactSelectionHandler
-                            contactTypeFilter: backendValue("contactTypeFilter", 0)
-                            tesselSyncStatus: backendValue("tesselSyncStatus", 0)
+                            contactTypeFilter: rootWindow.contactTypeFilter
+                            tesselSyncStatus: rootWindow.tesselSyncStatus
                             tesselGroupsModel: contactModelTesselGroup
                             searchManager: typeof mainWindowSearchManager !== "undefined" ? mainWindowSearchManager
                                                                                            : null
@@ -887,7 +887,7 @@ Window {
                     id: welcomePage
                     anchors.fill: parent
                     visible: !tabbedView.visible
-                    canShowOnboardingScreen: backendValue("canShowOnboardingScreen", false) === true
+                    canShowOnboardingScreen: rootWindow.canShowOnboardingScreen === true
                     supportUrl: "https://www.example.com/support"
                     onShowOnboarding: rootWindow.showOnboardingScreens()
                     onSkipOnboarding: rootWindow.skipShowOnboardingScreens()
@@ -897,7 +897,7 @@ Window {
                 Loader {
                     id: tabbedView
                     objectName: "tabbedCommunications"
-                    readonly property var tabsModel: backendValue("tabbedCommunicationsModel", null)
+                    readonly property var tabsModel: rootWindow.tabbedCommunicationsModel
                     anchors.fill: parent
                     visible: tabsModel !== null && tabsModel.hasSessions === true
                     active: visible
@@ -910,7 +910,7 @@ Window {
                     anchors.fill: parent
                     visible: false
                     networkAvailable: isNetworkAvailable
-                    ownNumber: String(backendValue("loggedInUserPhoneNumber", ""))
+                    ownNumber: String(rootWindow.loggedInUserPhoneNumber)
                     contactModel: visible ? contactModelSectionC : null
                     favoritesModel: visible ? contactModelSectionCFavorites : null
                     onSearchTextChanged: rootWindow.searchTextChangedSectionC(text)
@@ -962,7 +962,7 @@ Window {
             height: parent.height - y
             visible: activeView.state === "oldSettingsView"
             color: KorvelSingleton.colorKorvelWhite
-            readonly property var settingsModel: backendValue("settingsModel", null)
+            readonly property var settingsModel: rootWindow.settingsModel
             // The settings view: made when shown, so that it activates the remembered page, and
             // gone when left. Loaded by file, so that the window needs the settings types only
             // once they are shown.
@@ -1005,7 +1005,7 @@ Window {
     Loader {
         id: advancedPresence
         objectName: "advancedPresenceLoader"
-        active: backendValue("showNordicPresenceDialog", false) === true
+        active: rootWindow.showNordicPresenceDialog === true
         anchors.top: parent.top
         anchors.topMargin: 48
         anchors.horizontalCenter: parent.horizontalCenter
