@@ -101,7 +101,7 @@ FocusScope {
             headers.splice(at, 1)
         collapsedHeaders = headers
     }
-    function refresh() { if (window && window.krwRefreshTimeline) window.krwRefreshTimeline() }
+    function refresh() { if (window) window.krwRefreshTimeline() }
     function cancelEditing() {
         selectedItems = []
         selectedItemIds = []
@@ -177,7 +177,7 @@ FocusScope {
     function takeFocus() { list.forceActiveFocus() }
     function selectFirstItem() {
         if (list.count > 0 && selection)
-            selection.setCurrentIndex(0)
+            selection.currentIndex = 0
     }
     function scrollToTop() { list.positionViewAtBeginning() }
 
@@ -286,7 +286,7 @@ FocusScope {
         visible: !container.showEmpty
         currentIndex: container.selection ? container.selection.currentIndex : -1
         onCurrentIndexChanged: if (container.selection && container.selection.currentIndex !== currentIndex)
-                                   container.selection.setCurrentIndex(currentIndex)
+                                   container.selection.currentIndex = currentIndex
         reuseItems: true
         cacheBuffer: 640
         section.property: "dateGroupingHeader"

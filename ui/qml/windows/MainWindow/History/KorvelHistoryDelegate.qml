@@ -234,6 +234,8 @@ Item {
             enabled: !row.editing && !row.deleting
             acceptedButtons: Qt.LeftButton | Qt.RightButton
             onClicked: {
+                // The keys (Up, Down, Return) go to the list of the row clicked.
+                row.historyContainer.takeFocus()
                 var window = row.historyContainer.window
                 if (window)
                     window.markHistorySelectionIndex = -1

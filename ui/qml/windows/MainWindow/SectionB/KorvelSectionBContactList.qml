@@ -240,8 +240,8 @@ FocusScope {
     }
     // Leaving the list clears the contacts' selection.
     onActiveFocusChanged: {
-        if (!activeFocus && contactsSelectionHandler && typeof contactsSelectionHandler.clear === "function")
-            contactsSelectionHandler.clear()
+        if (!activeFocus && contactsSelectionHandler)
+            contactsSelectionHandler.clearSelection()
     }
     // The handler's current row follows the view's and the other way round.
     Connections {
