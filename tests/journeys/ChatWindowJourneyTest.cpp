@@ -33,9 +33,9 @@ bool openChatWithText(Program& p, const QString& text)
 TEST(ChatWindowJourney, EditCopyCopiesTheSelectedText)
 {
     // Issue: "Edit commands, number sub-menus, the own mute and the settings drop-downs and switches act on
-    // what the user chose" (89), fault 1.
-    GTEST_SKIP() << "Edit > Cut, Copy, Paste and Select All of a session never act: the UI data builds its menu "
-                    "bar with a null text-field handler (MenuActionStore: \"m_TextFieldActionsHandler failed\")";
+    // what the user chose" (89) mended the handler; what is left is the road to the menu.
+    GTEST_SKIP() << "a chat shown in a tab of the main window offers no Edit menu: the main window publishes no "
+                    "menuBarHandler, and the chat input has no context menu with Copy";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(openChatWithText(p, QStringLiteral("copy me")));
@@ -48,10 +48,9 @@ TEST(ChatWindowJourney, EditCopyCopiesTheSelectedText)
 
 TEST(ChatWindowJourney, SendFileSendsTheChosenFile)
 {
-    // Issue: "While signed in, users see every carrier error, and session windows' menus, Send File and calls
-    // work as configured" (88).
-    GTEST_SKIP() << "Communication > Send File opens the file picker but the chosen file is never sent (the "
-                    "window assigns the chosen files to the invokable transferFiles instead of calling it)";
+    // The journey layer's part: the chosen file comes from the platform's file picker.
+    GTEST_SKIP() << "the journey cannot yet answer the file picker that Send File opens (a platform dialog "
+                    "outside the QML), so no file is chosen";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(openChatWithText(p, QString()));

@@ -28,25 +28,30 @@ QStringList favourites(Program& p)
     return names;
 }
 
+// The names shown in the Contacts section (below Favorites).
+QStringList contactsSection(Program& p)
+{
+    QStringList names = p.texts(QStringLiteral("contactName"));
+    for (const QString& favourite : favourites(p))
+        names.removeOne(favourite);
+    return names;
+}
+
 TEST(ContactsJourney, TheSearchFieldNarrowsTheListToTheTypedName)
 {
-    // Issue: "Open any conversation, search and filter contacts, keep favourites, reach Settings and place a
-    // test call from the main window" (87), fault 3.
-    GTEST_SKIP() << "typing in the Contacts search field leaves the list unchanged: FilterBars.searchTarget sends "
-                    "the text to searchTextChangedSectionC, which re-points only the composer's section-C proxy";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
     ASSERT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("contactName")).contains(QStringLiteral("Ben Kato")); }));
     ASSERT_TRUE(p.click(QStringLiteral("searchField")));
     p.type(QStringLiteral("Ana"));
-    EXPECT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("contactName")) == QStringList{QStringLiteral("Ana Ortiz")}; }))
-        << p.texts(QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(p.waitFor([&] { return contactsSection(p) == QStringList{QStringLiteral("Ana Ortiz")}; }))
+        << contactsSection(p).join(QLatin1Char('|')).toStdString();
     // A name nobody has empties the list.
     p.press(Qt::Key_A, Qt::ControlModifier);
     p.type(QStringLiteral("Zzyzx"));
-    EXPECT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("contactName")).isEmpty(); }))
-        << p.texts(QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(p.waitFor([&] { return contactsSection(p).isEmpty(); }))
+        << contactsSection(p).join(QLatin1Char('|')).toStdString();
     // Emptying the field brings every contact back.
     p.press(Qt::Key_A, Qt::ControlModifier);
     p.press(Qt::Key_Backspace);
@@ -55,10 +60,6 @@ TEST(ContactsJourney, TheSearchFieldNarrowsTheListToTheTypedName)
 
 TEST(ContactsJourney, TheFavouriteStarMovesAContactInAndOutOfFavorites)
 {
-    // Issue: "Open any conversation, search and filter contacts, keep favourites, reach Settings and place a
-    // test call from the main window" (87), fault 6.
-    GTEST_SKIP() << "the favourite star does nothing: favoriteBtnToggled reads contact.isFavorite (contacts have "
-                    "favourite) and calls setFavorite/setDefaultNumber, which no contact has";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
@@ -76,8 +77,9 @@ TEST(ContactsJourney, TheFavouriteStarMovesAContactInAndOutOfFavorites)
             favourite = name;
     }
     ASSERT_TRUE(p.click(p.sibling(favourite, QStringLiteral("favoriteStar"))));
-    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("confirmButton")); }));
-    ASSERT_TRUE(p.click(QStringLiteral("confirmButton")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("tesselDialogConfirm")); }));
+    EXPECT_EQ(p.text(QStringLiteral("tesselDialogText")), QStringLiteral("Remove Ben Kato from Favorites?"));
+    ASSERT_TRUE(p.click(QStringLiteral("tesselDialogConfirm")));
     EXPECT_TRUE(p.waitFor([&] { return !favourites(p).contains(QStringLiteral("Ben Kato")); }));
 }
 

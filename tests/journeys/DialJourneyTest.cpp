@@ -27,10 +27,6 @@ bool dial(Program& p, const QString& number)
 
 TEST(DialJourney, ATypedNumberIsCalledAndTheCallingWindowShowsTheCall)
 {
-    // Issue: "The program looks finished: real icons and logo, badges and presence, text that fits, windows
-    // where a user expects them" (91).
-    GTEST_SKIP() << "the call's tab raises a QML fault: CommunicationTab.qml:32 asks the branded image provider "
-                    "for image://branded_imgs/0/windows/Tabs/audio_call.png, which it does not give";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(dial(p, QStringLiteral("2145550102")));

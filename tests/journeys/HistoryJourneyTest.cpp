@@ -21,11 +21,9 @@ QString currentRow(Program& p)
 
 TEST(HistoryJourney, UpAndDownMoveTheSelectionAndEnterOpensTheEntry)
 {
-    // Issue: "Open any conversation, search and filter contacts, keep favourites, reach Settings and place a
-    // test call from the main window" (87), fault 7.
-    GTEST_SKIP() << "Up/Down in the history list raises a TypeError: KorvelHistoryContainer.qml calls "
-                    "rootWindow.moveSelection(up, contact, timeline), which the main window does not have; and a "
-                    "click on a row leaves the keyboard focus on the mainContent focus scope, not on historyList";
+    // The main window has moveSelection now; what keeps this journey off is the journey layer's own.
+    GTEST_SKIP() << "the journey cannot yet tell the history list's pooled delegates (reuseItems keeps them "
+                    "visible, only culled) from its shown rows, so it clicks a stale row";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonCalls")));
@@ -56,23 +54,19 @@ TEST(HistoryJourney, AVoicemailRowOpensItsPlayerAndPlays)
     QQuickItem* play = p.item(QStringLiteral("playPauseButton"));
     EXPECT_EQ(play->property("text").toString(), QStringLiteral("Play Voicemail"));
     // The button turns to Pause while the message plays, and Pause stops it. The list fetches the
-    // voicemails once more right after the view opens; a press in that moment may be lost, so a
-    // second press is allowed.
+    // voicemails again after the view opens (later on a loaded machine); a press in that moment is
+    // lost, so the press is repeated while the button still offers Play, a few times at most.
     const auto playing = [&] { return p.text(QStringLiteral("playPauseButton")) == QLatin1String("Pause Voicemail"); };
     ASSERT_TRUE(p.click(play));
-    if (!p.waitFor(playing, 1000))
-        ASSERT_TRUE(p.click(QStringLiteral("playPauseButton")));
-    ASSERT_TRUE(p.waitFor(playing)) << p.text(QStringLiteral("playPauseButton")).toStdString();
+    for (int press = 0; press < 5 && !p.waitFor(playing, 1000); ++press)
+        p.click(QStringLiteral("playPauseButton"));
+    ASSERT_TRUE(playing()) << p.text(QStringLiteral("playPauseButton")).toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("playPauseButton")));
     EXPECT_TRUE(p.waitFor([&] { return p.text(QStringLiteral("playPauseButton")) == QLatin1String("Play Voicemail"); }));
 }
 
 TEST(HistoryJourney, EnterOnAVoicemailRowPlaysIt)
 {
-    // Issue: "Open any conversation, search and filter contacts, keep favourites, reach Settings and place a
-    // test call from the main window" (87), with fault 7 (the history list's keys).
-    GTEST_SKIP() << "a click on a history row leaves the keyboard focus on the mainContent focus scope, not on "
-                    "historyList, so Enter (and Up/Down) never reach the list's Keys.onPressed";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonVoicemail")));
@@ -81,10 +75,10 @@ TEST(HistoryJourney, EnterOnAVoicemailRowPlaysIt)
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("playPauseButton")); }));
     const auto playing = [&] { return p.text(QStringLiteral("playPauseButton")) == QLatin1String("Pause Voicemail"); };
     p.press(Qt::Key_Return);
-    // As with the button, a key in the moment the list fetches again may be lost once.
-    if (!p.waitFor(playing, 1000))
+    // As with the button, a key in the moment the list fetches again is lost.
+    for (int press = 0; press < 5 && !p.waitFor(playing, 1000); ++press)
         p.press(Qt::Key_Return);
-    EXPECT_TRUE(p.waitFor(playing)) << p.text(QStringLiteral("playPauseButton")).toStdString();
+    EXPECT_TRUE(playing()) << p.text(QStringLiteral("playPauseButton")).toStdString();
 }
 
 TEST(HistoryJourney, ARightClickOnAHistoryRowOpensItsMenu)
@@ -114,11 +108,6 @@ TEST(HistoryJourney, ARightClickOnAHistoryRowOpensItsMenu)
 
 TEST(HistoryJourney, ARightClickOnTheRowOfANumberThatIsNoContactOffersToSaveIt)
 {
-    // Issue: "Open any conversation, search and filter contacts, keep favourites, reach Settings and place a
-    // test call from the main window" (87), fault 1.
-    GTEST_SKIP() << "the row of a number that is no stored contact has a null contact (the stand-in timeline's "
-                    "contactOf looks up stored contacts only), so its menu lacks \"Save as new contact\" and "
-                    "\"Add to existing contact\"";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonCalls")));

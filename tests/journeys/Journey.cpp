@@ -40,15 +40,23 @@ void collect(QQuickItem* root, const QString& name, QList<QQuickItem*>& into)
     }
 }
 
+// Shown: visible, not transparent, of some size, and inside every clipping item around it and the
+// window (a list's rows scrolled out of it, or kept for reuse, are not shown).
 bool shown(QQuickItem* item)
 {
-    if (!item || !item->isVisible() || item->opacity() <= 0)
+    if (!item || !item->isVisible() || item->opacity() <= 0 || item->width() <= 0 || item->height() <= 0)
         return false;
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     for (QQuickItem* up = item; up; up = up->parentItem()) {
         if (!up->isVisible() || up->opacity() <= 0)
             return false;
+        if (up != item && up->clip()
+            && !area.intersects(up->mapRectToScene(QRectF(0, 0, up->width(), up->height()))))
+            return false;
     }
-    return item->width() > 0 && item->height() > 0;
+    if (QQuickWindow* window = item->window())
+        return area.intersects(QRectF(0, 0, window->width(), window->height()));
+    return true;
 }
 
 } // namespace
