@@ -177,11 +177,16 @@ TEST(LifecycleProcess, QuitSigtermAndTheCoresCloseRequestEachEndWithZeroAndOneTe
         const char* steps;
         bool sigterm;
         const char* line;
+        // What the output shows before the signal is sent.
+        const char* before = kSignedIn;
     };
     const Case cases[] = {
         {"quit", "steps=quit\n", false, "Starting logout. quitting: yes"},
         {"core asks to close", "steps=closeApplication\n", false, "Force quitting the application"},
         {"SIGTERM", "", true, nullptr},
+        // The calling window, the call's ringer and its session are torn down with the call up.
+        {"SIGTERM during a call", "sessions=incomingCall:Ann Lee,answer,wait\n", true, nullptr,
+         "core: session script done"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,7 +196,7 @@ TEST(LifecycleProcess, QuitSigtermAndTheCoresCloseRequestEachEndWithZeroAndOneTe
         program.start();
         std::optional<int> code;
         if (c.sigterm) {
-            ASSERT_TRUE(program.waitForOutput(kSignedIn, std::chrono::seconds(60))) << program.output();
+            ASSERT_TRUE(program.waitForOutput(c.before, std::chrono::seconds(60))) << program.output();
             code = program.terminate(std::chrono::seconds(60));
         } else {
             code = program.waitForExit(std::chrono::seconds(60));
