@@ -5,6 +5,7 @@
 #include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Contacts/Properties.h"
 #include "outside/ulm/Search/SearchController.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/SettingKey.h"
@@ -277,6 +278,35 @@ TEST(ContactCardFlows, FieldSyncsFollowTheImAddressSetting)
         }
         EXPECT_EQ(card->syncingPossible(), wasPossible);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ContactCardFlows, UpdatingAStoredContactSavesItInPlaceKeepingWhatTheEditLeft)
+{
+    FlowFixture f;
+    f.search()->setContactSyncPossible(false);
+    auto cleo = f.stored("12", "Cleo Marsh", "cleo@example.com");
+    cleo->setPropertyValue(Ulm::Contacts::Properties::WorkPhone, QStringLiteral("2125550133"));
+    cleo->setPropertyValue(Ulm::Contacts::Properties::FirstName, QStringLiteral("Cleo"));
+    const int before = f.contacts()->storedContacts().size();
+    auto card = f.card(cleo);
+    card->setMode(3);
+    // The edit gives the contact a mobile number; "Update" saves the card.
+    cleo->setPropertyValue(Ulm::Contacts::Properties::MobilePhone, QStringLiteral("2125550134"));
+    card->addContact();
+
+    EXPECT_EQ(f.contacts()->storedContacts().size(), before) << "an edit makes no second contact";
+    ASSERT_EQ(f.contacts()->getContact("12"), cleo);
+    EXPECT_EQ(cleo->getPropertyValue(Ulm::Contacts::Properties::WorkPhone).toString(), "2125550133");
+    EXPECT_EQ(cleo->getPropertyValue(Ulm::Contacts::Properties::MobilePhone).toString(), "2125550134");
+    EXPECT_EQ(cleo->getPropertyValue(Ulm::Contacts::Properties::FirstName).toString(), "Cleo");
+    int named = 0;
+    for (const Ulm::Contacts::ContactPtr& each : f.contacts()->storedContacts())
+        named += each->getDisplayName() == QStringLiteral("Cleo Marsh") ? 1 : 0;
+    EXPECT_EQ(named, 1);
 }
 
 } // namespace
