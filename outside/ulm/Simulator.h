@@ -67,6 +67,9 @@ struct Scenario {
     // The other party of a chat answers each sent message with chatReplyText after this many ms
     // (negative: never; the demo run answers after 2 s unless set).
     int chatReplyDelayMs = -1;
+    // The other party of a call the user places answers after this many ms (negative: never; the
+    // demo run answers after 3 s unless set).
+    int callAnswerDelayMs = -1;
     QString chatReplyText = QStringLiteral("Thanks, got it.");
 };
 

@@ -31,6 +31,7 @@ Timeline::Timeline(Sessions::SessionManagerBase* session, Contacts::Contacts* co
         addEntries(TimelineDemo::entries(Demo::DemoData::instance(), contacts, !chatsFromLibrary(),
                                          !voicemailsFromLibrary()));
     connectLibraries();
+    connectCalls();
 }
 
 bool Timeline::chatsFromLibrary() const
@@ -422,6 +423,30 @@ void Timeline::refreshVoiceMails() { m_Calls << QStringLiteral("refreshVoiceMail
 void Timeline::callLogFilterChanged(Ulm::Data::Comms::CallLogDirection direction)
 {
     m_Calls << QStringLiteral("callLogFilterChanged %1").arg(int(direction));
+    if (direction == m_CallLogDirection)
+        return;
+    m_CallLogDirection = direction;
+    // The call log answers with the calls of that direction: the others leave the list and the
+    // held-back ones that pass come back in their places.
+    QList<Row> back;
+    for (const Row& row : qAsConst(m_FilteredOut))
+        if (row.entry)
+            back << row;
+    m_FilteredOut.clear();
+    for (int row = m_Rows.size() - 1; row >= 0; --row) {
+        TimelineEntry* entry = m_Rows.at(row).entry;
+        if (!entry || passesCallLogFilter(*entry))
+            continue;
+        beginRemoveRows(QModelIndex(), row, row);
+        m_FilteredOut.prepend(m_Rows.takeAt(row));
+        endRemoveRows();
+    }
+    for (const Row& row : qAsConst(back)) {
+        if (passesCallLogFilter(*row.entry))
+            insertSorted(row.entry, row.itemType);
+        else
+            m_FilteredOut << row;
+    }
 }
 void Timeline::voicemailTypeFilterChagned(Ulm::Data::Comms::VisualVoicemailType type)
 {

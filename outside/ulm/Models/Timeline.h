@@ -22,6 +22,9 @@ class SessionManagerBase;
 namespace Contacts {
 class Contacts;
 }
+namespace Controllers {
+class CommunicationSession;
+}
 namespace Models {
 
 // The core's history list of one session: calls, chats and voicemails, newest first. The
@@ -145,6 +148,12 @@ private:
     };
     void removeRows(const std::function<bool(const TimelineEntry&)>& matches);
     void connectLibraries();
+    // Records each call the session's core plays as a history entry once its session ends.
+    void connectCalls();
+    void recordCall(const Controllers::CommunicationSession& session, bool incoming, const QDateTime& start,
+                    int connectedSeconds);
+    // Whether a call entry passes the call log's direction filter (other entries always do).
+    bool passesCallLogFilter(const TimelineEntry& entry) const;
     // Inserts the entry where its time sorts it (newest first).
     void insertSorted(TimelineEntry* entry, int itemType = 4);
     void notifyChanged(TimelineEntry* entry);
@@ -162,6 +171,9 @@ private:
     QString m_ToBeDeleted;
     QDateTime m_LastCallLogsVisited;
     QStringList m_Calls;
+    Data::Comms::CallLogDirection m_CallLogDirection = Data::Comms::CallLogNone;
+    // Call entries the direction filter holds back, with their rows' item types.
+    QList<Row> m_FilteredOut;
 
 public slots:
     // Marks every missed and unread entry as seen (recorded as "clearMissedHistory").

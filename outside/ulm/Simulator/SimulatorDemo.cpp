@@ -24,6 +24,13 @@ void copyPerson(const Demo::Person& person, Contacts::Contact& contact)
     contact.setNames(person.firstName, QString(), person.lastName, person.displayName());
     contact.setAddress(person.address);
     contact.setTypedEntries(person.numbers);
+    // The numbers under their property keys too, as the core's contacts carry them: one number
+    // as text, several of one kind as a list.
+    QMap<int, QStringList> byKind;
+    for (const auto& entry : person.numbers)
+        byKind[entry.first] << entry.second;
+    for (auto it = byKind.cbegin(); it != byKind.cend(); ++it)
+        contact.setPropertyValue(it.key(), it.value().size() == 1 ? QVariant(it.value().first()) : QVariant(it.value()));
     for (int group : person.groups)
         contact.joinGroup(group);
     contact.setFavourite(person.favourite);
@@ -52,6 +59,8 @@ void SimulatorDemo::fill(Sessions::SessionManagerBase& session)
     const Demo::DemoData& data = Demo::DemoData::instance();
     // The demo user has the call settings page with do not disturb and anonymous call rejection.
     session.getConfiguration()->setValue(238, true);
+    // Audio calls are provisioned: a connected call can be held and resumed.
+    session.getConfiguration()->setValue(125, true);
     // The call-settings menu: Do Not Disturb, forwarding of every call and the two settings
     // shortcuts.
     for (int key : {427, 428, 432, 433, 438})
