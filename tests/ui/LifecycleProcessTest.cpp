@@ -184,6 +184,10 @@ TEST(LifecycleProcess, QuitSigtermAndTheCoresCloseRequestEachEndWithZeroAndOneTe
         {"quit", "steps=quit\n", false, "Starting logout. quitting: yes"},
         {"core asks to close", "steps=closeApplication\n", false, "Force quitting the application"},
         {"SIGTERM", "", true, nullptr},
+        // Without a notification area (the offscreen desktop has none) closing the main window
+        // quits, and so does Ctrl+Q.
+        {"main window closed", "steps=closeMainWindow\n", false, "Starting logout. quitting: yes"},
+        {"Ctrl+Q", "steps=pressCtrlQ\n", false, "Starting logout. quitting: yes"},
         // The calling window, the call's ringer and its session are torn down with the call up.
         {"SIGTERM during a call", "sessions=incomingCall:Ann Lee,answer,wait\n", true, nullptr,
          "core: session script done"},

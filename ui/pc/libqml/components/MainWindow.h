@@ -315,6 +315,8 @@ public:
 
     // Window behaviour.
     bool handleClose() override;
+    // Triggers the application's quit, from the event loop (no application: nothing).
+    static void quitApplication();
     QSize getMinimumWindowSize() const override;
     QSize getMaximumWindowSize() const override;
     QString getHelpContext() const override;

@@ -657,6 +657,7 @@ Window {
                         ensureWelcomeVisible()
                     }
                     onDialerToggled: toggleDialerWindow()
+                    onApplicationMenuRequested: menuHandler.showApplicationMenu()
                 }
 
                 // Section B.
