@@ -1,5 +1,6 @@
 #include "tests/support/Environment.h"
 #include "tests/support/SecretSearch.h"
+#include "tests/support/qml/QmlFaultGate.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -11,5 +12,7 @@ int main(int argc, char** argv)
     TestSupport::prepareEnvironment();
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return TestSupport::secretSearchVerdict(RUN_ALL_TESTS());
+    // A QML fault of the plugin's QML fails the test that loads it.
+    TestSupport::QmlFaultGate::installForGoogleTest();
+    return TestSupport::secretSearchVerdict(TestSupport::QmlFaultGate::verdict(RUN_ALL_TESTS()));
 }

@@ -1102,7 +1102,8 @@ import "qrc:/modules/Quillon/Controls/Settings/SettingsControls.js" as Controls
 Column {
     width: 600
     Repeater {
-        model: advancedPage.sections
+        // The test's page goes before the window does.
+        model: advancedPage ? advancedPage.sections : null
         Column {
             width: 600
             Repeater {

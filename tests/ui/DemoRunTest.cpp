@@ -9,6 +9,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TesselProcess.h"
 #include "tests/support/TextFile.h"
+#include "tests/support/qml/QmlFaultGate.h"
 
 #include <QAbstractItemModel>
 #include <QImage>
@@ -130,6 +131,9 @@ TEST(DemoRunProcess, ProgramSignsInByItselfShowsTheMainWindowAndQuitsCleanly)
     EXPECT_EQ(program.output().find("back end: PIN sent"), std::string::npos);
     EXPECT_NE(program.output().find("back end: remembered device signed in"), std::string::npos);
     EXPECT_EQ(program.terminate(), std::optional<int>(0)) << program.output();
+    // The program's QML met no fault on its way.
+    for (const QString& fault : TestSupport::QmlFaultGate::faultsIn(QString::fromStdString(program.output())))
+        ADD_FAILURE() << "QML fault: " << str(fault);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "tests/support/Environment.h"
 #include "tests/support/SecretSearch.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/qml/QmlFaultGate.h"
 #include "ui/pc/TesselApplication.h"
+#include "ui/pc/Utils/SharedQmlEngineHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,8 @@
 #include <string>
 
 // The UI tests run inside the program's real application object, made as main makes it, with a
-// home folder of their own so that nothing touches the user's data.
+// home folder of their own so that nothing touches the user's data. A QML fault (a TypeError, a
+// ReferenceError, a call of a member that does not exist, ...) fails the test that caused it.
 namespace {
 
 QtMessageHandler qtHandler = nullptr;
@@ -44,7 +47,10 @@ int main(int argc, char** argv)
     int appArgc = 1;
     char* appArgv[] = {argv[0], nullptr};
     TesselApplication application(appArgc, appArgv);
+    // After the application, whose logging installs a handler of its own: a QML fault fails the
+    // test that caused it.
+    TestSupport::QmlFaultGate::installForGoogleTest(&Utils::SharedQmlEngineHelper::getSharedQmlEngine);
     result = RUN_ALL_TESTS();
     }
-    return TestSupport::secretSearchVerdict(result);
+    return TestSupport::secretSearchVerdict(TestSupport::QmlFaultGate::verdict(result));
 }

@@ -2,6 +2,7 @@
 // the carrier's settings, sessions that lack optional objects, the geometry that the destructor
 // keeps for the next start of the program, the wiring (one-shot connections, failed connections,
 // device deactivation, busy-lamp lines, voice messages) and the badge pictures as QML shows them.
+#include "tests/support/qml/QmlFaultGate.h"
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
@@ -1087,6 +1088,9 @@ TEST(BadgeHandler, TriangleAndCountThroughQml)
     Utils::BadgeHandler badges(nullptr, true);
     engine->addImageProvider(QStringLiteral("badge"), badges.createImageProvider());
     {
+        // The square is no picture of the provider: its refusal is made on purpose.
+        const TestSupport::QmlFaultGate::ExpectedFault refused(
+                QRegularExpression(QStringLiteral("Failed to get image from provider: image://badge/square/red")));
         QQmlComponent component(engine);
         component.setData("import QtQuick 2.15\nimport QtQuick.Window 2.15\n"
                           "Window { width: 80; height: 40; visible: true; color: 'white'\n"

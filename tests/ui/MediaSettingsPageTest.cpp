@@ -756,7 +756,8 @@ import "qrc:/modules/Quillon/Controls/Settings/SettingsControls.js" as Controls
 Column {
     width: 600
     Repeater {
-        model: mediaPage.sections
+        // The test's page goes before the window does.
+        model: mediaPage ? mediaPage.sections : null
         Column {
             width: 600
             Repeater {

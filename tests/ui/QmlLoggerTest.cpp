@@ -4,6 +4,7 @@
 #include "outside/ulm/Setting/ApplicationSettings.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/Utils/HashedHex.h"
+#include "tests/support/qml/QmlFaultGate.h"
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/QtPrinting.h"
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
@@ -247,6 +248,9 @@ TEST_F(QmlLoggerTest, EachWarningTextIsReportedOnceForAllEngines)
     QSignalSpy second(&other, &Logger::qmlWarningMessageAdded);
     QSignalSpy third(singleton, &Logger::qmlWarningMessageAdded);
     const auto reports = [&] { return first.size() + second.size() + third.size(); };
+    // The faults this test makes on purpose, to see them reported.
+    const TestSupport::QmlFaultGate::ExpectedFault broken(
+            QRegularExpression(QStringLiteral("^file:///diagnostics/broken(Too)?\\.qml:2: ReferenceError: noSuchName")));
 
     const auto load = [engine](const char* name) {
         QQmlComponent component(engine);

@@ -1,6 +1,7 @@
 // The QML window base, offscreen on the shared engine: loading and load errors, sizes, full
 // screen after its delay, always on top, shortcuts, close handling, language changes and menus.
 #include "tests/support/TempDir.h"
+#include "tests/support/qml/QmlFaultGate.h"
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/QtPrinting.h"
 #include "outside/ulm/Setting/ApplicationSettings.h"
@@ -15,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJSValue>
 #include <QKeyEvent>
 #include <QAction>
 #include <QApplication>
@@ -73,9 +75,10 @@ Rectangle {
     property string extra: helperObject.objectName
 }
 )");
-    Window window(false, false, false);
+    // The helper outlives the window that binds to it.
     QObject helper;
     helper.setObjectName(QStringLiteral("helper"));
+    Window window(false, false, false);
     window.setContextProperty(QStringLiteral("helperObject"), &helper);
     ASSERT_TRUE(window.loadQML(QString::fromStdString(path), true));
     ASSERT_NE(window.rootObject(), nullptr);
@@ -100,6 +103,8 @@ Rectangle {
         QString path;
         QString mustMention;
     };
+    // The broken file's fault is made on purpose, to see it reported.
+    const TestSupport::QmlFaultGate::ExpectedFault unknownType(QRegularExpression(QStringLiteral("NoSuchType is not a type")));
     const Case cases[] = {
         {"unknown type", QString::fromStdString(broken), QStringLiteral("NoSuchType is not a type")},
         {"missing file", QString::fromStdString((dir / "Missing.qml").string()), QStringLiteral("Missing.qml")},
@@ -277,18 +282,19 @@ TEST(QmlWindow, LanguageChangeReachesTheQml)
     const std::string path = writeQml(dir, "Language.qml", R"(
 import QtQuick 2.15
 Item {
-    property int evaluations: 0
-    property string text: { evaluations += 1; return "x" + languageChangeProperty }
+    // Counted outside the property system: a binding that wrote a property it reads would loop.
+    readonly property var counter: ({ evaluations: 0 })
+    property string text: { counter.evaluations += 1; return "x" + languageChangeProperty }
 }
 )");
     Window window(false, false, false);
     ASSERT_TRUE(window.loadQML(QString::fromStdString(path), false));
-    const int before = window.rootObject()->property("evaluations").toInt();
+    const int before = window.rootObject()->property("counter").value<QJSValue>().property("evaluations").toInt();
     QSignalSpy changed(&window, &Window::languageChanged);
     QCoreApplication::postEvent(&window, new QEvent(QEvent::LanguageChange));
     QCoreApplication::processEvents();
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(window.rootObject()->property("evaluations").toInt(), before + 1);
+    EXPECT_EQ(window.rootObject()->property("counter").value<QJSValue>().property("evaluations").toInt(), before + 1);
 }
 
 TEST(QmlWindow, MenusWithoutEntriesAreRefused)

@@ -83,7 +83,8 @@ Rectangle {
                 Component.onCompleted: {
                     var request = new XMLHttpRequest()
                     request.onreadystatechange = function() {
-                        if (request.readyState === XMLHttpRequest.DONE)
+                        // The answer may come after the window was closed.
+                        if (request.readyState === XMLHttpRequest.DONE && root)
                             root.noticesText = request.responseText
                     }
                     request.open("GET", "qrc:/korvel/files/KorvelAboutHTML.html")

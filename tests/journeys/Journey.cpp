@@ -1,0 +1,312 @@
+#include "tests/journeys/Journey.h"
+
+#include "outside/ulm/Simulator.h"
+#include "ui/pc/Providers/MenuActionProviderWin.h"
+#include "ui/pc/TesselApplication.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/LoginWindow.h"
+#include "ui/pc/libqml/components/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+namespace Journey {
+
+namespace {
+
+TesselApplication* app()
+{
+    return qobject_cast<TesselApplication*>(QCoreApplication::instance());
+}
+
+void collect(QQuickItem* root, const QString& name, QList<QQuickItem*>& into)
+{
+    // Breadth first over the visual tree: a repeater's or a list's items have no QObject parent.
+    QList<QQuickItem*> queue{root};
+    while (!queue.isEmpty()) {
+        QQuickItem* next = queue.takeFirst();
+        if (next->objectName() == name)
+            into << next;
+        queue << next->childItems();
+    }
+}
+
+bool shown(QQuickItem* item)
+{
+    if (!item || !item->isVisible() || item->opacity() <= 0)
+        return false;
+    for (QQuickItem* up = item; up; up = up->parentItem()) {
+        if (!up->isVisible() || up->opacity() <= 0)
+            return false;
+    }
+    return item->width() > 0 && item->height() > 0;
+}
+
+} // namespace
+
+Program::Program() = default;
+
+Program& Program::signedIn()
+{
+    static Program* program = [] {
+        auto* made = new Program;
+        made->m_Ready = made->start();
+        return made;
+    }();
+    if (program->m_Ready)
+        program->toFirstView();
+    return *program;
+}
+
+bool Program::start()
+{
+    // What ./run sets: its scenario file and the demo (the remembered device signs in by itself,
+    // the session opens with the demo data and the libraries' simulated clients).
+    Ulm::Scenario scenario =
+            Ulm::Simulator::readScenario(QStringLiteral(TESSEL_SOURCE_DIR "/scripts/demo-scenario.ini"));
+    scenario.demo = true;
+    // The journeys wait for nobody: the back end answers at once.
+    scenario.delayMs = 0;
+    scenario.presenceRequests = 0;
+    Ulm::Simulator::setScenario(scenario);
+    if (!app()) {
+        m_Why = QStringLiteral("no application object");
+        return false;
+    }
+    if (!app()->initialize()) {
+        m_Why = QStringLiteral("the application did not initialise");
+        return false;
+    }
+    return waitForMainWindow();
+}
+
+bool Program::waitForMainWindow()
+{
+    if (!waitFor([] { return app()->mainWindow() != nullptr; }, 30000)) {
+        m_Why = QStringLiteral("no main window after the sign-in");
+        return false;
+    }
+    auto* window = qobject_cast<QQuickWindow*>(app()->mainWindow());
+    if (!waitFor([&] { return window->isExposed() && view() == QLatin1String("chatHistoryView"); }, 30000)) {
+        m_Why = QStringLiteral("the main window did not show its first view");
+        return false;
+    }
+    return true;
+}
+
+void Program::toFirstView()
+{
+    closeMenus();
+    if (view() != QLatin1String("chatHistoryView"))
+        click(QStringLiteral("tabButtonMessages"));
+    settle();
+}
+
+TesselApplication* Program::application() const
+{
+    return app();
+}
+
+QML::MainWindow* Program::mainWindow() const
+{
+    return app() ? qobject_cast<QML::MainWindow*>(app()->mainWindow()) : nullptr;
+}
+
+QList<QQuickWindow*> Program::windows() const
+{
+    QList<QQuickWindow*> found;
+    if (QML::MainWindow* main = mainWindow(); main && main->isVisible())
+        found << main;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (quick && quick->isVisible() && !found.contains(quick))
+            found << quick;
+    }
+    return found;
+}
+
+QList<QQuickItem*> Program::items(const QString& objectName, QQuickWindow* in) const
+{
+    QList<QQuickItem*> found;
+    const QList<QQuickWindow*> where = in ? QList<QQuickWindow*>{in} : windows();
+    for (QQuickWindow* window : where)
+        collect(window->contentItem(), objectName, found);
+    return found;
+}
+
+QQuickItem* Program::item(const QString& objectName, QQuickWindow* in) const
+{
+    const QList<QQuickItem*> found = items(objectName, in);
+    for (QQuickItem* candidate : found) {
+        if (shown(candidate))
+            return candidate;
+    }
+    return found.value(0);
+}
+
+QQuickWindow* Program::windowOf(const QString& objectName) const
+{
+    QQuickItem* found = item(objectName);
+    return found ? found->window() : nullptr;
+}
+
+bool Program::visible(const QString& objectName) const
+{
+    return shown(item(objectName));
+}
+
+QString Program::text(const QString& objectName) const
+{
+    QQuickItem* found = item(objectName);
+    return found ? found->property("text").toString() : QString();
+}
+
+int Program::rows(const QString& objectName) const
+{
+    QQuickItem* found = item(objectName);
+    return found ? found->property("count").toInt() : -1;
+}
+
+bool Program::click(const QString& objectName, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    settle();
+    return click(item(objectName), button, modifiers);
+}
+
+bool Program::click(QQuickItem* target, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    if (!shown(target))
+        return false;
+    settle();
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(target->window(), button, modifiers, centre.toPoint());
+    QCoreApplication::processEvents();
+    return true;
+}
+
+bool Program::doubleClick(QQuickItem* target)
+{
+    if (!shown(target))
+        return false;
+    settle();
+    const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    QTest::mouseDClick(target->window(), Qt::LeftButton, Qt::NoModifier, centre);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void Program::type(const QString& text, QQuickWindow* in)
+{
+    QQuickWindow* window = in ? in : mainWindow();
+    // QTest types into widgets only: one key at a time into the window.
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+    QCoreApplication::processEvents();
+}
+
+void Program::press(Qt::Key key, Qt::KeyboardModifiers modifiers, QQuickWindow* in)
+{
+    QQuickWindow* window = in ? in : mainWindow();
+    QTest::keyClick(window, key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+QMenu* Program::openMenu() const
+{
+    QCoreApplication::processEvents();
+    if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+        return popup;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+            return menu;
+    }
+    return nullptr;
+}
+
+QStringList Program::menuEntries() const
+{
+    QStringList entries;
+    if (QMenu* menu = openMenu()) {
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator() && action->isVisible())
+                entries << action->text();
+        }
+    }
+    return entries;
+}
+
+void Program::closeMenus()
+{
+    for (int i = 0; i < 5; ++i) {
+        QMenu* menu = openMenu();
+        if (!menu)
+            return;
+        menu->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+QString Program::view() const
+{
+    QML::MainWindow* main = mainWindow();
+    QQuickItem* active = main ? item(QStringLiteral("activeView"), main) : nullptr;
+    return active ? active->state() : QString();
+}
+
+bool Program::waitFor(const std::function<bool()>& done, int timeoutMs) const
+{
+    return QTest::qWaitFor(done, timeoutMs);
+}
+
+void Program::settle() const
+{
+    QCoreApplication::processEvents();
+    for (QQuickWindow* window : windows()) {
+        // Offscreen windows render on request: a grab polishes and places what was just made.
+        window->grabWindow();
+    }
+    QCoreApplication::processEvents();
+}
+
+bool Program::signOut()
+{
+    QAction* signOut = app()->menuActionProvider()->getAction(Providers::MenuActionId::ActionSignOut);
+    if (!signOut)
+        return false;
+    signOut->trigger();
+    return waitFor([] { return app()->currentSession() == nullptr && app()->loginWindow() != nullptr; }, 30000);
+}
+
+bool Program::signInAgain()
+{
+    return waitForMainWindow();
+}
+
+QString Program::tree(QQuickWindow* in) const
+{
+    QStringList lines;
+    const QList<QQuickWindow*> where = in ? QList<QQuickWindow*>{in} : windows();
+    for (QQuickWindow* window : where) {
+        lines << QStringLiteral("window %1").arg(QString::fromLatin1(window->metaObject()->className()));
+        const std::function<void(QQuickItem*, int)> walk = [&](QQuickItem* node, int depth) {
+            const bool named = !node->objectName().isEmpty();
+            if (named) {
+                lines << QString(depth * 2, QLatin1Char(' ')) + node->objectName()
+                                 + (shown(node) ? QString() : QStringLiteral(" (hidden)"));
+            }
+            for (QQuickItem* child : node->childItems())
+                walk(child, named ? depth + 1 : depth);
+        };
+        walk(window->contentItem(), 1);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace Journey

@@ -1,0 +1,112 @@
+#pragma once
+
+// The journey layer: the signed-in program as ./run starts it (the stand-in engine with the demo
+// data, both libraries' simulated clients), in this test process, driven as a user drives it.
+//
+// Usage:
+//     TEST(Contacts, SearchFollowsTheTypedName)
+//     {
+//         Journey::Program& program = Journey::Program::signedIn();   // started once per process
+//         ASSERT_TRUE(program.ready()) << program.why();
+//         ASSERT_TRUE(program.click("tabButtonContacts"));             // an item by objectName
+//         ASSERT_TRUE(program.click("searchField"));
+//         program.type("Ana");                                          // keys to the focused item
+//         EXPECT_TRUE(program.waitFor([&] { return program.rows("contactList") == 1; }));
+//     }
+// Items are found by objectName in every window of the program (the visual tree, so list rows
+// count too; the main window first). Each action renders a frame first, so rows just made are
+// placed. Waits are bounded (waitFor, 5 s unless given) and never sleep. Check what the user sees:
+// texts, row counts, visible items, views, windows, menus. A QML fault fails the journey (the
+// QML fault gate of the test program).
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <Qt>
+
+#include <functional>
+
+class QMenu;
+class QQuickItem;
+class QQuickWindow;
+class QWindow;
+class TesselApplication;
+
+namespace QML {
+class MainWindow;
+}
+
+namespace Journey {
+
+class Program
+{
+public:
+    // The program of this process, started and signed in on first use; a journey that changes the
+    // session (signs out) leaves it signed in again. The main window shows the Messages view when
+    // each journey starts.
+    static Program& signedIn();
+
+    bool ready() const { return m_Ready; }
+    // Why the program is not ready.
+    QString why() const { return m_Why; }
+
+    TesselApplication* application() const;
+    QML::MainWindow* mainWindow() const;
+    // The program's Quick windows that are shown, the main window first.
+    QList<QQuickWindow*> windows() const;
+
+    // The first shown item of that objectName in the given window (any window of the program when
+    // none is given); hidden ones only when no shown one exists.
+    QQuickItem* item(const QString& objectName, QQuickWindow* in = nullptr) const;
+    // Every item of that objectName (list rows share one).
+    QList<QQuickItem*> items(const QString& objectName, QQuickWindow* in = nullptr) const;
+    // The window that shows an item of that objectName.
+    QQuickWindow* windowOf(const QString& objectName) const;
+    bool visible(const QString& objectName) const;
+    // The item's text property (labels, fields).
+    QString text(const QString& objectName) const;
+    // The rows of a list view (its count property).
+    int rows(const QString& objectName) const;
+
+    // A click of the mouse in the middle of the item (false: no such shown item).
+    bool click(const QString& objectName, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    bool click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    bool doubleClick(QQuickItem* item);
+    // Keys to the focused item of the window (the main window unless given).
+    void type(const QString& text, QQuickWindow* in = nullptr);
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QQuickWindow* in = nullptr);
+
+    // The context menu (or pop-up menu) on the screen, if any; its entries' texts.
+    QMenu* openMenu() const;
+    QStringList menuEntries() const;
+    // Closes every open menu.
+    void closeMenus();
+
+    // The main window's current view ("chatHistoryView", "contactsView", ...).
+    QString view() const;
+    // Runs the events until done() holds or the time is up; done()'s last answer.
+    bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) const;
+    // Renders a frame of every window, so items just made are placed.
+    void settle() const;
+    // The named items of a window (of every window when none is given), indented by nesting, for
+    // finding the names a journey needs.
+    QString tree(QQuickWindow* in = nullptr) const;
+
+    // Signs out through the program's Sign Out action and waits for the sign-in window; then signs
+    // in again (the demo device is remembered) and waits for the main window.
+    bool signOut();
+    bool signInAgain();
+
+private:
+    Program();
+    bool start();
+    bool waitForMainWindow();
+    void toFirstView();
+
+    bool m_Ready = false;
+    QString m_Why;
+};
+
+} // namespace Journey
