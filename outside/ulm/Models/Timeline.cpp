@@ -68,6 +68,24 @@ void Timeline::connectLibraries()
     }
 }
 
+QObject* Timeline::rowContact(const TimelineEntry& entry) const
+{
+    if (Contacts::IContact* contact = entry.getContact())
+        return contact;
+    // The party of a one-to-one entry that no stored contact holds is a temporary contact of its
+    // number, one per number, which the store knows and never lists.
+    const QStringList numbers = entry.getEntryPhoneNumbers();
+    if (!m_Contacts || numbers.size() != 1 || numbers.first().isEmpty() || entry.getSubType() == TimelineEntry::GroupChat)
+        return nullptr;
+    Contacts::ContactPtr& temporary = m_TemporaryContacts[numbers.first()];
+    if (!temporary) {
+        temporary = m_Contacts->createAndAddTemporaryContact();
+        temporary->setDisplayName(numbers.first());
+        temporary->setPropertyValue(90, QStringList{numbers.first()});
+    }
+    return temporary.data();
+}
+
 Contacts::IContact* Timeline::contactOf(const QString& number) const
 {
     return m_Contacts && !number.isEmpty() ? m_Contacts->getContactByPhoneNumberKorvel(number, false).data() : nullptr;
@@ -210,7 +228,7 @@ QVariant Timeline::data(const QModelIndex& index, int role) const
     case TimelineEntryRole:
         return QVariant::fromValue<QObject*>(row.entry.data());
     case ContactRole:
-        return QVariant::fromValue<QObject*>(row.entry ? static_cast<QObject*>(row.entry->getContact()) : nullptr);
+        return QVariant::fromValue<QObject*>(row.entry ? rowContact(*row.entry) : nullptr);
     case SortRole:
         return index.row();
     case Qt::DisplayRole:

@@ -6,10 +6,12 @@
 #include "outside/ulm/Communications/LibraryRecords.h"
 #include "outside/ulm/Data/TimeLineInfo.h"
 #include "outside/ulm/KrwDialog.h"
+#include "outside/ulm/Contacts/IContact.h"
 #include "outside/ulm/Models/TimelineEntry.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 
@@ -158,6 +160,8 @@ private:
     void insertSorted(TimelineEntry* entry, int itemType = 4);
     void notifyChanged(TimelineEntry* entry);
     Contacts::IContact* contactOf(const QString& number) const;
+    // The contact a row shows: the entry's, else a temporary contact of its one number.
+    QObject* rowContact(const TimelineEntry& entry) const;
 
     QPointer<Sessions::SessionManagerBase> m_Session;
     QPointer<Contacts::Contacts> m_Contacts;
@@ -174,6 +178,7 @@ private:
     Data::Comms::CallLogDirection m_CallLogDirection = Data::Comms::CallLogNone;
     // Call entries the direction filter holds back, with their rows' item types.
     QList<Row> m_FilteredOut;
+    mutable QHash<QString, Contacts::ContactPtr> m_TemporaryContacts;
 
 public slots:
     // Marks every missed and unread entry as seen (recorded as "clearMissedHistory").
