@@ -168,3 +168,32 @@ TEST_F(SimulatedCalls, EachCallReachesTheHistoryAndTheDirectionFilterSelectsThem
 }
 
 } // namespace
+
+#include <QJSEngine>
+
+namespace {
+
+// A stored contact that a script receives (as from a method of the program that returns it)
+// outlives the script's garbage collection: its store still holds it afterwards.
+TEST(CoreContacts, AContactHandedToAScriptOutlivesItsGarbageCollection)
+{
+    ensureApplication();
+    Ulm::Client client(nullptr, nullptr);
+    Ulm::Sessions::SessionManagerBase* session = client.openSession(Ulm::Sessions::SessionParts());
+    Ulm::Contacts::Contacts* store = session->contactsManager().data();
+    QPointer<Ulm::Contacts::IContact> ben(
+            store->putContact(QStringLiteral("demo-ben"), QStringLiteral("Ben Kato"), QString()).data());
+    {
+        QJSEngine engine;
+        engine.globalObject().setProperty(QStringLiteral("contact"), engine.newQObject(ben.data()));
+        engine.evaluate(QStringLiteral("contact = null"));
+        engine.collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(ben);
+    EXPECT_EQ(store->getContact(QStringLiteral("demo-ben")).data(), ben.data());
+    EXPECT_EQ(ben->getDisplayName(), QStringLiteral("Ben Kato"));
+}
+
+} // namespace

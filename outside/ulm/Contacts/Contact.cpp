@@ -2,6 +2,7 @@
 
 #include "outside/ulm/Utils/PhoneNumberParser.h"
 
+#include <QQmlEngine>
 #include <QStringList>
 
 namespace Ulm {
@@ -11,6 +12,9 @@ Contact::Contact(const QString& id, QObject* parent)
     : IContact(parent)
     , m_Id(id)
 {
+    // The core's contacts live in its store (held by shared pointers): a QML caller that gets one
+    // from a method never takes it over, so its garbage collector never deletes one.
+    QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
 }
 
 void Contact::getPropertyKeyAndIndexForNumber(const QString& number, int& key, int& index) const
