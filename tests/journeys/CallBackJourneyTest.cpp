@@ -4,9 +4,12 @@
 #include "tests/journeys/Journey.h"
 
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -84,6 +87,84 @@ TEST(CallBackJourney, AVoicemailAndAConversationAreCalledBackFromTheirMenus)
         EXPECT_TRUE(program.waitFor([&] { return callingTitle(program) == QStringLiteral("1") + kDash + "Outgoing call"; }))
             << callingTitle(program).toStdString();
         EXPECT_TRUE(cancelOutgoing(program));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A voicemail row says what kind of number left it and how long it is.
+TEST(VoicemailJourney, ARowShowsTheKindOfNumberAndItsLength)
+{
+    Journey::Program& program = Journey::Program::signedIn();
+    ASSERT_TRUE(program.ready()) << program.why().toStdString();
+    ASSERT_TRUE(program.click(QStringLiteral("tabButtonVoicemail")));
+    // The library's voicemails arrive: each row reads "<kind of number> | m:ss".
+    const QRegularExpression line(QStringLiteral("^[A-Z][a-z]+ \\| \\d+:\\d\\d$"));
+    QStringList statuses;
+    EXPECT_TRUE(program.waitFor([&] {
+        statuses.clear();
+        for (QQuickItem* status : program.items(QStringLiteral("rowStatus")))
+            if (status->isVisible() && status->height() > 0)
+                statuses << status->property("text").toString();
+        // (Rows of the list shown before may still be laid out among them.)
+        return std::count_if(statuses.begin(), statuses.end(), [&](const QString& s) { return line.match(s).hasMatch(); }) >= 4
+            && std::none_of(statuses.begin(), statuses.end(), [](const QString& s) { return s.startsWith(QLatin1String(" |")); });
+    }, 10000)) << statuses.join('|').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The names the shown Calls rows carry.
+QStringList shownNames(Journey::Program& program)
+{
+    QStringList names;
+    for (QQuickItem* name : program.items(QStringLiteral("rowName")))
+        if (name->isVisible() && name->height() > 0)
+            names << name->property("text").toString();
+    return names;
+}
+
+// The Calls history: its rows tell missed, received and placed calls apart.
+TEST(CallsJourney, RowsSayWhatKindOfCallTheyWere)
+{
+    Journey::Program& program = Journey::Program::signedIn();
+    ASSERT_TRUE(program.ready()) << program.why().toStdString();
+    ASSERT_TRUE(program.click(QStringLiteral("tabButtonCalls")));
+    ASSERT_TRUE(program.waitFor([&] { return !historyRows(program).isEmpty(); }));
+    QStringList statuses;
+    for (QQuickItem* line : program.items(QStringLiteral("rowStatus")))
+        if (line->isVisible())
+            statuses << line->property("text").toString();
+    const auto any = [&statuses](const char* start) {
+        return std::any_of(statuses.begin(), statuses.end(),
+                           [start](const QString& s) { return s.startsWith(QLatin1String(start)); });
+    };
+    EXPECT_TRUE(any("Missed from")) << statuses.join('|').toStdString();
+    EXPECT_TRUE(any("Received from")) << statuses.join('|').toStdString();
+    EXPECT_TRUE(any("Called")) << statuses.join('|').toStdString();
+
+}
+
+} // namespace
+
+namespace {
+
+// A conversation or voicemail with a number that a stored contact holds shows that contact's
+// name instead of the bare number.
+TEST(PeopleJourney, ConversationsAndVoicemailsShowTheNamesOfTheContactsThatHoldTheirNumbers)
+{
+    Journey::Program& program = Journey::Program::signedIn();
+    ASSERT_TRUE(program.ready()) << program.why().toStdString();
+    for (const char* tab : {"tabButtonMessages", "tabButtonVoicemail"}) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(program.click(QLatin1String(tab)));
+        EXPECT_TRUE(program.waitFor([&] { return shownNames(program).contains(QStringLiteral("Alice Brook")); }))
+            << shownNames(program).join('|').toStdString();
+        EXPECT_FALSE(shownNames(program).contains(QStringLiteral("212.555.0111")));
     }
 }
 

@@ -197,3 +197,32 @@ TEST(CoreContacts, AContactHandedToAScriptOutlivesItsGarbageCollection)
 }
 
 } // namespace
+
+#include "outside/ulm/Models/TimelineEntryVoiceMail.h"
+
+namespace {
+
+// A voicemail of the library reaches the history with what the voicemail panel shows: the
+// caller's number, its length as "m:ss" and its transcription.
+TEST_F(SimulatedCalls, AVoicemailEntryCarriesItsNumberLengthAndTranscription)
+{
+    Ulm::Communications::VoicemailSummary voicemail;
+    voicemail.id = QStringLiteral("VM_1");
+    voicemail.number = QStringLiteral("2145550102");
+    voicemail.time = QDateTime::currentDateTime();
+    voicemail.seconds = 66;
+    voicemail.transcript = QStringLiteral("Hi, it is Ben, call me back.");
+    timeline->takeVoicemails({voicemail});
+    Ulm::Models::TimelineEntryVoiceMail* entry = nullptr;
+    for (int row = 0; row < timeline->rowCount() && !entry; ++row)
+        entry = qobject_cast<Ulm::Models::TimelineEntryVoiceMail*>(
+                timeline->index(row).data(Ulm::Models::Timeline::TimelineEntryRole).value<QObject*>());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->property("phone").toString(), QStringLiteral("2145550102"));
+    EXPECT_EQ(entry->property("formattedDuration").toString(), QStringLiteral("1:06"));
+    EXPECT_EQ(entry->property("transcriptionText").toString(), voicemail.transcript);
+    EXPECT_EQ(entry->getContact(), ben.data());
+    EXPECT_EQ(ben->getLabelForNumber(voicemail.number), QStringLiteral("work"));
+}
+
+} // namespace

@@ -17,6 +17,23 @@ Contact::Contact(const QString& id, QObject* parent)
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
 }
 
+QString Contact::getLabelForNumber(const QString& number) const
+{
+    if (m_Labels.contains(number))
+        return m_Labels.value(number);
+    int key = -1;
+    int index = -1;
+    getPropertyKeyAndIndexForNumber(number, key, index);
+    switch (key) {
+    case WorkPhone: return QStringLiteral("work");
+    case MobilePhone: return QStringLiteral("mobile");
+    case HomePhone: return QStringLiteral("home");
+    case Extension: return QStringLiteral("extension");
+    case Pager: return QStringLiteral("pager");
+    default: return QString();
+    }
+}
+
 void Contact::getPropertyKeyAndIndexForNumber(const QString& number, int& key, int& index) const
 {
     // The keys under which the stand-in keeps numbers: the field kinds and the temporary key 90.

@@ -173,6 +173,7 @@ void Timeline::takeVoicemails(const QList<Communications::VoicemailSummary>& voi
         entry->setUserName(voicemail.number);
         entry->setTimestamp(voicemail.time);
         entry->setDuration(voicemail.seconds);
+        entry->setTranscriptionText(voicemail.transcript);
         QPointer<Communications::KrVvmHandler> handler = m_Session ? m_Session->krVvmHandler(false) : nullptr;
         const QString attachment = voicemail.attachmentId;
         entry->setMediaFetcher(
@@ -231,8 +232,16 @@ QVariant Timeline::data(const QModelIndex& index, int role) const
         return QVariant::fromValue<QObject*>(row.entry ? rowContact(*row.entry) : nullptr);
     case SortRole:
         return index.row();
-    case Qt::DisplayRole:
-        return row.entry ? row.entry->getRemoteAddress() : QString();
+    case Qt::DisplayRole: {
+        // What a search of the history matches: the party's address and the name shown for it.
+        if (!row.entry)
+            return QString();
+        const QObject* contact = rowContact(*row.entry);
+        const QString name = contact ? contact->property("displayName").toString() : QString();
+        return name.isEmpty() || name == row.entry->getRemoteAddress()
+                   ? row.entry->getRemoteAddress()
+                   : row.entry->getRemoteAddress() + QLatin1Char(' ') + name;
+    }
     case SubTypeRole:
         return row.entry ? row.entry->getSubType() : 0;
     case UserNameRole:

@@ -80,6 +80,9 @@ void SimulatorDemo::fill(Sessions::SessionManagerBase& session)
         return;
     if (Contacts::OwnContact* own = store->getOwnContact())
         copyPerson(data.own, *own);
+    // The remembered device signs in as the demo user's number.
+    if (Setting::Settings::getLoginUsername().isEmpty() && !data.own.numbers.isEmpty())
+        Setting::Settings::setLoginUsername(data.own.numbers.first().second);
     Setting::Settings::setKrwUserInfo(QStringLiteral("firstName"), data.own.firstName);
     Setting::Settings::setKrwUserInfo(QStringLiteral("lastName"), data.own.lastName);
     if (!data.own.company.isEmpty())

@@ -1472,6 +1472,8 @@ signals:
     void showConflictPopupChanged();
     void contactPresenceUpdated();
 private:
+    // While the window closes itself to go to the background.
+    bool m_ClosingToBackground = false;
     bool m_IsGoogleContactsSynced = false;
     QDateTime m_GoogleLastSyncTime;
     int m_GoogleSyncStatus = 0;

@@ -63,7 +63,7 @@ void MainWindow::quitApplication()
 bool MainWindow::handleClose()
 {
     // Without a notification area nothing would bring a hidden window back: closing quits.
-    if (!Platform::services().hasSystemTray()) {
+    if (!m_ClosingToBackground && !Platform::services().hasSystemTray()) {
         qCInfo(appUi) << "Main window closed without a system tray: quitting";
         quitApplication();
         return false;

@@ -848,6 +848,7 @@ Window {
                                 "voicemailHistoryView", "blfView", "conferenceView"]
                             visible: historyViews.indexOf(activeView.state) >= 0
                             historyView: visible ? activeView.state : ""
+                            searching: searchField.text !== ""
                         }
                     }
                 }

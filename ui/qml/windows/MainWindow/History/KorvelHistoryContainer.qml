@@ -40,7 +40,9 @@ FocusScope {
     readonly property bool retrievalFailed: !timeline ? false
         : currentFilter === Rules.VoiceMail ? timeline.voicemailRetrievalFailed
         : currentFilter === Rules.Call ? timeline.calllogsRetrievalFailed : false
-    readonly property var emptyTexts: Rules.emptyTexts(currentFilter, retrievalFailed)
+    // Whether the list shows the results of a search.
+    property bool searching: false
+    readonly property var emptyTexts: Rules.emptyTexts(currentFilter, retrievalFailed, searching)
     readonly property int activeCallCount: activeCalls && activeCalls.count !== undefined ? activeCalls.count : 0
     readonly property bool showEmpty: (list.count === 0 || retrievalFailed)
                                       && !(isCallHistory && (activeCallCount > 0 || newVoicemails > 0))

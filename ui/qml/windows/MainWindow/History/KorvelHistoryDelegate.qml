@@ -28,9 +28,13 @@ Item {
         userName: entry.userName, threadTitle: entry.threadTitle, adHocRoom: model.isAdHocRoom === true,
         participants: "", calledName: "", redirectedToHuntGroup: false,
         meetingType: entry.subType, meetingName: entry.userName }) : ""
+    // The window's formatting helper.
+    readonly property var helper: historyContainer && historyContainer.window ? historyContainer.window.qmlHelper : null
     readonly property string statusText: !entry ? ""
         : kind === Rules.Chat ? (onCall ? "Talking" : Rules.oneLine(entry.latestMessage))
-        : kind === Rules.VoiceMail ? (entry.duration > 0 ? " | " + Math.floor(entry.duration / 60) + ":" + ("0" + entry.duration % 60).slice(-2) : "")
+        : kind === Rules.Call ? (helper ? helper.getTimelineTypeKorvel(entry) : "")
+        : kind === Rules.VoiceMail ? (helper ? helper.getSecondaryTextForVVMLog(entry) : "") + " | "
+                                     + Math.floor(entry.duration / 60) + ":" + ("0" + entry.duration % 60).slice(-2)
         : kind === Rules.BLF ? firstNumber : ""
 
     height: collapsed ? 0 : (expanded ? 64 + player.height : 64)
