@@ -310,3 +310,43 @@ TEST(ContactCardFlows, UpdatingAStoredContactSavesItInPlaceKeepingWhatTheEditLef
 }
 
 } // namespace
+
+#include "outside/ulm/Client.h"
+#include "outside/ulm/Simulator.h"
+
+namespace {
+
+// The demo's contacts carry their numbers and e-mail where the card shows them: Ben Kato's card
+// lists his work number and e-mail, Ana Ortiz's her mobile number among the personal ones.
+TEST(ContactCardFlows, TheDemoContactsCardsShowTheirNumbers)
+{
+    Ulm::Scenario scenario;
+    scenario.demo = true;
+    Ulm::Simulator::setScenario(scenario);
+    {
+        Ulm::Client client(nullptr, nullptr);
+        Ulm::Sessions::SessionManagerBase* session = client.openSession(Ulm::Sessions::SessionParts());
+        const QSharedPointer<Ulm::Contacts::Contacts> contacts = session->contactsManager();
+        Providers::Factory factory(session, contacts, nullptr, nullptr);
+        const auto texts = [](QAbstractItemModel* model) {
+            QStringList found;
+            for (int row = 0; model && row < model->rowCount(); ++row)
+                for (int role : model->roleNames().keys())
+                    found << model->index(row, 0).data(role).toString();
+            return found.join(QLatin1Char('|'));
+        };
+        ContactCardData ben(session, contacts, contacts->getContact(QStringLiteral("demo-ben")), session->config(), &factory,
+                            session->searchController());
+        ben.setMode(1);
+        EXPECT_TRUE(texts(ben.workFieldsModel()).contains(QStringLiteral("|Direct|"))) << texts(ben.workFieldsModel()).toStdString();
+        ContactCardData ana(session, contacts, contacts->getContact(QStringLiteral("demo-ana")), session->config(), &factory,
+                            session->searchController());
+        ana.setMode(1);
+        EXPECT_TRUE(texts(ana.personalFieldsModel()).contains(QStringLiteral("|Mobile Phone|")))
+            << texts(ana.personalFieldsModel()).toStdString();
+        EXPECT_TRUE(texts(ana.workFieldsModel()).contains(QStringLiteral("|Email Address|")));
+    }
+    Ulm::Simulator::setScenario(Ulm::Scenario());
+}
+
+} // namespace

@@ -31,6 +31,15 @@ void copyPerson(const Demo::Person& person, Contacts::Contact& contact)
         byKind[entry.first] << entry.second;
     for (auto it = byKind.cbegin(); it != byKind.cend(); ++it)
         contact.setPropertyValue(it.key(), it.value().size() == 1 ? QVariant(it.value().first()) : QVariant(it.value()));
+    // And in the lists the contact card shows: work direct (90) and main (91) numbers, personal
+    // direct (93) and mobile (95) numbers, and the work e-mail (96).
+    const QList<QPair<int, int>> cardLists = {{Contacts::IContact::WorkPhone, 90}, {Contacts::IContact::Extension, 91},
+                                              {Contacts::IContact::HomePhone, 93}, {Contacts::IContact::MobilePhone, 95}};
+    for (const auto& list : cardLists)
+        if (byKind.contains(list.first))
+            contact.setPropertyValue(list.second, byKind.value(list.first));
+    if (person.address.contains(QLatin1Char('@')))
+        contact.setPropertyValue(96, QStringList{person.address});
     for (int group : person.groups)
         contact.joinGroup(group);
     contact.setFavourite(person.favourite);
