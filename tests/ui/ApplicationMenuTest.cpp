@@ -77,3 +77,19 @@ TEST(ApplicationMenu, ClosingTheMainWindowHidesItOnlyWhereATrayCanBringItBack)
 }
 
 } // namespace
+
+namespace {
+
+// "Skip" on the welcome page's first-use prompt lasts: the next start does not offer it again.
+TEST(FirstUse, SkippingTheTourPromptLastsAcrossAStart)
+{
+    UiTest::SessionWindow t;
+    ASSERT_TRUE(t.window->canShowOnboardingScreen()) << "a new user is offered the tour";
+    t.window->skipShowOnboardingScreens();
+    EXPECT_FALSE(t.window->canShowOnboardingScreen());
+    // The next start: a main window of the same user.
+    t.window.reset(new QML::MainWindow(t.client.get(), t.factory.get(), nullptr, t.windows.get(), nullptr, false));
+    EXPECT_FALSE(t.window->canShowOnboardingScreen());
+}
+
+} // namespace
