@@ -207,6 +207,12 @@ void Client::runStep(const QString& step)
             }
             break;
         }
+    } else if (step == QLatin1String("carrierError")) {
+        // The carrier refuses a request of the signed-in user; the session stays as it is, so the
+        // next step follows at once.
+        emit m_LoginHandler->showKrwError(QStringLiteral("1002"), QStringLiteral("401"),
+                                          KrwNetwork::Enums::ActivateDevice);
+        scheduleNextStep();
     }
 }
 

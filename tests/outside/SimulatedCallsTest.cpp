@@ -134,7 +134,8 @@ TEST_F(SimulatedCalls, EachCallReachesTheHistoryAndTheDirectionFilterSelectsThem
     EXPECT_TRUE(missedEntry->isMissed());
     EXPECT_TRUE(missedEntry->hasNewComms());
     EXPECT_EQ(missedEntry->direction(), Ulm::Data::Comms::Incoming);
-    EXPECT_EQ(missedEntry->getContact(), nullptr) << "a temporary contact is no entry's contact";
+    ASSERT_NE(missedEntry->getContact(), nullptr);
+    EXPECT_TRUE(missedEntry->getContact()->isTemporary()) << "a number nobody holds has a temporary contact";
     EXPECT_FALSE(receivedEntry->isMissed());
     EXPECT_EQ(receivedEntry->direction(), Ulm::Data::Comms::Incoming);
     EXPECT_FALSE(placedEntry->isMissed());

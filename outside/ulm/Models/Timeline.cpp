@@ -30,6 +30,7 @@ Timeline::Timeline(Sessions::SessionManagerBase* session, Contacts::Contacts* co
     if (Simulator::scenario().demo)
         addEntries(TimelineDemo::entries(Demo::DemoData::instance(), contacts, !chatsFromLibrary(),
                                          !voicemailsFromLibrary()));
+    resolveContacts();
     connectLibraries();
     connectCalls();
 }
@@ -68,27 +69,38 @@ void Timeline::connectLibraries()
     }
 }
 
-QObject* Timeline::rowContact(const TimelineEntry& entry) const
+Contacts::IContact* Timeline::contactOf(const QString& number)
 {
-    if (Contacts::IContact* contact = entry.getContact())
-        return contact;
-    // The party of a one-to-one entry that no stored contact holds is a temporary contact of its
-    // number, one per number, which the store knows and never lists.
-    const QStringList numbers = entry.getEntryPhoneNumbers();
-    if (!m_Contacts || numbers.size() != 1 || numbers.first().isEmpty() || entry.getSubType() == TimelineEntry::GroupChat)
+    if (!m_Contacts || number.isEmpty())
         return nullptr;
-    Contacts::ContactPtr& temporary = m_TemporaryContacts[numbers.first()];
+    if (Contacts::ContactPtr stored = m_Contacts->getContactByPhoneNumberKorvel(number, false)) {
+        m_TemporaryContacts.remove(number);
+        return stored.data();
+    }
+    Contacts::ContactPtr& temporary = m_TemporaryContacts[number];
     if (!temporary) {
         temporary = m_Contacts->createAndAddTemporaryContact();
-        temporary->setDisplayName(numbers.first());
-        temporary->setPropertyValue(90, QStringList{numbers.first()});
+        temporary->setDisplayName(number);
+        temporary->setPropertyValue(90, QStringList(number));
     }
     return temporary.data();
 }
 
-Contacts::IContact* Timeline::contactOf(const QString& number) const
+void Timeline::resolveContacts()
 {
-    return m_Contacts && !number.isEmpty() ? m_Contacts->getContactByPhoneNumberKorvel(number, false).data() : nullptr;
+    for (int row = 0; row < m_Rows.size(); ++row) {
+        TimelineEntry* entry = m_Rows.at(row).entry;
+        if (!entry || entry->getEntryPhoneNumbers().size() != 1)
+            continue;
+        auto* held = qobject_cast<Contacts::IContact*>(entry->contactObject());
+        if (held && !held->isTemporary())
+            continue;
+        Contacts::IContact* contact = contactOf(entry->getEntryPhoneNumbers().first());
+        if (contact == held)
+            continue;
+        entry->setContact(contact);
+        emit dataChanged(index(row), index(row));
+    }
 }
 
 void Timeline::insertSorted(TimelineEntry* entry, int itemType)
@@ -229,14 +241,14 @@ QVariant Timeline::data(const QModelIndex& index, int role) const
     case TimelineEntryRole:
         return QVariant::fromValue<QObject*>(row.entry.data());
     case ContactRole:
-        return QVariant::fromValue<QObject*>(row.entry ? rowContact(*row.entry) : nullptr);
+        return QVariant::fromValue<QObject*>(row.entry ? static_cast<QObject*>(row.entry->getContact()) : nullptr);
     case SortRole:
         return index.row();
     case Qt::DisplayRole: {
         // What a search of the history matches: the party's address and the name shown for it.
         if (!row.entry)
             return QString();
-        const QObject* contact = rowContact(*row.entry);
+        const QObject* contact = row.entry->getContact();
         const QString name = contact ? contact->property("displayName").toString() : QString();
         return name.isEmpty() || name == row.entry->getRemoteAddress()
                    ? row.entry->getRemoteAddress()
@@ -515,7 +527,20 @@ void Timeline::onBlfContactStateChanged(Ulm::Data::Call::KrBLFInfo*)
 {
     m_Calls << QStringLiteral("onBlfContactStateChanged");
 }
-void Timeline::refreshUI() { m_Calls << QStringLiteral("refreshUI"); }
+void Timeline::refreshUI()
+{
+    m_Calls << QStringLiteral("refreshUI");
+    resolveContacts();
+    if (!m_Rows.isEmpty())
+        emit dataChanged(index(0), index(m_Rows.size() - 1));
+}
+
+void Timeline::refreshRow(int row)
+{
+    m_Calls << QStringLiteral("refreshRow %1").arg(row);
+    if (row >= 0 && row < m_Rows.size())
+        emit dataChanged(index(row), index(row));
+}
 
 } // namespace Models
 } // namespace Ulm

@@ -140,6 +140,8 @@ public slots:
     void clearMissedChatItems();
     void clearUnreadVoiceMails();
     void refreshUI();
+    // Tells the views that the row's data changed (an unknown row is skipped).
+    void refreshRow(int row);
     void onBlfInfoReceived(Ulm::Data::Call::KrBLFInfo* info);
     void onBlfContactStateChanged(Ulm::Data::Call::KrBLFInfo* info);
 
@@ -159,9 +161,12 @@ private:
     // Inserts the entry where its time sorts it (newest first).
     void insertSorted(TimelineEntry* entry, int itemType = 4);
     void notifyChanged(TimelineEntry* entry);
-    Contacts::IContact* contactOf(const QString& number) const;
-    // The contact a row shows: the entry's, else a temporary contact of its one number.
-    QObject* rowContact(const TimelineEntry& entry) const;
+    // The stored contact that holds the number; for a number no stored contact holds, the
+    // row's temporary contact (one per number, number under key 90), which a stored holder of
+    // the number replaces.
+    Contacts::IContact* contactOf(const QString& number);
+    // Gives every one-number row without a stored contact its number's contact.
+    void resolveContacts();
 
     QPointer<Sessions::SessionManagerBase> m_Session;
     QPointer<Contacts::Contacts> m_Contacts;
@@ -178,7 +183,7 @@ private:
     Data::Comms::CallLogDirection m_CallLogDirection = Data::Comms::CallLogNone;
     // Call entries the direction filter holds back, with their rows' item types.
     QList<Row> m_FilteredOut;
-    mutable QHash<QString, Contacts::ContactPtr> m_TemporaryContacts;
+    QHash<QString, QSharedPointer<Contacts::IContact>> m_TemporaryContacts;
 
 public slots:
     // Marks every missed and unread entry as seen (recorded as "clearMissedHistory").

@@ -83,12 +83,12 @@ void Timeline::recordCall(const Controllers::CommunicationSession& session, bool
     entry->setMissed(missed);
     entry->setHasNewComms(missed);
     entry->setDirection(incoming ? Data::Comms::Incoming : Data::Comms::Outgoing);
-    // A stored contact of the call's party is the entry's contact; a temporary one is not.
+    // The call's stored contact is the entry's contact; else the contact of its number.
     Contacts::IContact* contact = session.getContact().data();
     if (contact && m_Contacts && m_Contacts->isStoredContact(contact))
         entry->setContact(contact);
-    else if (m_Contacts && !number.isEmpty())
-        entry->setContact(m_Contacts->getContactByPhoneNumberKorvel(number, false).data());
+    else
+        entry->setContact(contactOf(number));
     if (passesCallLogFilter(*entry)) {
         insertSorted(entry);
     } else {

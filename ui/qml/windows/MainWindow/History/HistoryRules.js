@@ -16,10 +16,8 @@ var SingleChat = 7
 var GroupAlertChat = 8
 var GroupAliasChat = 9
 
-// The title and the line below of an empty list; a search that finds nothing says so.
-function emptyTexts(filter, retrievalFailed, searching) {
-    if (searching && !retrievalFailed)
-        return { title: "No matches found", line: "" }
+// The title and the line below of an empty list.
+function emptyTexts(filter, retrievalFailed) {
     switch (filter) {
     case VoiceMail:
         var vm = retrievalFailed ? "Voicemail list failed to load" : "You have no voicemails"
