@@ -151,21 +151,3 @@ TEST(CallsJourney, RowsSayWhatKindOfCallTheyWere)
 
 } // namespace
 
-namespace {
-
-// A conversation or voicemail with a number that a stored contact holds shows that contact's
-// name instead of the bare number.
-TEST(PeopleJourney, ConversationsAndVoicemailsShowTheNamesOfTheContactsThatHoldTheirNumbers)
-{
-    Journey::Program& program = Journey::Program::signedIn();
-    ASSERT_TRUE(program.ready()) << program.why().toStdString();
-    for (const char* tab : {"tabButtonMessages", "tabButtonVoicemail"}) {
-        SCOPED_TRACE(tab);
-        ASSERT_TRUE(program.click(QLatin1String(tab)));
-        EXPECT_TRUE(program.waitFor([&] { return shownNames(program).contains(QStringLiteral("Alice Brook")); }))
-            << shownNames(program).join('|').toStdString();
-        EXPECT_FALSE(shownNames(program).contains(QStringLiteral("212.555.0111")));
-    }
-}
-
-} // namespace

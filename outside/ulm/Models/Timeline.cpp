@@ -80,7 +80,6 @@ Contacts::IContact* Timeline::contactOf(const QString& number)
     Contacts::ContactPtr& temporary = m_TemporaryContacts[number];
     if (!temporary) {
         temporary = m_Contacts->createAndAddTemporaryContact();
-        temporary->setDisplayName(number);
         temporary->setPropertyValue(90, QStringList(number));
     }
     return temporary.data();
