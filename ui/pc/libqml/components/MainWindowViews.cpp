@@ -365,6 +365,11 @@ void MainWindow::searchTextChangedDelayedSectionC()
         m_SearchManagerSectionC->setSearchText(text);
     repoint(m_ListProxies.value(QStringLiteral("sectionC")),
             m_ContactSortProxies.value(text.isEmpty() ? SectionCContactSort : SectionCSearchResults));
+    // The favourites shown with the list narrow to the text as well.
+    if (Ulm::Models::ContactGroupSortProxy* favourites = m_ContactSortProxies.value(SectionCFavoritesSort)) {
+        favourites->setFilterCaseSensitivity(Qt::CaseInsensitive);
+        favourites->setFilterRegExp(searchPattern(text));
+    }
 }
 
 void MainWindow::dialerSearchTextChangedDelayed()
