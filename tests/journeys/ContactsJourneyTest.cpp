@@ -45,8 +45,13 @@ TEST(ContactsJourney, TheSearchFieldNarrowsTheListToTheTypedName)
     ASSERT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("contactName")).contains(QStringLiteral("Ben Kato")); }));
     ASSERT_TRUE(p.click(QStringLiteral("searchField")));
     p.type(QStringLiteral("Ana"));
-    EXPECT_TRUE(p.waitFor([&] { return contactsSection(p) == QStringList{QStringLiteral("Ana Ortiz")}; }))
-        << contactsSection(p).join(QLatin1Char('|')).toStdString();
+    // Ana is a favourite too: her name shows in both sections, and nobody else's.
+    EXPECT_TRUE(p.waitFor([&] {
+        QStringList names = p.texts(QStringLiteral("contactName"));
+        names.removeDuplicates();
+        return names == QStringList{QStringLiteral("Ana Ortiz")};
+    }))
+        << p.texts(QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
     // A name nobody has empties the list.
     p.press(Qt::Key_A, Qt::ControlModifier);
     p.type(QStringLiteral("Zzyzx"));

@@ -21,16 +21,15 @@ QString currentRow(Program& p)
 
 TEST(HistoryJourney, UpAndDownMoveTheSelectionAndEnterOpensTheEntry)
 {
-    // The main window has moveSelection now; what keeps this journey off is the journey layer's own.
-    GTEST_SKIP() << "the journey cannot yet tell the history list's pooled delegates (reuseItems keeps them "
-                    "visible, only culled) from its shown rows, so it clicks a stale row";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonCalls")));
+    // The rows of the view left go once the list has taken the calls.
+    ASSERT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("rowName")).size() == p.rows(QStringLiteral("historyList")); }));
     const QStringList rows = p.texts(QStringLiteral("rowName"));
     ASSERT_GE(rows.size(), 2);
     ASSERT_TRUE(p.click(p.itemWithText(QStringLiteral("rowName"), rows.at(0))));
-    ASSERT_EQ(currentRow(p), rows.at(0));
+    ASSERT_EQ(currentRow(p), rows.at(0)) << rows.join(QLatin1Char('|')).toStdString();
     p.press(Qt::Key_Down);
     EXPECT_TRUE(p.waitFor([&] { return currentRow(p) == rows.at(1); })) << currentRow(p).toStdString();
     p.press(Qt::Key_Up);
