@@ -262,9 +262,6 @@ const Known kKnown[] = {
     {"context property focusHelper", "tabFocus", Use::Read, kMainWindowIssue},
     {"context property focusHelper", "tabFocus", Use::Assign, kMainWindowIssue},
     {"communications window", "hasActiveCommunications", Use::Read, kSessionWindowsIssue},
-    {"session UI data", "getHomePath", Use::Read, kSessionWindowsIssue},
-    {"session UI data", "getHomePath", Use::Call, kSessionWindowsIssue},
-    {"session UI data", "transferFiles", Use::Assign, kSessionWindowsIssue},
 };
 
 const Known* knownFault(const QString& face, const QString& member, Use use)
