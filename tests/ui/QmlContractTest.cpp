@@ -241,9 +241,6 @@ const Known kKnown[] = {
     {"main window", "menuHandler", Use::Read, kMainWindowIssue},
     {"main window", "actionsProvider", Use::Read, kMainWindowIssue},
     {"communications window", "hasActiveCommunications", Use::Read, kSessionWindowsIssue},
-    {"session UI data", "getHomePath", Use::Read, kSessionWindowsIssue},
-    {"session UI data", "getHomePath", Use::Call, kSessionWindowsIssue},
-    {"session UI data", "transferFiles", Use::Assign, kSessionWindowsIssue},
 };
 
 const Known* knownFault(const QString& face, const QString& member, Use use)
