@@ -329,8 +329,14 @@ public:
         currentLog = nullptr;
     }
 
-    // The IMAP store's answers; a test may replace single answers.
+    // The IMAP store's answers; a case may replace single answers (set before the line connects, or
+    // through setOverride while it runs).
     std::function<std::optional<TestSupport::ScriptedImapServer::Answer>(const std::string&)> override;
+    void setOverride(std::function<std::optional<TestSupport::ScriptedImapServer::Answer>(const std::string&)> value)
+    {
+        std::lock_guard<std::mutex> lock(linesMutex);
+        override = std::move(value);
+    }
     TestSupport::ScriptedImapServer::Answer answer(const std::string& line)
     {
         {
@@ -339,8 +345,13 @@ public:
         }
         if (std::getenv("STOP_HOST_TRACE"))
             say("IMAP< " + line.substr(0, 200));
-        if (override)
-            if (auto replaced = override(line))
+        std::function<std::optional<TestSupport::ScriptedImapServer::Answer>(const std::string&)> replace;
+        {
+            std::lock_guard<std::mutex> lock(linesMutex);
+            replace = override;
+        }
+        if (replace)
+            if (auto replaced = replace(line))
                 return *replaced;
         return mailbox.answer(line);
     }
@@ -554,6 +565,7 @@ int unprovisionedStop(const std::string& folder, const std::string& row)
     line.create();
     line.provision();
     const int threadsBefore = threadCount();
+    const auto namesBefore = threadNames();
     line.connect();
     const auto info = line.client->checkProvisioningAsync(OtherMdn).get();
     result("check", Translate::ProvisioningStateToString(info.getProvisioningState()));
@@ -573,8 +585,11 @@ int unprovisionedStop(const std::string& folder, const std::string& row)
     if (row == "delete") {
         line.deleteClient();
         std::this_thread::sleep_for(2s);
+        // A delivery thread of the last events may still be ending on a slow (sanitizer) run.
+        waitUntil([&] { return threadCount() <= threadsBefore; }, 8s);
         result("threads", std::to_string(threadCount() - threadsBefore));
         result("connection threads", connectionThreads());
+        result("extra threads", extraThreads(namesBefore, threadNames()));
         std::this_thread::sleep_for(3s);
         return 0;
     }
@@ -753,7 +768,7 @@ int walkAgain(const std::string& folder)
         failStep("not disconnected");
     result("walk complete before the stop",
            line.log.textsContaining("fullSyncStepEnded: walk complete").empty() ? "no" : "yes");
-    line.override = nullptr;
+    line.setOverride(nullptr);
     line.client->messagingConnect();
     result("walked again",
            waitUntil([&] { return line.imapLinesContaining(" XCONV LIST UID * ") > lists; }, 60s) ? "yes" : "no");
