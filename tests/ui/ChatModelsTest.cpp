@@ -273,6 +273,36 @@ TEST(ChatModels, GroupingRolesByTimeSenderAndKind)
     }
 }
 
+// The grouping that was read once follows rows that come and go afterwards: a message of another
+// sender between two of Ann's splits her run, and its removal joins the run again, also when
+// another message comes before anything is read again (as many rows as before).
+TEST(ChatModels, GroupingReadBeforeAChangeFollowsIt)
+{
+    Chat c;
+    const QDateTime t = local("2026-03-02T10:00:00.000");
+    c.add("a1", "ann@example.com", t);
+    c.add("a2", "ann@example.com", t.addSecs(20));
+    const auto grouping = [&] {
+        QStringList rows;
+        for (int row = 0; row < c.sorted.rowCount(); ++row)
+            rows << QString("%1 %2%3 %4")
+                        .arg(c.at(row, MessageModel::MessageIdRole).toString())
+                        .arg(c.at(row, SortedMessageModel::IsFirstMessageRole).toBool() ? "F" : "-")
+                        .arg(c.at(row, SortedMessageModel::IsLastMessageRole).toBool() ? "L" : "-")
+                        .arg(c.at(row, SortedMessageModel::ClusterRole).toString());
+        return rows;
+    };
+    EXPECT_EQ(grouping(), QStringList({"a1 F- FIRST", "a2 -L LAST"}));
+
+    c.add("b1", "bo@example.com", t.addSecs(10));
+    EXPECT_EQ(grouping(), QStringList({"a1 FL FIRSTLAST", "b1 FL LAST", "a2 FL LAST"}));
+
+    c.chat.removeMessages(2, 2); // b1, the chat's third message
+    c.add("a3", "ann@example.com", t.addSecs(30));
+    ASSERT_EQ(c.sorted.rowCount(), 3);
+    EXPECT_EQ(grouping(), QStringList({"a1 F- FIRST", "a2 -- ", "a3 -L LAST"}));
+}
+
 TEST(ChatModels, NeighboursAreRefreshedOnceTheEventLoopRuns)
 {
     Chat c;
@@ -559,7 +589,8 @@ TEST(ChatModels, AttachmentPicturesDecodeByTheirRecordedType)
     }
     // The generic icon is the program's own picture.
     QSize size;
-    EXPECT_EQ(handler.requestPixmap("empty", &size, QSize(-1, -1)).toImage().convertToFormat(icon.format()), icon);
+    EXPECT_EQ(handler.requestPixmap("empty", &size, QSize(-1, -1)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              icon.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 
     // An empty id: an empty picture and the size left alone.
     QSize untouched(5, 5);

@@ -127,17 +127,18 @@ void CTCoreAccount::fail(int code, const std::string& detail)
 bool CTCoreAccount::openSession(mailimap* imap)
 {
     const Settings& s = m_Settings;
-    mailimap_set_timeout(imap, m_TimeoutSeconds);
+    mailimap_set_timeout(imap, m_ConnectTimeoutSeconds);
     if (s.port <= 0 || s.port > 65535) {
         fail(MAIL_ERROR_CONNECT, "invalid port " + std::to_string(s.port));
         return false;
     }
     const auto port = static_cast<uint16_t>(s.port);
     int r = MAILIMAP_ERROR_CONNECTION_REFUSED;
+    bool noGreeting = false;
     if (s.connectionKind == Tls) {
-        r = Etpan::connectImap(imap, s.host.c_str(), port, true);
+        r = Etpan::connectImap(imap, s.host.c_str(), port, true, &m_SocketFd, &noGreeting);
     } else if (s.connectionKind == StartTls) {
-        r = Etpan::connectImap(imap, s.host.c_str(), port, false);
+        r = Etpan::connectImap(imap, s.host.c_str(), port, false, &m_SocketFd, &noGreeting);
         if (connected(r)) {
             r = mailimap_socket_starttls(imap);
             Etpan::reportStreamEndAsError(imap->imap_stream); // the TLS stream took the plain one's place
@@ -155,10 +156,21 @@ bool CTCoreAccount::openSession(mailimap* imap)
     if (!connected(r)) {
         if (r == MAILIMAP_ERROR_SSL)
             m_LastSSLError = "TLS handshake failed";
-        fail(r == MAILIMAP_ERROR_SSL ? MAIL_ERROR_SSL : MAIL_ERROR_CONNECT,
-             "cannot connect to " + s.host + ":" + std::to_string(s.port));
+        if (noGreeting)
+            fail(MAIL_ERROR_CONNECT, "no greeting from " + s.host + ":" + std::to_string(s.port) + " within " +
+                                         std::to_string(m_ConnectTimeoutSeconds) + " s");
+        else if (r == MAILIMAP_ERROR_PARSE)
+            fail(MAIL_ERROR_PARSE, "the server's greeting cannot be read");
+        else
+            fail(r == MAILIMAP_ERROR_SSL ? MAIL_ERROR_SSL : MAIL_ERROR_CONNECT,
+                 "cannot connect to " + s.host + ":" + std::to_string(s.port));
         return false;
     }
+    // Connected and greeted: the answers from here on (an audio transfer on a slow line) get the
+    // session's own time-out.
+    mailimap_set_timeout(imap, m_TimeoutSeconds);
+    if (imap->imap_stream != nullptr)
+        mailstream_low_set_timeout(mailstream_get_low(imap->imap_stream), m_TimeoutSeconds);
     if (imap->imap_stream != nullptr) {
         std::lock_guard<std::mutex> lock(m_CancelMutex);
         m_SocketFd = mailstream_low_get_fd(mailstream_get_low(imap->imap_stream));
@@ -201,7 +213,10 @@ bool CTCoreAccount::connectToServer(const std::string& server, int port, const s
     }
     const int r = mailimap_select(m_Imap, m_MailboxName.c_str());
     if (r != MAILIMAP_NO_ERROR) {
-        fail(r == MAILIMAP_ERROR_STREAM ? MAIL_ERROR_STREAM : MAIL_ERROR_FOLDER_NOT_FOUND,
+        // An answer that cannot be read is no missing folder.
+        fail(r == MAILIMAP_ERROR_STREAM  ? MAIL_ERROR_STREAM
+                 : r == MAILIMAP_ERROR_PARSE ? MAIL_ERROR_PARSE
+                                             : MAIL_ERROR_FOLDER_NOT_FOUND,
              m_MailboxName + " " + serverText(m_Imap));
         disconnect();
         return false;

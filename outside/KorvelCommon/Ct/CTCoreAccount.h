@@ -87,6 +87,8 @@ public:
 
     // Network time-out of the session in seconds (default 60).
     void setTimeout(int seconds) { m_TimeoutSeconds = seconds; }
+    // Time-out of the connect, the TLS handshake and the server's greeting in seconds (default 20).
+    void setConnectTimeout(int seconds) { m_ConnectTimeoutSeconds = seconds; }
 
     // The folder of the mailbox after initToServer, else null.
     mailfolder* folderStruct = nullptr;
@@ -133,6 +135,7 @@ private:
     std::string m_MailboxName;
     Settings m_Settings;
     int m_TimeoutSeconds = 60;
+    int m_ConnectTimeoutSeconds = 20;
     mailimap* m_Imap = nullptr;
     mailstorage* m_Storage = nullptr;
     std::mutex m_IdleMutex; // the IDLE's tag and the writes that end it, against a blocked read()

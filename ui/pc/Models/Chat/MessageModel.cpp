@@ -199,6 +199,15 @@ QString MessageModel::senderName(const QAbstractItemModel* source, const QModelI
     return nameOf(source->data(sourceIndex, SenderRole).toString());
 }
 
+QString MessageModel::senderKey(const QAbstractItemModel* source, const QModelIndex& sourceIndex,
+                                int ownDirection) const
+{
+    // The first character tells the user's own rows from the others, whatever a sender id holds.
+    if (source->data(sourceIndex, DirectionRole).toInt() == ownDirection)
+        return QStringLiteral("o");
+    return QLatin1Char('s') + source->data(sourceIndex, SenderRole).toString();
+}
+
 QVariant MessageModel::data(const QModelIndex& index, int role) const
 {
     TESSEL_ASSERT_RETURN_VALUE(m_ChatModel, QVariant());
@@ -220,6 +229,8 @@ QVariant MessageModel::data(const QModelIndex& index, int role) const
         }
         case SenderRole:
             return senderName(m_ChatModel, source, Ulm::Data::Message::Data::Outgoing);
+        case SenderKeyRole:
+            return senderKey(m_ChatModel, source, Ulm::Data::Message::Data::Outgoing);
         case DateStringRole:
             return QLocale::system().toString(m_ChatModel->data(source, LocalTimeRole).toDateTime().date(),
                                               QLocale::ShortFormat);
@@ -238,6 +249,9 @@ QVariant MessageModel::data(const QModelIndex& index, int role) const
             return m_ChatInfoMessageModel->data(source, LocalTimeRole).toDateTime().date();
         case ItemTypeRole:
             return int(TypeInfoMessage);
+        case SenderKeyRole:
+            // An information line's sender is its name already.
+            return QLatin1Char('i') + m_ChatInfoMessageModel->data(source, SenderRole).toString();
         default:
             return m_ChatInfoMessageModel->data(source, role);
         }
@@ -253,6 +267,8 @@ QVariant MessageModel::data(const QModelIndex& index, int role) const
     }
     case SenderRole:
         return senderName(m_FtModel, source, 1);
+    case SenderKeyRole:
+        return senderKey(m_FtModel, source, 1);
     case DateStringRole:
         return m_FtModel->data(source, LocalTimeRole).toDateTime().date();
     case ItemTypeRole:

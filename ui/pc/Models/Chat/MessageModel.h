@@ -66,6 +66,11 @@ public:
         IsFirstMessageRole = 348,
         IsLastMessageRole = 349,
         ClusterRole = 394,
+        // Not shown (not in roleNames): who wrote the row without resolving a name, the sender's
+        // id, or one fixed text for the user's own rows. Two rows with equal keys have equal
+        // sender names (role 292), so the sorted model's grouping compares names only where the
+        // keys differ.
+        SenderKeyRole = 1292,
     };
     Q_ENUM(Roles)
 
@@ -173,6 +178,7 @@ private:
     // The shown name of a sender id: the participant's or contact's name, else the id itself.
     QString nameOf(const QString& senderId) const;
     QString senderName(const QAbstractItemModel* source, const QModelIndex& sourceIndex, int ownDirection) const;
+    QString senderKey(const QAbstractItemModel* source, const QModelIndex& sourceIndex, int ownDirection) const;
 
     QPointer<Ulm::Models::ChatModel> m_ChatModel;
     ChatInfoModel* m_ChatInfoMessageModel = nullptr;

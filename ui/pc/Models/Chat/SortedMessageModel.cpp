@@ -57,20 +57,33 @@ bool SortedMessageModel::lessThan(const QModelIndex& left, const QModelIndex& ri
 
 // Time differences are taken on the UTC time (role 294), the same moment as the local time (role
 // 293) of every row: local times would be converted back for each comparison.
+// The conditions are tested cheapest first (the sender's name goes through the contact store), which
+// gives the same answer as testing them in their listed order.
 bool SortedMessageModel::isBreak(int before, int after) const
 {
     // The values of the rows in time order, read from the source once each row is mapped.
     const QModelIndex a = mapToSource(index(before, 0));
     const QModelIndex b = mapToSource(index(after, 0));
-    if (a.data(SenderRole) != b.data(SenderRole))
-        return true;
     const int typeA = a.data(ItemTypeRole).toInt();
     if (typeA != b.data(ItemTypeRole).toInt())
         return true;
     if (typeA == kItemTypeFileTransfer)
         return true;
-    return a.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch() + 60 * 1000 <
-           b.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch();
+    if (a.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch() + 60 * 1000 <
+        b.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch())
+        return true;
+    return !sameSender(a, b);
+}
+
+// Whether two source rows have the same sender name (role 292). Rows of one sender key (the message
+// model's who-wrote-it without the name lookup) have the same name, so only rows of different
+// keys resolve their names; a source without keys compares the names.
+bool SortedMessageModel::sameSender(const QModelIndex& a, const QModelIndex& b) const
+{
+    const QVariant keyA = a.data(SenderKeyRole);
+    if (keyA.isValid() && keyA == b.data(SenderKeyRole))
+        return true;
+    return a.data(SenderRole) == b.data(SenderRole);
 }
 
 QVariant SortedMessageModel::data(const QModelIndex& index, int role) const
@@ -97,10 +110,11 @@ QVariant SortedMessageModel::data(const QModelIndex& index, int role) const
             cluster += QLatin1String("LAST");
         } else {
             const QModelIndex next = mapToSource(this->index(row + 1, 0));
-            if (next.data(SenderRole) != current.data(SenderRole) ||
-                (next.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch() -
+            // The time first: the sender's name is the dearer value to read.
+            if ((next.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch() -
                  current.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch()) / 1000 >
-                    300)
+                    300 ||
+                !sameSender(next, current))
                 cluster += QLatin1String("LAST");
         }
         return cluster;

@@ -29,6 +29,7 @@ public:
         IsFirstMessageRole = 348,
         IsLastMessageRole = 349,
         ClusterRole = 394,
+        SenderKeyRole = 1292,
     };
 
     explicit SortedMessageModel(QObject* parent = nullptr);
@@ -51,6 +52,7 @@ protected:
 
 private:
     bool isBreak(int before, int after) const;
+    bool sameSender(const QModelIndex& a, const QModelIndex& b) const;
     void queueRow(int row);
     void scheduleRefresh();
 
