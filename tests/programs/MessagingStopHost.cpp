@@ -330,6 +330,7 @@ public:
     ~Line()
     {
         deleteClient();
+        imapServer.reset();
         if (std::getenv("STOP_HOST_TRACE"))
             for (const auto& l : log.lines())
                 say("  [" + l.threadName + "] " + l.text);
@@ -433,7 +434,10 @@ public:
     const Storage storage;
     const std::string folder;
     QroBackEnd backEnd;
-    TestSupport::ScriptedImapServer imap{TestSupport::ScriptedImapServer::Security::ImplicitTls};
+    // Stopped first in the destructor: its threads use the members below.
+    std::unique_ptr<TestSupport::ScriptedImapServer> imapServer =
+        std::make_unique<TestSupport::ScriptedImapServer>(TestSupport::ScriptedImapServer::Security::ImplicitTls);
+    TestSupport::ScriptedImapServer& imap = *imapServer;
     // libetpan sends the password quoted.
     TestSupport::ImapMailbox mailbox{Mdn, "\"" + Token + "\""};
     std::unique_ptr<TestSupport::Mosquitto> broker;
