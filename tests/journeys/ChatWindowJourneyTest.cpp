@@ -38,8 +38,8 @@ TEST(ChatWindowJourney, EditCopyCopiesTheSelectedText)
 {
     // Issue: "Edit commands, number sub-menus, the own mute and the settings drop-downs and switches act on
     // what the user chose" (89), fault 1.
-    GTEST_SKIP() << "Edit > Cut, Copy, Paste and Select All of a session never act: the UI data builds its menu "
-                    "bar with a null text-field handler (MenuActionStore: \"m_TextFieldActionsHandler failed\")";
+    GTEST_SKIP() << "the session's Edit entries now follow its text-field handler, but a right click on the chat "
+                    "input opens no text menu here: the click never reaches the input's right-button area";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(openChatWithText(p, QStringLiteral("copy me")));
