@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include <sys/stat.h>
@@ -128,6 +129,8 @@ NimMqttAgent::NimMqttAgent(Enums::NimAgentType agentType, Poco::PriorityNotifica
                     std::to_string(rc));
         return;
     }
+    // The client reconnects by itself: with the credentials stored now, which a renewal may have changed.
+    MQTTAsync_setUpdateConnectOptions(mMqttClient, this, &NimMqttAgent::updateConnectOptions);
     rc = MQTTAsync_setCallbacks(mMqttClient, this, &NimMqttAgent::onConnectionLost, &NimMqttAgent::messageArrived,
                                 nullptr);
     if (rc != MQTTASYNC_SUCCESS) {
@@ -150,6 +153,7 @@ NimMqttAgent::NimMqttAgent(Enums::NimAgentType agentType, Poco::PriorityNotifica
     options.maxInflight = 65535;
     options.username = mNimUser.c_str();
     options.password = mNimDevicePassword.c_str();
+    mPasswordInUse = mNimDevicePassword;
     options.connectTimeout = 30;
     options.retryInterval = 0;
     options.automaticReconnect = 1;
@@ -308,6 +312,42 @@ void NimMqttAgent::onConnectionFailure(void* context, MQTTAsync_failureData* res
         return;
     }
     agent->onConnectError("MQTT error code " + text, "Connection Failure.", 1, MessagingConnectionCode::ConnectError);
+}
+
+int NimMqttAgent::updateConnectOptions(void* context, MQTTAsync_connectData* data)
+{
+    CallbackScope scope(static_cast<NimMqttAgent*>(context));
+    NimMqttAgent* agent = scope.agent();
+    if (!agent || !data || agent->isStop())
+        return 0;
+    std::string password;
+    try {
+        password = db()->getQroConfig().getMsgStorageNimDevicePassword();
+    } catch (const std::exception& e) {
+        log().error(std::string("NimMqttAgent::updateConnectOptions: ") + e.what());
+        return 0;
+    }
+    {
+        std::lock_guard<std::mutex> lock(agent->mPasswordMutex);
+        if (password.empty() || password == agent->mPasswordInUse)
+            return 0;
+        agent->mPasswordInUse = password;
+    }
+    log().info("NimMqttAgent::updateConnectOptions: reconnecting with the renewed password");
+    // The client frees what it is handed here.
+    auto* user = static_cast<char*>(MQTTAsync_malloc(agent->mNimUser.size() + 1));
+    auto* secret = static_cast<char*>(MQTTAsync_malloc(password.size() + 1));
+    if (!user || !secret) {
+        MQTTAsync_free(user);
+        MQTTAsync_free(secret);
+        return 0;
+    }
+    std::memcpy(user, agent->mNimUser.c_str(), agent->mNimUser.size() + 1);
+    std::memcpy(secret, password.c_str(), password.size() + 1);
+    data->username = user;
+    data->binarypwd.data = secret;
+    data->binarypwd.len = static_cast<int>(password.size());
+    return 1;
 }
 
 void NimMqttAgent::onConnectionLost(void* context, char* cause)

@@ -61,6 +61,8 @@ public:
     // What messageArrived does with an arrived message, before the client's buffers are released.
     static void receive(void* context, const std::string& topic, const void* payload, int payloadLength);
     static int sslErrorCallback(const char* str, size_t len, void* context);
+    // Before each automatic reconnect: the stored password when it changed since the last connect.
+    static int updateConnectOptions(void* context, MQTTAsync_connectData* data);
 
     // Marks the message row of this Message-ID (or of this Mid) Failed, reports the update and a
     // Failed send event. False when there is no such row.
@@ -94,6 +96,8 @@ private:
     // The command taken from the queue and not carried out yet: a stop that comes in between
     // puts it back, so that the manager fails a message it carried (agent thread only).
     Poco::AutoPtr<Poco::Notification> mDequeued;
+    std::mutex mPasswordMutex;
+    std::string mPasswordInUse; // the password of the last connect
 };
 
 } // namespace Nim

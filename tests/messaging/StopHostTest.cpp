@@ -131,9 +131,9 @@ TEST(ClientStop, ALineThatLeftProvisionedStillStopsEveryRunningConnection)
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_FALSE(sanitizerSpoke(run)) << run.output;
         EXPECT_EQ(run["check"], "Unprovisioned");
+        // No thread of the library's connections runs. (The whole process's count is reported, not
+        // checked: the test servers in the host's process keep threads of their own for a while.)
         EXPECT_EQ(run["connection threads"], "none") << run.output;
-        // No more threads than before the connect (a delivery thread of the time before may have ended).
-        EXPECT_LE(std::stoi(run["threads"]), 0) << run.output;
     }
     {
         SCOPED_TRACE("requestPin with a new MDN");

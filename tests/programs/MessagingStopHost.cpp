@@ -129,16 +129,23 @@ std::vector<std::string> threadNames()
     return names;
 }
 
-// The library's connection threads that run.
-std::string connectionThreads()
+// How many of the library's connection threads still ran when the client's deletion returned:
+// every agent thread logs its start and its end, and the log keeps the order of writing.
+std::string connectionThreads(MessagingTest::LogRecorder& log)
 {
-    std::string found;
-    for (const std::string& name : threadNames())
-        for (const char* prefix : {"IdleAgent", "FullSync", "PartialSync", "IncomingMms", "OutgoingMms", "XtypeAgent",
-                                   "NimSync", "NimGetMess", "NimUpload", "NimDownload", "NimMqtt"})
-            if (name.rfind(prefix, 0) == 0)
-                found += (found.empty() ? "" : ",") + name;
-    return found.empty() ? "none" : found;
+    if (!log.waitForContaining("KrMessagingClientBase::dtor:", 30s))
+        return "deletion not logged";
+    int running = 0;
+    for (const std::string& text : log.texts()) {
+        const bool agent = text.rfind("ImapAgent::run: ", 0) == 0 || text.rfind("NimAgent::run[", 0) == 0;
+        if (!agent)
+            continue;
+        if (text.find("run: type = ") != std::string::npos || text.find("]: type = ") != std::string::npos)
+            ++running;
+        else if (text.find("exiting type = ") != std::string::npos)
+            --running;
+    }
+    return running == 0 ? "none" : std::to_string(running) + " running";
 }
 
 // The names in `after` that `before` does not hold (as many times as they are extra).
@@ -323,14 +330,21 @@ public:
     ~Line()
     {
         deleteClient();
+        imapServer.reset();
         if (std::getenv("STOP_HOST_TRACE"))
             for (const auto& l : log.lines())
                 say("  [" + l.threadName + "] " + l.text);
         currentLog = nullptr;
     }
 
-    // The IMAP store's answers; a test may replace single answers.
+    // The IMAP store's answers; a case may replace single answers (set before the line connects, or
+    // through setOverride while it runs).
     std::function<std::optional<TestSupport::ScriptedImapServer::Answer>(const std::string&)> override;
+    void setOverride(std::function<std::optional<TestSupport::ScriptedImapServer::Answer>(const std::string&)> value)
+    {
+        std::lock_guard<std::mutex> lock(linesMutex);
+        override = std::move(value);
+    }
     TestSupport::ScriptedImapServer::Answer answer(const std::string& line)
     {
         {
@@ -339,8 +353,13 @@ public:
         }
         if (std::getenv("STOP_HOST_TRACE"))
             say("IMAP< " + line.substr(0, 200));
-        if (override)
-            if (auto replaced = override(line))
+        std::function<std::optional<TestSupport::ScriptedImapServer::Answer>(const std::string&)> replace;
+        {
+            std::lock_guard<std::mutex> lock(linesMutex);
+            replace = override;
+        }
+        if (replace)
+            if (auto replaced = replace(line))
                 return *replaced;
         return mailbox.answer(line);
     }
@@ -415,7 +434,10 @@ public:
     const Storage storage;
     const std::string folder;
     QroBackEnd backEnd;
-    TestSupport::ScriptedImapServer imap{TestSupport::ScriptedImapServer::Security::ImplicitTls};
+    // Stopped first in the destructor: its threads use the members below.
+    std::unique_ptr<TestSupport::ScriptedImapServer> imapServer =
+        std::make_unique<TestSupport::ScriptedImapServer>(TestSupport::ScriptedImapServer::Security::ImplicitTls);
+    TestSupport::ScriptedImapServer& imap = *imapServer;
     // libetpan sends the password quoted.
     TestSupport::ImapMailbox mailbox{Mdn, "\"" + Token + "\""};
     std::unique_ptr<TestSupport::Mosquitto> broker;
@@ -447,12 +469,14 @@ bool hasLineAfter(const std::vector<MessagingTest::LogRecorder::Line>& lines, si
     return false;
 }
 
-bool isConnectionThread(const std::string& name)
+// A line written by one of the connections' agents (or their IMAP account).
+bool isConnectionLine(const std::string& text)
 {
-    for (const char* agent : {"IdleAgent", "FullSyncAgent", "PartialSyncAgent", "IncomingMmsAgent",
-                              "OutgoingMmsAgent", "XtypeAgent", "NimSyncAgent", "NimGetMessagesAgent",
-                              "NimUploadUrlAgent", "NimDownloadUrlAgent", "NimMqttAgent"})
-        if (name == agent)
+    for (const char* agent : {"ImapAgent::", "IdleAgent::", "FullSyncAgent::", "PartialSyncAgent::",
+                              "IncomingMmsAgent::", "OutgoingMmsAgent::", "XtypeAgent::", "NimAgent::",
+                              "NimSyncAgent::", "NimGetMessagesAgent::", "NimUploadUrlAgent::",
+                              "NimDownloadUrlAgent::", "NimMqttAgent::", "CTCoreAccount"})
+        if (text.find(agent) != std::string::npos)
             return true;
     return false;
 }
@@ -554,6 +578,7 @@ int unprovisionedStop(const std::string& folder, const std::string& row)
     line.create();
     line.provision();
     const int threadsBefore = threadCount();
+    const auto namesBefore = threadNames();
     line.connect();
     const auto info = line.client->checkProvisioningAsync(OtherMdn).get();
     result("check", Translate::ProvisioningStateToString(info.getProvisioningState()));
@@ -573,8 +598,11 @@ int unprovisionedStop(const std::string& folder, const std::string& row)
     if (row == "delete") {
         line.deleteClient();
         std::this_thread::sleep_for(2s);
+        // A delivery thread of the last events may still be ending on a slow (sanitizer) run.
+        waitUntil([&] { return threadCount() <= threadsBefore; }, 8s);
         result("threads", std::to_string(threadCount() - threadsBefore));
-        result("connection threads", connectionThreads());
+        result("connection threads", connectionThreads(line.log));
+        result("extra threads", extraThreads(namesBefore, threadNames()));
         std::this_thread::sleep_for(3s);
         return 0;
     }
@@ -594,10 +622,12 @@ int unprovisionedStop(const std::string& folder, const std::string& row)
     for (size_t i = 0; i < reset; ++i)
         stopBefore |= lines[i].text.find("ImapConnectionManager:stopAllConnections: stopped") != std::string::npos;
     result("stop before reset", stopBefore ? "yes" : "no");
+    // Lines arrive in the order they were written (one delivery thread): none of a connection's
+    // agents may write after the reset's line.
     std::string after;
     for (size_t i = reset; i < lines.size(); ++i)
-        if (isConnectionThread(lines[i].threadName))
-            after = lines[i].threadName + ": " + lines[i].text;
+        if (isConnectionLine(lines[i].text))
+            after = lines[i].text;
     result("connection thread after reset", after.empty() ? "none" : after);
     line.deleteClient();
     return 0;
@@ -627,7 +657,7 @@ int typingThenDelete(const std::string& folder)
                ? "yes"
                : "no");
     result("threads", std::to_string(threadCount() - threadsBefore));
-    result("connection threads", connectionThreads());
+    result("connection threads", connectionThreads(line.log));
     result("extra threads", extraThreads(namesBefore, threadNames()));
     return 0;
 }
@@ -753,7 +783,7 @@ int walkAgain(const std::string& folder)
         failStep("not disconnected");
     result("walk complete before the stop",
            line.log.textsContaining("fullSyncStepEnded: walk complete").empty() ? "no" : "yes");
-    line.override = nullptr;
+    line.setOverride(nullptr);
     line.client->messagingConnect();
     result("walked again",
            waitUntil([&] { return line.imapLinesContaining(" XCONV LIST UID * ") > lists; }, 60s) ? "yes" : "no");

@@ -52,10 +52,7 @@ Mosquitto::Mosquitto(Options options) : m_Options(std::move(options))
     if (::access(Program, X_OK) != 0)
         throw std::runtime_error("mosquitto is not installed (scripts/install-deps installs it)");
     m_Certificates = std::make_unique<Certificates>(m_Dir / "certs");
-    std::string passwords = passwordLine(user(), password());
-    for (const auto& account : m_Options.users)
-        passwords += passwordLine(account.first, account.second);
-    writeTextFile(m_Dir / "passwd", passwords);
+    writePasswords();
 
     m_Process = startOnFreePorts("mosquitto", 1, [this](const std::vector<unsigned short>& ports) {
         m_Port = ports[0];
@@ -91,6 +88,23 @@ void Mosquitto::kill()
 {
     if (m_Process)
         m_Process->kill();
+}
+
+void Mosquitto::writePasswords()
+{
+    std::string passwords = passwordLine(user(), password());
+    for (const auto& account : m_Options.users)
+        passwords += passwordLine(account.first, account.second);
+    writeTextFile(m_Dir / "passwd", passwords);
+}
+
+void Mosquitto::setPassword(const std::string& name, const std::string& secret)
+{
+    SecretSearch::remember(secret);
+    for (auto& account : m_Options.users)
+        if (account.first == name)
+            account.second = secret;
+    writePasswords();
 }
 
 void Mosquitto::start()

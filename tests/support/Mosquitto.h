@@ -35,6 +35,8 @@ public:
     // Stops the broker (its clients lose their connections) and starts it again on the same port.
     void stop();
     void start();
+    // Gives an account of Options::users a new password, from the next start() on.
+    void setPassword(const std::string& user, const std::string& password);
     // Freezes the broker (SIGSTOP): connections stay open, nothing is answered; resume() undoes it.
     void pause();
     void resume();
@@ -55,6 +57,7 @@ public:
 
 private:
     void writeConfig();
+    void writePasswords();
 
     Options m_Options;
     TempDir m_Dir{"tessel-mosquitto"};

@@ -384,6 +384,24 @@ TEST_F(NimPush, ABrokerRestartIsAConnectErrorThenConnectingThenConnectedWithOneM
     EXPECT_TRUE(host.waitFor("message:Add:back"));
 }
 
+TEST_F(NimPush, AReconnectAfterARenewalLogsInWithTheRenewedPassword)
+{
+    NimAgent::setCertAuthLocation(caBundle);
+    connect();
+    host.clear();
+    // A renewal stored a new password, and the broker took it: the old one is refused from now on.
+    const std::string renewed = "renewed-Dev7-pw";
+    db()->updateQroConfigId(NimId, DeviceId, renewed, MessagingUtils::GetCurrentTimeMillis() + 10 * 86400000LL);
+    broker.stop();
+    broker.setPassword(User, renewed);
+    broker.start();
+    ASSERT_TRUE(host.waitFor("NIM:MQTT:Connected")) << broker.log();
+    EXPECT_EQ(logged("NimMqttAgent::updateConnectOptions: reconnecting with the renewed password").size(), 1u);
+    // The channel works with it: a push arrives.
+    push(smsEntry("after-renewal", Bob, {Mdn}, 1700000000000, "renewed"));
+    EXPECT_TRUE(host.waitFor("message:Add:renewed"));
+}
+
 // A text message in flight when the broker goes away: published (QoS 2) to a frozen broker that is
 // then killed and started again. The message fails, nothing else changes, and the channel comes back.
 TEST_F(NimPush, AMessageInFlightWhenTheBrokerRestartsFailsAndTheChannelComesBack)

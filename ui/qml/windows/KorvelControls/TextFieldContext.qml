@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
 
 // Makes a text field the context of its window's cut, copy and paste commands while it has the
@@ -11,12 +12,26 @@ Item {
     readonly property var handler: Window.window && Window.window.textFieldActionsHandler
                                    ? Window.window.textFieldActionsHandler : null
     readonly property bool current: field !== null && field.activeFocus && field.visible
-    visible: false
     width: 0
     height: 0
+    visible: false
 
+    // The focus left for a menu (one of the window's pop-ups, or a menu window of its own): the
+    // field stays the context, so that the menu's commands act on it.
+    function focusInMenu() {
+        if (!Window.active)
+            return true
+        var overlay = Overlay.overlay
+        for (var item = Window.activeFocusItem; item; item = item.parent) {
+            if (item === overlay)
+                return true
+        }
+        return false
+    }
     function announce() {
         if (!handler || !field)
+            return
+        if (!current && field.visible && handler.checkContext(field) && focusInMenu())
             return
         handler.setEnabled(current, field)
         if (current)
