@@ -177,6 +177,11 @@ std::vector<unsigned char> CryptoUtils::DecryptFile(const std::string& directory
 bool CryptoUtils::EncryptContentToFile(const std::string& content, const std::string& directory,
                                        const std::string& fileName, const std::string& passphrase)
 {
+    if (directory.empty() || fileName.empty()) {
+        // A bare name would be written relative to the working directory.
+        StoreLog::log(Level::Error, "CryptoUtils::EncryptContentToFile: no directory or file name, nothing written");
+        return false;
+    }
     const std::string path = joinPath(directory, fileName);
     StoreLog::log(Level::Debug, "CryptoUtils::EncryptContentToFile: " + path);
     try {

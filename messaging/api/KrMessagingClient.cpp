@@ -7,6 +7,7 @@
 #include "messaging/db/DbManager.h"
 #include "messaging/imap/ImapAgent.h"
 #include "messaging/imap/ImapConnectionManager.h"
+#include "messaging/imap/XtypeManager.h"
 #include "messaging/nim/NimAgent.h"
 #include "messaging/nim/NimConnectionManager.h"
 #include "messaging/nim/NimMqttConnectionManager.h"
@@ -148,6 +149,8 @@ KrMessagingClient::KrMessagingClient(ConfigMap configMap)
 KrMessagingClient::~KrMessagingClient()
 {
     infoWithVersion("KrMessagingClient::dtor:");
+    // The typing timers reach the IMAP manager: they end before it goes.
+    Imap::XtypeManager::getInstance()->reset();
     Imap::ImapConnectionManager::deleteInstance();
     Nim::NimConnectionManager::deleteInstance();
     Nim::NimMqttConnectionManager::deleteInstance();
@@ -453,6 +456,7 @@ void KrMessagingClient::requestPin(const std::string& mdn, const std::string& de
     checkMdn("requestPin", mdn);
     const Qro::QroConfig stored = account();
     if (!stored.getMdn().empty() && stored.getMdn() != mdn) {
+        stopConnectionsBeforeReset("requestPin");
         log().warn("KrMessagingClient::requestPin: New Mdn specified, internal DB being reset");
         if (!Db::DbManager::getInstance()->resetDb(true)) {
             log().error("KrMessagingClient::requestPin: New Mdn specified and internal DB cannot be reset");
@@ -515,6 +519,7 @@ void KrMessagingClient::provision(const std::string& spcToken, const std::string
     notifyProvisioningEvent(ProvisioningState::Provisioning, ProvisioningCode::Ok, "", "");
 
     const std::string storedMdn = account().getMdn();
+    stopConnectionsBeforeReset("provision");
     if (!storedMdn.empty() && storedMdn != mdn) {
         log().warn("KrMessagingClient::provision: New Mdn specified, internal DB being reset");
         if (!Db::DbManager::getInstance()->resetDb(true)) {
@@ -659,11 +664,15 @@ std::future<bool> KrMessagingClient::submitResetAsync()
         const bool wasProvisioned = currentProvisioningState() != ProvisioningState::Unprovisioned;
         if (wasProvisioned)
             notifyProvisioningEvent(ProvisioningState::Unprovisioning, ProvisioningCode::Ok, "", "");
+        stopConnectionsBeforeReset("submitResetAsync");
         const bool reset = Db::DbManager::getInstance()->resetDb(true);
         if (reset) {
             // The credential goes with the store: nothing in memory can provision the line again.
+            // No connection runs any more, whichever store the account used: both start afresh.
             std::lock_guard<std::mutex> lock(stateMutex);
             qroConfig = Qro::QroConfig();
+            msaMessagingConnectionState = MessagingConnectionState::Disconnected;
+            nimMessagingConnectionState = MessagingConnectionState::Disconnected;
         }
         if (reset && currentProvisioningState() != ProvisioningState::Unprovisioned)
             notifyProvisioningEvent(ProvisioningState::Unprovisioned, ProvisioningCode::NotSet, "", "");

@@ -193,6 +193,9 @@ private:
     // Stops the managers of a provisioned line; quiet: on the calling thread, and without a word
     // when the line is not provisioned.
     void messagingDisconnectInternal(bool quiet);
+    // Stops, on the calling thread, every connection that runs, after any stop still under way on a
+    // thread of its own: the store is reset only once nothing writes into it.
+    void stopConnectionsBeforeReset(const std::string& operation);
     std::pair<Enums::MessagingConnectionState, Enums::MessagingConnectionState> connectionStates();
     // subject and attachments are null when the overload has none.
     std::vector<std::string> sendMessageInternal(const std::string& messageText,

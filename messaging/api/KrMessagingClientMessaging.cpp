@@ -144,17 +144,60 @@ void KrMessagingClient::messagingDisconnect()
 
 void KrMessagingClient::messagingDisconnectInternal(bool quiet)
 {
-    if (currentProvisioningState() != ProvisioningState::Provisioned) {
-        if (quiet)
-            return;
-        log().error("KrMessagingClient::messagingDisconnect: Invalid Provisioning State");
-        throw std::logic_error("Invalid Provisioning State");
-    }
+    Imap::ImapConnectionManager* imap = Imap::ImapConnectionManager::existingInstance();
+    Nim::NimConnectionManager* nim = Nim::NimConnectionManager::existingInstance();
+    Nim::NimMqttConnectionManager* mqtt = Nim::NimMqttConnectionManager::existingInstance();
+    const bool imapRuns = imap && imap->isConnectionsStarted();
+    const bool nimRuns = nim && nim->isConnectionsStarted();
+    const bool mqttRuns = mqtt && mqtt->isConnectionsStarted();
     const bool spawnThread = !quiet;
-    if (connectionStates().first != MessagingConnectionState::NotActive)
+    if (currentProvisioningState() != ProvisioningState::Provisioned) {
+        if (!imapRuns && !nimRuns && !mqttRuns) {
+            if (quiet)
+                return;
+            log().error("KrMessagingClient::messagingDisconnect: Invalid Provisioning State");
+            throw std::logic_error("Invalid Provisioning State");
+        }
+        // The line is no longer provisioned, but what was started still runs: it stops all the same.
+        log().info("KrMessagingClient::messagingDisconnect: line not provisioned, stopping the started connections");
+        if (imapRuns)
+            imap->stopAllConnections(spawnThread);
+        if (nimRuns)
+            nim->stopAllConnections(spawnThread);
+        if (mqttRuns)
+            mqtt->stopAllConnections(spawnThread);
+        return;
+    }
+    if (imapRuns || connectionStates().first != MessagingConnectionState::NotActive)
         Imap::ImapConnectionManager::getInstance()->stopAllConnections(spawnThread);
     Nim::NimConnectionManager::getInstance()->stopAllConnections(spawnThread);
     Nim::NimMqttConnectionManager::getInstance()->stopAllConnections(spawnThread);
+}
+
+void KrMessagingClient::stopConnectionsBeforeReset(const std::string& operation)
+{
+    Imap::ImapConnectionManager* imap = Imap::ImapConnectionManager::existingInstance();
+    Nim::NimConnectionManager* nim = Nim::NimConnectionManager::existingInstance();
+    Nim::NimMqttConnectionManager* mqtt = Nim::NimMqttConnectionManager::existingInstance();
+    // A stop under way on a thread of its own ends first; what still runs then stops here.
+    if (imap)
+        imap->waitForSpawnedStops();
+    if (nim)
+        nim->waitForSpawnedStops();
+    if (mqtt)
+        mqtt->waitForSpawnedStops();
+    const bool imapRuns = imap && imap->isConnectionsStarted();
+    const bool nimRuns = nim && nim->isConnectionsStarted();
+    const bool mqttRuns = mqtt && mqtt->isConnectionsStarted();
+    if (!imapRuns && !nimRuns && !mqttRuns)
+        return;
+    log().info("KrMessagingClient::" + operation + ": stopping the connections before the store is reset");
+    if (imapRuns)
+        imap->stopAllConnections(false);
+    if (nimRuns)
+        nim->stopAllConnections(false);
+    if (mqttRuns)
+        mqtt->stopAllConnections(false);
 }
 
 MessagingConnectionState KrMessagingClient::getMessagingConnectionState(MessagingConnectionType type)
@@ -373,6 +416,7 @@ std::vector<std::string> KrMessagingClient::sendMessageInternal(const std::strin
         const Data::KrMessage message = result.mail.toKrMessage(conversation.getId());
 
         bool uploadRefused = false;
+        bool attachNotStored = false;
         if (it->attach) {
             const Data::KrAttach& row = *it->attach;
             log().debug(p + "processing mail attachment = " + row.toString());
@@ -383,6 +427,12 @@ std::vector<std::string> KrMessagingClient::sendMessageInternal(const std::strin
                     uploadRefused = !Nim::NimConnectionManager::getInstance()->submitUploadUrlCommand(mid, row);
                 else
                     Imap::ImapConnectionManager::getInstance()->sendOutgoingMms(mid, row.getId());
+            } else {
+                // Without its row the attachment goes nowhere: the message fails, and its copies
+                // (which no row names) are removed.
+                log().error(p + "attachment row not stored, mid = " + mid);
+                attachNotStored = true;
+                removeCopies(it, std::next(it));
             }
         }
         if (result.convAdded)
@@ -393,6 +443,8 @@ std::vector<std::string> KrMessagingClient::sendMessageInternal(const std::strin
         // No upload URL, no upload: the message is not sent, and the host is told so.
         if (uploadRefused)
             Nim::NimMqttAgent::failSend("", mid, "Unable to upload attachment");
+        if (attachNotStored)
+            Nim::NimMqttAgent::failSend("", mid, "Unable to store attachment");
         if (!it->attach) {
             if (nimStorage)
                 Nim::NimMqttConnectionManager::getInstance()->sendSms(mid);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 using namespace Poco::Data::Keywords;
 using KorvelMessaging::Db::DbLog::Level;
@@ -239,6 +240,11 @@ Korvel::Shared::StoreFile DbManager::storeFile() const
 
 Poco::Data::Session DbManager::getDbSession()
 {
+    // A manager made after the client's went (by a late caller) has no store to hand out.
+    if (!mPool) {
+        DbLog::error("DbManager::getDbSession: DbManager not initialised");
+        throw std::logic_error("DbManager not initialised");
+    }
     auto counters = [this] {
         return "capacity = " + std::to_string(mPool->capacity()) + ", avail = " + std::to_string(mPool->available())
             + ", allocated = " + std::to_string(mPool->allocated()) + ", used = " + std::to_string(mPool->used())

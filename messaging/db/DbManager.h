@@ -116,6 +116,8 @@ public:
     // The UIDs of messages whose attachments were announced but never downloaded (rows without a
     // file), so that a download cut short by the process's end is asked for again.
     std::vector<uint32_t> getUidsOfUnfetchedAttach();
+    // The download URLs of the cloud-store attachments that have no file yet, each once.
+    std::vector<std::string> getDownloadUrlsOfUnfetchedAttach();
     // Attachments a message's list names but no attachment row holds (a run ended between storing
     // the message and its placeholder row): uid, the message's Mid and the attachment id of each.
     struct MissingAttachRow {

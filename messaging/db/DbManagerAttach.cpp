@@ -10,6 +10,7 @@
 
 #include <Poco/Exception.h>
 #include <Poco/File.h>
+#include <filesystem>
 #include <set>
 
 using namespace Poco::Data::Keywords;
@@ -138,6 +139,23 @@ std::vector<uint32_t> DbManager::getUidsOfUnfetchedAttach()
     return uids;
 }
 
+std::vector<std::string> DbManager::getDownloadUrlsOfUnfetchedAttach()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    Session session = getDbSession();
+    std::vector<std::string> urls;
+    try {
+        // A cloud-store row names its file from the start; the download gives it its directory.
+        session << "SELECT DISTINCT DownloadUrl FROM KrAttach WHERE coalesce(Path, '') = '' "
+                   "AND coalesce(DownloadUrl, '') <> ''",
+            into(urls), now;
+    } catch (const Poco::Exception& e) {
+        DbLog::error("DbManager::getDownloadUrlsOfUnfetchedAttach: Exception caught: " + e.displayText());
+        return {};
+    }
+    return urls;
+}
+
 MailUpdateResult DbManager::addUpdateAttach(Data::KrAttach attach)
 {
     MailUpdateResult result;
@@ -199,6 +217,11 @@ bool DbManager::updateAttach(const std::string& messageId, uint32_t uid)
 bool DbManager::writeAttachFile(const std::vector<uint8_t>& content, const std::string& directory,
                                 const std::string& fileName)
 {
+    // Without a directory a file would land in "/" or the working directory.
+    if (directory.empty()) {
+        DbLog::error("DbManager::writeAttachFile: Attachment Directory Not Set");
+        return false;
+    }
     if (hasCryptoKey())
         return CryptoUtils::EncryptContentToFile(std::string(content.begin(), content.end()), directory, fileName,
                                                  mCryptoKey);
@@ -210,6 +233,10 @@ bool DbManager::writeAttachFile(const std::vector<uint8_t>& content, const std::
 
 std::vector<uint8_t> DbManager::readAttachFile(const std::string& directory, const std::string& fileName)
 {
+    if (directory.empty()) {
+        DbLog::error("DbManager::readAttachFile: Attachment Directory Not Set");
+        return {};
+    }
     if (hasCryptoKey()) {
         const std::vector<unsigned char> plain = CryptoUtils::DecryptFile(directory, fileName, mCryptoKey);
         return std::vector<uint8_t>(plain.begin(), plain.end());
@@ -220,6 +247,10 @@ std::vector<uint8_t> DbManager::readAttachFile(const std::string& directory, con
 bool DbManager::copyAttachFile(const std::string& sourceDirectory, const std::string& sourceFileName,
                                const std::string& destinationDirectory, const std::string& destinationFileName)
 {
+    if (destinationDirectory.empty()) {
+        DbLog::error("DbManager::copyAttachFile: Attachment Directory Not Set");
+        return false;
+    }
     if (hasCryptoKey())
         return CryptoUtils::EncryptFileSave(sourceDirectory, sourceFileName, mCryptoKey, destinationDirectory,
                                             destinationFileName);
@@ -230,9 +261,22 @@ bool DbManager::copyAttachFile(const std::string& sourceDirectory, const std::st
     const std::string target = joinPath(destinationDirectory, destinationFileName);
     if (!Korvel::Shared::restrictToOwner(target, true))
         DbLog::warn("DbManager::copyAttachFile: cannot make the attachment owner-only: " + target);
-    const bool copied =
-        MessagingUtils::CopyFileToDirectory(sourceDirectory, sourceFileName, destinationDirectory, destinationFileName);
-    if (copied && !Korvel::Shared::restrictToOwner(target, false))
+    bool copied = false;
+    try {
+        copied = MessagingUtils::CopyFileToDirectory(sourceDirectory, sourceFileName, destinationDirectory,
+                                                     destinationFileName);
+    } catch (...) {
+        // The target made owner-only above stays empty: a failed copy leaves no file behind.
+        std::error_code ignored;
+        std::filesystem::remove(target, ignored);
+        throw;
+    }
+    if (!copied) {
+        std::error_code ignored;
+        std::filesystem::remove(target, ignored);
+        return false;
+    }
+    if (!Korvel::Shared::restrictToOwner(target, false))
         DbLog::warn("DbManager::copyAttachFile: cannot make the attachment owner-only: " + target);
     return copied;
 }

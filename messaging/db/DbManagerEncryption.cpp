@@ -32,10 +32,12 @@ void DbManager::forEachAttachFileImpl(Poco::Data::Session& session,
         initLog(Level::Error, "DbManager::init: Exception caught reading attachments: " + e.displayText());
         return;
     }
+    // A row without its directory names no file of ours (it would be looked for in "/" or the
+    // working directory): it is left alone.
     for (const Data::KrAttach& row : rows) {
-        if (!row.getFilename().empty())
+        if (!row.getFilename().empty() && !row.getPath().empty())
             visit("attachment", row.getPath(), row.getFilename());
-        if (!row.getThumbnailFilename().empty())
+        if (!row.getThumbnailFilename().empty() && !row.getThumbnailPath().empty())
             visit("thumbnail", row.getThumbnailPath(), row.getThumbnailFilename());
     }
 }
@@ -60,7 +62,7 @@ void DbManager::removeAttachFiles(const std::vector<Data::KrAttach>& attachments
 {
     const std::string suffix = hasCryptoKey() ? CryptoUtils::GetEncryptedFileExtension() : "";
     auto removeIfPresent = [&suffix](const std::string& directory, const std::string& name) {
-        if (name.empty())
+        if (name.empty() || directory.empty())
             return;
         Poco::File file(joinPath(directory, name) + suffix);
         if (file.exists())

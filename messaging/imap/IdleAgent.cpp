@@ -162,6 +162,13 @@ void IdleAgent::deleteIdleTimer()
 
 void IdleAgent::failIdle(int code, const std::string& ownText, const std::string& description, const std::string& what)
 {
+    // A stop shuts the connection down under the IDLE: the failure it causes is no error, and
+    // the stop reports the end of the connection itself.
+    if (isStop() || isCancelled()) {
+        log().debug("IdleAgent::doIdleLoop: " + what + " after a stop");
+        deleteIdleTimer();
+        throw std::logic_error("IdleAgent::doIdleLoop: stopped");
+    }
     const Enums::MessagingConnectionCode mapped = imapErrorToConnectionCode(code);
     const std::string text = errorText(mapped, code);
     onDisconnected(text, description, static_cast<int>(FailurePauseMillis / 1000), mapped);
@@ -271,6 +278,10 @@ void IdleAgent::abortIdle(bool force)
         return;
     if (account()->idleAbort())
         return;
+    if (isStop() || isCancelled()) {
+        log().debug("IdleAgent::abortIdle: IDLE not ended, the connection is stopping");
+        return;
+    }
     const Ct::MailCoreError error = account()->getLastError();
     const Enums::MessagingConnectionCode mapped = imapErrorToConnectionCode(error.code);
     onConnectError(errorText(mapped, error.code), error.text, 0, mapped);

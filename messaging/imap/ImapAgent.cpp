@@ -98,11 +98,10 @@ void ImapAgent::run()
     const bool destroyed = KrMessagingClient::getInstance() == nullptr;
     log().debug("ImapAgent::run: got stop = " + type + ", destroyed = " + (destroyed ? "1" : "0"));
     if (!destroyed && mCoreAccount) {
-        if (mCoreAccount->isConnected()) {
-            log().debug("ImapAgent::run: cancelling/disconnecting core account = " + type);
-            mCoreAccount->cancel();
-            mCoreAccount->disconnect();
-        }
+        // The stop has already shut the connection down: it is freed without a word to the server.
+        log().debug("ImapAgent::run: cancelling/disconnecting core account = " + type);
+        mCoreAccount->cancel();
+        mCoreAccount->disconnect();
         processStop();
     }
     log().debug("ImapAgent::run: exiting type = " + type);

@@ -71,6 +71,12 @@ ImapConnectionManager* ImapConnectionManager::getInstance()
     return instance;
 }
 
+ImapConnectionManager* ImapConnectionManager::existingInstance()
+{
+    std::lock_guard<std::mutex> lock(instanceMutex);
+    return instance;
+}
+
 void ImapConnectionManager::deleteInstance()
 {
     ImapConnectionManager* doomed = nullptr;
@@ -277,6 +283,19 @@ void ImapConnectionManager::stopAllConnectionsInternal()
         }
     }
     mConnectionsStarted.store(false);
+    // The stop dropped what the walk had still queued: it ends as failed, and the next start
+    // walks the history again from its beginning.
+    {
+        std::lock_guard<std::mutex> walkLock(mWalkMutex);
+        if (mWalkPending) {
+            log().warn("ImapConnectionManager::stopAllConnections: the walk was cut by the stop; it is walked again "
+                       "at the next start");
+            mWalkPending = false;
+            mWalkFailed = false;
+            mHaveWalkMarks = false;
+            mWalkMarks = ImapConfig();
+        }
+    }
     log().debug("ImapConnectionManager:stopAllConnections: stopped");
     // The IDLE agent reports the end of the connection when it runs; without it the stop does.
     if (!mSlots[IdleSlot].agent)

@@ -31,6 +31,8 @@ public:
     static constexpr long JoinTimeoutMillis = 60000;
 
     static ImapConnectionManager* getInstance();
+    // The manager that exists, or null: for timers and callbacks that must not make a new one.
+    static ImapConnectionManager* existingInstance();
     static void deleteInstance();
 
     // The agent of this connection type is built by factory from the next start on; an empty
@@ -43,6 +45,8 @@ public:
     void startAllConnections();
     void stopAllConnections(bool spawnThread);
     bool isConnectionsStarted() const { return mConnectionsStarted.load(); }
+    // Returns once every stop started on a thread of its own has ended.
+    void waitForSpawnedStops() { mSpawnedStops.waitForAll(); }
 
     void startNormalSynching();
     void startLongSynching();

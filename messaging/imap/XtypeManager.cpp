@@ -41,11 +41,17 @@ XtypeManager* XtypeManager::getInstance()
 
 XtypeManager::~XtypeManager()
 {
+    reset();
+}
+
+void XtypeManager::reset()
+{
     Retired retired;
     {
         std::lock_guard<std::mutex> lock(mSendMutex);
         if (mSendTimer)
             retired.push_back(std::move(mSendTimer));
+        mSendTypingOtherParticipants.clear();
     }
     {
         std::lock_guard<std::mutex> lock(mReceiveMutex);
@@ -132,7 +138,9 @@ void XtypeManager::onSendTypingTimer(Poco::Timer& timer)
     participants.swap(mSendTypingOtherParticipants);
     if (!participants.empty()) {
         log().debug("XtypeManager::onSendTypingTimer: sending typing OFF for other participants = " + participants);
-        ImapConnectionManager::getInstance()->sendXtype(participants, "OFF");
+        // After the client's deletion there is no connection to send it on, and none is made.
+        if (ImapConnectionManager* manager = ImapConnectionManager::existingInstance())
+            manager->sendXtype(participants, "OFF");
     }
 }
 

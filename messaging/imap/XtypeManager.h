@@ -25,6 +25,10 @@ public:
     static XtypeManager* getInstance();
     virtual ~XtypeManager();
 
+    // Cancels the send and receive timers and waits for a callback of theirs still under way:
+    // the client's deletion calls it before its managers go.
+    void reset();
+
     // otherParticipants: a conversation's participants without the own number, ";"-separated.
     // False only for Stopped when ON was not last sent to exactly these participants.
     bool sendXtypeCommand(const std::string& otherParticipants, Enums::EndpointEventType type);

@@ -101,9 +101,10 @@ protected:
     std::string mNimUser;
     std::string mNimDevicePassword;
 
+    void commandDequeued(Korvel::Shared::Agent::BaseCommand* command) override;
+
 private:
     void processCommand(Korvel::Shared::Agent::BaseCommand* command) final;
-    void commandDequeued(Korvel::Shared::Agent::BaseCommand* command) final;
 
     std::atomic<bool> mStopProcessing{false};
     Poco::Event mStopEvent{Poco::Event::EVENT_MANUALRESET};

@@ -180,8 +180,10 @@ void NimAgent::migrateToNim()
     }
     const bool migrated = Utils::ProvisionUtils::getInstance()->migrateToNim();
     log().debug(p + ": " + (migrated ? "1" : "0"));
-    if (migrated)
-        NimConnectionManager::getInstance()->submitSyncCommand();
+    if (!migrated)
+        return;
+    if (NimConnectionManager* manager = NimConnectionManager::existingInstance())
+        manager->submitSyncCommand();
 }
 
 } // namespace Nim

@@ -125,7 +125,9 @@ void NimAgent::processAddUpdateMessageInternal(Data::KrMail mail, const std::str
             continue;
         attach.setMessageId(result.mail.getMid());
         db()->addUpdateAttach(attach);
-        NimConnectionManager::getInstance()->submitDownloadUrlCommand(attach.getDownloadUrl());
+        // A push that lands while the client is deleted makes no manager of its own.
+        if (NimConnectionManager* manager = NimConnectionManager::existingInstance())
+            manager->submitDownloadUrlCommand(attach.getDownloadUrl());
     }
 }
 

@@ -117,6 +117,12 @@ NimConnectionManager* NimConnectionManager::getInstance()
     return instance;
 }
 
+NimConnectionManager* NimConnectionManager::existingInstance()
+{
+    std::lock_guard<std::mutex> lock(instanceMutex);
+    return instance;
+}
+
 void NimConnectionManager::deleteInstance()
 {
     NimConnectionManager* doomed = nullptr;
@@ -213,6 +219,14 @@ void NimConnectionManager::startAllConnections()
     }
     log().debug("NimConnectionManager::startAllConnections: queueing sync command");
     enqueue(SyncSlot, new NimSyncCommand(), 1, "startAllConnections");
+    // Downloads asked for before the last run ended (or that failed in it) lived in its queue
+    // only: ask again for every attachment that has a download URL and no file yet.
+    for (const std::string& url : Db::DbManager::getInstance()->getDownloadUrlsOfUnfetchedAttach()) {
+        log().debug("NimConnectionManager::startAllConnections: download again, url = " + url);
+        auto* command = new NimDownloadUrlCommand();
+        command->setUrl(url);
+        enqueue(DownloadUrlSlot, command, 1, "startAllConnections");
+    }
     mConnectionsStarted.store(true);
 }
 

@@ -35,6 +35,8 @@ public:
     static constexpr long RenewalWaitMillis = 25000;
 
     static NimConnectionManager* getInstance();
+    // The manager that exists, or null: for timers and callbacks that must not make a new one.
+    static NimConnectionManager* existingInstance();
     static void deleteInstance();
 
     // The agent of this kind (Sync, GetMessages, UploadUrl or DownloadUrl) is built by factory from
@@ -46,6 +48,8 @@ public:
     void stopAllConnections(bool spawnThread);
     void startNormalSynching();
     bool isConnectionsStarted() const { return mConnectionsStarted.load(); }
+    // Returns once every stop started on a thread of its own has ended.
+    void waitForSpawnedStops() { mSpawnedStops.waitForAll(); }
 
     // Queuing; a command for an agent that is not running is dropped.
     void submitSyncCommand();

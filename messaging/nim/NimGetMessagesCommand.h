@@ -50,14 +50,17 @@ class NimDownloadUrlCommand : public NimCommand {
 public:
     explicit NimDownloadUrlCommand(const std::string& url) : NimCommand(Enums::NimCommandType::DownloadUrl), url(url) {}
 
+    NimDownloadUrlCommand() : NimCommand(Enums::NimCommandType::DownloadUrl) {}
+
     const std::string& getUrl() const { return url; }
+    void setUrl(const std::string& value) { url = value; }
     std::string toString() const override { return NimCommand::toString() + "[url=" + url + "]"; }
 
 protected:
     ~NimDownloadUrlCommand() override = default;
 
 private:
-    const std::string url;
+    std::string url;
 };
 
 } // namespace Nim

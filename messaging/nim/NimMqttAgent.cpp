@@ -35,26 +35,34 @@ const std::string Out = "}}}}}}}: ";
 const std::string In = "{{{{{{{: ";
 
 // The agents whose callbacks may run, each with the number of callbacks running on it. The MQTT
-// client calls back on its own threads without a lock of its own; an agent being destroyed first
-// leaves this list and waits for its running callbacks, and a callback that starts later finds
-// it gone and does nothing.
+// client calls back on its own threads without a lock of its own. An agent being destroyed first
+// waits for its running callbacks and marks itself destroying: while the MQTT client is destroyed,
+// the completion callbacks of its pending publishes (run on the destroying thread) still find the
+// agent, every other callback finds it gone. Once the client is destroyed the agent leaves this list,
+// and a callback that starts later finds it gone and does nothing.
+struct LiveAgent {
+    int running = 0;
+    bool destroying = false;
+};
 std::mutex liveMutex;
 std::condition_variable liveChanged;
-std::map<const NimMqttAgent*, int>& live()
+std::map<const NimMqttAgent*, LiveAgent>& live()
 {
-    static std::map<const NimMqttAgent*, int> agents;
+    static std::map<const NimMqttAgent*, LiveAgent> agents;
     return agents;
 }
 
-// Holds an agent for the duration of one callback; null when the agent is gone.
+// Holds an agent for the duration of one callback; null when the agent is gone (or is being
+// destroyed, unless the callback completes a publish).
 class CallbackScope {
 public:
-    explicit CallbackScope(NimMqttAgent* agent)
+    enum class While { Live, Destroying };
+    explicit CallbackScope(NimMqttAgent* agent, While accept = While::Live)
     {
         std::lock_guard<std::mutex> lock(liveMutex);
         auto found = live().find(agent);
-        if (found != live().end()) {
-            ++found->second;
+        if (found != live().end() && (!found->second.destroying || accept == While::Destroying)) {
+            ++found->second.running;
             mAgent = agent;
         }
     }
@@ -63,7 +71,7 @@ public:
         if (!mAgent)
             return;
         std::lock_guard<std::mutex> lock(liveMutex);
-        --live()[mAgent];
+        --live()[mAgent].running;
         liveChanged.notify_all();
     }
     CallbackScope(const CallbackScope&) = delete;
@@ -96,7 +104,7 @@ NimMqttAgent::NimMqttAgent(Enums::NimAgentType agentType, Poco::PriorityNotifica
     mMqttBaseUri = db()->getQroConfig().getMsgStorageNimMqttBaseUri();
     {
         std::lock_guard<std::mutex> lock(liveMutex);
-        live()[this] = 0;
+        live()[this] = LiveAgent{};
     }
     log().info("NimMqttAgent::NimMqttAgent: mNimUser = " + mNimUser);
 
@@ -167,14 +175,34 @@ NimMqttAgent::~NimMqttAgent()
 {
     {
         std::unique_lock<std::mutex> lock(liveMutex);
-        liveChanged.wait(lock, [this] { return live()[this] == 0; });
-        live().erase(this);
+        liveChanged.wait(lock, [this] { return live()[this].running == 0; });
+        live()[this].destroying = true;
     }
+    // The client fails its pending publishes inside the destroy, on this thread: their callbacks
+    // find the agent destroying, take their contexts out of the set and free them.
     if (mMqttClient)
         MQTTAsync_destroy(&mMqttClient);
-    // Publishes the client dropped with itself never complete: their contexts go here.
-    for (MqttSendContext* context : mContexts)
+    {
+        std::unique_lock<std::mutex> lock(liveMutex);
+        liveChanged.wait(lock, [this] { return live()[this].running == 0; });
+        live().erase(this);
+    }
+    // Publishes the client dropped without a callback: their messages did not go out either.
+    std::set<MqttSendContext*> left;
+    {
+        std::lock_guard<std::mutex> lock(mContextsMutex);
+        left.swap(mContexts);
+    }
+    for (MqttSendContext* context : left) {
+        if (!context->clientMsgId.empty()) {
+            try {
+                failSend(context->clientMsgId, "", "Send message failed");
+            } catch (const std::exception& e) {
+                log().error(std::string("NimMqttAgent::dtor: ") + e.what());
+            }
+        }
         delete context;
+    }
     if (!mCaFile.empty())
         ::unlink(mCaFile.c_str());
 }
@@ -259,7 +287,8 @@ void NimMqttAgent::onConnected(void* context, char* cause)
     log().verbose(In + "<connected>");
     agent->onConnected();
     log().info("NimMqttAgent::onConnected: doSync()");
-    NimConnectionManager::getInstance()->submitSyncCommand();
+    if (NimConnectionManager* manager = NimConnectionManager::existingInstance())
+        manager->submitSyncCommand();
 }
 
 void NimMqttAgent::onConnectionFailure(void* context, MQTTAsync_failureData* response)
@@ -322,14 +351,25 @@ int NimMqttAgent::sslErrorCallback(const char* str, size_t len, void* /*context*
     return 0;
 }
 
+void NimMqttAgent::commandDequeued(Korvel::Shared::Agent::BaseCommand* command)
+{
+    NimAgent::commandDequeued(command);
+    mDequeued = Poco::AutoPtr<Poco::Notification>(command, true);
+}
+
 void NimMqttAgent::processCommand(NimCommand* command)
 {
+    mDequeued = nullptr;
     if (auto* mqtt = dynamic_cast<NimMqttCommand*>(command))
         processMqttCommand(mqtt);
 }
 
 void NimMqttAgent::processStop()
 {
+    if (mDequeued) {
+        queue()->enqueueNotification(mDequeued, 1);
+        mDequeued = nullptr;
+    }
     log().verbose(Out + "<disconnecting>");
     int rc = MQTTASYNC_FAILURE;
     if (mMqttClient) {
@@ -350,10 +390,10 @@ void NimMqttAgent::processStop()
     log().info("NimMqttAgent::processStop: disconnect request accepted");
 }
 
-void NimMqttAgent::forget(MqttSendContext* context)
+bool NimMqttAgent::forget(MqttSendContext* context)
 {
     std::lock_guard<std::mutex> lock(mContextsMutex);
-    mContexts.erase(context);
+    return mContexts.erase(context) > 0;
 }
 
 void NimMqttAgent::sendMessage(const std::string& payload, const std::string& context, const std::string& clientMsgId)
@@ -397,11 +437,12 @@ void NimMqttAgent::onSendSuccess(void* context, MQTTAsync_successData* response)
     if (!sendContext)
         return;
     {
-        CallbackScope scope(sendContext->agent);
-        if (NimMqttAgent* agent = scope.agent()) {
-            agent->applySendSuccess(text);
-            agent->forget(sendContext);
-        }
+        CallbackScope scope(sendContext->agent, CallbackScope::While::Destroying);
+        NimMqttAgent* agent = scope.agent();
+        // Without its agent the context is left to the agent's destructor.
+        if (!agent || !agent->forget(sendContext))
+            return;
+        agent->applySendSuccess(text);
     }
     delete sendContext;
 }
@@ -471,9 +512,11 @@ void NimMqttAgent::onSendFailure(void* context, MQTTAsync_failureData* response)
                 ", error = " + std::to_string(response ? response->code : 0));
     const std::string text = sendContext->context;
     {
-        CallbackScope scope(sendContext->agent);
-        if (NimMqttAgent* agent = scope.agent())
-            agent->forget(sendContext);
+        CallbackScope scope(sendContext->agent, CallbackScope::While::Destroying);
+        NimMqttAgent* agent = scope.agent();
+        // Without its agent the context is left to the agent's destructor.
+        if (!agent || !agent->forget(sendContext))
+            return;
     }
     delete sendContext;
     log().verbose(In + "<deliveryFailure " + text + ">");
@@ -482,25 +525,30 @@ void NimMqttAgent::onSendFailure(void* context, MQTTAsync_failureData* response)
 int NimMqttAgent::messageArrived(void* context, char* topicName, int topicLen, MQTTAsync_message* message)
 {
     const std::string topic = topicName ? std::string(topicName) : std::string();
-    log().info("NimMqttAgent::messageArrived: topic = " + topic);
-    {
-        CallbackScope scope(static_cast<NimMqttAgent*>(context));
-        NimMqttAgent* agent = scope.agent();
-        if (!agent) {
-            log().error("NimMqttAgent::messageArrived: context is null");
-        } else if (!message || !message->payload || message->payloadlen <= 0) {
-            log().error("NimMqttAgent::messageArrived: POCO Exception = empty payload");
-        } else if (message->payloadlen > MaxPayloadBytes) {
-            log().error("NimMqttAgent::messageArrived: POCO Exception = payload too large (" +
-                        std::to_string(message->payloadlen) + " bytes)");
-        } else {
-            agent->applyPushedEvent(
-                std::string(static_cast<const char*>(message->payload), static_cast<size_t>(message->payloadlen)));
-        }
-    }
+    receive(context, topic, message ? message->payload : nullptr, message ? message->payloadlen : 0);
     MQTTAsync_freeMessage(&message);
     MQTTAsync_free(topicName);
     return 1;
+}
+
+void NimMqttAgent::receive(void* context, const std::string& topic, const void* payload, int payloadLength)
+{
+    log().info("NimMqttAgent::messageArrived: topic = " + topic);
+    CallbackScope scope(static_cast<NimMqttAgent*>(context));
+    NimMqttAgent* agent = scope.agent();
+    if (!agent) {
+        log().error("NimMqttAgent::messageArrived: context is null");
+    } else if (agent->isStop()) {
+        // The client is stopping or being deleted: nothing more goes into the store.
+        log().debug("NimMqttAgent::messageArrived: agent stopped, event dropped");
+    } else if (!payload || payloadLength <= 0) {
+        log().error("NimMqttAgent::messageArrived: POCO Exception = empty payload");
+    } else if (payloadLength > MaxPayloadBytes) {
+        log().error("NimMqttAgent::messageArrived: POCO Exception = payload too large (" +
+                    std::to_string(payloadLength) + " bytes)");
+    } else {
+        agent->applyPushedEvent(std::string(static_cast<const char*>(payload), static_cast<size_t>(payloadLength)));
+    }
 }
 
 void NimMqttAgent::applyPushedEvent(const std::string& payload)

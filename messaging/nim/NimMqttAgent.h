@@ -58,6 +58,8 @@ public:
     static void onSendSuccess(void* context, MQTTAsync_successData* response);
     static void onSendFailure(void* context, MQTTAsync_failureData* response);
     static int messageArrived(void* context, char* topicName, int topicLen, MQTTAsync_message* message);
+    // What messageArrived does with an arrived message, before the client's buffers are released.
+    static void receive(void* context, const std::string& topic, const void* payload, int payloadLength);
     static int sslErrorCallback(const char* str, size_t len, void* context);
 
     // Marks the message row of this Message-ID (or of this Mid) Failed, reports the update and a
@@ -72,6 +74,7 @@ public:
 protected:
     void processCommand(NimCommand* command) override;
     void processStop() override;
+    void commandDequeued(Korvel::Shared::Agent::BaseCommand* command) override;
 
 private:
     void report(Enums::MessagingConnectionState state, const std::string& errorText,
@@ -80,13 +83,17 @@ private:
     void applySendSuccess(const std::string& context);
     // A CA given as PEM text goes to the MQTT client as a private file of its own.
     std::string trustStoreFile();
-    void forget(MqttSendContext* context);
+    // Takes a publish's context out of the set; false when it was no longer there.
+    bool forget(MqttSendContext* context);
 
     std::string mMqttBaseUri;
     MQTTAsync mMqttClient = nullptr;
     std::string mCaFile; // the private copy of an inline CA, removed with the agent
     std::mutex mContextsMutex;
     std::set<MqttSendContext*> mContexts; // publishes not completed yet
+    // The command taken from the queue and not carried out yet: a stop that comes in between
+    // puts it back, so that the manager fails a message it carried (agent thread only).
+    Poco::AutoPtr<Poco::Notification> mDequeued;
 };
 
 } // namespace Nim

@@ -41,6 +41,12 @@ NimMqttConnectionManager* NimMqttConnectionManager::getInstance()
     return instance;
 }
 
+NimMqttConnectionManager* NimMqttConnectionManager::existingInstance()
+{
+    std::lock_guard<std::mutex> lock(instanceMutex);
+    return instance;
+}
+
 void NimMqttConnectionManager::deleteInstance()
 {
     NimMqttConnectionManager* doomed = nullptr;

@@ -31,6 +31,8 @@ public:
     static constexpr long JoinTimeoutMillis = 60000;
 
     static NimMqttConnectionManager* getInstance();
+    // The manager that exists, or null: for timers and callbacks that must not make a new one.
+    static NimMqttConnectionManager* existingInstance();
     static void deleteInstance();
     // The existing instance's startNormalSynching; nothing when there is none.
     static void startNormalSynchingIfExists();
@@ -39,6 +41,8 @@ public:
     void stopAllConnections(bool spawnThread);
     void startNormalSynching();
     bool isConnectionsStarted() const { return mConnectionsStarted.load(); }
+    // Returns once every stop started on a thread of its own has ended.
+    void waitForSpawnedStops() { mSpawnedStops.waitForAll(); }
 
     // Conversation groupId read, or deleted, up to the time (ms) of its last message.
     void sendConvRead(const std::string& groupId, int64_t timeOfLastMessage);

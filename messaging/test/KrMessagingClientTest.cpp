@@ -266,25 +266,29 @@ void KrMessagingClientTest::parseToken(const std::string& spcToken)
 {
     const std::string p = Prefix + "parseToken: ";
     Logger& log = Logger::getInstance();
+    // The slot carries a login token for the real client: a rejected part is named by its
+    // position (from 1), never by its text.
+    size_t position = 0;
     for (const std::string& part : splitString(spcToken, ',')) {
+        const std::string name = "part " + std::to_string(++position);
         const std::vector<std::string> sub = splitString(part, ';');
         if (sub.size() != 3) {
-            log.error(p + "part does not contain 3 sub parts: " + part);
+            log.error(p + name + " does not contain 3 sub parts");
             continue;
         }
         const std::string& action = sub[0];
         if (!isActionCode(action)) {
-            log.error(p + "action not valid [" + action + "] for part [" + part + "]");
+            log.error(p + name + ": action not valid");
             continue;
         }
         const std::string& status = sub[1];
         if (status != "S" && status != "F" && status != "E") {
-            log.error(p + "status not valid [" + status + "] for part [" + part + "]");
+            log.error(p + name + ": status not valid");
             continue;
         }
         int32_t delay = 0;
         if (!readDelay(sub[2], delay)) {
-            log.warn(p + "delay not valid [" + sub[2] + "] for part [" + part + "], 0 is being used");
+            log.warn(p + name + ": delay not valid, 0 is being used");
             delay = 0;
         }
         actionResults[action] = ActionResult{status, delay};

@@ -174,7 +174,8 @@ void KrMessagingClientTest::provision(const std::string& spcToken, const std::st
     log.error("Test Error");
     log.fatal("Test Fatal");
     const std::string p = Prefix + "provision: ";
-    log.infoWithVersion(p + "spcToken = " + spcToken + ", mdn = " + mdnArg);
+    // The token is a login credential: only whether there is one is logged.
+    log.infoWithVersion(p + "spcToken = " + std::string(spcToken.empty() ? "<NotSet>" : "<Set>") + ", mdn = " + mdnArg);
     const ProvisioningState state = provisioningState.load();
     if (state != ProvisioningState::Unprovisioned && state != ProvisioningState::ProvisionError &&
         state != ProvisioningState::UnprovisionError) {

@@ -190,6 +190,12 @@ void Client::runStep(const QString& step)
         m_LoginHandler->signInRemembered();
     } else if (step == QLatin1String("cancelEmergencyAddressUpdate")) {
         emit emergencyAddressUpdateCanceled();
+    } else if (step == QLatin1String("carrierError")) {
+        // The carrier refuses a request of the signed-in user; the session stays as it is, so the
+        // next step follows at once.
+        emit m_LoginHandler->showKrwError(QStringLiteral("1002"), QStringLiteral("401"),
+                                          KrwNetwork::Enums::ActivateDevice);
+        scheduleNextStep();
     }
 }
 

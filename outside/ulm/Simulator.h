@@ -47,8 +47,9 @@ struct Scenario {
     // What happens after the first session opened, step by step (comma-separated): "signout" and
     // "quit" trigger the program's Sign Out and Quit actions, "closeApplication" is the core's
     // request to close, "signin" signs the remembered device in again, "cancelEmergencyAddressUpdate"
-    // reports the update of the emergency address cancelled. Each step waits for the
-    // session change of the step before, then stepDelayMs.
+    // reports the update of the emergency address cancelled, "carrierError" has the login handler
+    // report a carrier error (code 1002, status 401) while signed in. Each step waits for the
+    // session change of the step before (a step that changes no session: for itself), then stepDelayMs.
     QString steps;
     int stepDelayMs = 200;
     // Calls and chats played on each opened session (steps of Sessions::SessionScript, comma-

@@ -1,5 +1,7 @@
 #include "tests/journeys/Journey.h"
 
+#include "outside/ulm/Client.h"
+#include "outside/ulm/LoginHandler.h"
 #include "outside/ulm/Simulator.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
 #include "ui/pc/TesselApplication.h"
@@ -51,6 +53,23 @@ bool shown(QQuickItem* item)
 
 } // namespace
 
+// The middle of an item once it stopped moving (rows expand and lists scroll with animations),
+// at most a second later.
+QPointF Program::restingCentre(QQuickItem* target) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    QRectF last;
+    for (;;) {
+        settle();
+        const QRectF now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+        if (now == last || timer.elapsed() > 1000)
+            return now.center();
+        last = now;
+        QTest::qWait(16);
+    }
+}
+
 Program::Program() = default;
 
 Program& Program::signedIn()
@@ -60,6 +79,12 @@ Program& Program::signedIn()
         made->m_Ready = made->start();
         return made;
     }();
+    // A journey before this one signed out: the remembered device signs in again, as the demo's
+    // does at start-up, so that each journey starts signed in.
+    if (program->m_Ready && !program->mainWindow()) {
+        app()->client()->getLoginHandler()->signInRemembered();
+        program->m_Ready = program->waitForMainWindow();
+    }
     if (program->m_Ready)
         program->toFirstView();
     return *program;
@@ -184,8 +209,7 @@ bool Program::click(QQuickItem* target, Qt::MouseButton button, Qt::KeyboardModi
 {
     if (!shown(target))
         return false;
-    settle();
-    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    const QPointF centre = restingCentre(target);
     QTest::mouseClick(target->window(), button, modifiers, centre.toPoint());
     QCoreApplication::processEvents();
     return true;
@@ -195,8 +219,7 @@ bool Program::doubleClick(QQuickItem* target)
 {
     if (!shown(target))
         return false;
-    settle();
-    const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    const QPoint centre = restingCentre(target).toPoint();
     QTest::mouseDClick(target->window(), Qt::LeftButton, Qt::NoModifier, centre);
     QCoreApplication::processEvents();
     return true;
@@ -230,6 +253,33 @@ QMenu* Program::openMenu() const
     return nullptr;
 }
 
+namespace {
+
+bool inherits(const QObject* object, const char* className)
+{
+    for (const QMetaObject* mo = object->metaObject(); mo; mo = mo->superClass()) {
+        if (qstrcmp(mo->className(), className) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The entries of the QML menus that are open in the window (Qt Quick Controls menus).
+QList<QQuickItem*> quickMenuEntries(QQuickWindow* window)
+{
+    QList<QQuickItem*> entries;
+    QList<QQuickItem*> queue{window->contentItem()};
+    while (!queue.isEmpty()) {
+        QQuickItem* next = queue.takeFirst();
+        if (inherits(next, "QQuickMenuItem") && shown(next))
+            entries << next;
+        queue << next->childItems();
+    }
+    return entries;
+}
+
+} // namespace
+
 QStringList Program::menuEntries() const
 {
     QStringList entries;
@@ -238,8 +288,36 @@ QStringList Program::menuEntries() const
             if (!action->isSeparator() && action->isVisible())
                 entries << action->text();
         }
+        return entries;
+    }
+    settle();
+    for (QQuickWindow* window : windows()) {
+        for (QQuickItem* entry : quickMenuEntries(window))
+            entries << entry->property("text").toString();
     }
     return entries;
+}
+
+bool Program::chooseMenuEntry(const QString& text)
+{
+    if (QMenu* menu = openMenu()) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text && action->isEnabled()) {
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                QCoreApplication::processEvents();
+                return true;
+            }
+        }
+        return false;
+    }
+    settle();
+    for (QQuickWindow* window : windows()) {
+        for (QQuickItem* entry : quickMenuEntries(window)) {
+            if (entry->property("text").toString() == text)
+                return click(entry);
+        }
+    }
+    return false;
 }
 
 void Program::closeMenus()
@@ -247,10 +325,47 @@ void Program::closeMenus()
     for (int i = 0; i < 5; ++i) {
         QMenu* menu = openMenu();
         if (!menu)
-            return;
+            break;
         menu->close();
         QCoreApplication::processEvents();
     }
+    for (QQuickWindow* window : windows()) {
+        if (!quickMenuEntries(window).isEmpty())
+            QTest::keyClick(window, Qt::Key_Escape);
+    }
+    QCoreApplication::processEvents();
+}
+
+QStringList Program::texts(const QString& objectName, QQuickWindow* in) const
+{
+    settle();
+    QStringList found;
+    for (QQuickItem* each : items(objectName, in)) {
+        if (shown(each))
+            found << each->property("text").toString();
+    }
+    return found;
+}
+
+QQuickItem* Program::itemWithText(const QString& objectName, const QString& text, QQuickWindow* in) const
+{
+    settle();
+    for (QQuickItem* each : items(objectName, in)) {
+        if (shown(each) && each->property("text").toString() == text)
+            return each;
+    }
+    return nullptr;
+}
+
+QQuickItem* Program::sibling(QQuickItem* of, const QString& objectName) const
+{
+    for (QQuickItem* up = of ? of->parentItem() : nullptr; up; up = up->parentItem()) {
+        QList<QQuickItem*> found;
+        collect(up, objectName, found);
+        if (!found.isEmpty())
+            return found.first();
+    }
+    return nullptr;
 }
 
 QString Program::view() const
@@ -286,6 +401,31 @@ bool Program::signOut()
 
 bool Program::signInAgain()
 {
+    // As a user signs in: the demo number, a device name and the demo PIN (scripts/demo-scenario.ini).
+    auto* login = qobject_cast<QQuickWindow*>(app()->loginWindow());
+    if (!login || !waitFor([&] { return visible(QStringLiteral("numberBox")); }, 10000)) {
+        m_Why = QStringLiteral("the sign-in window shows no number field: ")
+                + (login ? QStringLiteral("shown %1\n").arg(login->isVisible()) + tree(login) : QStringLiteral("none"));
+        return false;
+    }
+    const auto typeInto = [&](const char* field, const QString& text) {
+        QQuickItem* box = item(QLatin1String(field), login);
+        if (!click(box))
+            return false;
+        box->forceActiveFocus();
+        type(text, login);
+        return true;
+    };
+    if (!typeInto("numberBox", QStringLiteral("2145557878")) || !typeInto("deviceNameBox", QStringLiteral("Journey"))
+        || !click(QStringLiteral("requestButton"))) {
+        m_Why = QStringLiteral("the number could not be entered");
+        return false;
+    }
+    if (!waitFor([&] { return visible(QStringLiteral("pinBox")); }, 10000) || !typeInto("pinBox", QStringLiteral("1234"))
+        || !click(QStringLiteral("activateButton"))) {
+        m_Why = QStringLiteral("the PIN could not be entered");
+        return false;
+    }
     return waitForMainWindow();
 }
 

@@ -41,8 +41,8 @@ namespace Journey {
 class Program
 {
 public:
-    // The program of this process, started and signed in on first use; a journey that changes the
-    // session (signs out) leaves it signed in again. The main window shows the Messages view when
+    // The program of this process, started and signed in on first use; after a journey that signed
+    // out, the remembered device signs in again (as at start-up) before the next one. The main window shows the Messages view when
     // each journey starts.
     static Program& signedIn();
 
@@ -78,10 +78,18 @@ public:
     void type(const QString& text, QQuickWindow* in = nullptr);
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QQuickWindow* in = nullptr);
 
-    // The context menu (or pop-up menu) on the screen, if any; its entries' texts.
+    // The texts of the shown items of that objectName (list rows share one), in tree order.
+    QStringList texts(const QString& objectName, QQuickWindow* in = nullptr) const;
+    // The shown item of that objectName whose text is the given one (a row by its name).
+    QQuickItem* itemWithText(const QString& objectName, const QString& text, QQuickWindow* in = nullptr) const;
+    // The nearest item of that objectName around an item (the star of a row whose name was found).
+    QQuickItem* sibling(QQuickItem* of, const QString& objectName) const;
+
+    // The context menu on the screen (a widget menu, if any) and the entries of the open menu,
+    // widget or QML; a click on one of them; closing every open menu.
     QMenu* openMenu() const;
     QStringList menuEntries() const;
-    // Closes every open menu.
+    bool chooseMenuEntry(const QString& text);
     void closeMenus();
 
     // The main window's current view ("chatHistoryView", "contactsView", ...).
@@ -95,7 +103,7 @@ public:
     QString tree(QQuickWindow* in = nullptr) const;
 
     // Signs out through the program's Sign Out action and waits for the sign-in window; then signs
-    // in again (the demo device is remembered) and waits for the main window.
+    // in again through the sign-in window (number, device name, PIN) and waits for the main window.
     bool signOut();
     bool signInAgain();
 
@@ -104,6 +112,7 @@ private:
     bool start();
     bool waitForMainWindow();
     void toFirstView();
+    QPointF restingCentre(QQuickItem* target) const;
 
     bool m_Ready = false;
     QString m_Why;

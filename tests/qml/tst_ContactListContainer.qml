@@ -6,6 +6,10 @@ Item {
     id: scene
     width: 400
     height: 400
+    // The window's drag-and-drop handler, a property of the QML context the lists live in.
+    property QtObject commsDragDropHandler: QtObject {
+        function mergeSelections(actives, contacts) { return actives + "+" + contacts }
+    }
 
     component FakeContact: QtObject {
         property string name: ""
@@ -30,9 +34,6 @@ Item {
         property QtObject menuHandler: QtObject {
             function showPopupMenu() { backend.calls.push("menu") }
         }
-        property QtObject commsDragDropHandler: QtObject {
-            function mergeSelections(actives, contacts) { return actives + "+" + contacts }
-        }
         function openSelection() { calls.push("open") }
         function handleDefaultAction() { calls.push("default") }
         function showContactMouseOver(contact) { calls.push("hover " + contact.name) }
@@ -42,7 +43,7 @@ Item {
         property var calls: []
         property int currentIndex: -1
         function select(index, modifiers) { calls.push("select " + index); currentIndex = index }
-        function clear() { calls.push("clear") }
+        function clearSelection() { calls.push("clear") }
         function selectionAsString() { return "c" + currentIndex }
         function selectionAsContacts() { return [] }
     }

@@ -19,7 +19,7 @@ Item {
             property var calls: []
             selectionHandler: QtObject {
                 function select(index, modifiers) { delegateRow.calls.push("select " + index); delegateRow.selected = true }
-                function clear() { delegateRow.calls.push("clear"); delegateRow.selected = false }
+                function clearSelection() { delegateRow.calls.push("clear"); delegateRow.selected = false }
             }
         }
     }

@@ -79,6 +79,30 @@ Item {
             compare(findChild(strip, "tabButtonMessages").count, 3)
         }
 
+        // Each view button shows its picture, not a text, and names itself; only the view shown is
+        // lit, also while the dial pad's window is open.
+        function test_theStripShowsPicturesAndLightsOnlyTheShownView() {
+            var strip = createTemporaryObject(stripComponent, scene)
+            strip.blfSupported = true
+            strip.currentView = "conferenceView"
+            strip.dialerOpen = true
+            var names = ["Messages", "Calls", "Contacts", "Voicemail", "Dialer", "Meetings", "Settings", "BLF"]
+            var lit = []
+            for (var i = 0; i < names.length; ++i) {
+                var button = findChild(strip, "tabButton" + names[i])
+                verify(button, names[i])
+                compare(button.Accessible.name, names[i])
+                var icon = findChild(button, "tabIcon")
+                tryCompare(icon, "status", Image.Ready)
+                verify(icon.sourceSize.width > 0, names[i])
+                if (button.selected)
+                    lit.push(names[i])
+            }
+            compare(lit, ["Meetings"])
+            verify(String(findChild(findChild(strip, "tabButtonMeetings"), "tabIcon").source).indexOf("_active.png") > 0)
+            verify(String(findChild(findChild(strip, "tabButtonDialer"), "tabIcon").source).indexOf("_normal.png") > 0)
+        }
+
         function test_deleteResetsTheCallFilterBeforeEditing() {
             var bar = createTemporaryObject(filterBarComponent, scene)
             verify(bar.choose(bar.indexOf("Missed")))

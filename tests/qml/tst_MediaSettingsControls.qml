@@ -30,6 +30,14 @@ Item {
         property bool enabled: true
         property int textId: 47
     }
+    // The speaker row once the page's texts are translated.
+    QtObject {
+        id: translatedSpeakerItem
+        property string description: "Lautsprecherlautstärke"
+        property bool showSeperator: true
+        property bool enabled: true
+        property int textId: 47
+    }
     QtObject {
         id: microphoneItem
         property string description: "Microphone Volume"
@@ -58,6 +66,9 @@ Item {
                                      iconSource: Qt.resolvedUrl(scene.images + "icon-volumecontrol.png") }
         KorvelSettingsVolumeSlider { id: microphone; width: 400; settingsItem: microphoneItem; mainWindow: fakeWindow
                                      iconSource: Qt.resolvedUrl(scene.images + "icon-microphone.png") }
+        KorvelSettingsVolumeSlider { id: translatedSpeaker; width: 400; settingsItem: translatedSpeakerItem
+                                     mainWindow: fakeWindow
+                                     iconSource: Qt.resolvedUrl(scene.images + "icon-volumecontrol.png") }
         KorvelSettingsLevelIndicator { id: level; width: 400; settingsItem: levelItem }
         KorvelSettingsTestCall { id: testCall; width: 400; settingsItem: testCallItem; mainWindow: fakeWindow
                                  dialogParent: scene
@@ -96,6 +107,13 @@ Item {
             // A double-click mutes and unmutes.
             mouseDoubleClickSequence(speaker.track, 10, 2)
             verify(fakeWindow.calls.indexOf("muted true") >= 0)
+        }
+
+        function test_aTranslatedSpeakerRowStillSetsTheSpeaker() {
+            verify(translatedSpeaker.speaker)
+            mouseClick(translatedSpeaker.track, translatedSpeaker.trackWidth / 2, 2)
+            tryCompare(fakeWindow, "speakerVolume", 50)
+            compare(fakeWindow.microphoneVolume, 60, "the microphone stays")
         }
 
         function test_microphoneSliderSetsTheMicrophone() {

@@ -28,7 +28,7 @@ Item {
         property var calls: []
         property int currentIndex: -1
         function select(index, modifiers) { calls.push("select " + index) }
-        function clear() { calls.push("clear") }
+        function clearSelection() { calls.push("clear") }
     }
 
     Component { id: contactComponent; FakeContact { } }

@@ -17,12 +17,25 @@ TestCase {
         property var dialled: []
         property var opened: []
         property var saved: []
-        property var activeCommsModel: null
+        property var activeCommsModel: activeFixture
+        property var commsSessionUiHelper: QtObject {
+            function getCommCallingNumber(session) { return session.number }
+        }
         function krwCallEnteredNumber(number) { dialled.push(number) }
         function krwOpenURL(url) { opened.push(url) }
         function savedCustomConferencingDetail(index) { saved.push(index) }
         function removedCustomConferencingDetail(index) {}
         function removeAllCommunications() {}
+    }
+    // The active sessions, as the main window's model of them offers them.
+    // Like the C++ model, it announces its rows by signals only.
+    QtObject {
+        id: activeFixture
+        property var store: ({ items: [] })
+        signal rowsInserted()
+        signal rowsRemoved()
+        function rowCount() { return store.items.length }
+        function get(i) { return store.items[i] }
     }
     QtObject {
         id: mainwindow
@@ -71,6 +84,7 @@ TestCase {
         rootWindow.dialled = []
         rootWindow.saved = []
         rootWindow.opened = []
+        activeFixture.store.items = []
     }
 
     function test_meetingsSave_data() {
@@ -108,6 +122,23 @@ TestCase {
         var panel = createTemporaryObject(meetingsComponent, test)
         panel.url = " https://zoom.us/j/1 "
         compare(panel.url, "https://zoom.us/j/1")
+    }
+
+    // The transfer button follows the active sessions as they come and go.
+    function test_busyLampTransferFollowsTheActiveSessions() {
+        entryFixture.blfDialogs = [{ callee: "9725550001", displayName: "", blfState: 2 }]
+        entryFixture.blfState = Rules.BlfIncomingCall
+        var panel = createTemporaryObject(blfComponent, test)
+        var before = findChild(panel, "transferButton").enabled
+        var during = Rules.blfButtons(1, true, ["9725550009"], "2145557878", Rules.BlfIncomingCall, "204",
+                                      "2145557878").transfer
+        verify(during !== before)
+        activeFixture.store.items = [{ number: "9725550009", call: { state: Rules.CallInACall } }]
+        activeFixture.rowsInserted()
+        compare(findChild(panel, "transferButton").enabled, during)
+        activeFixture.store.items = []
+        activeFixture.rowsRemoved()
+        compare(findChild(panel, "transferButton").enabled, before)
     }
 
     function test_busyLampButtons() {

@@ -27,6 +27,9 @@ TestCase {
         property var sent: []
         function sendMessage(text) { sent.push(text) }
         function sendAttachmentFileUrl(url) { sent.push("file " + url) }
+        function getFormattedChatPhoneNumbers(toSide, group, outgoing, sender) {
+            return toSide ? "214.555.1111" : "214.555.7878"
+        }
     }
     QtObject {
         id: sessionFixture
@@ -39,8 +42,9 @@ TestCase {
         property var groupChatContacts: []
         property var groupChatPhoneNumbers: []
         property var calls: []
-        property bool online: true
-        function networkAvailable() { return online }
+        // Like the C++ session, the network state is asked, never announced.
+        property var network: ({ up: true })
+        function networkAvailable() { return network.up }
         function deleteKrwMessage(id) { calls.push("deleteKrwMessage " + id) }
         function deleteKrwAttachment(id) { calls.push("deleteKrwAttachment " + id) }
     }
@@ -95,7 +99,11 @@ TestCase {
         property bool krwChatEnabled: true
         property var commsSessionUiHelper: null
         property var contactCardData: cardDataFixture
+        property var transferred: []
         signal isKrwChatEnabledChanged()
+        signal openFileSelectionDialog()
+        function getHomePath() { return "file:///home/ann" }
+        function transferFiles(files) { transferred.push(files) }
     }
     QtObject {
         id: timelineModel
@@ -107,9 +115,47 @@ TestCase {
     Component { id: inputComponent; KorvelChatMessageInput { width: 400; height: 40 } }
     Component { id: panelComponent; KorvelChatPanel { width: 600; height: 400 } }
     Component { id: delegateComponent; KorvelChatMessageDelegate { width: 400 } }
+    Component { id: transferDelegateComponent; FileTransferDelegate { width: 400 } }
+    QtObject {
+        id: helperFixture
+        function formatSize(size) { return size + " B" }
+        function formatHistoryEntryDay(time) { return "Today" }
+        function formatTime(time) { return "10:30" }
+    }
+    QtObject {
+        id: ftRowsFixture
+        property bool tooLarge: false
+        property var calls: []
+        function isFileSizeTooLarge(transfer, size, outgoing) { return tooLarge }
+        function openFileClicked(id) { calls.push("open " + id) }
+        function showFileInFolderClicked(id) { calls.push("folder " + id) }
+    }
+    Component {
+        id: transferComponent
+        QtObject {
+            property int state: 0
+            property bool isValid: true
+            property int progress: 40
+            property real size: 2048
+            property real bytesTransferred: 512
+            property bool fileExists: false
+            property bool isRejectedFileType: false
+            property string transferId: "ft-1"
+            property string filename: "plan.pdf"
+            property var calls: []
+            function cancel() { calls.push("cancel") }
+            function accept(url) { calls.push("accept " + url) }
+        }
+    }
     Component { id: uiComponent; KorvelCommunicationUi { width: 600; height: 400 } }
     Component { id: cardComponent; KorvelContactCard { width: 500; height: 500 } }
     Component { id: voicemailComponent; KorvelVVMPanel { width: 500; height: 400 } }
+
+    // The picker keeps its own settings, under the application's identity.
+    function initTestCase() {
+        Qt.application.organization = "Tessel Tests"
+        Qt.application.domain = "tessel.test"
+    }
 
     function init() {
         chatFixture.sent = []
@@ -120,7 +166,7 @@ TestCase {
         sessionFixture.isGroup = false
         sessionFixture.groupChatContacts = []
         sessionFixture.calls = []
-        sessionFixture.online = true
+        sessionFixture.network.up = true
         cardDataFixture.mode = 1
         cardDataFixture.calls = []
         contactFixture.displayName = "Ann Lee"
@@ -224,6 +270,150 @@ TestCase {
         input.setInitialChatText("file:///tmp/photo.png")
         tryCompare(files, "length", 1, 2000)
         compare(files[0], "file:///tmp/photo.png")
+    }
+
+    // Send File of the session's menu opens the picker; the chosen file goes to the UI data, which sends it.
+    function test_sendFileHandsTheChosenFileToTheUiData() {
+        var input = makeInput()
+        commsSessionUiData.transferred = []
+        commsSessionUiData.openFileSelectionDialog()
+        var loader = findChild(input, "chatFileDialogLoader")
+        verify(loader.item)
+        compare(String(loader.item.folder), "file:///home/ann")
+        loader.item.fileChosen("file:///tmp/plan.pdf", "file:///tmp")
+        compare(commsSessionUiData.transferred.length, 1)
+        compare(commsSessionUiData.transferred[0].length, 1)
+        compare(String(commsSessionUiData.transferred[0][0]), "file:///tmp/plan.pdf")
+        compare(chatFixture.sent.length, 0)
+        compare(input.lastFolder, "file:///tmp")
+        loader.item.close()
+    }
+
+    // Each state of a core file transfer shows its status line and the actions it allows.
+    function test_fileTransferStates_data() {
+        return [
+            { tag: "incoming offer", state: Rules.FtPending, outgoing: false, status: "File Size 2048 B",
+              progress: false, cancel: true, answer: true },
+            { tag: "incoming asking", state: Rules.FtOffered, outgoing: false, status: "File Size 2048 B",
+              progress: false, cancel: false, answer: true },
+            { tag: "outgoing waiting", state: Rules.FtPending, outgoing: true, status: "Waiting...",
+              progress: true, cancel: true, answer: false },
+            { tag: "invalid offer", state: Rules.FtOffered, outgoing: false, valid: false, status: "Transfer failed",
+              progress: false, cancel: false, answer: true },
+            { tag: "starting", state: Rules.FtStarting, outgoing: true, status: "Waiting...",
+              progress: false, cancel: false, answer: false },
+            { tag: "transferring", state: Rules.FtInProgress, outgoing: false, status: "512 B of 2048 B",
+              progress: true, cancel: true, answer: false },
+            { tag: "received, gone", state: Rules.FtReceived, outgoing: false, status: "The file does not exist",
+              progress: false, cancel: false, answer: false },
+            { tag: "sent", state: Rules.FtCompleted, outgoing: true, status: "File sent",
+              progress: false, cancel: false, answer: false },
+            { tag: "cancelled", state: Rules.FtCancelled, outgoing: false, status: "Transfer cancelled",
+              progress: false, cancel: false, answer: false },
+            { tag: "type refused", state: Rules.FtRejected, outgoing: false, rejectedType: true,
+              status: "Transfer cancelled, file type not allowed.", progress: false, cancel: false, answer: false },
+            { tag: "too large out", state: Rules.FtCancelled, outgoing: true, tooLarge: true,
+              status: "File Size 2048 B. The outgoing file is too large. The transfer was cancelled.",
+              progress: false, cancel: false, answer: false },
+            { tag: "too large in", state: Rules.FtCancelled, outgoing: false, tooLarge: true,
+              status: "File Size 2048 B. The incoming file is too large. The transfer was cancelled.",
+              progress: false, cancel: false, answer: false },
+            { tag: "failed", state: Rules.FtFailed, outgoing: false, status: "Transfer failed",
+              progress: false, cancel: false, answer: false },
+            { tag: "timed out", state: Rules.FtRemoteFailure, outgoing: false, status: "Transfer timed out",
+              progress: false, cancel: false, answer: false },
+            { tag: "encryption", state: Rules.FtEncryptionRequired, outgoing: false,
+              status: "Transfer failed. Incompatible encryption level.", progress: false, cancel: false, answer: false },
+        ]
+    }
+    function test_fileTransferStates(data) {
+        ftRowsFixture.tooLarge = data.tooLarge === true
+        var transfer = createTemporaryObject(transferComponent, test, { state: data.state,
+                                             isValid: data.valid !== false,
+                                             isRejectedFileType: data.rejectedType === true })
+        var row = createTemporaryObject(transferDelegateComponent, test, { transfer: transfer, outgoing: data.outgoing,
+                                        rowsModel: ftRowsFixture, helper: helperFixture, rowSender: "Bo Park",
+                                        rowIsFirst: true, rowTimestamp: new Date(2026, 0, 5, 10, 30) })
+        compare(findChild(row, "transferFileName").text, "plan.pdf")
+        compare(row.statusText, data.status)
+        compare(findChild(row, "transferStatus").visible, true)
+        compare(findChild(row, "transferProgress").visible, data.progress)
+        compare(findChild(row, "transferCancel").visible, data.cancel)
+        compare(findChild(row, "transferAccept").visible, data.answer)
+        compare(findChild(row, "transferDecline").visible, data.answer)
+        compare(row.Accessible.name, "File transfer, " + (data.outgoing ? "You" : "Bo Park") + ", Today, 10:30, plan.pdf, "
+                                     + data.status)
+    }
+
+    function test_fileTransferAnswers() {
+        var transfer = createTemporaryObject(transferComponent, test, { state: Rules.FtOffered })
+        var row = createTemporaryObject(transferDelegateComponent, test, { transfer: transfer, outgoing: false,
+                                        rowsModel: ftRowsFixture, helper: helperFixture })
+        var accepted = []
+        row.transferAccepted.connect(function(t) { accepted.push(t) })
+        mouseClick(findChild(row, "transferAccept"))
+        compare(accepted.length, 1)
+        verify(accepted[0] === transfer)
+        compare(transfer.calls, [])
+        mouseClick(findChild(row, "transferDecline"))
+        compare(transfer.calls, ["cancel"])
+        // A received file that exists opens, or shows its folder, through the message model.
+        ftRowsFixture.calls = []
+        transfer.state = Rules.FtReceived
+        transfer.fileExists = true
+        verify(!findChild(row, "transferStatus").visible)
+        compare(row.Accessible.name.split(", ").pop(), "File received")
+        mouseClick(findChild(row, "transferViewFile"))
+        mouseClick(findChild(row, "transferShowInFolder"))
+        compare(ftRowsFixture.calls, ["open ft-1", "folder ft-1"])
+    }
+
+    // "Message info" of a text and of an attachment: from, to, size and type.
+    function test_messageInfo() {
+        var host = { qmlHelper: { formatMessageInfoDayGroup: function(t) { return "Monday" },
+                                  formatMessageDayGroup: function(t) { return "Monday" },
+                                  formatMessageTime: function(t) { return "10:30" } },
+                     krwGetFileSuffix: function(path) { return "pdf" },
+                     getMessageSource: function(id, group) { return "source " + id } }
+        var row = createTemporaryObject(delegateComponent, test, {
+            hostWindow: host, rowMessageId: "m9", direction: 1, rowTimestamp: new Date(2026, 0, 5),
+            displayJson: JSON.stringify({ message: "hello", attachmentlist: [
+                { attachmentId: "a1", filename: "plan.pdf", fullpath: "/tmp/plan.pdf", filesize: "2 KB",
+                  mimetype: "application/pdf", status: "attachment added" }] }) })
+        row.messageMenuChosen(2)
+        var popup = findChild(row, "messageInfo")
+        verify(popup.opened)
+        compare(findChild(row, "messageInfoFrom").text, "From: Ann Lee")
+        compare(findChild(row, "messageInfoTo").text, "To: 214.555.1111")
+        compare(findChild(row, "messageInfoTime").text, "Monday")
+        compare(findChild(row, "messageInfoSize").text, "Size: 5 bytes")
+        verify(!findChild(row, "messageInfoType").visible)
+        compare(popup.info.source, "source m9")
+        popup.close()
+        row.attachmentMenuChosen(3, row.attachments[0])
+        compare(findChild(row, "messageInfoSize").text, "Size: 2 KB")
+        compare(findChild(row, "messageInfoType").text, "Attachment: pdf")
+        popup.close()
+    }
+
+    // A received contact card gets its six entries, a sent one its two.
+    function test_contactCardMenus_data() {
+        return [ { tag: "received", direction: 1, menu: "contactCardMenu", entries: 6 },
+                 { tag: "sent", direction: 0, menu: "sentCardMenu", entries: 2 } ]
+    }
+    function test_contactCardMenus(data) {
+        var card = { attachmentId: "c1", filename: "ann.vcf", fullpath: "/tmp/ann.vcf", filesize: "1 KB",
+                     mimetype: "text/vcard", status: "attachment added", vcfContactName: "Ann Lee" }
+        var row = createTemporaryObject(delegateComponent, test, {
+            direction: data.direction, displayJson: JSON.stringify({ message: "", attachmentlist: [card] }) })
+        var menu = row.showContactCardMenu(row.attachments[0])
+        compare(menu.objectName, data.menu)
+        compare(menu.count, data.entries)
+        menu.close()
+        // "Delete contact card" asks first; the answer deletes the chosen card.
+        row.contactCardMenuChosen(4, row.attachments[0])
+        row.confirmCallback("Delete Contact Card")
+        compare(sessionFixture.calls, ["deleteKrwAttachment c1"])
     }
 
     function test_groupHeaderLayout_data() {
@@ -402,8 +592,28 @@ TestCase {
         panel.confirmCallback("deleteVoicemail")
         compare(timelineModel.calls, ["mark vm1", "delete"])
         // Without network nothing is asked.
-        sessionFixture.online = false
+        sessionFixture.network.up = false
         panel.askDelete()
+        sessionFixture.timeline = null
+    }
+
+    // The network is asked when the user clicks, not when the panel opens.
+    function test_voicemailPlayAsksTheNetworkAtTheClick() {
+        var played = []
+        sessionFixture.network.up = false
+        sessionFixture.timeline = { messageId: "vm2", mediaState: 0, transcriptionText: "", phone: "2145557878",
+                                    stopMedia: function() {}, playMedia: function() { played.push("play") },
+                                    pauseMedia: function() { played.push("pause") } }
+        var panel = createTemporaryObject(voicemailComponent, test)
+        mouseClick(findChild(panel, "playButton"))
+        compare(played, [])
+        sessionFixture.network.up = true
+        mouseClick(findChild(panel, "playButton"))
+        compare(played, ["play"])
+        sessionFixture.network.up = false
+        mouseClick(findChild(panel, "playButton"))
+        compare(played, ["play"])
+        sessionFixture.network.up = true
         sessionFixture.timeline = null
     }
 

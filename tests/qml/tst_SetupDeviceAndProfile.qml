@@ -26,13 +26,17 @@ Item {
         property var profiles: []
         function updateUserProfile(displayName, prefix, suffix, first, middle, last, company, position, device,
                                    number, street, location, city, state, zip, partial) {
-            profiles.push({ "displayName": displayName, "first": first, "last": last, "device": device,
+            profiles.push({ "displayName": displayName, "prefix": prefix, "first": first, "middle": middle,
+                            "last": last, "suffix": suffix, "device": device,
                             "number": number, "street": street, "location": location, "city": city,
                             "state": state, "zip": zip, "partial": partial })
         }
+        // The main window's answer: prefix, first, middle, last, suffix.
         function getKrwNameProperyMapFromDisplayName(name) {
-            var parts = name.split(" ")
-            return [parts[0], parts.length > 1 ? parts[parts.length - 1] : "", "", "", ""]
+            var words = name.split(" ")
+            var first = words.shift()
+            var last = words.length > 0 ? words.pop() : ""
+            return ["", first, words.join(" "), last, ""]
         }
     }
 
@@ -156,6 +160,14 @@ Item {
             compare(rootWindow.profiles[0].displayName, "Grace Hopper")
             compare(rootWindow.profiles[0].first, "Grace")
             compare(rootWindow.profiles[0].last, "Hopper")
+        }
+
+        function test_aMiddleNameFillsTheMiddleField() {
+            var setup = editor()
+            findChild(setup, "displayNameField").text = "Ann Marie Lee"
+            setup.save()
+            var sent = rootWindow.profiles[0]
+            compare([sent.prefix, sent.first, sent.middle, sent.last, sent.suffix], ["", "Ann", "Marie", "Lee", ""])
         }
     }
 }

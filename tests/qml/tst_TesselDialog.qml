@@ -20,6 +20,14 @@ Item {
         id: dialogComponent
         TesselDialog { caller: recorder; tag: 25 }
     }
+    QtObject {
+        id: silentCaller
+        objectName: "silentCaller"
+    }
+    Component {
+        id: silentDialogComponent
+        TesselDialog { caller: silentCaller; tag: 26; confirmButtonText: "OK" }
+    }
 
     TestCase {
         name: "TesselDialog"
@@ -47,6 +55,14 @@ Item {
             compare(recorder.answers, [])
             mouseClick(scene, 10, 10)
             compare(recorder.answers, data.answers)
+        }
+
+        // A caller without the callback is named in the log with the member it lacks.
+        function test_callerWithoutCallbackIsLogged() {
+            var dialog = createTemporaryObject(silentDialogComponent, scene)
+            verify(dialog)
+            ignoreWarning(new RegExp("TesselDialog: the caller .*silentCaller.* has no confirmCallback; the answer to \"26\" goes nowhere"))
+            dialog.confirm()
         }
     }
 }

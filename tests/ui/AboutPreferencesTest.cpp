@@ -122,7 +122,8 @@ TEST_F(AboutWindow, ShowsTheProductItsVersionBuildYearAndTheNotices)
             << rootText(&about, "aboutNotices").left(200).toStdString();
     const QString notices = rootText(&about, "aboutNotices");
     for (const char* component : {"Qt 5.15", "POCO", "SQLCipher", "Paho", "mimetic", "LibEtPan", "OpenSSL",
-                                  "Hunspell", "{fmt}", "Terms and Conditions", "Privacy Notice"})
+                                  "Hunspell", "{fmt}", "Adwaita icon theme", "GNOME Project", "Terms and Conditions",
+                                  "Privacy Notice"})
         EXPECT_TRUE(notices.contains(QLatin1String(component))) << component;
     // Without a shortcut handler the one connection fails, logged in the program's form.
     EXPECT_EQ(log.count(QtCriticalMsg, QStringLiteral("QObject::connect( (m_ShortcutHandler), "
@@ -470,7 +471,18 @@ bool propertiesEmpty(QAction* preferences)
     // A window that asks for a settings page goes through the same action.
     emit main->openSettingsPage(int(P::Advanced), -1, -1);
     check(failures, app()->settingsModel()->activePageType() == P::Advanced, "window's page");
-    check(failures, activeView && activeView->property("state").toString() == "settingsView", "settings view");
+    check(failures, activeView && activeView->property("state").toString() == "oldSettingsView", "settings view");
+    auto* panel = main->rootObject()->findChild<QQuickItem*>(QStringLiteral("settingsPanel"));
+    check(failures, panel && panel->isVisible(), "settings panel shown");
+    auto* loader = main->rootObject()->findChild<QQuickItem*>(QStringLiteral("settingsContainerLoader"));
+    check(failures, loader && loader->property("item").value<QObject*>(), "settings pages loaded");
+    check(failures, app()->settingsModel()->activePageType() == P::Advanced, "the asked page is the one shown");
+    // Leaving for the contacts and asking for another page shows that page, not the one left.
+    main->showContactList();
+    emit main->openSettingsPage(int(P::General), -1, -1);
+    check(failures, activeView && activeView->property("state").toString() == "oldSettingsView", "settings again");
+    check(failures, app()->settingsModel()->activePageType() == P::General,
+          QStringLiteral("the second page asked: %1").arg(int(app()->settingsModel()->activePageType())));
     check(failures, main->isVisible(), "main window shown again");
     // So does a communication window, through its window manager.
     if (!app()->commWindowManager())

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -373,6 +374,40 @@ struct AppMenuFixture {
     }
     Providers::MenuActionProviderWin provider;
 };
+
+// A translator that answers only the application menu's own titles, in the menu provider's class.
+class ApplicationMenuTranslator : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (qstrcmp(context, "Providers::MenuActionProviderWin") != 0)
+            return QString();
+        if (qstrcmp(source, "Retrieve Parked Call") == 0)
+            return QStringLiteral("Geparkten Anruf holen");
+        if (qstrcmp(source, "Sort Contacts") == 0)
+            return QStringLiteral("Kontakte sortieren");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST(ActionsHelper, ApplicationMenuTitlesAreTranslatedInTheProvidersClass)
+{
+    AppMenuFixture f;
+    using Providers::MenuActionId;
+    f.add(MenuActionId::ActionCallParkRetrieveSIP, "SIP");
+    f.add(MenuActionId::ActionCallParkRetrieveROVA, "ROVA");
+    f.add(MenuActionId::ActionContactSortByFirstName, "First");
+    f.add(MenuActionId::ActionContactSortByLastName, "Last");
+    ApplicationMenuTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    std::unique_ptr<QMenu> menu(f.provider.getActionsMenu(false));
+    QCoreApplication::removeTranslator(&translator);
+    const QStringList shown = entries(menu.get());
+    EXPECT_TRUE(shown.contains("Geparkten Anruf holen>")) << shown.join(", ").toStdString();
+    EXPECT_TRUE(shown.contains("Kontakte sortieren>")) << shown.join(", ").toStdString();
+}
 
 TEST(ActionsHelper, ApplicationActionsMenuOrderAndSelfDeletion)
 {

@@ -2,9 +2,11 @@
 
 #include "outside/ulm/Models/CommsSessionParticipants.h"
 #include "outside/ulm/Setting/Settings.h"
+#include "outside/ulm/Utils/NetworkInterfaceMonitor.h"
 #include "outside/ulm/Utils/Path.h"
 #include "outside/ulm/Utils/StringProvider.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
+#include "ui/pc/Utils/LanguageChangeHelper.h"
 
 #include <QAction>
 #include <QDir>
@@ -12,6 +14,9 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -78,6 +83,28 @@ TEST(ApplicationObject, SystemShutdownQuitsLikeTheQuitMenuEntry)
     EXPECT_EQ(quitting.count(), 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(quitting.count(), 1);
+}
+
+// The application takes the language-change notifier and the network monitor with it.
+void teardownChild()
+{
+    QObject subscriber;
+    Utils::LanguageChangeHelper::Subscribe(&subscriber);
+    Ulm::Utils::NetworkInterfaceMonitor::instance();
+    const bool before = Utils::LanguageChangeHelper::hasInstance() && Ulm::Utils::NetworkInterfaceMonitor::hasInstance();
+    // The test program's application object lives on main's stack: only its destructor runs.
+    application()->~TesselApplication();
+    const bool notifier = Utils::LanguageChangeHelper::hasInstance();
+    const bool monitor = Ulm::Utils::NetworkInterfaceMonitor::hasInstance();
+    std::fprintf(stderr, "%s\n", before && !notifier && !monitor ? "both gone" : "still there");
+    std::fflush(stderr);
+    std::_Exit(before && !notifier && !monitor ? 0 : 3);
+}
+
+TEST(ApplicationObject, TeardownDeletesTheLanguageNotifierAndTheNetworkMonitor)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(teardownChild(), ::testing::ExitedWithCode(0), "both gone");
 }
 
 } // namespace

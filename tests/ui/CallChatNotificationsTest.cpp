@@ -181,9 +181,49 @@ TEST(CallToasts, AnsweringOrDecliningTheToastStopsTheRinger)
         EXPECT_FALSE(f.ringing());
     }
     {
+        // Accepted without a session while a call rings: the ringer goes on for that call.
         Fixture f;
+        auto* call = Fixture::incoming(15);
+        CommunicationSessionUiData* data = f.make(Session::Call, call);
+        f.callHelper.showCallNotification(data, false);
+        ASSERT_TRUE(f.ringing());
         f.callHelper.handleNotificationAccepted(nullptr);
-        EXPECT_FALSE(f.ringing()) << "no session: still safe";
+        EXPECT_TRUE(f.ringing()) << "the ringing call is still to be answered";
+        call->open();
+        EXPECT_FALSE(f.ringing());
+    }
+}
+
+// The name a stranger's contact keeps: the caller's name replaces a fallback, an empty name or a
+// bare number; a name of its own stays.
+TEST(CallToasts, StrangersKeepTheCallersNameWhenTheyHaveNoBetterOne)
+{
+    struct Row {
+        const char* what;
+        QString display;
+        QString user;
+        QString ownName;
+        QString number;
+        QString kept;
+    };
+    const Row rows[] = {
+        {"fallback name", "", "", "Old", "", "Unknown"},
+        {"no name of its own", "Bob", "bob", "", "", "Bob"},
+        {"only a number", "Bob", "bob", "Old", "2145550101", "Bob"},
+        {"a name of its own", "Bob", "bob", "Old", "", "Old"},
+    };
+    for (const Row& row : rows) {
+        Fixture f;
+        auto* call = Fixture::incoming(21, row.display, row.user);
+        call->setRemoteParty(row.display, row.user);
+        CommunicationSessionUiData* data = f.make(Session::Call, call);
+        auto contact = data->getSession()->getContact().dynamicCast<Ulm::Contacts::Contact>();
+        ASSERT_TRUE(contact) << row.what;
+        contact->setName(row.ownName);
+        if (!row.number.isEmpty())
+            contact->setTypedEntries({{Ulm::Contacts::Contact::MobilePhone, row.number}});
+        f.callHelper.showCallNotification(data, false);
+        EXPECT_EQ(contact->getName(), row.kept) << row.what;
     }
 }
 

@@ -362,7 +362,7 @@ struct Calls {
     // The manager's helper, whose sessions get their UI data from the manager.
     Utils::WindowManagerCallHelper& managers()
     {
-        if (!windows->callHelper()->calls().contains("Initialize"))
+        if (!windows->isInitialized())
             EXPECT_TRUE(windows->Initialize(u.session.get(), factory.get()));
         return *windows->callHelper();
     }

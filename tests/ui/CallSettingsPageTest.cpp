@@ -22,6 +22,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -31,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <iostream>
 #include <memory>
@@ -193,6 +196,34 @@ TEST(CallSettingsPage, SwitchWaitsForTheServerAndTakesItsAnswer)
     // The server changes the state on its own.
     settings.service(Kind::DoNotDisturb)->serverSetsActive(false);
     EXPECT_FALSE(dnd->isOn());
+}
+
+// Only the user's toggle is a request: the state at build, a change made on the server and the
+// revert after a failed request move the switch without asking the server.
+TEST(CallSettingsPage, OnlyTheUsersToggleReachesTheServer)
+{
+    CallSettings settings;
+    Ulm::Services::CallSettingsObject* service = settings.service(Kind::DoNotDisturb);
+    service->serverSetsActive(true);
+    settings.configure();
+    SettingsItem* dnd = settings.switchOf(S::IncomingCallDoNotDisturb);
+    ASSERT_TRUE(dnd);
+    settle();
+    EXPECT_TRUE(dnd->isOn());
+    EXPECT_EQ(service->requests(), 0) << "building the page";
+
+    service->serverSetsActive(false);
+    settle();
+    EXPECT_FALSE(dnd->isOn());
+    EXPECT_EQ(service->requests(), 0) << "a change on the server";
+
+    QSignalSpy errors(service, &Ulm::Services::CallSettingsObject::errorChanged);
+    service->failNextRequests(403, QStringLiteral("Not allowed"));
+    dnd->setOn(true);
+    settle();
+    EXPECT_FALSE(dnd->isOn());
+    EXPECT_EQ(service->requests(), 1) << "a failed toggle";
+    EXPECT_EQ(errors.count(), 1);
 }
 
 TEST(CallSettingsPage, SwitchOfAnUnfinishedRequestStartsWaitingAndKeepsItsState)
@@ -442,9 +473,12 @@ struct QmlTypesRegistered {
 };
 
 struct SettingsView : QmlTypesRegistered, UiTest::SessionWindow {
-    SettingsView()
-        : UiTest::SessionWindow([](Ulm::Sessions::SessionManagerBase* s) {
-            s->getConfiguration()->setValue(238, true);
+    // media: configuration value 125, which lists the Audio/Video page.
+    explicit SettingsView(bool callSettings = true, bool media = false)
+        : UiTest::SessionWindow([callSettings, media](Ulm::Sessions::SessionManagerBase* s) {
+            s->getConfiguration()->setValue(238, callSettings);
+            if (media)
+                s->getConfiguration()->setValue(125, true);
             s->getCallSettingsHandler()->addService(Kind::DoNotDisturb);
             s->getCallSettingsHandler()->addService(Kind::AnonymousCallRejection);
             s->getCallSettingsHandler()->setReady();
@@ -625,6 +659,58 @@ TEST(CarrierSettingsView, TypeWithoutControlIsLoggedAndShowsNothing)
     EXPECT_EQ(view.named("settingsSwitch").size(), 2);
 }
 
+// The service detail rows have their controls: a location and a ring number in both sets, a
+// conference account in the carrier's; each shows its item's description, on state and value.
+TEST(CarrierSettingsView, ServiceDetailRowsGetTheirControls)
+{
+    struct Case {
+        bool carrier;
+        SettingsItemType::Value type;
+        const char* control;
+    };
+    const Case cases[] = {
+        {true, SettingsItemType::FerrowAnywhereLocation, "settingsFerrowAnywhereLocation"},
+        {true, SettingsItemType::SimultaneousRingDetail, "settingsSimultaneousRingDetail"},
+        {true, SettingsItemType::ConferenceAccount, "korvelSettingsConferenceAccounts"},
+        {false, SettingsItemType::FerrowAnywhereLocation, "settingsFerrowAnywhereLocation"},
+        {false, SettingsItemType::SimultaneousRingDetail, "settingsSimultaneousRingDetail"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        SettingsView view;
+        ASSERT_TRUE(view.loaded);
+        view.model->activatePage(P::IncomingCalls);
+        auto* page = view.model->page(P::IncomingCalls);
+        ASSERT_TRUE(page);
+        SettingsSection* section = page->sections().value(0);
+        ASSERT_TRUE(section);
+        UiTest::TestPageHandler handler(nullptr);
+        handler.texts.insert(T::FerrowAnywhereLocation, QStringLiteral("Office"));
+        auto* item = new SettingsItem(c.type, &handler, T::FerrowAnywhereLocation, section);
+        item->setOn(true);
+        section->addItem(item);
+        UiTest::LogCapture log;
+        if (c.carrier)
+            view.showSettings(true);
+        else
+            view.root()->setProperty("showSettingsWindow", true);
+        settle();
+        const QList<QQuickItem*> controls = view.named(QString::fromLatin1(c.control));
+        ASSERT_EQ(controls.size(), 1);
+        QObject* box = controls.first()->findChild<QObject*>(QStringLiteral("settingsDetailCheckBox"));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->property("text").toString(), "Office");
+        EXPECT_TRUE(box->property("checked").toBool());
+        item->setOn(false);
+        EXPECT_FALSE(box->property("checked").toBool());
+        for (const QString& line : log.lines(QtDebugMsg))
+            EXPECT_FALSE(line.contains(QStringLiteral("no file for type: %1").arg(int(c.type)))) << line.toStdString();
+        EXPECT_TRUE(view.warnings.isEmpty()) << view.warnings.join('\n').toStdString();
+        view.root()->setProperty("showSettingsWindow", false);
+        settle();
+    }
+}
+
 TEST(CarrierSettingsView, SwitchTalksToTheServerAndShowsItsErrorAsText)
 {
     SettingsView view;
@@ -727,8 +813,91 @@ TEST(CarrierSettingsView, UpAndDownMoveAlongTheCarriersPages)
     content = view.named(QStringLiteral("settingsContent")).value(0);
     ASSERT_TRUE(content);
     content->forceActiveFocus();
+    // No Audio/Video page is listed here: Up goes on to General.
+    QTest::keyClick(view.window.get(), Qt::Key_Up);
+    EXPECT_EQ(view.model->activePageType(), P::General);
+}
+
+// Without a call settings page, Down from Audio/Video goes on to the next listed page, and Up
+// comes back: no key lands on a page that is not listed.
+TEST(CarrierSettingsView, UpAndDownSkipPagesThatAreNotListed)
+{
+    SettingsView view(false, true);
+    ASSERT_TRUE(view.loaded);
+    ASSERT_TRUE(view.exposed);
+    QList<int> listed;
+    for (int row = 0; row < view.model->rowCount(); ++row)
+        listed << view.model->index(row, 0).data(SettingsModel::TypeRole).toInt();
+    ASSERT_TRUE(listed.contains(int(P::Media)) && listed.contains(int(P::AddContacts)));
+    ASSERT_FALSE(listed.contains(int(P::IncomingCalls)));
+    view.model->activatePage(P::Media);
+    view.showSettings(true);
+    QObject* selector = view.named(QStringLiteral("korvelPageSelector")).value(0);
+    ASSERT_TRUE(selector);
+    QQuickItem* content = view.named(QStringLiteral("settingsContent")).value(0);
+    ASSERT_TRUE(content);
+    content->forceActiveFocus();
+    QTest::keyClick(view.window.get(), Qt::Key_Down);
+    EXPECT_EQ(view.model->activePageType(), P::AddContacts);
+    EXPECT_TRUE(view.model->activePage());
+    EXPECT_EQ(selector->property("currentType").toInt(), int(P::AddContacts));
+    content = view.named(QStringLiteral("settingsContent")).value(0);
+    ASSERT_TRUE(content);
+    content->forceActiveFocus();
     QTest::keyClick(view.window.get(), Qt::Key_Up);
     EXPECT_EQ(view.model->activePageType(), P::Media);
+    EXPECT_EQ(selector->property("currentType").toInt(), int(P::Media));
+    EXPECT_TRUE(view.warnings.isEmpty()) << view.warnings.join('\n').toStdString();
+}
+
+// The page list picks each page's icon by the page's type, also when a Services page is listed
+// among the carrier's pages.
+TEST(CarrierSettingsView, PageIconsFollowThePageTypes)
+{
+    registerQmlTypes();
+    QQuickWindow window;
+    window.resize(300, 700);
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(import QtQuick 2.15
+import "qrc:/modules/Quillon/Controls/Settings/"
+KorvelPageSelector {
+    width: 240
+    height: 600
+    model: ListModel {
+        ListElement { type: 0; title: "General" }
+        ListElement { type: 1; title: "Audio/Video" }
+        ListElement { type: 2; title: "Call settings" }
+        ListElement { type: 5; title: "Services" }
+        ListElement { type: 9; title: "Contacts" }
+        ListElement { type: 7; title: "Advanced" }
+    }
+})",
+                      QUrl(QStringLiteral("qrc:/PageIconsTest.qml")));
+    std::unique_ptr<QObject> selector(component.create());
+    ASSERT_TRUE(selector) << component.errorString().toStdString();
+    qobject_cast<QQuickItem*>(selector.get())->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settle();
+    const QStringList expected = {"icon-basic-settings", "icon-media", "icon-incoming-call",
+                                  "icon-advanced-settings", "icon-bubble-add-contact", "icon-advanced-settings"};
+    // The rows in list order (the delegates are the list's content items).
+    QList<QQuickItem*> icons;
+    QList<QQuickItem*> open{qobject_cast<QQuickItem*>(selector.get())};
+    while (!open.isEmpty()) {
+        QQuickItem* item = open.takeFirst();
+        if (item->objectName() == QLatin1String("pageIcon"))
+            icons << item;
+        open << item->childItems();
+    }
+    std::sort(icons.begin(), icons.end(), [](QQuickItem* a, QQuickItem* b) {
+        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+    });
+    ASSERT_EQ(icons.size(), expected.size());
+    for (int row = 0; row < icons.size(); ++row)
+        EXPECT_TRUE(icons.at(row)->property("source").toString().contains(expected.at(row) + ".png"))
+            << row << " " << icons.at(row)->property("source").toString().toStdString();
 }
 
 TEST(GenericSettingsView, SettingsWindowShowsTheGenericControlsOnly)

@@ -742,4 +742,42 @@ TEST_F(CarrierServicesProcess, DeactivatingThisDeviceEndsAtTheSignInWindow)
         ::testing::ExitedWithCode(0), "deactivated");
 }
 
+// Once signed in, every carrier report reaches the main window: the login handler's errors and
+// dialogs, the troubleshooting handler's errors, the window's own errors and the line limit.
+void carrierDialogsDuringTheSessionChild(const QString& home)
+{
+    QStringList failures;
+    Ulm::Sessions::SessionManagerBase* session = signIn(failures);
+    QML::MainWindow* main = app()->qmlMainWindow();
+    const QString path = home + QStringLiteral("/Root.qml");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(kRecordingRoot);
+    file.close();
+    check(failures, main->loadQML(path, false), "recording root");
+    settle();
+    auto tags = [main] {
+        QStringList found;
+        for (const QString& dialog : main->rootObject()->property("dialogs").toStringList())
+            found << dialog.section(QLatin1Char('|'), 0, 0) + "@" + dialog.section(QLatin1Char('|'), 6);
+        return found;
+    };
+    Ulm::LoginHandler* handler = app()->client()->getLoginHandler();
+    emit handler->showKrwError("1002", "401", Ulm::KrwNetwork::Enums::ActivateDevice);
+    emit handler->showKorvelDialog({{Ulm::KrwDialog::Text, QStringLiteral("Only text")}});
+    emit main->showKrwError("5", "", Ulm::KrwNetwork::Enums::UpdateE911Address);
+    app()->showOutgoingCallMaxLineReached();
+    emit session->getKrwTroubleshootLogHandler()->showKrwError("7", "", Ulm::KrwNetwork::Enums::Troubleshooting);
+    settle();
+    const QStringList expected{"1002@22|20", "17@22|20", "5@22|20", "1@22|20", "7@22|20"};
+    check(failures, tags() == expected, "tags " + tags().join(", "));
+    finish(failures, "dialogs shown");
+}
+
+TEST_F(CarrierServicesProcess, CarrierDialogsDuringTheSessionAppearOnTheMainWindow)
+{
+    EXPECT_EXIT(carrierDialogsDuringTheSessionChild(QString::fromStdString(home.str())),
+                ::testing::ExitedWithCode(0), "dialogs shown");
+}
+
 } // namespace

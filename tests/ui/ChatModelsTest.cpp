@@ -589,7 +589,8 @@ TEST(ChatModels, AttachmentPicturesDecodeByTheirRecordedType)
     }
     // The generic icon is the program's own picture.
     QSize size;
-    EXPECT_EQ(handler.requestPixmap("empty", &size, QSize(-1, -1)).toImage().convertToFormat(icon.format()), icon);
+    EXPECT_EQ(handler.requestPixmap("empty", &size, QSize(-1, -1)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              icon.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 
     // An empty id: an empty picture and the size left alone.
     QSize untouched(5, 5);

@@ -19,6 +19,7 @@
 #include "ui/pc/libqml/components/CommunicationsWindow.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
@@ -390,9 +391,11 @@ TEST(CommsWindowMenuActions, WindowAlwaysOnTopEntryFlagsTheWindow)
     window->setAlwaysOnTop(false);
     EXPECT_FALSE(onTop->isChecked());
     EXPECT_FALSE(window->flags().testFlag(Qt::WindowStaysOnTopHint));
-    // The window goes first: the entry stays, and triggering it reaches nothing.
+    // The window goes first: its entry goes with it.
+    QPointer<QAction> entry(onTop);
     window.reset();
-    onTop->trigger();
+    EXPECT_TRUE(entry.isNull());
+    EXPECT_EQ(actions.getAction(MenuActions::ActionAlwaysOnTop), nullptr);
 }
 
 TEST(CommsWindowMenuActions, QmlNamesTheActionTypesButCannotCreateTheClass)

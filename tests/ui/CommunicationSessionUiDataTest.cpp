@@ -3,12 +3,16 @@
 // button, the tab icon and title, and the binding to the window that shows it.
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Models/FTModel.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/LogCapture.h"
+#include "tests/ui/OpenedUrls.h"
 #include "tests/ui/SessionUiDataFixture.h"
+#include "ui/pc/Models/Chat/MessageModel.h"
 #include "ui/pc/Providers/BrandedImageProvider.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
@@ -17,6 +21,7 @@
 #include "ui/pc/libqml/window/Window.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
 
@@ -360,6 +365,57 @@ TEST(CommunicationSessionUiData, GroupChatTitleAndNetworkState)
     f.session->setReconnecting(false);
     EXPECT_TRUE(log.contains(QtCriticalMsg, "network connection restored"));
     EXPECT_EQ(chatState.count(), 2);
+}
+
+// The chat's rows, as the chat helper gives them to a session's UI data.
+Models::Chat::MessageModel* chatRows(Fixture& f, CommunicationSessionUiData& data)
+{
+    auto* chat = new Ulm::Controllers::ChatInterface(0);
+    f.core->setChatObject(chat);
+    auto* model = new Models::Chat::MessageModel(chat->getMessageModel(), nullptr, &data,
+                                                 f.session->contactsManager());
+    data.setMessageModel(model);
+    return model;
+}
+
+// The forbidden file types of value 215 hold for the chat's attachments, however the value is given.
+TEST(CommunicationSessionUiData, ForbiddenFileTypesReachTheChatsRows)
+{
+    TestSupport::TempDir dir("tessel-uidata-types");
+    const QString path = QDir(QString::fromStdString(dir.str())).filePath("x.exe");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("MZ");
+    file.close();
+    UiTest::OpenedUrls opened("file");
+    const QVariant values[] = {QStringList{"exe", "bat"}, QStringLiteral("exe"), QStringLiteral("exe,bat")};
+    for (const QVariant& value : values) {
+        SCOPED_TRACE(value.toStringList().join("|").toStdString());
+        Fixture f;
+        f.session->config()->setValue(215, value);
+        CommunicationSessionUiData& data = f.make(Session::Chat);
+        Models::Chat::MessageModel* rows = chatRows(f, data);
+        EXPECT_FALSE(rows->openAttachment(path, true));
+    }
+    EXPECT_TRUE(opened.urls.isEmpty());
+}
+
+// A one-to-one chat that becomes a group leaves its file transfers behind.
+TEST(CommunicationSessionUiData, ChatBecomingAGroupDropsItsFileTransfers)
+{
+    Fixture f;
+    CommunicationSessionUiData& data = f.make(Session::Chat);
+    Models::Chat::MessageModel* rows = chatRows(f, data);
+    Ulm::Models::FTModel transfers;
+    auto* ft = new Ulm::Data::FTAdapter(&transfers);
+    ft->setFile(QStringLiteral("ann"), QStringLiteral("plan.pdf"), 2048, QString());
+    transfers.addTransfer(ft, false);
+    rows->setFtModel(&transfers);
+    const int before = rows->rowCount();
+    ASSERT_GE(before, 1);
+    f.core->changeState(Session::Chat | Session::GroupChat);
+    data.chatConvertedToGroupChat();
+    EXPECT_EQ(rows->rowCount(), before - 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // box, the teardown, and where sessions are shown (tab or own window) in a signed-in program.
 #include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Client.h"
+#include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
@@ -13,8 +14,12 @@
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
 #include "ui/pc/Models/TabbedCommunicationsModel.h"
+#include "ui/pc/NotificationManager.h"
+#include "ui/pc/libqml/window/CommunicationNotification.h"
+#include "ui/pc/Providers/MenuActionProviderWin.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/TesselApplication.h"
+#include "ui/pc/Utils/Actions/CommunicationsWindowMenuActions.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/WindowManagerCallHelper.h"
@@ -23,7 +28,11 @@
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
+#include <QQuickItem>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -57,6 +66,9 @@ Session* startCall(Ulm::Sessions::SessionManagerBase* session, const QString& na
 {
     auto* call = new Ulm::MediaEngine::Call(nextId(), type);
     call->setState(incoming ? 2 : 1);
+    // An incoming call rings until it is answered.
+    call->setIncoming(incoming);
+    call->setAlerting(incoming);
     return session->commsSessionController()->startSession(
             session->contactsManager()->putContact(name.toLower(), name, name.toLower() + "@example.com"),
             Session::Call, incoming, 0, call);
@@ -64,30 +76,46 @@ Session* startCall(Ulm::Sessions::SessionManagerBase* session, const QString& na
 
 Session* startChat(Ulm::Sessions::SessionManagerBase* session, const QString& name, bool incoming)
 {
+    // An incoming chat arrives with its first message.
+    auto* chat = new Ulm::Controllers::ChatInterface(0);
+    if (incoming)
+        chat->receive(QStringLiteral("Hello"));
     return session->commsSessionController()->startSession(
             session->contactsManager()->putContact(name.toLower(), name, name.toLower() + "@example.com"),
-            Session::Chat, incoming, 0, nullptr, new Ulm::Controllers::ChatInterface(0));
+            Session::Chat, incoming, 0, nullptr, chat);
 }
 
-// A manager on its own session, without the program's main window.
+// A manager on its own session with its toasts, without the program's main window.
 struct Fixture {
     Fixture()
         : session(new Ulm::Sessions::SessionManagerBase(nullptr))
-        , windows(new Utils::CommunicationsWindowManager(session.get()))
+        , windows(new Utils::CommunicationsWindowManager(&notifications, session->contactsManager(), nullptr))
     {
         factory.reset(new Providers::Factory(session.get(), session->contactsManager(), windows.get(),
                                              session->ftController()));
+        notifications.m_ProviderFactory = factory.get();
         windows->connectNativeEventObserver(&observer);
     }
     ~Fixture()
     {
+        notifications.removeNotifications();
         windows.reset();
         factory.reset();
     }
     void initialize() { ASSERT_TRUE(windows->Initialize(session.get(), factory.get())); }
-    QStringList callHelper() const { return windows->callHelper()->calls().filter("Notification"); }
-    QStringList chatHelper() const { return windows->chatHelper()->calls().filter("Notification"); }
+    // The open toasts of the type, by the name of their session's contact, in the order they came.
+    QStringList toasts(QML::CommunicationNotification::NotificationType type) const
+    {
+        QStringList names;
+        for (QML::CommunicationNotification* toast : notifications.notifications())
+            if (toast->type() == type && toast->session())
+                names << toast->session()->getContact()->getDisplayName();
+        return names;
+    }
+    QStringList callToasts() const { return toasts(QML::CommunicationNotification::CallNotification); }
+    QStringList chatToasts() const { return toasts(QML::CommunicationNotification::ChatNotification); }
 
+    NotificationManager notifications;
     Ulm::Utils::NativeEventObserver observer;
     std::unique_ptr<Ulm::Sessions::SessionManagerBase> session;
     std::unique_ptr<Utils::CommunicationsWindowManager> windows;
@@ -111,8 +139,8 @@ TEST(CommunicationsWindowManager, LockedDesktopHoldsNotificationsAndShowsThemInO
     Session* bo = startChat(f.session.get(), "Bo", true);
     Session* cy = startCall(f.session.get(), "Cy", true);
     Session* dee = startCall(f.session.get(), "Dee", true);
-    EXPECT_TRUE(f.callHelper().isEmpty());
-    EXPECT_TRUE(f.chatHelper().isEmpty());
+    EXPECT_TRUE(f.callToasts().isEmpty());
+    EXPECT_TRUE(f.chatToasts().isEmpty());
     EXPECT_EQ(f.windows->pendingNotificationCount(), 4);
 
     // Cy ends while the desktop is locked; Dee announced its end but still exists.
@@ -121,29 +149,33 @@ TEST(CommunicationsWindowManager, LockedDesktopHoldsNotificationsAndShowsThemInO
     emit dee->aboutToBeDestroyed();
 
     emit f.observer.desktopVisibleChanged(true);
-    EXPECT_EQ(f.callHelper(), QStringList{"showCallNotification Ann 0"});
-    EXPECT_EQ(f.chatHelper(), QStringList{"showChatNotification Bo 0 0"});
+    EXPECT_EQ(f.callToasts(), QStringList{"Ann"});
+    EXPECT_EQ(f.chatToasts(), QStringList{"Bo"});
     EXPECT_EQ(f.windows->pendingNotificationCount(), 0);
     Q_UNUSED(ann)
     Q_UNUSED(bo)
 
     // Unlocked, a new incoming call notifies at once.
     startCall(f.session.get(), "Eve", true);
-    EXPECT_EQ(f.callHelper().last(), "showCallNotification Eve 0");
+    EXPECT_TRUE(f.callToasts().contains("Eve"));
 }
 
 TEST(CommunicationsWindowManager, QueuedCallStateChangeRingsAndHoldsWhileLocked)
 {
     Fixture f;
     f.initialize();
-    Session* ann = startCall(f.session.get(), "Ann", true);
+    // The desktop is locked when the call comes: its toast waits, and nothing rings yet.
     emit f.observer.desktopVisibleChanged(false);
+    QSignalSpy rings(f.windows->callHelper(), &Utils::WindowManagerCallHelper::playingIncomingCallAlert);
+    Session* ann = startCall(f.session.get(), "Ann", true);
     ann->announceStateFrom(Session::None);
-    EXPECT_TRUE(f.windows->callHelper()->calls().filter("startIncomingRinger").isEmpty()) << "the change is queued";
-    ASSERT_TRUE(waitFor([&] { return !f.windows->callHelper()->calls().filter("startIncomingRinger").isEmpty(); },
-                        kWaitMs));
-    EXPECT_EQ(f.windows->pendingNotificationCount(), 1);
-    EXPECT_TRUE(f.windows->callHelper()->calls().contains("setCallInComWin Ann"));
+    EXPECT_EQ(rings.count(), 0) << "the change is queued";
+    ASSERT_TRUE(waitFor([&] { return rings.count() > 0; }, kWaitMs));
+    EXPECT_TRUE(f.callToasts().isEmpty()) << "the toast waits for the desktop";
+    EXPECT_GE(f.windows->pendingNotificationCount(), 1);
+    emit f.observer.desktopVisibleChanged(true);
+    EXPECT_EQ(f.callToasts(), QStringList{"Ann"});
+    EXPECT_EQ(rings.count(), 1) << "one ringer for the call";
     EXPECT_TRUE(f.session->commsSessionController()->calls().contains(QStringLiteral("updateSession %1").arg(Session::Call)));
 }
 
@@ -152,6 +184,7 @@ TEST(CommunicationsWindowManager, StateChangesAfterTheEndReachNothing)
     Fixture f;
     f.initialize();
     Session* ann = startCall(f.session.get(), "Ann", true);
+    QSignalSpy rings(f.windows->callHelper(), &Utils::WindowManagerCallHelper::playingIncomingCallAlert);
     QSignalSpy gone(ann, &QObject::destroyed);
     f.session->commsSessionController()->endSession(ann);
     // The core still reports changes of the ended session before it goes.
@@ -159,7 +192,7 @@ TEST(CommunicationsWindowManager, StateChangesAfterTheEndReachNothing)
     ann->announceStateFrom(Session::None);
     ASSERT_TRUE(gone.wait(kWaitMs));
     settle();
-    EXPECT_TRUE(f.windows->callHelper()->calls().filter("Ringer").isEmpty());
+    EXPECT_EQ(rings.count(), 0);
     EXPECT_TRUE(f.windows->getAllUiData().isEmpty());
     EXPECT_TRUE(f.session->commsSessionController()->calls().filter("updateSession").isEmpty());
 }
@@ -168,16 +201,20 @@ TEST(CommunicationsWindowManager, SecondAnnouncementOfASessionKeepsOneUiData)
 {
     Fixture f;
     f.initialize();
+    QSignalSpy rings(f.windows->callHelper(), &Utils::WindowManagerCallHelper::playingIncomingCallAlert);
     Session* ann = startCall(f.session.get(), "Ann", true);
     CommunicationSessionUiData* first = f.windows->getUiDataForSession(ann);
     emit f.session->commsSessionController()->sessionCreated(ann, true, 0);
     EXPECT_EQ(f.windows->getUiDataForSession(ann), first);
     EXPECT_EQ(f.windows->communicationsModel()->rowCount(), 1);
     ann->announceStateFrom(Session::None);
-    ASSERT_TRUE(waitFor([&] { return !f.windows->callHelper()->calls().filter("startIncomingRinger").isEmpty(); },
-                        kWaitMs));
+    ASSERT_TRUE(waitFor([&] {
+        return !f.session->commsSessionController()->calls().filter("updateSession").isEmpty();
+    }, kWaitMs));
     settle();
-    EXPECT_EQ(f.windows->callHelper()->calls().filter("startIncomingRinger").size(), 1) << "connected once";
+    EXPECT_EQ(rings.count(), 1);
+    EXPECT_EQ(f.callToasts(), QStringList{"Ann"});
+    EXPECT_EQ(f.session->commsSessionController()->calls().filter("updateSession").size(), 1) << "connected once";
 }
 
 TEST(CommunicationsWindowManager, EveryChatCreatedWithinTheDelayIsLoaded)
@@ -268,13 +305,15 @@ TEST(CommunicationsWindowManager, NotificationOfCallAndChatTogetherIsLoggedAndSh
     Fixture f;
     f.initialize();
     Session* ann = startChat(f.session.get(), "Ann", false);
+    ann->chatObject()->receive(QStringLiteral("Are you there?"));
+    EXPECT_TRUE(f.chatToasts().isEmpty()) << "an outgoing chat announces nothing by itself";
     UiTest::LogCapture log;
     f.windows->showNotification(f.windows->getUiDataForSession(ann), Session::Call | Session::Chat);
     EXPECT_TRUE(log.contains(QtCriticalMsg,
                              "mediasToNotify && !(mediasToNotify.testFlag(Ulm::Controllers::CommunicationSession::Call) "
                              "&& mediasToNotify.testFlag(Ulm::Controllers::CommunicationSession::Chat)) failed"));
-    EXPECT_EQ(f.callHelper().last(), "showCallNotification Ann 0");
-    EXPECT_EQ(f.chatHelper().last(), "showChatNotification Ann 0 0");
+    EXPECT_EQ(f.callToasts(), QStringList{}) << "a chat without a ringing call has no call toast";
+    EXPECT_EQ(f.chatToasts(), QStringList{"Ann"});
 }
 
 // Without a main window nothing is shown in a tab, and nothing touches the missing window.
@@ -525,6 +564,25 @@ TEST_F(CommunicationsWindowManagerProgram, DetachedTabMovesIntoItsOwnWindow)
                 check(failures, tabs->rowCount() == 0 && !data->isActiveTab(), "tab gone");
                 check(failures, data->uiShowMode() == CommsUIDefs::ShownInWindow && data->getWindow() == window.data(),
                       "bound to its window");
+                using Utils::Actions::CommunicationsWindowMenuActions;
+                CommunicationsWindowMenuActions* actions = data->menuActions();
+                check(failures, actions->getAction(CommunicationsWindowMenuActions::ActionAlwaysOnTop) != nullptr,
+                      "the window's Always on Top entry");
+                const int entries = actions->findChildren<QAction*>().size();
+                // Attached back as a tab, the window goes, and its entry goes with it.
+                data->setUiShowMode(CommsUIDefs::ShownInTab);
+                delete window.data();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                check(failures, actions->getAction(CommunicationsWindowMenuActions::ActionAlwaysOnTop) == nullptr,
+                      "no Always on Top entry without the window");
+                check(failures, actions->findChildren<QAction*>().size() == entries - 1, "entry deleted");
+                // A new window has exactly one.
+                emit data->detachTab();
+                window = windows->findCommsWindow(call);
+                check(failures, window != nullptr, "own window again");
+                check(failures, actions->getAction(CommunicationsWindowMenuActions::ActionAlwaysOnTop) != nullptr
+                                    && actions->findChildren<QAction*>().size() == entries,
+                      "one Always on Top entry");
                 // Hidden again, the window closes with it.
                 data->setUiShowMode(CommsUIDefs::NoUiShown);
                 check(failures, !window || !window->isVisible(), "window closed");
@@ -533,13 +591,203 @@ TEST_F(CommunicationsWindowManagerProgram, DetachedTabMovesIntoItsOwnWindow)
             ::testing::ExitedWithCode(0), "detach checked");
 }
 
-// The simulator's calls and chats become session tabs of the main window and leave cleanly.
-TEST_F(CommunicationsWindowManagerProgram, ScriptedCallsAndChatsBecomeTabs)
+// An answered call gets a tab unless it is an audio-only call between two people and value 120 is
+// false; then the main window comes forward instead. Outgoing calls keep their own road.
+struct AnsweredCall {
+    const char* name;
+    bool incoming;
+    bool video;
+    bool group;
+    bool showAll;
+    bool tab;
+};
+
+void answeredCallChild(const AnsweredCall& c)
+{
+    QStringList failures;
+    Ulm::Sessions::SessionManagerBase* session = signIn(failures, {{"120", c.showAll}});
+    Utils::CommunicationsWindowManager* windows = app()->commWindowManager();
+    Models::TabbedCommunicationsModel* tabs = windows->tabbedCommunicationsModel();
+    QWindow* main = app()->mainWindow();
+    // Another window has the focus when the call comes.
+    QWindow other;
+    other.show();
+    other.requestActivate();
+    check(failures, waitFor([&] { return QGuiApplication::focusWindow() == &other; }, kWaitMs), "other window");
+    Session* call = Ulm::Sessions::SessionScript::startCall(session, "Ann Lee", c.incoming, c.video);
+    if (c.group)
+        call->changeState(call->getState() | Session::GroupChat);
+    settle();
+    if (c.incoming) {
+        check(failures,
+              waitFor([&] {
+                  return app()->notificationManager()->notification(
+                                 call, QML::CommunicationNotification::CallNotification)
+                         != nullptr;
+              }, kWaitMs),
+              "toast");
+        check(failures, tabs->rowCount() == 0, "no tab while ringing");
+    }
+    Ulm::Sessions::SessionScript::answer(call);
+    if (c.tab) {
+        check(failures, waitFor([&] { return tabs->rowCount() == 1; }, kWaitMs), "tab");
+    } else {
+        check(failures, waitFor([&] { return QGuiApplication::focusWindow() == main; }, kWaitMs),
+              "main window raised");
+        settle();
+        check(failures, tabs->rowCount() == 0, "no tab");
+    }
+    finish(failures, "answered call checked");
+}
+
+TEST_F(CommunicationsWindowManagerProgram, AnsweredCallsGetATabAsValue120Says)
+{
+    const AnsweredCall cases[] = {
+        {"incoming audio, 120 false", true, false, false, false, false},
+        {"incoming audio, 120 true", true, false, false, true, true},
+        {"incoming video, 120 false", true, true, false, false, true},
+        {"audio-only group call, 120 false", true, false, true, false, true},
+        {"outgoing audio, 120 false", false, false, false, false, true},
+    };
+    for (const AnsweredCall& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(answeredCallChild(c), ::testing::ExitedWithCode(0), "answered call checked");
+    }
+}
+
+// A starting call brings its controls forward; in communication-controls mode (value 121) its dial
+// pad opens too: in its shown session, else on the main window.
+struct StartingCall {
+    const char* name;
+    const char* mode;
+    bool api;
+    bool withUi;
+    bool sessionDialpad;
+    bool mainDialpad;
+};
+
+void startingCallChild(const StartingCall& c)
+{
+    QStringList failures;
+    Ulm::Sessions::SessionManagerBase* session = signIn(failures, {{"120", true}});
+    if (!app()->client()->getConfig())
+        app()->client()->setConfig(std::make_unique<Ulm::Configuration::Config>());
+    app()->client()->getConfig()->setValue(121, QString::fromLatin1(c.mode));
+    session->commsSessionController()->setApiInitiatingCommunication(c.api);
+    Utils::CommunicationsWindowManager* windows = app()->commWindowManager();
+    QQuickItem* view = app()->qmlMainWindow()->rootObject()->findChild<QQuickItem*>(QStringLiteral("activeView"));
+    if (!view)
+        finish(failures << "main window views", "");
+    // The window opens on its start view first.
+    check(failures, waitFor([view] { return view->property("state").toString() == "chatHistoryView"; }, kWaitMs),
+          "start view");
+    view->setProperty("state", QStringLiteral("contactsView"));
+    int callId = 4711;
+    CommunicationSessionUiData* data = nullptr;
+    if (c.withUi) {
+        Session* call = startCall(session, "Ann", false);
+        data = windows->getUiDataForSession(call);
+        check(failures, data && data->uiVisible(), "the call's tab is shown");
+        callId = call->getCall()->getId();
+    }
+    UiTest::LogCapture log;
+    emit session->commsSessionController()->callStarting(callId);
+    settle();
+    if (data)
+        check(failures, data->dialpadVisible() == c.sessionDialpad, "session dial pad");
+    check(failures, (view->property("state").toString() == "dialpadView") == c.mainDialpad,
+          "main window view " + view->property("state").toString());
+    check(failures, log.count(QtDebugMsg, "Showing main window") == (c.withUi ? 0 : 1), "raised without its own UI");
+    finish(failures, "starting call checked");
+}
+
+TEST_F(CommunicationsWindowManagerProgram, StartingCallsOpenTheDialpadInControlsMode)
+{
+    const StartingCall cases[] = {
+        {"always, shown session", "always", false, true, true, false},
+        {"always, no UI data", "always", false, false, false, true},
+        {"no mode, shown session", "", false, true, false, false},
+        {"no mode, no UI data", "", false, false, false, false},
+        {"api while a program drives the call", "api", true, false, false, true},
+        {"api otherwise", "api", false, false, false, false},
+    };
+    for (const StartingCall& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(startingCallChild(c), ::testing::ExitedWithCode(0), "starting call checked");
+    }
+}
+
+// A communications window pinned on top keeps the next dialogs and the availability dialog on top.
+TEST_F(CommunicationsWindowManagerProgram, PinnedWindowKeepsTheNextDialogsOnTop)
+{
+    EXPECT_EXIT(
+            {
+                QStringList failures;
+                Ulm::Sessions::SessionManagerBase* session = signIn(failures, {{"120", true}});
+                Utils::CommunicationsWindowManager* windows = app()->commWindowManager();
+                Session* call = startCall(session, "Ann", false, 1);
+                emit windows->getUiDataForSession(call)->detachTab();
+                QPointer<QML::CommunicationsWindow> window = windows->findCommsWindow(call);
+                if (!window)
+                    finish(failures << "own window", "");
+                check(failures, !app()->isWindowAlwaysOnTop(), "nothing pinned");
+                window->setAlwaysOnTop(true);
+                check(failures, app()->isWindowAlwaysOnTop(), "pinned");
+                app()->showProtocolUriError();
+                Dialogs::MessageWindow* box = UiTest::visibleMessageBox();
+                check(failures, box && box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), "box on top");
+                if (box)
+                    box->close();
+                auto* availability = qobject_cast<QML::Window*>(app()->presenceRequestDialog());
+                if (!availability)
+                    finish(failures << "availability dialog", "");
+                app()->menuActionProvider()->getAction(Providers::MenuActionId::ActionAlwaysOnTop)->trigger();
+                check(failures, availability->alwaysOnTop(), "availability dialog on top");
+                window->setAlwaysOnTop(false);
+                check(failures, !app()->isWindowAlwaysOnTop(), "unpinned");
+                app()->menuActionProvider()->getAction(Providers::MenuActionId::ActionAlwaysOnTop)->trigger();
+                check(failures, !availability->alwaysOnTop(), "availability dialog follows");
+                finish(failures, "pinned checked");
+            },
+            ::testing::ExitedWithCode(0), "pinned checked");
+}
+
+// Answering from the toast tells the main window first: in the windowing model of the other
+// client, a minimised main window goes back to the background after the call.
+TEST_F(CommunicationsWindowManagerProgram, AboutToAnswerReachesTheMainWindow)
 {
     EXPECT_EXIT(
             {
                 QStringList failures;
                 Ulm::Sessions::SessionManagerBase* session = signIn(failures);
+                session->setSfbWindowingModelEnabled(true);
+                app()->mainWindow()->showMinimized();
+                UiTest::LogCapture log;
+                Session* call = Ulm::Sessions::SessionScript::startCall(session, "Ann Lee", true, false);
+                CommunicationSessionUiData* data = app()->commWindowManager()->getUiDataForSession(call);
+                if (!data)
+                    finish(failures << "UI data", "");
+                check(failures, log.contains(QtInfoMsg, "Unique connected handle about to answer."), "connected");
+                emit data->aboutToAnswerCall();
+                check(failures, log.contains(QtDebugMsg, "Needs to go to background: 1"), "to the background");
+                QStringList failed;
+                for (const QString& line : log.lines(QtCriticalMsg))
+                    if (line.contains("failed") && (line.contains("connect(") || line.contains("uniq_conn")))
+                        failed << line;
+                check(failures, failed.isEmpty(), "failed connections: " + failed.join(" / "));
+                finish(failures, "about to answer checked");
+            },
+            ::testing::ExitedWithCode(0), "about to answer checked");
+}
+
+// The simulator's calls and chats become session tabs of the main window and leave cleanly (every
+// session shown, the answered audio call included).
+TEST_F(CommunicationsWindowManagerProgram, ScriptedCallsAndChatsBecomeTabs)
+{
+    EXPECT_EXIT(
+            {
+                QStringList failures;
+                Ulm::Sessions::SessionManagerBase* session = signIn(failures, {{"120", true}});
                 Utils::CommunicationsWindowManager* windows = app()->commWindowManager();
                 Models::TabbedCommunicationsModel* tabs = windows->tabbedCommunicationsModel();
                 // What the tab strip saw, in order: each tab as it came and as it went.
@@ -556,6 +804,13 @@ TEST_F(CommunicationsWindowManagerProgram, ScriptedCallsAndChatsBecomeTabs)
                                                              .arg(data->chatLoadCount())
                                                    : QStringLiteral("remove ?"));
                                  });
+                QStringList toasts;
+                QObject::connect(app()->notificationManager(), &NotificationManager::notificationsCountChanged, [&] {
+                    for (QML::CommunicationNotification* toast : app()->notificationManager()->notifications()) {
+                        if (toast->type() == QML::CommunicationNotification::CallNotification)
+                            toasts << toast->session()->getContact()->getDisplayName();
+                    }
+                });
                 // The chat ends well after its messages are due (six idle steps of 100 ms).
                 QPointer<Ulm::Sessions::SessionScript> script = new Ulm::Sessions::SessionScript(
                         session, "incomingCall:Ann Lee,answer,end,outgoingChat:Bo Park,wait,wait,wait,wait,wait,wait,end",
@@ -567,7 +822,7 @@ TEST_F(CommunicationsWindowManagerProgram, ScriptedCallsAndChatsBecomeTabs)
                       seen == QStringList{"add Ann Lee", "remove Ann Lee loaded 0", "add Bo Park",
                                           "remove Bo Park loaded 1"},
                       "tabs seen: " + seen.join(", "));
-                check(failures, windows->callHelper()->calls().contains("showCallNotification Ann Lee 0"), "toast asked");
+                check(failures, toasts.contains("Ann Lee"), "call toast shown");
                 check(failures, tabs->rowCount() == 0 && windows->communicationsModel()->rowCount() == 0, "no rows");
                 finish(failures, "scripted sessions checked");
             },

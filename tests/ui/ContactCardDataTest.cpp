@@ -1,5 +1,6 @@
 // The contact card's data: the fifteen list properties as field lists and back, the default
 // number, the modes, indexes from the page, the presence refresh and the avatar files.
+#include "outside/ulm/KrwProvision/krw_util.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Contacts/ContactsImpl.h"
@@ -376,9 +377,11 @@ TEST(ContactCardData, NameParts)
     auto card = f.card(f.stored("7", "Ann Lee"));
     EXPECT_EQ(card->getDisplayName("", " Ann ", "", "Lee", ""), "Ann Lee");
     const QList<QString> parts = card->setKrwNameProperyMapFromDisplayName("Ann Marie Lee");
-    ASSERT_EQ(parts.size(), 5);
-    EXPECT_EQ(parts.at(1), "Ann");
-    EXPECT_EQ(parts.at(3), "Lee");
+    EXPECT_EQ(parts, (QList<QString>{"", "Ann", "Marie", "Lee", ""}));
+    EXPECT_EQ(card->getDisplayName(" Dr ", "Ann", " Marie", "", "Jr"), "Dr Ann Marie Jr");
+    // The core's split itself: first, middle and last name under the core's keys.
+    const QMap<int, QString> keyed = Ulm::KrwProvision::krw_util::getKrwNameProperyMapFromDisplayName("Ann Marie Lee");
+    EXPECT_EQ(keyed, (QMap<int, QString>{{6, "Ann"}, {48, "Marie"}, {8, "Lee"}}));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "outside/ulm/Setting/SettingKey.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/LogCapture.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/ContactCardData.h"
@@ -270,8 +271,14 @@ TEST(ContactCardFlows, FieldSyncsFollowTheImAddressSetting)
         auto card = f.card(f.stored("7", "Ann Lee"));
         const int before = card->syncCount();
         const bool wasPossible = card->syncingPossible();
+        UiTest::LogCapture log;
         QMetaObject::invokeMethod(card.get(), "trySyncing", Q_ARG(int, c.fieldType));
         EXPECT_EQ(card->syncCount(), before + (c.keys.isEmpty() ? 0 : 1));
+        // A sync runs in the trace scope "field" of the application's logger.
+        const QStringList lines = log.lines(QtDebugMsg);
+        const int opened = lines.indexOf(QStringLiteral("[AppLogger] > field"));
+        const int closed = lines.indexOf(QStringLiteral("[AppLogger] < field"));
+        EXPECT_EQ(opened >= 0 && closed > opened, !c.keys.isEmpty()) << lines.join("\n").toStdString();
         if (!c.keys.isEmpty()) {
             EXPECT_EQ(f.search()->lastKeys(), c.keys);
         }

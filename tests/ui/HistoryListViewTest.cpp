@@ -172,7 +172,20 @@ TEST_F(HistoryListView, EmptyTexts)
         EXPECT_EQ(f.text("emptyTitle"), c.title) << c.filter << c.failed;
         EXPECT_EQ(f.text("emptyLine"), c.line) << c.filter << c.failed;
         EXPECT_TRUE(f.container->findChild<QObject*>("historyEmpty")->property("visible").toBool());
+        // A line that only repeats the title is not shown a second time.
+        const bool lineShown = QString::fromUtf8(c.line) != "" && QString::fromUtf8(c.line) != c.title;
+        EXPECT_EQ(f.container->findChild<QObject*>("emptyLine")->property("visible").toBool(), lineShown)
+            << c.filter << c.failed;
     }
+
+    // A search that finds nothing says so, without the first-use hint.
+    f.window->getTimelineModel()->setRetrievalFailed(false, false);
+    f.window->setTimelineFilter(TimelineEntry::Call);
+    f.container->setProperty("searchText", "zz");
+    EXPECT_EQ(f.text("emptyTitle"), "No results found");
+    EXPECT_FALSE(f.container->findChild<QObject*>("emptyLine")->property("visible").toBool());
+    f.container->setProperty("searchText", "");
+    EXPECT_EQ(f.text("emptyTitle"), "No call history to display");
 
     // In the call history, new voicemails take the place of the empty text.
     f.window->getTimelineModel()->setRetrievalFailed(false, false);

@@ -91,6 +91,17 @@ protected:
     std::unique_ptr<Style> style;
 };
 
+// The first point of a picture whose opacity lies in [low, high] (the icons are drawn by the theme,
+// so a test looks for its solid and its half-covered points instead of naming them).
+QPoint pointWithAlpha(const QImage& image, int low, int high)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) >= low && qAlpha(image.pixel(x, y)) <= high)
+                return QPoint(x, y);
+    return QPoint(-1, -1);
+}
+
 bool sameColour(QRgb actual, const QColor& expected, int tolerance = 2)
 {
     return qAbs(qRed(actual) - expected.red()) <= tolerance && qAbs(qGreen(actual) - expected.green()) <= tolerance
@@ -115,15 +126,31 @@ TEST_F(ImageProvidersTest, QmlImageShowsTheIconInTheStyleColourOfItsState)
 
     const QImage shot = grab(window.get());
     ASSERT_FALSE(shot.isNull());
+    const QImage chat(":/png_input_images/windows/Toolbar/chat_normal.png");
+    const QPoint solid = pointWithAlpha(chat, 255, 255);
+    const QPoint half = pointWithAlpha(chat, 120, 136);
+    ASSERT_GE(solid.x(), 0);
+    ASSERT_GE(half.x(), 0);
     const QColor icon = style->getColor("Icon");
     const QColor red(255, 0, 0);
-    EXPECT_TRUE(sameColour(shot.pixel(10, 10), icon)) << std::hex << shot.pixel(10, 10);
-    EXPECT_TRUE(sameColour(shot.pixel(42, 10), red)) << std::hex << shot.pixel(42, 10);
-    // The half-transparent rim is the icon colour over the white window.
-    const QColor rim((icon.red() + 255) / 2, (icon.green() + 255) / 2, (icon.blue() + 255) / 2);
-    EXPECT_TRUE(sameColour(shot.pixel(1, 5), rim, 4)) << std::hex << shot.pixel(1, 5);
-    // The 16 x 16 icon scaled to 32 x 32 in "SymbolicRed".
-    EXPECT_TRUE(sameColour(shot.pixel(16, 48), style->getColor("SymbolicRed"))) << std::hex << shot.pixel(16, 48);
+    EXPECT_TRUE(sameColour(shot.pixel(solid), icon)) << std::hex << shot.pixel(solid);
+    EXPECT_TRUE(sameColour(shot.pixel(solid + QPoint(32, 0)), red)) << std::hex << shot.pixel(solid + QPoint(32, 0));
+    // A half-covered point is the icon colour over the white window.
+    const double a = qAlpha(chat.pixel(half)) / 255.0;
+    const QColor rim(qRound(icon.red() * a + 255 * (1 - a)), qRound(icon.green() * a + 255 * (1 - a)),
+                     qRound(icon.blue() * a + 255 * (1 - a)));
+    EXPECT_TRUE(sameColour(shot.pixel(half), rim, 6)) << std::hex << shot.pixel(half);
+    // The 16 x 16 icon scaled to 32 x 32 in "SymbolicRed": the middle of a solid 2 x 2 block.
+    const QImage missed(":/png_input_images/windows/MainList/history_missed_normal.png");
+    QPoint block(-1, -1);
+    for (int y = 0; y + 1 < missed.height() && block.x() < 0; ++y)
+        for (int x = 0; x + 1 < missed.width() && block.x() < 0; ++x)
+            if (qAlpha(missed.pixel(x, y)) == 255 && qAlpha(missed.pixel(x + 1, y)) == 255
+                && qAlpha(missed.pixel(x, y + 1)) == 255 && qAlpha(missed.pixel(x + 1, y + 1)) == 255)
+                block = QPoint(x, y);
+    ASSERT_GE(block.x(), 0);
+    const QPoint scaled(2 * block.x() + 2, 32 + 2 * block.y() + 2);
+    EXPECT_TRUE(sameColour(shot.pixel(scaled), style->getColor("SymbolicRed"))) << std::hex << shot.pixel(scaled);
     EXPECT_TRUE(sameColour(shot.pixel(60, 60), Qt::white));
 }
 
@@ -141,7 +168,9 @@ TEST_F(ImageProvidersTest, ColourChangesGiveANewPrefixAndNewColours)
                                                     + "windows/Toolbar/chat_active.png",
                                                 &size, QSize());
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(QColor::fromRgba(image.pixel(10, 10)), QColor(0, 255, 0));
+    const QPoint solid = pointWithAlpha(image, 255, 255);
+    ASSERT_GE(solid.x(), 0);
+    EXPECT_EQ(QColor::fromRgba(image.pixel(solid)), QColor(0, 255, 0));
 }
 
 TEST_F(ImageProvidersTest, CounterWrapsAfterTenThousandChanges)
@@ -192,7 +221,9 @@ TEST_F(ImageProvidersTest, RecolouringKeepsAlphaAndLeavesOtherColours)
     const QImage loaded = BrandedImageProvider::loadColoredImage(
         "qrc:/png_input_images/windows/Toolbar/chat_normal.png", QColor(0, 0, 0), QColor(1, 2, 3));
     ASSERT_FALSE(loaded.isNull());
-    EXPECT_EQ(loaded.pixel(10, 10), qRgba(1, 2, 3, 255));
+    const QPoint solid = pointWithAlpha(loaded, 255, 255);
+    ASSERT_GE(solid.x(), 0);
+    EXPECT_EQ(loaded.pixel(solid), qRgba(1, 2, 3, 255));
 }
 
 TEST_F(ImageProvidersTest, FlippedProviderMirrorsTheLastGrab)

@@ -14,6 +14,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -130,6 +131,56 @@ TEST(LibraryAccountMode, VoicemailsOfTheServerAppearPlayAndDeleteOnTheServer)
     // The password never reaches the log.
     EXPECT_EQ(program.output().find(server.password()), std::string::npos);
     EXPECT_EQ(program.terminate(), std::optional<int>(0)) << program.output();
+}
+
+// The host asks for a synchronisation on every switch to the voicemail view: five in a row, while
+// the first still fetches, leave each voicemail listed once.
+TEST(LibraryAccountMode, SynchronisationsInARowListEachVoicemailOnce)
+{
+    TestSupport::Dovecot server;
+    const QByteArray audio = sampleAudio("alice-lunch.amr");
+    constexpr int Count = 12;
+    for (int i = 0; i < Count; ++i)
+        server.addMessage("INBOX", voicemailMessage("21255501" + std::to_string(10 + i),
+                                                    "Tue, 15 Dec 2026 10:" + std::to_string(10 + i) + ":30 +0000",
+                                                    audio));
+    TestSupport::TempDir data("tessel-account-data");
+    const fs::path accounts = data / "accounts.ini";
+    TestSupport::writeTextFile(accounts, accountsText(server));
+    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
+    LibrarySetup setup;
+    QString error;
+    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
+                                           QString::fromStdString(data.str()), setup, &error))
+        << error.toStdString();
+
+    KrVvmHandler voicemails;
+    QSignalSpy loaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
+    ASSERT_TRUE(voicemails.startLibrary(setup));
+    for (int i = 0; i < 5; ++i)
+        voicemails.synchronizeVoicemailItems();
+    // Until every list has come: none for two seconds once all voicemails are listed.
+    QList<VoicemailSummary> list;
+    const QDeadlineTimer deadline(120000);
+    QDeadlineTimer quiet(2000);
+    while (!deadline.hasExpired() && (list.size() < Count || !quiet.hasExpired())) {
+        const int before = loaded.size();
+        loaded.wait(200);
+        if (loaded.size() != before) {
+            list = loaded.last().at(0).value<QList<VoicemailSummary>>();
+            quiet.setRemainingTime(2000);
+        }
+    }
+    QSet<QString> ids;
+    QSet<QString> numbers;
+    for (const VoicemailSummary& voicemail : list) {
+        ids.insert(voicemail.id);
+        numbers.insert(voicemail.number);
+    }
+    EXPECT_EQ(list.size(), Count);
+    EXPECT_EQ(ids.size(), Count);
+    EXPECT_EQ(numbers.size(), Count);
+    voicemails.stopLibrary();
 }
 
 // A server that is down, and an accounts file that cannot be used: the session opens, an error

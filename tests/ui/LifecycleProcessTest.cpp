@@ -149,6 +149,25 @@ TEST(LifecycleProcess, SecondStartsDialOnlyTheValidCallLinksOfTheirOwnArguments)
     EXPECT_EQ(first.terminate(std::chrono::seconds(60)), std::optional<int>(0)) << first.output();
 }
 
+// A second start's link while nobody is signed in is dropped; the link that started the program
+// still waits for the sign-in and is dialled then.
+TEST(LifecycleProcess, LinkOfASecondStartBeforeTheSignInLeavesTheStartLinkWaiting)
+{
+    TestSupport::TempDir home("tessel-waiting-link");
+    TesselProcess first(home.path(), "first.log");
+    first.setEnv("ULM_SIMULATOR_SCENARIO", writeScenario(home, "scenario.ini", "delayMs=4000\n").string());
+    first.start({"--tel:5551234"});
+    ASSERT_TRUE(first.waitForOutput("Can't handle Call Uri: tel:5551234", std::chrono::seconds(60))) << first.output();
+    TesselProcess second(home.path(), "second.log");
+    second.start({"--tel:5559999"});
+    EXPECT_EQ(second.waitForExit(std::chrono::seconds(60)), std::optional<int>(0)) << second.output();
+    ASSERT_TRUE(first.waitForOutput("Can't handle Call Uri: tel:5559999", std::chrono::seconds(60))) << first.output();
+    ASSERT_TRUE(first.waitForOutput(kSignedIn, std::chrono::seconds(60))) << first.output();
+    ASSERT_TRUE(first.waitForOutput(kRecorded, std::chrono::seconds(60))) << first.output();
+    EXPECT_EQ(recordedAddresses(first.output()), std::vector<std::string>{"5551234"}) << first.output();
+    EXPECT_EQ(first.terminate(std::chrono::seconds(60)), std::optional<int>(0)) << first.output();
+}
+
 TEST(LifecycleProcess, LinkGivenAtStartIsDialledOnceAcrossSignInsAndTheProgramEndsCleanly)
 {
     TestSupport::TempDir home("tessel-start-link");

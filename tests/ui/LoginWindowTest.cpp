@@ -346,3 +346,19 @@ TEST(ApplicationNotices, SessionErrorsOfOtherSessionsAreNotLogged)
 }
 
 } // namespace
+
+namespace {
+
+// The sign-in window is given no menu bar handler today: its page says so once, naming the member,
+// instead of answering the missing handler silently.
+TEST_F(LoginWindowTest, AMissingMenuBarHandlerIsLoggedOnceByName)
+{
+    UiTest::LogCapture log;
+    ASSERT_TRUE(window->activate());
+    int named = 0;
+    for (const QString& line : log.lines(QtWarningMsg))
+        named += line.contains(QStringLiteral("KorvelLoginWindow: no menuBarHandler is published")) ? 1 : 0;
+    EXPECT_EQ(named, 1) << log.lines(QtWarningMsg).join('\n').toStdString();
+}
+
+} // namespace

@@ -302,6 +302,20 @@ TEST(MainWindowCalls, GroupChatsCarryEveryMemberAndFlipTheProgressFlag)
     EXPECT_EQ(triggers.first().data.getChatType(), 0);
     EXPECT_EQ(triggers.first().data.getContactPropertyType(), 27);
 
+    // A history row of a number that no stored contact holds may come without a contact: the
+    // number's temporary contact carries the chat.
+    const QString unknownRow = QStringLiteral("2125550111");
+    window.krwInitiateChatWithNumbers(nullptr, {unknownRow});
+    EXPECT_EQ(progress.count(), 3);
+    triggers = w.takeTriggers();
+    expectOneTrigger(w, triggers, {"temporary", Action::Chat, 90, 0}, unknownRow);
+    ASSERT_FALSE(triggers.isEmpty());
+    EXPECT_EQ(triggers.first().data.getChatType(), 0);
+    // The same with a number a contact holds: that contact.
+    window.krwInitiateChatWithNumbers(nullptr, {kAliceWork});
+    triggers = w.takeTriggers();
+    expectOneTrigger(w, triggers, {"7", Action::Chat, 27, 0}, kAliceWork);
+
     UiTest::LogCapture log;
     window.krwInitiateChatWithNumbers(QStringList());
     EXPECT_TRUE(w.takeTriggers().isEmpty());
@@ -329,6 +343,18 @@ TEST(MainWindowCalls, QuickResponsesGoToTheNumberAndNeverToAPremiumCode)
 
     window.sendQuickResponseMessage(QStringLiteral("19005551234"), message);
     EXPECT_TRUE(w.takeTriggers().isEmpty());
+
+    // What the user writes or selects never reaches the log.
+    UiTest::LogCapture log;
+    window.sendQuickResponseMessage(kAliceWork, QStringLiteral("secret words"));
+    window.setSelectedText(QStringLiteral("secret words"));
+    EXPECT_EQ(w.takeTriggers().size(), 1);
+    QStringList all;
+    for (QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg})
+        all << log.lines(type);
+    EXPECT_FALSE(all.isEmpty());
+    EXPECT_TRUE(all.filter(QStringLiteral("secret")).isEmpty()) << all.filter(QStringLiteral("secret")).join('\n').toStdString();
+    EXPECT_FALSE(all.filter(QStringLiteral("sendQuickResponseMessage of 12 characters")).isEmpty());
 }
 
 TEST(MainWindowCalls, CallsOnAContactUseItsKeyAndIndex)

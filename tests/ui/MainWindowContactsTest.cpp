@@ -22,6 +22,7 @@
 #include "tests/ui/SessionWindow.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Models/TabbedCommunicationsModel.h"
+#include "ui/pc/Utils/CreationUiData.h"
 #include "ui/pc/Utils/ActiveSelectionHandler.h"
 #include "ui/pc/Utils/ContactSelectionHandler.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
@@ -834,10 +835,13 @@ TEST_F(MainWindowContacts, CreationTabsAndLinks)
     window.onNewGroupTriggered();
     window.onNewVorraInvitationTriggered();
     window.createNewConferoConversationWithParticipants({}, QStringLiteral("Plans"));
-    EXPECT_EQ(w.windows->calls().filter(QStringLiteral("createUiDataForCreationUi")),
-              (QStringList{"createUiDataForCreationUi 0  ", "createUiDataForCreationUi 1  ",
-                           "createUiDataForCreationUi 2  ", "createUiDataForCreationUi 3  ",
-                           "createUiDataForCreationUi 1  Plans"}))
+    // Each request opens its creation tab first; the tab strip holds them newest first.
+    QStringList creationTabs;
+    Models::TabbedCommunicationsModel* strip = w.windows->tabbedCommunicationsModel();
+    for (int row = strip->rowCount() - 1; row >= 0; --row)
+        if (auto* tab = qobject_cast<Utils::CreationUiData*>(strip->tabAt(row)))
+            creationTabs << QStringLiteral("%1 %2").arg(int(tab->mode())).arg(tab->spaceName());
+    EXPECT_EQ(creationTabs, (QStringList{"0 ", "1 ", "2 ", "3 ", "1 Plans"}))
         << "no room-invitation tab while nothing sends the invitation";
 }
 

@@ -26,6 +26,9 @@
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/TimelineSelectionHandler.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/Utils/Search/SearchManager.h"
+#include "ui/pc/Utils/Search/SearchPagesModel.h"
+#include "ui/pc/Utils/SelectionHandlerBase.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QApplication>
@@ -328,6 +331,38 @@ TEST_F(MainWindowHistory, DeletingSelectedVoicemailsAsksFirst)
     emit box->messageRejected(false);
     delete box.data();
     EXPECT_EQ(h.timeline().calls().filter("deleteVoiceMail").size(), 3);
+}
+
+// While the search shows, the voicemail selected on its calls page is the one deleted.
+TEST_F(MainWindowHistory, DeletingVoicemailsWhileTheSearchShowsTakesTheSearchSelection)
+{
+    History h(false);
+    // A history with voicemails (configuration value 154), which the window reads when it is made.
+    h.window.reset();
+    h.client->getConfig()->setValue(154, true);
+    h.window.reset(new QML::MainWindow(h.client.get(), h.factory.get(), nullptr, h.windows.get(), nullptr, false));
+    h.add<TimelineEntryVoiceMail>("vm-1");
+    h.add<TimelineEntryVoiceMail>("vm-2");
+    Utils::Search::SearchManager* search = h.window->searchManager();
+    ASSERT_TRUE(search);
+    search->setActive(true);
+    Utils::Search::SearchPage* calls = search->getPage(Utils::Search::SearchPagesModel::Page::Calls);
+    ASSERT_TRUE(calls);
+    Utils::SelectionHandlerBase* handler = calls->selectionHandler();
+    ASSERT_TRUE(handler);
+    int row = -1;
+    for (int i = 0; i < handler->model()->rowCount(); ++i) {
+        auto* entry = qobject_cast<TimelineEntry*>(handler->model()->index(i, 0).data(350).value<QObject*>());
+        if (entry && entry->getMessageId() == QLatin1String("vm-2"))
+            row = i;
+    }
+    ASSERT_GE(row, 0) << "the calls page lists the voicemail";
+    handler->select(row, 0);
+    h.window->deleteVoiceMails();
+    QPointer<Dialogs::MessageWindow> box = openQuestion();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->property("entryIds").toStringList(), QStringList{"vm-2"});
+    delete box.data();
 }
 
 // Voicemail deletions report their outcome: one "-1002" per batch, and a deleted voicemail

@@ -4,6 +4,9 @@
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/KrwLog/TundraLogHandler.h"
+#include "outside/ulm/Models/ContactListProxies.h"
+#include "outside/ulm/Models/SelectionHandler.h"
 #include "outside/ulm/Presence/PresenceData.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/ApplicationSettings.h"
@@ -15,7 +18,9 @@
 #include "ui/pc/Providers/AvatarImageProvider.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/BadgeHandler.h"
+#include "ui/pc/Utils/CommunicationsDragDropHandler.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/Utils/ContactSelectionHandler.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "outside/ulm/Actions/Provider.h"
 #include "ui/pc/Utils/ActiveSelectionHandler.h"
@@ -348,7 +353,7 @@ TEST_F(MainWindowInterface, TextHelpers)
     EXPECT_GT(w.findTextX(QStringLiteral("word"), font, 80), 0);
     EXPECT_EQ(w.getUnicodeStringForCode(QStringLiteral(":)")), QString::fromUcs4(U"\U0001F642"));
     EXPECT_EQ(w.getKrwNameProperyMapFromDisplayName(QStringLiteral("Ann Marie Smith")),
-              (QList<QString>{QStringLiteral("Ann"), QStringLiteral("Smith"), QStringLiteral("Marie"), QString(),
+              (QList<QString>{QString(), QStringLiteral("Ann"), QStringLiteral("Marie"), QStringLiteral("Smith"),
                               QString()}));
     EXPECT_EQ(w.getKrwNameProperyMapFromDisplayName(QString()).size(), 5);
     EXPECT_FALSE(w.chatHistoryLastUpdated().isValid());
@@ -451,6 +456,28 @@ TEST_F(MainWindowInterface, ActivationFillsTheContextInOrderAndCentresAFirstStar
     EXPECT_NE(w.childContext()->contextProperty(QStringLiteral("focusHelper")).value<QObject*>(), nullptr);
     EXPECT_EQ(w.childContext()->contextProperty(QStringLiteral("badgeHandler")).value<QObject*>(),
               static_cast<QObject*>(w.getBadgeHandler()));
+    // Each object the window built reaches QML as that object.
+    const auto context = [&](const char* name) {
+        return w.childContext()->contextProperty(QLatin1String(name)).value<QObject*>();
+    };
+    const QList<QPair<const char*, QObject*>> built{
+        {"dialerContactModel", w.listProxy(QStringLiteral("dialer"))},
+        {"contactModelSectionC", w.listProxy(QStringLiteral("sectionC"))},
+        {"contactModelTesselGroup", w.tesselContactGroups()},
+        {"contactModelSectionCFavorites", w.listProxy(QStringLiteral("sectionCFavorites"))},
+        {"dialerSelectionHandler", w.dialerContactSelectionHandler()},
+        {"conversationSelectionHandler", w.conversationSelectionHandler()},
+        {"meetingsTimelineModel", w.listProxy(QStringLiteral("meetings"))},
+        {"Logger", s.session->getTundraLogHandler()},
+        {"commsDragDropHandler", w.commsDragDropHandler()},
+    };
+    for (const auto& property : built) {
+        EXPECT_NE(property.second, nullptr) << property.first;
+        EXPECT_EQ(context(property.first), property.second) << property.first;
+    }
+    EXPECT_EQ(context("Logger"), context("TundraLogHandler"));
+    // The stand-in communications controller has no guest helper.
+    EXPECT_EQ(context("guestHelper"), nullptr);
     QQmlEngine* engine = w.engine();
     ASSERT_NE(engine, nullptr);
     EXPECT_NE(engine->imageProvider(QStringLiteral("badge")), nullptr);

@@ -3,9 +3,11 @@
 // keeps for the next start of the program, the wiring (one-shot connections, failed connections,
 // device deactivation, busy-lamp lines, voice messages) and the badge pictures as QML shows them.
 #include "tests/support/qml/QmlFaultGate.h"
+#include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Controllers/KrwChatController.h"
 #include "outside/ulm/KrwProvision/krwE911ChangeHandler.h"
 #include "outside/ulm/Models/ActiveCommsModel.h"
 #include "outside/ulm/Models/ContactListProxies.h"
@@ -13,6 +15,7 @@
 #include "outside/ulm/Models/TimelineFilter.h"
 #include "outside/ulm/Models/Timeline.h"
 #include "outside/ulm/Models/TimelineEntry.h"
+#include "outside/ulm/Services/ShortcutDialController.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/ApplicationSettings.h"
 #include "outside/ulm/Setting/Settings.h"
@@ -27,7 +30,9 @@
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/ActiveSelectionHandler.h"
 #include "ui/pc/Utils/BadgeHandler.h"
+#include "ui/pc/Models/TabbedCommunicationsModel.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/Utils/CreationUiData.h"
 #include "ui/pc/Utils/ContactSelectionHandler.h"
 #include "ui/pc/Utils/ConnectSingleShot.h"
 #include "ui/pc/Utils/KRChatAttachmentImageHandler.h"
@@ -193,6 +198,79 @@ TEST_F(MainWindowSpine, TestCallNumberByLanguage)
     Settings::applicationSettings().setValue(54, QStringLiteral("fr"));
     spine.window->preferencesChanged();
     EXPECT_EQ(spine.window->testCallContact()->getPropertyValue(27).toString(), QStringLiteral("1"));
+}
+
+// An assistant's window keeps the store's executives list (configuration value 485).
+TEST_F(MainWindowSpine, TheExecutivesListComesWithTheConfiguration)
+{
+    for (const bool executives : {false, true}) {
+        UiTest::LogCapture log;
+        Spine spine([&](Ulm::Configuration::Config& config) { config.setValue(485, executives); });
+        QObject* expected = executives ? spine.session->contactsManager()->getModel(0x8000) : nullptr;
+        EXPECT_EQ(spine.window->executivesModel(), expected) << executives;
+        EXPECT_EQ(spine.window->property("executivesModel").value<QObject*>(), expected) << executives;
+        EXPECT_EQ(log.contains(QtInfoMsg, QStringLiteral("Creating executives model")), executives);
+    }
+}
+
+// The signature is kept for the user; the active chat can be forgotten.
+TEST_F(MainWindowSpine, SignatureIsStoredAndTheActiveChatForgotten)
+{
+    Spine spine;
+    spine.window->saveSignature(QStringLiteral("Sent from my desk"));
+    EXPECT_EQ(spine.window->signatureText(), QStringLiteral("Sent from my desk"));
+    EXPECT_EQ(Settings::getKrwSignatureText(spine.session->getUserLocalDataDb()), QStringLiteral("Sent from my desk"));
+    Ulm::Controllers::KrwChatController* chats = spine.session->krwChatController();
+    ASSERT_TRUE(chats);
+    chats->setCurrentActiveChatId(QStringLiteral("chat-5"));
+    spine.window->clearActiveChatId();
+    EXPECT_TRUE(chats->getCurrentActiveChatId().isEmpty());
+}
+
+// A new highlight shortcut is stored and handed to the shortcut dialling.
+TEST_F(MainWindowSpine, ANewShortcutReachesTheShortcutDialling)
+{
+    Spine spine;
+    auto* dial = new Ulm::Services::ShortcutDialController(spine.session);
+    spine.session->setShortcutDialController(dial);
+    const int before = dial->shortcutKeySequenceChanges();
+    spine.window->saveShortcutForWindows(QStringLiteral("Ctrl+Alt+K"));
+    EXPECT_EQ(dial->shortcutKeySequenceChanges(), before + 1);
+    EXPECT_EQ(spine.window->highlightShortcut(), QStringLiteral("Ctrl+Alt+K"));
+}
+
+// The test call goes to the test number: a video call where the core offers video, else audio.
+TEST_F(MainWindowSpine, TheTestCallCallsTheTestNumber)
+{
+    Settings::reset();
+    Spine spine([](Ulm::Configuration::Config& config) {
+        config.setValue(111, QVariantList{QStringList{"en", "5550199"}});
+    });
+    Ulm::Actions::Provider* provider = spine.window->testCallActionsProvider();
+    ASSERT_TRUE(provider);
+    struct Case {
+        const char* what;
+        std::function<void()> core;
+        int expected;
+    };
+    const Case cases[] = {
+        {"video offered", [] {}, int(Ulm::Actions::Action::VideoCall)},
+        {"video switched off", [&] { provider->addAction(Ulm::Actions::Action::VideoCall, false); },
+         int(Ulm::Actions::Action::AudioCall)},
+        {"video withheld", [&] { provider->withholdAction(Ulm::Actions::Action::VideoCall); },
+         int(Ulm::Actions::Action::AudioCall)},
+    };
+    for (const Case& c : cases) {
+        c.core();
+        provider->clearTriggers();
+        spine.window->testCallTriggered();
+        const QList<Ulm::Actions::Provider::Trigger> triggers = provider->triggers();
+        ASSERT_EQ(triggers.size(), 1) << c.what;
+        EXPECT_EQ(triggers.first().data.getId(), c.expected) << c.what;
+        EXPECT_EQ(triggers.first().number, QStringLiteral("5550199")) << c.what;
+        EXPECT_EQ(triggers.first().source, static_cast<Ulm::Actions::Source*>(spine.window->testCallContact()))
+                << c.what;
+    }
 }
 
 TEST_F(MainWindowSpine, SingleClickModeNeedsTheConfiguration)
@@ -489,6 +567,7 @@ TEST_F(MainWindowSpine, SignalsReachTheirMembers)
         QString reached;       // the window's note of its member
         bool afterEventLoop;   // queued
     };
+    QSignalSpy sortOrder(spine.windows.get(), &Utils::CommunicationsWindowManager::primarySortFieldChanged);
     const Case cases[] = {
         {"import state", [&] { emit session.getRemoteContactsManager()->krwRemoteContactSyncStateChanged(
                                    "google", Ulm::Contacts::SyncDone, QString(), false); },
@@ -574,9 +653,14 @@ TEST_F(MainWindowSpine, SignalsReachTheirMembers)
     EXPECT_EQ(spine.client->e911AddressRequests(), retrievals + 1);
     emit window.deviceNameChanged(true);
     EXPECT_EQ(spine.client->getLoginHandler()->tokenRenewals(), QList<bool>{true});
+    EXPECT_EQ(sortOrder.count(), 1) << "after the sort order";
+    // With a voicemail number the manager dials the voicemail box through the core's actions.
+    session.config()->setValue(157, QStringLiteral("*86"));
+    ASSERT_TRUE(spine.windows->Initialize(&session, spine.factory.get()));
+    Ulm::Actions::Provider* voicemailBox = spine.windows->mwiActionProvider();
+    ASSERT_TRUE(voicemailBox);
     emit window.checkVoiceMails();
-    EXPECT_EQ(spine.windows->calls().count(QStringLiteral("checkVoiceMails")), 1);
-    EXPECT_EQ(spine.windows->calls().count(QStringLiteral("primarySortFieldChanged")), 1) << "after the sort order";
+    EXPECT_EQ(voicemailBox->triggeredActions().size(), 1);
     emit window.messageTypeFilterChanged(Ulm::Data::Comms::MessageSms);
     emit window.blfContactTypeFilterChanged(Ulm::Data::Comms::BlfBusy);
     emit window.customMeetingDeleted(2);
@@ -718,9 +802,12 @@ TEST_F(MainWindowSpine, MenuEntries)
         std::function<bool()> reached;
     };
     auto noted = [&](const char* call) { return [&window, call] { return window.calls().count(call) == 1; }; };
+    // A creation tab of the mode, opened first and current.
     auto tab = [&](int mode) {
         return [&spine, mode] {
-            return spine.windows->calls().count(QStringLiteral("createUiDataForCreationUi %1  ").arg(mode)) == 1;
+            Models::TabbedCommunicationsModel* tabs = spine.windows->tabbedCommunicationsModel();
+            auto* first = qobject_cast<Utils::CreationUiData*>(tabs->tabAt(0));
+            return first && int(first->mode()) == mode && tabs->activeTab() == first;
         };
     };
     auto cleared = [&](const char* call) { return [&timeline, call] { return timeline.calls().count(call) == 1; }; };
@@ -748,8 +835,7 @@ TEST_F(MainWindowSpine, MenuEntries)
     };
     for (const Case& c : cases) {
         c.choose();
-        EXPECT_TRUE(c.reached()) << c.name << "\n" << window.calls().join('\n').toStdString() << "\n"
-                                 << spine.windows->calls().join('\n').toStdString();
+        EXPECT_TRUE(c.reached()) << c.name << "\n" << window.calls().join('\n').toStdString();
     }
 }
 

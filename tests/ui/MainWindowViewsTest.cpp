@@ -7,6 +7,7 @@
 #include "outside/ulm/Models/TimelineFilter.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
+#include "outside/ulm/Utils/SettingsValueBool.h"
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/SessionWindow.h"
 #include "tests/ui/OpenedUrls.h"
@@ -67,7 +68,7 @@ TEST(MainWindowViews, ShowSlotsSwitchTheViewMarkTheButtonAndSetTheTimeline)
         {&QML::MainWindow::showHub, "hubView", Buttons::Hub, -1, true},
         {&QML::MainWindow::showCallHistory, "callHistoryView", Buttons::CallHistory, 0, true},
         {&QML::MainWindow::showVvmHistory, "voicemailHistoryView", Buttons::VoicemailHistoryButton, 2, false},
-        {&QML::MainWindow::showSettings, "settingsView", -1, -1, true},
+        {&QML::MainWindow::showSettings, "oldSettingsView", -1, -1, true},
         {&QML::MainWindow::showChatHistory, "chatHistoryView", Buttons::ChatHistory, 1, false},
         {&QML::MainWindow::showMessages, "chatHistoryView", Buttons::ChatHistory, 1, true},
     };
@@ -100,6 +101,31 @@ TEST(MainWindowViews, ShowSlotsSwitchTheViewMarkTheButtonAndSetTheTimeline)
     ASSERT_NE(w.timelineFilter(), nullptr);
     EXPECT_EQ(w.timelineFilter()->filterType(), 1);
     EXPECT_EQ(w.timelineFilter()->sourceModel(), w.getTimelineModel());
+}
+
+TEST(MainWindowViews, InSingleClickModeTheSettingsOpenAsATab)
+{
+    // Single-click mode needs configuration value 162, which the window reads when it is made.
+    UiTest::SessionWindow v;
+    v.window.reset();
+    v.client->getConfig()->setValue(162, true);
+    v.window.reset(new QML::MainWindow(v.client.get(), v.factory.get(), nullptr, v.windows.get(), nullptr, false));
+    ASSERT_TRUE(v.activate());
+    QML::MainWindow& w = *v.window;
+    QAbstractItemModel* tabs = w.tabbedCommunicationsModel();
+    ASSERT_NE(tabs, nullptr);
+    // Outside single-click mode the list column shows the settings pages; no tab opens.
+    w.showSettings();
+    EXPECT_EQ(w.currentViewName(), QStringLiteral("oldSettingsView"));
+    EXPECT_EQ(tabs->rowCount(), 0);
+    w.showContactList();
+
+    Ulm::Utils::SettingsValueBool singleClick(38, false, v.session->getUserLocalDataDb());
+    singleClick.setValue(true);
+    ASSERT_TRUE(w.singleClickMode());
+    w.showSettings();
+    EXPECT_EQ(w.currentViewName(), QStringLiteral("settingsView"));
+    EXPECT_EQ(tabs->rowCount(), 1) << "the settings tab";
 }
 
 TEST(MainWindowViews, EachListOpensWithItsTypeFilterCleared)

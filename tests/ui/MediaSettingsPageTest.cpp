@@ -29,6 +29,9 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
@@ -115,6 +118,24 @@ QStringList texts(const QList<SettingsItem*>& items)
     for (SettingsItem* item : items)
         result << QString::number(item->getTextId());
     return result;
+}
+
+// The page's device and size lines in the log, whole.
+TEST(MediaPageDevices, TheLogLinesAreWrittenWhole)
+{
+    MediaPage page;
+    page.audio()->setDeviceLists(devices({{"Speakers", "out-1"}, {"Headset", "out-2"}}), devices({{"Mic", "in-1"}}));
+    page.video()->plugCamera("cam1", "Front Camera", {12, 20});
+    UiTest::LogCapture log;
+    page.populate(S::Audio);
+    page.populate(S::Video);
+    page.handler->setIndex(*page.item(T::HeadsetOutputDevices), 2);
+    const QStringList debug = log.lines(QtDebugMsg);
+    const QString all = debug.join("\n") + "\n" + log.lines(QtInfoMsg).join("\n");
+    for (const char* line : {"Updating audio devices of type Value::OutputDevices",
+                             "devices of type Value::OutputDevices: { Use Default, Speakers, Headset }",
+                             "Value::HeadsetOutputDevices: 2", "- Small"})
+        EXPECT_TRUE(debug.contains(QString::fromLatin1(line))) << line << "\n" << all.toStdString();
 }
 
 // ---- Ring-signal list over the shipped ring_signals.xml
@@ -536,6 +557,118 @@ TEST(MediaPageRingSignal, AChosenWaveFileBecomesAChoiceOthersAreIgnored)
     EXPECT_GE(values.count(), 1);
 }
 
+// The drop-down control over a row, as the settings view loads it.
+struct DropDownControl {
+    explicit DropDownControl(SettingsItem* item)
+    {
+        registerQmlTypes();
+        engine.rootContext()->setContextProperty(QStringLiteral("row"), item);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick 2.15\nimport \"qrc:/modules/Quillon/Controls/Settings/\"\n"
+                          "KorvelSettingsComboBox { width: 300; settingsItem: row }",
+                          QUrl(QStringLiteral("qrc:/DropDownTest.qml")));
+        control.reset(component.create());
+        errors = component.errorString();
+        combo = control ? control->findChild<QObject*>(QStringLiteral("settingsComboBox")) : nullptr;
+    }
+    // The user picks the entry of that text in the open list.
+    void choose(const QString& text)
+    {
+        const int index = entries().indexOf(text);
+        combo->setProperty("currentIndex", index);
+        QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, index));
+    }
+    QStringList entries() const { return control->property("entries").toStringList(); }
+    QString shown() const { return combo->property("currentText").toString(); }
+
+    QQmlEngine engine;
+    std::unique_ptr<QObject> control;
+    QObject* combo = nullptr;
+    QString errors;
+};
+
+// "Select other..." asks for a file each time it is chosen; a taken file becomes the shown entry;
+// a text the page refuses is neither kept nor reported, and reaches the page again next time.
+TEST(MediaPageRingSignal, SelectOtherOpensTheDialogEachTimeAndTheControlShowsThePagesValue)
+{
+    TestSupport::TempDir dir("tessel-ring-again");
+    const QString wave = QString::fromStdString((dir / "bell.wav").string());
+    {
+        QFile file(wave);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16) + QByteArray(28, '\0'));
+    }
+    const QString other = QStringLiteral("Select other...");
+    struct Case {
+        const char* name;
+        bool takeFile;
+    };
+    for (const Case& c : {Case{"dialog cancelled", false}, Case{"a wave file taken", true}}) {
+        SCOPED_TRACE(c.name);
+        MediaPage page;
+        page.store(66, QStringLiteral(":/sounds/Cordless.wav"));
+        page.populate(S::Audio);
+        SettingsItem* ring = page.item(T::RingSignals);
+        ASSERT_TRUE(ring);
+        DropDownControl view(ring);
+        ASSERT_TRUE(view.combo) << view.errors.toStdString();
+        EXPECT_EQ(view.shown(), "Cordless");
+        QSignalSpy dialog(ring, &SettingsItem::openFileDialog);
+        QSignalSpy reported(ring, &SettingsItem::settingsChanged);
+        view.choose(other);
+        EXPECT_EQ(dialog.count(), 1);
+        if (c.takeFile) {
+            emit ring->fileSelected(QUrl::fromLocalFile(wave));
+            // The list is reloaded a moment after it changed; then the file's entry shows.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return view.shown() == wave; }, 10000)) << view.shown().toStdString();
+        } else {
+            EXPECT_EQ(view.shown(), "Cordless");
+        }
+        view.choose(other);
+        EXPECT_EQ(dialog.count(), 2);
+        EXPECT_EQ(view.shown(), c.takeFile ? wave : QStringLiteral("Cordless"));
+        EXPECT_EQ(reported.count(), 0) << "choosing a file is no setting of its own";
+    }
+
+    // A text that is no choice.
+    MediaPage page;
+    page.store(66, QStringLiteral(":/sounds/Cordless.wav"));
+    page.populate(S::Audio);
+    SettingsItem* ring = page.item(T::RingSignals);
+    QSignalSpy reported(ring, &SettingsItem::settingsChanged);
+    UiTest::LogCapture log;
+    ring->setValue(QStringLiteral("Bell from elsewhere"));
+    EXPECT_EQ(reported.count(), 0);
+    EXPECT_EQ(ring->getValue(), "Cordless");
+    ring->setValue(QStringLiteral("Bell from elsewhere"));
+    EXPECT_EQ(log.count(QtWarningMsg, "Unknown ring signal ignored"), 2);
+    // A choice is kept and reported.
+    ring->setValue(QStringLiteral("None"));
+    EXPECT_EQ(reported.count(), 1);
+    EXPECT_EQ(ring->getValue(), "None");
+}
+
+// The picked camera stays shown when a hot-plug reorders the list.
+TEST(MediaPageVideo, ThePickedCameraStaysShownWhenTheListIsReordered)
+{
+    MediaPage page;
+    page.video()->plugCamera("cam-front", "Front Camera");
+    page.video()->plugCamera("cam-usb", "USB Camera");
+    page.populate(S::Video);
+    SettingsItem* camera = page.item(T::VideoCaptureDevices);
+    ASSERT_TRUE(camera);
+    DropDownControl view(camera);
+    ASSERT_TRUE(view.combo) << view.errors.toStdString();
+    view.choose(QStringLiteral("USB Camera"));
+    EXPECT_EQ(view.shown(), "USB Camera");
+    page.video()->unplugCamera("cam-front");
+    page.video()->plugCamera("cam-front", "Front Camera");
+    const QStringList reordered{"USB Camera", "Front Camera"};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.entries() == reordered; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.shown() == "USB Camera"; }, 2000)) << view.shown().toStdString();
+    EXPECT_EQ(view.combo->property("currentIndex").toInt(), 0);
+}
+
 // ---- Cameras
 
 TEST(MediaPageVideo, CameraListAndSizes)
@@ -703,6 +836,7 @@ TEST(MediaEngineConfigurator, StoredCameraIsCapturedWhenPluggedWithItsLevel)
     video->selectCaptureCamera(front);
 
     // The stored camera is not there: the current one gets the stored level.
+    UiTest::LogCapture log;
     MediaEngineConfigurator configurator(watcher, *audio, *video, &session, nullptr);
     EXPECT_EQ(video->getCaptureCamera(), front);
     EXPECT_EQ(front->selectedProfileLevel(nullptr, nullptr), 31);
@@ -710,6 +844,10 @@ TEST(MediaEngineConfigurator, StoredCameraIsCapturedWhenPluggedWithItsLevel)
     // It is plugged in: it becomes the capture device.
     Video::Camera* usb = video->plugCamera("cam-usb", "USB Camera");
     EXPECT_EQ(video->getCaptureCamera(), usb);
+    // The log names the stored device and each comparison in lines of their own.
+    EXPECT_TRUE(log.contains(QtInfoMsg, "device: cam-usb")) << log.lines(QtInfoMsg).join("\n").toStdString();
+    EXPECT_TRUE(log.contains(QtInfoMsg, "Comparing: cam-usb, cam-front"))
+        << log.lines(QtInfoMsg).join("\n").toStdString();
     // Another camera plugged in changes nothing.
     video->plugCamera("cam-other", "Other Camera");
     EXPECT_EQ(video->getCaptureCamera(), usb);

@@ -14,8 +14,10 @@
 #include "ui/pc/Utils/Menu/CommsActionsHandler.h"
 #include "ui/pc/Utils/Menu/IncomingCallHandler.h"
 #include "ui/pc/Utils/Menu/MenuActionStore.h"
+#include "ui/pc/Utils/Menu/ContactActionsHandler.h"
 #include "ui/pc/Utils/Menu/MenuBarHandler.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
+#include "ui/pc/Utils/TextFieldActionsHandler.h"
 #include "ui/pc/Utils/MenuBar/ActionId.h"
 #include "ui/pc/Utils/MenuBar/MenuBarLayout.h"
 #include "ui/pc/Utils/MenuBar/MenuId.h"
@@ -320,6 +322,18 @@ TEST(MenuActionStore, QmlVotersAndLookups)
                                                 + Ulm::Actions::Action::enumToString(Ulm::Actions::Action::Id(7))));
 }
 
+// The session's window carries the session's own cut/copy/paste handler, the one its menu bar's
+// Edit entries follow.
+TEST(MenuBarHandler, TheWindowTakesTheSessionsTextFieldHandler)
+{
+    SessionBar s(Session::Chat);
+    QML::CommunicationsWindow window(s.f.session.get(), s.f.uiData.get(), nullptr, s.f.factory.get(), false, nullptr,
+                                     s.f.windows->tabbedCommunicationsModel());
+    ASSERT_NE(s.f.uiData->textFieldActionsHandler(), nullptr);
+    EXPECT_EQ(window.property("textFieldActionsHandler").value<QObject*>(),
+              static_cast<QObject*>(s.f.uiData->textFieldActionsHandler()));
+}
+
 TEST(MenuBarHandler, WindowShowsTheBarAndAnswersARingingCall)
 {
     SessionBar s(Session::Call, new Ulm::MediaEngine::Call(41));
@@ -358,31 +372,54 @@ TEST(MenuBarHandler, WindowShowsTheBarAndAnswersARingingCall)
 }
 
 // The voicemail sub-menu's call-back entries are filled by a nested store of their own, filtered by
-// the configuration, and wait out of sight for the handler that binds them.
+// the configuration. With a voicemail number they call the voicemail box; without one they stay out
+// of sight.
 TEST(MenuBarHandler, VoiceMailCallBackEntriesComeFromANestedStore)
 {
-    UiTest::SessionUiDataFixture f{"tessel-menubar-vm"};
-    f.session->config()->setValue(125, true);
-    f.session->config()->setValue(154, true);
-    f.make(Session::Chat);
-    Utils::MenuBarHandler* bar = f.uiData->menuBarHandler();
-    MenuItem* voiceMail = bar->findMenuItem(MenuId::EVoiceMail);
-    ASSERT_NE(voiceMail, nullptr);
-    Utils::Menu::MenuModel* entries = voiceMail->menuModel();
-    ASSERT_EQ(entries->count(), 5);
-    EXPECT_EQ(entries->getItemAt(0)->itemId(), uint(ActionId::EShowVoiceMails));
-    auto* nested = entries->findChild<Utils::MenuBarHandler*>();
-    ASSERT_NE(nested, nullptr);
-    const QList<int> callBack{4, 6, 5};
-    for (int row = 2; row < 5; ++row) {
-        MenuItem* item = entries->getItemAt(row);
-        EXPECT_EQ(item->itemId(), uint(callBack.at(row - 2)));
-        EXPECT_EQ(item->getContext(), Context::EVoiceMailCommsActions);
-        EXPECT_EQ(nested->findMenuItem(callBack.at(row - 2)), item);
-        EXPECT_NE(bar->findMenuItem(callBack.at(row - 2)), item) << "the bar's own are the session's";
-        EXPECT_FALSE(item->isVisible());
+    for (bool withNumber : {true, false}) {
+        SCOPED_TRACE(withNumber);
+        UiTest::SessionUiDataFixture f{"tessel-menubar-vm"};
+        f.session->config()->setValue(125, true);
+        f.session->config()->setValue(154, true);
+        if (withNumber)
+            f.session->config()->setValue(157, QStringLiteral("*86"));
+        ASSERT_TRUE(f.windows->Initialize(f.session.get(), f.factory.get()));
+        // The core offers the voicemail box's call actions.
+        if (withNumber) {
+            ASSERT_TRUE(f.windows->mwiContact());
+            f.windows->mwiContact()->setAcceptedIds({4, 5, 6});
+        }
+        f.make(Session::Chat);
+        Utils::MenuBarHandler* bar = f.uiData->menuBarHandler();
+        MenuItem* voiceMail = bar->findMenuItem(MenuId::EVoiceMail);
+        ASSERT_NE(voiceMail, nullptr);
+        Utils::Menu::MenuModel* entries = voiceMail->menuModel();
+        ASSERT_EQ(entries->count(), 5);
+        EXPECT_EQ(entries->getItemAt(0)->itemId(), uint(ActionId::EShowVoiceMails));
+        auto* nested = entries->findChild<Utils::MenuBarHandler*>();
+        ASSERT_NE(nested, nullptr);
+        const QList<int> callBack{4, 6, 5};
+        for (int row = 2; row < 5; ++row) {
+            MenuItem* item = entries->getItemAt(row);
+            EXPECT_EQ(item->itemId(), uint(callBack.at(row - 2)));
+            EXPECT_EQ(item->getContext(), Context::EVoiceMailCommsActions);
+            EXPECT_EQ(nested->findMenuItem(callBack.at(row - 2)), item);
+            EXPECT_NE(bar->findMenuItem(callBack.at(row - 2)), item) << "the bar's own are the session's";
+            EXPECT_EQ(item->isVisible(), withNumber) << item->text().toStdString();
+        }
+        EXPECT_EQ(entries->getItemAt(2)->text(), QStringLiteral("Audio Ca&ll"));
+        if (!withNumber)
+            continue;
+        auto* handler = nested->findChild<Utils::ContactActionsHandler*>();
+        ASSERT_NE(handler, nullptr);
+        Ulm::Actions::Provider* provider = handler->actionsProvider();
+        ASSERT_NE(provider, nullptr);
+        entries->getItemAt(2)->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !provider->triggers().isEmpty(); }, 60000));
+        ASSERT_EQ(provider->triggers().size(), 1);
+        EXPECT_EQ(int(provider->triggers().first().data.getId()), 4);
+        EXPECT_EQ(provider->triggers().first().source, f.windows->mwiContact()) << "the voicemail box is called";
     }
-    EXPECT_EQ(entries->getItemAt(2)->text(), QStringLiteral("Audio Ca&ll"));
 }
 
 // The scripted core's incoming call rings in the media engine too: any session's bar answers it,

@@ -9,6 +9,7 @@
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Communications/CallActionsHandler.h"
 #include "outside/ulm/Configuration/Config.h"
+#include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Controllers/CallController.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
@@ -17,6 +18,7 @@
 #include "outside/ulm/Data/CommsSessionParticipant.h"
 #include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/Models/Timeline.h"
+#include "outside/ulm/Search/SearchController.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/VersionUpdateControl/VersionUpdateHandler.h"
@@ -44,13 +46,20 @@
 #include "ui/pc/Utils/MenuBar/MenuBarLayout.h"
 #include "ui/pc/Utils/MenuHandler.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
+#include "ui/pc/Utils/TextFieldActionsHandler.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QCoreApplication>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -268,7 +277,6 @@ TEST(MenuItemConnections, EntriesWithoutTheirReceiverConnectNothingAndSaySo)
         {ActionId::EOwnProfile, "(mainWindow)" + kNullReceiver},
         {ActionId::EEmoji, "(mainWindow)" + kNullReceiver},
         {ActionId::EMarkCallAsViewed, "mainWindow" + breakText},
-        {ActionId::ECut, "m_TextFieldActionsHandler" + breakText},
         {ActionId::EPauseShare, "nullptr" + breakText},
         {ActionId::EAllowParticipantShare, "nullptr" + breakText},
         {ActionId::EOpenVorra, "false failed"},
@@ -452,11 +460,11 @@ struct Meeting : UiTest::SessionUiDataFixture {
         uiData.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    void build(bool vorra, bool uvs = false)
+    void build(bool vorra, bool uvs = false, Ulm::MediaEngine::Call* call = nullptr)
     {
         chat = new Ulm::Controllers::ChatInterface(2);
         chat->setRoomJid("room@conference.example.com");
-        make(Session::Chat | Session::GroupChat | Session::Call, nullptr, chat);
+        make(Session::Chat | Session::GroupChat | Session::Call, call, chat);
         core->setVorraSession(vorra);
         core->setUvsSession(uvs);
         core->changeSessionOwner(true);
@@ -592,6 +600,123 @@ TEST(MenuItemConnections, ParticipantEntriesFollowMuteCallAndOwnership)
         EXPECT_TRUE(other.item(ActionId::EPromoteToModerator)->isVisible());
         Ulm::Setting::Settings::setUCaaSVariant(false);
     }
+}
+
+// The user's own mute in a conference is the tone sequence "*1" on the session's call, sent once
+// when a participant menu, "Unmute All" or the menu bar's mute toggle on the own entry changes it;
+// without a call nothing is sent and nothing fails.
+TEST(MenuItemConnections, TheUsersOwnMuteSendsStarOneOnTheSessionsCall)
+{
+    using PMA = Utils::Actions::ParticipantMenuActions;
+    struct Case {
+        const char* name;
+        bool withCall;
+        bool ownMuted;
+        std::function<void(Meeting&)> choose;
+        QStringList handlerCalls;
+        int tones;
+    };
+    // A participant-menu entry on the given participants, as the menu's own QAction calls it.
+    auto entry = [](Meeting& m, QList<int> ids, void (PMA::*slot)()) {
+        QAction action;
+        QVariantList list;
+        for (int id : ids)
+            list << id;
+        action.setProperty("participantids", list);
+        QObject::connect(&action, &QAction::triggered, m.uiData->participantActions(), slot);
+        action.trigger();
+    };
+    const Case cases[] = {
+        {"own row Mute while unmuted", true, false, [&](Meeting& m) { entry(m, {1}, &PMA::muteTriggered); }, {}, 1},
+        {"own row Unmute while muted", true, true, [&](Meeting& m) { entry(m, {1}, &PMA::unmuteTriggered); }, {}, 1},
+        {"own row Mute while muted", true, true, [&](Meeting& m) { entry(m, {1}, &PMA::muteTriggered); }, {}, 0},
+        {"Unmute All while muted", true, true,
+         [](Meeting& m) { wired(*m.uiData->menuBarHandler(), ActionId::EUnmuteAllParticipants)->trigger(); },
+         {"mute 4 1"}, 1},
+        {"the menu bar's mute toggle on the own entry", true, false,
+         [](Meeting& m) {
+             Utils::MenuActionStore own(m.uiData->sessionActionsProvider(), m.uiData->participantActions(), m.core,
+                                        false, nullptr, m.own);
+             wired(own, ActionId::EMuteParticipant)->trigger();
+         },
+         {}, 1},
+        {"no call", false, false, [&](Meeting& m) { entry(m, {1}, &PMA::muteTriggered); }, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Meeting m;
+        QPointer<Ulm::MediaEngine::Call> call = c.withCall ? new Ulm::MediaEngine::Call(7) : nullptr;
+        m.build(true, false, call);
+        m.own->setMuted(c.ownMuted);
+        UiTest::LogCapture log;
+        c.choose(m);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m.handler.calls(), c.handlerCalls);
+        if (call)
+            EXPECT_EQ(call->operations().count("appendDTMFSequence *1"), c.tones) << call->operations().join(", ").toStdString();
+        EXPECT_EQ(log.lines(QtCriticalMsg), QStringList());
+    }
+}
+
+// The Edit entries of a session's menu bar follow the session's own text-field handler: enabled
+// while a field with a selection is its context, and Copy copies that selection.
+TEST(MenuItemConnections, EditEntriesFollowTheSessionsTextFieldHandler)
+{
+    SessionBar s;
+    Utils::TextFieldActionsHandler* handler = s.f.uiData->textFieldActionsHandler();
+    ASSERT_NE(handler, nullptr);
+    MenuItem* copy = s.item(ActionId::ECopy);
+    MenuItem* cut = s.item(ActionId::ECut);
+    MenuItem* selectAll = s.item(ActionId::ESelectAll);
+    ASSERT_TRUE(copy && cut && selectAll);
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_FALSE(selectAll->isEnabled());
+
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick 2.15\nTextEdit { text: \"hello world\" }", QUrl());
+    std::unique_ptr<QObject> field(component.create());
+    ASSERT_TRUE(field) << component.errorString().toStdString();
+    QMetaObject::invokeMethod(field.get(), "select", Q_ARG(int, 6), Q_ARG(int, 11));
+    handler->setEnabled(true, field.get());
+    EXPECT_TRUE(copy->isEnabled());
+    EXPECT_TRUE(cut->isEnabled());
+    EXPECT_TRUE(selectAll->isEnabled());
+
+    QGuiApplication::clipboard()->setText(QString());
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "world");
+
+    handler->setEnabled(false, field.get());
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_FALSE(selectAll->isEnabled());
+}
+
+// "Add to Contacts" in a session's menu bar adds the session's directory contact once, through the
+// contact card (which asks for no synchronisation of its own), and not a second time through the
+// core action the contact entries are bound to.
+TEST(MenuItemConnections, AddToContactsFromTheSessionsMenuBarAddsOnce)
+{
+    UiTest::SessionUiDataFixture f{"tessel-menuitems-add"};
+    auto found = QSharedPointer<Ulm::Contacts::Contact>::create(QStringLiteral("dir-1"));
+    found->setNames(QStringLiteral("Dana"), QString(), QStringLiteral("Reed"), QStringLiteral("Dana Reed"));
+    found->setAddress(QStringLiteral("dana@example.org"));
+    found->setOrigins(true, false);
+    found->setAcceptedIds({20});
+    f.contact = found;
+    // The directory offers no synchronisation: the card adds at once.
+    f.session->searchController()->setContactSyncPossible(false);
+    f.make(Session::Chat);
+    MenuItem* add = f.uiData->menuBarHandler()->findMenuItem(ActionId::EAddContact);
+    ASSERT_NE(add, nullptr);
+    UiTest::LogCapture log;
+    add->trigger();
+    // A second add would follow on the next turns of the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.countStart(QtInfoMsg, "Adding manually: ") > 0; }, 10000));
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(log.countStart(QtInfoMsg, "Adding manually: "), 1) << log.lines(QtInfoMsg).join("\n").toStdString();
+    EXPECT_EQ(f.session->contactsManager()->calls().filter("addContact dir-1").size(), 1);
 }
 
 // The update check: shown by configuration values 216 and 219 (at first also in the Convocat

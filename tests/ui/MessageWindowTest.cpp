@@ -1,4 +1,5 @@
 #include "ui/pc/Dialogs/MessageWindow.h"
+#include "ui/pc/libqml/utils/Style.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -217,3 +218,40 @@ TEST(MessageWindow, NonBlockingHelpersShowLater)
 }
 
 } // namespace
+
+namespace {
+
+// The colour of a widget's middle point as it paints itself.
+QColor paintedColour(QWidget* widget, QPoint at)
+{
+    return QColor(widget->grab().toImage().pixel(at));
+}
+
+} // namespace
+
+// A widget box has the look of the QML dialogs, in the style's colours: its background, its
+// buttons dark with light text, and a colour change of the style repaints it.
+TEST(MessageWindow, BoxesTakeTheStyleColours)
+{
+    QML::Style style;
+    MessageWindow box(nullptr, "Ending Communication", "End the call?", false, QStyle::SP_MessageBoxQuestion,
+                      QDialogButtonBox::Yes | QDialogButtonBox::No, false, false, false, false);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QPushButton* yes = button(&box, QDialogButtonBox::Yes);
+    ASSERT_NE(yes, nullptr);
+    const auto near = [](const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
+    };
+    EXPECT_TRUE(near(paintedColour(box.dialog(), QPoint(3, 3)), style.getColor("ContentBackground")))
+        << paintedColour(box.dialog(), QPoint(3, 3)).name().toStdString();
+    EXPECT_TRUE(near(paintedColour(&box, QPoint(1, 1)), style.getColor("ContentBackground")))
+        << paintedColour(&box, QPoint(1, 1)).name().toStdString();
+    EXPECT_TRUE(near(paintedColour(yes, QPoint(yes->width() / 2, 3)), style.getColor("PrimaryBackground")))
+        << paintedColour(yes, QPoint(yes->width() / 2, 3)).name().toStdString();
+
+    style.changeColor("ContentBackground", "#f0e0d0");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(near(paintedColour(box.dialog(), QPoint(3, 3)), QColor("#f0e0d0")))
+        << paintedColour(box.dialog(), QPoint(3, 3)).name().toStdString();
+}

@@ -566,6 +566,43 @@ TEST(ContactActions, SubActionsBecomeASubMenuThatShrinksAndTwoSourcesGetNone)
     m.handler->actionsProvider()->setActionSource(nullptr);
 }
 
+// Each number of a contact entry's sub-menu (as "Audio Call" > "Work: ...") triggers the action
+// for its own number, also after the core changed the numbers behind the entries.
+TEST(ContactActions, ANumberEntryTriggersTheActionForItsOwnNumber)
+{
+    Fixture f;
+    f.build();
+    ContactMenu m(f);
+    f.bob.staticCast<Ulm::Contacts::Contact>()->setTypedEntries({{27, "+1 555 0101"}, {28, "+1 555 0102"}, {29, "+1 555 0103"}});
+    f.bob->setAcceptedIds({18});
+    m.handler->onSourceChanged(f.bob.data());
+    Ulm::Actions::Provider* provider = m.handler->actionsProvider();
+    Ulm::Actions::Action* call = provider->getActionById(Ulm::Actions::Action::ViewProfile);
+    ASSERT_NE(call, nullptr);
+    auto callNumbers = [](QList<int> keys) {
+        Ulm::Actions::ActionData data(18);
+        QList<Ulm::Actions::ActionData> subs;
+        for (int key : keys)
+            subs << Ulm::Actions::ActionData(18, key);
+        data.setSubActions(subs);
+        return data;
+    };
+    call->setActionData(callNumbers({27, 28, 29}));
+    emit f.bob->actionsChanged();
+    ASSERT_EQ(m.subTexts(18).size(), 3);
+    MenuModel* sub = m.item(18)->menuModel();
+    provider->clearTriggers();
+    sub->getItemAt(1)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(provider->triggers().size(), 1, 10000);
+    EXPECT_EQ(provider->triggers().at(0).data.getContactPropertyType(), 28);
+
+    // The core reorders the numbers without telling: the entry takes the number now at its place.
+    call->setActionData(callNumbers({29, 27, 28}));
+    sub->getItemAt(0)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(provider->triggers().size(), 2, 10000);
+    EXPECT_EQ(provider->triggers().at(1).data.getContactPropertyType(), 29);
+}
+
 TEST(ContactActions, GroupMenusListTheGroupsAndAGroupChangeRebuildsOnlyThem)
 {
     Fixture f;

@@ -3,12 +3,14 @@
 // configuration QML reads.
 #include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Data/CommsSessionParticipant.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/ApplicationSettings.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/Setting/UserSettings.h"
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
+#include "ui/pc/Application.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Providers/ConfigXML.h"
 #include "ui/pc/Providers/MediaAudioHelper.h"
@@ -37,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -273,6 +276,40 @@ TEST(ProviderFactory, AddToContactsSynchronisesTheStoredTwin)
     plain->setOrigins(true, false);
     fixture.trigger(Action::AddToContacts, *plain);
     EXPECT_EQ(search->requests(), 1);
+}
+
+// A participant of a session is the source of its menu's actions: they act on its contact.
+TEST(ProviderFactory, ParticipantActionsActOnTheParticipantsContact)
+{
+    struct Case {
+        const char* name;
+        int action;
+        int propertyType;
+        std::function<bool(SessionFixture&, Contact&)> done;
+    };
+    const Case cases[] = {
+        {"Add to Contacts", Action::AddToContacts, 0,
+         [](SessionFixture& f, Contact&) { return f.contacts().calls().contains("addContact dir-1"); }},
+        {"Copy Phone Number", Action::CopyPhoneNumber, Contact::MobilePhone,
+         [](SessionFixture&, Contact&) {
+             return QGuiApplication::clipboard()->text() == QStringLiteral("+1 214 555 0111");
+         }},
+        {"favourite", Action::SetAsFavorite, 0,
+         [](SessionFixture& f, Contact&) { return f.contacts().calls().contains("addFavourite dir-1"); }},
+    };
+    for (const Case& c : cases) {
+        SessionFixture fixture;
+        auto contact = QSharedPointer<Contact>::create(QStringLiteral("dir-1"));
+        contact->setNames(QString(), QString(), QString(), QStringLiteral("anna"));
+        contact->setAddress(QStringLiteral("anna@example.org"));
+        contact->setOrigins(true, false);
+        contact->setPropertyValue(Contact::MobilePhone, QStringLiteral("+1 214 555 0111"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        Ulm::Data::CommsSessionParticipant participant(contact.data());
+        fixture.provider->setActionSource(&participant);
+        fixture.trigger(c.action, participant, QVariant(), c.propertyType);
+        EXPECT_TRUE(c.done(fixture, *contact)) << c.name << ": " << fixture.contacts().calls().join(", ").toStdString();
+    }
 }
 
 TEST(ProviderFactory, ConfirmationsTriggerAtOnceOrAfterTheShareQuestion)
@@ -627,6 +664,29 @@ TEST(ProviderFactory, AudioHelperKeepsTheVolumeAcrossSessionsAndTheDeviceItemsAc
 
     helper.reset();
     EXPECT_EQ(Ulm::Setting::Settings::applicationSettings().value(39).toInt(), 60);
+}
+
+// The audio-device menu follows the program's language.
+TEST(ProviderFactory, AudioDeviceMenuFollowsTheLanguage)
+{
+    auto* app = qobject_cast<Application*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    Ulm::MediaEngine::IMediaHandlerAudio handler;
+    Providers::MediaAudioHelper helper(&handler, nullptr);
+    Providers::ToggleAudioDeviceMenuHelper toggle(true, &helper, nullptr);
+    Utils::Menu::MenuItem* menu = toggle.getCreateToggleAudioDeviceMenu();
+    EXPECT_TRUE(menu->getAggregator()->isEnabled() && menu->getAggregator()->isVisible());
+    ASSERT_TRUE(app->setTranslator(Utils::TranslatorType::UiTranslator, QStringLiteral("ui_de"),
+                                   QStringLiteral(":/translations")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->text() == QStringLiteral("Audiogerät festlegen"); }, 10000))
+        << menu->text().toStdString();
+    EXPECT_EQ(toggle.headsetItem()->text(), QStringLiteral("Headset"));
+    EXPECT_EQ(toggle.speakerItem()->text(), QStringLiteral("Lautsprecher"));
+    ASSERT_TRUE(app->setTranslator(Utils::TranslatorType::UiTranslator, QStringLiteral("ui_en"),
+                                   QStringLiteral(":/translations")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->text() == QStringLiteral("Set Audio Device"); }, 10000))
+        << menu->text().toStdString();
+    EXPECT_EQ(toggle.speakerItem()->text(), QStringLiteral("Speakers"));
 }
 
 } // namespace

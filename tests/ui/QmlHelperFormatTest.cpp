@@ -151,6 +151,12 @@ TEST_F(QmlHelperFormatTest, HistoryEntryTexts)
     EXPECT_EQ(helper.getTimelineStatusImageSource(&received), prefix + "windows/MainList/history_incoming_normal.png");
     EXPECT_EQ(helper.getTimelineTypeKorvel(&received), "Received from mobile");
     EXPECT_FALSE(helper.entryIsMissed(&received));
+    // A contact without a label for the number: the kind stays "direct".
+    TimelineEntryCall unlabelled;
+    unlabelled.setDirection(Direction::Incoming);
+    unlabelled.setRemoteAddress("+15550199");
+    unlabelled.setContact(&contact);
+    EXPECT_EQ(helper.getTimelineTypeKorvel(&unlabelled), "Received from direct");
 
     TimelineEntryCall missed;
     missed.setDirection(Direction::Incoming);

@@ -13,6 +13,7 @@
 #include "outside/ulm/Setting/Settings.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/ChildProcess.h"
+#include "outside/ulm/Models/GroupMessagings.h"
 #include "tests/ui/LogCapture.h"
 #include "ui/pc/Utils/Search/MessagesModel.h"
 #include "ui/pc/Utils/Search/RecentSearhesModel.h"
@@ -204,6 +205,12 @@ TEST_F(SearchFixture, PagesGroupsAndLimitsPerContext)
         for (const QSharedPointer<Ulm::Contacts::IGroup>& group : page->groups()->groups()) {
             auto* limit = qobject_cast<Ulm::Models::ItemCountLimitFilter*>(page->groups()->groupModel(group));
             EXPECT_EQ(limit ? limit->limit() : 0, c.contactsLimit) << group->getName().toStdString();
+        }
+        if (c.context == 3) {
+            // The group chats read the session's communications database.
+            auto* chats = pages.findChild<Ulm::Models::GroupMessagingsModel*>();
+            ASSERT_TRUE(chats);
+            EXPECT_EQ(chats->commsDatabase(), s.session.getCommsDatabase());
         }
         if (c.context == 0) {
             EXPECT_EQ(pages.index(0).data(1).toString(), QStringLiteral("windows/Search/search_tab_messages"));
@@ -485,10 +492,18 @@ TEST_F(SearchFixture, ParticipantLines)
     auto* message = qobject_cast<Message*>(model.index(1).data(331).value<QObject*>());
     QSignalSpy changed(message, &Message::participantNamesChanged);
     auto* ann = qobject_cast<Ulm::Contacts::Contact*>(s.contacts()->getContact(QStringLiteral("11")).data());
-    ann->setNames(QString(), QString(), QString(), QStringLiteral("Ann Bright"));
-    emit ann->changed();
-    EXPECT_EQ(message->participantNames(), QStringLiteral("Ann Bright, Bo Brown"));
-    EXPECT_EQ(changed.count(), 1);
+    {
+        UiTest::LogCapture lines;
+        ann->setNames(QString(), QString(), QString(), QStringLiteral("Ann Bright"));
+        EXPECT_EQ(message->participantNames(), QStringLiteral("Ann Bright, Bo Brown"));
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_GE(lines.countStart(QtInfoMsg, "Search message participants:"), 1);
+        // Another change of the contact leaves the names as they are.
+        lines.clear();
+        emit ann->changed();
+        EXPECT_EQ(lines.countStart(QtInfoMsg, "Search message participants:"), 0);
+        EXPECT_EQ(changed.count(), 1);
+    }
 
     // A result that is missing, or no conversation, gets a row without a line; reading its order
     // data is refused with the failed check.
@@ -605,6 +620,25 @@ TEST_F(SearchFixture, ManagerShowsContactsAndMessagesFromTheCore)
     manager.setPageIndex(0);
     EXPECT_EQ(index.count(), 0);
     EXPECT_EQ(manager.recentSearches()->texts(), QStringList{"anna"});
+}
+
+// The main window's search fields of one user keep one list of recent searches: a search in one
+// never drops what another stored.
+TEST_F(SearchFixture, SearchFieldsOfOneUserShareTheirRecentSearches)
+{
+    SearchManager first(&s.session, s.controller(), &s.timeline, 0, nullptr);
+    SearchManager second(&s.session, s.controller(), &s.timeline, 0, nullptr);
+    for (SearchManager* manager : {&first, &second}) {
+        manager->onActiveViewChanged(1);
+        manager->setActive(true);
+    }
+    first.setSearchText(QStringLiteral("a"));
+    ASSERT_TRUE(waitFor([&] { return first.recentSearches()->texts() == QStringList{"a"}; }));
+    second.setSearchText(QStringLiteral("b"));
+    ASSERT_TRUE(waitFor([&] { return !second.recentSearches()->texts().isEmpty(); }));
+    EXPECT_EQ(second.recentSearches()->texts(), (QStringList{"b", "a"}));
+    SearchManager later(&s.session, s.controller(), &s.timeline, 0, nullptr);
+    EXPECT_EQ(later.recentSearches()->texts(), (QStringList{"b", "a"}));
 }
 
 // Other contexts show results from the start and refuse to show recent searches.

@@ -348,6 +348,36 @@ TEST(ServicesPage, RingSignalChoices)
     EXPECT_EQ(names.count(), 1);
 }
 
+// "Select other..." asks for a sound file each time it is chosen, as the drop-down chooses it
+// (index, then text): after a cancelled dialog and after a taken file.
+TEST(ServicesPage, SelectOtherOpensTheDialogEachTimeItIsChosen)
+{
+    TestSupport::TempDir dir("tessel-ring-again");
+    const QString wave = writeWave(dir, "bell.wav");
+    Page<ServicesPageHandler> page;
+    RingSignalRow row(page);
+    ASSERT_TRUE(row.dropDown);
+    const QString other = row.dropDown->getValues().value(0);
+    QSignalSpy dialog(row.dropDown, &SettingsItem::openFileDialog);
+    QSignalSpy reported(row.dropDown, &SettingsItem::settingsChanged);
+    const auto choose = [&] {
+        row.dropDown->setCurrentIndex(0);
+        row.dropDown->setValue(other);
+    };
+    choose();
+    EXPECT_EQ(dialog.count(), 1);
+    EXPECT_EQ(row.dropDown->getValue(), "Cellular (default)");
+    choose(); // the dialog was cancelled
+    EXPECT_EQ(dialog.count(), 2);
+    emit row.dropDown->fileSelected(QUrl::fromLocalFile(wave));
+    EXPECT_EQ(row.dropDown->getValue(), wave);
+    EXPECT_EQ(row.dropDown->getCurrentIndex(), -1) << "the shown entry is the file's";
+    choose();
+    EXPECT_EQ(dialog.count(), 3);
+    EXPECT_EQ(row.dropDown->getValue(), wave);
+    EXPECT_EQ(reported.count(), 0);
+}
+
 TEST(ServicesPage, PlayButtonIsDisabledDuringCalls)
 {
     Page<ServicesPageHandler> page;

@@ -184,4 +184,49 @@ TEST_F(SessionLifecycle, OpenCloseCyclesBuildAndRemoveTheSessionsObjects)
         ::testing::ExitedWithCode(0), "Application::cbSessionOpened(.|\n)*Session closed(.|\n)*session cycles checked");
 }
 
+// Connections to objects that outlive a session are made once: after three sign-ins each request
+// acts once, and no expected refusal of a repeated connection is logged as a failure.
+void repeatedSignInsChild()
+{
+    QStringList failures;
+    Ulm::Client::setInitializeResult(true);
+    check(failures, app()->initialize(), "initialize returns true");
+    Ulm::Client* client = app()->client();
+    Ulm::ApiProvider::Controller* api = app()->apiProviderController();
+    if (!client || !api)
+        finish(failures << "client and API controller", "");
+    UiTest::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        client->openSession(Ulm::Sessions::SessionParts());
+        QCoreApplication::processEvents();
+        if (i < 2) {
+            client->closeSession();
+            QCoreApplication::processEvents();
+        }
+    }
+    log.clear();
+    emit api->communicationAttempt();
+    QCoreApplication::processEvents();
+    check(failures, log.count(QtDebugMsg, "Showing main window") == 1,
+          QStringLiteral("%1 raises for one attempt").arg(log.count(QtDebugMsg, "Showing main window")));
+    emit client->showConfigureUpdateDialog();
+    QCoreApplication::processEvents();
+    int questions = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<Dialogs::MessageWindow*>(widget); box && box->isVisible())
+            ++questions;
+    check(failures, questions == 1, QStringLiteral("%1 questions").arg(questions));
+    QStringList failed;
+    for (const QString& line : log.lines(QtCriticalMsg))
+        if (line.contains("failed") && (line.contains("connect(") || line.contains("uniq_conn")))
+            failed << line;
+    check(failures, failed.isEmpty(), "failed connections logged: " + failed.join(" / "));
+    finish(failures, "signed in three times");
+}
+
+TEST_F(SessionLifecycle, ThreeSignInsLeaveEachConnectionOnce)
+{
+    EXPECT_EXIT(repeatedSignInsChild(), ::testing::ExitedWithCode(0), "signed in three times");
+}
+
 } // namespace

@@ -16,7 +16,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QExposeEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,24 @@ TEST(SessionWindows, AvailabilityWindowGrowsShrinksAndHidesWithItsRequests)
     QObject stranger;
     QMetaObject::invokeMethod(&dialog, "add", Q_ARG(QObject*, &stranger));
     QMetaObject::invokeMethod(&dialog, "decline", Q_ARG(QObject*, nullptr));
+}
+
+// A window manager that maps the window at the size of an earlier request (rows arrived while it
+// was being shown): once exposed, the window asks for its rows' height again.
+TEST(SessionWindows, AvailabilityWindowTakesItsRowsHeightBackAfterTheWindowManagerMappedItSmaller)
+{
+    registerQmlTypes();
+    Requests requests(PresenceRequestsModel::Removal::Immediately);
+    QML::PresenceRequestDialog dialog(nullptr, &requests.model, false);
+    requests.addAll();
+    settle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_EQ(dialog.height(), 3 * 50 + 36);
+
+    dialog.resize(dialog.width(), 50 + 36);
+    QExposeEvent expose(QRegion(QRect(QPoint(), dialog.size())));
+    QCoreApplication::sendEvent(&dialog, &expose);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.height() == 3 * 50 + 36; }, 5000)) << dialog.height();
 }
 
 TEST(SessionWindows, ClosingSettlesEachPendingRequestOnceWhateverTheCoreDoesWithTheRows)

@@ -371,6 +371,35 @@ void disclosureChild()
               name + "opened " + opened.join(','));
     }
 
+    // Only a web page with a host opens; any other address of value 426 opens nothing.
+    for (const char* scheme : {"http", "file", "javascript", "ftp"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
+    const struct {
+        const char* address;
+        QStringList opens;
+    } addresses[] = {
+        {"https://carrier.example/e911", {"https://carrier.example/e911"}},
+        {"file:///etc/passwd", {}},
+        {"javascript:x", {}},
+        {"", {}},
+        {"ftp://x", {}},
+        {"https:///no-host", {}},
+    };
+    for (const auto& a : addresses) {
+        auto config = std::make_unique<Ulm::Configuration::Config>();
+        config->setValue(425, QStringLiteral("reject"));
+        config->setValue(426, QString::fromUtf8(a.address));
+        client->setConfig(std::move(config));
+        opened.clear();
+        BoxAnswerer answerer([](Dialogs::MessageWindow* box) {
+            box->ui_message_window_dialog.buttonBox->button(QDialogButtonBox::Cancel)->click();
+        });
+        app()->onShowDisclaimerDialog();
+        check(failures, opened == a.opens, QStringLiteral("address '%1' opened %2").arg(a.address, opened.join(',')));
+    }
+    for (const char* scheme : {"http", "file", "javascript", "ftp"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+
     // "exit": not accepting opens the page and quits, without telling the core.
     auto config = std::make_unique<Ulm::Configuration::Config>();
     config->setValue(425, QStringLiteral("exit"));

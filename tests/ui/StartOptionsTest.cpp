@@ -57,4 +57,46 @@ TEST(StartOptions, LoggingEnvironmentIsRemoved)
     qunsetenv("QT_QPA_PLATFORM_KEEP");
 }
 
+TEST(StartOptions, SceneGraphGoesThroughTheRenderingInterfaceUnlessTheEnvironmentSaysOtherwise)
+{
+    struct Case {
+        const char* name;
+        const char* rhi; // null: unset
+        const char* expectedRhi;
+        const char* expectedInfo; // null: left unset
+    };
+    const Case cases[] = {
+        {"unset", nullptr, "1", "1"},
+        {"empty", "", "1", "1"},
+        {"off", "0", "0", nullptr},
+        {"on", "1", "1", nullptr},
+    };
+    const QByteArray savedRhi = qgetenv("QSG_RHI");
+    const bool hadRhi = qEnvironmentVariableIsSet("QSG_RHI");
+    const QByteArray savedInfo = qgetenv("QSG_INFO");
+    const bool hadInfo = qEnvironmentVariableIsSet("QSG_INFO");
+    for (const Case& c : cases) {
+        qunsetenv("QSG_INFO");
+        if (c.rhi)
+            qputenv("QSG_RHI", c.rhi);
+        else
+            qunsetenv("QSG_RHI");
+        Startup::applySceneGraphEnvironment();
+        EXPECT_EQ(qgetenv("QSG_RHI"), QByteArray(c.expectedRhi)) << c.name;
+        if (c.expectedInfo) {
+            EXPECT_EQ(qgetenv("QSG_INFO"), QByteArray(c.expectedInfo)) << c.name;
+        } else {
+            EXPECT_FALSE(qEnvironmentVariableIsSet("QSG_INFO")) << c.name;
+        }
+    }
+    if (hadRhi)
+        qputenv("QSG_RHI", savedRhi);
+    else
+        qunsetenv("QSG_RHI");
+    if (hadInfo)
+        qputenv("QSG_INFO", savedInfo);
+    else
+        qunsetenv("QSG_INFO");
+}
+
 } // namespace

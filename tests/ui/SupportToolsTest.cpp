@@ -317,10 +317,15 @@ TEST(AudioLevels, LevelsAreStoredAndGoToTheCallOrTheAudioHandler)
     EXPECT_EQ(w.window->speakerVolume(), 100);
     EXPECT_EQ(w.window->microphoneVolume(), 40);
 
-    // A new window of the same user reads the stored levels.
+    // A new window of the same user reads the stored levels and hands both to the audio handler.
+    w.window->setMicrophoneVolume(10);
+    calls->GetMediaHandlerAudio()->setInputVolume(77);
+    calls->GetMediaHandlerAudio()->setOutputVolume(77);
     w.window.reset(new QML::MainWindow(w.client.get(), w.factory.get(), nullptr, w.windows.get(), nullptr, false));
     EXPECT_EQ(w.window->speakerVolume(), 100);
-    EXPECT_EQ(w.window->microphoneVolume(), 40);
+    EXPECT_EQ(w.window->microphoneVolume(), 10);
+    EXPECT_EQ(calls->GetMediaHandlerAudio()->getOutputVolume(), 100);
+    EXPECT_EQ(calls->GetMediaHandlerAudio()->getInputVolume(), 10);
     EXPECT_FALSE(w.window->muted());
 }
 

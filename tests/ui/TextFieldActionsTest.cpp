@@ -1,15 +1,20 @@
 // Cut, Copy, Paste and Select All of a window carried to its focused QML text field: real QML
 // TextEdit fields, the real clipboard, fields that handle paste themselves, fields that go away.
+#include "tests/support/TempDir.h"
 #include "tests/ui/LogCapture.h"
 #include "ui/pc/Utils/TextFieldActionsHandler.h"
+#include "ui/pc/libqml/window/Window.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -255,6 +260,65 @@ TEST(TextFieldActions, LargeClipboardText)
     f.handler.paste();
     EXPECT_EQ(second->property("length").toInt(), big.size());
     QGuiApplication::clipboard()->clear();
+}
+
+// The program's own fields in a window: the kit's text box and the chat input become the context
+// of their window's handler when they gain the focus, their selection reaches the handler, and
+// they stop being the context when the focus moves on or they are hidden.
+TEST(TextFieldActions, TheProgramsFieldsAnnounceThemselvesToTheirWindowsHandler)
+{
+    TestSupport::TempDir dir("tessel-field-context");
+    const QString path = QString::fromStdString((dir / "Root.qml").string());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"(import QtQuick 2.15
+import "qrc:/windows/KorvelControls/"
+import "qrc:/windows/CommunicationsWindow/Chat/"
+Column {
+    width: 400
+    KorvelTextBox { objectName: "box" }
+    KorvelChatMessageInput { objectName: "chat"; width: 400; height: 60; isForInitialMessage: true }
+}
+)");
+    }
+    QML::Window window(false, false, false);
+    TextFieldActionsHandler handler;
+    window.setTextFieldActionsHandler(&handler);
+    ASSERT_TRUE(window.loadQML(path, false));
+    window.resize(400, 200);
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QObject* root = window.rootObject();
+    ASSERT_TRUE(root);
+    auto* box = root->findChild<QQuickItem*>(QStringLiteral("boxInput"));
+    auto* chat = root->findChild<QQuickItem*>(QStringLiteral("chatTextArea"));
+    ASSERT_TRUE(box && chat);
+    QSignalSpy copyEnabled(&handler, &TextFieldActionsHandler::copyEnabled);
+
+    for (QQuickItem* field : {box, chat}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setProperty("text", QStringLiteral("hello world"));
+        field->forceActiveFocus();
+        ASSERT_TRUE(field->hasActiveFocus());
+        EXPECT_TRUE(handler.checkContext(field));
+        EXPECT_FALSE(handler.isCopyEnabled()) << "nothing selected yet";
+        QMetaObject::invokeMethod(field, "select", Q_ARG(int, 6), Q_ARG(int, 11));
+        EXPECT_EQ(handler.selectedText(), "world");
+        EXPECT_TRUE(handler.isCopyEnabled());
+        EXPECT_TRUE(handler.isCutEnabled());
+        QMetaObject::invokeMethod(field, "deselect");
+        EXPECT_FALSE(handler.isCopyEnabled());
+    }
+    // The focus moves to the text box: the chat input is no longer the context.
+    box->forceActiveFocus();
+    EXPECT_TRUE(handler.checkContext(box));
+    // A hidden field gives the commands up.
+    box->parentItem()->setVisible(false);
+    EXPECT_FALSE(handler.checkContext(box));
+    EXPECT_FALSE(handler.isSelectAllEnabled());
+    EXPECT_GE(copyEnabled.count(), 1);
 }
 
 } // namespace

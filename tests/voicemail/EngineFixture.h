@@ -173,6 +173,14 @@ public:
     // second (ten seconds at most), so a late one is not counted against what follows.
     void clear()
     {
+        settle();
+        std::lock_guard<std::mutex> lock(mutex);
+        events.clear();
+        progress = 0;
+    }
+    // Waits until no event has come for half a second (ten seconds at most).
+    void settle()
+    {
         std::unique_lock<std::mutex> lock(mutex);
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         for (;;) {
@@ -182,8 +190,6 @@ public:
             if (std::chrono::steady_clock::now() > deadline)
                 break;
         }
-        events.clear();
-        progress = 0;
     }
 
 private:

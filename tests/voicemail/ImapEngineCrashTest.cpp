@@ -6,6 +6,7 @@
 #include "tests/support/ServerProcess.h"
 #include "tests/voicemail/EngineFixture.h"
 #include "voicemail/api/VisualVoicemailUtils.h"
+#include "voicemail/imap/VVMCtCoreAccount.h"
 
 #include <map>
 #include <random>
@@ -48,6 +49,26 @@ TEST(EngineCrash, AHostKilledMidSynchronisationLeavesAStoreThatTheNextSyncComple
     std::uniform_int_distribution<int> moment(100, 1500);
     TestSupport::SecretSearch::remember(server.password());
     for (int round = 0; round < 8; ++round) {
+        // A third of the voicemails is delivered again under new uids and the old ones are expunged,
+        // as a server that moves messages does: what a killed fetch of an old uid left is never
+        // fetched again under that uid.
+        {
+            std::vector<std::uint32_t> moved;
+            for (const auto& [uid, bytes] : audioByUid)
+                if (moved.size() < audioByUid.size() / 3)
+                    moved.push_back(uid);
+            for (std::uint32_t uid : moved) {
+                audioByUid[static_cast<std::uint32_t>(server.addMessage("INBOX", voicemailMessage(audioByUid[uid])))] =
+                    audioByUid[uid];
+                audioByUid.erase(uid);
+            }
+            KorvelVisualVoicemail::Ct::VVMCtCoreAccount account(Enums::MailboxType::Inbox, server.caFile(), false);
+            ASSERT_TRUE(account.connectToServer(server.host(), server.imapPort(), server.caFile(), 1, 7, server.user(),
+                                                server.password()));
+            account.updateFlag(moved, Enums::ServerFlag::Deleted, true, Enums::MailboxType::Inbox);
+            account.expunge(Enums::MailboxType::Inbox);
+            account.disconnect();
+        }
         TestSupport::ServerProcess host({TESSEL_VOICEMAIL_SYNC_HOST, dir.str(), server.caFile(), server.host(),
                                          std::to_string(server.imapPort()), server.user(), server.password(),
                                          ClientOnServer::StoreKey},

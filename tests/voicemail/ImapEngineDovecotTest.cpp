@@ -3,6 +3,7 @@
 // audio, encrypted) into the store, later server changes are followed, and the events say so.
 #include "tests/support/Dovecot.h"
 #include "tests/support/RunTool.h"
+#include "tests/support/TextFile.h"
 #include "tests/voicemail/EngineFixture.h"
 #include "tests/voicemail/VoicemailLogCapture.h"
 #include "voicemail/api/VisualVoicemailUtils.h"
@@ -69,6 +70,19 @@ protected:
         const std::size_t digits = out.find_last_of("0123456789");
         const std::size_t start = out.find_last_not_of("0123456789", digits);
         return std::stoi(out.substr(start == std::string::npos ? 0 : start + 1, digits - start));
+    }
+
+    // Runs statements on the keyed store from outside, as sqlcipher's shell does.
+    void sqlcipher(const std::vector<std::string>& statements)
+    {
+        std::string script = std::string("PRAGMA key = '") + ClientOnServer::StoreKey + "';\n";
+        for (const std::string& statement : statements)
+            script += statement + ";\n";
+        const std::string file = (dir / "statements.sql").string();
+        TestSupport::writeTextFile(file, script);
+        const std::string out = TestSupport::runTool("sqlcipher -bail '" + (dir / "vvm.db").string() + "' < '" +
+                                                     file + "' 2>&1");
+        EXPECT_EQ(out.find("rror"), std::string::npos) << out;
     }
 
     Dovecot server;
@@ -279,4 +293,115 @@ TEST_F(EngineDovecot, AKnownVoicemailWhoseAudioWasNeverStoredIsFetchedAgain)
     EXPECT_TRUE(vvm->recorder.waitFor("att Add VA_1_cut"));
     EXPECT_EQ(attachmentRows(), 1);
     EXPECT_EQ(vvm->files().size(), 1u);
+}
+
+// A store in which an earlier build kept copies of server messages is repaired when the client
+// opens it: each voicemail is listed once with its own audio, the copies' rows and files are gone,
+// and synchronisations from then on neither add nor miss anything.
+TEST_F(EngineDovecot, CopiesLeftByAnEarlierBuildAreMergedWhenTheClientOpensTheStore)
+{
+    std::vector<std::uint32_t> uids;
+    for (int i = 0; i < 6; ++i)
+        uids.push_back(add("INBOX", voicemailMessage(audio(40 + i))));
+    const std::uint32_t g1 = add("GREETINGS", greetingMessage("normal-greeting", audio(50)), "$CNS-Greeting-On");
+    add("GREETINGS", greetingMessage("busy-greeting", audio(51)));
+    ASSERT_TRUE(vvm->client->submitBeginVoicemailServerSynchronizationAsync(Enums::SynchType::All).get());
+    ASSERT_TRUE(vvm->recorder.waitFor("conn SyncEnd SyncServerMessages"));
+    ASSERT_TRUE(engineIdle());
+    const Data::KrVoicemailInternal first = vvm->store().getVoicemailMessage(uids[0]);
+    const Data::KrAttachmentInternal firstAudio = vvm->store().getAttachment(first.getAttachmentId());
+    ASSERT_TRUE(firstAudio.hasId());
+    const std::size_t filesBefore = vvm->files().size();
+    vvm.reset();
+
+    // As an earlier build left them: no unique keys, u1 three times (one copy with an attachment row
+    // and file of its own, one without audio), u2 twice, g1 twice.
+    const std::string u1 = std::to_string(uids[0]);
+    const std::string u2 = std::to_string(uids[1]);
+    const std::string columns = "FromEndpoint, ToEndpoint, InitialTimeSecs, UpdateTimeSecs, DurationSecs, Priority, "
+                                "Sensitivity, UnseenFlag";
+    const std::string tail = "TranscriptionState, TranscriptionResult, TranscriptionText, Uid, OriginalUid";
+    const auto copy = [&](const std::string& id, const std::string& attachmentId, const std::string& uid) {
+        return "INSERT INTO KrVoicemail(Id, " + columns + ", AttachmentId, " + tail + ") SELECT '" + id + "', " +
+            columns + ", '" + attachmentId + "', " + tail + " FROM KrVoicemail WHERE Uid = '" + uid + "' LIMIT 1";
+    };
+    std::filesystem::copy_file(firstAudio.getPath() + "/" + firstAudio.getFilename() + ".enc",
+                               firstAudio.getPath() + "/VA_copy_Audio.amr.enc");
+    sqlcipher({"DROP INDEX KrVoicemailUniqueUid", "DROP INDEX KrGreetingUniqueUid",
+                       "DROP INDEX KrAttachmentUniqueUidKind", copy("VM_copy_audio", "VA_copy", u1),
+                       "INSERT INTO KrAttachment(Id, Path, Filename, ContentType, Size, ContentId, Uid) SELECT "
+                       "'VA_copy', Path, 'VA_copy_Audio.amr', ContentType, Size, 'VM_copy_audio', Uid FROM "
+                       "KrAttachment WHERE Id = '" + firstAudio.getId() + "'",
+                       copy("VM_copy_none", "", u1), copy("VM_copy_u2", "", u2),
+                       "INSERT INTO KrGreeting(Id, Type, InitialTimeSecs, UpdateTimeSecs, DurationSecs, ActiveFlag, "
+                       "AttachmentId, Uid) SELECT 'VG_copy', Type, InitialTimeSecs, UpdateTimeSecs, DurationSecs, "
+                       "ActiveFlag, '', Uid FROM KrGreeting WHERE Uid = '" + std::to_string(g1) + "'"});
+    ASSERT_EQ(vvm == nullptr, true);
+    vvm = std::make_unique<ClientOnServer>(server.caFile(), server.host(), server.imapPort(), server.user(),
+                                           server.password(), dir);
+
+    const auto listed = vvm->client
+                            ->getVoicemailMessagesAsync(0, UINT64_MAX / 2, Enums::TimestampType::Initial,
+                                                        Enums::OrderByType::Ascending)
+                            .get();
+    ASSERT_EQ(listed.size(), 6u);
+    std::set<std::string> ids;
+    for (const auto& voicemail : listed)
+        ids.insert(voicemail.getId());
+    EXPECT_EQ(ids.size(), 6u);
+    EXPECT_EQ(ids.count("VM_copy_audio") + ids.count("VM_copy_none") + ids.count("VM_copy_u2"), 0u);
+    for (std::size_t i = 0; i < uids.size(); ++i) {
+        const Data::KrVoicemailInternal stored = vvm->store().getVoicemailMessage(uids[i]);
+        ASSERT_TRUE(stored.hasId()) << "uid " << uids[i];
+        const auto bytes = vvm->client->getAttachmentContentAsync(stored.getAttachmentId()).get();
+        EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == audio(40 + static_cast<int>(i))) << "uid " << uids[i];
+    }
+    EXPECT_FALSE(vvm->store().getAttachment("VA_copy").hasId());
+    EXPECT_FALSE(std::filesystem::exists(firstAudio.getPath() + "/VA_copy_Audio.amr.enc"));
+    EXPECT_EQ(vvm->files().size(), filesBefore);
+    EXPECT_EQ(vvm->store().getVoicemailGreeting(g1).getId() == "VG_copy", false);
+
+    ASSERT_TRUE(vvm->client->submitBeginVoicemailServerSynchronizationAsync(Enums::SynchType::All).get());
+    ASSERT_TRUE(vvm->recorder.waitFor("conn SyncEnd SyncServerMessages"));
+    ASSERT_TRUE(engineIdle());
+    vvm->recorder.settle();
+    EXPECT_EQ(vvm->recorder.count("vm Add"), 0u);
+    EXPECT_EQ(vvm->recorder.count("greeting Add"), 0u);
+
+    expunge(MailboxType::Inbox, {uids[0]});
+    vvm->recorder.clear();
+    syncText("//KRWVVM:SYNC:ev=MBU", "conn SyncEnd SyncServerMessageVoicemails");
+    EXPECT_FALSE(vvm->store().getVoicemailMessage(uids[0]).hasId());
+    EXPECT_FALSE(std::filesystem::exists(firstAudio.getPath() + "/" + firstAudio.getFilename() + ".enc"));
+    EXPECT_TRUE(vvm->recorder.waitFor("vm Delete " + first.getId()));
+    EXPECT_EQ(voicemailsByUid().size(), 5u);
+}
+
+// What a process ended in the middle of a fetch leaves behind (a progress row with its file, a file
+// that no row names) goes when the next client opens the store; every other file stays.
+TEST_F(EngineDovecot, AnUnfinishedFetchsRowAndFilesGoWhenTheNextClientOpens)
+{
+    const std::uint32_t uid = add("INBOX", voicemailMessage(audio(80)));
+    syncText("//KRWVVM:SYNC:ev=MBU", "conn SyncEnd SyncServerMessageVoicemails");
+    const Data::KrVoicemailInternal kept = vvm->store().getVoicemailMessage(uid);
+    ASSERT_TRUE(kept.hasId());
+    const std::string folder = vvm->attachments();
+    vvm.reset();
+
+    const std::string stale = "VA_1797416430_abcdefghijKLMNO";
+    const std::string stray = "VA_1797416431_PQRSTuvwxyz1234";
+    sqlcipher({"INSERT INTO KrAttachment(Id, Path, Filename, ContentType, Size, ContentId, Uid) VALUES('" + stale +
+               "', '', '', '', 0, 'VM_', '77')"});
+    for (const std::string& name : std::vector<std::string>{stale + "_Audio.amr.enc", stray + "_Audio.amr.enc",
+                                                             "notes.txt", "VA_x.amr"})
+        TestSupport::writeTextFile(std::filesystem::path(folder) / name, "bytes of " + name);
+
+    vvm = std::make_unique<ClientOnServer>(server.caFile(), server.host(), server.imapPort(), server.user(),
+                                           server.password(), dir);
+    EXPECT_FALSE(vvm->store().getAttachment(stale).hasId());
+    const auto files = vvm->files();
+    EXPECT_EQ(std::set<std::string>(files.begin(), files.end()),
+              (std::set<std::string>{kept.getAttachmentId() + "_Audio.amr.enc", "notes.txt", "VA_x.amr"}));
+    const auto bytes = vvm->client->getAttachmentContentAsync(kept.getAttachmentId()).get();
+    EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == audio(80));
 }

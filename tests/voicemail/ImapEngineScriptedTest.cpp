@@ -4,6 +4,7 @@
 #include "tests/support/ScriptedImapServer.h"
 #include "tests/voicemail/EngineFixture.h"
 #include "voicemail/imap/ImapAppendTask.h"
+#include "voicemail/imap/ImapTask.h"
 #include "voicemail/imap/ImapSyncServerMessageTask.h"
 #include "voicemail/imap/ImapUpdateFlagTask.h"
 
@@ -545,4 +546,101 @@ TEST(EngineScripted, ANotFoundAnswerResynchronisesTheMailbox)
     EXPECT_TRUE(server.waitUntilPlayed());
     EXPECT_FALSE(vvm.store().getVoicemailMessage(5u).hasId());
     EXPECT_EQ(server.received().find("EXPUNGE"), std::string::npos);
+}
+
+// The host deletes the client while a run waits for a server that has stopped answering: the
+// delete cuts the wait short, leaves no run behind, and nothing of the old run reaches the client
+// that the host makes next (on another store).
+TEST(EngineScripted, DeletingTheClientEndsARunStalledOnTheServerAtOnce)
+{
+    const std::string message = voicemailMessage(audio(5));
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedImapServer&)> stall;     // the script up to the stall
+        std::function<std::future<bool>(ClientOnServer&)> request;
+    };
+    const std::vector<Case> cases = {
+        {"synchronisation, in the middle of a FETCH literal",
+         [&](ScriptedImapServer& s) {
+             s.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 5").sendLine("<tag> OK done");
+             s.expectLine("<tag> UID FETCH 5 (FLAGS BODY.PEEK[])")
+                 .send("* 1 FETCH (UID 5 FLAGS () BODY[] {" + std::to_string(message.size()) + "}\r\n" +
+                       message.substr(0, 400));
+         },
+         [](ClientOnServer& vvm) {
+             return vvm.client->submitBeginVoicemailServerSynchronizationAsync(Enums::SynchType::Voicemails);
+         }},
+        {"awaited delete, after its UID STORE",
+         [](ScriptedImapServer& s) { s.expectLine("<tag> UID STORE 5 +FLAGS (\\Deleted)"); },
+         [](ClientOnServer& vvm) {
+             Data::KrVoicemailInternal voicemail("VM_1_stall");
+             voicemail.setUid(5);
+             voicemail.setInitialTimeSecs(1797416430);
+             voicemail.setUpdateTimeSecs(1797416430);
+             EXPECT_TRUE(vvm.store().addVoicemailMessage(voicemail));
+             return vvm.client->deleteVoicemailMessageAsync("VM_1_stall");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedImapServer server;
+        server.setStepTimeout(std::chrono::minutes(2));
+        TestSupport::TempDir dir{"tessel-vvm-scripted"};
+        auto vvm = std::make_unique<ClientOnServer>(server.caFile(), server.host(), server.port(), "alice", Password,
+                                                    dir);
+        scriptLogin(server);
+        c.stall(server);
+        server.expectLine("<tag> never sent"); // the server waits for the client from here
+        std::future<bool> request = c.request(*vvm);
+        ASSERT_TRUE(eventually([&] { return server.receivedLines().size() >= 4 && server.problem().empty() &&
+                                            (server.received().find("UID FETCH 5") != std::string::npos ||
+                                             server.received().find("UID STORE 5") != std::string::npos); }));
+        std::this_thread::sleep_for(200ms); // the run is now in its read
+
+        const auto before = std::chrono::steady_clock::now();
+        KrVisualVoicemailClient::deleteInstance();
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+        EXPECT_EQ(Imap::ImapConnectionManager::getInstance()->submittedTaskCount(), 0u);
+        EXPECT_EQ(Imap::ImapConnectionManager::getInstance()->awaitedTaskCount(), 0u);
+        EXPECT_TRUE(eventually([&] { return !server.problem().empty(); })) << "the server sees the connection end";
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 1500ms);
+        try {
+            request.get();
+        } catch (const std::exception&) {
+            // the awaited form fails: its client went away
+        }
+        vvm.reset(); // its client is gone already
+
+        // The next client, on a store of its own, hears nothing of the old run.
+        TestSupport::TempDir other{"tessel-vvm-scripted-next"};
+        ClientOnServer next(server.caFile(), server.host(), server.port(), "alice", Password, other);
+        std::this_thread::sleep_for(3s);
+        EXPECT_TRUE(next.recorder.all().empty()) << ::testing::PrintToString(next.recorder.all());
+        EXPECT_TRUE(next.store().getAllVoicemailMessages().empty());
+        EXPECT_TRUE(next.files().empty());
+    }
+}
+
+// A server that accepts the connection and never greets is reported as such after the engine's
+// connect time-out (three attempts), not after the time-out of an answer.
+TEST(EngineScripted, AServerThatNeverGreetsIsReportedAfterTheConnectTimeOut)
+{
+    ScriptedImapServer server;
+    server.setStepTimeout(std::chrono::seconds(30));
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    server.expectLine("<tag> never sent");
+    const int before = Imap::ImapTask::getConnectTimeoutSeconds();
+    Imap::ImapTask::setConnectTimeoutSeconds(1);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(vvm.client->submitBeginVoicemailServerSynchronizationAsync(Enums::SynchType::Voicemails).get());
+    const bool reported = vvm.recorder.waitFor("conn Error SyncServerMessageVoicemails Unable to connect|");
+    const auto took = std::chrono::steady_clock::now() - start;
+    Imap::ImapTask::setConnectTimeoutSeconds(before);
+    ASSERT_TRUE(reported) << ::testing::PrintToString(vvm.recorder.all());
+    EXPECT_LT(took, 4s);
+    const auto events = vvm.recorder.all();
+    const auto error = std::find_if(events.begin(), events.end(),
+                                    [](const std::string& e) { return e.rfind("conn Error", 0) == 0; });
+    EXPECT_NE(error->find("no greeting from 127.0.0.1:"), std::string::npos) << *error;
 }

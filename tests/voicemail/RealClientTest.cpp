@@ -3,7 +3,9 @@
 // operations and deletion while the library's threads still use the client.
 #include "voicemail/api/KrVisualVoicemailClient.h"
 #include "voicemail/api/KrVisualVoicemailClientFactory.h"
+#include "voicemail/imap/ImapConnectionManager.h"
 #include "voicemail/imap/ImapTask.h"
+#include "voicemail/imap/TaskSupport.h"
 #include "voicemail/test/KrVisualVoicemailClientTest.h"
 #include "tests/support/Certificates.h"
 #include "tests/support/RunTool.h"
@@ -19,6 +21,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -463,6 +466,25 @@ TEST_F(RealClient, FactoryDeleteFailures)
 // ---------------------------------------------------------------------------------------------
 // Store and client state
 
+// A store that cannot be opened (here its file is a folder) is no wrong key: the factory fails,
+// no client is kept, and once the cause is gone the next creation succeeds.
+TEST_F(RealClient, AStoreThatCannotBeOpenedFailsTheCreationAndTheNextOneTriesAgain)
+{
+    std::filesystem::create_directories(dir / "vvm.db" / "inside");
+    try {
+        create(config());
+        ADD_FAILURE() << "no exception";
+    } catch (const std::logic_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Unable to create Real VisualVoicemail Client: ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(KrVisualVoicemailClient::getInstance(), nullptr);
+    std::filesystem::remove_all(dir / "vvm.db");
+    KrVisualVoicemailClient* client = create(config());
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->getClientState(), Enums::ClientState::Ok);
+    remove(client);
+}
+
 TEST_F(RealClient, StoreOpenedWithAnotherKeyRefusesOperations)
 {
     KrVisualVoicemailClient* first = create(config("first-key"));
@@ -493,6 +515,38 @@ TEST_F(RealClient, StoreOpenedWithAnotherKeyRefusesOperations)
         EXPECT_TRUE(log.contains(
             "KrVisualVoicemailClient::registerProvisioningEvents: Invalid Client State: DbEncryptionError"));
         EXPECT_TRUE(log.contains("KrVisualVoicemailClient::ctor: clientState = DbEncryptionError"));
+    }
+
+    // The voicemail and greeting operations make no client-state test: their Provisioned test
+    // refuses them, each the same way.
+    const std::map<Enums::GreetingKey, std::string> recording{{Enums::GreetingKey::DataPath, dir.str()},
+                                                              {Enums::GreetingKey::DataFile, "g.amr"},
+                                                              {Enums::GreetingKey::ContentType, "audio/amr"},
+                                                              {Enums::GreetingKey::ContentDuration, "3"}};
+    const std::vector<std::pair<const char*, std::function<void()>>> slots = {
+        {"submitDeleteVoicemailMessageAsync", [&] { second->submitDeleteVoicemailMessageAsync("VM_1"); }},
+        {"deleteVoicemailMessageAsync", [&] { second->deleteVoicemailMessageAsync("VM_1"); }},
+        {"submitMarkVoicemailMessageSeenAsync", [&] { second->submitMarkVoicemailMessageSeenAsync("VM_1"); }},
+        {"markVoicemailMessageSeenAsync", [&] { second->markVoicemailMessageSeenAsync("VM_1"); }},
+        {"submitSetVoicemailNewGreetingActiveAsync",
+         [&] { second->submitSetVoicemailNewGreetingActiveAsync(Enums::GreetingType::Name, recording, false); }},
+        {"setVoicemailNewGreetingActiveAsync",
+         [&] { second->setVoicemailNewGreetingActiveAsync(Enums::GreetingType::Name, recording, false); }},
+        {"submitSetVoicemailGreetingActiveAsync", [&] { second->submitSetVoicemailGreetingActiveAsync("VG_1"); }},
+        {"setVoicemailGreetingActiveAsync", [&] { second->setVoicemailGreetingActiveAsync("VG_1"); }},
+        {"submitDeleteVoicemailGreetingAsync", [&] { second->submitDeleteVoicemailGreetingAsync("VG_1"); }},
+        {"deleteVoicemailGreetingAsync", [&] { second->deleteVoicemailGreetingAsync("VG_1"); }},
+    };
+    for (const auto& [name, call] : slots) {
+        SCOPED_TRACE(name);
+        try {
+            call();
+            ADD_FAILURE() << "no exception";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), "State validation error, Provisioning state invalid: Unknown");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "another exception: " << e.what();
+        }
     }
 
     // The getters and the log still work.
@@ -650,33 +704,39 @@ TEST_F(RealClient, NotifyOperations)
     remove(client);
 }
 
-// The library's threads keep raising events through the client while the host deletes it: none of
-// them reaches a destroyed client (the sanitizer build checks every access).
+// The engine's threads keep raising events and reading the client's settings while the host
+// deletes it and frees its listeners right after: none of them reaches a destroyed client or
+// listener (the sanitizer builds check every access).
 TEST_F(RealClient, DeletionWhileThreadsRaiseEvents)
 {
-    for (int round = 0; round < 3; ++round) {
+    namespace TaskSupport = KorvelVisualVoicemail::Imap::TaskSupport;
+    for (int round = 0; round < 20; ++round) {
         KrVisualVoicemailClient* client = create(config());
-        Listener listener;
-        client->registerVoicemailManagementEvents(&listener);
+        auto listener = std::make_unique<Listener>();
+        client->registerVoicemailManagementEvents(listener.get());
+        client->registerVoicemailServerConnectionEvents(listener.get());
         std::atomic<bool> stop{false};
         std::atomic<int> raised{0};
+        const Data::KrVoicemailInternal voicemail("VM_" + std::to_string(round));
+        Data::KrAttachmentInternal attachment("VA_" + std::to_string(round));
+        const std::vector<std::function<void()>> steps = {
+            [&] { TaskSupport::messageEvent(voicemail, VoicemailMessageManagementType::Add); },
+            [&] { TaskSupport::attachmentEvent(attachment, VoicemailMessageManagementType::Progress, 40); },
+            [] { Imap::ImapConnectionManager::notifySyncEnd(Enums::ServerTask::SyncServerMessages); },
+            [] { EXPECT_LT(TaskSupport::attachmentDirectory().size(), 4096u); },
+        };
         std::vector<std::thread> engine;
-        for (int i = 0; i < 4; ++i)
-            engine.emplace_back([&, i] {
-                const Data::KrVoicemail voicemail("VM_" + std::to_string(i));
+        for (const auto& step : steps)
+            engine.emplace_back([&, step] {
                 while (!stop.load()) {
-                    if (auto use = KrVisualVoicemailClient::useInstance()) {
-                        use->notifyVoicemailManagementMessageEvent(voicemail, VoicemailMessageManagementType::Add);
-                        use->notifyProvisioningEvent(ProvisioningState::Provisioned, "", "");
-                        ++raised;
-                    } else {
-                        std::this_thread::yield();
-                    }
+                    step();
+                    ++raised;
                 }
             });
-        while (raised.load() < 50)
+        while (raised.load() < 200)
             std::this_thread::yield();
         remove(client);
+        listener.reset();
         EXPECT_FALSE(KrVisualVoicemailClient::useInstance());
         stop = true;
         for (std::thread& thread : engine)

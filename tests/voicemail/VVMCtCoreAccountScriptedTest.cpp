@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -397,4 +399,68 @@ TEST_F(ScriptedAccountTest, LogsWhatItDoesButNeverTheLoginSecretEvenAtVerbose)
     EXPECT_TRUE(has("VVMCtCoreAccount::expunge: Did not get ok result: "));
     for (const std::string& text : texts)
         EXPECT_EQ(text.find("Pa55-w0rd-sekret"), std::string::npos) << text;
+}
+
+// Each failure is named by its cause: a server that stops sending is not one that closed, an
+// answer that cannot be read is no missing folder, and a greeting that is not IMAP is no refused
+// connection.
+TEST(ScriptedAccountCauses, FailuresAreReportedUnderTheirRealCause)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedImapServer&)> script; // after the greeting
+        bool selects;                                    // the connect itself succeeds
+        std::string contains;
+        std::string absent;
+        std::string greeting = "* OK [CAPABILITY IMAP4rev1] ready\r\n";
+    };
+    std::string noise;
+    for (int i = 0; i < 64; ++i)
+        noise += static_cast<char>((i * 97 + 13) % 256);
+    const std::vector<Case> cases = {
+        {"stops sending in the middle of a FETCH literal",
+         [](ScriptedImapServer& s) {
+             s.expectLine("<tag> UID FETCH 12 (FLAGS BODY.PEEK[])")
+                 .send("* 1 FETCH (UID 12 FLAGS () BODY[] {5000}\r\nFrom: +1555@x\r\n\r\nonly a bit")
+                 .expectLine("<tag> never sent");
+         },
+         true, "No answer from the server for 2 s in the middle of a literal", "closed"},
+        {"answers SELECT with a line of garbage",
+         [](ScriptedImapServer& s) { s.expectLine("<tag> SELECT INBOX").sendLine("<tag> )))( garbage {{"); }, false,
+         "Parse error", "Folder not found"},
+        {"answers SELECT with NO",
+         [](ScriptedImapServer& s) { s.expectLine("<tag> SELECT INBOX").sendLine("<tag> NO no such mailbox"); },
+         false, "Folder not found: INBOX", ""},
+        {"greets with 64 random bytes", [](ScriptedImapServer&) {}, false, "greeting", "cannot connect", noise},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedImapServer server{ScriptedImapServer::Security::ImplicitTls};
+        server.setStepTimeout(std::chrono::seconds(30));
+        server.send(c.greeting);
+        if (c.greeting.rfind("* OK", 0) == 0) {
+            server.expectLine("<tag> LOGIN alice secret").sendLine("<tag> OK logged in");
+            if (c.selects)
+                server.expectLine("<tag> SELECT INBOX").sendLine("* 2 EXISTS").sendLine("<tag> OK [READ-WRITE] done");
+        }
+        c.script(server);
+        VVMCtCoreAccount account(MailboxType::Inbox, server.caFile(), false);
+        account.setTimeout(2);
+        account.setConnectTimeout(2);
+        std::string error;
+        if (account.connectToServer(server.host(), server.port(), server.caFile(), kTls, kAuth, "alice", "secret")) {
+            ASSERT_TRUE(c.selects) << "connected";
+            try {
+                account.fetchUid(12, MailboxType::Inbox, 0, 0, nullptr, "");
+            } catch (const std::logic_error& e) {
+                error = e.what();
+            }
+        } else {
+            error = account.getLastError().text;
+        }
+        EXPECT_NE(error.find(c.contains), std::string::npos) << error;
+        if (!c.absent.empty()) {
+            EXPECT_EQ(error.find(c.absent), std::string::npos) << error;
+        }
+    }
 }

@@ -385,3 +385,39 @@ TEST_F(VoicemailOperations, ReadsTheServersConfigurationAndUsage)
     EXPECT_EQ(iosConfig.count(Key::MaxInboxStorageTotalKb), 0u);
     EXPECT_EQ(iosConfig.at(Key::MaxInboxMessageTotalNum), "1048576");
 }
+
+// A request that the server refuses (here the login) is reported once, by its own task.
+TEST_F(VoicemailOperations, ARefusedRequestRaisesOneErrorUnderItsOwnTask)
+{
+    const std::string status = "//KRWVVM:STATUS:st=R;rc=0;dev_t=6;srv=" + server.host() +
+        ";ipt=" + std::to_string(server.imapPort()) + ";u=" + server.user() + ";pw=wrong-" + server.password() +
+        ";smtp_u=" + server.user() + ";smtp_pw=x;g_len=90;vs_len=8";
+    ASSERT_TRUE(vvm->client->submitSetIncomingMessageAsync(status).get().isConsumed());
+    const std::string greetingId = vvm->store().getVoicemailGreeting(g2).getId();
+    struct Case {
+        const char* task;
+        std::function<std::future<bool>()> request;
+    };
+    const std::vector<Case> cases = {
+        {"DeleteVoicemail", [&] { return vvm->client->submitDeleteVoicemailMessageAsync(idOfUid(u1)); }},
+        {"UpdateVoicemailSeen", [&] { return vvm->client->submitMarkVoicemailMessageSeenAsync(idOfUid(u2)); }},
+        {"UpdateGreetingActive", [&] { return vvm->client->submitSetVoicemailGreetingActiveAsync(greetingId); }},
+        {"NewGreetingActive",
+         [&] {
+             return vvm->client->submitSetVoicemailNewGreetingActiveAsync(
+                 GreetingType::Name, recording(dir, "refused.amr", audio(22, 800), "3"), false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.task);
+        vvm->recorder.clear();
+        EXPECT_TRUE(c.request().get());
+        ASSERT_TRUE(vvm->recorder.waitFor("conn Error")) << ::testing::PrintToString(vvm->recorder.all());
+        ASSERT_TRUE(engineIdle());
+        vvm->recorder.settle();
+        EXPECT_EQ(vvm->recorder.count("conn Error"), 1u) << ::testing::PrintToString(vvm->recorder.all());
+        EXPECT_EQ(vvm->recorder.count(std::string("conn Error ") + c.task + " Unable to connect"), 1u)
+            << ::testing::PrintToString(vvm->recorder.all());
+        EXPECT_EQ(vvm->recorder.count("conn Error Unknown"), 0u);
+    }
+}

@@ -3,11 +3,13 @@
 #include "outside/hx2/TraceScope.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
 #include "outside/ulm/ApiProvider/Controller.h"
+#include "outside/ulm/Utils/NetworkInterfaceMonitor.h"
 #include "outside/ulm/Utils/UserSettingChangeHelper.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/libqml/components/ConnectorNotification.h"
 #include "ui/pc/Utils/Checks.h"
+#include "ui/pc/Utils/LanguageChangeHelper.h"
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/Contacts/IContact.h"
@@ -191,6 +193,9 @@ Application::~Application()
     m_Client = nullptr;
     delete m_ConnectorNotification.data();
     delete m_SessionDebugWindow.data();
+    // The language-change notifier and its hidden widget go before the application they serve.
+    if (Utils::LanguageChangeHelper::hasInstance())
+        delete Utils::LanguageChangeHelper::Instance();
     delete m_ApiProviderController;
     m_ApiProviderController = nullptr;
     m_NamedMutex.reset();
@@ -211,6 +216,7 @@ Application::~Application()
     delete m_SettingsModel;
     m_SettingsModel = nullptr;
     delete Utils::SharedQmlEngineHelper::getSharedQmlEngine();
+    Ulm::Utils::NetworkInterfaceMonitor::destroyInstance();
     if (Ulm::Models::CommsSessionParticipants::stringProvider() == m_StringHelper)
         Ulm::Models::CommsSessionParticipants::setStringProvider(nullptr);
     delete m_StringHelper;
@@ -778,6 +784,12 @@ void Application::onMessageReceived(const QString& message)
     if (message.contains(QLatin1String("/lync")))
         return;
     for (const Startup::MessageUrl& url : Startup::callUrlsInMessage(message)) {
+        // While nobody is signed in a later start's link is dropped; the link that started the
+        // program keeps waiting for the first session.
+        if (!m_CurrentSession) {
+            qCDebug(appUi).noquote() << QStringLiteral("Can't handle Call Uri: ") + url.url;
+            continue;
+        }
         m_CallUri = url.url;
         m_CallUriFromStart = false;
         handleProtocolUrl();
@@ -786,7 +798,8 @@ void Application::onMessageReceived(const QString& message)
 
 bool Application::isWindowAlwaysOnTop() const
 {
-    return false;
+    // A communications window pinned on top keeps the next windows and dialogs above it too.
+    return m_ProvidersFactory && m_ProvidersFactory->isWindowAlwaysOnTop();
 }
 
 void Application::setWindowIcon()

@@ -4,8 +4,10 @@
 #include "ui/pc/Application.h"
 
 #include "outside/hx2/TraceScope.h"
+#include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/ApiProvider/Controller.h"
 #include "outside/ulm/Client.h"
+#include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/IdPListModel.h"
 #include "outside/ulm/LoginHandler.h"
 #include "outside/ulm/LoggingCategories.h"
@@ -22,6 +24,7 @@
 #include "ui/pc/Utils/Settings/SettingsModel.h"
 #include "ui/pc/Utils/AggregationEnabler.h"
 #include "ui/pc/Utils/Checks.h"
+#include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/ImageProviderHelper.h"
 #include "ui/pc/Utils/LoginUiHelper.h"
@@ -33,6 +36,8 @@
 #include "ui/pc/libqml/components/SessionDebugWindow.h"
 #include "ui/pc/libqml/components/ConnectorNotification.h"
 #include "ui/pc/libqml/components/LoginWindow.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
 #include "ui/pc/libqml/window/Window.h"
 
 #include <QAction>
@@ -144,8 +149,9 @@ void Application::cbSessionOpened(Ulm::Sessions::SessionManagerBase& session)
         Ulm::nullReceiver("(m_CurrentSession->commsSessionController())");
     ULM_CONNECT(m_PreferencesWatcher, &Preferences::Watcher::preferencesChanged, s,
                 &Ulm::Sessions::SessionManagerBase::preferencesChanged);
-    ULM_CONNECT(m_MenuActionProvider->getAction(MenuActionId::ActionAlwaysOnTop), &QAction::triggered, this,
-                &Application::cbAlwaysOnTop);
+    // The menu action and the API controller outlive the session: their connections are made once.
+    ULM_UNIQUE_CONNECT(m_MenuActionProvider->getAction(MenuActionId::ActionAlwaysOnTop), &QAction::triggered, this,
+                       &Application::cbAlwaysOnTop);
 
     if (Utils::AggregationEnabler* enabler = m_ProvidersFactory->getAvailabilityEnabler()) {
         for (MenuActionId::Value id : {MenuActionId::ActionSettingsIncomingCalls, MenuActionId::ActionSettingsOutgoingCalls})
@@ -172,16 +178,16 @@ void Application::cbSessionOpened(Ulm::Sessions::SessionManagerBase& session)
             ULM_CONNECT(api, &Ulm::ApiProvider::Controller::callVoicemail, m_CommWindowManager,
                         &Utils::CommunicationsWindowManager::checkVoiceMails);
             if (QAction* open = m_MenuActionProvider->getAction(MenuActionId::ActionOpenApplication))
-                ULM_CONNECT(open, &QAction::triggered, api, &Ulm::ApiProvider::Controller::showClientWindowCommand,
-                            Qt::UniqueConnection);
+                ULM_UNIQUE_CONNECT(open, &QAction::triggered, api,
+                                   &Ulm::ApiProvider::Controller::showClientWindowCommand);
             if (comms) {
                 ULM_CONNECT(api, &Ulm::ApiProvider::Controller::createCall, comms,
                             &Ulm::Controllers::CommsSessionController::createCall);
             } else {
                 Ulm::nullReceiver("(m_CurrentSession->commsSessionController())");
             }
-            ULM_CONNECT(api, &Ulm::ApiProvider::Controller::communicationAttempt, this,
-                        &Application::showAndActivateWindow);
+            ULM_UNIQUE_CONNECT(api, &Ulm::ApiProvider::Controller::communicationAttempt, this,
+                               &Application::showAndActivateWindow);
             if (comms) {
                 ULM_CONNECT(comms, &Ulm::Controllers::CommsSessionController::callStarting, this,
                             qOverload<int>(&Application::ensureCommunicationControlsAreVisible));
@@ -322,9 +328,27 @@ void Application::ensureCommunicationControlsAreVisible(int callId, bool accepte
 void Application::ensureCommunicationControlsAreVisible(int callId)
 {
     Hx::TraceScope trace("AppLogger", "Application::ensureCommunicationControlsAreVisible");
-    if (m_CommWindowManager && !m_CommWindowManager->getUiDataForCallId(callId))
+    Utils::CommunicationSessionUiData* data =
+            m_CommWindowManager ? m_CommWindowManager->getUiDataForCallId(callId) : nullptr;
+    const bool shown = data && data->uiVisible();
+    if (m_CommWindowManager && !shown)
         showAndActivateWindow();
-    // The dial pads of the call windows and the main window come with those windows.
+    Ulm::Configuration::Config* config = client() ? client()->getConfig() : nullptr;
+    if (!config || !isCommunicationControlsModeOn(config->value(kConfigCommunicationControlsMode).toString()))
+        return;
+    // In communication-controls mode the call's dial pad opens: in its session's window or tab,
+    // otherwise on the main window.
+    if (shown) {
+        const int type = int(data->uiShowMode());
+        if (type == Utils::CommsUIDefs::ShownInWindow || type == Utils::CommsUIDefs::ShownInTab) {
+            data->setDialpadVisible(true);
+            return;
+        }
+        if (type != 0)
+            Ulm::checkFailed(false, "false");
+    }
+    if (QML::MainWindow* main = qmlMainWindow())
+        main->showDialpad();
 }
 
 void Application::showAndActivateWindow()
@@ -380,8 +404,11 @@ void Application::resolvePrivacyPolicyUrl(QString& url) const
 
 void Application::cbAlwaysOnTop(bool checked)
 {
-    if (auto* window = qobject_cast<QML::Window*>(m_MainWindow.data()))
-        window->setAlwaysOnTop(checked);
+    Q_UNUSED(checked)
+    // The main window follows the action itself; the availability dialog follows the windows.
+    const bool onTop = isWindowAlwaysOnTop();
+    if (auto* dialog = qobject_cast<QML::Window*>(m_PresenceRequestDialog.data()))
+        dialog->setAlwaysOnTop(onTop);
 }
 
 void Application::showSessionDebugWindow()

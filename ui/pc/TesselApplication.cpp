@@ -1,4 +1,5 @@
 #include "ui/pc/TesselApplication.h"
+#include "ui/pc/Utils/UniqueConnect.h"
 
 #include "outside/hx2/Logger.h"
 #include "outside/hx2/TraceScope.h"
@@ -152,11 +153,12 @@ void TesselApplication::showAndInitLoginWindow(bool atStartup, bool afterSession
         return;
     }
     qCDebug(appUi) << "Login window will be shown when image downloading is finished or oyl discovery is failed";
-    ULM_CONNECT(Ulm::Utils::OnTheFlyBrandingParser::instance(),
-                &Ulm::Utils::OnTheFlyBrandingParser::imageDownloadingFinished, this,
-                &TesselApplication::onLoginInitializationFinished);
-    ULM_CONNECT(handler, &Ulm::LoginHandler::oylDiscoverFailed, this,
-                &TesselApplication::onLoginInitializationFinished);
+    // The parser and the login handler outlive each sign-in window: one connection each.
+    ULM_UNIQUE_CONNECT(Ulm::Utils::OnTheFlyBrandingParser::instance(),
+                       &Ulm::Utils::OnTheFlyBrandingParser::imageDownloadingFinished, this,
+                       &TesselApplication::onLoginInitializationFinished);
+    ULM_UNIQUE_CONNECT(handler, &Ulm::LoginHandler::oylDiscoverFailed, this,
+                       &TesselApplication::onLoginInitializationFinished);
 }
 
 void TesselApplication::onLoginInitializationFinished()
@@ -235,8 +237,15 @@ void TesselApplication::onShowDisclaimerDialog()
         emit disclaimerAccepted();
         return;
     }
-    if (config)
-        QDesktopServices::openUrl(QUrl(config->value(426).toString()));
+    if (config) {
+        // The carrier's page on the disclosure: a web page only, never a file or another scheme.
+        const QString address = config->value(426).toString().trimmed();
+        const QUrl url(address, QUrl::StrictMode);
+        if (isAllowedEmergencyAddressUrl(url))
+            QDesktopServices::openUrl(url);
+        else
+            qCWarning(appUi) << "Disclosure page not opened, no http or https address:" << address.left(64);
+    }
     if (mode == QLatin1String("exit")) {
         QCoreApplication::quit();
         return;
@@ -496,7 +505,8 @@ void TesselApplication::createAndShowMainWindow()
         main->createBlfWindow(true);
 
     ULM_CONNECT(client(), &Ulm::Client::sessionClosed, main, &QML::MainWindow::cbSessionClosed);
-    ULM_CONNECT(client(), &Ulm::Client::showConfigureUpdateDialog, this, &TesselApplication::showConfigureUpdateDialog);
+    ULM_UNIQUE_CONNECT(client(), &Ulm::Client::showConfigureUpdateDialog, this,
+                       &TesselApplication::showConfigureUpdateDialog);
     if (m_NotificationManager)
         ULM_CONNECT(main, &QML::MainWindow::singleClickModeChanged, m_NotificationManager,
                     &NotificationManager::setSingleClickMode);

@@ -8,7 +8,10 @@
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/LoginHandler.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
+#include "outside/ulm/Actions/Provider.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/LoginWindow.h"
+#include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QJsonObject>
 #include <QPushButton>
@@ -18,6 +21,7 @@ namespace {
 
 const char* const kAlertIcon = "qrc:/korvel/images/Other/alert-icon.png";
 constexpr int kKorvelDialogTag = 17;
+constexpr int kMaxLineReachedTag = 1;
 
 // The error code as a dialog tag: its decimal value, 0 when it is no number (or too large).
 int dialogTag(const QString& errorCode)
@@ -32,7 +36,10 @@ int dialogTag(const QString& errorCode)
 void TesselApplication::showCarrierDialog(int tag, const QString& title, const QString& text,
                                           const QString& confirmText, const QString& cancelText, const QString& icon)
 {
-    // The main window draws carrier dialogs while it exists; it comes with the session windows.
+    if (QML::MainWindow* main = qmlMainWindow()) {
+        main->showKorvelDialog(tag, this, title, text, confirmText, cancelText, icon, 22, 20);
+        return;
+    }
     if (m_LoginWindow)
         m_LoginWindow->showKorvelDialog(tag, this, title, text, confirmText, cancelText, icon, 22, 20);
 }
@@ -75,8 +82,16 @@ void TesselApplication::showKrwError(QString errorCode, QString statusCode,
 
 void TesselApplication::showOutgoingCallMaxLineReached()
 {
-    // Only the main window shows this dialog; without it there is nothing to show.
     qCInfo(appUi) << "showOutgoingCallMaxLineReached";
+    // Only the main window shows this dialog; without it there is nothing to show.
+    QML::MainWindow* main = qmlMainWindow();
+    if (!main)
+        return;
+    using Ulm::KrwDialog::DialogKey;
+    const QMap<DialogKey, QString> info = Ulm::KrwDialog::getKrwDialogInfo(kMaxLineReachedTag, QString());
+    main->showKorvelDialog(kMaxLineReachedTag, this, info.value(DialogKey::Title), info.value(DialogKey::Text),
+                           info.value(DialogKey::ConfirmButton), info.value(DialogKey::CancelButton),
+                           info.value(DialogKey::Icon), 22, 20);
 }
 
 void TesselApplication::showKorvelDialog(QMap<Ulm::KrwDialog::DialogKey, QString> dialogInfo)

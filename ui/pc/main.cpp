@@ -20,6 +20,7 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    Startup::applySceneGraphEnvironment();
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         Platform::services().selectSceneGraphBackend();
     // The variables go first: Qt keeps a message pattern taken from the environment over the

@@ -11,6 +11,7 @@
 #include <Poco/Exception.h>
 
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -129,6 +130,9 @@ void KrVisualVoicemailClient::deleteInstance()
         client->mClosing.store(true);
     }
     const SweepWake wake;
+    // The engine's runs for this client end (their waits for the server are cut short), or are
+    // fenced off when one cannot be ended within the bound.
+    Imap::ImapConnectionManager::deleteInstance();
     {
         // The uses already under way end before the client is destroyed.
         std::unique_lock<std::mutex> lock(instanceMutex);
@@ -204,15 +208,15 @@ KrVisualVoicemailClient::KrVisualVoicemailClient(ConfigMap configMap)
     Imap::ImapTask::setCertAuthLocation(mCaRefused ? Imap::ImapTask::TrustNoServerCertAuthLocation : mCaLocation);
     Imap::ImapTask::setAttachmentDirectory(mAttachmentDirectory);
 
-    bool opened = false;
-    try {
-        opened = Db::DbManager::getInstance()->init(mDbDirectory, Enums::ClientType::Real, mEnvironmentType,
-                                                     mCryptoKey);
-    } catch (const std::exception& e) {
-        held(LogLevel::Error, P + "ctor: Exception initialising the store: " + e.what());
-    } catch (...) {
-        held(LogLevel::Error, P + "ctor: Exception initialising the store");
-    }
+    // A store that cannot be opened at all (not a wrong key: the file, the folder, the data layer)
+    // leaves the constructor as its exception: no client is kept, the factory reports it, and the
+    // next creation tries again.
+    const bool opened =
+        Db::DbManager::getInstance()->init(mDbDirectory, Enums::ClientType::Real, mEnvironmentType, mCryptoKey);
+    // No run of an earlier client is left (its deletion ended them): what a process ended in the
+    // middle of a fetch left behind can go.
+    if (opened && !mAttachmentDirectory.empty())
+        Db::DbManager::getInstance()->removeOrphanAttachments(mAttachmentDirectory);
     mClientState = opened ? ClientState::Ok : ClientState::DbEncryptionError;
     held(LogLevel::Info, P + "ctor: clientState = " + Translate::ClientStateToString(mClientState), true);
 }
@@ -220,12 +224,11 @@ KrVisualVoicemailClient::KrVisualVoicemailClient(ConfigMap configMap)
 KrVisualVoicemailClient::~KrVisualVoicemailClient()
 {
     infoWithVersion(P + "dtor:");
-    Imap::ImapConnectionManager::deleteInstance();
     Db::DbManager::deleteInstance();
     mHelper.reset();
 
-    // A parked future is released before its flag: releasing one whose run has not ended waits for
-    // the run, which may still read the flag.
+    // The engine's runs have ended or are fenced (deleteInstance); a parked future is released
+    // before its flag.
     std::lock_guard<std::mutex> lock(mMutex);
     mPendingFutures.clear();
     mPendingFutureCancels.clear();
@@ -314,6 +317,18 @@ void KrVisualVoicemailClient::initConfigMap(ConfigMap configMap)
     };
     checkDirectory(mAttachmentDirectory, "attachmentDirectory");
     checkDirectory(mDbDirectory, "dbDirectory");
+    // The rows name their files by this folder: a relative one would mean another folder as soon
+    // as the process's working directory changes.
+    if (!mAttachmentDirectory.empty()) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(mAttachmentDirectory, error);
+        if (error)
+            refuse(mAttachmentDirectory, "attachmentDirectory", " cannot be made absolute: " + error.message());
+        else
+            mAttachmentDirectory = absolute.lexically_normal().string();
+        while (mAttachmentDirectory.size() > 1 && mAttachmentDirectory.back() == '/')
+            mAttachmentDirectory.pop_back();
+    }
 
     if (mCryptoKey.empty())
         held(LogLevel::Warn, p + "configMap cryptoKey is empty: the voicemail store and its attachment files are "

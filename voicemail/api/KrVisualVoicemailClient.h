@@ -186,7 +186,7 @@ private:
                                                         bool awaited);
     std::future<bool> setVoicemailGreetingActiveImpl(ClientOperation operation, const std::string& id, bool awaited);
     std::future<bool> deleteVoicemailGreetingImpl(ClientOperation operation, const std::string& id, bool awaited);
-    // The frame of the id operations: Info line, state tests, the id must not be empty.
+    // The frame of the id operations: Info line, the Provisioned test, the id must not be empty.
     void idFrame(ClientOperation operation, const std::string& label, const std::string& id);
     // The attachment operations' slot: the id must begin with "VA_".
     void attachmentFrame(ClientOperation operation, const std::string& attachmentId);
@@ -254,7 +254,12 @@ private:
 template <class Work>
 auto KrVisualVoicemailClient::launch(Work work) -> std::future<decltype(work())>
 {
-    return std::async(std::launch::async, [use = retain(), work = std::move(work)]() mutable { return work(); });
+    // The use ends with the run: the shared state of std::async keeps the function (and what it
+    // holds) until the host lets go of its future, which may be after it deleted the client.
+    return std::async(std::launch::async, [use = retain(), work = std::move(work)]() mutable {
+        const Use held(std::move(use));
+        return work();
+    });
 }
 
 } // namespace KorvelVisualVoicemail

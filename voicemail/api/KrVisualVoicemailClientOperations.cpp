@@ -56,7 +56,8 @@ Data::KrGreetingInternal findGreeting(ClientOperation operation, const std::stri
 
 void KrVisualVoicemailClient::idFrame(ClientOperation operation, const std::string& label, const std::string& id)
 {
-    frame(operation, ": " + label + " = " + id, true, true);
+    // No client-state test: the Provisioned test answers for these operations.
+    frame(operation, ": " + label + " = " + id, false, true);
     if (id.empty())
         refuse(operation, "Parameter validation error, " + label + " invalid [" + id + "], Cannot be empty");
 }
@@ -248,7 +249,8 @@ std::future<bool> KrVisualVoicemailClient::setVoicemailNewGreetingActiveImpl(Cli
             Log::error(prefix(operation) + ": Internal error, Processing inputs, Data file too large");
             throw std::logic_error("Internal error: Processing inputs, Data file too large");
         }
-        if (!store().copyAttachFile(dataPath, dataFile, directory, filename)) {
+        // Without a folder of its own the copy would land beside the host's recording.
+        if (directory.empty() || !store().copyAttachFile(dataPath, dataFile, directory, filename)) {
             Log::error(prefix(operation) + ": Internal error, Processing inputs, Cannot copy data file");
             throw std::logic_error("Internal error: Processing inputs, Cannot copy data file");
         }

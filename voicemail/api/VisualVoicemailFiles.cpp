@@ -164,6 +164,11 @@ VisualVoicemailUtils::Bytes VisualVoicemailUtils::ReadFileContent(const std::str
 bool VisualVoicemailUtils::StoreAttachmentContent(const Bytes& content, const std::string& directory,
                                                   const std::string& file)
 {
+    if (directory.empty() || file.empty()) {
+        Log::error("VisualVoicemailUtils::StoreAttachmentContent: no attachment directory or file name, nothing "
+                   "stored");
+        return false;
+    }
     const std::string path = directory + "/" + file;
     try {
         // A file kept in the clear (no store key) is for its owner only; made so before a byte is in it.

@@ -43,6 +43,10 @@ public:
               const std::string& cryptoKey);
     bool clearDb(bool deleteAttachFiles);
     bool hasCryptoKey() const;
+    // At the client's start, with its attachment folder: removes the attachment rows that hold no
+    // audio and that no record names (with their files), then the files of the folder that have the
+    // form of the library's attachment files but whose id no row holds. No other file is touched.
+    void removeOrphanAttachments(const std::string& attachmentDirectory);
     // The state the encryption check of the last init found.
     Enums::DbEncryptionState getDbEncryptionState() const;
 
@@ -126,6 +130,7 @@ private:
     // Opening, encryption and clearing.
     Enums::DbEncryptionState verifyEncryptDb(const std::string& cryptoKey);
     void createTablesImpl(Poco::Data::Session& session);
+    void mergeCopiesImpl(Poco::Data::Session& session);
     void cleanupPartialAttachmentsImpl(Poco::Data::Session& session,
                                        const std::vector<Data::KrAttachmentInternal>& attachments);
     void deleteAttachmentFiles(const std::vector<Data::KrAttachmentInternal>& attachments);

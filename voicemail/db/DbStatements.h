@@ -31,6 +31,50 @@ constexpr const char* CreateVoicemailUidIndex = "CREATE INDEX IF NOT EXISTS KrVo
 constexpr const char* CreateVoicemailOriginalUidIndex =
     "CREATE INDEX IF NOT EXISTS KrVoicemailByOriginalUid ON KrVoicemail (OriginalUid)";
 constexpr const char* CreateAttachmentUidIndex = "CREATE INDEX IF NOT EXISTS KrAttachmentByUid ON KrAttachment (Uid)";
+// A server uid names one voicemail, one greeting and one attachment row of each kind ("VM_"/"VG_").
+// Rows that never had a server uid (the phone-number greeting, an unfinished upload) keep uid 0 and
+// stay out of these. Made at every open, after the copies that older builds stored are merged.
+constexpr const char* CreateVoicemailUniqueUidIndex =
+    "CREATE UNIQUE INDEX IF NOT EXISTS KrVoicemailUniqueUid ON KrVoicemail (Uid) WHERE CAST(Uid AS INTEGER) > 0";
+constexpr const char* CreateGreetingUniqueUidIndex =
+    "CREATE UNIQUE INDEX IF NOT EXISTS KrGreetingUniqueUid ON KrGreeting (Uid) WHERE CAST(Uid AS INTEGER) > 0";
+constexpr const char* CreateAttachmentUniqueUidIndex =
+    "CREATE UNIQUE INDEX IF NOT EXISTS KrAttachmentUniqueUidKind ON KrAttachment (Uid, substr(ContentId, 1, 3)) "
+    "WHERE CAST(Uid AS INTEGER) > 0";
+// The copies of a server uid, for the merge at open: the first stored first.
+constexpr const char* SelectVoicemailCopies =
+    "SELECT v.rowid, v.Uid, COALESCE(v.UnseenFlag, 1), COALESCE(v.AttachmentId, ''), "
+    "EXISTS(SELECT 1 FROM KrAttachment a WHERE a.Id = v.AttachmentId AND a.Size > 0) FROM KrVoicemail v "
+    "WHERE CAST(v.Uid AS INTEGER) > 0 AND v.Uid IN (SELECT Uid FROM KrVoicemail WHERE CAST(Uid AS INTEGER) > 0 "
+    "GROUP BY Uid HAVING COUNT(*) > 1) ORDER BY v.Uid, v.rowid";
+constexpr const char* SelectGreetingCopies =
+    "SELECT g.rowid, g.Uid, COALESCE(g.ActiveFlag, 0), COALESCE(g.AttachmentId, ''), "
+    "EXISTS(SELECT 1 FROM KrAttachment a WHERE a.Id = g.AttachmentId AND a.Size > 0) FROM KrGreeting g "
+    "WHERE CAST(g.Uid AS INTEGER) > 0 AND g.Uid IN (SELECT Uid FROM KrGreeting WHERE CAST(Uid AS INTEGER) > 0 "
+    "GROUP BY Uid HAVING COUNT(*) > 1) ORDER BY g.Uid, g.rowid";
+constexpr const char* SelectAttachmentCopies =
+    "SELECT a.rowid, a.Uid || ':' || substr(a.ContentId, 1, 3), a.Id, COALESCE(a.Path, ''), COALESCE(a.Filename, ''), "
+    "EXISTS(SELECT 1 FROM KrVoicemail v WHERE v.AttachmentId = a.Id) OR "
+    "EXISTS(SELECT 1 FROM KrGreeting g WHERE g.AttachmentId = a.Id) FROM KrAttachment a "
+    "WHERE CAST(a.Uid AS INTEGER) > 0 AND a.ContentId IS NOT NULL AND a.Uid || ':' || substr(a.ContentId, 1, 3) IN "
+    "(SELECT Uid || ':' || substr(ContentId, 1, 3) FROM KrAttachment WHERE CAST(Uid AS INTEGER) > 0 AND "
+    "ContentId IS NOT NULL GROUP BY 1 HAVING COUNT(*) > 1) ORDER BY 2, a.rowid";
+constexpr const char* SelectAttachmentFileById =
+    "SELECT COALESCE(Path, ''), COALESCE(Filename, '') FROM KrAttachment WHERE Id = ?";
+constexpr const char* DeleteVoicemailByRowid = "DELETE FROM KrVoicemail WHERE rowid = ?";
+constexpr const char* DeleteGreetingByRowid = "DELETE FROM KrGreeting WHERE rowid = ?";
+constexpr const char* DeleteAttachmentByRowid = "DELETE FROM KrAttachment WHERE rowid = ?";
+constexpr const char* MarkVoicemailSeenByRowid = "UPDATE KrVoicemail SET UnseenFlag = 0 WHERE rowid = ?";
+constexpr const char* MarkGreetingActiveByRowid = "UPDATE KrGreeting SET ActiveFlag = 1 WHERE rowid = ?";
+constexpr const char* CountAttachmentsNamingFile =
+    "SELECT COUNT(*) FROM KrAttachment WHERE Path = ? AND Filename = ?";
+// Attachment rows that hold no audio and that no record names: what a fetch cut off before its
+// record was stored leaves behind.
+constexpr const char* SelectUnnamedEmptyAttachments =
+    "SELECT a.Id, COALESCE(a.Path, ''), COALESCE(a.Filename, '') FROM KrAttachment a WHERE COALESCE(a.Size, 0) = 0 "
+    "AND NOT EXISTS(SELECT 1 FROM KrVoicemail v WHERE v.AttachmentId = a.Id) "
+    "AND NOT EXISTS(SELECT 1 FROM KrGreeting g WHERE g.AttachmentId = a.Id)";
+constexpr const char* SelectAttachmentIds = "SELECT Id FROM KrAttachment";
 constexpr const char* SelectUidValidity = "SELECT UidValidity FROM MailboxState WHERE Mailbox = ?";
 constexpr const char* ReplaceUidValidity = "INSERT OR REPLACE INTO MailboxState(Mailbox, UidValidity) VALUES(?,?)";
 constexpr const char* DeleteAllMailboxStates = "DELETE FROM MailboxState";

@@ -10,13 +10,15 @@
 #include "voicemail/imap/ImapServerConfigTask.h"
 #include "voicemail/imap/ImapSyncServerMessageTask.h"
 #include "voicemail/imap/ImapUpdateFlagTask.h"
+#include "outside/KorvelCommon/Ct/CTCoreAccount.h"
 
 #include <Poco/Net/SSLManager.h>
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
-#include <sys/syscall.h>
+#include <system_error>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 
 namespace KorvelVisualVoicemail::Imap {
@@ -33,14 +35,28 @@ std::string mailbox(MailboxType type) { return VisualVoicemailUtils::MailboxType
 
 std::string uidList(const ImapConnectionManager::Uids& uids) { return VisualVoicemailUtils::ToString(uids, ","); }
 
-// The kernel's id of the calling thread: unique among the live threads of the process, and a
-// 32-bit number (a pthread_t cut to 32 bits would not be unique).
-std::uint32_t currentThreadId() { return static_cast<std::uint32_t>(::syscall(SYS_gettid)); }
+// The run an engine thread works for: its id in the registry and the client generation it was
+// started in (a run started by another run inherits that one's).
+struct CurrentRun {
+    std::uint32_t id;
+    std::uint64_t generation;
+};
+thread_local const CurrentRun* currentRun = nullptr;
+
+class RunScope {
+public:
+    explicit RunScope(const CurrentRun& run) { currentRun = &run; }
+    ~RunScope() { currentRun = nullptr; }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+};
 
 void notifyConnection(Enums::VoicemailServerConnectionEventType type, ServerTask serverTask,
                       const std::string& errorText, const std::string& errorDescription)
 {
-    if (KrVisualVoicemailClient* client = KrVisualVoicemailClient::getInstance())
+    if (ImapConnectionManager::currentRunFenced())
+        return;
+    if (const KrVisualVoicemailClient::Use client = KrVisualVoicemailClient::useInstance())
         client->notifyVoicemailServerConnectionEvent(type, serverTask, errorText, errorDescription);
 }
 
@@ -67,7 +83,58 @@ ImapConnectionManager* ImapConnectionManager::getInstance()
 void ImapConnectionManager::deleteInstance()
 {
     Log::info(P + "deleteInstance:");
-    getInstance()->cancelSubmittedTasks();
+    ImapConnectionManager* engine = getInstance();
+    engine->mGeneration.fetch_add(1); // from here the runs under way are fenced
+    engine->cancelSubmittedTasks();
+    engine->endRuns();
+}
+
+void ImapConnectionManager::endRuns()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(RunEndWaitMillis);
+    std::unique_lock<std::mutex> lock(mMutex);
+    for (;;) {
+        // Again on every round: a run may open its connection after the first.
+        for (auto& [id, account] : mRunAccounts)
+            account->cancel();
+        if (mSubmittedTaskCancels.empty() && mAwaitedCancels.empty())
+            return;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            Log::warn(P + "deleteInstance: runs still going, fenced = " +
+                      std::to_string(mSubmittedTaskCancels.size() + mAwaitedCancels.size()));
+            return;
+        }
+        mRunsChanged.wait_for(lock, std::chrono::milliseconds(50));
+    }
+}
+
+bool ImapConnectionManager::currentRunFenced()
+{
+    return currentRun != nullptr && currentRun->generation != getInstance()->mGeneration.load();
+}
+
+void ImapConnectionManager::addRunAccount(KorvelCommon::Ct::CTCoreAccount* account)
+{
+    if (currentRun == nullptr || account == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(mMutex);
+    mRunAccounts.emplace(currentRun->id, account);
+}
+
+void ImapConnectionManager::removeRunAccount(KorvelCommon::Ct::CTCoreAccount* account)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (auto it = mRunAccounts.begin(); it != mRunAccounts.end(); ++it)
+        if (it->second == account) {
+            mRunAccounts.erase(it);
+            return;
+        }
+}
+
+std::size_t ImapConnectionManager::awaitedTaskCount()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mAwaitedCancels.size();
 }
 
 // ---- Registry ----
@@ -83,13 +150,19 @@ void ImapConnectionManager::addSubmittedTaskCancel(std::uint32_t id, std::atomic
 
 void ImapConnectionManager::cancelSubmittedTasks()
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    Log::debug(P + "cancelSubmittedTasks: mSubmittedTaskCancels size = " +
-               std::to_string(mSubmittedTaskCancels.size()));
-    for (auto& [id, cancel] : mSubmittedTaskCancels) {
-        Log::debug(P + "cancelSubmittedTasks: id = " + std::to_string(id) + ", canceled");
-        cancel->exchange(true);
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        Log::debug(P + "cancelSubmittedTasks: mSubmittedTaskCancels size = " +
+                   std::to_string(mSubmittedTaskCancels.size()));
+        for (auto& [id, cancel] : mSubmittedTaskCancels) {
+            Log::debug(P + "cancelSubmittedTasks: id = " + std::to_string(id) + ", canceled");
+            cancel->exchange(true);
+        }
+        for (auto& [id, cancel] : mAwaitedCancels)
+            cancel->exchange(true);
     }
+    // Runs waiting for their turn give up at once.
+    mTurnChanged.notify_all();
 }
 
 void ImapConnectionManager::removeSubmittedTaskCancel(std::uint32_t id)
@@ -105,6 +178,7 @@ void ImapConnectionManager::removeSubmittedTaskCancel(std::uint32_t id)
     }
     Log::debug(P + "removeSubmittedTaskCancel: mSubmittedTaskCancels after size = " +
                std::to_string(mSubmittedTaskCancels.size()));
+    mRunsChanged.notify_all();
 }
 
 std::size_t ImapConnectionManager::submittedTaskCount()
@@ -126,29 +200,98 @@ void ImapConnectionManager::notifySyncEnd(ServerTask serverTask)
 // ---- Workers ----
 
 template <class Body>
-void ImapConnectionManager::submit(const std::string& name, const std::string& taskName, Body body)
+void ImapConnectionManager::submit(const std::string& name, const std::string& taskName, MailboxType turn,
+                                   ServerTask serverTask, Body body)
 {
-    std::thread([this, name, taskName, body]() mutable {
-        auto* cancel = new std::atomic<bool>(false);
-        addSubmittedTaskCancel(currentThreadId(), cancel);
-        Log::debug(Op + name + ": starting " + taskName);
-        // The task's frame reports its own failures; anything that gets past it (the store failing
-        // before the run, memory) is reported here: a worker never ends the process.
-        try {
-            body(*cancel);
-        } catch (const std::exception& e) {
-            Log::error(Op + name + ": " + taskName + " failed: " + e.what());
-            notifyConnection(Enums::VoicemailServerConnectionEventType::Error, ServerTask::Unknown,
-                             "Error during processing", e.what());
-        } catch (...) {
-            Log::error(Op + name + ": " + taskName + " failed with an unknown exception");
-            notifyConnection(Enums::VoicemailServerConnectionEventType::Error, ServerTask::Unknown,
-                             "Error during processing", "Unknown exception");
+    // The flag and the place in the mailbox's line are taken here, on the requesting thread: a
+    // deletion that follows the request reaches the run even before its worker starts, and the
+    // runs of a mailbox keep the order of their requests.
+    const std::uint64_t generation = currentRun != nullptr ? currentRun->generation : mGeneration.load();
+    if (generation != mGeneration.load()) {
+        // Asked for by a run of a client that was deleted (a chained or renumbering run).
+        Log::debug(Op + name + ": not started, its client was deleted: " + taskName);
+        return;
+    }
+    auto* cancel = new std::atomic<bool>(false);
+    std::uint32_t id = 0;
+    std::uint64_t ticket = 0;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        id = ++mLastRunId;
+        if (turn != MailboxType::None) {
+            ticket = ++mLastTicket;
+            mTurns[turn].push_back(ticket);
         }
+    }
+    addSubmittedTaskCancel(id, cancel);
+    const auto run = [this, name, taskName, serverTask, body, cancel, id, turn, ticket, generation]() mutable {
+        const CurrentRun self{id, generation};
+        const RunScope scope(self);
+        Log::debug(Op + name + ": starting " + taskName);
+        if (turn == MailboxType::None || awaitTurn(turn, ticket, *cancel)) {
+            // The task's frame reports its own failures; anything that gets past it (the store
+            // failing before the run, memory) is reported here, under the request's task: a worker
+            // never ends the process.
+            try {
+                body(*cancel);
+            } catch (const std::exception& e) {
+                Log::error(Op + name + ": " + taskName + " failed: " + e.what());
+                notifyConnection(Enums::VoicemailServerConnectionEventType::Error, serverTask,
+                                 "Error during processing", e.what());
+            } catch (...) {
+                Log::error(Op + name + ": " + taskName + " failed with an unknown exception");
+                notifyConnection(Enums::VoicemailServerConnectionEventType::Error, serverTask,
+                                 "Error during processing", "Unknown exception");
+            }
+        } else {
+            Log::debug(Op + name + ": " + taskName + " cancelled while waiting for its turn");
+        }
+        if (turn != MailboxType::None)
+            endTurn(turn, ticket);
         Log::debug(Op + name + ": done " + taskName);
-        removeSubmittedTaskCancel(currentThreadId());
-    }).detach();
+        removeSubmittedTaskCancel(id);
+    };
+    try {
+        std::thread(run).detach();
+    } catch (const std::system_error& e) {
+        Log::error(Op + name + ": no thread for " + taskName + ": " + e.what());
+        if (turn != MailboxType::None)
+            endTurn(turn, ticket);
+        removeSubmittedTaskCancel(id);
+        notifyConnection(Enums::VoicemailServerConnectionEventType::Error, serverTask, "Error during processing",
+                         e.what());
+        return;
+    }
     Log::debug(Op + name + ": done");
+}
+
+bool ImapConnectionManager::awaitTurn(MailboxType turn, std::uint64_t ticket, const std::atomic<bool>& cancel)
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    std::deque<std::uint64_t>& line = mTurns[turn];
+    mTurnChanged.wait(lock, [&] { return cancel.load() || (!line.empty() && line.front() == ticket); });
+    return !cancel.load();
+}
+
+void ImapConnectionManager::endTurn(MailboxType turn, std::uint64_t ticket)
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        std::deque<std::uint64_t>& line = mTurns[turn];
+        const auto found = std::find(line.begin(), line.end(), ticket);
+        if (found != line.end())
+            line.erase(found);
+    }
+    mTurnChanged.notify_all();
+}
+
+ImapConnectionManager::Uids ImapConnectionManager::storedUids(MailboxType mailboxType)
+{
+    if (mailboxType == MailboxType::Inbox)
+        return VisualVoicemailUtils::GetVoicemailUids(Db::DbManager::getInstance()->getAllVoicemailMessages());
+    if (mailboxType == MailboxType::Greetings)
+        return VisualVoicemailUtils::GetGreetingUids(Db::DbManager::getInstance()->getAllVoicemailGreetings());
+    return {};
 }
 
 void ImapConnectionManager::submitGetServerMessageAsync(std::uint32_t uid, MailboxType mailboxType)
@@ -157,10 +300,11 @@ void ImapConnectionManager::submitGetServerMessageAsync(std::uint32_t uid, Mailb
                mailbox(mailboxType));
     const ServerTask serverTask = mailboxType == MailboxType::Greetings ? ServerTask::GetServerMessageGreetings
                                                                         : ServerTask::GetServerMessageVoicemails;
-    submit("submitGetServerMessageAsync", "ImapGetServerMessageTask", [=](const std::atomic<bool>& cancel) {
-        ImapGetServerMessageTask task(uid, serverTask, mailboxType);
-        task.call(cancel);
-    });
+    submit("submitGetServerMessageAsync", "ImapGetServerMessageTask", mailboxType, serverTask,
+           [=](const std::atomic<bool>& cancel) {
+               ImapGetServerMessageTask task(uid, serverTask, mailboxType);
+               task.call(cancel);
+           });
 }
 
 void ImapConnectionManager::submitGetServerMessagesSinceAsync(const Uids& uids, MailboxType mailboxType)
@@ -169,9 +313,11 @@ void ImapConnectionManager::submitGetServerMessagesSinceAsync(const Uids& uids, 
                mailbox(mailboxType));
     const ServerTask serverTask = mailboxType == MailboxType::Greetings ? ServerTask::GetServerMessageGreetingsSince
                                                                         : ServerTask::GetServerMessageVoicemailsSince;
-    submit("submitGetServerMessagesSinceAsync", "ImapGetServerMessagesSinceTask",
+    // The last uid is the one stored when the run's turn comes, not the one of the request: a run
+    // of the mailbox before it may have stored more.
+    submit("submitGetServerMessagesSinceAsync", "ImapGetServerMessagesSinceTask", mailboxType, serverTask,
            [=](const std::atomic<bool>& cancel) {
-               ImapGetServerMessagesSinceTask task(uids, serverTask, mailboxType);
+               ImapGetServerMessagesSinceTask task(storedUids(mailboxType), serverTask, mailboxType);
                task.call(cancel);
            });
 }
@@ -203,27 +349,28 @@ void ImapConnectionManager::submitSyncServerMessageAsync(const Uids& uids, const
     Log::debug(Op + "submitSyncServerMessageAsync: uids = " + uidList(uids) + ", nextUids = " + uidList(nextUids) +
                ", mailboxType = " + mailbox(mailboxType) + ", nextMailboxType = " + mailbox(nextMailboxType));
     const ServerTask chosen = chooseSyncServerTask(serverTask, nextUids, mailboxType, nextMailboxType);
-    submit("submitSyncServerMessageAsync", "ImapSyncServerMessageTask", [=](const std::atomic<bool>& cancel) {
-        ImapSyncServerMessageTask task(uids, nextUids, mailboxType, nextMailboxType, chosen, notifySynchBegin);
-        task.call(cancel);
-    });
+    // The lists of the request only name the run; the run compares the server with what the store
+    // holds when its turn comes (the chained run of the next mailbox reads its own in its turn).
+    submit("submitSyncServerMessageAsync", "ImapSyncServerMessageTask", mailboxType, chosen,
+           [=](const std::atomic<bool>& cancel) {
+               ImapSyncServerMessageTask task(storedUids(mailboxType), {}, mailboxType, nextMailboxType, chosen,
+                                              notifySynchBegin);
+               task.call(cancel);
+           });
 }
 
 void ImapConnectionManager::submitSyncServerMessageAsync(MailboxType mailboxType)
 {
     Log::debug(Op + "submitSyncServerMessageAsync: mailboxType = " + mailbox(mailboxType));
-    Uids uids;
-    if (mailboxType == MailboxType::Inbox)
-        uids = VisualVoicemailUtils::GetVoicemailUids(Db::DbManager::getInstance()->getAllVoicemailMessages());
-    else if (mailboxType == MailboxType::Greetings)
-        uids = VisualVoicemailUtils::GetGreetingUids(Db::DbManager::getInstance()->getAllVoicemailGreetings());
     const ServerTask serverTask = mailboxType == MailboxType::Inbox      ? ServerTask::SyncServerMessageVoicemails
                                   : mailboxType == MailboxType::Greetings ? ServerTask::SyncServerMessageGreetings
                                                                           : ServerTask::Unknown;
-    submit("submitSyncServerMessageAsync", "ImapSyncServerMessageTask", [=](const std::atomic<bool>& cancel) {
-        ImapSyncServerMessageTask task(uids, {}, mailboxType, MailboxType::None, serverTask, true);
-        task.call(cancel);
-    });
+    submit("submitSyncServerMessageAsync", "ImapSyncServerMessageTask", mailboxType, serverTask,
+           [=](const std::atomic<bool>& cancel) {
+               ImapSyncServerMessageTask task(storedUids(mailboxType), {}, mailboxType, MailboxType::None, serverTask,
+                                              true);
+               task.call(cancel);
+           });
 }
 
 // ---- Deleting and flags ----
@@ -232,16 +379,41 @@ template <class T, class Body>
 std::future<T> ImapConnectionManager::await(CancelFlag cancelFlag, Body body)
 {
     // The promise travels with the worker: a caller that stopped waiting has parked the future and
-    // set the flag; the worker still ends and fills it.
+    // set the flag; the worker still ends and fills it. The flag is in the registry from here to the
+    // worker's end, so that a deletion reaches the run.
     auto promise = std::make_shared<std::promise<T>>();
     std::future<T> future = promise->get_future();
-    std::thread([promise, cancelFlag, body]() mutable {
-        try {
-            promise->set_value(body(*cancelFlag));
-        } catch (...) {
-            promise->set_exception(std::current_exception());
+    const std::uint64_t generation = currentRun != nullptr ? currentRun->generation : mGeneration.load();
+    std::uint32_t id = 0;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        id = ++mLastRunId;
+        mAwaitedCancels.emplace(id, cancelFlag);
+    }
+    const auto ended = [this, id] {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mAwaitedCancels.erase(id);
         }
-    }).detach();
+        mRunsChanged.notify_all();
+    };
+    try {
+        std::thread([promise, cancelFlag, body, id, generation, ended]() mutable {
+            {
+                const CurrentRun self{id, generation};
+                const RunScope scope(self);
+                try {
+                    promise->set_value(body(*cancelFlag));
+                } catch (...) {
+                    promise->set_exception(std::current_exception());
+                }
+            }
+            ended();
+        }).detach();
+    } catch (const std::system_error&) {
+        ended();
+        throw;
+    }
     return future;
 }
 
@@ -259,14 +431,28 @@ namespace {
 
 std::string f01(bool value) { return value ? "1" : "0"; }
 
+// The call of a task whose frame raises its own Error event and then throws its error text: the
+// worker only logs it (a second Error would name no task and repeat the first).
+template <class Task>
+bool callRaisingTask(const std::string& name, Task& task, const std::atomic<bool>& cancel)
+{
+    try {
+        return task.call(cancel);
+    } catch (const std::exception& e) {
+        Log::debug(name + ": reported by the task: " + e.what());
+        return false;
+    }
+}
+
 } // namespace
 
 void ImapConnectionManager::submitDeleteVoicemailAsync(std::uint32_t uid)
 {
     Log::debug(Op + "submitDeleteVoicemailAsync: uid = " + std::to_string(uid));
-    submit("submitDeleteVoicemailAsync", "ImapDeleteTask", [=](const std::atomic<bool>& cancel) {
+    submit("submitDeleteVoicemailAsync", "ImapDeleteTask", MailboxType::None, ServerTask::DeleteVoicemail,
+           [=](const std::atomic<bool>& cancel) {
         ImapDeleteTask task(uid, ServerTask::DeleteVoicemail, MailboxType::Inbox);
-        const bool deleted = task.call(cancel);
+        const bool deleted = callRaisingTask(Op + "submitDeleteVoicemailAsync", task, cancel);
         Log::debug(Op + "submitDeleteVoicemailAsync: done ImapDeleteTask, deletedOnServer = " + f01(deleted));
     });
 }
@@ -274,9 +460,10 @@ void ImapConnectionManager::submitDeleteVoicemailAsync(std::uint32_t uid)
 void ImapConnectionManager::submitDeleteGreetingAsync(std::uint32_t uid)
 {
     Log::debug(Op + "submitDeleteGreetingAsync: uid = " + std::to_string(uid));
-    submit("submitDeleteGreetingAsync", "ImapDeleteTask", [=](const std::atomic<bool>& cancel) {
+    submit("submitDeleteGreetingAsync", "ImapDeleteTask", MailboxType::None, ServerTask::DeleteGreeting,
+           [=](const std::atomic<bool>& cancel) {
         ImapDeleteTask task(uid, ServerTask::DeleteGreeting, MailboxType::Greetings);
-        const bool deleted = task.call(cancel);
+        const bool deleted = callRaisingTask(Op + "submitDeleteGreetingAsync", task, cancel);
         Log::debug(Op + "submitDeleteGreetingAsync: done ImapDeleteTask, deletedOnServer = " + f01(deleted));
     });
 }
@@ -285,10 +472,11 @@ void ImapConnectionManager::submitUpdateVoicemailSeenAsync(std::uint32_t uid, bo
 {
     Log::debug(Op + "submitUpdateVoicemailSeenAsync: uid = " + std::to_string(uid) +
                ", setIndicator = " + f01(setIndicator));
-    submit("submitUpdateVoicemailSeenAsync", "ImapUpdateFlagTask", [=](const std::atomic<bool>& cancel) {
+    submit("submitUpdateVoicemailSeenAsync", "ImapUpdateFlagTask", MailboxType::None, ServerTask::UpdateVoicemailSeen,
+           [=](const std::atomic<bool>& cancel) {
         ImapUpdateFlagTask task(uid, Enums::ServerFlag::Seen, setIndicator, ServerTask::UpdateVoicemailSeen,
                                 MailboxType::Inbox);
-        const bool updated = task.call(cancel);
+        const bool updated = callRaisingTask(Op + "submitUpdateVoicemailSeenAsync", task, cancel);
         Log::debug(Op + "submitUpdateVoicemailSeenAsync: done ImapUpdateFlagTask, updatedOnServer = " + f01(updated));
     });
 }
@@ -299,10 +487,11 @@ void ImapConnectionManager::submitUpdateGreetingActiveAsync(std::uint32_t uid, c
     Log::debug(Op + "submitUpdateGreetingActiveAsync: uid = " + std::to_string(uid) + ", voicemailGreetingId = " +
                voicemailGreetingId + ", setIndicator = " + f01(setIndicator));
     const Enums::ServerFlag flag = getGreetingActiveServerFlag();
-    submit("submitUpdateGreetingActiveAsync", "ImapUpdateFlagsTask", [=](const std::atomic<bool>& cancel) {
+    submit("submitUpdateGreetingActiveAsync", "ImapUpdateFlagsTask", MailboxType::None, ServerTask::UpdateGreetingActive,
+           [=](const std::atomic<bool>& cancel) {
         ImapUpdateFlagsTask task(uid, voicemailGreetingId, flag, setIndicator, ServerTask::UpdateGreetingActive,
                                  MailboxType::Greetings);
-        const bool updated = task.call(cancel);
+        const bool updated = callRaisingTask(Op + "submitUpdateGreetingActiveAsync", task, cancel);
         Log::debug(Op + "submitUpdateGreetingActiveAsync: done ImapUpdateFlagsTask, updatedOnServer = " +
                    f01(updated));
     });
@@ -365,11 +554,12 @@ void ImapConnectionManager::submitNewGreetingActiveAsync(const std::string& atta
                newGreetingArguments(attachmentId, headerMap, greetingContentPath, greetingContentFilename,
                                     greetingContentHeaderMap, deleteGreetingsOfSameTypeFlag));
     const std::vector<Enums::ServerFlag> flags{getGreetingActiveServerFlag()};
-    submit("submitNewGreetingActiveAsync", "ImapAppendTask", [=](const std::atomic<bool>& cancel) {
+    submit("submitNewGreetingActiveAsync", "ImapAppendTask", MailboxType::None, ServerTask::NewGreetingActive,
+           [=](const std::atomic<bool>& cancel) {
         ImapAppendTask task(attachmentId, headerMap, greetingContentPath, greetingContentFilename,
                             greetingContentHeaderMap, deleteGreetingsOfSameTypeFlag, flags,
                             ServerTask::NewGreetingActive, MailboxType::Greetings);
-        const bool appended = task.call(cancel);
+        const bool appended = callRaisingTask(Op + "submitNewGreetingActiveAsync", task, cancel);
         Log::debug(Op + "submitNewGreetingActiveAsync: done ImapAppendTask, appendedToServer = " + f01(appended));
     });
 }

@@ -5,13 +5,19 @@
 #include "voicemail/api/KorvelVisualVoicemailExport.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <future>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+namespace KorvelCommon::Ct {
+class CTCoreAccount;
+}
 
 namespace KorvelVisualVoicemail::Imap {
 
@@ -23,10 +29,15 @@ using CancelFlag = std::shared_ptr<std::atomic<bool>>;
 // (workers may still be finishing while the process exits).
 //
 // Every request becomes one task on a thread of its own: the submit forms run it on a detached
-// worker that registers a cancel flag under its thread id (deleteInstance sets them all); their
-// outcome reaches the host only through the client's events. The awaited forms
-// keep their promise on a detached worker of their own: a caller that stopped waiting leaves the
-// future parked, and the worker still ends and fills it.
+// worker whose cancel flag is registered before the worker starts (deleteInstance sets them all);
+// their outcome reaches the host only through the client's events. The awaited forms keep their
+// promise on a detached worker of their own: a caller that stopped waiting leaves the future
+// parked, and the worker still ends and fills it.
+//
+// The runs that add or change the rows of a mailbox (the synchronisations, the partial and single
+// fetches) take that mailbox's turn: one works at a time, the others wait in the order they were
+// requested, and each reads the mailbox's stored uids only when its turn has come. INBOX and
+// GREETINGS have turns of their own.
 class KORVEL_VVM_INTERNAL_API ImapConnectionManager {
 public:
     using Uids = std::vector<std::uint32_t>;
@@ -34,8 +45,13 @@ public:
     using ServerUsage = std::map<Enums::ServerUsageKey, std::uint32_t>;
 
     static ImapConnectionManager* getInstance();
-    // Gives up the engine's submitted work (each task's cancel flag is set); the object stays.
+    // Ends the work of the client being deleted (the object stays): every run, submitted, awaited or
+    // waiting for its turn, gets its cancel flag set and the connection it has open shut, and this
+    // returns once they have ended, or after RunEndWait at most. A run still going then (a name
+    // lookup cannot be interrupted) is fenced: it belongs to a client that is gone, and writes,
+    // removes and raises nothing from then on, whatever client exists by then.
     static void deleteInstance();
+    static constexpr int RunEndWaitMillis = 2000;
 
     ImapConnectionManager(const ImapConnectionManager&) = delete;
     ImapConnectionManager& operator=(const ImapConnectionManager&) = delete;
@@ -63,12 +79,27 @@ public:
     static void notifySynchBegin(Enums::ServerTask serverTask);
     static void notifySyncEnd(Enums::ServerTask serverTask);
 
-    // Registry of the running fire-and-forget requests' cancel flags, by worker thread id.
+    // Registry of the fire-and-forget requests' cancel flags (running or waiting for their turn), by
+    // run id; the registry owns the flags.
     void addSubmittedTaskCancel(std::uint32_t id, std::atomic<bool>* cancel);
     void cancelSubmittedTasks();
     void removeSubmittedTaskCancel(std::uint32_t id);
-    // How many fire-and-forget requests are running now.
+    // How many fire-and-forget requests are running or waiting now.
     std::size_t submittedTaskCount();
+
+    // How many awaited requests are running now.
+    std::size_t awaitedTaskCount();
+
+    // True on an engine thread whose run was started for a client that has been deleted since;
+    // false on every other thread.
+    static bool currentRunFenced();
+    // The connection of a task of the calling engine thread's run (nothing on other threads): a
+    // deletion shuts it, which ends a wait for the server at once.
+    void addRunAccount(KorvelCommon::Ct::CTCoreAccount* account);
+    void removeRunAccount(KorvelCommon::Ct::CTCoreAccount* account);
+
+    // The uids stored for the mailbox now, ascending.
+    static Uids storedUids(Enums::MailboxType mailboxType);
 
     // Deleting a voicemail or greeting, the seen flag of a voicemail and the active greeting: the
     // submit forms return at once, the awaited forms yield whether the server made the change or
@@ -105,9 +136,16 @@ private:
     ImapConnectionManager();
     virtual ~ImapConnectionManager();
 
-    // Runs body (which builds and runs one task) on a detached worker with its own cancel flag.
+    // Runs body (which builds and runs one task) on a detached worker with its own cancel flag; with
+    // a mailbox other than None, in that mailbox's turn.
+    // Its own Error event (for a failure outside the task's run) carries serverTask.
     template <class Body>
-    void submit(const std::string& name, const std::string& taskName, Body body);
+    void submit(const std::string& name, const std::string& taskName, Enums::MailboxType turn,
+                Enums::ServerTask serverTask, Body body);
+    // Waits until the ticket is first in the mailbox's line or the flag is set; true when its turn came.
+    bool awaitTurn(Enums::MailboxType turn, std::uint64_t ticket, const std::atomic<bool>& cancel);
+    // Takes the ticket out of the mailbox's line (its run ended or gave up waiting).
+    void endTurn(Enums::MailboxType turn, std::uint64_t ticket);
     // Runs body on a detached worker of its own and hands its result or exception to the future.
     template <class T, class Body>
     std::future<T> await(CancelFlag cancelFlag, Body body);
@@ -115,8 +153,20 @@ private:
     template <class Task, class... Args>
     auto awaitTask(CancelFlag cancelFlag, Args... args);
 
+    // Shuts the runs' connections until no run is left or the time is up.
+    void endRuns();
+
     std::mutex mMutex;
+    std::condition_variable mTurnChanged;
+    std::condition_variable mRunsChanged;
+    std::map<std::uint32_t, CancelFlag> mAwaitedCancels;
+    std::multimap<std::uint32_t, KorvelCommon::Ct::CTCoreAccount*> mRunAccounts;
+    // The client a run works for: a deletion starts the next generation.
+    std::atomic<std::uint64_t> mGeneration{1};
     std::map<std::uint32_t, std::atomic<bool>*> mSubmittedTaskCancels;
+    std::uint32_t mLastRunId = 0;
+    std::uint64_t mLastTicket = 0;
+    std::map<Enums::MailboxType, std::deque<std::uint64_t>> mTurns;
 };
 
 // The server flag that marks the active greeting for the stored account's device type.

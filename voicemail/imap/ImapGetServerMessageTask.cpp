@@ -40,13 +40,6 @@ bool cancelled(const std::atomic<bool>& cancel, int k)
 
 bool hasAudio(const ServerMessage& m) { return m.getContainsAttachment() && !m.getAttachmentData().empty(); }
 
-std::string attachmentDirectory()
-{
-    if (KrVisualVoicemailClient* client = KrVisualVoicemailClient::getInstance())
-        return client->getAttachmentDirectory();
-    return ImapTask::getAttachmentDirectory();
-}
-
 } // namespace
 
 ImapGetServerMessageTask::ImapGetServerMessageTask(std::uint32_t uid, Enums::ServerTask serverTask,
@@ -228,6 +221,17 @@ void ImapGetServerMessageTask::dropUnusedAttachmentRow(std::uint32_t uid, Enums:
         Utils::DeleteFile(row.getPath(), row.getFilename());
 }
 
+void ImapGetServerMessageTask::dropRefusedAttachment(const KrAttachmentInternal& att, const std::string& storedId)
+{
+    if (!att.hasId() || att.getId() == storedId)
+        return;
+    const KrAttachmentInternal row = store().getAttachment(att.getId());
+    if (row.hasId() && store().deleteAttachment(att.getId()))
+        Log::debug(P + "dropRefusedAttachment: " + row.toString());
+    if (!att.getPath().empty() && !att.getFilename().empty())
+        Utils::DeleteFile(att.getPath(), att.getFilename());
+}
+
 // ---- Reconciliation ----
 
 void ImapGetServerMessageTask::parseServerMessage(const ServerMessage& m, const std::atomic<bool>& cancel)
@@ -252,6 +256,17 @@ std::uint32_t ImapGetServerMessageTask::writeAttachmentFile(KrAttachmentInternal
                                                             const ServerMessage& m)
 {
     const std::string directory = attachmentDirectory();
+    if (directory.empty()) {
+        // Nowhere to put the audio: the record keeps its attachment id, and a client that has a
+        // folder fetches the audio later (the record counts as one whose audio was never stored).
+        Log::warn(PP + "no attachment directory, audio not stored");
+        if (!isNewAtt) {
+            const KrAttachmentInternal row = store().getAttachment(att.getId());
+            if (row.hasId() && row.getSize() == 0)
+                store().deleteAttachment(att.getId());
+        }
+        return 0;
+    }
     att.setFilename(att.getId() + Utils::GetAttachmentFileName(att.getContentType()));
     att.setPath(directory);
     att.setSize(0);
@@ -267,6 +282,7 @@ std::uint32_t ImapGetServerMessageTask::writeAttachmentFile(KrAttachmentInternal
         isNewAtt = false;
         storedHere = true;
     }
+    throwWhenFenced();
     const std::uint32_t size = hasAudio(m) ? m.writeAttachment(directory, att.getFilename()) : 0;
     if (size == 0 && storedHere)
         store().deleteAttachment(att.getId());
@@ -470,7 +486,14 @@ void ImapGetServerMessageTask::parseVoicemail(const ServerMessage& m, std::uint3
     if (cancelled(cancel, 6))
         return;
     if (!added) {
+        // The store already holds the uid (its key refused a second record): the message is a
+        // known one, and the audio written for this insert goes unless a stored row names it.
         Log::warn(PP + "newVm not added");
+        const KrVoicemailInternal stored = store().getVoicemailMessage(smUid);
+        if (withAttachment)
+            dropRefusedAttachment(att, stored.getAttachmentId());
+        if (stored.hasId() && stored.getUid() == smUid && !cancel.load())
+            parseVoicemail(m, smUid, smOriginalUid, cancel); // finds it now: no Add
         return;
     }
     bool pending = true;
@@ -530,6 +553,11 @@ void ImapGetServerMessageTask::parseGreeting(const ServerMessage& m, std::uint32
             return;
         if (changes.empty()) {
             Log::warn(PP + "newG not added");
+            const KrGreetingInternal stored = store().getVoicemailGreeting(smUid);
+            if (size > 0)
+                dropRefusedAttachment(att, stored.getAttachmentId());
+            if (stored.hasId() && !cancel.load())
+                parseGreeting(m, smUid, cancel); // finds it now: no Add
             return;
         }
         for (const Db::DbChange& change : changes) {

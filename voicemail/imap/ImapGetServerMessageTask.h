@@ -63,6 +63,9 @@ private:
     bool completeAttachment(const std::string& recordId, const std::string& attachmentId, std::uint32_t uid,
                             Enums::MailboxType mailboxType, const Data::ServerMessage& m,
                             Data::KrAttachmentInternal& att);
+    // After the store refused a record of a uid it already holds: removes the attachment row and
+    // file written for it, unless they are the stored record's own (storedId).
+    void dropRefusedAttachment(const Data::KrAttachmentInternal& att, const std::string& storedId);
     // Stores the finished attachment row (size and link to its record).
     bool storeAttachmentRow(const Data::KrAttachmentInternal& att);
     // Removes the attachment row of the uid that a fetch left unused (no size, no record refers to

@@ -5,6 +5,7 @@
 #include "voicemail/api/Translate.h"
 #include "voicemail/api/VoicemailLog.h"
 #include "voicemail/db/DbManager.h"
+#include "voicemail/imap/ImapConnectionManager.h"
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
 #include <mutex>
@@ -15,6 +16,8 @@ namespace {
 std::mutex settingsMutex;
 std::string certAuthLocation;
 std::string attachmentDirectory;
+int connectTimeoutSeconds = 20;
+int answerTimeoutSeconds = 60;
 
 const std::string ModuleName = "VisualVoicemail";
 } // namespace
@@ -31,6 +34,30 @@ std::string ImapTask::getCertAuthLocation()
 {
     std::lock_guard<std::mutex> lock(settingsMutex);
     return certAuthLocation;
+}
+
+void ImapTask::setConnectTimeoutSeconds(int seconds)
+{
+    std::lock_guard<std::mutex> lock(settingsMutex);
+    connectTimeoutSeconds = seconds;
+}
+
+int ImapTask::getConnectTimeoutSeconds()
+{
+    std::lock_guard<std::mutex> lock(settingsMutex);
+    return connectTimeoutSeconds;
+}
+
+void ImapTask::setAnswerTimeoutSeconds(int seconds)
+{
+    std::lock_guard<std::mutex> lock(settingsMutex);
+    answerTimeoutSeconds = seconds;
+}
+
+int ImapTask::getAnswerTimeoutSeconds()
+{
+    std::lock_guard<std::mutex> lock(settingsMutex);
+    return answerTimeoutSeconds;
 }
 
 void ImapTask::setAttachmentDirectory(const std::string& directory)
@@ -52,11 +79,15 @@ ImapTask::ImapTask(Enums::ServerTask serverTask, Enums::MailboxType mailboxType)
     KorvelCommon::Ct::MailCoreUtilities::RegisterModule(ModuleName);
     mUseFolderSession = serverTask == Enums::ServerTask::NewGreetingActive;
     mAccount = std::make_unique<Ct::VVMCtCoreAccount>(mailboxType, getCertAuthLocation(), mUseFolderSession);
+    mAccount->setConnectTimeout(getConnectTimeoutSeconds());
+    mAccount->setTimeout(getAnswerTimeoutSeconds());
+    ImapConnectionManager::getInstance()->addRunAccount(mAccount.get());
 }
 
 ImapTask::~ImapTask()
 {
     Log::info("ImapTask::dtor: task = " + Utils::Translate::ServerTaskToString(mServerTask));
+    ImapConnectionManager::getInstance()->removeRunAccount(mAccount.get());
     mAccount.reset();
     KorvelCommon::Ct::MailCoreUtilities::UnregisterModule();
 }

@@ -33,6 +33,12 @@ public:
     // ":", or empty for the system's authorities.
     static void setCertAuthLocation(const std::string& location);
     static std::string getCertAuthLocation();
+    // The time-outs of the tasks' connections in seconds: of the connect, the TLS handshake and the
+    // greeting (20 unless set), and of every answer once connected (60 unless set).
+    static void setConnectTimeoutSeconds(int seconds);
+    static int getConnectTimeoutSeconds();
+    static void setAnswerTimeoutSeconds(int seconds);
+    static int getAnswerTimeoutSeconds();
     // Where fetched attachment files are written.
     static void setAttachmentDirectory(const std::string& directory);
     static std::string getAttachmentDirectory();

@@ -3,6 +3,7 @@
 #include "messaging/api/Utils/Logger.h"
 #include "messaging/api/Utils/MessagingUtils.h"
 #include "common/CaTrust.h"
+#include "common/SigpipeGuard.h"
 
 #include <Poco/Net/Context.h>
 #include <Poco/Net/HTTPRequest.h>
@@ -365,6 +366,9 @@ TransportResponse TransportManager::makeRequest(const std::string& fullUrlStr, c
     TransportResponse result;
 
     const Poco::URI uri(fullUrlStr);
+    // The TLS layer writes without MSG_NOSIGNAL, also when the session closes: a socket the
+    // watchdog or the peer shut down must not end the process. The guard outlives the session.
+    Korvel::Shared::SigpipeGuard noSigpipe;
     Poco::Net::HTTPSClientSession session(uri.getHost(), uri.getPort(), clientContext());
     session.setTimeout(Poco::Timespan(TimeoutSecs, 0));
     SilenceWatchdog watchdog(session);

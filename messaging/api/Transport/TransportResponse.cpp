@@ -9,7 +9,11 @@ std::string TransportResponse::toString() const
 {
     std::string s;
     s += "[statusCode=" + std::to_string(statusCode) + "]";
-    s += "[headers=" + MessagingUtils::MapOfListsToString(headers, ",") + "]";
+    // Header values may carry a session cookie or a signed address: only the names are shown.
+    std::vector<std::string> names;
+    for (const auto& entry : headers)
+        names.push_back(entry.first);
+    s += "[headers=[" + MessagingUtils::Join(names, ",") + "]]";
     s += std::string("[response=") + (response.empty() ? "<NotSet>" : "<Set>") + "]";
     s += "[responseContentType=" + responseContentType + "]";
     s += std::string("[responseStream=") + (responseStream.empty() ? "<NotSet>" : "<Set>") + "]";

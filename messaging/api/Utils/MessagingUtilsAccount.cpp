@@ -1,6 +1,7 @@
 #include "messaging/api/Utils/MessagingUtils.h"
 
 #include "common/CryptoUtils.h"
+#include "common/FilePaths.h"
 #include "messaging/api/Data/KrAttach.h"
 #include "messaging/api/Utils/Logger.h"
 #include "messaging/db/DbManager.h"
@@ -82,10 +83,18 @@ bool MessagingUtils::DeleteAttachmentFile(const Data::KrAttach& attachment)
     const std::string suffix = Db::DbManager::getInstance()->hasCryptoKey()
         ? Korvel::Shared::CryptoUtils::GetEncryptedFileExtension()
         : std::string();
-    bool gone = removeFile(attachment.getPath() + "/" + attachment.getFilename() + suffix, attachment, "attachment");
+    // A row stored without its directory names no file of ours: nothing in "/" or in the working
+    // directory is touched for it.
+    if (attachment.getPath().empty()) {
+        Utils::Logger::getInstance().error("MessagingUtils::DeleteAttachmentFile: Attachment Directory Not Set");
+        return false;
+    }
+    bool gone = removeFile(Korvel::Shared::joinPath(attachment.getPath(), attachment.getFilename()) + suffix,
+                           attachment, "attachment");
     if (!attachment.getThumbnailPath().empty() && !attachment.getThumbnailFilename().empty())
-        gone = removeFile(attachment.getThumbnailPath() + "/" + attachment.getThumbnailFilename() + suffix, attachment,
-                          "thumbnail")
+        gone = removeFile(Korvel::Shared::joinPath(attachment.getThumbnailPath(), attachment.getThumbnailFilename()) +
+                              suffix,
+                          attachment, "thumbnail")
             && gone;
     return gone;
 }

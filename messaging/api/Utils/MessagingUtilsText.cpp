@@ -3,6 +3,7 @@
 
 #include "messaging/api/Utils/Logger.h"
 #include "messaging/api/Utils/Translate.h"
+#include "common/FilePaths.h"
 #include "common/TextUtils.h"
 
 #include <Poco/File.h>
@@ -16,7 +17,18 @@ namespace {
 
 std::string pathOf(const std::string& directory, const std::string& name)
 {
-    return directory + "/" + name;
+    return Korvel::Shared::joinPath(directory, name);
+}
+
+// An attachment file is never read or written without its directory: the path would name a file
+// in "/" or in the working directory.
+bool directorySet(const std::string& directory, const char* operation)
+{
+    if (!directory.empty())
+        return true;
+    Utils::Logger::getInstance().error(std::string("MessagingUtils::") + operation +
+                                       ": Attachment Directory Not Set");
+    return false;
 }
 
 } // namespace
@@ -171,6 +183,8 @@ bool MessagingUtils::StartsWithIgnoreCase(const std::string& text, const std::st
 bool MessagingUtils::CopyFileToDirectory(const std::string& sourceDirectory, const std::string& sourceName,
                                          const std::string& targetDirectory, const std::string& targetName)
 {
+    if (!directorySet(targetDirectory, "CopyFileToDirectory"))
+        return false;
     Poco::File source(pathOf(sourceDirectory, sourceName));
     if (!source.exists())
         return false;
@@ -180,6 +194,8 @@ bool MessagingUtils::CopyFileToDirectory(const std::string& sourceDirectory, con
 
 std::vector<uint8_t> MessagingUtils::ReadFileContent(const std::string& directory, const std::string& name)
 {
+    if (!directorySet(directory, "ReadFileContent"))
+        return {};
     const std::string path = pathOf(directory, name);
     if (!Poco::File(path).exists())
         return {};
@@ -190,6 +206,8 @@ std::vector<uint8_t> MessagingUtils::ReadFileContent(const std::string& director
 bool MessagingUtils::StoreAttachmentContent(const std::vector<uint8_t>& content, const std::string& directory,
                                             const std::string& name)
 {
+    if (!directorySet(directory, "StoreAttachmentContent"))
+        return false;
     const std::string path = pathOf(directory, name);
     try {
         Poco::FileOutputStream out(path, std::ios::out | std::ios::binary | std::ios::trunc);

@@ -127,17 +127,18 @@ void CTCoreAccount::fail(int code, const std::string& detail)
 bool CTCoreAccount::openSession(mailimap* imap)
 {
     const Settings& s = m_Settings;
-    mailimap_set_timeout(imap, m_TimeoutSeconds);
+    mailimap_set_timeout(imap, m_ConnectTimeoutSeconds);
     if (s.port <= 0 || s.port > 65535) {
         fail(MAIL_ERROR_CONNECT, "invalid port " + std::to_string(s.port));
         return false;
     }
     const auto port = static_cast<uint16_t>(s.port);
     int r = MAILIMAP_ERROR_CONNECTION_REFUSED;
+    bool noGreeting = false;
     if (s.connectionKind == Tls) {
-        r = Etpan::connectImap(imap, s.host.c_str(), port, true);
+        r = Etpan::connectImap(imap, s.host.c_str(), port, true, &m_SocketFd, &noGreeting);
     } else if (s.connectionKind == StartTls) {
-        r = Etpan::connectImap(imap, s.host.c_str(), port, false);
+        r = Etpan::connectImap(imap, s.host.c_str(), port, false, &m_SocketFd, &noGreeting);
         if (connected(r)) {
             r = mailimap_socket_starttls(imap);
             Etpan::reportStreamEndAsError(imap->imap_stream); // the TLS stream took the plain one's place
@@ -155,12 +156,25 @@ bool CTCoreAccount::openSession(mailimap* imap)
     if (!connected(r)) {
         if (r == MAILIMAP_ERROR_SSL)
             m_LastSSLError = "TLS handshake failed";
-        fail(r == MAILIMAP_ERROR_SSL ? MAIL_ERROR_SSL : MAIL_ERROR_CONNECT,
-             "cannot connect to " + s.host + ":" + std::to_string(s.port));
+        if (noGreeting)
+            fail(MAIL_ERROR_CONNECT, "no greeting from " + s.host + ":" + std::to_string(s.port) + " within " +
+                                         std::to_string(m_ConnectTimeoutSeconds) + " s");
+        else if (r == MAILIMAP_ERROR_PARSE)
+            fail(MAIL_ERROR_PARSE, "the server's greeting cannot be read");
+        else
+            fail(r == MAILIMAP_ERROR_SSL ? MAIL_ERROR_SSL : MAIL_ERROR_CONNECT,
+                 "cannot connect to " + s.host + ":" + std::to_string(s.port));
         return false;
     }
+    // Connected and greeted: the answers from here on (an audio transfer on a slow line) get the
+    // session's own time-out.
+    mailimap_set_timeout(imap, m_TimeoutSeconds);
     if (imap->imap_stream != nullptr)
+        mailstream_low_set_timeout(mailstream_get_low(imap->imap_stream), m_TimeoutSeconds);
+    if (imap->imap_stream != nullptr) {
+        std::lock_guard<std::mutex> lock(m_CancelMutex);
         m_SocketFd = mailstream_low_get_fd(mailstream_get_low(imap->imap_stream));
+    }
 
     const std::string refusal = TlsPeerVerifier(s.caLocation).verify(imap->imap_stream, s.host);
     if (!refusal.empty()) {
@@ -199,7 +213,10 @@ bool CTCoreAccount::connectToServer(const std::string& server, int port, const s
     }
     const int r = mailimap_select(m_Imap, m_MailboxName.c_str());
     if (r != MAILIMAP_NO_ERROR) {
-        fail(r == MAILIMAP_ERROR_STREAM ? MAIL_ERROR_STREAM : MAIL_ERROR_FOLDER_NOT_FOUND,
+        // An answer that cannot be read is no missing folder.
+        fail(r == MAILIMAP_ERROR_STREAM  ? MAIL_ERROR_STREAM
+                 : r == MAILIMAP_ERROR_PARSE ? MAIL_ERROR_PARSE
+                                             : MAIL_ERROR_FOLDER_NOT_FOUND,
              m_MailboxName + " " + serverText(m_Imap));
         disconnect();
         return false;
@@ -233,7 +250,7 @@ int CTCoreAccount::connectStorage(mailstorage* storage)
         return MAIL_ERROR_MEMORY;
     if (!self->openSession(imapOf(session))) {
         mailsession_free(session); // an untrusted peer's stream is already closed, without a word
-        self->m_SocketFd = -1;
+        self->forgetSocket();
         return self->m_LastError.code != 0 ? self->m_LastError.code : MAIL_ERROR_CONNECT;
     }
     storage->sto_session = session;
@@ -285,9 +302,37 @@ bool CTCoreAccount::initToServer(const std::string& server, int port, const std:
     return true;
 }
 
+void CTCoreAccount::forgetSocket()
+{
+    std::lock_guard<std::mutex> lock(m_CancelMutex);
+    m_SocketFd = -1;
+}
+
+bool CTCoreAccount::isDead(const mailimap* imap) const
+{
+    // A connection cut after an answer that could not be read counts as disconnected.
+    return m_Cancelled.load() || (imap != nullptr && imap->imap_stream != nullptr &&
+                                  imap->imap_state == MAILIMAP_STATE_DISCONNECTED);
+}
+
 void CTCoreAccount::disconnect()
 {
+    bool cancelled = false;
+    {
+        // The number goes before the socket is closed: a cancel() from now on touches nothing.
+        std::lock_guard<std::mutex> lock(m_CancelMutex);
+        m_SocketFd = -1;
+        cancelled = m_Cancelled.exchange(false);
+    }
     std::lock_guard<std::mutex> lock(m_IdleMutex); // not under an idleAbort() of another thread
+    // A connection that is shut down gets no LOGOUT: it is closed without a word.
+    mailimap* current = activeSession();
+    if (current != nullptr && current->imap_stream != nullptr &&
+        (cancelled || current->imap_state == MAILIMAP_STATE_DISCONNECTED)) {
+        mailstream_close(current->imap_stream);
+        current->imap_stream = nullptr;
+        current->imap_state = MAILIMAP_STATE_DISCONNECTED;
+    }
     if (folderStruct != nullptr) {
         mailfolder_free(folderStruct);
         folderStruct = nullptr;
@@ -302,14 +347,13 @@ void CTCoreAccount::disconnect()
         mailimap_free(m_Imap);
         m_Imap = nullptr;
     }
-    m_SocketFd = -1;
     m_IdleTag.clear();
 }
 
 bool CTCoreAccount::isConnected() const
 {
     const mailimap* imap = activeSession();
-    return imap != nullptr && imap->imap_stream != nullptr;
+    return imap != nullptr && imap->imap_stream != nullptr && !isDead(imap);
 }
 
 bool CTCoreAccount::reconnectServer()
@@ -320,9 +364,12 @@ bool CTCoreAccount::reconnectServer()
 
 void CTCoreAccount::cancel()
 {
+    std::lock_guard<std::mutex> lock(m_CancelMutex);
     const int fd = m_SocketFd.load();
-    if (fd >= 0)
-        ::shutdown(fd, SHUT_RDWR);
+    if (fd < 0)
+        return;
+    ::shutdown(fd, SHUT_RDWR);
+    m_Cancelled = true;
 }
 
 mailimap* CTCoreAccount::activeSession() const
@@ -351,6 +398,10 @@ bool CTCoreAccount::sendCustomCommand(const std::string& command, std::string& r
                                       const std::string& contextId, int minProgressDelta,
                                       int minProgressIntervalMillis, ImapProgressCallback progress)
 {
+    if (isDead(activeSession())) {
+        errorText = "Not connected";
+        return false;
+    }
     char* buffer = nullptr;
     size_t length = 0;
     const int r = progress != nullptr
@@ -366,12 +417,12 @@ bool CTCoreAccount::sendCustomCommand(const std::string& command, std::string& r
 
 void CTCoreAccount::dropConnection(mailimap* imap)
 {
+    forgetSocket();
     if (imap != nullptr && imap->imap_stream != nullptr) {
         mailstream_close(imap->imap_stream);
         imap->imap_stream = nullptr;
         imap->imap_state = MAILIMAP_STATE_DISCONNECTED;
     }
-    m_SocketFd = -1;
 }
 
 bool CTCoreAccount::sendAppendCommand(const std::string& message, std::string& response, std::string& errorText,
@@ -379,7 +430,7 @@ bool CTCoreAccount::sendAppendCommand(const std::string& message, std::string& r
                                       int minProgressIntervalMillis, ImapProgressCallback progress)
 {
     mailimap* imap = activeSession();
-    if (imap == nullptr || imap->imap_stream == nullptr) {
+    if (imap == nullptr || imap->imap_stream == nullptr || isDead(imap)) {
         errorText = "Not connected";
         return false;
     }
@@ -401,7 +452,7 @@ bool CTCoreAccount::sendAppendCommand(const std::string& message, std::string& r
 bool CTCoreAccount::idleCommand(const std::string& command)
 {
     mailimap* imap = activeSession();
-    if (imap == nullptr || imap->imap_stream == nullptr)
+    if (imap == nullptr || imap->imap_stream == nullptr || isDead(imap))
         return false;
     ImapWire wire(imap);
     std::string tag;
@@ -447,7 +498,7 @@ bool CTCoreAccount::idleAbort()
     // second reader never competes for the stream.
     std::lock_guard<std::mutex> lock(m_IdleMutex);
     mailimap* imap = activeSession();
-    if (imap == nullptr || imap->imap_stream == nullptr || m_IdleTag.empty())
+    if (imap == nullptr || imap->imap_stream == nullptr || m_IdleTag.empty() || isDead(imap))
         return false;
     ImapWire wire(imap);
     if (!wire.writeLine("DONE"))

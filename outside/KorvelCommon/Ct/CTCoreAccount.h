@@ -55,6 +55,7 @@ public:
     // The messaging form's connect: drops any session and connects with the constructor's values.
     bool reconnectServer();
     // Abandons a running operation from another thread: the connection is shut down under it.
+    // Nothing more is written to it afterwards; disconnect() frees it without a LOGOUT.
     void cancel();
 
     MailCoreError getLastError() const { return m_LastError; }
@@ -86,6 +87,8 @@ public:
 
     // Network time-out of the session in seconds (default 60).
     void setTimeout(int seconds) { m_TimeoutSeconds = seconds; }
+    // Time-out of the connect, the TLS handshake and the server's greeting in seconds (default 20).
+    void setConnectTimeout(int seconds) { m_ConnectTimeoutSeconds = seconds; }
 
     // The folder of the mailbox after initToServer, else null.
     mailfolder* folderStruct = nullptr;
@@ -132,11 +135,20 @@ private:
     std::string m_MailboxName;
     Settings m_Settings;
     int m_TimeoutSeconds = 60;
+    int m_ConnectTimeoutSeconds = 20;
     mailimap* m_Imap = nullptr;
     mailstorage* m_Storage = nullptr;
     std::mutex m_IdleMutex; // the IDLE's tag and the writes that end it, against a blocked read()
     std::string m_IdleTag;
+    // The socket of the current connection and whether cancel() shut it down; taken together
+    // under m_CancelMutex, so cancel() never shuts down a number that already belongs to another.
+    std::mutex m_CancelMutex;
     std::atomic<int> m_SocketFd{-1};
+    std::atomic<bool> m_Cancelled{false};
+    // Forgets the current connection's socket number (before the socket is closed).
+    void forgetSocket();
+    // True when the session's connection may no longer be written to: cancelled or cut.
+    bool isDead(const mailimap* imap) const;
     MailCoreError m_LastError;
     std::string m_LastSSLError;
     std::uint32_t m_MaxPrimaryXmcr = 0;

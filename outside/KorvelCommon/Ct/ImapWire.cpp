@@ -5,13 +5,32 @@
 
 #include <libetpan/libetpan.h>
 
+#include <poll.h>
+
 #include <cstdio>
 #include <string>
 
 namespace KorvelCommon::Ct {
 namespace {
 constexpr std::size_t kChunk = 16384;
+
+// Why a read of the session's stream ended without data: the server closed the connection, or
+// nothing came within the session's time-out (the socket then has nothing to read and no end).
+std::string readEndText(mailimap* session, const std::string& where)
+{
+    mailstream_low* low = session->imap_stream != nullptr ? mailstream_get_low(session->imap_stream) : nullptr;
+    const int fd = low != nullptr ? mailstream_low_get_fd(low) : -1;
+    if (fd >= 0) {
+        pollfd wait{fd, POLLIN, 0};
+        if (::poll(&wait, 1, 0) == 0) {
+            const long seconds = session->imap_timeout > 0 ? static_cast<long>(session->imap_timeout)
+                                                           : static_cast<long>(mailstream_network_delay.tv_sec);
+            return "No answer from the server for " + std::to_string(seconds) + " s" + where;
+        }
+    }
+    return "Connection closed by the server" + where;
 }
+} // namespace
 
 ImapWire::ImapWire(mailimap* session) : m_Session(session) {}
 
@@ -67,7 +86,7 @@ bool ImapWire::readLiteral(std::size_t size, std::string& out, ProgressThrottle*
     while (done < size) {
         const ssize_t n = mailstream_read(m_Session->imap_stream, buffer, std::min(kChunk, size - done));
         if (n <= 0) {
-            m_Error = "Connection closed by the server in the middle of a literal";
+            m_Error = readEndText(m_Session, " in the middle of a literal");
             return false;
         }
         out.append(buffer, static_cast<std::size_t>(n));
@@ -86,7 +105,7 @@ bool ImapWire::readResponse(std::string& out, ProgressThrottle* progress)
         mmap_string_truncate(line, 0);
         if (mailstream_read_line(m_Session->imap_stream, line) == nullptr || line->len == 0
             || line->str[line->len - 1] != '\n') {
-            m_Error = "Connection closed by the server";
+            m_Error = readEndText(m_Session, "");
             ok = false;
             break;
         }

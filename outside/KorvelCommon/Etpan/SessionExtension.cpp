@@ -30,7 +30,8 @@ void handOver(const std::string& text, char** result, size_t* resultLength)
 
 // An answer that could not be read whole leaves the session out of step with the server (or the
 // server is gone): the connection is cut, so that no later command reads the rest as its own. The
-// socket stays open until the session is freed, so its number is never reused meanwhile.
+// socket stays open until the session is freed, so its number is never reused meanwhile. The
+// session counts as disconnected from now on: nothing more is written to it, not even a LOGOUT.
 void cutConnection(mailimap* session)
 {
     if (session->imap_stream == nullptr)
@@ -38,6 +39,7 @@ void cutConnection(mailimap* session)
     const int fd = mailstream_low_get_fd(mailstream_get_low(session->imap_stream));
     if (fd >= 0)
         ::shutdown(fd, SHUT_RDWR);
+    session->imap_state = MAILIMAP_STATE_DISCONNECTED;
 }
 
 int execute(mailimap* session, const char* command, char** result, size_t* resultLength, ProgressThrottle* progress)
@@ -46,7 +48,7 @@ int execute(mailimap* session, const char* command, char** result, size_t* resul
         *result = nullptr;
     if (resultLength != nullptr)
         *resultLength = 0;
-    if (session == nullptr || session->imap_stream == nullptr) {
+    if (session == nullptr || session->imap_stream == nullptr || session->imap_state == MAILIMAP_STATE_DISCONNECTED) {
         handOver("Not connected", result, resultLength);
         return MAILIMAP_ERROR_BAD_STATE;
     }

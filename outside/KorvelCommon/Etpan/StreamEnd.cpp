@@ -1,12 +1,19 @@
 #include "outside/KorvelCommon/Etpan/StreamEnd.h"
 
+#include "common/SigpipeGuard.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <string>
 
 #include <list>
 #include <mutex>
 
-// Exported by libetpan, declared in a header it does not install.
-extern "C" int mail_tcp_connect_timeout(const char* server, uint16_t port, time_t timeout);
 
 namespace KorvelCommon::Etpan {
 namespace {
@@ -25,6 +32,30 @@ ssize_t readEndAsError(mailstream_low* low, void* buffer, size_t count)
     return n == 0 && count > 0 ? -1 : n;
 }
 
+// libetpan's writes (its socket stream's and its TLS layer's) pass no MSG_NOSIGNAL: a write to a
+// connection that is shut down must not end the process with SIGPIPE, whatever its disposition.
+ssize_t writeWithoutSigpipe(mailstream_low* low, const void* buffer, size_t count)
+{
+    auto* wrapped = reinterpret_cast<EndAsErrorDriver*>(low->driver);
+    Korvel::Shared::SigpipeGuard noSigpipe;
+    return wrapped->original->mailstream_write(low, buffer, count);
+}
+
+// Closing a TLS stream writes the TLS closure alert: the same guard.
+int closeWithoutSigpipe(mailstream_low* low)
+{
+    auto* wrapped = reinterpret_cast<EndAsErrorDriver*>(low->driver);
+    Korvel::Shared::SigpipeGuard noSigpipe;
+    return wrapped->original->mailstream_close(low);
+}
+
+void freeWithoutSigpipe(mailstream_low* low)
+{
+    auto* wrapped = reinterpret_cast<EndAsErrorDriver*>(low->driver);
+    Korvel::Shared::SigpipeGuard noSigpipe;
+    wrapped->original->mailstream_free(low);
+}
+
 // One copy per original driver (socket, TLS), kept for the life of the process.
 mailstream_low_driver* endAsErrorDriver(mailstream_low_driver* original)
 {
@@ -36,6 +67,9 @@ mailstream_low_driver* endAsErrorDriver(mailstream_low_driver* original)
             return &known.driver;
     EndAsErrorDriver& added = drivers.emplace_back(EndAsErrorDriver{*original, original});
     added.driver.mailstream_read = &readEndAsError;
+    added.driver.mailstream_write = &writeWithoutSigpipe;
+    added.driver.mailstream_close = &closeWithoutSigpipe;
+    added.driver.mailstream_free = &freeWithoutSigpipe;
     return &added.driver;
 }
 
@@ -49,20 +83,80 @@ void reportStreamEndAsError(mailstream* stream)
     low->driver = endAsErrorDriver(low->driver);
 }
 
-int connectImap(mailimap* session, const char* server, std::uint16_t port, bool tls)
+namespace {
+
+// A TCP connection to the server within the time-out. The socket number is published before the
+// connect starts, so that a shutdown() from another thread (a cancel) ends the connect, and later
+// the TLS handshake and the wait for the greeting, at once. -1 when no address answers.
+int tcpConnect(const char* server, std::uint16_t port, time_t timeout, std::atomic<int>* published)
 {
-    const int fd = mail_tcp_connect_timeout(server, port, session->imap_timeout);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    if (::getaddrinfo(server, service.c_str(), &hints, &found) != 0 || found == nullptr)
+        return -1;
+    int fd = -1;
+    for (addrinfo* at = found; at != nullptr && fd < 0; at = at->ai_next) {
+        fd = ::socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC, at->ai_protocol);
+        if (fd < 0)
+            continue;
+        const int flags = ::fcntl(fd, F_GETFL, 0);
+        ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+        if (published != nullptr)
+            published->store(fd);
+        bool connected = ::connect(fd, at->ai_addr, at->ai_addrlen) == 0;
+        if (!connected && errno == EINPROGRESS) {
+            pollfd wait{fd, POLLOUT, 0};
+            int ready = -1;
+            do {
+                ready = ::poll(&wait, 1, static_cast<int>(timeout > 0 ? timeout : 60) * 1000);
+            } while (ready < 0 && errno == EINTR);
+            int error = 0;
+            socklen_t length = sizeof(error);
+            connected = ready == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+        }
+        if (connected) {
+            ::fcntl(fd, F_SETFL, flags);
+        } else {
+            if (published != nullptr)
+                published->store(-1);
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ::freeaddrinfo(found);
+    return fd;
+}
+
+} // namespace
+
+int connectImap(mailimap* session, const char* server, std::uint16_t port, bool tls, std::atomic<int>* socketFd,
+                bool* noGreeting)
+{
+    if (noGreeting != nullptr)
+        *noGreeting = false;
+    const int fd = tcpConnect(server, port, session->imap_timeout, socketFd);
     if (fd < 0)
         return MAILIMAP_ERROR_CONNECTION_REFUSED;
     mailstream* stream = tls ? mailstream_ssl_open_timeout(fd, session->imap_timeout)
                              : mailstream_socket_open_timeout(fd, session->imap_timeout);
     if (stream == nullptr) {
+        if (socketFd != nullptr)
+            socketFd->store(-1);
         ::close(fd);
         return tls ? MAILIMAP_ERROR_SSL : MAILIMAP_ERROR_CONNECTION_REFUSED;
     }
     reportStreamEndAsError(stream);
     const int r = mailimap_connect(session, stream);
     if (r != MAILIMAP_NO_ERROR_AUTHENTICATED && r != MAILIMAP_NO_ERROR_NON_AUTHENTICATED && session->imap_stream == stream) {
+        // Nothing to read and no end of the connection: the server never greeted within the time-out.
+        pollfd wait{fd, POLLIN, 0};
+        if (noGreeting != nullptr && r == MAILIMAP_ERROR_STREAM && ::poll(&wait, 1, 0) == 0)
+            *noGreeting = true;
+        if (socketFd != nullptr)
+            socketFd->store(-1);
         mailstream_close(stream);
         session->imap_stream = nullptr;
     }

@@ -7,6 +7,7 @@
 
 #include <libetpan/libetpan.h>
 
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 
@@ -16,7 +17,12 @@ namespace KorvelCommon::Etpan {
 void reportStreamEndAsError(mailstream* stream);
 
 // mailimap_ssl_connect / mailimap_socket_connect, with the stream set up before the server's
-// greeting is read. Same results.
-int connectImap(mailimap* session, const char* server, std::uint16_t port, bool tls);
+// greeting is read. Same results. With socketFd, the socket number is stored there from the start of
+// the TCP connect on (and -1 again when the connection is given up here), so that shutting it from
+// another thread ends the connect, the TLS handshake or the wait for the greeting at once.
+// noGreeting, when given, tells whether the connection failed because the server sent no greeting
+// within the session's time-out.
+int connectImap(mailimap* session, const char* server, std::uint16_t port, bool tls,
+                std::atomic<int>* socketFd = nullptr, bool* noGreeting = nullptr);
 
 } // namespace KorvelCommon::Etpan

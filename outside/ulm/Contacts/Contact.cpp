@@ -2,6 +2,7 @@
 
 #include "outside/ulm/Utils/PhoneNumberParser.h"
 
+#include <QQmlEngine>
 #include <QStringList>
 
 namespace Ulm {
@@ -11,6 +12,9 @@ Contact::Contact(const QString& id, QObject* parent)
     : IContact(parent)
     , m_Id(id)
 {
+    // The core's contacts live in its shared pointers: QML, which gets them from invokable
+    // members and list rows, never takes one over.
+    QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
 }
 
 void Contact::getPropertyKeyAndIndexForNumber(const QString& number, int& key, int& index) const

@@ -9,8 +9,8 @@ namespace Contacts {
 class Properties : public QObject {
     Q_OBJECT
 public:
-    enum Key { Invalid = -1, FirstName = 4, LastName = 6, WorkPhone = 27, MobilePhone = 28, HomePhone = 29,
-               Extension = 30, MiddleName = 48, TemporaryNumber = 90 };
+    enum Key { Invalid = -1, NamePrefix = 4, FirstName = 6, LastName = 8, NameSuffix = 9, WorkPhone = 27,
+               MobilePhone = 28, HomePhone = 29, Extension = 30, MiddleName = 48, TemporaryNumber = 90 };
     Q_ENUM(Key)
 
     using QObject::QObject;

@@ -16,12 +16,22 @@ QMap<int, QString> krw_util::getKrwNameProperyMapFromDisplayName(const QString& 
     QStringList words = displayName.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.isEmpty())
         return names;
-    names.insert(4, words.takeFirst());
+    names.insert(6, words.takeFirst());
     if (!words.isEmpty())
-        names.insert(6, words.takeLast());
+        names.insert(8, words.takeLast());
     if (!words.isEmpty())
         names.insert(48, words.join(QLatin1Char(' ')));
     return names;
+}
+
+QString krw_util::getDisplayName(const QString& prefix, const QString& first, const QString& middle,
+                                 const QString& last, const QString& suffix)
+{
+    QStringList parts;
+    for (const QString& part : {prefix, first, middle, last, suffix})
+        if (!part.trimmed().isEmpty())
+            parts << part.trimmed();
+    return parts.join(QLatin1Char(' '));
 }
 
 bool krw_util::isTroubleshootingTimeExpired()

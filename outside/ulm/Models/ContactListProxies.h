@@ -3,6 +3,7 @@
 #include "outside/ulm/Contacts/IGroup.h"
 #include "outside/ulm/Models/SearchGroups.h"
 
+#include <QAbstractListModel>
 #include <QPointer>
 #include <QSharedPointer>
 #include <QSortFilterProxyModel>
@@ -43,36 +44,56 @@ public:
         setSortRole(359);
     }
     void updatePrimarySortField() { invalidate(); }
-    // Shows only contacts of the type (0 all), and of the department (empty: all).
-    void setShowContactType(int type) { m_ShowContactType = type; }
-    void setShowDepartment(const QString& department) { m_ShowDepartment = department; }
+    // Shows only contacts of the type (0 all, 1 local, 2 cloud, 3 the product's own directory),
+    // and of the department (empty: all), among the rows the text filter lets through. Rows that
+    // hold no contact (group headers) are left to the text filter.
+    void setShowContactType(int type);
+    void setShowDepartment(const QString& department);
     int showContactType() const { return m_ShowContactType; }
     QString showDepartment() const { return m_ShowDepartment; }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
     int m_ShowContactType = 0;
     QString m_ShowDepartment;
 };
 
-// The contact groups of the program's own contact store, kept in step with its synchronisation.
-class TesselContactGroups : public QObject {
+// The contact groups of the program's own contact store, kept in step with its synchronisation:
+// "No Filter" first, then the departments of the store's own-directory contacts, each once, in
+// alphabetical order (role "display").
+class TesselContactGroups : public QAbstractListModel {
     Q_OBJECT
 public:
-    explicit TesselContactGroups(Contacts::Contacts* contacts, QObject* parent = nullptr)
-        : QObject(parent), m_Contacts(contacts)
-    {
-    }
+    explicit TesselContactGroups(Contacts::Contacts* contacts, QObject* parent = nullptr);
     // The group entry that stands for no group filter.
     static QString NoFilter() { return QStringLiteral("No Filter"); }
     int syncs() const { return m_Syncs; }
     int loads() const { return m_Loads; }
+    QStringList groupNames() const { return m_Names; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_Names.size();
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_Names.size() || role != Qt::DisplayRole)
+            return QVariant();
+        return m_Names.at(index.row());
+    }
+    QHash<int, QByteArray> roleNames() const override { return {{Qt::DisplayRole, "display"}}; }
 
 public slots:
-    void krwTesselContactSynced() { ++m_Syncs; }
-    void krwTesselContactsLoaded() { ++m_Loads; }
+    void krwTesselContactSynced();
+    void krwTesselContactsLoaded();
+    // Reads the departments from the store again.
+    void refresh();
 
 private:
     QPointer<Contacts::Contacts> m_Contacts;
+    QStringList m_Names;
     int m_Syncs = 0;
     int m_Loads = 0;
 };

@@ -21,9 +21,8 @@ class GroupMessagingsModel : public QStandardItemModel {
 public:
     GroupMessagingsModel(QObject* commsDb, QSharedPointer<Contacts::Contacts> contacts,
                          Controllers::Search::SearchController* searchCtrl, QObject* parent = nullptr)
-        : QStandardItemModel(parent)
+        : QStandardItemModel(parent), m_CommsDb(commsDb)
     {
-        Q_UNUSED(commsDb)
         Q_UNUSED(contacts)
         Q_UNUSED(searchCtrl)
     }
@@ -33,6 +32,11 @@ public:
         item->setData(9, 322);
         appendRow(item);
     }
+    // The communications database the model was given.
+    QObject* commsDatabase() const { return m_CommsDb.data(); }
+
+private:
+    QPointer<QObject> m_CommsDb;
 };
 
 // The group chats, filtered by the page's text; the stand-in ignores the chosen contacts.

@@ -30,6 +30,7 @@ Timeline::Timeline(Sessions::SessionManagerBase* session, Contacts::Contacts* co
     if (Simulator::scenario().demo)
         addEntries(TimelineDemo::entries(Demo::DemoData::instance(), contacts, !chatsFromLibrary(),
                                          !voicemailsFromLibrary()));
+    resolveContacts();
     connectLibraries();
 }
 
@@ -67,9 +68,37 @@ void Timeline::connectLibraries()
     }
 }
 
-Contacts::IContact* Timeline::contactOf(const QString& number) const
+Contacts::IContact* Timeline::contactOf(const QString& number)
 {
-    return m_Contacts && !number.isEmpty() ? m_Contacts->getContactByPhoneNumberKorvel(number, false).data() : nullptr;
+    if (!m_Contacts || number.isEmpty())
+        return nullptr;
+    if (Contacts::ContactPtr stored = m_Contacts->getContactByPhoneNumberKorvel(number, false)) {
+        m_TemporaryContacts.remove(number);
+        return stored.data();
+    }
+    Contacts::ContactPtr& temporary = m_TemporaryContacts[number];
+    if (!temporary) {
+        temporary = m_Contacts->createAndAddTemporaryContact();
+        temporary->setPropertyValue(90, QStringList(number));
+    }
+    return temporary.data();
+}
+
+void Timeline::resolveContacts()
+{
+    for (int row = 0; row < m_Rows.size(); ++row) {
+        TimelineEntry* entry = m_Rows.at(row).entry;
+        if (!entry || entry->getEntryPhoneNumbers().size() != 1)
+            continue;
+        auto* held = qobject_cast<Contacts::IContact*>(entry->contactObject());
+        if (held && !held->isTemporary())
+            continue;
+        Contacts::IContact* contact = contactOf(entry->getEntryPhoneNumbers().first());
+        if (contact == held)
+            continue;
+        entry->setContact(contact);
+        emit dataChanged(index(row), index(row));
+    }
 }
 
 void Timeline::insertSorted(TimelineEntry* entry, int itemType)
@@ -463,7 +492,20 @@ void Timeline::onBlfContactStateChanged(Ulm::Data::Call::KrBLFInfo*)
 {
     m_Calls << QStringLiteral("onBlfContactStateChanged");
 }
-void Timeline::refreshUI() { m_Calls << QStringLiteral("refreshUI"); }
+void Timeline::refreshUI()
+{
+    m_Calls << QStringLiteral("refreshUI");
+    resolveContacts();
+    if (!m_Rows.isEmpty())
+        emit dataChanged(index(0), index(m_Rows.size() - 1));
+}
+
+void Timeline::refreshRow(int row)
+{
+    m_Calls << QStringLiteral("refreshRow %1").arg(row);
+    if (row >= 0 && row < m_Rows.size())
+        emit dataChanged(index(row), index(row));
+}
 
 } // namespace Models
 } // namespace Ulm

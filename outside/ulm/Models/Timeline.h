@@ -135,6 +135,8 @@ public slots:
     void clearMissedChatItems();
     void clearUnreadVoiceMails();
     void refreshUI();
+    // Tells the views that the row's data changed (an unknown row is skipped).
+    void refreshRow(int row);
     void onBlfInfoReceived(Ulm::Data::Call::KrBLFInfo* info);
     void onBlfContactStateChanged(Ulm::Data::Call::KrBLFInfo* info);
 
@@ -148,7 +150,12 @@ private:
     // Inserts the entry where its time sorts it (newest first).
     void insertSorted(TimelineEntry* entry, int itemType = 4);
     void notifyChanged(TimelineEntry* entry);
-    Contacts::IContact* contactOf(const QString& number) const;
+    // The stored contact that holds the number; for a number no stored contact holds, the
+    // row's temporary contact (one per number, number under key 90), which a stored holder of
+    // the number replaces.
+    Contacts::IContact* contactOf(const QString& number);
+    // Gives every one-number row without a stored contact its number's contact.
+    void resolveContacts();
 
     QPointer<Sessions::SessionManagerBase> m_Session;
     QPointer<Contacts::Contacts> m_Contacts;
@@ -162,6 +169,7 @@ private:
     QString m_ToBeDeleted;
     QDateTime m_LastCallLogsVisited;
     QStringList m_Calls;
+    QHash<QString, QSharedPointer<Contacts::IContact>> m_TemporaryContacts;
 
 public slots:
     // Marks every missed and unread entry as seen (recorded as "clearMissedHistory").

@@ -49,6 +49,7 @@ void CallSettingsObject::setDone(bool done)
 
 void CallSettingsObject::setActive(bool active)
 {
+    ++m_Requests;
     if (active == m_Active && m_Done)
         return;
     setDone(false);

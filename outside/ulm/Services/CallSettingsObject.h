@@ -64,6 +64,8 @@ public:
     // Test control: the server asks for the service again (fetchServiceContent): not done, then done.
     void refetch();
     int refetches() const { return m_Refetches; }
+    // Test control: the requests to change the active state that reached the service.
+    int requests() const { return m_Requests; }
 
 public slots:
     void setActive(bool active);
@@ -90,6 +92,7 @@ private:
     QString m_RemoteOfficeNumber;
     QString m_ForwardToPhoneNumber;
     int m_Refetches = 0;
+    int m_Requests = 0;
 
     // The remote office's number as the server reports it (setRemoteOfficeNumber announces a change).
 signals:

@@ -15,6 +15,7 @@
 #include "outside/ulm/Controllers/KrwChatController.h"
 #include "outside/ulm/Data/TimeLineInfo.h"
 #include "outside/ulm/Data/UserLocalDataDb.h"
+#include "outside/ulm/Databases/Comms.h"
 #include "outside/ulm/KrwLog/KrwTroubleshootLogHandler.h"
 #include "outside/ulm/KrwLog/TundraLogHandler.h"
 #include "outside/ulm/Search/SearchController.h"
@@ -100,6 +101,8 @@ public:
     explicit SessionManagerBase(QObject* parent = nullptr, const SessionParts& parts = SessionParts());
 
     Data::UserLocalDataDb* getUserLocalDataDb() { return &m_UserLocalData; }
+    // The session's communications database.
+    Databases::Comms* getCommsDatabase() { return &m_CommsDatabase; }
     // The configuration the session was provisioned with (value 0: a settings-only session), and
     // the configuration of its services; in the stand-in they are one.
     Configuration::Config* getConfiguration() { return &m_Config; }
@@ -315,6 +318,7 @@ public slots:
 
 private:
     Data::UserLocalDataDb m_UserLocalData;
+    Databases::Comms m_CommsDatabase;
     QString m_CallPickupCode;
     Configuration::Config m_Config;
     QSharedPointer<Contacts::Contacts> m_Contacts;

@@ -27,6 +27,11 @@ NetworkInterfaceMonitor* NetworkInterfaceMonitor::instance()
     return self;
 }
 
+bool NetworkInterfaceMonitor::hasInstance()
+{
+    return self != nullptr;
+}
+
 void NetworkInterfaceMonitor::destroyInstance()
 {
     delete self;

@@ -18,6 +18,8 @@ public:
 
     static NetworkInterfaceMonitor* instance();
     static void destroyInstance();
+    // Whether the process-wide one exists (instance() makes it).
+    static bool hasInstance();
 
     bool isNetworkAvailable() const { return m_Available; }
     bool isWifiConnected() const { return m_Wifi; }

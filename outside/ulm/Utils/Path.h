@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStandardPaths>
 #include <QString>
 
 namespace Ulm {
@@ -11,6 +12,15 @@ class Path {
 public:
     static QString writableDataPath();
     static QString tempPath();
+    // The user's own folders for received and kept files.
+    static QString writableDownloadsPath()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    }
+    static QString writableDocumentsPath()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
     // Shows the file in the desktop's file manager (the stand-in records the last path).
     static void showInFolder(const QString& path) { lastShownInFolder() = path; }
     static QString& lastShownInFolder()

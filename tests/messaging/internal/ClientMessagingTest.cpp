@@ -3,6 +3,7 @@
 // the store and the attachment folder hold afterwards, and which manager requests were made.
 
 #include "tests/messaging/internal/ClientFixture.h"
+#include "tests/support/StoreFiles.h"
 
 #include <thread>
 
@@ -130,6 +131,29 @@ class ClientSending : public ClientMessaging, public ::testing::WithParamInterfa
 
 INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, ClientSending, ::testing::Values("", "k"),
                          [](const auto& info) { return info.param.empty() ? "Plain" : "Keyed"; });
+
+TEST_P(ClientSending, AnAttachmentRowTheStoreRefusesFailsTheSendAndRemovesItsCopy)
+{
+    start("MSA", -1, GetParam());
+    remember(State::Connected, State::Disconnected);
+    listen();
+    const std::string picture = hostFile("refused.jpg", 1000, 'r');
+    // Between the copy and the row's insert, another connection makes the store refuse the row.
+    client->setBeforeAttachmentCopy([this](const KorvelMessaging::Data::KrAttach&) {
+        TestSupport::exec((dbDir / "krm.db").string(),
+                          {"CREATE TRIGGER refuseAttach BEFORE INSERT ON KrAttach BEGIN SELECT RAISE(FAIL, 'refused'); END;"},
+                          key);
+    });
+    const auto mids = client->sendMessage("Look!", {Bob}, Descriptions{attachment("image/jpeg", picture)});
+    client->setBeforeAttachmentCopy(nullptr);
+    ASSERT_EQ(mids.size(), 1u);
+    const auto received = events.await(4);
+    EXPECT_EQ(received.count("send:Failed:" + mids[0]), 1u);
+    EXPECT_EQ(query("SELECT SendState FROM KrMail;"), "3\n");
+    EXPECT_EQ(rowCount("KrAttach"), 0);
+    EXPECT_EQ(attachmentFiles(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(picture)) << "the host's own file stays";
+}
 
 TEST_P(ClientSending, TextWithTwoPicturesBecomesTwoMessagesOnTheImapStore)
 {

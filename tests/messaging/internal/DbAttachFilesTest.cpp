@@ -62,6 +62,15 @@ TEST_F(DbAttachFiles, EncryptedRoundTrip)
     EXPECT_TRUE(db()->readAttachFile(files.string(), "never-written").empty());
 }
 
+TEST_F(DbAttachFiles, ACopyThatFailsLeavesNoFile)
+{
+    open("");
+    // A source that exists but cannot be read through: the copy fails half-way.
+    EXPECT_ANY_THROW(db()->copyAttachFile("/proc/self", "mem", files.string(), "A_4_Image.png"));
+    EXPECT_FALSE(exists("A_4_Image.png"));
+    EXPECT_TRUE(std::filesystem::is_empty(files));
+}
+
 // A damaged or foreign ".enc" file is an error for the caller: never a crash, never half a body.
 TEST_F(DbAttachFiles, DamagedEncryptedFilesReadAsErrors)
 {

@@ -4,6 +4,7 @@
 #include "tests/messaging/internal/SimulatedClient.h"
 
 #include "messaging/api/KrMessagingClientFactory.h"
+#include "tests/support/SecretSearch.h"
 
 #include <fstream>
 
@@ -20,6 +21,7 @@ using KorvelMessaging::Enums::ProvisioningCode;
 using KorvelMessaging::Enums::ProvisioningState;
 
 const std::string P = "KrMessagingClientTest::parseToken: ";
+const std::string OwnMdn = "2125550100";
 
 struct TokenCase {
     const char* name;
@@ -51,31 +53,57 @@ INSTANTIATE_TEST_SUITE_P(
     SimulatedClient, TokenTable,
     ::testing::Values(
         TokenCase{"ThreeCodes", "PR;S;0,MC;F;2000,MD;S;500", {{"PR", {"S", 0}}, {"MC", {"F", 2000}}, {"MD", {"S", 500}}}, {}},
-        TokenCase{"Empty", "", {}, {P + "part does not contain 3 sub parts: "}},
-        TokenCase{"TrailingComma", "IP;S;5,", {{"IP", {"S", 5}}}, {P + "part does not contain 3 sub parts: "}},
+        TokenCase{"Empty", "", {}, {P + "part 1 does not contain 3 sub parts"}},
+        TokenCase{"TrailingComma", "IP;S;5,", {{"IP", {"S", 5}}}, {P + "part 2 does not contain 3 sub parts"}},
         TokenCase{"WrongPartCounts", "PR;S,IP;S;5;6",
                   {{"PR", {"S", 1000}}, {"IP", {"S", 1000}}},
-                  {P + "part does not contain 3 sub parts: PR;S", P + "part does not contain 3 sub parts: IP;S;5;6"}},
+                  {P + "part 1 does not contain 3 sub parts", P + "part 2 does not contain 3 sub parts"}},
         TokenCase{"UnknownCodes", "pr;S;0,XX;S;5, IP;S;5",
                   {{"PR", {"S", 1000}}, {"IP", {"S", 1000}}},
-                  {P + "action not valid [pr] for part [pr;S;0]", P + "action not valid [XX] for part [XX;S;5]",
-                   P + "action not valid [ IP] for part [ IP;S;5]"}},
+                  {P + "part 1: action not valid", P + "part 2: action not valid", P + "part 3: action not valid"}},
         TokenCase{"UnknownStatus", "PR;X;10,IP;s;5",
                   {{"PR", {"S", 1000}}, {"IP", {"S", 1000}}},
-                  {P + "status not valid [X] for part [PR;X;10]", P + "status not valid [s] for part [IP;s;5]"}},
+                  {P + "part 1: status not valid", P + "part 2: status not valid"}},
         TokenCase{"UnreadableDelay", "PR;S;abc,IP;E;",
                   {{"PR", {"S", 0}}, {"IP", {"E", 0}}},
-                  {P + "delay not valid [abc] for part [PR;S;abc], 0 is being used",
-                   P + "delay not valid [] for part [IP;E;], 0 is being used"}},
+                  {P + "part 1: delay not valid, 0 is being used", P + "part 2: delay not valid, 0 is being used"}},
         TokenCase{"DelayReadAsStol", "IP;S;12ms,GC;F; 7,GM;S;-5,GA;E;+3", {{"IP", {"S", 12}}, {"GC", {"F", 7}}, {"GM", {"S", -5}}, {"GA", {"E", 3}}}, {}},
         TokenCase{"DelayOutside32Bits", "IP;S;99999999999,GC;S;2147483647,GM;S;-2147483649",
                   {{"IP", {"S", 0}}, {"GC", {"S", 2147483647}}, {"GM", {"S", 0}}},
-                  {P + "delay not valid [99999999999] for part [IP;S;99999999999], 0 is being used",
-                   P + "delay not valid [-2147483649] for part [GM;S;-2147483649], 0 is being used"}},
+                  {P + "part 1: delay not valid, 0 is being used", P + "part 3: delay not valid, 0 is being used"}},
         TokenCase{"LaterPartWins", "GC;F;0,GC;S;300", {{"GC", {"S", 300}}}, {}},
         TokenCase{"RejectedPartInTheMiddle", "IP;S;1,bad,TP;F;2", {{"IP", {"S", 1}}, {"TP", {"F", 2}}},
-                  {P + "part does not contain 3 sub parts: bad"}}),
+                  {P + "part 2 does not contain 3 sub parts"}}),
     [](const ::testing::TestParamInfo<TokenCase>& info) { return std::string(info.param.name); });
+
+TEST(SimulatedClient, ProvisionLogsNeitherTheTokenNorAnyOfItsParts)
+{
+    // The slot carries the login token for the real client: a host may hand a real one over.
+    const std::string secret = "Qx7f2KpL9mZ3vB8nR4tY6wE1sD5aG0hJ2kC7uI9o";
+    TestSupport::SecretSearch::remember(secret);
+    for (const std::string token : {secret, "IP;S;5," + secret}) {
+        SCOPED_TRACE(token.size() == secret.size() ? "the token alone" : "a script part before it");
+        SimulatedClient simulated;
+        simulated.writeTestDb("");
+        simulated.client->provision(token, OwnMdn);
+        KorvelMessaging::Utils::Logger::getInstance().error("marker: end of provision");
+        ASSERT_TRUE(simulated.log.waitFor("marker: end of provision"));
+        EXPECT_EQ(simulated.log.textsContaining("KrMessagingClientTest::provision: spcToken = <Set>, mdn = " + OwnMdn)
+                      .size(),
+                  1u);
+        for (const std::string& line : simulated.log.texts())
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        const std::vector<std::string> rejected = simulated.log.textsContaining(P);
+        ASSERT_EQ(rejected.size(), 1u);
+        if (token == secret) {
+            EXPECT_EQ(rejected[0], P + "part 1 does not contain 3 sub parts");
+        } else {
+            EXPECT_EQ(rejected[0], P + "part 2 does not contain 3 sub parts");
+            EXPECT_EQ(simulated.client->getActionResult("IP").status, "S");
+            EXPECT_EQ(simulated.client->getActionResult("IP").delay, 5);
+        }
+    }
+}
 
 TEST(SimulatedClient, AllTwentyTwoCodesAreKnownAndALaterTokenKeepsEarlierEntries)
 {

@@ -4,6 +4,7 @@
 #include "messaging/api/Transport/TransportManager.h"
 #include "messaging/api/Utils/MessagingUtils.h"
 
+#include "tests/messaging/internal/StoreTestSupport.h"
 #include "tests/support/HttpsServer.h"
 #include "tests/support/TempDir.h"
 
@@ -207,6 +208,29 @@ TEST_F(Transport, EachInitTrustsExactlyTheAuthoritiesItNames)
         EXPECT_EQ(reaches(server), step.server) << step.caLocation;
         EXPECT_EQ(reaches(other), step.other) << step.caLocation;
     }
+}
+
+TEST_F(Transport, ResponseHeaderValuesReachNoLogLine)
+{
+    StoreTest::LogCapture log;
+    server.on("GET", "/cookie",
+              HttpsResponse{200,
+                            {{"Content-Type", "application/json"},
+                             {"Set-Cookie", "s=SECRET-7f3a; Path=/"},
+                             {"Location", "https://media.example/x?sig=SIGNED-91b2"}},
+                            "{}"});
+    const TransportResponse answer = get("/cookie");
+    ASSERT_EQ(answer.getStatusCode(), 200);
+    EXPECT_EQ(answer.getHeaders().at("Set-Cookie").front(), "s=SECRET-7f3a; Path=/") << "the caller still gets them";
+    const std::vector<std::string> lines = log.lines();
+    bool named = false;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("SECRET-7f3a"), std::string::npos) << line;
+        EXPECT_EQ(line.find("SIGNED-91b2"), std::string::npos) << line;
+        named |= line.find("TransportManager::makeRequest: ret = ") != std::string::npos &&
+                 line.find("Set-Cookie") != std::string::npos;
+    }
+    EXPECT_TRUE(named) << "the header names are logged";
 }
 
 TEST(TransportResponseText, DefaultResponsePrintsItsMarkers)

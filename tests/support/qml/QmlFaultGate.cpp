@@ -89,7 +89,15 @@ void reportToGoogleTest(const QString& line)
             return;
         reportedInTest.insert(line);
     }
-    ADD_FAILURE() << "QML fault: " << line.toStdString();
+    // The failure is placed at the QML line the engine names ("qrc:/x.qml:12: TypeError: ...").
+    static const QRegularExpression where(QStringLiteral("^(\\S+\\.(?:qml|js)):(\\d+)"));
+    const QRegularExpressionMatch at = where.match(line);
+    if (at.hasMatch()) {
+        const std::string file = at.captured(1).toStdString();
+        ADD_FAILURE_AT(file.c_str(), at.captured(2).toInt()) << "QML fault: " << line.toStdString();
+    } else {
+        ADD_FAILURE() << "QML fault: " << line.toStdString();
+    }
 }
 
 void gateHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)

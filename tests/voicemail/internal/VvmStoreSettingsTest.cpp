@@ -122,10 +122,12 @@ TEST_F(VvmStoreAttachments, RowsAreAddedOnceReadByIdOrUidAndOwnerKind)
     EXPECT_TRUE(log.contains("DbManager::addAttachmentImpl: Exception caught: "));
     EXPECT_EQ(db()->getAttachment("VA_1_voice").getFilename(), voice.getFilename());
 
-    // Two voicemail attachments under one uid: no answer rather than either.
-    ASSERT_TRUE(db()->addAttachment(attachment("VA_2", "VM_2", 4294967295u)));
-    EXPECT_FALSE(db()->getAttachmentForVoicemail(4294967295u).hasId());
-    EXPECT_TRUE(log.contains("DbManager::getAttachmentImpl: Exception caught: "));
+    // A second voicemail attachment under one uid is refused: the lookup keeps its one answer. A
+    // greeting's attachment under that uid is another kind.
+    EXPECT_FALSE(db()->addAttachment(attachment("VA_2", "VM_2", 4294967295u)));
+    EXPECT_EQ(db()->getAttachmentForVoicemail(4294967295u).getId(), "VA_1_voice");
+    ASSERT_TRUE(db()->addAttachment(attachment("VA_2", "VG_2", 4294967295u)));
+    EXPECT_EQ(db()->getAttachmentForGreeting(4294967295u).getId(), "VA_2");
 
     // Update and delete of an unknown id run and change nothing.
     EXPECT_TRUE(db()->updateAttachment("VA_none", "p", "f", "audio/amr", 1, "VM_x", 1));

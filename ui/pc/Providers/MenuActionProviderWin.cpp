@@ -36,12 +36,12 @@ MenuActionProviderWin::MenuActionProviderWin(QObject* parent)
 QMenu* MenuActionProviderWin::getActionsMenu(bool) const
 {
     auto* menu = new QMenu;
-    auto* parkMenu = new QMenu(MenuActionProvider::tr("Retrieve Parked Call"), menu);
+    auto* parkMenu = new QMenu(tr("Retrieve Parked Call"), menu);
     addRetrieveParkedCallMenuItems(menu, parkMenu);
     if (!parkMenu->menuAction()->associatedWidgets().contains(menu))
         delete parkMenu;
 
-    auto* sortMenu = new QMenu(MenuActionProvider::tr("Sort Contacts"), menu);
+    auto* sortMenu = new QMenu(tr("Sort Contacts"), menu);
     getSortContactsMenuItems(sortMenu, menu);
     if (hasEntries(sortMenu))
         menu->addMenu(sortMenu);
@@ -68,7 +68,7 @@ QMenu* MenuActionProviderWin::getFullActionsMenu() const
 {
     auto* menu = new QMenu;
     addRetrieveParkedCallMenuItems(menu, nullptr);
-    auto* sortMenu = new QMenu(MenuActionProvider::tr("Sort Contacts"), menu);
+    auto* sortMenu = new QMenu(tr("Sort Contacts"), menu);
     getSortContactsMenuItems(sortMenu, menu);
     if (hasEntries(sortMenu)) {
         menu->addMenu(sortMenu);

@@ -4,6 +4,7 @@
 
 #include "outside/hx2/TraceScope.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Data/CommsSessionParticipant.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Models/TimelineEntry.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
@@ -160,6 +161,9 @@ QList<IContact*> Factory::contactsOf(Ulm::Actions::Source& source) const
         }
     } else if (auto* contact = dynamic_cast<IContact*>(&source)) {
         contacts << contact;
+    } else if (auto* participant = dynamic_cast<Ulm::Data::CommsSessionParticipant*>(&source)) {
+        if (IContact* contact = participant->getContact())
+            contacts << contact;
     }
     return contacts;
 }

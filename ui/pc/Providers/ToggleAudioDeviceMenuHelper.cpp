@@ -3,6 +3,7 @@
 #include "ui/pc/Providers/MediaAudioHelper.h"
 #include "ui/pc/Utils/AggregationEnabler.h"
 #include "ui/pc/Utils/Checks.h"
+#include "ui/pc/Utils/LanguageChangeHelper.h"
 #include "ui/pc/Utils/Menu/MenuItem.h"
 #include "ui/pc/Utils/Menu/MenuModel.h"
 
@@ -14,6 +15,8 @@ ToggleAudioDeviceMenuHelper::ToggleAudioDeviceMenuHelper(bool setTitle, MediaAud
                                                          QObject* parent)
     : QObject(parent), m_SetTitle(setTitle), m_AudioHelper(audioHelper), m_Enabler(new Utils::AggregationEnabler(this))
 {
+    // Not a widget: the language change reaches the helper through the subscription.
+    Utils::LanguageChangeHelper::Subscribe(this);
 }
 
 Utils::Menu::MenuItem* ToggleAudioDeviceMenuHelper::getCreateToggleAudioDeviceMenu()
@@ -22,6 +25,7 @@ Utils::Menu::MenuItem* ToggleAudioDeviceMenuHelper::getCreateToggleAudioDeviceMe
         return m_Menu;
     m_Menu = new Utils::Menu::MenuItem(QString(), this, Utils::MenuBar::WindowContext::EAllContexts);
     m_Menu->setIsCheckable(true);
+    m_Enabler->aggregate(m_Menu->getAggregator());
     auto* model = new Utils::Menu::MenuModel(m_Menu, m_Menu->windowContext());
     m_Menu->setMenuModel(model);
     const auto makeItem = [this, model] {
@@ -29,6 +33,7 @@ Utils::Menu::MenuItem* ToggleAudioDeviceMenuHelper::getCreateToggleAudioDeviceMe
         item->setIsCheckable(true);
         ULM_CONNECT(item, &Utils::Menu::MenuItem::isCheckedChanged, this,
                     [this, item] { audioDeviceClicked(item, item->isChecked()); });
+        m_Enabler->aggregate(item->getAggregator());
         model->addMenuItem(item, -1);
         return item;
     };

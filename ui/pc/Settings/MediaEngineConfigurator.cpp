@@ -68,7 +68,7 @@ void MediaEngineConfigurator::configChanged()
 
     const QByteArray device = user.value(Ulm::Setting::UserKey(kUserCaptureDevice), QByteArray(), false, false)
                                   .toByteArray();
-    qCInfo(appUi).noquote() << "device: " << QString::fromUtf8(device);
+    qCInfo(appUi).noquote() << QStringLiteral("device: ") + QString::fromUtf8(device);
 
     bool selected = false;
     if (!device.isEmpty()) {
@@ -77,8 +77,8 @@ void MediaEngineConfigurator::configChanged()
         for (const QPointer<Video::Camera>& camera : cameras) {
             if (!camera)
                 continue;
-            qCInfo(appUi).noquote() << "Comparing: " << QString::fromUtf8(device) << ", "
-                                    << QString::fromUtf8(camera->name());
+            qCInfo(appUi).noquote() << QStringLiteral("Comparing: ") + QString::fromUtf8(device) + QStringLiteral(", ")
+                                               + QString::fromUtf8(camera->name());
             if (camera->name() != device)
                 continue;
             const int own = camera->selectedProfileLevel(nullptr, nullptr);

@@ -20,6 +20,14 @@ QString messageForRunningInstance(const QStringList& arguments)
     return arguments.join(QLatin1Char(' '));
 }
 
+void applySceneGraphEnvironment()
+{
+    if (!qEnvironmentVariableIsEmpty("QSG_RHI"))
+        return;
+    qputenv("QSG_INFO", "1");
+    qputenv("QSG_RHI", "1");
+}
+
 void removeLoggingEnvironment()
 {
     qunsetenv("QT_LOGGING_RULES");

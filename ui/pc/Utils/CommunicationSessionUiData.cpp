@@ -3,10 +3,12 @@
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "ui/pc/Models/AttachmentsToSendModel.h"
+#include "outside/ulm/Utils/Path.h"
 #include "outside/ulm/Utils/SettingsValueString.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
@@ -18,6 +20,7 @@
 #include "ui/pc/Utils/Actions/ParticipantMenuActions.h"
 #include "ui/pc/Utils/ContactCardData.h"
 #include "ui/pc/Utils/ParticipantSelectionHandler.h"
+#include "ui/pc/Utils/TextFieldActionsHandler.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 #include "ui/pc/Models/Chat/MessageModel.h"
@@ -38,6 +41,7 @@
 
 #include "ui/pc/Utils/SpellChecker/SpellCheckerHighlighter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaMethod>
@@ -108,6 +112,7 @@ CommunicationSessionUiData::CommunicationSessionUiData(Ulm::Controllers::Communi
     setParticipants(session ? session->getParticipants() : nullptr);
     createContactCardData();
     m_SpellCheckerHighlighter = new SpellCheckerHighlighter(this);
+    m_TextFieldActionsHandler = new TextFieldActionsHandler(this);
 
     m_MenuActions = new Actions::CommunicationsWindowMenuActions(
             sessionManager ? sessionManager->contactsManager() : QSharedPointer<Ulm::Contacts::Contacts>(),
@@ -126,7 +131,7 @@ CommunicationSessionUiData::CommunicationSessionUiData(Ulm::Controllers::Communi
         auto* app = qobject_cast<Application*>(QCoreApplication::instance());
         const Providers::MenuActionProvider* appActions = app ? app->menuActionProvider() : nullptr;
         m_MenuBarHandler = new MenuBarHandler(layout, sessionManager, appActions, factory, m_MenuActions,
-                                              m_ParticipantActions, nullptr, nullptr, this);
+                                              m_ParticipantActions, m_TextFieldActionsHandler, nullptr, this);
     }
     m_MenuBarHandler->createActions(nullptr);
 
@@ -193,6 +198,15 @@ void CommunicationSessionUiData::createParticipantModels()
             [this](const Ulm::Contacts::ContactPtr& contact, Ulm::Utils::ContactCardModes::Mode mode) {
                 showParticipantContactCard(contact, mode);
             });
+    ULM_CONNECT(m_ParticipantActions, &Actions::ParticipantMenuActions::toggleMuteSelf, this,
+                &CommunicationSessionUiData::onToggleMuteSelf);
+}
+
+void CommunicationSessionUiData::onToggleMuteSelf()
+{
+    Ulm::MediaEngine::Call* call = m_Session ? m_Session->getCall() : nullptr;
+    if (call)
+        call->appendDTMFSequence(QStringLiteral("*1"));
 }
 
 void CommunicationSessionUiData::setParticipants(Ulm::Models::CommsSessionParticipants* participants)
@@ -557,6 +571,9 @@ void CommunicationSessionUiData::activateCall()
 void CommunicationSessionUiData::chatConvertedToGroupChat()
 {
     qCDebug(appUi) << "Spinner chat converted to group chat";
+    // A group chat carries no file transfers of the one-to-one chat.
+    if (m_MessageModel)
+        m_MessageModel->disconnectFTModel();
 }
 
 QObject* CommunicationSessionUiData::attachmentsToSendModel() const
@@ -585,7 +602,7 @@ void CommunicationSessionUiData::setMessageModel(Models::Chat::MessageModel* mod
     if (model) {
         model->setParent(this);
         if (m_SessionManager)
-            model->setProhibitedExtensions({m_SessionManager->config()->value(215).toString()});
+            model->setProhibitedExtensions(m_SessionManager->config()->value(215).toStringList());
         connect(model, &Models::Chat::MessageModel::incomingMessage, this,
                 &CommunicationSessionUiData::onIncomingMessage);
         connect(model, &Models::Chat::MessageModel::incomingFTMessage, this,
@@ -686,6 +703,21 @@ void CommunicationSessionUiData::transferFiles(const QList<QUrl>& files)
         }
         chat->sendFile(file.absoluteFilePath());
     }
+}
+
+QUrl CommunicationSessionUiData::getHomePath() const
+{
+    return QUrl::fromLocalFile(QDir::homePath());
+}
+
+QUrl CommunicationSessionUiData::getAttachmentDownloadFolder() const
+{
+    return QUrl::fromLocalFile(Ulm::Utils::Path::writableDownloadsPath());
+}
+
+QUrl CommunicationSessionUiData::getAttachmentSentFolder() const
+{
+    return QUrl::fromLocalFile(Ulm::Utils::Path::writableDocumentsPath());
 }
 
 void CommunicationSessionUiData::onCurrentSharerChanged(const QString& oldSharer, const QString& newSharer)

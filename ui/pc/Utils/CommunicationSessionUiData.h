@@ -64,6 +64,7 @@ namespace Utils {
 class ContactCardData;
 class MenuBarHandler;
 class ParticipantSelectionHandler;
+class TextFieldActionsHandler;
 namespace Actions {
 class CommunicationsWindowMenuActions;
 class ParticipantMenuActions;
@@ -187,6 +188,8 @@ public:
     QObject* attachmentsToSendModel() const;
     Actions::CommunicationsWindowMenuActions* menuActions() const { return m_MenuActions; }
     MenuBarHandler* menuBarHandler() const { return m_MenuBarHandler; }
+    // Cut, copy and paste of the focused text field of the window showing this session.
+    TextFieldActionsHandler* textFieldActionsHandler() const { return m_TextFieldActionsHandler; }
     Ulm::Actions::Provider* sessionActionsProvider() const { return m_SessionActionsProvider; }
     Ulm::Actions::Provider* participantActionsProvider() const { return m_ParticipantActionsProvider; }
     Ulm::Actions::Provider* attendedCallActionsProvider() const { return m_AttendedCallActionsProvider; }
@@ -248,6 +251,10 @@ public:
     // The files chosen in the file dialog that sendFile opened: each existing file goes through
     // the chat at once; a file that is gone, or a chat that is gone, is told to the user.
     Q_INVOKABLE void transferFiles(const QList<QUrl>& files);
+    // Where the file dialogs of the chat start: file URLs of the home, downloads and documents folders.
+    Q_INVOKABLE QUrl getHomePath() const;
+    Q_INVOKABLE QUrl getAttachmentDownloadFolder() const;
+    Q_INVOKABLE QUrl getAttachmentSentFolder() const;
 
     Q_INVOKABLE void showOwnParticipantPopupMenu(QPoint pos = QPoint(0, 0));
     Q_INVOKABLE void showParticipantPopupMenu(QList<QObject*> participants, QPoint pos = QPoint(0, 0));
@@ -308,6 +315,8 @@ signals:
     void chatNotificationIgnored();
     void callNotificationAccepted();
     void callNotificationIgnored();
+    // The user is about to answer the call from its toast.
+    void aboutToAnswerCall();
     void guestLinkReset();
     void guestLinkCopied();
     void showGuestNotificationInFullScreen();
@@ -364,6 +373,8 @@ public slots:
     void closeContactCard();
     void sendFile();
     void onCurrentSharerChanged(const QString& oldSharer, const QString& newSharer);
+    // The user's own mute in a conference: the tone sequence "*1" on the session's call.
+    void onToggleMuteSelf();
 
 private:
     QObject* sessionObject() const;
@@ -426,6 +437,7 @@ private:
     ContactCardData* m_ContactCardData = nullptr;
     // Spell checking and capitalisation of the chat input.
     QObject* m_SpellCheckerHighlighter = nullptr;
+    TextFieldActionsHandler* m_TextFieldActionsHandler = nullptr;
     std::unique_ptr<QML::ContactMouseOver> m_ContactMouseOver;
     int m_ChatLoads = 0;
     Models::Chat::MessageModel* m_MessageModel = nullptr;

@@ -92,8 +92,6 @@ CommunicationsWindowManager::CommunicationsWindowManager(NotificationManager* no
                 &CommunicationsWindowManager::onCommsTabAttached);
     if (Application* app = application())
         connectNativeEventObserver(app->getNativeEventObserver());
-    connect(this, &CommunicationsWindowManager::primarySortFieldChanged, this,
-            [this] { m_Calls << QStringLiteral("primarySortFieldChanged"); });
 }
 
 CommunicationsWindowManager::CommunicationsWindowManager(Ulm::Sessions::SessionManagerBase* session, QObject* parent)
@@ -261,7 +259,6 @@ Actions::CommunicationsWindowMenuActions* CommunicationsWindowManager::getMenuAc
 
 bool CommunicationsWindowManager::ensureCommunicationControlsAreVisible(int callId, bool show)
 {
-    m_Calls << QStringLiteral("ensureVisible %1 %2").arg(callId).arg(show);
     CommunicationSessionUiData* data = getUiDataForCallId(callId);
     if (!data)
         return false;
@@ -744,7 +741,6 @@ void CommunicationsWindowManager::initMWI()
 
 void CommunicationsWindowManager::checkVoiceMails()
 {
-    m_Calls << QStringLiteral("checkVoiceMails");
     if (!m_MwiActionProvider)
         return;
     Ulm::Actions::Action::Id id = Ulm::Actions::Action::OtherDeviceCall;
@@ -858,12 +854,6 @@ CreationUiData* CommunicationsWindowManager::createUiDataForCreationUi(Models::C
                                                                        const QList<Ulm::Contacts::ContactPtr>& contacts,
                                                                        const QString& spaceName)
 {
-    QStringList ids;
-    for (const Ulm::Contacts::ContactPtr& contact : contacts)
-        ids << (contact ? contact->getId() : QString());
-    m_Calls << QStringLiteral("createUiDataForCreationUi %1 %2 %3")
-                   .arg(static_cast<int>(mode))
-                   .arg(ids.join(QLatin1Char(',')), spaceName);
     auto* tab = new CreationUiData(m_Factory, m_Session, mode, this);
     ULM_CONNECT(tab, &CreationUiData::startChat, this, &CommunicationsWindowManager::onStartChat);
     ULM_CONNECT(tab, &QObject::destroyed, this, &CommunicationsWindowManager::onCreationUiDataDestroyed);

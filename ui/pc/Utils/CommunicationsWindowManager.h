@@ -124,9 +124,6 @@ public:
     Ulm::Contacts::Contact* mwiContact() const { return m_MwiContact.data(); }
     Ulm::Actions::Provider* mwiActionProvider() const { return m_MwiActionProvider; }
 
-    // What reached the manager, for tests.
-    QStringList calls() const { return m_Calls; }
-
 signals:
     void primarySortFieldChanged();
     void openPreferences(int page, int section = -1, int item = -1);
@@ -201,7 +198,6 @@ private:
     QList<QPointer<CommunicationSessionUiData>> m_PendingChatLoads;
     QPointer<Ulm::Utils::NativeEventObserver> m_NativeEventObserver;
     bool m_Initialized = false;
-    QStringList m_Calls;
 };
 
 } // namespace Utils

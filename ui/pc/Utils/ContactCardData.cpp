@@ -692,19 +692,15 @@ void ContactCardData::showMessageBox(QString message, QString title)
 
 QList<QString> ContactCardData::setKrwNameProperyMapFromDisplayName(QString displayName) const
 {
-    // The core's split: 4 first, 48 middle, 6 last, 8 prefix, 9 suffix.
+    // The core's split: 4 prefix, 6 first, 48 middle, 8 last, 9 suffix.
     const QMap<int, QString> names = Ulm::KrwProvision::krw_util::getKrwNameProperyMapFromDisplayName(displayName);
-    return {names.value(8), names.value(4), names.value(48), names.value(6), names.value(9)};
+    return {names.value(4), names.value(6), names.value(48), names.value(8), names.value(9)};
 }
 
 QString ContactCardData::getDisplayName(QString namePrefix, QString firstName, QString middleName, QString lastName,
                                         QString nameSuffix) const
 {
-    QStringList parts;
-    for (const QString& part : {namePrefix, firstName, middleName, lastName, nameSuffix})
-        if (!part.trimmed().isEmpty())
-            parts << part.trimmed();
-    return parts.join(QLatin1Char(' '));
+    return Ulm::KrwProvision::krw_util::getDisplayName(namePrefix, firstName, middleName, lastName, nameSuffix);
 }
 
 QString ContactCardData::getVcfContactName() const

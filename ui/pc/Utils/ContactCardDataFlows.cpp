@@ -3,6 +3,7 @@
 #include "ui/pc/Utils/ContactCardData.h"
 #include "ui/pc/Utils/ContactCardDataGroup.h"
 
+#include "outside/hx2/TraceScope.h"
 #include "outside/ulm/Actions/Action.h"
 #include "outside/ulm/Actions/ActionData.h"
 #include "outside/ulm/Actions/Provider.h"
@@ -230,7 +231,7 @@ void ContactCardData::trySyncing(int fieldType)
     const auto key = Group::s_SyncKeys.constFind(fieldType);
     if (key == Group::s_SyncKeys.constEnd())
         return;
-    qCDebug(appUi) << "field" << fieldType;
+    Hx::TraceScope trace("AppLogger", "field");
     if (ContactSyncResult* result = startSync({key.value()}))
         ULM_CONNECT(result, &ContactSyncResult::syncDone, this, &ContactCardData::onSyncDone);
 }

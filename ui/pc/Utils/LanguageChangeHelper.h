@@ -36,6 +36,8 @@ public:
     ~LanguageChangeHelper() override;
 
     static LanguageChangeHelper* Instance();
+    // Whether the notifier exists (Instance() and Subscribe() make it).
+    static bool hasInstance() { return !s_Instance.isNull(); }
     // The subscriber's event() receives every language-change event, in subscription order.
     static void Subscribe(QObject* subscriber);
     // Runs the function now and after every language change while the context lives.

@@ -1,4 +1,6 @@
 #include "ui/pc/Utils/WindowManagerCallHelper.h"
+#include "ui/pc/Utils/UniqueConnect.h"
+#include "outside/ulm/Utils/PhoneNumberParser.h"
 
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Controllers/CallController.h"
@@ -86,7 +88,6 @@ WindowManagerCallHelper::~WindowManagerCallHelper() = default;
 bool WindowManagerCallHelper::Initialize(Ulm::Sessions::SessionManagerBase* session, const Providers::Factory* factory,
                                          CommunicationsWindowManager* manager, NotificationManager* notifications)
 {
-    m_Calls << QStringLiteral("Initialize");
     m_UriParser = std::make_unique<Ulm::Utils::SipUriParser>(session ? session->config() : nullptr);
 
     m_OutgoingSound = new Sounds::TemporaryFilePlayer(session, QStringLiteral(":/sounds/calling.wav"), this);
@@ -174,35 +175,18 @@ QML::MainWindow* WindowManagerCallHelper::mainWindow() const
     return app ? app->qmlMainWindow() : nullptr;
 }
 
-QString WindowManagerCallHelper::nameOf(CommunicationSessionUiData* uiData) const
-{
-    Ulm::Controllers::CommunicationSession* session = uiData ? uiData->getSession() : nullptr;
-    return session && session->getContact() ? session->getContact()->getDisplayName() : QString();
-}
-
 void WindowManagerCallHelper::onPreferencesChanged()
 {
-    m_Calls << QStringLiteral("onPreferencesChanged");
     emit preferencesChanged();
 }
 
 void WindowManagerCallHelper::connectSignals(Ulm::Controllers::CommunicationSession* session)
 {
     using Session = Ulm::Controllers::CommunicationSession;
-    m_Calls << QStringLiteral("connectSignals ")
-                    + (session && session->getContact() ? session->getContact()->getDisplayName() : QString());
     if (!session || m_Connected.contains(session))
         return;
     m_Connected.removeAll(nullptr);
     m_Connected << session;
-    QPointer<Session> guarded(session);
-    // A call answered (here or from its toast) is shown.
-    if (m_Manager) {
-        connect(session, &Session::callOpened, m_Manager.data(), [this, guarded] {
-            if (guarded && m_Manager)
-                m_Manager->showCommsUi(guarded, false);
-        });
-    }
     ULM_CONNECT(session, &Session::addVideoRequest, this, &WindowManagerCallHelper::addVideoRequest,
                 Qt::UniqueConnection);
     ULM_CONNECT(session, &Session::ringing, this, &WindowManagerCallHelper::ringing, Qt::UniqueConnection);
@@ -279,7 +263,6 @@ void WindowManagerCallHelper::callTransferredTo(Ulm::Controllers::CommunicationS
 
 void WindowManagerCallHelper::showCallNotification(CommunicationSessionUiData* uiData, bool suppress)
 {
-    m_Calls << QStringLiteral("showCallNotification %1 %2").arg(nameOf(uiData)).arg(suppress);
     Ulm::Controllers::CommunicationSession* session = uiData ? uiData->getSession() : nullptr;
     Ulm::MediaEngine::Call* call = session ? session->getCall() : nullptr;
     if (!call || !call->isAlerting())
@@ -316,15 +299,21 @@ void WindowManagerCallHelper::connectCallNotificationSignals(CommunicationSessio
 {
     if (!uiData)
         return;
-    ULM_CONNECT(uiData, &CommunicationSessionUiData::callNotificationAccepted, this,
-                &WindowManagerCallHelper::notificationAccepted, Qt::UniqueConnection);
-    ULM_CONNECT(uiData, &CommunicationSessionUiData::callNotificationIgnored, this,
-                &WindowManagerCallHelper::stopIncomingRinger, Qt::UniqueConnection);
+    if (QML::MainWindow* main = mainWindow()) {
+        ULM_UNIQUE_CONNECT(uiData, &CommunicationSessionUiData::aboutToAnswerCall, main,
+                           &QML::MainWindow::handleAboutToAnswerCall);
+        qCInfo(appUi) << "Unique connected handle about to answer.";
+    } else {
+        qCWarning(appUi) << "No mainwindow to connect handle about to answer signal.";
+    }
+    ULM_UNIQUE_CONNECT(uiData, &CommunicationSessionUiData::callNotificationAccepted, this,
+                       &WindowManagerCallHelper::notificationAccepted);
+    ULM_UNIQUE_CONNECT(uiData, &CommunicationSessionUiData::callNotificationIgnored, this,
+                       &WindowManagerCallHelper::stopIncomingRinger);
 }
 
 bool WindowManagerCallHelper::setCallInComWin(CommunicationSessionUiData* uiData)
 {
-    m_Calls << QStringLiteral("setCallInComWin ") + nameOf(uiData);
     Ulm::Controllers::CommunicationSession* session = uiData ? uiData->getSession() : nullptr;
     if (!session)
         return true;
@@ -337,7 +326,6 @@ bool WindowManagerCallHelper::setCallInComWin(CommunicationSessionUiData* uiData
 }
 void WindowManagerCallHelper::startIncomingRinger(Ulm::MediaEngine::Call* call)
 {
-    m_Calls << QStringLiteral("startIncomingRinger %1").arg(call ? call->getId() : -1);
     qCCritical(appUi) << "AudioCall: startIncomingRinger";
     const QString mute = configText(kConfigMuteAlert);
     if (mute == QLatin1String("all") || mute == QLatin1String("call")) {
@@ -406,8 +394,10 @@ void WindowManagerCallHelper::notificationAccepted()
 void WindowManagerCallHelper::handleNotificationAccepted(Ulm::Controllers::CommunicationSession* session)
 {
     if (session && m_Manager) {
-        const bool audioOnly = session->isOnlyAudioCall();
-        if (!audioOnly || (m_Session && m_Session->config()->value(kConfigShowAudioOnlyCallUi).toBool())) {
+        // An audio-only call between two people stays out of the tabs unless every session is shown.
+        const bool hidden = session->isOnlyAudioCall() && !session->isGroup()
+                            && !(m_Session && m_Session->config()->value(kConfigShowAudioOnlyCallUi).toBool());
+        if (!hidden) {
             m_Manager->showCommsUi(session, false);
         } else if (Application* app = application(); app && app->mainWindow()) {
             app->mainWindow()->raise();
@@ -578,6 +568,13 @@ void WindowManagerCallHelper::setCallerName(const Ulm::Controllers::Communicatio
         const QString shown = call->getSipDisplayName().isEmpty() ? name : call->getSipDisplayName();
         contact->setDisplayName(shown);
         call->setDisplayName(shown);
+        // The caller's own name is kept too when the contact has none better: a fallback name, no
+        // name at all, or only a number where the call has a name.
+        using Ulm::Utils::PhoneNumberParser;
+        if (fallback || contact->getName().isEmpty()
+            || (PhoneNumberParser::isValidPhoneNumber(contact->getPhoneNumber())
+                && !PhoneNumberParser::isValidPhoneNumber(name)))
+            contact->setName(name);
     }
 }
 

@@ -67,7 +67,6 @@ public:
 
     Sounds::IncomingCallPlayer* incomingSound() const { return m_IncomingSound; }
     Sounds::TemporaryFilePlayer* outgoingSound() const { return m_OutgoingSound; }
-    QStringList calls() const { return m_Calls; }
     Dialogs::MessageWindow* devicePopup(int kind) const { return kind >= 0 && kind < 3 ? m_DevicePopups[kind] : nullptr; }
     Dialogs::MessageWindow* debugPopup() const { return m_DebugPopup; }
     Ulm::MediaEngine::Call* pendingCall() const { return m_PendingCall; }
@@ -107,7 +106,6 @@ public slots:
     void errorJoiningRoom(const Ulm::Contacts::IContact* contact);
 
 private:
-    QString nameOf(CommunicationSessionUiData* uiData) const;
     QString configText(int key) const;
     bool windowsOnTop() const;
     QML::MainWindow* mainWindow() const;
@@ -132,7 +130,6 @@ private:
     // The incoming calls the ringer rings for; it stops when the last one is answered or gone.
     QList<QPointer<Ulm::MediaEngine::Call>> m_RingingCalls;
     QList<QPointer<Ulm::Controllers::CommunicationSession>> m_Connected;
-    QStringList m_Calls;
 };
 
 } // namespace Utils

@@ -45,7 +45,6 @@ QString WindowManagerChatHelper::nameOf(CommunicationSessionUiData* uiData) cons
 
 void WindowManagerChatHelper::setChatInComWin(CommunicationSessionUiData* uiData)
 {
-    m_Calls << QStringLiteral("setChatInComWin ") + nameOf(uiData);
     Ulm::Controllers::CommunicationSession* session = uiData ? uiData->getSession() : nullptr;
     Ulm::Controllers::ChatInterface* chat = session ? session->chatObject() : nullptr;
     if (!chat)
@@ -63,7 +62,6 @@ void WindowManagerChatHelper::setChatInComWin(CommunicationSessionUiData* uiData
 
 void WindowManagerChatHelper::showChatNotification(CommunicationSessionUiData* uiData, bool force, bool fromHistory)
 {
-    m_Calls << QStringLiteral("showChatNotification %1 %2 %3").arg(nameOf(uiData)).arg(force).arg(fromHistory);
     Ulm::Controllers::CommunicationSession* session = uiData ? uiData->getSession() : nullptr;
     auto* chat = session ? qobject_cast<Ulm::Controllers::ChatInterface*>(session->getChat()) : nullptr;
     if (!chat) {
@@ -118,7 +116,6 @@ void WindowManagerChatHelper::chatNotificationAccepted()
 
 void WindowManagerChatHelper::playIncomingMessageSound()
 {
-    m_Calls << QStringLiteral("playIncomingMessageSound");
     Ulm::Controllers::CallController* calls = m_Session ? m_Session->callController() : nullptr;
     if (calls && calls->hasCurrentCall()) {
         qCInfo(appUi) << "Not playing incoming message sound when there exists an open call";
@@ -136,10 +133,6 @@ void WindowManagerChatHelper::playIncomingMessageSound()
 void WindowManagerChatHelper::showGuestNotification(CommunicationSessionUiData* uiData, Ulm::Contacts::ContactPtr contact,
                                                     bool isGuest, bool suppressToast)
 {
-    m_Calls << QStringLiteral("showGuestNotification %1 %2 %3 %4")
-                       .arg(nameOf(uiData), contact ? contact->getDisplayName() : QString())
-                       .arg(isGuest)
-                       .arg(suppressToast);
     playIncomingMessageSound();
     if (suppressToast || !m_Notifications)
         return;
@@ -189,7 +182,6 @@ void WindowManagerChatHelper::roomConfigurationForbidden()
 
 void WindowManagerChatHelper::failedToAddContacts(const QStringList& contacts)
 {
-    m_Calls << QStringLiteral("failedToAddContacts ") + contacts.join(QLatin1Char(','));
     popup(true, tr("Error adding people"),
           tr("Unable to add the following people to the session because they have no IM address:\n%1")
               .arg(contacts.join(QLatin1Char('\n'))));

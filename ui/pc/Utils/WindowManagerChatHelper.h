@@ -53,7 +53,6 @@ public:
                                bool suppressToast);
 
     Sounds::IncomingMessagePlayer* messageSound() const { return m_MessageSound; }
-    QStringList calls() const { return m_Calls; }
 
 signals:
     void passwordEntered(QString roomJid, QString password);
@@ -82,7 +81,6 @@ private:
     QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
     QPointer<const Providers::Factory> m_Factory;
     Sounds::IncomingMessagePlayer* m_MessageSound = nullptr;
-    QStringList m_Calls;
 };
 
 } // namespace Utils

@@ -7,6 +7,7 @@
 #include "ui/pc/Providers/MenuActionProviderWin.h"
 #include "ui/pc/Utils/KeyboardShortcuts.h"
 #include "ui/pc/Utils/WindowManager.h"
+#include "ui/pc/libqml/utils/Style.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +20,22 @@ namespace Widgets {
 namespace {
 
 constexpr int kAlwaysOnTopSetting = 90;
+
+// The widget windows' look in the style's colours, as the QML dialogs have it: the content
+// background and text, the buttons dark with light text, the focus ring.
+QString styleSheetOf(const QML::Style& style)
+{
+    const auto colour = [&style](const char* id) { return style.getColor(QLatin1String(id)).name(); };
+    return QStringLiteral("Widgets--Window, QDialog { background: %1; color: %2; }"
+                          "QLabel, QCheckBox { color: %2; }"
+                          "QPushButton { background: %3; color: %4; border: none; border-radius: 12px;"
+                          " padding: 5px 18px; min-width: 48px; font-weight: bold; }"
+                          "QPushButton:hover { background: %5; }"
+                          "QPushButton:disabled { background: %6; color: %7; }"
+                          "QPushButton:focus { border: 2px solid %8; }")
+        .arg(colour("ContentBackground"), colour("PrimaryText"), colour("PrimaryBackground"), colour("PureWhite"),
+             colour("Gray80"), colour("Gray40"), colour("Gray10"), colour("FocusRing"));
+}
 
 } // namespace
 
@@ -33,6 +50,11 @@ Window::Window(QWidget* parent, bool alwaysOnTop, bool registerWindow)
 
     setWindowIcon(QApplication::windowIcon());
     setTitle(QStringLiteral("Give Me a Name"));
+
+    if (QML::Style* style = QML::Style::instance()) {
+        setStyleSheet(styleSheetOf(*style));
+        ULM_CONNECT(style, &QML::Style::colorsChanged, this, [this, style] { setStyleSheet(styleSheetOf(*style)); });
+    }
 
     const QRect available = Utils::WindowManager::getMainScreenAvailableGeometry();
     if (available.isValid())

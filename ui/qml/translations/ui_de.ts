@@ -183,4 +183,23 @@
         <translation>…</translation>
     </message>
 </context>
+<context>
+    <name>Providers::ToggleAudioDeviceMenuHelper</name>
+    <message>
+        <source>Set Audio Device</source>
+        <translation>Audiogerät festlegen</translation>
+    </message>
+    <message>
+        <source>Audio Device</source>
+        <translation>Audiogerät</translation>
+    </message>
+    <message>
+        <source>Headset</source>
+        <translation>Headset</translation>
+    </message>
+    <message>
+        <source>Speakers</source>
+        <translation>Lautsprecher</translation>
+    </message>
+</context>
 </TS>

@@ -442,11 +442,23 @@ void CommunicationsWindowMenuActions::addAlwaysOnTopAction(QML::CommunicationsWi
     if (!commsWindow)
         return;
     QAction* action = addAction(ActionAlwaysOnTop);
+    m_AlwaysOnTopWindow = commsWindow;
     action->setCheckable(true);
     action->setChecked(commsWindow->alwaysOnTop());
     ULM_CONNECT(action, &QAction::triggered, commsWindow, [commsWindow](bool onTop) { commsWindow->setAlwaysOnTop(onTop); });
     ULM_CONNECT(commsWindow, &QML::Window::alwaysOnTopChanged, action, &QAction::setChecked);
+    // The entry goes with its window.
+    ULM_CONNECT(commsWindow, &QML::CommunicationsWindow::aboutToBeDestroyed, this,
+                [this, commsWindow] { removeAlwaysOnTopAction(commsWindow); });
     action->setText(getActionText(ActionAlwaysOnTop));
+}
+
+void CommunicationsWindowMenuActions::removeAlwaysOnTopAction(QML::CommunicationsWindow* commsWindow)
+{
+    if (!commsWindow || m_AlwaysOnTopWindow != commsWindow)
+        return;
+    m_AlwaysOnTopWindow = nullptr;
+    delete m_Actions.take(ActionAlwaysOnTop);
 }
 
 QList<QAction*> CommunicationsWindowMenuActions::createCallTransferOrConferenceActions(Session* session,

@@ -75,6 +75,9 @@ public:
     QAction* getAction(ActionType type) const;
     // Called once by the communications window that shows the session.
     void addAlwaysOnTopAction(QML::CommunicationsWindow* commsWindow);
+    // Called by that window as it goes: the action goes with it (unless another window's took
+    // its place).
+    void removeAlwaysOnTopAction(QML::CommunicationsWindow* commsWindow);
     // Binds the call-dependent refresh to the session's call; callable any number of times.
     void activateCall();
     // The transfer (ActionTransferCall) or conference (ActionAddParticipants) entries for the
@@ -110,6 +113,7 @@ private:
 
     QPointer<CommunicationSessionUiData> m_CommsSessionUiData;
     QMap<int, QAction*> m_Actions;
+    QPointer<QML::CommunicationsWindow> m_AlwaysOnTopWindow;
     QPointer<Ulm::Controllers::CommunicationSession> m_Session;
     QSharedPointer<Ulm::Contacts::Contacts> m_Contacts;
     QPointer<Ulm::Controllers::CommsSessionController> m_CommsController;

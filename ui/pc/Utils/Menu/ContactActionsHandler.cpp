@@ -305,8 +305,11 @@ void ContactActionsHandler::setUpMenuItems(bool groupsOnly)
                     TESSEL_ASSERT_FAILED(m_ContactsManager.Ptr(), Continue);
                     continue;
                 }
+                // In a session window's own menu bar the store hands the entry to the contact
+                // card, whose flow adds the contact: the core action then only votes.
                 bound = m_Contacts.size() == 1 && !m_ContactsManager->findStoredMatch(m_Contacts.first())
-                    && connectMenuItem(menuItem, Action::AddToContacts);
+                    && connectMenuItem(menuItem, Action::AddToContacts,
+                                       !(m_ActionStore && m_ActionStore->getContactCardData()));
                 break;
             case MenuBar::ActionId::EPrivateChat:
                 bound = connectMenuItem(menuItem, Action::Chat);
@@ -380,7 +383,7 @@ void ContactActionsHandler::fillGroupMenus(Menu::MenuItem* addItem, Menu::MenuIt
     mirror(removeItem, rmModel, rmQMenu);
 }
 
-bool ContactActionsHandler::connectMenuItem(Menu::MenuItem* menuItem, Action::Id id)
+bool ContactActionsHandler::connectMenuItem(Menu::MenuItem* menuItem, Action::Id id, bool connectTrigger)
 {
     TESSEL_ASSERT_RETURN_VALUE(menuItem, false);
     TESSEL_ASSERT_RETURN_VALUE(m_ActionsProvider, false);
@@ -389,8 +392,10 @@ bool ContactActionsHandler::connectMenuItem(Menu::MenuItem* menuItem, Action::Id
         return false;
     menuItem->disconnect(ulmAction);
     ulmAction->disconnect(menuItem);
-    ULM_CONNECT(menuItem, &Menu::MenuItem::triggered, ulmAction, [=]() { ulmAction->trigger(); },
-                Qt::QueuedConnection);
+    if (connectTrigger) {
+        ULM_CONNECT(menuItem, &Menu::MenuItem::triggered, ulmAction, [=]() { ulmAction->trigger(); },
+                    Qt::QueuedConnection);
+    }
     AggregationEnabler* aggregator = menuItem->getAggregator();
     if (aggregator) {
         ulmAction->disconnect(aggregator);
@@ -418,8 +423,22 @@ bool ContactActionsHandler::connectMenuItem(Menu::MenuItem* menuItem, Action::Id
         if (isNew)
             subMenuItem = new Menu::MenuItem(QString(), model, model->windowContext());
         subMenuItem->disconnect(ulmAction);
-        ULM_CONNECT(subMenuItem, &Menu::MenuItem::triggered, ulmAction, [=]() { ulmAction->trigger(); },
-                    Qt::QueuedConnection);
+        // The entry's own number or address: the sub-action at its position among the action's
+        // current sub-actions, as a linked QAction of a sub-menu triggers it.
+        ULM_CONNECT(
+                subMenuItem, &Menu::MenuItem::triggered, ulmAction,
+                [ulmAction, entry = QPointer<Menu::MenuItem>(subMenuItem)]() {
+                    const QVariant position = entry ? entry->property("SUBMENU_ACTION") : QVariant();
+                    const Ulm::Actions::ActionData* data = ulmAction->getActionData();
+                    const QList<Ulm::Actions::ActionData> current =
+                            data ? data->getSubActions() : QList<Ulm::Actions::ActionData>();
+                    const int index = position.isValid() ? position.toInt() : -1;
+                    if (index >= 0 && index < current.size())
+                        ulmAction->trigger(current.at(index));
+                    else
+                        ulmAction->trigger();
+                },
+                Qt::QueuedConnection);
         subMenuItem->setShortcut(i == 0 ? menuItem->getShortcut(true) : QKeySequence());
         const QString text = ActionsHelper::getSubActionText(subActions.at(i), contact, false);
         if (text != subMenuItem->text())

@@ -62,7 +62,9 @@ public:
     QList<Ulm::Actions::Source*> getSources() const;
     SourceContext getContext(Ulm::Actions::Source* source) const;
     // Binds one entry to the core action of the id; whether it is bound.
-    bool connectMenuItem(Menu::MenuItem* menuItem, Ulm::Actions::Action::Id id);
+    // Binds an entry to the core action: its enabled state, its sub-menu and (unless another owner
+    // acts on the entry) its trigger.
+    bool connectMenuItem(Menu::MenuItem* menuItem, Ulm::Actions::Action::Id id, bool connectTrigger = true);
 
     Ulm::Actions::Provider* actionsProvider() const { return m_ActionsProvider.data(); }
     ContactList contacts() const { return m_Contacts; }

@@ -627,15 +627,22 @@ void MenuActionStore::createVoiceMailContactActionsHandler(MenuBarHandler* neste
                                                            const Providers::Factory* factory,
                                                            CommunicationsWindowManager* commsWinMgr)
 {
-    // Contact actions handler of the voicemail box: not part of this program yet. Unbound, the
-    // entries would do nothing, so they stay out of sight.
-    Q_UNUSED(factory)
-    Q_UNUSED(commsWinMgr)
-    for (const MenuBarLayout::Item& item : layout.getSubItems()) {
-        Menu::MenuItem* menuItem = nestedStore->findMenuItem(item.getId());
-        TESSEL_ASSERT_BREAK(menuItem);
-        menuItem->getAggregator()->setVisibleBySender(false, nestedStore);
+    TESSEL_ASSERT_RETURN(factory);
+    TESSEL_ASSERT_RETURN(commsWinMgr);
+    // The entries call the voicemail box: the handler follows the source of the manager's
+    // voicemail-box actions.
+    Ulm::Actions::Provider* mwi = commsWinMgr->mwiActionProvider();
+    QObject* source = mwi ? dynamic_cast<QObject*>(mwi->getActionSource()) : nullptr;
+    if (!source) {
+        // Without a voicemail number there is no box to call: the entries stay out of sight.
+        for (const MenuBarLayout::Item& item : layout.getSubItems()) {
+            Menu::MenuItem* menuItem = nestedStore->findMenuItem(item.getId());
+            TESSEL_ASSERT_BREAK(menuItem);
+            menuItem->getAggregator()->setVisibleBySender(false, nestedStore);
+        }
+        return;
     }
+    ContactActionsHandler::create(*nestedStore, layout, getContactsManager(), factory, source, nestedStore);
 }
 
 void MenuActionStore::connectMenuItem(Menu::MenuItem* menuItem)

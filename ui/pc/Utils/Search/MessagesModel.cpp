@@ -49,7 +49,7 @@ Message::Message(const Ulm::Controllers::Search::SearchResultBasePtr& result, Me
     for (const QString& id : group->getParticipants()) {
         Ulm::Contacts::ContactPtr contact = model ? model->getParticipantContact(id) : nullptr;
         if (contact && !isOwnCard(*contact))
-            connect(contact.data(), &Ulm::Contacts::IContact::changed, this, &Message::onParticipantsChanged);
+            connect(contact.data(), &Ulm::Contacts::IContact::nameChanged, this, &Message::onParticipantsChanged);
     }
     Utils::LanguageChangeHelper::connectAndExec([this] { onParticipantsChanged(); }, this);
 }

@@ -19,14 +19,21 @@ RecentSearhesModel::RecentSearhesModel(Ulm::Data::UserLocalDataDb* userLocalData
                                        QObject* dataOwner)
     : QAbstractListModel(parent), m_UserLocalData(userLocalData), m_Owned(dataOwner), m_DataOwner(dataOwner)
 {
-    const Ulm::Setting::Settings settings(0, m_UserLocalData);
-    const QByteArray stored = settings.value(Ulm::Setting::UserKey(kSettingKey)).toByteArray();
-    if (stored.isEmpty() || stored.size() > kMaxStoredLength)
-        return;
-    const QStringList oldSearchesList = decode(stored);
+    const QStringList oldSearchesList = storedTexts();
     ULM_CHECK(oldSearchesList.count() <= sMaxSearchesCount);
     for (const QString& text : oldSearchesList)
         m_Searches << QSharedPointer<RecentSearch>::create(text);
+}
+
+QStringList RecentSearhesModel::storedTexts() const
+{
+    if (!m_UserLocalData || (m_Owned && !m_DataOwner))
+        return {};
+    const Ulm::Setting::Settings settings(0, m_UserLocalData);
+    const QByteArray stored = settings.value(Ulm::Setting::UserKey(kSettingKey)).toByteArray();
+    if (stored.isEmpty() || stored.size() > kMaxStoredLength)
+        return {};
+    return decode(stored);
 }
 
 QByteArray RecentSearhesModel::encode(const QStringList& texts)
@@ -84,7 +91,15 @@ void RecentSearhesModel::addSearch(QString search)
     search = search.left(kMaxTextLength);
     if (search.trimmed().isEmpty())
         return;
-    QList<QSharedPointer<RecentSearch>> searches = m_Searches;
+    // Several search fields of one user share the stored list: a search adds to what any of them
+    // stored last, never to a copy of its own.
+    QList<QSharedPointer<RecentSearch>> searches;
+    if (m_UserLocalData && !(m_Owned && !m_DataOwner)) {
+        for (const QString& text : storedTexts().mid(0, sMaxSearchesCount))
+            searches << QSharedPointer<RecentSearch>::create(text);
+    } else {
+        searches = m_Searches;
+    }
     for (int i = 0; i < searches.size(); ++i) {
         if (searches.at(i)->text() == search) {
             searches.removeAt(i);

@@ -54,6 +54,8 @@ public slots:
     void clear();
 
 private:
+    // The list as last stored for the user; empty without stored data.
+    QStringList storedTexts() const;
     void store() const;
     bool clearRows();
 

@@ -190,7 +190,8 @@ SearchPagesModel::SearchPagesModel(Context context, Ulm::Sessions::SessionManage
         if (SearchPage* page = getCreatePage(Page::Contacts, context, config, contacts)) {
             if (context == 3 && contactSelectionModel && configBool(config, 162) && configBool(config, 494)) {
                 auto* groupMessagings =
-                    new Ulm::Models::GroupMessagingsModel(nullptr, contacts, sessionManager->searchController(), this);
+                    new Ulm::Models::GroupMessagingsModel(sessionManager->getCommsDatabase(), contacts,
+                                                          sessionManager->searchController(), this);
                 auto* groupMessagingsFilter =
                     new Ulm::Models::GroupMessagingsFilter(contactSelectionModel, groupMessagings, this);
                 followText(page, groupMessagingsFilter);

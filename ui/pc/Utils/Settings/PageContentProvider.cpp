@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 namespace Utils {
 namespace Settings {
 
@@ -119,9 +121,7 @@ void PageContentProvider::bindService(SettingsItem* item, Ulm::Services::CallSet
 {
     if (!item || !service)
         return;
-    item->setOn(service->isActive());
-    ULM_CONNECT(item, &SettingsItem::onChanged, service, &Ulm::Services::CallSettingsObject::setActive);
-    ULM_CONNECT(service, &Ulm::Services::CallSettingsObject::activeChanged, item, &SettingsItem::setOn);
+    bindServiceSwitch(item, service);
     ULM_CONNECT(service, &Ulm::Services::CallSettingsObject::doneChanged, item,
                 [item](bool done) { item->setWaiting(!done); });
     item->setWaiting(!service->getDone());
@@ -130,6 +130,28 @@ void PageContentProvider::bindService(SettingsItem* item, Ulm::Services::CallSet
                     item->setErrorTextId(errorIsSet(code) ? errorId : SettingsItemTextId::NoError);
                 });
     ULM_CONNECT(service, &QObject::destroyed, item, &QObject::deleteLater);
+}
+
+void PageContentProvider::bindServiceSwitch(SettingsItem* item, Ulm::Services::CallSettingsObject* service,
+                                            bool showNow)
+{
+    if (!item || !service)
+        return;
+    using Service = Ulm::Services::CallSettingsObject;
+    // Set while the service's own state moves the switch: that change is no request.
+    auto fromService = std::make_shared<bool>(false);
+    const auto show = [item, fromService](bool on) {
+        *fromService = true;
+        item->setOn(on);
+        *fromService = false;
+    };
+    if (showNow)
+        show(service->isActive());
+    ULM_CONNECT(item, &SettingsItem::onChanged, service, [service, fromService](bool on) {
+        if (!*fromService)
+            service->setActive(on);
+    });
+    ULM_CONNECT(service, &Service::activeChanged, item, show);
 }
 
 QString PageContentProvider::serviceErrorText(const Ulm::Services::CallSettingsObject* service)

@@ -71,6 +71,10 @@ protected:
     // the service reports an error whose code errorIsSet accepts.
     void bindService(SettingsItem* item, Ulm::Services::CallSettingsObject* service, SettingsItemTextId::Value errorId,
                      bool (*errorIsSet)(int code));
+    // Binds a switch to a call service's active state: the user's toggle is passed on as a
+    // request; the service's state (now, a later change, the revert after a failed request) only
+    // moves the switch. showNow false leaves the switch as it is until the service's next change.
+    void bindServiceSwitch(SettingsItem* item, Ulm::Services::CallSettingsObject* service, bool showNow = true);
     // The text of a service's error: its text, a line break and "Error Code: <code>".
     static QString serviceErrorText(const Ulm::Services::CallSettingsObject* service);
 

@@ -20,6 +20,10 @@ SettingsItem::SettingsItem(SettingsItemType::Value type, PageContentProvider* pr
     , m_TextId(textId)
 {
     Utils::LanguageChangeHelper::Subscribe(this);
+    // A provider announces a new value or list through the row's own signals: the row then shows
+    // the provider's value, not the entry the user picked before.
+    connect(this, &SettingsItem::valueChanged, this, &SettingsItem::followProviderValue);
+    connect(this, &SettingsItem::valuesChanged, this, [this] { followProviderValue(value(true)); });
 }
 
 SettingsItem::~SettingsItem()
@@ -225,11 +229,39 @@ void SettingsItem::setValue(const QString& text)
 {
     if (text == m_ValueCache)
         return;
-    if (m_ContentProvider && m_ContentProvider->getText(*this, false) != text)
-        m_ContentProvider->setText(*this, text);
+    if (m_ContentProvider && m_ContentProvider->getText(*this, false) != text) {
+        // Refused: nothing is kept or reported, and the control shows the provider's value again
+        // (through the index; a value signal would read as a change of the value).
+        if (!m_ContentProvider->setText(*this, text)) {
+            showProviderValue();
+            return;
+        }
+        // A drop-down entry that is a command (choosing a file) leaves the value as it was: the
+        // control shows that value again and the entry can be chosen once more.
+        const bool dropDown = m_Type == SettingsItemType::DropDown || m_Type == SettingsItemType::DropDownWithColumn;
+        if (dropDown && value(true) != text) {
+            showProviderValue();
+            return;
+        }
+    }
     m_ValueCache = text;
     reportChange();
     emit valueChanged(text);
+}
+
+void SettingsItem::showProviderValue()
+{
+    m_CurrentIndex = -1;
+    emit currentIndexChanged(-1);
+}
+
+void SettingsItem::followProviderValue(const QString& text)
+{
+    m_ValueCache = text;
+    if (m_CurrentIndex == -1)
+        return;
+    m_CurrentIndex = -1;
+    emit currentIndexChanged(-1);
 }
 
 void SettingsItem::setOn(bool on)

@@ -148,6 +148,11 @@ private:
     QString value(bool silent) const;
     QStringList values(bool silent) const;
     void reportChange();
+    // The provider announced a value or a new list: the cache takes the value and the index no
+    // longer names the shown entry.
+    void followProviderValue(const QString& text);
+    // The control shows the provider's value again: the index names no entry.
+    void showProviderValue();
 
     const SettingsItemType::Value m_Type;
     QPointer<PageContentProvider> m_ContentProvider;

@@ -87,11 +87,11 @@ CommunicationsWindow::CommunicationsWindow(Ulm::Sessions::SessionManagerBase* se
 
     if (uiData) {
         connectCommSessionSignals();
-        setTextFieldActionsHandler(new Utils::TextFieldActionsHandler(this));
+        setTextFieldActionsHandler(uiData->textFieldActionsHandler());
         addWindowShortcuts();
         uiData->connectWindowSpecificSignals(this, true);
     } else if (creationUiData) {
-        setTextFieldActionsHandler(new Utils::TextFieldActionsHandler(this));
+        setTextFieldActionsHandler(creationUiData->textFieldActionsHandler());
         creationUiData->connectWindowSpecificSignals(this, true);
         ULM_CONNECT(creationUiData, &QObject::destroyed, this, &QWindow::close);
     }

@@ -42,6 +42,7 @@
 #include "ui/pc/Utils/KRChatAttachmentImageHandler.h"
 #include "ui/pc/Utils/PresenceHelper.h"
 #include "ui/pc/Utils/Functor.h"
+#include "outside/ulm/Services/ShortcutDialController.h"
 #include "ui/pc/Utils/KeyboardShortcuts.h"
 #include "ui/pc/Utils/MenuHandler.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
@@ -66,6 +67,8 @@
 
 namespace QML {
 namespace {
+
+constexpr int kConfigExecutives = 485;
 
 // Numbers of the core's settings and configuration values used here.
 enum UserKey { ShowOfflineContacts = 0, SingleClickModeOff = 38, MessagingPreview = 39, DarkMode = 40,
@@ -159,8 +162,10 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     if (!ok)
         m_MicrophoneVolume = 50;
     if (Ulm::Controllers::CallController* calls = session ? session->callController() : nullptr) {
-        if (Ulm::MediaEngine::IMediaHandlerAudio* audio = calls->GetMediaHandlerAudio())
+        if (Ulm::MediaEngine::IMediaHandlerAudio* audio = calls->GetMediaHandlerAudio()) {
             audio->setOutputVolume(m_SpeakerVolume);
+            audio->setInputVolume(m_MicrophoneVolume);
+        }
     }
 
     // Imports of remote contacts report their state and the conflicts of a CSV file.
@@ -748,8 +753,11 @@ void MainWindow::setupTestCallContact()
     m_TestCallContact->setPropertyValue(27, number);
     if (m_Factory) {
         m_TestCallActionsProvider = m_Factory->createActionsProvider(this, true, config());
-        if (m_TestCallActionsProvider)
+        if (m_TestCallActionsProvider) {
+            m_TestCallActionsProvider->setAcceptedActions(
+                    {Ulm::Actions::Action::AudioCall, Ulm::Actions::Action::VideoCall}, false);
             m_TestCallActionsProvider->setActionSource(m_TestCallContact.data());
+        }
     }
 }
 
@@ -773,7 +781,18 @@ void MainWindow::testCallTriggered()
 {
     if (!m_TestCallActionsProvider)
         return;
-    m_Calls << QStringLiteral("testCall");
+    // A video test call where the core offers video, else an audio one, to the test number.
+    using Ulm::Actions::Action;
+    Action* video = m_TestCallActionsProvider->getActionById(Action::VideoCall);
+    Action* action = video && video->isEnabled() ? video : m_TestCallActionsProvider->getActionById(Action::AudioCall);
+    if (!action) {
+        qCWarning(appUi) << "Test call: the core offers no call on the test number";
+        return;
+    }
+    Ulm::Actions::ActionData data(action->getId());
+    data.setContactPropertyType(27);
+    data.setContactPropertyTypeIndex(0);
+    action->trigger(data);
 }
 
 void MainWindow::preferencesChanged()
@@ -787,6 +806,9 @@ void MainWindow::saveShortcutForWindows(QString shortcut)
 {
     setUserSetting(HighlightShortcut, shortcut);
     m_HighlightShortcut = shortcut;
+    // The shortcut dialling takes the new key sequence.
+    if (Ulm::Services::ShortcutDialController* dial = m_Session ? m_Session->shortcutDialController() : nullptr)
+        dial->shortcutKeySequenceChanged();
 }
 
 void MainWindow::showOfflineContactsTriggered(bool show)
@@ -804,6 +826,8 @@ void MainWindow::showOfflineContactsTriggered(bool show)
 void MainWindow::processSingleClickModeChanged()
 {
     emit singleClickModeChanged(singleClickMode());
+    if (singleClickMode() && m_CurrentView == QLatin1String("settingsView") && m_CommsWindowManager)
+        m_CommsWindowManager->openTabSettings();
 }
 
 void MainWindow::onVoiceMessageCountChanged(int count)
@@ -1328,6 +1352,11 @@ void MainWindow::createContactLists()
 {
     Ulm::Sessions::SessionManagerBase* session = m_Session.data();
     QSharedPointer<Ulm::Contacts::Contacts> contacts = session ? session->contactsManager() : nullptr;
+    // The executives of an assistant (configuration value 485).
+    if (contacts && configBool(kConfigExecutives)) {
+        qCInfo(appUi) << "Creating executives model";
+        m_ExecutivesModel = contacts->getModel(0x8000);
+    }
     QAbstractItemModel* all = contacts ? contacts->getModel(3) : nullptr;
     QAbstractItemModel* favourites = contacts ? contacts->getModel(0x1003) : nullptr;
 
@@ -1380,11 +1409,16 @@ void MainWindow::createContactLists()
     m_ContactSelectionHandler = contactHandler(QStringLiteral("contacts"));
     m_DialerContactSelectionHandler = contactHandler(QStringLiteral("dialer"));
     m_FavoritesContactSelectionHandler = contactHandler(QStringLiteral("favorites"));
+    // The contacts view lists section C's contacts, which its filters act on: its rows are
+    // selected there, not in the main list.
+    m_SectionCContactSelectionHandler = contactHandler(QStringLiteral("sectionC"));
     Ulm::Models::SelectionHandler* mainList = m_ListProxies.value(QStringLiteral("contacts"));
     m_ConversationSelectionHandler =
         new Utils::TimelineSelectionHandler(mainList, new QItemSelectionModel(mainList, this), this);
 
     ULM_CONNECT(m_ContactSelectionHandler, &Utils::SelectionHandlerBase::selectionChanged, this,
+                &MainWindow::contactSelectionChanged);
+    ULM_CONNECT(m_SectionCContactSelectionHandler, &Utils::SelectionHandlerBase::selectionChanged, this,
                 &MainWindow::contactSelectionChanged);
     ULM_CONNECT(m_DialerContactSelectionHandler, &Utils::SelectionHandlerBase::selectionChanged, this,
                 &MainWindow::dialerContactSelectionChanged);

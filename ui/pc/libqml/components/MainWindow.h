@@ -92,6 +92,7 @@ namespace Utils {
 class ActiveSelectionHandler;
 class BadgeHandler;
 class CallSettingsToolbarHelper;
+class CommunicationsDragDropHandler;
 class CommunicationsWindowManager;
 class ContactSelectionHandler;
 class KRChatAttachmentImageHandler;
@@ -183,7 +184,7 @@ class MainWindow : public Window {
     Q_PROPERTY(QString city READ city NOTIFY e911AddressStatusChanged)
     Q_PROPERTY(QString state READ state NOTIFY e911AddressStatusChanged)
     Q_PROPERTY(QString zip READ zip NOTIFY e911AddressStatusChanged)
-    Q_PROPERTY(QString loggedInUserPhoneNumber READ loggedInUserPhoneNumber)
+    Q_PROPERTY(QString loggedInUserPhoneNumber READ loggedInUserPhoneNumber CONSTANT)
     // The profile view of the General settings page: the height of the window's content (set by
     // its QML; the window's height until then), and whether the page's other sections show
     // (hidden while the profile is edited).
@@ -218,6 +219,12 @@ class MainWindow : public Window {
                    executiveCallContactChanged)
     Q_PROPERTY(int executiveSelectorHeight READ executiveSelectorHeight CONSTANT)
     Q_PROPERTY(QObject* executivesModel READ executivesModel CONSTANT)
+    Q_PROPERTY(QObject* sectionCContactSelectionHandler READ sectionCContactSelectionHandlerObject CONSTANT)
+    Q_PROPERTY(QObject* configXml READ configXmlObject CONSTANT)
+    Q_PROPERTY(bool isAppInFocus READ mainWindowFocused NOTIFY appInFocusStateChanged)
+    Q_PROPERTY(bool isAppActive READ isAppActive NOTIFY appActiveStateChanged)
+    Q_PROPERTY(QString appTitle READ appTitle)
+    Q_PROPERTY(bool isMacOS READ isMacOS CONSTANT)
     Q_PROPERTY(bool isSipSessionConnected READ isSipSessionConnected NOTIFY sipSessionStatusChanged)
 
 public:
@@ -351,6 +358,20 @@ public:
         return m_FavoritesContactSelectionHandler;
     }
     Utils::TimelineSelectionHandler* conversationSelectionHandler() const { return m_ConversationSelectionHandler; }
+    // The selection of the section-C contact list, which the contacts view shows.
+    Utils::ContactSelectionHandler* sectionCContactSelectionHandler() const
+    {
+        return m_SectionCContactSelectionHandler;
+    }
+    QObject* sectionCContactSelectionHandlerObject() const;
+    // The platform's configuration values of the provider factory (button widths and more).
+    QObject* configXmlObject() const;
+    // Whether the program is the active application; the window's title; never macOS here.
+    bool isAppActive() const;
+    QString appTitle() const { return title(); }
+    bool isMacOS() const { return false; }
+    // The drag-and-drop handler of the window's contact and communication lists (made by activate()).
+    Utils::CommunicationsDragDropHandler* commsDragDropHandler() const { return m_CommsDragDropHandler; }
     // Proxies of the lists, by area: "contacts", "dialer", "favorites", "sectionC", "sectionCFavorites",
     // "meetings"; and the sort proxies in creation order.
     Ulm::Models::SelectionHandler* listProxy(const QString& area) const { return m_ListProxies.value(area); }
@@ -490,6 +511,14 @@ public:
     void setmarkHistorySelectionIndex(int index);
     QObject* timeEntrySource() const { return m_TimeEntrySource.data(); }
     Q_INVOKABLE void krwMarkMessageAsRead(QString messageId);
+    // The history list's rows drawn again: all of them, or one.
+    Q_INVOKABLE void krwRefreshTimeline();
+    Q_INVOKABLE void krwRefreshTimelineRow(int index);
+    // Moves the current row up or down: in the contact list when contact is set, else in the
+    // history list when timeline is set, else in the active communications.
+    Q_INVOKABLE void moveSelection(bool up);
+    Q_INVOKABLE void moveSelection(bool up, bool contact);
+    Q_INVOKABLE void moveSelection(bool up, bool contact, bool timeline);
     Q_INVOKABLE void krwSetActiveChatEntry(QObject* entry);
     Q_INVOKABLE void krwShowVVMPanel(QObject* contact, QObject* entry);
     Q_INVOKABLE void krwShowBLFPanel(QObject* contact, QObject* entry);
@@ -545,6 +574,10 @@ public:
     Q_INVOKABLE void krwInitiateCallWithFavoriteContact(QObject* contact);
     Q_INVOKABLE void krwInitiateVideoCallWithFavoriteContact(QObject* contact);
     Q_INVOKABLE void krwInitiateChatWithFavoriteContact(QObject* contact);
+    // Favourites, kept by the contacts store: the contact's default number (key and index of one
+    // of its numbers; -1 clears it) and its favourite flag.
+    Q_INVOKABLE void setDefaultNumber(QObject* contact, int key, int index);
+    Q_INVOKABLE void setFavorite(QObject* contact, bool favorite);
     Q_INVOKABLE QString krwGetContactPhoneNumber(QObject* contact, int contactPropertyKey, int contactPropertyKeyIndex,
                                                  bool includePremiumCode);
     Q_INVOKABLE QString krwGetContactPhoneNumber(QObject* contact, int contactPropertyKey, int contactPropertyKeyIndex);
@@ -817,6 +850,7 @@ signals:
     void enableMessagingPreviewChanged();
     void mainWindowFocusedChanged(bool focused);
     void appInFocusStateChanged();
+    void appActiveStateChanged();
     void screenInfoChanged();
     void launchCallingWindowOnStartupChanged();
     void keepCallingWindowOnTopChanged();
@@ -1136,7 +1170,7 @@ public:
     QObject* executiveCallContact() const { return nullptr; }
     void setExecutiveCallContact(QObject*) {}
     int executiveSelectorHeight() const { return 28; }
-    QObject* executivesModel() const { return nullptr; }
+    QObject* executivesModel() const { return m_ExecutivesModel.data(); }
     bool isSipSessionConnected() const { return m_IsSipSessionConnected; }
 
     // The auto-minimise state, for tests.
@@ -1289,6 +1323,9 @@ private:
     Utils::ContactSelectionHandler* m_DialerContactSelectionHandler = nullptr;
     Utils::ContactSelectionHandler* m_FavoritesContactSelectionHandler = nullptr;
     Utils::TimelineSelectionHandler* m_ConversationSelectionHandler = nullptr;
+    Utils::ContactSelectionHandler* m_SectionCContactSelectionHandler = nullptr;
+    Utils::CommunicationsDragDropHandler* m_CommsDragDropHandler = nullptr;
+    QPointer<QAbstractItemModel> m_ExecutivesModel;
     Ulm::Models::TimelineFilter* m_MeetingsFilter = nullptr;
     // The directory's search results, their group and the two sort proxies over them.
     Ulm::Models::SearchGroups* m_DirectorySearchGroups = nullptr;
@@ -1402,6 +1439,10 @@ private:
     Q_PROPERTY(bool autoSaveVoicemail READ autoSaveVoicemail NOTIFY autoSaveVoicemailChanged)
     Q_PROPERTY(QString versionInfo READ versionInfo CONSTANT)
 public:
+    // The signature under the user's messages (stored; no change signal).
+    Q_INVOKABLE void saveSignature(QString signature);
+    // The carrier chat controller forgets which chat is the active one.
+    Q_INVOKABLE void clearActiveChatId();
     Q_INVOKABLE void saveFirstRespondMessage(QString text);
     Q_INVOKABLE void saveSecondRespondMessage(QString text);
     Q_INVOKABLE void saveThirdRespondMessage(QString text);

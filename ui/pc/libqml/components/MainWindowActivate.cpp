@@ -5,6 +5,7 @@
 // The members' own classes, which the window's guarded pointers need complete.
 #include "outside/ulm/Actions/Provider.h"
 #include "ui/pc/Utils/ActiveSelectionHandler.h"
+#include "ui/pc/Utils/CommunicationsDragDropHandler.h"
 #include "ui/pc/Utils/ContactSelectionHandler.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
 #include "ui/pc/Utils/TimelineSelectionHandler.h"
@@ -15,9 +16,11 @@
 #include "outside/ulm/KrwLog/KrwTroubleshootLogHandler.h"
 #include "ui/pc/Utils/PresenceHelper.h"
 #include "outside/ulm/LoggingCategories.h"
+#include "outside/ulm/Models/ContactListProxies.h"
 #include "outside/ulm/Models/Timeline.h"
 #include "outside/ulm/Models/SelectionHandler.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "ui/pc/Providers/ConfigXML.h"
 #include "ui/pc/Providers/MediaAudioHelper.h"
 #include "ui/pc/Providers/ProfilePictureHelper.h"
 #include "ui/pc/Providers/ProviderFactory.h"
@@ -28,6 +31,7 @@
 #include "ui/pc/Models/ErrorInfoModel.h"
 #include "ui/pc/libqml/items/TextSelectionFocusItem.h"
 
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 
@@ -35,6 +39,8 @@ namespace QML {
 namespace {
 
 const char* const kRootQml = "qrc:/windows/MainWindow/MainWindowKorvel.qml";
+// Whether a call dropped on another call transfers it (rather than asking).
+constexpr int kConfigTransferOnDrop = 113;
 
 QObject* asObject(QObject* object)
 {
@@ -42,6 +48,21 @@ QObject* asObject(QObject* object)
 }
 
 } // namespace
+
+QObject* MainWindow::sectionCContactSelectionHandlerObject() const
+{
+    return m_SectionCContactSelectionHandler;
+}
+
+QObject* MainWindow::configXmlObject() const
+{
+    return m_Factory ? asObject(m_Factory->getConfigXml()) : nullptr;
+}
+
+bool MainWindow::isAppActive() const
+{
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
 
 void MainWindow::setActivationProperty(const char* name, QObject* value)
 {
@@ -67,19 +88,19 @@ bool MainWindow::activate()
     setActivationProperty("activeSelectionHandler", m_ActiveSelectionHandler);
     setActivationProperty("mainWindowBaseModel", m_ListProxies.value(QStringLiteral("contacts")));
     setActivationProperty("selectionHandler", m_ContactSelectionHandler);
-    setActivationProperty("dialerContactModel", nullptr);
-    setActivationProperty("contactModelSectionC", nullptr);
-    setActivationProperty("contactModelTesselGroup", nullptr);
-    setActivationProperty("contactModelSectionCFavorites", nullptr);
-    setActivationProperty("dialerSelectionHandler", nullptr);
+    setActivationProperty("dialerContactModel", m_ListProxies.value(QStringLiteral("dialer")));
+    setActivationProperty("contactModelSectionC", m_ListProxies.value(QStringLiteral("sectionC")));
+    setActivationProperty("contactModelTesselGroup", m_TesselContactGroups);
+    setActivationProperty("contactModelSectionCFavorites", m_ListProxies.value(QStringLiteral("sectionCFavorites")));
+    setActivationProperty("dialerSelectionHandler", m_DialerContactSelectionHandler);
     setActivationProperty("favoritesSelectionHandler", m_FavoritesContactSelectionHandler);
     setActivationProperty("mainWindowSearchManager", m_SearchManager);
     setActivationProperty("actionsProvider", m_ActionsProvider.data());
     setActivationProperty("timelineSelectionHandler", m_TimelineSelectionHandler);
-    setActivationProperty("conversationSelectionHandler", nullptr);
+    setActivationProperty("conversationSelectionHandler", m_ConversationSelectionHandler);
     setActivationProperty("timelineModel", asObject(m_TimelineModel));
     setActivationProperty("proxyTimelineModel", m_TimelineProxy);
-    setActivationProperty("meetingsTimelineModel", nullptr);
+    setActivationProperty("meetingsTimelineModel", m_ListProxies.value(QStringLiteral("meetings")));
     setActivationProperty("favoriteModel", m_ListProxies.value(QStringLiteral("favorites")));
     setActivationProperty("badgeHandler", m_BadgeHandler);
     setActivationProperty("krchatImageHandler", attachmentImages);
@@ -91,12 +112,16 @@ bool MainWindow::activate()
                           m_Factory ? asObject(m_Factory->getProfilePictureHelper()) : nullptr);
     setActivationProperty("mediaAudioHelper",
                           m_Factory ? asObject(m_Factory->getMediaAudioHelper()) : nullptr);
+    // The stand-in communications controller offers no guest helper.
     setActivationProperty("guestHelper", nullptr);
     setActivationProperty("krwTroubleshootLogHandler",
                           session ? asObject(session->getKrwTroubleshootLogHandler()) : nullptr);
     setActivationProperty("TundraLogHandler", session ? asObject(session->getTundraLogHandler()) : nullptr);
-    setActivationProperty("Logger", nullptr);
-    setActivationProperty("commsDragDropHandler", nullptr);
+    setActivationProperty("Logger", session ? asObject(session->getTundraLogHandler()) : nullptr);
+    if (!m_CommsDragDropHandler)
+        m_CommsDragDropHandler = new Utils::CommunicationsDragDropHandler(
+                session, configBool(kConfigTransferOnDrop), m_Factory ? m_Factory->getSessionUiHelper() : nullptr, this);
+    setActivationProperty("commsDragDropHandler", m_CommsDragDropHandler);
     setActivationProperty("presenceHelper", m_Factory ? asObject(m_Factory->getPresenceHelper()) : nullptr);
     setActivationProperty("focusHelper", new FocusHelper(this));
     setActivationProperty("conflictListModel", m_ConflictListModel);
@@ -125,6 +150,8 @@ bool MainWindow::activate()
         emit communicationAreaWidthChanged();
     }
 
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::appActiveStateChanged,
+            Qt::UniqueConnection);
     const bool loaded = loadQML(QLatin1String(kRootQml), false);
     QObject* root = rootObject();
     if (auto* activeView = root ? root->findChild<QQuickItem*>(QStringLiteral("activeView")) : nullptr) {

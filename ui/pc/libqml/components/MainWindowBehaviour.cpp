@@ -4,6 +4,7 @@
 
 // The members' own classes, which the window's guarded pointers need complete.
 #include "outside/ulm/Actions/Provider.h"
+#include "outside/ulm/Contacts/IGroup.h"
 #include "ui/pc/Utils/ActiveSelectionHandler.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
 #include "ui/pc/Utils/TimelineSelectionHandler.h"
@@ -114,6 +115,12 @@ bool MainWindow::event(QEvent* event)
         break;
     case QEvent::FocusOut:
         setMainWindowFocused(false);
+        break;
+    case QEvent::LanguageChange:
+        // The directory's group is named in the new language before the base has the toolbar
+        // items rebuilt.
+        if (m_DirectoryGroup)
+            m_DirectoryGroup->setName(tr("Directory"));
         break;
     case QEvent::WindowStateChange:
         if (windowStates() & Qt::WindowMaximized) {

@@ -2,6 +2,9 @@
 // declined calls, the auto-save choice for voicemails and the version line of the settings view.
 #include "ui/pc/libqml/components/MainWindow.h"
 
+#include "outside/ulm/Controllers/KrwChatController.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+
 #include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
@@ -9,6 +12,18 @@
 #include <QCoreApplication>
 
 namespace QML {
+
+void MainWindow::saveSignature(QString signature)
+{
+    m_SignatureText = signature;
+    Ulm::Setting::Settings::setKrwSignatureText(signature, userData());
+}
+
+void MainWindow::clearActiveChatId()
+{
+    if (Ulm::Controllers::KrwChatController* chats = m_Session ? m_Session->krwChatController() : nullptr)
+        chats->clearCurrentActiveChatId();
+}
 
 void MainWindow::saveFirstRespondMessage(QString text)
 {

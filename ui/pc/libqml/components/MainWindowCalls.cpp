@@ -335,7 +335,11 @@ void MainWindow::krwInitiateChatWithNumbers(QObject* contact, QStringList number
         return;
     m_ShowChatProgressBar = !m_ShowChatProgressBar;
     emit showChatProgressBarChanged();
-    if (numbers.size() == 1)
+    // A row of a number that no stored contact holds may come without a contact: the numbers
+    // alone find their holders or temporary contacts.
+    if (!asContact(contact))
+        krwInitiateChatWithNumbers(numbers);
+    else if (numbers.size() == 1)
         krwInitiateChatWithNumber(contact, numbers.first());
     else
         krwInitiateChatWithNumbers(numbers);
@@ -394,7 +398,9 @@ void MainWindow::sendQuickResponseMessage(QString number, QString message)
         qCInfo(appUi).noquote() << "Skipped initiating Chat for Premium Number:" + number;
         return;
     }
-    qCInfo(appUi).noquote() << "sendQuickResponseMessage " + message + " To Number: " + number;
+    // What the user wrote stays out of the log (troubleshooting uploads it): only its length.
+    qCInfo(appUi).noquote() << QStringLiteral("sendQuickResponseMessage of %1 characters To Number: ").arg(message.size())
+                                   + number;
     Ulm::Contacts::ContactPtr contact = contactOrTemporaryFor(number);
     if (!contact) {
         qCCritical(appUi).noquote() << "======Contact Not found ======" + number;

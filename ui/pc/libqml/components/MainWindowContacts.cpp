@@ -42,6 +42,11 @@ constexpr int kDuplicateDialogIconHeight = 20;
 // Keys of the core's contact property table written here.
 enum ContactProperty : int { AddNumber = 107, MergeVcardContact = 108, VcardContactNotNew = 109 };
 
+Ulm::Contacts::IContact* asContact(QObject* object)
+{
+    return qobject_cast<Ulm::Contacts::IContact*>(object);
+}
+
 } // namespace
 
 // ---- Selection reactions ----
@@ -248,6 +253,39 @@ void MainWindow::showOwnContactCard()
         return;
     if (const Ulm::Contacts::ContactPtr own = store->getContactPtr(store->getContact(0)))
         requestContactCard(own, false, false);
+}
+
+void MainWindow::setDefaultNumber(QObject* object, int key, int index)
+{
+    Ulm::Contacts::IContact* contact = asContact(object);
+    if (!contact)
+        return;
+    QString number;
+    if (key >= 0 && index >= 0) {
+        for (const QVariant& entry : contact->phoneNumbers()) {
+            const QVariantMap item = entry.toMap();
+            if (item.value(QStringLiteral("key")).toInt() == key && item.value(QStringLiteral("index")).toInt() == index)
+                number = item.value(QStringLiteral("number")).toString();
+        }
+        if (number.isEmpty()) {
+            qCWarning(appUi).noquote() << QStringLiteral("setDefaultNumber: no number at key %1 index %2").arg(key).arg(index);
+            return;
+        }
+    }
+    contact->setDefaultPhoneNumber(number);
+}
+
+void MainWindow::setFavorite(QObject* object, bool favorite)
+{
+    Ulm::Contacts::IContact* contact = asContact(object);
+    QSharedPointer<Ulm::Contacts::Contacts> contacts = m_Session ? m_Session->contactsManager() : nullptr;
+    if (!contact || !contacts)
+        return;
+    // The store's lists (the favourites among them) follow the change.
+    if (favorite)
+        contacts->addFavourite(contact->getId());
+    else
+        contacts->removeFavourite(contact->getId());
 }
 
 void MainWindow::krwShowContactCard(QObject* contact, bool edit)

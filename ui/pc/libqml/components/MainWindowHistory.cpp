@@ -20,13 +20,21 @@
 #include "outside/ulm/Models/TimelineEntryVoiceMail.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
+#include "ui/pc/Models/TabbedCommunicationsModel.h"
+#include "ui/pc/Utils/CommunicationSessionUiData.h"
+#include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Controllers/ChatInterface.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
 #include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/ActiveSelectionHandler.h"
 #include "ui/pc/Utils/Checks.h"
+#include "ui/pc/Utils/ContactSelectionHandler.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
 #include "ui/pc/Utils/TimelineSelectionHandler.h"
 #include "ui/pc/Utils/TimelineUiHelper.h"
 #include "ui/pc/Utils/UniqueConnect.h"
+#include "ui/pc/Utils/WindowManagerChatHelper.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 
 #include <QDesktopServices>
@@ -207,8 +215,12 @@ void MainWindow::deleteVoiceMails()
     if (!m_SearchManager || !m_SearchManager->isActive()) {
         if (m_TimelineSelectionHandler)
             selected = m_TimelineSelectionHandler->selection();
+    } else if (Utils::Search::SearchPage* calls =
+                       m_SearchManager->getPage(Utils::Search::SearchPagesModel::Page::Calls)) {
+        // While the search shows, the voicemails are selected on its calls page.
+        if (Utils::SelectionHandlerBase* handler = calls->selectionHandler())
+            selected = handler->selection();
     } else {
-        // The search shows no calls page of its own here.
         qCCritical(appUlm).noquote()
             << "condition: ( m_SearchManager->getPage(Utils::Search::SearchPagesModel::Page::Calls) ) failed";
     }
@@ -253,18 +265,64 @@ void MainWindow::settingVoicemailsReadStatusFailed()
         m_TimelineUiHelper->showMarkMessagesError(m_Factory && m_Factory->isWindowAlwaysOnTop());
 }
 
-// Open call sessions and chat tabs of deleted entries close with them; the communication area
-// keeps its tabs in the communications window manager, which lists none here.
+namespace {
+
+// The session of a communication tab, or null for another kind of tab or a session that is gone.
+Ulm::Controllers::CommunicationSession* sessionOfTab(Utils::TabData* tab)
+{
+    auto* uiData = qobject_cast<Utils::CommunicationSessionUiData*>(tab);
+    return uiData ? uiData->getSession() : nullptr;
+}
+
+} // namespace
+
+// Open call sessions and chat tabs of deleted entries close with them.
 void MainWindow::deleteTimelineCallIds(const QList<int>& ids)
 {
     note(QStringLiteral("deleteTimelineCallIds %1").arg(ids.size()));
     qCInfo(appUi) << "Should close Window";
+    Models::TabbedCommunicationsModel* tabs = m_CommsWindowManager ? m_CommsWindowManager->tabbedCommunicationsModel() : nullptr;
+    if (!tabs || tabs->count() == 0)
+        return;
+    for (int row = 0; row < tabs->count(); ++row) {
+        Ulm::Controllers::CommunicationSession* session = sessionOfTab(tabs->tabAt(row));
+        if (!session || session->getChat())
+            continue;
+        const Ulm::Contacts::ContactPtr contact = session->getContact();
+        if (!contact)
+            continue;
+        // A session closes later; its tab goes when the core destroys it.
+        for (int id : ids)
+            if (id == contact->getIntId())
+                session->close();
+    }
 }
 
 void MainWindow::deleteTimelineChatIds(const QStringList& ids)
 {
     note(QStringLiteral("deleteTimelineChatIds ") + ids.join(QLatin1Char(',')));
     qCInfo(appUi) << "Should close Window";
+    Models::TabbedCommunicationsModel* tabs = m_CommsWindowManager ? m_CommsWindowManager->tabbedCommunicationsModel() : nullptr;
+    if (!tabs || tabs->count() == 0)
+        return;
+    qCDebug(appUi) << "TabbedModel row count" << tabs->count();
+    const QString fresh = QStringLiteral("newConversation");
+    int row = 0;
+    while (row < tabs->count()) {
+        Utils::TabData* tab = tabs->tabAt(row);
+        Ulm::Controllers::CommunicationSession* session = sessionOfTab(tab);
+        Ulm::Controllers::ChatInterface* chat = session ? session->getChatInterface() : nullptr;
+        const QString chatId = chat ? chat->chatId() : QString();
+        const bool matches = !chatId.isNull() && !ids.isEmpty()
+                && (ids.contains(chatId) || ids.contains(fresh) || chatId == fresh);
+        if (!matches) {
+            ++row;
+            continue;
+        }
+        // The next tab moves into this row.
+        tabs->removeTab(tab);
+        session->closeChat();
+    }
 }
 
 QList<int> MainWindow::chatTabsToClose(const QStringList& ids, const QStringList& tabChatIds)
@@ -403,6 +461,9 @@ void MainWindow::conversationLoaded(const Ulm::Data::MessageWithContext::Data& d
 void MainWindow::chatMessageReceived(QString sender, QStringList receivers, QString message)
 {
     note(QStringLiteral("chatMessageReceived ") + sender);
+    // The message sound (none during a call or while message alerts are muted).
+    if (Utils::WindowManagerChatHelper* chats = m_CommsWindowManager ? m_CommsWindowManager->chatHelper() : nullptr)
+        chats->playIncomingMessageSound();
     QSharedPointer<Ulm::Contacts::Contacts> contacts = m_Session ? m_Session->contactsManager() : nullptr;
     Ulm::Contacts::ContactPtr contact;
     if (contacts) {
@@ -451,6 +512,37 @@ void MainWindow::krwMarkMessageAsRead(QString messageId)
         messages->markMessageAsRead(messageId);
 }
 
+void MainWindow::krwRefreshTimeline()
+{
+    if (m_TimelineModel)
+        m_TimelineModel->refreshUI();
+}
+
+void MainWindow::krwRefreshTimelineRow(int index)
+{
+    if (m_TimelineModel)
+        m_TimelineModel->refreshRow(index);
+}
+
+void MainWindow::moveSelection(bool up)
+{
+    moveSelection(up, false, false);
+}
+
+void MainWindow::moveSelection(bool up, bool contact)
+{
+    moveSelection(up, contact, false);
+}
+
+void MainWindow::moveSelection(bool up, bool contact, bool timeline)
+{
+    Utils::SelectionHandlerBase* handler = contact    ? static_cast<Utils::SelectionHandlerBase*>(m_ContactSelectionHandler)
+                                           : timeline ? static_cast<Utils::SelectionHandlerBase*>(m_TimelineSelectionHandler)
+                                                      : static_cast<Utils::SelectionHandlerBase*>(m_ActiveSelectionHandler);
+    if (handler)
+        handler->moveSelection(up);
+}
+
 void MainWindow::krwSetTimeEntrySource(QObject* entry)
 {
     stopPlayingVoicemailMediaIfApplicable();
@@ -497,7 +589,8 @@ void MainWindow::setSelectedText(QString selectedText)
 {
     if (m_Session)
         m_Session->setSelectedClipboardText(selectedText);
-    qCInfo(appUi) << "setSelectedText selectedText " << selectedText;
+    // The selected text stays out of the log: only its length.
+    qCInfo(appUi).noquote() << QStringLiteral("setSelectedText of %1 characters").arg(selectedText.size());
 }
 
 QPoint MainWindow::findTextPoint(QString text, QFont font, int width)
@@ -619,6 +712,20 @@ void MainWindow::removeAllCommunications()
     stopPlayingVoicemailMediaIfApplicable();
     m_TimeEntrySource = nullptr;
     setmarkHistorySelectionIndex(-1);
+    Models::TabbedCommunicationsModel* tabs = m_CommsWindowManager ? m_CommsWindowManager->tabbedCommunicationsModel() : nullptr;
+    if (!tabs || tabs->count() == 0)
+        return;
+    const int before = tabs->count();
+    // Closing a tab changes the model: the tabs open now, in order, each asked once (a tab with
+    // unsaved input may ask the user and stay).
+    QList<QPointer<Utils::TabData>> open;
+    for (int row = 0; row < before; ++row)
+        open << tabs->tabAt(row);
+    for (const QPointer<Utils::TabData>& tab : open)
+        if (tab)
+            tab->closeUi();
+    if (tabs->count() != before)
+        emit tabs->countChanged(tabs->count());
 }
 
 void MainWindow::removeSelectedItemFromPanelC(QStringList ids)

@@ -109,7 +109,12 @@ void MainWindow::showCallHistory()
 void MainWindow::showSettings()
 {
     stopMainSearch();
-    setActiveView(QStringLiteral("settingsView"));
+    // The page the preferences opener activated is the one shown, not the one last left.
+    if (m_SettingsModel && m_SettingsModel->activePage())
+        m_LastSettingsPage = -1;
+    // In single-click mode the settings open as a tab of the communication area; otherwise the
+    // list column shows the settings pages.
+    setActiveView(singleClickMode() ? QStringLiteral("settingsView") : QStringLiteral("oldSettingsView"));
 }
 
 void MainWindow::showMessages()
@@ -153,7 +158,8 @@ void MainWindow::activeViewChanged(QString view)
 {
     for (Utils::SelectionHandlerBase* handler :
          std::initializer_list<Utils::SelectionHandlerBase*>{m_ContactSelectionHandler, m_ConversationSelectionHandler,
-                                                             m_TimelineSelectionHandler, m_ActiveSelectionHandler}) {
+                                                             m_TimelineSelectionHandler, m_ActiveSelectionHandler,
+                                                             m_SectionCContactSelectionHandler}) {
         if (handler && handler->selectionModel())
             handler->selectionModel()->clear();
     }
@@ -198,7 +204,9 @@ void MainWindow::activeViewChanged(QString view)
         emit leavingSettingsTab();
     }
 
-    // The settings view shows no list here; the settings open in their own window.
+    // The settings view shows no list; in single-click mode the settings open as a tab.
+    if (view == QLatin1String("settingsView") && singleClickMode() && m_CommsWindowManager)
+        m_CommsWindowManager->openTabSettings();
     Ulm::Communications::KrVvmHandler* voicemail = m_Session ? m_Session->krVvmHandler(true) : nullptr;
     if (view == QLatin1String("voicemailHistoryView")) {
         setTimelineFilter(VoiceMail);

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QScreen>
+#include <QTimer>
 
 namespace QML {
 namespace {
@@ -175,7 +176,16 @@ bool PresenceRequestDialog::event(QEvent* e)
         setWindowTitle(tr("Availability Request"));
     if (e->type() == QEvent::Close)
         hide();
-    return Window::event(e);
+    const bool handled = Window::event(e);
+    // A window manager that maps the window may answer with the size of an earlier request when
+    // rows arrived while it was being shown: once shown, the window asks for its rows' height again.
+    if (e->type() == QEvent::Expose && isExposed() && m_Model && m_Model->rowCount() > 0
+        && height() != m_Model->rowCount() * m_ItemHeight + m_HeightExtraSpacing)
+        QTimer::singleShot(0, this, [this] {
+            if (m_Model && m_Model->rowCount() > 0 && isVisible())
+                resizeToRows();
+        });
+    return handled;
 }
 
 } // namespace QML

@@ -46,10 +46,11 @@ QString narrowDateTime(const QDateTime& dateTime)
 // The label the entry's contact gives to the entry's number, or "direct" without a contact.
 QString numberKind(const TimelineEntry* entry)
 {
+    // A contact that gives its number no label leaves the kind "direct": the texts built from it
+    // never end in nothing ("Received from ").
     const Ulm::Contacts::IContact* contact = entry->getContact();
-    if (contact && contact->isValid())
-        return contact->getLabelForNumber(entry->getRemoteAddress());
-    return SharedKeys::kPhoneKindDirect;
+    const QString label = contact && contact->isValid() ? contact->getLabelForNumber(entry->getRemoteAddress()) : QString();
+    return label.isEmpty() ? QString(SharedKeys::kPhoneKindDirect) : label;
 }
 
 struct Range

@@ -153,7 +153,8 @@ private:
     void connectMenuClosingSignals();
     static double screenPixelRatio(const QScreen* screen, double fallback);
 
-    Utils::TextFieldActionsHandler* m_TextFieldActionsHandler = nullptr;
+    // Another owner's handler (a session's or a creation tab's) may go before the window.
+    QPointer<Utils::TextFieldActionsHandler> m_TextFieldActionsHandler;
     QPointer<QQmlContext> m_ChildContext;
     QPointer<QMenu> m_CurrentMenu;
     QPointer<Utils::Menu::MenuModel> m_MenuModel;

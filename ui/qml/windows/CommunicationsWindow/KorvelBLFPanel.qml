@@ -31,7 +31,19 @@ Item {
         }
         return result
     }
-    property var active: activeCallNumbers()
+    // Evaluated again whenever the active sessions change.
+    property int activeRevision: 0
+    readonly property var activeModel: typeof rootWindow !== "undefined" && rootWindow ? rootWindow.activeCommsModel : null
+    Connections {
+        target: panel.activeModel
+        ignoreUnknownSignals: true
+        function onRowsInserted() { panel.activeRevision++ }
+        function onRowsRemoved() { panel.activeRevision++ }
+        function onDataChanged() { panel.activeRevision++ }
+        function onModelReset() { panel.activeRevision++ }
+        function onCountChanged() { panel.activeRevision++ }
+    }
+    property var active: { panel.activeRevision; return activeCallNumbers() }
     readonly property var buttons: Rules.blfButtons(dialogs.length, active.inCall, active.numbers, blfNumber,
                                                     entry ? entry.blfState : 0,
                                                     entry ? entry.blfExtensionNumber : "", blfNumber)

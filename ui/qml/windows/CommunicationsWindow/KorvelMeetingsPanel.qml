@@ -76,16 +76,19 @@ Item {
         anchors.right: parent.right
         anchors.margins: 4
         spacing: 4
-        ToolButton { objectName: "cancelEdit"; visible: panel.editMode; text: "\u2715"
+        ToolButton { objectName: "cancelEdit"; visible: panel.editMode
+                     icon.source: KorvelSingleton.imagePath("Other", "card-close"); icon.width: 16; icon.height: 16; icon.color: "transparent"; display: AbstractButton.IconOnly; Accessible.name: ToolTip.text
                      ToolTip.text: qsTr("Cancel editing"); ToolTip.visible: hovered
                      onClicked: { panel.restore(); if (panel.url !== "") panel.editMode = false } }
-        ToolButton { objectName: "deleteDetails"; visible: !panel.editMode && panel.url !== ""; text: "\u232B"
+        ToolButton { objectName: "deleteDetails"; visible: !panel.editMode && panel.url !== ""
+                     icon.source: KorvelSingleton.imagePath("Other", "card-delete"); icon.width: 16; icon.height: 16; icon.color: "transparent"; display: AbstractButton.IconOnly; Accessible.name: ToolTip.text
                      ToolTip.text: qsTr("Delete meeting details"); ToolTip.visible: hovered
                      onClicked: KorvelSingleton.showBackendConfirmation("delete", panel, panel,
                                     "Delete " + panel.shownName + " details",
                                     "Are you sure you want to remove <b>" + panel.shownName + "</b> details?",
                                     "Confirm", "Cancel", "", 22, 22) }
-        ToolButton { objectName: "editDetails"; visible: !panel.editMode; text: "\u270E"
+        ToolButton { objectName: "editDetails"; visible: !panel.editMode
+                     icon.source: KorvelSingleton.imagePath("Other", "card-edit"); icon.width: 16; icon.height: 16; icon.color: "transparent"; display: AbstractButton.IconOnly; Accessible.name: ToolTip.text
                      ToolTip.text: qsTr("Edit meeting details"); ToolTip.visible: hovered
                      onClicked: panel.editMode = true }
     }
@@ -95,6 +98,11 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width - 40, 360)
         spacing: 8
+        Image { objectName: "meetingIcon"; width: 40; height: 40; anchors.horizontalCenter: parent.horizontalCenter
+                visible: source != ""
+                source: panel.type === 0 ? KorvelSingleton.imagePath("Settings", "orvane-confero-logo")
+                      : panel.type === 2 ? KorvelSingleton.imagePath("Settings", "zoom-logo")
+                      : panel.type === 3 ? KorvelSingleton.imagePath("Settings", "icon-bubble-add-conferencing") : "" }
         Text { objectName: "meetingName"; width: parent.width; horizontalAlignment: Text.AlignHCenter
                text: panel.shownName; elide: Text.ElideRight; font.bold: true }
         TextField { id: nameField; objectName: "providerField"; width: parent.width
@@ -121,7 +129,8 @@ Item {
             visible: !panel.editMode
             spacing: 6
             Text { width: 280; text: panel.entry ? panel.entry.meetingUrl || "" : ""; elide: Text.ElideRight }
-            ToolButton { text: "\u2398"; ToolTip.text: "copy meeting url"; ToolTip.visible: hovered
+            ToolButton { icon.source: KorvelSingleton.imagePath("Other", "card-copy"); icon.width: 16; icon.height: 16; icon.color: "transparent"; display: AbstractButton.IconOnly; Accessible.name: ToolTip.text
+                         ToolTip.text: "copy meeting url"; ToolTip.visible: hovered
                          onClicked: { copyHelper.text = panel.entry.meetingUrl; copyHelper.selectAll(); copyHelper.copy() } }
         }
         Button {

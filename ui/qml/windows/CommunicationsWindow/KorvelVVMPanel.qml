@@ -11,7 +11,8 @@ Item {
     readonly property var entry: session ? session.timeline : null
     readonly property var entryContact: entry && entry.contact ? entry.contact : null
     readonly property bool playing: entry !== null && entry.mediaState === 1
-    readonly property bool online: session !== null && session.networkAvailable()
+    // Asked at each click: the network may have come or gone since the panel opened.
+    function online() { return session !== null && session.networkAvailable() }
     property var previousEntry: null
 
     onEntryChanged: {
@@ -20,10 +21,10 @@ Item {
         previousEntry = entry
     }
 
-    function callBack() { if (online) rootWindow.krwInitiateCall(entryContact, entry.entryPhoneNumbers) }
-    function message() { if (online) rootWindow.krwInitiateChatWithNumbers(entryContact, entry.entryPhoneNumbers) }
+    function callBack() { if (online()) rootWindow.krwInitiateCall(entryContact, entry.entryPhoneNumbers) }
+    function message() { if (online()) rootWindow.krwInitiateChatWithNumbers(entryContact, entry.entryPhoneNumbers) }
     function togglePlay() {
-        if (!online || !entry)
+        if (!online() || !entry)
             return
         if (playing)
             entry.pauseMedia()
@@ -32,7 +33,7 @@ Item {
     }
     // The entry is marked for deletion only once the user said "Yes".
     function askDelete() {
-        if (!online || !entry)
+        if (!online() || !entry)
             return
         KorvelSingleton.showBackendConfirmation("deleteVoicemail", panel, panel, "",
             qsTr("You are about to delete this voicemail message.\n\nDo you want to continue?"),
@@ -85,7 +86,11 @@ Item {
         anchors.topMargin: 10
         x: 10
         spacing: 10
-        Button { objectName: "playButton"; text: panel.playing ? "\u23F8" : "\u25B6"; onClicked: panel.togglePlay() }
+        Button { objectName: "playButton"; onClicked: panel.togglePlay()
+                 Accessible.name: panel.playing ? qsTr("Pause") : qsTr("Play")
+                 icon.source: panel.playing ? KorvelSingleton.imagePath("Voicemail", "icon-bubble-pause")
+                                            : KorvelSingleton.imagePath("Voicemail", "icon-bubble-play")
+                 icon.width: 24; icon.height: 24; icon.color: "transparent"; display: AbstractButton.IconOnly }
         ProgressBar { anchors.verticalCenter: parent.verticalCenter; width: 200
                       to: panel.entry && panel.entry.mediaDuration > 0 ? panel.entry.mediaDuration : 1
                       value: panel.entry && panel.entry.mediaPosition !== undefined ? panel.entry.mediaPosition : 0 }

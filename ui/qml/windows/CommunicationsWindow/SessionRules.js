@@ -160,3 +160,37 @@ function locationOfLink(link, messageHtml) {
         address = address.substring(0, address.length - 4)
     return { latitude: lat, longitude: lon, address: address }
 }
+
+// States of a file transfer of the core, and the phase the chat view shows for each.
+var FtPending = 0
+var FtInProgress = 1
+var FtCompleted = 2
+var FtFailed = 3
+var FtCancelled = 4
+var FtRejected = 5
+var FtOffered = 6
+var FtAccepted = 7
+var FtStarting = 8
+var FtRemoteFailure = 9
+var FtEncryptionRequired = 10
+var FtReceived = 12
+var FtSending = 14
+
+function transferPhase(state) {
+    switch (state) {
+    case FtPending: return "beginning"
+    case FtOffered: return "asking"
+    case FtAccepted: return "preparing"
+    case FtStarting: return "starting"
+    case FtInProgress:
+    case FtSending: return "transferring"
+    case FtReceived: return "success"
+    case FtCompleted: return "done"
+    case FtCancelled:
+    case FtRejected: return "cancelled"
+    case FtFailed: return "failed"
+    case FtRemoteFailure: return "remoteFailure"
+    case FtEncryptionRequired: return "encryptionRequired"
+    }
+    return ""
+}

@@ -152,6 +152,40 @@ QtObject {
         return "qrc:/korvel/images/" + folder + "/" + name + ".png"
     }
 
+    // The initials of a display name: the first letters of its first and last words that begin
+    // with a letter; empty for a name without such a word (a telephone number), for which the
+    // avatar shows the default person picture.
+    function initials(name) {
+        var words = String(name === undefined || name === null ? "" : name).trim().split(/\s+/)
+        var letters = []
+        for (var i = 0; i < words.length; ++i) {
+            var c = words[i].charAt(0)
+            if (c !== "" && c.toUpperCase() !== c.toLowerCase())
+                letters.push(c.toUpperCase())
+        }
+        if (letters.length === 0)
+            return ""
+        return letters.length === 1 ? letters[0] : letters[0] + letters[letters.length - 1]
+    }
+
+    // The presence picture of a published presence state (unknown 0, available 1, away 2,
+    // busy 3, do not disturb 4, on the phone 5, offline 6); none for an unknown state.
+    function presenceImage(state) {
+        var names = ["", "presence_present", "presence_away", "presence_busy", "presence_dnd",
+                     "presence_incall", "presence_inactive"]
+        var name = state >= 0 && state < names.length ? names[state] : ""
+        return name !== "" ? imagePath("Presence", name) : ""
+    }
+
+    // The picture of a person without a picture or initials of its own.
+    readonly property string defaultAvatar: "qrc:/korvel/images/Other/avatar-default.png"
+
+    // A recoloured image of the style's colour groups (":/png_input_images/<path>" in the colour
+    // of its state), through the branded image provider.
+    function brandedImage(path) {
+        return "image://branded_imgs/0/" + path
+    }
+
     // Whether a typed text is a telephone number: digits with the usual punctuation, no letters.
     function isTelephoneNumber(text) {
         var t = String(text === undefined || text === null ? "" : text)

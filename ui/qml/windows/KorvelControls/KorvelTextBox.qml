@@ -26,6 +26,7 @@ FocusScope {
     TextInput {
         id: input
         objectName: box.objectName + "Input"
+        TextFieldContext {}
         anchors.fill: parent
         anchors.leftMargin: 10
         anchors.rightMargin: 10

@@ -25,14 +25,25 @@ Rectangle {
     color: "#80000000"
     z: 1000
 
+    // The answer goes to the caller's callback; a caller without it is told in the log, once per
+    // answer, with the member and the caller named.
+    function answer(member) {
+        if (!caller)
+            return
+        if (typeof caller[member] !== "function") {
+            console.warn("TesselDialog: the caller " + caller + " has no " + member + "; the answer to \"" + tag
+                         + "\" goes nowhere")
+            return
+        }
+        caller[member](tag)
+    }
     function confirm() {
-        if (caller && typeof caller.confirmCallback === "function")
-            caller.confirmCallback(tag)
+        answer("confirmCallback")
         dialog.destroy()
     }
     function cancel() {
-        if (callbackOnCancel && caller && typeof caller.cancelCallback === "function")
-            caller.cancelCallback(tag)
+        if (callbackOnCancel)
+            answer("cancelCallback")
         dialog.destroy()
     }
 

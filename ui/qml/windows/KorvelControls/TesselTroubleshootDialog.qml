@@ -17,8 +17,13 @@ TesselDialog {
     function confirm() {
         if (durationField.text !== "" && !durationField.acceptableInput)
             return
-        if (caller && typeof caller.troubleshootConfirmCallback === "function")
-            caller.troubleshootConfirmCallback(tag, durationField.text)
+        if (caller) {
+            if (typeof caller.troubleshootConfirmCallback === "function")
+                caller.troubleshootConfirmCallback(tag, durationField.text)
+            else
+                console.warn("TesselTroubleshootDialog: the caller " + caller
+                             + " has no troubleshootConfirmCallback; the answer to \"" + tag + "\" goes nowhere")
+        }
         dialog.destroy()
     }
 
@@ -49,8 +54,13 @@ TesselDialog {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
             onClicked: {
-                if (dialog.caller && typeof dialog.caller.showTermsAndConditions === "function")
+                if (!dialog.caller)
+                    return
+                if (typeof dialog.caller.showTermsAndConditions === "function")
                     dialog.caller.showTermsAndConditions()
+                else
+                    console.warn("TesselTroubleshootDialog: the caller " + dialog.caller
+                                 + " has no showTermsAndConditions; the terms are not shown")
             }
         }
     }

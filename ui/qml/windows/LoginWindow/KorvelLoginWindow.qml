@@ -17,8 +17,14 @@ Window {
     height: 450
     color: KorvelSingleton.colorKorvelWhite
     focus: true
-    menuModel: typeof menuBarHandler !== "undefined" && menuBarHandler ? menuBarHandler.menuModel : null
-    windowContext: typeof menuBarHandler !== "undefined" && menuBarHandler ? menuBarHandler.windowContext : 0
+    // The menu bar's handler, when the window was given one (the sign-in window is not given one
+    // today: that is logged once, so a test sees it).
+    readonly property var menuBar_: typeof menuBarHandler !== "undefined" && menuBarHandler ? menuBarHandler : null
+    menuModel: menuBar_ ? menuBar_.menuModel : null
+    windowContext: menuBar_ ? menuBar_.windowContext : 0
+    Component.onCompleted: if (!menuBar_)
+                               console.warn("KorvelLoginWindow: no menuBarHandler is published to " + rootWindow
+                                            + "; the sign-in window shows no menu bar")
 
     readonly property int loginState: loginHandler ? loginHandler.loginState : LoginHandler.None
     readonly property bool numberPanelShown: loginState === LoginHandler.SignedOut || loginState === LoginHandler.None

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "../KorvelControls/"
 
 // The card over a contact or a conversation: the title and the lines under it, the action buttons,
 // the button that joins a room, and for chats the last message.
@@ -81,9 +82,23 @@ Rectangle {
         spacing: 6
 
         Rectangle {
+            objectName: "contactMouseOverAvatar"
             anchors.horizontalCenter: parent.horizontalCenter
             width: 64; height: 64; radius: 32
-            color: "#d0d0d0"
+            color: "#cfd8dc"
+            Text {
+                id: cardInitials
+                anchors.centerIn: parent
+                font.pixelSize: 22
+                textFormat: Text.PlainText
+                text: KorvelSingleton.initials(card.title())
+            }
+            Image {
+                anchors.centerIn: parent
+                width: 36; height: 36
+                visible: cardInitials.text === ""
+                source: KorvelSingleton.defaultAvatar
+            }
         }
         Text {
             objectName: "contactMouseOverName"
@@ -139,20 +154,29 @@ Rectangle {
             spacing: 8
             visible: !!card.shownContact && !card.isRoom
             Repeater {
-                model: [ { name: "chatButton", text: qsTr("Chat"), id: 3 },
-                         { name: "callButton", text: qsTr("Audio Call"), id: 4 },
-                         { name: "videoButton", text: qsTr("Video Call"), id: 5 },
-                         { name: "otherDeviceButton", text: qsTr("Call from Other Device"), id: 6 },
-                         { name: "profileButton", text: qsTr("View Profile"), id: 18 } ]
+                model: [ { name: "chatButton", text: qsTr("Chat"), id: 3, icon: "chat" },
+                         { name: "callButton", text: qsTr("Audio Call"), id: 4, icon: "audio_call" },
+                         { name: "videoButton", text: qsTr("Video Call"), id: 5, icon: "video_call" },
+                         { name: "otherDeviceButton", text: qsTr("Call from Other Device"), id: 6, icon: "other_device" },
+                         { name: "profileButton", text: qsTr("View Profile"), id: 18, icon: "profile" } ]
                 delegate: Rectangle {
                     objectName: modelData.name
                     readonly property bool highlighted: !!card.window && modelData.id === card.window.defaultCallActionId
                     visible: card.actionEnabled(modelData.id)
                     width: 42; height: 42; radius: 21
-                    color: highlighted ? "#0a64c8" : "#e8e8e8"
+                    color: highlighted ? "#d6e6f8" : "#e8e8e8"
+                    border.color: highlighted ? "#0a64c8" : "transparent"
+                    border.width: 2
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.text
+                    Image {
+                        anchors.centerIn: parent
+                        width: 20; height: 20
+                        source: KorvelSingleton.brandedImage("windows/Toolbar/" + modelData.icon
+                                                             + (actionMouse.containsMouse ? "_hover.png" : "_normal.png"))
+                    }
                     MouseArea {
+                        id: actionMouse
                         anchors.fill: parent
                         hoverEnabled: true
                         onEntered: toolTip.show(modelData.text, 2000)

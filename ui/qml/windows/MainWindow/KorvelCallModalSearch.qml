@@ -211,6 +211,7 @@ Rectangle {
             TextInput {
                 id: field
                 objectName: "callModalDialField"
+                TextFieldContext {}
                 anchors.fill: parent
                 anchors.margins: 6
                 font.pixelSize: 14

@@ -48,27 +48,27 @@ Window {
     property bool confirmationVisibleForGroupSelfNumber: false
     property int markHistorySelectionIndex: -1
 
-    readonly property bool isAppInFocus: backendValue("isAppInFocus", false) === true
-    readonly property bool onboardingVisible: backendValue("isOnboardingVisible", false) === true
-    readonly property bool showChatProgressBar: backendValue("showChatProgressBar", false) === true
-    readonly property bool isCallParkAvailable: backendValue("isCallParkAvailable", false) === true
-    readonly property bool isForwardAllCalls: backendValue("isForwardAllCalls", false) === true
-    readonly property bool isforwardWhenBusy: backendValue("isforwardWhenBusy", false) === true
-    readonly property bool isForwardCallsAfter: backendValue("isForwardCallsAfter", false) === true
-    readonly property bool isNetworkAvailable: backendValue("isNetworkAvailable", true) !== false
-    readonly property bool showContinueTroubleShooting: backendValue("showContinueTroubleShooting", false) === true
-    readonly property var activeCommsModel: backendValue("activeCommsModel", null)
+    readonly property bool isAppInFocus: rootWindow ? rootWindow.isAppInFocus : false
+    readonly property bool onboardingVisible: rootWindow.isOnboardingVisible === true
+    readonly property bool showChatProgressBar: rootWindow ? rootWindow.showChatProgressBar : false
+    readonly property bool isCallParkAvailable: rootWindow.isCallParkAvailable === true
+    readonly property bool isForwardAllCalls: rootWindow.isForwardAllCalls === true
+    readonly property bool isforwardWhenBusy: rootWindow.isforwardWhenBusy === true
+    readonly property bool isForwardCallsAfter: rootWindow.isForwardCallsAfter === true
+    readonly property bool isNetworkAvailable: rootWindow.isNetworkAvailable !== false
+    readonly property bool showContinueTroubleShooting: rootWindow.showContinueTroubleShooting === true
+    readonly property var activeCommsModel: rootWindow.activeCommsModel
     readonly property int activeModelCount: activeCommsModel && activeCommsModel.count !== undefined
                                             ? activeCommsModel.count : 0
-    readonly property bool isBLFSupported: backendValue("isBLFSupported", false) === true
+    readonly property bool isBLFSupported: rootWindow.isBLFSupported === true
     readonly property bool doNotDisturbActive: {
-        var helper = backendValue("callSettingsToolbarHelper", null)
+        var helper = rootWindow.callSettingsToolbarHelper
         return helper !== null && helper.krwDoNotDisturbActive === true
     }
-    readonly property var configXml: backendValue("configXml", null)
-    readonly property int transferButtonWidth: buttonWidth("transfer")
-    readonly property int conferenceButtonWidth: buttonWidth("conference")
-    readonly property int parkButtonWidth: buttonWidth("park")
+    readonly property var configXml: rootWindow ? rootWindow.configXml : null
+    readonly property int transferButtonWidth: buttonWidth("transfer", "transferButtonEnabled")
+    readonly property int conferenceButtonWidth: buttonWidth("conference", "conferenceButtonEnabled")
+    readonly property int parkButtonWidth: buttonWidth("park", "callParkButtonEnabled")
 
     // The calling window and its owner; the toast host (Windows only).
     property var dialerWindow: null
@@ -85,17 +85,11 @@ Window {
         var value = rootWindow[name]
         return value === undefined || value === null ? fallback : value
     }
-    // Calls a member of the back end when it has one; answers undefined otherwise.
-    function backend(name, args) {
-        if (!rootWindow || typeof rootWindow[name] !== "function")
-            return undefined
-        return rootWindow[name].apply(rootWindow, args || [])
-    }
-    function buttonWidth(name) {
-        var enabled = configXml && configXml[name + "ButtonEnabled"] === true
-        if (!enabled)
+    // A toolbar button's width: half its picture's, or 0 when the platform switches it off.
+    function buttonWidth(name, enabledKey) {
+        if (!configXml || configXml[enabledKey] !== true)
             return 0
-        var width = backend("getImageWidth", [KorvelSingleton.imagePath("Toolbar", name)])
+        var width = rootWindow.getImageWidth(KorvelSingleton.imagePath("Toolbar", name))
         return width > 0 ? width / 2 : 0
     }
 
@@ -104,9 +98,9 @@ Window {
     // to go on.
     onTroubleshootStatusChanged: {
         if (troubleshootStatus !== 1)
-            backend("stopContinueTroubleshootTimer")
+            rootWindow.stopContinueTroubleshootTimer()
         if (troubleshootStatus === 1) {
-            backend("startContinueTroubleshootTimer")
+            rootWindow.startContinueTroubleshootTimer()
         } else if (troubleshootStatus === 2) {
             if (sendTroubleshootOptionsShown)
                 sendTroubleshootOptionsShown = false
@@ -118,8 +112,8 @@ Window {
     onShowContinueTroubleShootingChanged: {
         if (!showContinueTroubleShooting)
             return
-        backend("showAndActivate")
-        var minutes = backend("troubleshootingSessionTime")
+        rootWindow.showAndActivate()
+        var minutes = rootWindow.troubleshootingSessionTime()
         showTroubleshootQuestion(tag_trouble_shoot_confirmation, "Collecting Support Logs",
                                  "The support log period is over. Continue collecting support logs for "
                                  + minutes + " more minutes?", "Continue", "Stop")
@@ -143,7 +137,11 @@ Window {
     function activateHubView() { activeView.state = "hubView" }
     function windowResized() {}
     function conversationFinishedLoading() { turnOffChatLoadingSpinner() }
-    function showSettingsAndScrollE911Section() { activeView.state = "oldSettingsView" }
+    function showSettingsAndScrollE911Section() {
+        activeView.state = "oldSettingsView"
+        currentChatId = ""
+        rootWindow.removeAllCommunications()
+    }
     function showBackendConfirmation(tag, title, text, confirmButtonText, cancelButtonText, iconSourcePath,
                                      iconWidth, iconHeight) {
         return KorvelSingleton.showBackendConfirmation(tag, mainwindow, mainwindow, title, text, confirmButtonText,
@@ -165,7 +163,7 @@ Window {
         var text = String(message)
         var bar = text.indexOf("|")
         var chatId = bar < 0 ? text : text.substring(0, bar)
-        if (chatId === currentChatId && !backendValue("windowHidden", false))
+        if (chatId === currentChatId && !rootWindow.windowHidden)
             return null
         var properties = {
             "number": senderNumber !== undefined && senderNumber !== null ? String(senderNumber) : "",
@@ -182,6 +180,7 @@ Window {
         list.push(toast)
         openChatToasts = list
         toast.closing.connect(function() { chatToastClosed(toast) })
+        restackChatToasts()
         toast.show()
         return toast
     }
@@ -191,8 +190,32 @@ Window {
         if (at >= 0) {
             list.splice(at, 1)
             openChatToasts = list
+            restackChatToasts()
         }
         toast.destroy()
+    }
+    // The toasts from y 40 down, each overlapping the one above by 10.
+    function restackChatToasts() {
+        var y = 40
+        for (var i = 0; i < openChatToasts.length; ++i) {
+            openChatToasts[i].y = y
+            y += openChatToasts[i].height - 10
+        }
+    }
+    // A toast clicked: every toast of that number goes, and the chat opens.
+    function chatToastClicked(toast) {
+        var number = toast.number
+        var contact = toast.contact
+        var recipients = toast.recipients ? toast.recipients : []
+        var same = openChatToasts.filter(function(open) { return open.number === number })
+        for (var i = 0; i < same.length; ++i)
+            same[i].close()
+        if (recipients.length > 1)
+            rootWindow.krwInitiateChatWithNumbers(contact, recipients)
+        else if (contact)
+            rootWindow.krwInitiateChatWithNumber(contact, number)
+        else
+            rootWindow.krwInitiateChatWithNumber(number)
     }
 
     // -- Used by the tree.
@@ -216,17 +239,17 @@ Window {
             return
         var numbers = typeof contact.phoneNumbers === "function" ? contact.phoneNumbers() : []
         if (numbers.length > 0)
-            backend("krwInitiateChatWithNumbers", [[numbers[0].number]])
+            rootWindow.krwInitiateChatWithNumbers([numbers[0].number])
     }
     function favoriteBtnToggled(ctrl, contact) {
         if (!contact)
             return
         selectedFavContact = contact
-        if (contact.isFavorite === true) {
+        if (contact.favourite === true) {
             showBackendConfirmation(tag_remove_favorite, "", "Remove " + contact.name + " from Favorites?", "Yes", "No")
             return
         }
-        var numbers = typeof contact.phoneNumbers === "function" ? contact.phoneNumbers() : []
+        var numbers = contact.phoneNumbers()
         if (numbers.length > 1) {
             defaultNumberMenu.numbers = numbers
             defaultNumberMenu.popup()
@@ -237,8 +260,8 @@ Window {
     function popoverCallback(tag, data) {
         if (tag === tag_change_defaultNumber) {
             if (selectedFavContact && data) {
-                backend("setDefaultNumber", [selectedFavContact, data.key, data.index])
-                backend("setFavorite", [selectedFavContact, true])
+                rootWindow.setDefaultNumber(selectedFavContact, data.key, data.index)
+                rootWindow.setFavorite(selectedFavContact, true)
             }
         } else if (data && data.number !== undefined) {
             newActivityPanel.addNumber(data.number, data.contact !== undefined ? data.contact : null)
@@ -291,18 +314,17 @@ Window {
     function moveFocusToHistoryContainer(focusReason) { historyContainer.setFocus(focusReason) }
     function ensureWelcomeVisible() {
         currentChatId = ""
-        backend("removeAllCommunications")
+        rootWindow.removeAllCommunications()
         newActivityPanel.visible = false
     }
     function resetSectionC() {
         currentChatId = ""
-        backend("removeAllCommunications")
+        rootWindow.removeAllCommunications()
         newActivityPanel.reset()
         searchField.text = ""
-        backend("timelineSearchTextChanged", [""])
-        backend("searchTextChangedSectionC", [""])
-        if (contactModelSectionC && typeof contactModelSectionC.clearSelection === "function")
-            contactModelSectionC.clearSelection()
+        rootWindow.timelineSearchTextChanged("")
+        rootWindow.searchTextChangedSectionC("")
+        rootWindow.sectionCContactSelectionHandler.clearSelection()
         newActivityPanel.visible = false
     }
     function contactSelectedForSendingVCard(contact) {
@@ -321,44 +343,49 @@ Window {
     function confirmCallback(tag) {
         if (tag === tag_remove_favorite) {
             if (selectedFavContact) {
-                backend("setDefaultNumber", [selectedFavContact, -1, -1])
-                backend("setFavorite", [selectedFavContact, false])
+                rootWindow.setDefaultNumber(selectedFavContact, -1, -1)
+                rootWindow.setFavorite(selectedFavContact, false)
             }
             return
         }
-        if (tag === tag_group_add_self)
+        if (tag === tag_group_add_self) {
             confirmationVisibleForGroupSelfNumber = false
-        backend("confirmCallback", [tag])
+            return
+        }
+        // The root's own tags are texts; the back end's dialogs have numbers.
+        if (typeof tag === "number")
+            rootWindow.confirmCallback(tag)
     }
     function cancelCallback(tag) {
-        backend("cancelCallback", [tag])
-        if (tag === tag_group_add_self) {
+        if (typeof tag === "number") {
+            rootWindow.cancelCallback(tag)
+        } else if (tag === tag_group_add_self) {
             confirmationVisibleForGroupSelfNumber = false
             newActivityPanel.recipients.selfNumberNoticeDismissed()
         } else if (tag === tag_send_log_options) {
-            backend("deleteTroubleshootingLogs")
+            rootWindow.deleteTroubleshootingLogs()
         } else if (tag === tag_trouble_shoot_confirmation) {
             sendTroubleshootOptionsShown = true
-            backend("stopTroubleshooting")
+            rootWindow.stopTroubleshooting()
         }
     }
     function troubleshootConfirmCallback(tag, duration) {
         if (tag === tag_send_log_options) {
-            backend("sendTroubleshootingLogs")
+            rootWindow.sendTroubleshootingLogs()
         } else if (tag === tag_trouble_shoot_confirmation) {
             var time = duration !== undefined && duration !== null && String(duration) !== ""
-                       ? duration : backend("troubleshootingSessionTime")
-            backend("continueTroubleshooting", [time])
+                       ? duration : rootWindow.troubleshootingSessionTime()
+            rootWindow.continueTroubleshooting(time)
         }
     }
 
     // The new-chat composer.
     function showNewSearch() {
-        backend("setContactTypeFilter", [0])
+        rootWindow.setContactTypeFilter(0)
         currentChatId = ""
-        backend("removeAllCommunications")
+        rootWindow.removeAllCommunications()
         newActivityPanel.reset()
-        backend("searchTextChangedSectionC", [""])
+        rootWindow.searchTextChangedSectionC("")
         newActivityPanel.chatText = messageForwardChatMessage
         messageForwardChatMessage = ""
         initialChatMessage = ""
@@ -369,9 +396,9 @@ Window {
         clearChatThreadSelection()
     }
     function showAddToExistingContact(number, contact) {
-        backend("removeAllCommunications")
+        rootWindow.removeAllCommunications()
         newActivityPanel.reset()
-        backend("setContactTypeFilter", [1])
+        rootWindow.setContactTypeFilter(1)
         addToExistingContact = true
         addToExistingContactPhoneNumber = number
         addContactToExistingContact = contact
@@ -382,13 +409,12 @@ Window {
     }
     function clearChatThreadSelection() {
         markHistorySelectionIndex = -1
-        if (timelineSelectionHandler && typeof timelineSelectionHandler.clear === "function")
-            timelineSelectionHandler.clear()
+        timelineSelectionHandler.clearSelection()
     }
     function sendFromComposer(numbers, message) {
         isGroupChat = numbers.length > 1
         initialChatMessage = message
-        backend("krwInitiateChatWithNumbers", [numbers])
+        rootWindow.krwInitiateChatWithNumbers(numbers)
         newActivityPanel.visible = false
     }
 
@@ -398,7 +424,7 @@ Window {
             return
         filterBar.shownFor = shown ? view : ""
         if (!shown && backendValue(bar.value, 0) !== 0)
-            backend(bar.setter, [0])
+            rootWindow[bar.setter](0)
         historyContainer.cancelEditing()
     }
 
@@ -448,13 +474,13 @@ Window {
         x: (parent.width - width) / 2
         y: (parent.height - height) / 2
         conflictModel: typeof conflictListModel !== "undefined" ? conflictListModel : null
-        onDone: function() { backend("clearConflictList") }
+        onDone: function() { rootWindow.clearConflictList() }
     }
     Connections {
         target: rootWindow
         ignoreUnknownSignals: true
         function onShowConflictPopupChanged() {
-            if (backend("showConflictPopup") === true)
+            if (rootWindow.showConflictPopup() === true)
                 conflictPopup.open()
         }
     }
@@ -502,7 +528,7 @@ Window {
             callModalOwnerWindow = callModalCreatorComponent.createObject(null, properties)
             dialerWindow = callModalOwnerWindow ? callModalOwnerWindow.callWindow : null
         }
-        if (dialerWindow && backendValue("launchCallingWindowOnStartup", false) === true)
+        if (dialerWindow && rootWindow.launchCallingWindowOnStartup === true)
             showDialerWindow()
     }
     Component {
@@ -529,15 +555,15 @@ Window {
                 if (filterBar.shownFor === state)
                     filterBar.shownFor = ""
                 if (backendValue(bar.value, 0) !== 0)
-                    backend(bar.setter, [0])
+                    rootWindow[bar.setter](0)
             }
             if (state === "contactsView") {
-                backend("setContactTypeFilter", [0])
-                backend("checkAndDownloadOutlookContactsAvatar")
+                rootWindow.setContactTypeFilter(0)
+                rootWindow.checkAndDownloadOutlookContactsAvatar()
             }
             resetSectionC()
-            if (state === "callHistoryView" && backendValue("timelinefilterflag", -1) === 0)
-                backend("fetchCallLogs")
+            if (state === "callHistoryView" && rootWindow.timelinefilterflag === 0)
+                rootWindow.fetchCallLogs()
             if (state === "roomsView" && chatRoomsFilter)
                 chatRoomsFilter.clearAndFetchRooms()
             historyContainer.cancelEditing()
@@ -567,8 +593,8 @@ Window {
         anchors.top: parent.top
         width: parent.width
         height: visible ? 22 : 0
-        visible: backendValue("isMacOS", false) === true
-        Text { anchors.centerIn: parent; text: backendValue("appTitle", ""); font.pixelSize: 12 }
+        visible: rootWindow.isMacOS === true
+        Text { anchors.centerIn: parent; text: rootWindow.appTitle; font.pixelSize: 12 }
     }
 
     // Do-not-disturb and forwarding.
@@ -595,12 +621,6 @@ Window {
         anchors.top: callSettingsBar.bottom
         anchors.bottom: parent.bottom
         width: parent.width
-        onActiveFocusChanged: if (!activeFocus) tabFocusTimer.restart()
-        Timer {
-            id: tabFocusTimer
-            interval: 100
-            onTriggered: if (focusHelper && focusHelper.tabFocus !== undefined) focusHelper.tabFocus = false
-        }
 
         // The split between the left side and section C: a 1 px divider that drags the left side
         // between its narrowest and widest.
@@ -609,7 +629,8 @@ Window {
             anchors.fill: parent
             readonly property int minimumLeftWidth: 230
             readonly property int maximumLeftWidth: 380
-            property int leftWidth: 280
+            // 280 px in a window of up to 1000 px, wider with a wider window, until the divider is dragged.
+            property int leftWidth: Math.max(280, Math.min(maximumLeftWidth, 280 + Math.round((width - 1000) / 4)))
 
             Rectangle {
                 id: divider
@@ -653,7 +674,7 @@ Window {
                             searchField.text = ""
                         activeView.state = view
                         if (resetContactSearch)
-                            backend("searchTextChanged", [""])
+                            rootWindow.searchTextChanged("")
                         ensureWelcomeVisible()
                     }
                     onDialerToggled: toggleDialerWindow()
@@ -691,7 +712,7 @@ Window {
                                 spacing: 6
                                 Image { source: "qrc:/korvel/images/Other/alert-icon.png"; width: 14; height: 14 }
                                 Text { text: "Collecting Support Logs"; font.pixelSize: 11 }
-                                KorvelHyperlinkLabel { text: "Stop"; onButtonClicked: backend("stopTroubleshooting") }
+                                KorvelHyperlinkLabel { text: "Stop"; onButtonClicked: rootWindow.stopTroubleshooting() }
                             }
                         }
 
@@ -735,7 +756,7 @@ Window {
                                     objectName: "newContactButton"
                                     visible: activeView.state === "contactsView"
                                     text: "New contact"
-                                    onButtonClicked: backend("krwAddContact")
+                                    onButtonClicked: rootWindow.krwAddContact()
                                 }
                                 KorvelHyperlinkLabel {
                                     objectName: "callVoicemailButton"
@@ -754,6 +775,7 @@ Window {
                                 TextInput {
                                     id: searchField
                                     objectName: "searchField"
+                                    TextFieldContext {}
                                     anchors.fill: parent
                                     anchors.leftMargin: 8
                                     verticalAlignment: TextInput.AlignVCenter
@@ -763,7 +785,7 @@ Window {
                                     onTextChanged: {
                                         var target = FilterBars.searchTarget(activeView.state)
                                         if (target !== "")
-                                            backend(target, [text])
+                                            rootWindow[target](text)
                                         historyContainer.collapseSectionHeaders()
                                     }
                                     Text {
@@ -776,17 +798,18 @@ Window {
                                     }
                                 }
                             }
-                            Text {
+                            Image {
                                 id: filterToggle
                                 objectName: "filterToggle"
                                 readonly property bool shown: filterBar.shownFor === activeView.state
                                 anchors.right: parent.right
-                                anchors.rightMargin: 10
-                                y: 32
+                                anchors.rightMargin: 8
+                                y: 31
+                                width: 20
+                                height: 20
                                 visible: FilterBars.barFor(activeView.state) !== null
-                                text: "☰"
-                                font.pixelSize: 16
-                                font.bold: shown
+                                source: KorvelSingleton.brandedImage("windows/Toolbar/filter"
+                                        + (shown || filterToggleMouse.containsMouse ? "_active.png" : "_normal.png"))
                                 MouseArea {
                                     id: filterToggleMouse
                                     anchors.fill: parent
@@ -810,7 +833,7 @@ Window {
                             current: definition ? backendValue(definition.value, 0) : 0
                             editing: historyContainer.editing
                             onEntryClicked: historyContainer.collapseSectionHeaders()
-                            onFilterChosen: if (definition) backend(definition.setter, [value])
+                            onFilterChosen: if (definition) rootWindow[definition.setter](value)
                             onDeleteChosen: historyContainer.startEditing()
                         }
                     }
@@ -827,14 +850,17 @@ Window {
                             anchors.fill: parent
                             visible: activeView.state === "contactsView" || activeView.state === "directoryView"
                             backend: rootWindow
-                            favoritesModel: visible && typeof favoriteModel !== "undefined" ? favoriteModel : null
-                            contactsModel: visible && typeof mainWindowBaseModel !== "undefined" ? mainWindowBaseModel
-                                                                                                  : null
-                            contactsSelectionHandler: typeof selectionHandler !== "undefined" ? selectionHandler : null
-                            contactTypeFilter: backendValue("contactTypeFilter", 0)
-                            tesselSyncStatus: backendValue("tesselSyncStatus", 0)
-                            tesselGroupsModel: typeof contactModelTesselGroup !== "undefined" ? contactModelTesselGroup
-                                                                                               : null
+                            // The contacts view lists section C's contacts, which its search and filter bar
+                            // act on; the directory view lists the main list, which its search points at
+                            // the directory.
+                            readonly property bool directory: activeView.state === "directoryView"
+                            favoritesModel: !visible ? null : directory ? favoriteModel : contactModelSectionCFavorites
+                            contactsModel: !visible ? null : directory ? mainWindowBaseModel : contactModelSectionC
+                            contactsSelectionHandler: directory ? selectionHandler
+                                                                : rootWindow.sectionCContactSelectionHandler
+                            contactTypeFilter: rootWindow.contactTypeFilter
+                            tesselSyncStatus: rootWindow.tesselSyncStatus
+                            tesselGroupsModel: contactModelTesselGroup
                             searchManager: typeof mainWindowSearchManager !== "undefined" ? mainWindowSearchManager
                                                                                            : null
                             onFavoriteToggled: favoriteBtnToggled(null, contact)
@@ -847,6 +873,7 @@ Window {
                                 "voicemailHistoryView", "blfView", "conferenceView"]
                             visible: historyViews.indexOf(activeView.state) >= 0
                             historyView: visible ? activeView.state : ""
+                            searchText: searchField.text
                         }
                     }
                 }
@@ -863,18 +890,18 @@ Window {
                 WelcomeToKorvelTessel {
                     id: welcomePage
                     anchors.fill: parent
-                    visible: !tabbedView.visible
-                    canShowOnboardingScreen: backendValue("canShowOnboardingScreen", false) === true
-                    supportUrl: backendValue("supportPageUrl", "https://www.example.com/support")
-                    onShowOnboarding: backend("showOnboardingScreens")
-                    onSkipOnboarding: backend("skipShowOnboardingScreens")
-                    onOpenUrl: backend("krwOpenURL", [url])
+                    visible: !tabbedView.visible && !chatSpinner.visible
+                    canShowOnboardingScreen: rootWindow.canShowOnboardingScreen === true
+                    supportUrl: "https://www.example.com/support"
+                    onShowOnboarding: rootWindow.showOnboardingScreens()
+                    onSkipOnboarding: rootWindow.skipShowOnboardingScreens()
+                    onOpenUrl: rootWindow.krwOpenURL(url)
                 }
 
                 Loader {
                     id: tabbedView
                     objectName: "tabbedCommunications"
-                    readonly property var tabsModel: backendValue("tabbedCommunicationsModel", null)
+                    readonly property var tabsModel: rootWindow.tabbedCommunicationsModel
                     anchors.fill: parent
                     visible: tabsModel !== null && tabsModel.hasSessions === true
                     active: visible
@@ -887,24 +914,24 @@ Window {
                     anchors.fill: parent
                     visible: false
                     networkAvailable: isNetworkAvailable
-                    ownNumber: String(backendValue("loggedInUserPhoneNumber", ""))
+                    ownNumber: String(rootWindow.loggedInUserPhoneNumber)
                     contactModel: visible ? contactModelSectionC : null
                     favoritesModel: visible ? contactModelSectionCFavorites : null
-                    onSearchTextChanged: backend("searchTextChangedSectionC", [text])
+                    onSearchTextChanged: rootWindow.searchTextChangedSectionC(text)
                     onSelfNumberRefused: {
                         confirmationVisibleForGroupSelfNumber = true
                         showBackendConfirmation(tag_group_add_self, "", "Cannot initiate group chat with self number.",
                                                 "OK", "")
                     }
                     onSendRequested: sendFromComposer(numbers, message)
-                    onAddNewContactRequested: backend("addNewContact", [text])
+                    onAddNewContactRequested: rootWindow.addNewContact(text)
                     onAddToExistingRequested: showAddToExistingContact(typedText, null)
-                    onContactCardRequested: backend("krwShowContactCard", [contact, edit])
-                    onAddNumberToContactRequested: backend("krwShowContactCardForAddExistingContact", [contact, number])
-                    onMergeContactRequested: backend("mergeContact", [contact, pending])
+                    onContactCardRequested: rootWindow.krwShowContactCard(contact, edit)
+                    onAddNumberToContactRequested: rootWindow.krwShowContactCardForAddExistingContact(contact, number)
+                    onMergeContactRequested: rootWindow.mergeContact(contact, pending)
                     onSendContactCardRequested: showCallModuleForContactShare(currentChatId)
                     onNumberOfContactRequested: {
-                        var number = backend("krwGetContactPhoneNumber", [contact, key, index, false])
+                        var number = rootWindow.krwGetContactPhoneNumber(contact, key, index, false)
                         if (number === undefined) {
                             var numbers = contact.phoneNumbers()
                             for (var i = 0; i < numbers.length; ++i) {
@@ -939,7 +966,7 @@ Window {
             height: parent.height - y
             visible: activeView.state === "oldSettingsView"
             color: KorvelSingleton.colorKorvelWhite
-            readonly property var settingsModel: backendValue("settingsModel", null)
+            readonly property var settingsModel: rootWindow.settingsModel
             // The settings view: made when shown, so that it activates the remembered page, and
             // gone when left. Loaded by file, so that the window needs the settings types only
             // once they are shown.
@@ -964,6 +991,7 @@ Window {
 
     Controls.Menu {
         id: defaultNumberMenu
+        objectName: "defaultNumberMenu"
         property var numbers: []
         title: "Select a default number"
         Repeater {
@@ -981,7 +1009,7 @@ Window {
     Loader {
         id: advancedPresence
         objectName: "advancedPresenceLoader"
-        active: backendValue("showNordicPresenceDialog", false) === true
+        active: rootWindow.showNordicPresenceDialog === true
         anchors.top: parent.top
         anchors.topMargin: 48
         anchors.horizontalCenter: parent.horizontalCenter
@@ -999,6 +1027,6 @@ Window {
         anchors.fill: parent
         visible: onboardingVisible
         z: 100
-        onDone: backend("doneOnboardingScreens")
+        onDone: rootWindow.doneOnboardingScreens()
     }
 }

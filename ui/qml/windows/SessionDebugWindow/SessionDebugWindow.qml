@@ -34,9 +34,24 @@ Rectangle {
         }
     }
 
-    // A provided setting answers getValue(); anything else reads as off.
+    // A provided setting answers getValue(); anything else reads as off, and is logged.
     function settingOn(setting) {
-        return setting && typeof setting.getValue === "function" ? setting.getValue() : false
+        if (!setting)
+            return false
+        if (typeof setting.getValue !== "function") {
+            console.warn("SessionDebugWindow: the setting " + setting + " has no getValue; the switch reads as off")
+            return false
+        }
+        return setting.getValue()
+    }
+    // The address-family switches need their settings; a window given none says so once.
+    Component.onCompleted: {
+        if (typeof forceIPv4 === "undefined" || forceIPv4 === null)
+            console.warn("SessionDebugWindow: no forceIPv4 setting is published to " + rootWindow
+                         + "; the IPv4 switches stay off")
+        if (typeof forceIPv6 === "undefined" || forceIPv6 === null)
+            console.warn("SessionDebugWindow: no forceIPv6 setting is published to " + rootWindow
+                         + "; the IPv6 switches stay off")
     }
 
     Text {

@@ -122,8 +122,8 @@ void IncomingCallsHandler::addSwitch(int type, SettingsItemTextId::Value textId,
     if (!object || !section)
         return; // the user has no such service
     auto* item = new SettingsItem(SettingsItemType::SwitchWithColumn, this, textId, parent);
-    ULM_CONNECT(item, &SettingsItem::onChanged, object, &Service::setActive);
-    ULM_CONNECT(object, &Service::activeChanged, item, &SettingsItem::setOn);
+    // A service still waiting for the server shows its state once it is known.
+    bindServiceSwitch(item, object, object->getDone());
     connectCallSettingsSignals(item, object, textId, errorTextId);
     if (m_NetworkEnabler)
         m_NetworkEnabler->connect(item);
@@ -137,8 +137,6 @@ void IncomingCallsHandler::connectCallSettingsSignals(SettingsItem* item, Servic
         return;
     ULM_CONNECT(object, &Service::doneChanged, item, [item](bool done) { item->setWaiting(!done); });
     item->setWaiting(!object->getDone());
-    if (object->getDone())
-        item->setOn(object->getActive());
     QPointer<IncomingCallsHandler> handler(this);
     ULM_CONNECT(object, &Service::errorChanged, item, [item, errorTextId, handler](int error, int, const QString&) {
         const bool isSet = error != -1;

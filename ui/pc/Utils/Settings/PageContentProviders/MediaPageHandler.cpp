@@ -294,7 +294,7 @@ void MediaPageHandler::updateRingSignals()
 
 bool MediaPageHandler::updateAudioDevices(SettingsItemTextId::Value kind, DeviceList& list)
 {
-    qCDebug(appUi).noquote() << "Updating audio devices of type " << Utils::enumToString(kind);
+    qCDebug(appUi).noquote() << QStringLiteral("Updating audio devices of type ") + Utils::enumToString(kind);
     TESSEL_ASSERT_RETURN_VALUE(m_MediaHandler && m_MediaHandler->GetMediaHandlerAudio(), false);
     Audio* audio = m_MediaHandler->GetMediaHandlerAudio();
     QList<Audio::AudioDevice*> devices;
@@ -323,7 +323,8 @@ bool MediaPageHandler::updateAudioDevices(SettingsItemTextId::Value kind, Device
     for (Audio::AudioDevice* device : devices)
         if (device)
             list << qMakePair(device->getDisplayName(), device->getUuid());
-    qCDebug(appUi).noquote() << "devices of type " << Utils::enumToString(kind) << ": " << braced(names(list));
+    qCDebug(appUi).noquote() << QStringLiteral("devices of type ") + Utils::enumToString(kind) + QStringLiteral(": ")
+                                    + braced(names(list));
     return true;
 }
 
@@ -431,7 +432,7 @@ bool MediaPageHandler::storeDevice(SettingsItemTextId::Value, int userKey, const
 bool MediaPageHandler::setIndex(const SettingsItem& item, int index)
 {
     const SettingsItemTextId::Value textId = item.getTextId();
-    qCDebug(appUi).noquote() << Utils::enumToString(textId) << ": " << index;
+    qCDebug(appUi).noquote() << Utils::enumToString(textId) + QStringLiteral(": ") + QString::number(index);
     switch (textId) {
     case T::HeadsetOutputDevices:
         if (storeDevice(textId, kUserHeadsetOutput, m_OutputDevices, index)) {
@@ -732,7 +733,7 @@ void MediaPageHandler::captureDeviceChanged()
     if (level == 0)
         level = defaultLevel;
     const QByteArray device = storedBytes(kUserCaptureDevice);
-    qCInfo(appUi).noquote() << "device: " << QString::fromUtf8(device);
+    qCInfo(appUi).noquote() << QStringLiteral("device: ") + QString::fromUtf8(device);
 
     Video::Camera* camera = nullptr;
     if (!device.isEmpty()) {
@@ -764,7 +765,7 @@ void MediaPageHandler::captureDeviceChanged()
     for (auto it = levels.cbegin(); it != levels.cend(); ++it) {
         const int profile = static_cast<int>(it.key());
         m_VideoSizes.insert(profile, I18N::videoSizeText(profile));
-        qCDebug(appUi).noquote() << "- " << m_VideoSizes.value(profile);
+        qCDebug(appUi).noquote() << QStringLiteral("- ") + m_VideoSizes.value(profile);
     }
     emit videoSizesChanged(sizeTexts(m_VideoSizes));
     emit videoSizeChanged(m_VideoSizes.value(selected));

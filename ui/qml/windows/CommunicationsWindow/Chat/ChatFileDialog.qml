@@ -13,16 +13,18 @@ FileDialog {
         selectExisting = true
         selectMultiple = false
         nameFilters = [Rules.attachmentFilter]
-        if (startFolder)
-            folder = startFolder.indexOf("file:") === 0 ? startFolder : "file://" + startFolder
+        var start = startFolder ? String(startFolder) : ""
+        if (start)
+            folder = start.indexOf("file:") === 0 ? start : "file://" + start
         open()
     }
 
     function openSaveDialog(fileTransfer, startFolder) {
         transfer = fileTransfer
         selectExisting = false
-        if (startFolder)
-            folder = startFolder.indexOf("file:") === 0 ? startFolder : "file://" + startFolder
+        var start = startFolder ? String(startFolder) : ""
+        if (start)
+            folder = start.indexOf("file:") === 0 ? start : "file://" + start
         open()
     }
 

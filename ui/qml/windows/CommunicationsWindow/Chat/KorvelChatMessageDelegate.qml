@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 import "../SessionRules.js" as Rules
 import "../../KorvelControls/"
 
@@ -33,8 +34,9 @@ ChatDelegateBase {
     readonly property bool isCallLog: callLogType !== 0
     readonly property bool firstOfCluster: cluster === "FIRST" || cluster === "FIRSTLAST"
     readonly property bool lastOfCluster: cluster === "LAST" || cluster === "FIRSTLAST"
-    readonly property var helper: typeof rootWindow !== "undefined" && rootWindow && rootWindow.qmlHelper
-                                  ? rootWindow.qmlHelper : null
+    // The hosting window's QML::MainWindow and its QML helper.
+    property var hostWindow: typeof rootWindow !== "undefined" && rootWindow ? rootWindow : null
+    readonly property var helper: hostWindow && hostWindow.qmlHelper ? hostWindow.qmlHelper : null
 
     signal showLocation(real latitude, real longitude, string address)
 
@@ -106,6 +108,9 @@ ChatDelegateBase {
             if (typeof rootWindow !== "undefined" && rootWindow)
                 rootWindow.onForwardMessage(plain)
             break
+        case 2:
+            showMessageInfo(null)
+            break
         case 3:
             confirm("Delete Message", qsTr("Delete Message?"),
                     qsTr("This message will be permanently deleted from your message log."), qsTr("Delete"))
@@ -126,11 +131,85 @@ ChatDelegateBase {
             if (typeof rootWindow !== "undefined" && rootWindow)
                 rootWindow.onForwardAttachment("file:///" + attachment.fullpath)
             break
+        case 3:
+            showMessageInfo(attachment)
+            break
         case 4:
             confirm("Delete File", qsTr("Delete File?"),
                     qsTr("This file will be permanently deleted from your conversation."), qsTr("Delete"))
             break
         }
+    }
+
+    // A contact card received (contact-card menu) or sent (sent-card menu, its entries 1 and 2).
+    function contactCardMenuChosen(index, attachment) {
+        pendingAttachmentId = attachment.attachmentId
+        var main = typeof rootWindow !== "undefined" && rootWindow ? rootWindow : null
+        switch (index) {
+        case 0:
+            if (main)
+                main.vcfViewAsContactCard(attachment.attachmentId)
+            break
+        case 1:
+            if (main)
+                main.vcfSaveAsNewContact(attachment.attachmentId)
+            break
+        case 2:
+            if (main)
+                main.vcfAddToExistingContact(attachment.attachmentId)
+            break
+        case 3:
+            if (main)
+                main.saveAsVcfFile(attachment.attachmentId)
+            break
+        case 4:
+            if (main)
+                main.onForwardAttachment("file:///" + attachment.fullpath)
+            break
+        case 5:
+            confirm("Delete Contact Card", qsTr("Delete Contact Card?"),
+                    qsTr("This contact card will be permanently deleted from your message log."), qsTr("Delete"))
+            break
+        }
+    }
+    function showContactCardMenu(attachment) {
+        var menu = outgoing ? sentCardMenu : contactCardMenu
+        menu.attachment = attachment
+        menu.popup()
+        return menu
+    }
+
+    // The message info: who sent it to whom, when, its size and, for an attachment, its type.
+    function messageInfo(attachment) {
+        var session = typeof commsSessionUiData !== "undefined" && commsSessionUiData ? commsSessionUiData.session : null
+        var chat = session ? session.chat : null
+        var group = session ? session.isGroup : false
+        var main = hostWindow
+        var from = qsTr("Me")
+        if (!outgoing && chat) {
+            if (!group) {
+                from = chat.contactName
+            } else {
+                from = chat.getFormattedChatPhoneNumbers(false, group, outgoing, rowSender)
+                if (!from)
+                    from = chat.chatPhoneNumber
+            }
+        }
+        return {
+            incoming: !outgoing,
+            from: from,
+            to: chat ? chat.getFormattedChatPhoneNumbers(true, group, outgoing, rowSender) : "",
+            time: helper && rowTimestamp ? helper.formatMessageInfoDayGroup(rowTimestamp) : "",
+            size: attachment ? String(attachment.filesize || "")
+                             : String(messageHtml.replace(/<[^>]*>/g, "").length) + qsTr(" bytes"),
+            type: attachment && main ? qsTr("Attachment: ") + main.krwGetFileSuffix(attachment.fullpath) : "",
+            group: group,
+            source: main ? main.getMessageSource(rowMessageId, group) : ""
+        }
+    }
+    function showMessageInfo(attachment) {
+        messageInfoPopup.info = messageInfo(attachment)
+        messageInfoPopup.open()
     }
 
     TextEdit { id: clipboardHelper; visible: false }
@@ -214,8 +293,14 @@ ChatDelegateBase {
                         acceptedButtons: Qt.LeftButton | Qt.RightButton
                         onClicked: {
                             if (mouse.button === Qt.RightButton) {
-                                attachmentMenu.attachment = attachment
-                                attachmentMenu.popup()
+                                if (typeof rootWindow !== "undefined" && rootWindow)
+                                    rootWindow.decryptAttachmentInTempFile(attachment.attachmentId)
+                                if (mime === "text/vcard") {
+                                    row.showContactCardMenu(attachment)
+                                } else {
+                                    attachmentMenu.attachment = attachment
+                                    attachmentMenu.popup()
+                                }
                             } else if (mime.indexOf("image/") === 0) {
                                 row.openAttachment(attachment)
                             }
@@ -304,5 +389,41 @@ ChatDelegateBase {
         MenuItem { text: qsTr("Forward attachment"); onTriggered: row.attachmentMenuChosen(2, attachmentMenu.attachment) }
         MenuItem { text: qsTr("Message info"); onTriggered: row.attachmentMenuChosen(3, attachmentMenu.attachment) }
         MenuItem { text: qsTr("Delete attachment"); onTriggered: row.attachmentMenuChosen(4, attachmentMenu.attachment) }
+    }
+    Menu {
+        id: contactCardMenu
+        objectName: "contactCardMenu"
+        property var attachment: null
+        MenuItem { text: qsTr("View contact card"); onTriggered: row.contactCardMenuChosen(0, contactCardMenu.attachment) }
+        MenuItem { text: qsTr("Save as new contact"); onTriggered: row.contactCardMenuChosen(1, contactCardMenu.attachment) }
+        MenuItem { text: qsTr("Add to existing contact"); onTriggered: row.contactCardMenuChosen(2, contactCardMenu.attachment) }
+        MenuItem { text: qsTr("Save as Vcard file"); onTriggered: row.contactCardMenuChosen(3, contactCardMenu.attachment) }
+        MenuItem { text: qsTr("Forward contact"); onTriggered: row.contactCardMenuChosen(4, contactCardMenu.attachment) }
+        MenuItem { text: qsTr("Delete contact card"); onTriggered: row.contactCardMenuChosen(5, contactCardMenu.attachment) }
+    }
+    Menu {
+        id: sentCardMenu
+        objectName: "sentCardMenu"
+        property var attachment: null
+        MenuItem { text: qsTr("Forward contact"); onTriggered: row.contactCardMenuChosen(4, sentCardMenu.attachment) }
+        MenuItem { text: qsTr("Delete contact card"); onTriggered: row.contactCardMenuChosen(5, sentCardMenu.attachment) }
+    }
+    Popup {
+        id: messageInfoPopup
+        objectName: "messageInfo"
+        property var info: ({})
+        modal: true
+        width: 280
+        padding: 12
+        Column {
+            spacing: 4
+            Text { objectName: "messageInfoFrom"; text: qsTr("From: %1").arg(messageInfoPopup.info.from || "")
+                   textFormat: Text.PlainText }
+            Text { objectName: "messageInfoTo"; text: qsTr("To: %1").arg(messageInfoPopup.info.to || "")
+                   textFormat: Text.PlainText }
+            Text { objectName: "messageInfoTime"; text: messageInfoPopup.info.time || "" }
+            Text { objectName: "messageInfoSize"; text: qsTr("Size: %1").arg(messageInfoPopup.info.size || "") }
+            Text { objectName: "messageInfoType"; visible: text !== ""; text: messageInfoPopup.info.type || "" }
+        }
     }
 }

@@ -2,6 +2,7 @@ import QtQml 2.15
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../SessionRules.js" as Rules
+import "../../KorvelControls/"
 
 // The input bar of a chat: attach, the text, meetings, emoticons and send. In the new-chat screen
 // (isForInitialMessage) it sends nothing itself and only emits messageEntered.
@@ -94,8 +95,7 @@ Item {
         fileDialogLoader.active = true
         if (fileDialogLoader.item)
             fileDialogLoader.item.openSelectDialog(lastFolder !== "" ? lastFolder
-                                                   : (uiData && typeof uiData.getHomePath === "function"
-                                                      ? uiData.getHomePath() : ""))
+                                                   : (uiData ? uiData.getHomePath() : ""))
     }
     property string lastFolder: ""
 
@@ -148,6 +148,13 @@ Item {
             bar.announce(qsTr("Message from %1: %2").arg(name).arg(message))
         }
         function onOutgoingMessage(message) { bar.announce(qsTr("Message sent: %1").arg(message)) }
+        function onIncomingFTMessage(sender, fileName, fileSize) {
+            var name = bar.uiData && bar.uiData.commsSessionUiHelper
+                       ? bar.uiData.commsSessionUiHelper.getDisplayNameFromJid(sender) : sender
+            var helper = typeof rootWindow !== "undefined" && rootWindow ? rootWindow.qmlHelper : null
+            bar.announce(qsTr("File transfer from: %1, %2, %3").arg(name).arg(fileName)
+                         .arg(helper ? helper.formatSize(fileSize) : fileSize))
+        }
     }
     Connections {
         target: bar.uiData
@@ -175,7 +182,8 @@ Item {
         ToolButton {
             id: meetingButton
             objectName: "meetingButton"
-            text: "\u25A3"
+            Accessible.name: ToolTip.text
+            icon.source: KorvelSingleton.brandedImage("windows/Toolbar/meeting_normal.png"); icon.width: 20; icon.height: 20; icon.color: "transparent"; display: AbstractButton.IconOnly
             ToolTip.text: qsTr("Meeting")
             ToolTip.visible: hovered
             onClicked: {
@@ -186,7 +194,8 @@ Item {
         ToolButton {
             id: emojiButton
             objectName: "emojiButton"
-            text: "\u263A"
+            Accessible.name: ToolTip.text
+            icon.source: KorvelSingleton.brandedImage("windows/Toolbar/emoticons_normal.png"); icon.width: 20; icon.height: 20; icon.color: "transparent"; display: AbstractButton.IconOnly
             ToolTip.text: qsTr("Emoticons")
             ToolTip.visible: hovered
             onClicked: {
@@ -199,8 +208,10 @@ Item {
         ToolButton {
             id: sendButton
             objectName: "sendButton"
-            text: "\u27A4"
+            Accessible.name: ToolTip.text
+            icon.source: KorvelSingleton.brandedImage("windows/Toolbar/send_normal.png"); icon.width: 20; icon.height: 20; icon.color: "transparent"; display: AbstractButton.IconOnly
             enabled: bar.textValid && bar.messagingConnected
+            opacity: enabled ? 1 : 0.4
             ToolTip.text: qsTr("Send Message")
             ToolTip.visible: hovered
             onClicked: bar.sendTypedText()
@@ -213,7 +224,8 @@ Item {
         anchors.left: parent.left
         anchors.leftMargin: 5
         anchors.verticalCenter: parent.verticalCenter
-        text: "+"
+        Accessible.name: ToolTip.text
+        icon.source: KorvelSingleton.brandedImage("windows/Toolbar/attach_normal.png"); icon.width: 20; icon.height: 20; icon.color: "transparent"; display: AbstractButton.IconOnly
         visible: !bar.isForInitialMessage
         ToolTip.text: qsTr("Add attachment")
         ToolTip.visible: hovered
@@ -258,6 +270,7 @@ Item {
         TextArea {
             id: textArea
             objectName: "chatTextArea"
+            TextFieldContext {}
             placeholderText: qsTr("Enter Text")
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap
@@ -384,14 +397,15 @@ Item {
 
     Loader {
         id: fileDialogLoader
+        objectName: "chatFileDialogLoader"
         active: false
         sourceComponent: ChatFileDialog {
             onFileChosen: {
                 bar.lastFolder = folder
-                if (bar.dialogFromMenu || !bar.uiData || bar.uiData.transferFiles === undefined)
+                if (bar.dialogFromMenu || !bar.uiData)
                     bar.fileSelected(fileUrl)
                 else
-                    bar.uiData.transferFiles = [fileUrl]
+                    bar.uiData.transferFiles([fileUrl])
             }
             onClosed: fileDialogLoader.active = false
         }

@@ -93,6 +93,7 @@ Item {
                     item.showReadMoreLink = Qt.binding(function() { return model.showReadMoreLink === true })
                     item.linkOpened.connect(function(link) { if (view.rowsModel) view.rowsModel.openLink(link) })
                 } else if (rowType === Rules.TypeFileTransfer) {
+                    item.rowsModel = Qt.binding(function() { return view.rowsModel })
                     item.transfer = Qt.binding(function() { return model.transfer !== undefined ? model.transfer : null })
                     item.outgoing = Qt.binding(function() { return model.direction === Rules.TransferDirectionOutgoing })
                     item.transferAccepted.connect(view.transferAccepted)

@@ -91,7 +91,8 @@ FocusScope {
             spacing: 6
             ToolButton {
                 objectName: "videoButton"
-                text: "\u25B6"
+                Accessible.name: ToolTip.text
+                icon.source: KorvelSingleton.brandedImage("windows/Toolbar/video_call_normal.png"); icon.width: 20; icon.height: 20; icon.color: "transparent"; display: AbstractButton.IconOnly
                 visible: panel.contact && panel.contact.videoTelephoneNumbers !== undefined
                          && panel.contact.videoTelephoneNumbers.length > 0
                 ToolTip.text: qsTr("Start a video call"); ToolTip.visible: hovered
@@ -99,7 +100,8 @@ FocusScope {
             }
             ToolButton {
                 objectName: "callButton"
-                text: "\u260E"
+                Accessible.name: ToolTip.text
+                icon.source: KorvelSingleton.brandedImage("windows/Toolbar/audio_call_normal.png"); icon.width: 20; icon.height: 20; icon.color: "transparent"; display: AbstractButton.IconOnly
                 ToolTip.text: qsTr("Start a call"); ToolTip.visible: hovered
                 onClicked: rootWindow.krwInitiateCall(panel.contact, panel.chat ? panel.chat.chatPhoneNumber : "")
             }

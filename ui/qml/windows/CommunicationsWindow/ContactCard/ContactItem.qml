@@ -62,13 +62,16 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         visible: !item.isEditing && item.isTelephoneType(item.fieldType) && item.text !== ""
-        ToolButton { text: "\u2709"; ToolTip.text: qsTr("Send a message"); ToolTip.visible: hovered
+        ToolButton { icon.source: KorvelSingleton.imagePath("Other", "card-message"); icon.width: 16; icon.height: 16; icon.color: "transparent"; display: AbstractButton.IconOnly
+                     Accessible.name: ToolTip.text; ToolTip.text: qsTr("Send a message"); ToolTip.visible: hovered
                      onClicked: item.messageButtonTapped() }
-        ToolButton { text: "\u260E"; ToolTip.text: qsTr("Start a call"); ToolTip.visible: hovered
+        ToolButton { icon.source: KorvelSingleton.imagePath("Other", "card-call"); icon.width: 16; icon.height: 16; icon.color: "transparent"; display: AbstractButton.IconOnly
+                     Accessible.name: ToolTip.text; ToolTip.text: qsTr("Start a call"); ToolTip.visible: hovered
                      onClicked: item.callButtonTapped() }
     }
     TextField {
         objectName: "valueField"
+        TextFieldContext {}
         visible: item.isEditing
         x: 10
         anchors.verticalCenter: parent.verticalCenter

@@ -199,7 +199,8 @@ Item {
         ToolButton { objectName: "cancelButton"; anchors.left: parent.left; text: qsTr("Cancel"); onClicked: card.cancel() }
         Row {
             anchors.right: parent.right
-            ToolButton { objectName: "deleteContactButton"; text: "\u232B"
+            ToolButton { objectName: "deleteContactButton"; Accessible.name: qsTr("Delete contact")
+                         icon.source: KorvelSingleton.imagePath("Other", "card-delete"); icon.width: 16; icon.height: 16; icon.color: "transparent"; display: AbstractButton.IconOnly
                          visible: card.mode === card.modeEdit && !card.isCloud
                                   && !(card.cardData && card.mode === card.modeEdit
                                        && card.cardData.isAddingContactToExistingContact())
@@ -224,8 +225,10 @@ Item {
         color: "#f2f2f2"
         Rectangle {
             x: 10; y: 10; width: 80; height: 80; radius: 40; color: "#d9d9d9"
-            Text { anchors.centerIn: parent; font.pixelSize: 34; font.bold: true
-                   text: card.displayName !== "" ? card.displayName.charAt(0).toUpperCase() : "" }
+            Text { id: cardInitials; anchors.centerIn: parent; font.pixelSize: 30; font.bold: true
+                   text: KorvelSingleton.initials(card.displayName) }
+            Image { anchors.centerIn: parent; width: 48; height: 48; visible: cardInitials.text === ""
+                    source: KorvelSingleton.defaultAvatar }
         }
         Column {
             anchors.left: parent.left
@@ -243,10 +246,14 @@ Item {
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.margins: 6
-            ToolButton { objectName: "editButton"; visible: !card.isCloud; text: "\u270E"
+            ToolButton { objectName: "editButton"; visible: !card.isCloud; Accessible.name: qsTr("Edit contact")
+                         icon.source: KorvelSingleton.imagePath("Other", "card-edit"); icon.width: 16; icon.height: 16; icon.color: "transparent"; display: AbstractButton.IconOnly
                          ToolTip.text: qsTr("Edit contact"); ToolTip.visible: hovered; onClicked: card.startEdit() }
             ToolButton { objectName: "favouriteButton"; visible: !card.isTemporary
-                         text: card.favourite ? "\u2605" : "\u2606"
+                         Accessible.name: ToolTip.text
+                         icon.source: card.favourite ? KorvelSingleton.imagePath("Information", "fav-star")
+                                                     : KorvelSingleton.imagePath("Information", "fav-star-inactive")
+                         icon.width: 16; icon.height: 16; icon.color: "transparent"; display: AbstractButton.IconOnly
                          ToolTip.text: card.favourite ? qsTr("Remove from favorites") : qsTr("Add to favorites")
                          ToolTip.visible: hovered
                          onClicked: card.favouriteClicked() }
@@ -265,16 +272,21 @@ Item {
         height: visible ? (card.expanded ? 280 : 156) : 0
         spacing: 4
         TextField { objectName: "nameField"; width: parent.width; visible: !card.expanded
+                    TextFieldContext {}
                     placeholderText: qsTr("Name (required)"); text: card.displayName
                     onTextChanged: card.displayName = text.replace("  ", " ") }
         TextField { objectName: "firstField"; width: parent.width; visible: card.expanded
+                    TextFieldContext {}
                     placeholderText: qsTr("First (required)"); text: card.firstName
                     onTextChanged: card.firstName = text.replace("  ", " ") }
         TextField { width: parent.width; visible: card.expanded; placeholderText: qsTr("Last")
+                    TextFieldContext {}
                     text: card.lastName; onTextChanged: card.lastName = text.replace("  ", " ") }
         TextField { width: parent.width; placeholderText: qsTr("Company"); text: card.company
+                    TextFieldContext {}
                     onTextChanged: card.company = text.replace("  ", " ") }
         TextField { width: parent.width; placeholderText: qsTr("Position"); text: card.position
+                    TextFieldContext {}
                     onTextChanged: card.position = text.replace("  ", " ") }
     }
 

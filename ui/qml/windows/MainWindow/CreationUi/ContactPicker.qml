@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import "../../KorvelControls/"
 
 // The upper part of a creation tab: the search field, the contacts found and the contacts chosen
 // so far (each removable). Everything goes through the tab's data object.
@@ -15,6 +16,7 @@ ColumnLayout {
     TextField {
         id: search
         objectName: "creationSearchField"
+        TextFieldContext {}
         Layout.fillWidth: true
         placeholderText: qsTr("Type a name or number")
         text: picker.uiData ? picker.uiData.searchText : ""

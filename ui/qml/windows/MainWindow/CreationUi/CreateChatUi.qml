@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import "../../KorvelControls/"
 
 // A new message: choose the contacts, read what was said with them, type the first message.
 Item {
@@ -43,6 +44,7 @@ Item {
             TextArea {
                 id: message
                 objectName: "creationMessageInput"
+                TextFieldContext {}
                 Layout.fillWidth: true
                 placeholderText: qsTr("Type a message")
                 wrapMode: TextEdit.Wrap

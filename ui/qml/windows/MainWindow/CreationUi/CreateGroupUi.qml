@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import "../../KorvelControls/"
 
 // A new contact group: its name and its members.
 Item {
@@ -16,6 +17,7 @@ Item {
         TextField {
             id: name
             objectName: "creationGroupName"
+            TextFieldContext {}
             Layout.fillWidth: true
             placeholderText: qsTr("Group name")
             maximumLength: page.uiData ? page.uiData.maxGroupNameLength : 256

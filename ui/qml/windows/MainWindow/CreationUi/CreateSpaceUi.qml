@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import "../../KorvelControls/"
 
 // A new space: its name, the contacts to invite and the first message.
 Item {
@@ -39,6 +40,7 @@ Item {
             TextArea {
                 id: message
                 objectName: "creationMessageInput"
+                TextFieldContext {}
                 Layout.fillWidth: true
                 placeholderText: qsTr("Type a message")
                 wrapMode: TextEdit.Wrap

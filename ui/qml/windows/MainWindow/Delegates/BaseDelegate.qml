@@ -68,8 +68,8 @@ Rectangle {
     }
     function doubleClicked(modifiers) {
         if (modifiers === Qt.NoModifier) {
-            if (selectionHandler && typeof selectionHandler.clear === "function")
-                selectionHandler.clear()
+            if (selectionHandler)
+                selectionHandler.clearSelection()
             select(Qt.NoModifier)
         }
         itemDoubleClicked(rowIndex)

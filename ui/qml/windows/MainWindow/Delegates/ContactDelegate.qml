@@ -48,7 +48,7 @@ FocusScope {
     function description() {
         var parts = []
         if (presence) {
-            var helper = backend ? backend.presenceHelper : null
+            var helper = typeof presenceHelper !== "undefined" ? presenceHelper : null
             if (helper && typeof helper.availabilityText === "function")
                 parts.push(helper.availabilityText(presence))
             if (presence.location)
@@ -78,7 +78,8 @@ FocusScope {
     function dragText() {
         var handler = container ? container.selectionHandler : null
         var active = container ? container.activeSelectionHandler : null
-        var dnd = backend ? backend.commsDragDropHandler : null
+        // The window's drag-and-drop handler is a property of its QML context.
+        var dnd = typeof commsDragDropHandler !== "undefined" ? commsDragDropHandler : null
         var actives = active && typeof active.selectionAsString === "function" ? active.selectionAsString() : ""
         var selection = handler && typeof handler.selectionAsString === "function" ? handler.selectionAsString() : ""
         return dnd && typeof dnd.mergeSelections === "function" ? dnd.mergeSelections(actives, selection) : selection

@@ -128,9 +128,8 @@ FocusScope {
                 handler.currentIndex = currentIndex
             // A valid row in single-click mode takes over from the active communications.
             if (currentIndex >= 0 && container.backend && container.backend.singleClickMode === true
-                    && container.activeSelectionHandler
-                    && typeof container.activeSelectionHandler.clear === "function")
-                container.activeSelectionHandler.clear()
+                    && container.activeSelectionHandler)
+                container.activeSelectionHandler.clearSelection()
         }
         delegate: Loader {
             id: rowLoader

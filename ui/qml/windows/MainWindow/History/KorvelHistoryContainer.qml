@@ -40,7 +40,11 @@ FocusScope {
     readonly property bool retrievalFailed: !timeline ? false
         : currentFilter === Rules.VoiceMail ? timeline.voicemailRetrievalFailed
         : currentFilter === Rules.Call ? timeline.calllogsRetrievalFailed : false
-    readonly property var emptyTexts: Rules.emptyTexts(currentFilter, retrievalFailed)
+    // The text of the list's search field: an empty list then means that nothing matched.
+    property string searchText: ""
+    readonly property var emptyTexts: searchText !== "" && !retrievalFailed
+                                      ? { title: qsTr("No results found"), line: "" }
+                                      : Rules.emptyTexts(currentFilter, retrievalFailed)
     readonly property int activeCallCount: activeCalls && activeCalls.count !== undefined ? activeCalls.count : 0
     readonly property bool showEmpty: (list.count === 0 || retrievalFailed)
                                       && !(isCallHistory && (activeCallCount > 0 || newVoicemails > 0))
@@ -97,7 +101,7 @@ FocusScope {
             headers.splice(at, 1)
         collapsedHeaders = headers
     }
-    function refresh() { if (window && window.krwRefreshTimeline) window.krwRefreshTimeline() }
+    function refresh() { if (window) window.krwRefreshTimeline() }
     function cancelEditing() {
         selectedItems = []
         selectedItemIds = []
@@ -173,7 +177,7 @@ FocusScope {
     function takeFocus() { list.forceActiveFocus() }
     function selectFirstItem() {
         if (list.count > 0 && selection)
-            selection.setCurrentIndex(0)
+            selection.currentIndex = 0
     }
     function scrollToTop() { list.positionViewAtBeginning() }
 
@@ -282,7 +286,7 @@ FocusScope {
         visible: !container.showEmpty
         currentIndex: container.selection ? container.selection.currentIndex : -1
         onCurrentIndexChanged: if (container.selection && container.selection.currentIndex !== currentIndex)
-                                   container.selection.setCurrentIndex(currentIndex)
+                                   container.selection.currentIndex = currentIndex
         reuseItems: true
         cacheBuffer: 640
         section.property: "dateGroupingHeader"
@@ -339,6 +343,8 @@ FocusScope {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 textFormat: Text.PlainText
+                // A line that only repeats the title is not shown twice.
+                visible: text !== "" && text !== container.emptyTexts.title
                 text: container.emptyTexts.line
             }
         }

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "HistoryRules.js" as Rules
+import "../../KorvelControls/"
 
 // One row of the history list: avatar, name, status line and time; a context menu of the row's
 // kind; a check box in editing mode; the voicemail player under an opened voicemail.
@@ -30,8 +31,35 @@ Item {
         meetingType: entry.subType, meetingName: entry.userName }) : ""
     readonly property string statusText: !entry ? ""
         : kind === Rules.Chat ? (onCall ? "Talking" : Rules.oneLine(entry.latestMessage))
-        : kind === Rules.VoiceMail ? (entry.duration > 0 ? " | " + Math.floor(entry.duration / 60) + ":" + ("0" + entry.duration % 60).slice(-2) : "")
-        : kind === Rules.BLF ? firstNumber : ""
+        : kind === Rules.VoiceMail ? voicemailKind() + (entry.duration > 0 ? " | " + Math.floor(entry.duration / 60) + ":" + ("0" + entry.duration % 60).slice(-2) : "")
+        : kind === Rules.BLF ? firstNumber
+        : kind === Rules.Call ? callType() : ""
+
+    // The direction picture of the row: the active call's while a call with its number is on,
+    // else the one the QML helper names for the entry.
+    readonly property string statusImage: {
+        var window = historyContainer ? historyContainer.window : null
+        var name = ""
+        if (onCall && window)
+            name = window.getActiveOnCallIconForPhoneNumber(firstNumber)
+        else if (window && window.qmlHelper && entry)
+            name = window.qmlHelper.getTimelineStatusImageSourceKorvel(entry)
+        return name ? KorvelSingleton.imagePath("History", name) : ""
+    }
+
+    // The kind of a call ("Received", "Missed", ...) by the QML helper.
+    function callType() {
+        var window = historyContainer ? historyContainer.window : null
+        var helper = window ? window.qmlHelper : null
+        return helper && entry ? helper.getTimelineTypeKorvel(entry) : ""
+    }
+
+    // The number kind of a voicemail's caller ("Mobile", "Work", ...), which its duration follows.
+    function voicemailKind() {
+        var window = historyContainer ? historyContainer.window : null
+        var helper = window ? window.qmlHelper : null
+        return helper && entry ? helper.getSecondaryTextForVVMLog(entry) : ""
+    }
 
     height: collapsed ? 0 : (expanded ? 64 + player.height : 64)
     Behavior on height { NumberAnimation { duration: 50; easing.type: Easing.Linear } }
@@ -108,11 +136,38 @@ Item {
                 x: 12
                 anchors.verticalCenter: parent.verticalCenter
                 width: 40; height: 40; radius: 20
-                color: "#cfd8dc"
+                // A group chat: two small avatars for two members, else the member count.
+                readonly property int members: row.kind === Rules.Chat && row.entry && row.entry.phoneNumbers
+                                               ? row.entry.phoneNumbers.length : 0
+                color: members === 2 ? "transparent" : "#cfd8dc"
                 Text {
+                    id: avatarInitials
+                    objectName: "avatarText"
                     anchors.centerIn: parent
+                    visible: avatar.members !== 2
                     textFormat: Text.PlainText
-                    text: row.name === "Voicemail" ? "\u260E" : row.name.length > 0 ? row.name.charAt(0) : ""
+                    text: avatar.members > 2 ? String(avatar.members)
+                          : row.name === "Voicemail" ? "" : KorvelSingleton.initials(row.name)
+                }
+                Image {
+                    anchors.centerIn: parent
+                    width: 24; height: 24
+                    visible: avatarInitials.text === "" && avatar.members !== 2
+                    source: row.name === "Voicemail" ? KorvelSingleton.imagePath("Other", "avatar-voicemail")
+                                                     : KorvelSingleton.defaultAvatar
+                }
+                Repeater {
+                    model: avatar.members === 2 ? 2 : 0
+                    Rectangle {
+                        objectName: "memberAvatar"
+                        x: index === 0 ? 0 : 16
+                        y: index === 0 ? 0 : 16
+                        width: 24; height: 24; radius: 12
+                        color: "#cfd8dc"
+                        border.color: "white"
+                        border.width: 1
+                        Image { anchors.centerIn: parent; width: 16; height: 16; source: KorvelSingleton.defaultAvatar }
+                    }
                 }
                 Rectangle {
                     objectName: "unreadBadge"
@@ -133,7 +188,8 @@ Item {
             Text {
                 id: nameText
                 objectName: "rowName"
-                anchors { left: avatar.right; leftMargin: 12; right: timeText.left; rightMargin: 8; top: parent.top; topMargin: 12 }
+                anchors { left: avatar.right; leftMargin: 12; right: timeText.left; rightMargin: row.statusImage !== "" ? 26 : 8
+                          top: parent.top; topMargin: 12 }
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
                 text: row.name
@@ -146,6 +202,13 @@ Item {
                 textFormat: Text.PlainText
                 font.bold: (row.kind === Rules.Chat || row.kind === Rules.VoiceMail) && row.entry && row.entry.hasNewComms
                 text: row.statusText
+            }
+            Image {
+                objectName: "rowStatusIcon"
+                anchors { right: timeText.left; rightMargin: 4; verticalCenter: timeText.verticalCenter }
+                width: 16; height: 16
+                visible: source != "" && row.kind !== Rules.BLF
+                source: row.statusImage
             }
             Text {
                 id: timeText
@@ -171,6 +234,8 @@ Item {
             enabled: !row.editing && !row.deleting
             acceptedButtons: Qt.LeftButton | Qt.RightButton
             onClicked: {
+                // The keys (Up, Down, Return) go to the list of the row clicked.
+                row.historyContainer.takeFocus()
                 var window = row.historyContainer.window
                 if (window)
                     window.markHistorySelectionIndex = -1

@@ -10,12 +10,17 @@ Rectangle {
     clip: true
     Text {
         id: label
-        x: 12
+        anchors.left: parent.left
+        anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
+        anchors.right: collapseButton.left
+        anchors.rightMargin: 8
+        elide: Text.ElideRight
         color: "white"
         textFormat: Text.PlainText
     }
     Text {
+        id: collapseButton
         objectName: "collapseButton"
         anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
         color: "white"

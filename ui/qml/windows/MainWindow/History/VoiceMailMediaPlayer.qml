@@ -17,7 +17,7 @@ Rectangle {
     property bool mediaAtEnd: false
     property bool inFullScreen: false
     readonly property bool hasVideo: entry !== null && entry.isVideo === true
-    height: 72 + (hasVideo ? videoArea.height + 4 : 0)
+    height: Math.max(72, controls.implicitHeight + 16) + (hasVideo ? videoArea.height + 4 : 0)
     color: "#fafafa"
 
     // A double click on the video plays it over the whole screen from the same position; leaving
@@ -84,26 +84,39 @@ Rectangle {
         }
     }
 
+    // The player's buttons, small enough for the list's width.
+    component PlayerButton: Button {
+        font.pixelSize: 12
+        topPadding: 4
+        bottomPadding: 4
+        leftPadding: 10
+        rightPadding: 10
+        implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
+        implicitHeight: 26
+    }
+
     Column {
+        id: controls
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
-        height: 56
         spacing: 4
         visible: player.errorTexts[player.state_] === undefined
-        Row {
+        // The buttons wrap in a narrow list rather than being cut.
+        Flow {
+            width: parent.width
             spacing: 8
             BusyIndicator { width: 24; height: 24; running: visible; visible: player.state_ === 3 || player.state_ === 2 || player.state_ === 4 }
-            Button {
+            PlayerButton {
                 objectName: "playPauseButton"
                 visible: player.state_ === 5 || player.state_ === 10 || player.state_ === 11
                 text: player.state_ === 10 ? "Pause Voicemail" : "Play Voicemail"
                 onClicked: player.state_ === 10 ? player.entry.pauseMedia() : player.entry.playMedia()
             }
-            Button {
+            PlayerButton {
                 text: player.entry && player.entry.hasNewComms ? "Mark as Played" : "Mark as New"
                 onClicked: player.entry.hasNewComms ? player.entry.voiceMailRead() : player.entry.voiceMailUnRead()
             }
-            Button { text: "Save As"; onClicked: player.entry.saveMedia() }
-            Button { text: "Delete"; onClicked: player.deleteRequested() }
+            PlayerButton { text: "Save As"; onClicked: player.entry.saveMedia() }
+            PlayerButton { text: "Delete"; onClicked: player.deleteRequested() }
         }
         Rectangle {
             id: bar

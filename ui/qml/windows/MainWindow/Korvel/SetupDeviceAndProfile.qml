@@ -93,12 +93,12 @@ Item {
         var displayName = displayNameField.text.trim()
         if (isHostedInMainWindow && displayName !== loadedDisplayName && displayName !== ""
                 && typeof window.getKrwNameProperyMapFromDisplayName === "function") {
-            // First, last, middle, prefix, suffix.
+            // Prefix, first, middle, last, suffix.
             var parts = window.getKrwNameProperyMapFromDisplayName(displayName)
-            firstField.text = asText(parts[0])
-            lastField.text = asText(parts[1])
+            prefixField.text = asText(parts[0])
+            firstField.text = asText(parts[1])
             middleField.text = asText(parts[2])
-            prefixField.text = asText(parts[3])
+            lastField.text = asText(parts[3])
             suffixField.text = asText(parts[4])
         }
         if (typeof window.updateUserProfile !== "function")

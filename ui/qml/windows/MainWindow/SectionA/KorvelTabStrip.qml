@@ -27,18 +27,18 @@ Rectangle {
         anchors.fill: parent
         Repeater {
             model: [
-                { "name": "Messages", "short": "Msgs", "view": "chatHistoryView", "badge": "missedChatCount", "clear": true, "contactSearch": false },
-                { "name": "Calls", "short": "Calls", "view": "callHistoryView", "badge": "missedCallCount", "clear": true, "contactSearch": false },
-                { "name": "Contacts", "short": "Cont", "view": "contactsView", "badge": "", "clear": true, "contactSearch": true },
-                { "name": "Voicemail", "short": "VM", "view": "voicemailHistoryView", "badge": "voicemailCount", "clear": true, "contactSearch": true },
-                { "name": "Dialer", "short": "Dial", "view": "", "badge": "", "clear": false, "contactSearch": false },
-                { "name": "Meetings", "short": "Meet", "view": "conferenceView", "badge": "", "clear": false, "contactSearch": false },
-                { "name": "Settings", "short": "Set", "view": "oldSettingsView", "badge": "", "clear": false, "contactSearch": false },
-                { "name": "BLF", "short": "BLF", "view": "blfView", "badge": "blfContactOnCallCount", "clear": false, "contactSearch": false }
+                { "name": "Messages", "icon": "history_chat", "view": "chatHistoryView", "badge": "missedChatCount", "clear": true, "contactSearch": false },
+                { "name": "Calls", "icon": "history_call", "view": "callHistoryView", "badge": "missedCallCount", "clear": true, "contactSearch": false },
+                { "name": "Contacts", "icon": "contacts", "view": "contactsView", "badge": "", "clear": true, "contactSearch": true },
+                { "name": "Voicemail", "icon": "voicemail", "view": "voicemailHistoryView", "badge": "voicemailCount", "clear": true, "contactSearch": true },
+                { "name": "Dialer", "icon": "dialpad", "view": "", "badge": "", "clear": false, "contactSearch": false },
+                { "name": "Meetings", "icon": "meetings", "view": "conferenceView", "badge": "", "clear": false, "contactSearch": false },
+                { "name": "Settings", "icon": "settings", "view": "oldSettingsView", "badge": "", "clear": false, "contactSearch": false },
+                { "name": "BLF", "icon": "blf", "view": "blfView", "badge": "blfContactOnCallCount", "clear": false, "contactSearch": false }
             ]
             delegate: Rectangle {
-                readonly property bool selected: modelData.view !== "" ? strip.currentView === modelData.view
-                                                                       : strip.dialerOpen
+                // The dial pad opens a window of its own: only the view shown is highlighted.
+                readonly property bool selected: modelData.view !== "" && strip.currentView === modelData.view
                 readonly property int count: modelData.badge !== "" ? strip.badge(modelData.badge) : 0
                 objectName: "tabButton" + modelData.name
                 visible: modelData.name !== "BLF" || strip.blfSupported
@@ -49,12 +49,14 @@ Rectangle {
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.name
 
-                Text {
+                Image {
+                    objectName: "tabIcon"
                     anchors.centerIn: parent
-                    text: modelData.short
-                    font.pixelSize: 10
-                    font.bold: parent.selected
-                    color: parent.selected ? KorvelSingleton.colorKorvelBlue : KorvelSingleton.colorKorvelBlack
+                    width: 22
+                    height: 22
+                    source: KorvelSingleton.brandedImage("windows/AppNav/" + modelData.icon
+                                                         + (parent.selected || mouse.containsMouse
+                                                            ? "_active.png" : "_normal.png"))
                 }
                 Rectangle {
                     visible: parent.count > 0
@@ -84,9 +86,15 @@ Rectangle {
                             strip.viewRequested(modelData.view, modelData.clear, modelData.contactSearch)
                     }
                 }
-                Controls.ToolTip.visible: mouse.containsMouse
-                Controls.ToolTip.delay: 500
-                Controls.ToolTip.text: modelData.name
+                // Beside the button, not over its neighbours or the list's links.
+                Controls.ToolTip {
+                    objectName: "tabToolTip"
+                    x: parent.width + 4
+                    y: (parent.height - implicitHeight) / 2
+                    visible: mouse.containsMouse
+                    delay: 500
+                    text: modelData.name
+                }
             }
         }
     }

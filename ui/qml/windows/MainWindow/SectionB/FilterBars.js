@@ -24,9 +24,12 @@ function toggleToolTip(view, shown) {
     return bar ? (shown ? "Hide " : "Show ") + bar.kind + " Filters" : ""
 }
 
-// The views whose search text filters the history timeline, and the one that filters contacts.
+// The views whose search text filters the history timeline, the one that filters contacts, and
+// the directory's search.
 function searchTarget(view) {
     switch (view) {
+    case "directoryView":
+        return "searchTextChanged"
     case "callHistoryView":
     case "chatHistoryView":
     case "voicemailHistoryView":

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "../../KorvelControls/"
 
 // The contact list of the contacts and directory views: the favourites above the contacts, two
 // sections that collapse, the keys that move through both, and the bar that synchronises the
@@ -102,6 +103,16 @@ FocusScope {
         if (backend && typeof backend[name] === "function")
             return backend[name].apply(backend, args || [])
         return undefined
+    }
+    // The presence picture of a contact: its advanced presence by the QML helper's presence
+    // table when it has one, else its published state.
+    function presenceIcon(contact) {
+        var presence = contact ? contact.presence : null
+        if (!presence)
+            return ""
+        var helper = backend ? backend.qmlHelper : null
+        var name = helper && presence.internalPresence > 0 ? helper.getPresenceIcon(presence.internalPresence) : ""
+        return name ? KorvelSingleton.imagePath("Presence", name) : KorvelSingleton.presenceImage(presence.state)
     }
     function displayName(contact) {
         var name = contact ? contact.name : ""
@@ -229,8 +240,8 @@ FocusScope {
     }
     // Leaving the list clears the contacts' selection.
     onActiveFocusChanged: {
-        if (!activeFocus && contactsSelectionHandler && typeof contactsSelectionHandler.clear === "function")
-            contactsSelectionHandler.clear()
+        if (!activeFocus && contactsSelectionHandler)
+            contactsSelectionHandler.clearSelection()
     }
     // The handler's current row follows the view's and the other way round.
     Connections {
@@ -435,20 +446,26 @@ FocusScope {
             onEntered: if (row.contact) list.callBackend("showContactMouseOver", [row.contact])
             onExited: list.callBackend("hideContactMouseOver")
         }
-        Text {
-            objectName: "sourceBadge"
-            x: 8
+        Image {
+            objectName: "presenceIcon"
+            x: 6
+            width: 14; height: 14
             anchors.verticalCenter: parent.verticalCenter
+            source: list.presenceIcon(row.contact)
+            visible: source != ""
+        }
+        Image {
+            objectName: "sourceBadge"
+            anchors { left: parent.left; leftMargin: 24; verticalCenter: parent.verticalCenter }
+            width: 12; height: 12
             visible: row.badge !== ""
-            text: row.badge === "icon-indicator-google" ? "G" : "O"
-            color: "#5f6b7a"
-            font.pixelSize: 10
-            font.bold: true
+            source: row.badge === "icon-indicator-google" ? KorvelSingleton.imagePath("Other", "icon-indicator-google")
+                  : row.badge === "icon-indicator-office" ? KorvelSingleton.imagePath("Other", "icon-indicator-office") : ""
         }
         Text {
             objectName: "contactName"
-            x: 24
-            width: parent.width - 60
+            x: row.badge !== "" ? 42 : 26
+            width: parent.width - x - 36
             anchors.verticalCenter: parent.verticalCenter
             elide: Text.ElideRight
             textFormat: Text.PlainText
@@ -464,20 +481,26 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             readonly property string image: row.starImage
             readonly property string toolTip: row.favourite ? qsTr("Remove from favorites") : qsTr("Add to favorites")
-            Text {
-                anchors.centerIn: parent
-                text: row.favourite ? "\u2605" : "\u2606"
-                color: row.favourite ? "#f2b01e" : "#9a9a9a"
-                font.pixelSize: 13
+            Image {
+                anchors.fill: parent
+                source: row.favourite ? KorvelSingleton.imagePath("Other", "fav-star")
+                      : row.current ? KorvelSingleton.imagePath("Other", "fav-star-contact-inactive")
+                      : KorvelSingleton.imagePath("Other", "fav-star-inactive")
             }
             MouseArea {
                 anchors.fill: parent
                 hoverEnabled: true
                 onContainsMouseChanged: {
-                    if (containsMouse)
+                    if (containsMouse) {
+                        // Under the star, its right edge at the star's.
+                        starTip.text = parent.toolTip
+                        var at = parent.mapToItem(starTip.parent, 0, 0)
+                        starTip.x = Math.max(0, at.x + parent.width - starTip.implicitWidth)
+                        starTip.y = at.y + parent.height + 4
                         starTip.show(parent.toolTip, 3000)
-                    else
+                    } else {
                         starTip.hide()
+                    }
                 }
                 onClicked: row.starClicked()
             }

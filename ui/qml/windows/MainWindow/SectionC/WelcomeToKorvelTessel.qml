@@ -31,8 +31,10 @@ Rectangle {
                 color: KorvelSingleton.colorKorvelGray
             }
             Image {
-                source: "qrc:/korvel/images/Other/logoKorvel.png"
-                height: 32
+                objectName: "welcomeLogo"
+                source: KorvelSingleton.imagePath("Other", "logoTessel")
+                width: 154
+                height: 40
                 fillMode: Image.PreserveAspectFit
             }
         }

@@ -37,6 +37,7 @@ FocusScope {
     TextField {
         id: input
         objectName: "forwardingNumberField"
+        TextFieldContext {}
         anchors.left: parent.left
         anchors.right: buttons.left
         anchors.rightMargin: 4
@@ -67,7 +68,8 @@ FocusScope {
             width: 28
             height: 28
             visible: field.editing
-            text: "\u232b"
+            icon.source: KorvelSingleton.imagePath("Settings", "backspace"); icon.width: 16; icon.height: 16; icon.color: "transparent"; display: AbstractButton.IconOnly
+            Accessible.name: qsTr("Delete the last digit")
             onClicked: field.removeLast()
         }
         Button {

@@ -14,8 +14,16 @@ Rectangle {
 
     signal activated(int type)
 
-    readonly property var icons: ["icon-basic-settings", "icon-media", "icon-incoming-call",
-                                  "icon-bubble-add-contact"]
+    // Each page's icon by its type; every other page shows the advanced icon.
+    function iconFor(type) {
+        switch (type) {
+        case SettingsPageType.General: return "icon-basic-settings"
+        case SettingsPageType.Media: return "icon-media"
+        case SettingsPageType.IncomingCalls: return "icon-incoming-call"
+        case SettingsPageType.AddContacts: return "icon-bubble-add-contact"
+        }
+        return "icon-advanced-settings"
+    }
 
     color: KorvelSingleton.colorUtilityBackground
 
@@ -33,14 +41,14 @@ Rectangle {
                            : (hover.containsMouse ? KorvelSingleton.colorKorvelLightGray : "transparent")
             Image {
                 id: icon
+                objectName: "pageIcon"
                 x: 10
                 width: 40
                 height: 40
                 anchors.verticalCenter: parent.verticalCenter
                 // Not kept in Qt Quick's process-wide image cache, which outlives the view.
                 cache: false
-                source: KorvelSingleton.imagePath("Settings", index < selector.icons.length
-                                                               ? selector.icons[index] : "icon-advanced-settings")
+                source: KorvelSingleton.imagePath("Settings", selector.iconFor(model.type))
             }
             Text {
                 anchors.left: icon.right

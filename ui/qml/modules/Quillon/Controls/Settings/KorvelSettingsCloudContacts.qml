@@ -174,7 +174,8 @@ FocusScope {
             objectName: "deleteButton"
             visible: control.synced
             enabled: !control.syncing
-            text: "\u2715"
+            icon.source: KorvelSingleton.imagePath("Settings", "remove"); icon.width: 16; icon.height: 16; icon.color: "transparent"; display: AbstractButton.IconOnly
+            Accessible.name: ToolTip.text
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Remove %1 account").arg(control.accountKey)
             onClicked: control.askRemove()
@@ -182,7 +183,8 @@ FocusScope {
         ToolButton {
             objectName: "syncButton"
             visible: control.synced && !control.syncing
-            text: "\u21bb"
+            icon.source: KorvelSingleton.imagePath("Settings", "sync"); icon.width: 16; icon.height: 16; icon.color: "transparent"; display: AbstractButton.IconOnly
+            Accessible.name: ToolTip.text
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Sync %1 account").arg(control.accountKey)
             onClicked: control.addOrSync()

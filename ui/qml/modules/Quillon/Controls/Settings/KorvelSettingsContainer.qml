@@ -25,22 +25,30 @@ FocusScope {
         if (model)
             model.activatePage(type)
     }
-    // The page keys Up and Down move to: the carrier's order of its main pages.
+    // The carrier's main pages in the order keys Up and Down walk them.
+    readonly property var pageChain: [SettingsPageType.General, SettingsPageType.Media,
+                                      SettingsPageType.IncomingCalls, SettingsPageType.AddContacts,
+                                      SettingsPageType.Advanced]
+    // The page types the model lists, in its order.
+    function listedPageTypes() {
+        var types = []
+        if (!model)
+            return types
+        for (var row = 0; row < model.rowCount(); ++row)
+            types.push(model.data(model.index(row, 0), 2))
+        return types
+    }
+    // The page keys Up and Down move to: the nearest listed page of the chain in that direction;
+    // none at either end or from a page outside the chain.
     function neighbourPage(type, down) {
-        if (down) {
-            switch (type) {
-            case SettingsPageType.General: return SettingsPageType.Media
-            case SettingsPageType.Media: return SettingsPageType.IncomingCalls
-            case SettingsPageType.IncomingCalls: return SettingsPageType.AddContacts
-            case SettingsPageType.AddContacts: return SettingsPageType.Advanced
-            }
-        } else {
-            switch (type) {
-            case SettingsPageType.Media: return SettingsPageType.General
-            case SettingsPageType.IncomingCalls: return SettingsPageType.Media
-            case SettingsPageType.Advanced: return SettingsPageType.AddContacts
-            case SettingsPageType.AddContacts: return SettingsPageType.IncomingCalls
-            }
+        var at = pageChain.indexOf(type)
+        if (at < 0)
+            return SettingsPageType.Invalid
+        var listed = listedPageTypes()
+        var step = down ? 1 : -1
+        for (var i = at + step; i >= 0 && i < pageChain.length; i += step) {
+            if (listed.indexOf(pageChain[i]) >= 0)
+                return pageChain[i]
         }
         return SettingsPageType.Invalid
     }

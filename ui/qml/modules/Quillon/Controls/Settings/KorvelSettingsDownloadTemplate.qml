@@ -59,8 +59,10 @@ FocusScope {
             font.italic: true
             wrapMode: Text.Wrap
             color: KorvelSingleton.colorKorvelGray
-            text: qsTr("Template will be saved to %1").arg(control.mainWindow && control.mainWindow.attachmentDownloadLocation
-                                                            ? control.mainWindow.attachmentDownloadLocation : "")
+            // Without a download folder there is nothing to name.
+            visible: text !== ""
+            text: control.mainWindow && control.mainWindow.attachmentDownloadLocation
+                  ? qsTr("Template will be saved to %1").arg(control.mainWindow.attachmentDownloadLocation) : ""
         }
     }
 

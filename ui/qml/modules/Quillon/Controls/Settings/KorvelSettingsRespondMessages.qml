@@ -60,6 +60,7 @@ FocusScope {
     implicitHeight: layout.implicitHeight + saveButton.height + 10
 
     component ReplyField: TextArea {
+        TextFieldContext {}
         width: layout.width
         wrapMode: TextEdit.Wrap
         textFormat: TextEdit.PlainText

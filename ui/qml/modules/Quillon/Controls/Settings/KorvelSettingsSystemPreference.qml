@@ -24,10 +24,14 @@ FocusScope {
         spacing: 6
         Item {
             width: parent.width
-            height: 28
+            height: Math.max(28, shortcutLabel.implicitHeight + 4)
             Text {
+                id: shortcutLabel
                 anchors.left: parent.left
+                anchors.right: control.windows ? shortcutBox.left : preferencesButton.left
+                anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
+                wrapMode: Text.WordWrap
                 text: qsTr("Call using keyboard shortcut")
                 textFormat: Text.PlainText
                 font.pixelSize: 12

@@ -135,7 +135,8 @@ Rectangle {
                 Button {
                     objectName: "greetingPlayerPlay"
                     width: 32
-                    text: "\u25b6"
+                    icon.source: KorvelSingleton.imagePath("Settings", "play"); icon.width: 16; icon.height: 16; icon.color: "transparent"; display: AbstractButton.IconOnly
+                    Accessible.name: qsTr("Play")
                     enabled: dialog.status === 2
                     onClicked: dialog.play()
                 }

@@ -11,7 +11,8 @@ FocusScope {
     property var settingsItem: null
     readonly property int settingsTextId: settingsItem ? settingsItem.textId : -1
     property var mainWindow: typeof rootWindow !== "undefined" ? rootWindow : null
-    readonly property bool speaker: !!settingsItem && settingsItem.description === "Speaker Volume"
+    // The speaker row is told apart by its text id (SpeakerVolumeSlider), whatever the language.
+    readonly property bool speaker: !!settingsItem && settingsItem.textId === 47
     readonly property int trackWidth: 243
     readonly property int volume: !mainWindow ? 0
                                  : (speaker ? (mainWindow.muted ? 0 : mainWindow.speakerVolume)

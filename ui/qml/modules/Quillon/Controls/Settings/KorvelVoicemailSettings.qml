@@ -172,7 +172,8 @@ FocusScope {
         Button {
             objectName: "recordGreeting" + type
             visible: type !== 1 && panel.chosen === type && !panel.existing[type]
-            text: "\u25cf"
+            icon.source: KorvelSingleton.imagePath("Settings", "record"); icon.width: 16; icon.height: 16; icon.color: "transparent"; display: AbstractButton.IconOnly
+            Accessible.name: ToolTip.text
             ToolTip.text: qsTr("Record greeting")
             ToolTip.visible: hovered
             onClicked: panel.openDialog(type, false)
@@ -180,7 +181,8 @@ FocusScope {
         Button {
             objectName: "playGreeting" + type
             visible: type !== 1 && panel.chosen === type && panel.existing[type] === true
-            text: "\u25b6"
+            icon.source: KorvelSingleton.imagePath("Settings", "play"); icon.width: 16; icon.height: 16; icon.color: "transparent"; display: AbstractButton.IconOnly
+            Accessible.name: ToolTip.text
             ToolTip.text: qsTr("Play greeting")
             ToolTip.visible: hovered
             onClicked: panel.openDialog(type, true)
@@ -188,7 +190,8 @@ FocusScope {
         Button {
             objectName: "deleteGreeting" + type
             visible: type !== 1 && panel.chosen === type && panel.existing[type] === true
-            text: "\u2715"
+            icon.source: KorvelSingleton.imagePath("Settings", "remove"); icon.width: 16; icon.height: 16; icon.color: "transparent"; display: AbstractButton.IconOnly
+            Accessible.name: ToolTip.text
             ToolTip.text: qsTr("Delete greeting")
             ToolTip.visible: hovered
             onClicked: if (panel.voicemailHandler) panel.voicemailHandler.deleteVVMGreetingOfType(type)

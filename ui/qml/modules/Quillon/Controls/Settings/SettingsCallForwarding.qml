@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "../../../../windows/KorvelControls/"
 
 // One forwarding service: a check box on its active state, the number it forwards to and, where
 // the service counts rings, the rings from the service's range.
@@ -37,6 +38,7 @@ FocusScope {
         TextField {
             id: number
             objectName: "forwardingNumber"
+            TextFieldContext {}
             width: 160
             text: control.settingsItem ? control.settingsItem.forwardToPhoneNumber : ""
             onEditingFinished: if (control.settingsItem) control.settingsItem.forwardToPhoneNumber = text

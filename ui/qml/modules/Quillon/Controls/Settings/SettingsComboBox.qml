@@ -11,6 +11,8 @@ FocusScope {
     readonly property int settingsTextId: settingsItem ? settingsItem.textId : -1
     readonly property alias comboBox: combo
     property var entries: []
+    // True while the user's pick sets the index (the value follows it at once).
+    property bool picking: false
 
     function shownIndex() {
         if (!settingsItem)
@@ -46,7 +48,9 @@ FocusScope {
         focus: true
         model: control.entries
         onActivated: {
+            control.picking = true
             control.settingsItem.currentIndex = index
+            control.picking = false
             control.settingsItem.value = control.entries[index]
         }
     }

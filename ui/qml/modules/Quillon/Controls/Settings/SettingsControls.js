@@ -55,6 +55,9 @@ carrier[Type.ImportGoogleContacts] = "KorvelSettingsGoogleContacts.qml"
 carrier[Type.ImportOutlookContacts] = "KorvelSettingsOutlookContacts.qml"
 carrier[Type.ImportLocalContacts] = "KorvelSettingsLocalContacts.qml"
 carrier[Type.DownloadCSVTemplate] = "KorvelSettingsDownloadTemplate.qml"
+carrier[Type.FerrowAnywhereLocation] = "SettingsFerrowAnywhereLocation.qml"
+carrier[Type.SimultaneousRingDetail] = "SettingsSimultaneousRingDetail.qml"
+carrier[Type.ConferenceAccount] = "KorvelSettingsConferenceAccounts.qml"
 
 // The generic set (SettingsContainer.qml, the settings window).
 var generic = {}
@@ -78,6 +81,8 @@ generic[Type.DropDownWithColumn] = "SettingsDropDownWithColumn.qml"
 generic[Type.CallForwarding] = "SettingsCallForwarding.qml"
 generic[Type.NumberOfRingsDropDown] = "SettingsMiniComboBox.qml"
 generic[Type.SelectableLabel] = "SettingsSelectableLabel.qml"
+generic[Type.FerrowAnywhereLocation] = "SettingsFerrowAnywhereLocation.qml"
+generic[Type.SimultaneousRingDetail] = "SettingsSimultaneousRingDetail.qml"
 generic[Type.ProxySelection] = "SettingsProxySelection.qml"
 generic[Type.Credentials] = "SettingsCredentials.qml"
 

@@ -48,6 +48,7 @@ FocusScope {
         TextField {
             id: usernameField
             objectName: "credentialsUsername"
+            TextFieldContext {}
             width: parent.width
             focus: true
             placeholderText: qsTr("Username")
@@ -59,6 +60,7 @@ FocusScope {
         TextField {
             id: passwordField
             objectName: "credentialsPassword"
+            TextFieldContext {}
             width: parent.width
             visible: !usernameField.readOnly
             enabled: usernameField.text !== ""

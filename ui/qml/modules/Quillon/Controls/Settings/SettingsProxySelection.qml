@@ -83,6 +83,7 @@ FocusScope {
             TextField {
                 id: serverField
                 objectName: "proxyServerField"
+                TextFieldContext {}
                 width: parent.width * 3 / 4 - parent.spacing
                 enabled: control.fieldsEnabled
                 placeholderText: qsTr("Web Proxy Server")
@@ -96,6 +97,7 @@ FocusScope {
             TextField {
                 id: portField
                 objectName: "proxyPortField"
+                TextFieldContext {}
                 width: parent.width / 4
                 enabled: control.fieldsEnabled
                 placeholderText: qsTr("Port")
@@ -110,6 +112,7 @@ FocusScope {
             TextField {
                 id: secureServerField
                 objectName: "secureProxyServerField"
+                TextFieldContext {}
                 width: parent.width * 3 / 4 - parent.spacing
                 enabled: control.fieldsEnabled
                 placeholderText: qsTr("Secure Web Proxy Server")
@@ -126,6 +129,7 @@ FocusScope {
             TextField {
                 id: securePortField
                 objectName: "secureProxyPortField"
+                TextFieldContext {}
                 width: parent.width / 4
                 enabled: control.fieldsEnabled
                 placeholderText: qsTr("Port")

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "../../../../windows/KorvelControls/"
 
 // A switch row of the generic set; a tooltip mark follows the item's tooltip text.
 FocusScope {
@@ -25,11 +26,14 @@ FocusScope {
             checked = Qt.binding(function() { return control.settingsItem ? control.settingsItem.on : false })
         }
     }
-    Text {
+    Image {
         anchors.left: toggle.right
+        anchors.leftMargin: 4
         anchors.verticalCenter: parent.verticalCenter
+        width: 14
+        height: 14
         visible: !!control.settingsItem && control.settingsItem.tooltipText !== ""
-        text: "\u24d8"
+        source: KorvelSingleton.imagePath("Settings", "info")
         ToolTip.visible: tipArea.containsMouse
         ToolTip.text: control.settingsItem ? control.settingsItem.tooltipText : ""
         MouseArea { id: tipArea; anchors.fill: parent; hoverEnabled: true }

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import Quillon 2.0
+import "../../../../windows/KorvelControls/"
 
 // A text field row: the value as text, the description as placeholder; finishing an edit sets the
 // value. Phone-number fields are limited to the shared phone-number length.
@@ -19,6 +20,7 @@ FocusScope {
     TextField {
         id: field
         objectName: "settingsTextField"
+        TextFieldContext {}
         width: parent.width
         anchors.verticalCenter: parent.verticalCenter
         focus: true

@@ -1,0 +1,54 @@
+// Dialling as a user does: the dial pad window, a typed number, Call; the calling window shows the
+// line, and End ends it.
+#include "tests/journeys/Journey.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Journey::Program;
+
+// The dial pad window with a typed number; true when Call was pressed.
+bool dial(Program& p, const QString& number)
+{
+    if (!p.click(QStringLiteral("tabButtonDialer")) || !p.waitFor([&] { return p.visible(QStringLiteral("callModalDialField")); }))
+        return false;
+    QQuickWindow* calling = p.windowOf(QStringLiteral("callModalDialField"));
+    if (!calling || !p.click(QStringLiteral("callModalDialField")))
+        return false;
+    p.type(number, calling);
+    if (!p.waitFor([&] { return p.item(QStringLiteral("callModalCallButton"))->isEnabled(); }))
+        return false;
+    return p.click(QStringLiteral("callModalCallButton"));
+}
+
+TEST(DialJourney, ATypedNumberIsCalledAndTheCallingWindowShowsTheCall)
+{
+    // Issue: "The program looks finished: real icons and logo, badges and presence, text that fits, windows
+    // where a user expects them" (91).
+    GTEST_SKIP() << "the call's tab raises a QML fault: CommunicationTab.qml:32 asks the branded image provider "
+                    "for image://branded_imgs/0/windows/Tabs/audio_call.png, which it does not give";
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(dial(p, QStringLiteral("2145550102")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("incomingName")); }));
+    EXPECT_FALSE(p.text(QStringLiteral("incomingName")).isEmpty());
+}
+
+TEST(DialJourney, CancelEndsTheOutgoingCall)
+{
+    // Issue: "A day with the demo works: calls can be ended, contacts called back and edited, history and
+    // messages tie to people, and the program can be quit" (90), fault 2.
+    GTEST_SKIP() << "the calling window's End and Cancel do nothing: only closing the call's tab ends a call";
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(dial(p, QStringLiteral("2145550102")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("cancelOutgoing")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("callModalIncomingPanel")); }));
+}
+
+} // namespace

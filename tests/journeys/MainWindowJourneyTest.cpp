@@ -1,0 +1,204 @@
+// The main window of the signed-in demo as a user works it: a conversation of a number that no
+// contact holds opens its chat, the contacts are searched, filtered and starred, the composer
+// lists the contacts, Down walks the conversations, the preferences show a page and the test call
+// calls.
+#include "tests/journeys/Journey.h"
+
+#include "outside/ulm/Actions/Provider.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
+
+#include <QAbstractItemModel>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The history rows, top first, whose name reads as given (all rows for an empty name).
+QList<QQuickItem*> historyRows(const Journey::Program& program, const QString& name = QString())
+{
+    program.settle();
+    QList<QQuickItem*> rows;
+    for (QQuickItem* label : program.items(QStringLiteral("rowName"))) {
+        if (!label->isVisible() || (!name.isEmpty() && label->property("text").toString() != name))
+            continue;
+        QQuickItem* row = label;
+        while (row && !row->property("historyContainer").isValid())
+            row = row->parentItem();
+        if (row && row->height() > 0)
+            rows << row;
+    }
+    std::sort(rows.begin(), rows.end(), [](QQuickItem* a, QQuickItem* b) {
+        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+    });
+    return rows;
+}
+
+// The names the contacts section shows below the favourites, or the favourites.
+QStringList contactNames(const Journey::Program& program, bool favorites)
+{
+    program.settle();
+    QQuickItem* favoritesView = program.item(QStringLiteral("favoritesView"));
+    QStringList names;
+    for (QQuickItem* label : program.items(QStringLiteral("contactName"))) {
+        if (!label->isVisible() || label->window() != program.mainWindow())
+            continue;
+        bool inFavorites = false;
+        for (QQuickItem* at = label; at; at = at->parentItem())
+            inFavorites = inFavorites || at == favoritesView;
+        if (inFavorites == favorites)
+            names << label->property("text").toString();
+    }
+    return names;
+}
+
+QQuickItem* starOf(const Journey::Program& program, const QString& name, bool favorites)
+{
+    program.settle();
+    QQuickItem* favoritesView = program.item(QStringLiteral("favoritesView"));
+    for (QQuickItem* label : program.items(QStringLiteral("contactName"))) {
+        if (!label->isVisible() || label->property("text").toString() != name)
+            continue;
+        bool inFavorites = false;
+        for (QQuickItem* at = label; at; at = at->parentItem())
+            inFavorites = inFavorites || at == favoritesView;
+        if (inFavorites != favorites)
+            continue;
+        for (QQuickItem* sibling : label->parentItem()->childItems())
+            if (sibling->objectName() == QLatin1String("favoriteStar"))
+                return sibling;
+    }
+    return nullptr;
+}
+
+TEST(MainWindowJourney, AConversationOfAnUnknownNumberOpensItsChat)
+{
+    Journey::Program& program = Journey::Program::signedIn();
+    ASSERT_TRUE(program.ready()) << program.why().toStdString();
+    ASSERT_TRUE(program.waitFor([&] { return !historyRows(program, QStringLiteral("2125550111")).isEmpty(); }));
+    ASSERT_TRUE(program.click(historyRows(program, QStringLiteral("2125550111")).first()));
+    // The chat opens in section C and the loading spinner goes once it has loaded.
+    EXPECT_TRUE(program.waitFor([&] { return program.visible(QStringLiteral("tabbedCommunications")); }))
+            << program.tree().toStdString();
+    EXPECT_TRUE(program.waitFor([&] { return !program.visible(QStringLiteral("chatLoadingSpinner")); }));
+
+    // The row offers to keep the number.
+    ASSERT_TRUE(program.click(historyRows(program, QStringLiteral("2125550111")).first(), Qt::RightButton));
+    QObject* menu = nullptr;
+    for (QObject* candidate : historyRows(program, QStringLiteral("2125550111")).first()->findChildren<QObject*>(
+                 QStringLiteral("MessageLogPopup")))
+        menu = candidate;
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(program.waitFor([&] { return menu->property("opened").toBool(); }));
+    QStringList entries;
+    for (int i = 0; i < menu->property("count").toInt(); ++i) {
+        QQuickItem* entry = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
+        if (entry)
+            entries << entry->property("text").toString();
+    }
+    EXPECT_EQ(entries.mid(0, 2), (QStringList{"Save as new contact", "Add to existing contact"}));
+    QMetaObject::invokeMethod(menu, "close");
+}
+
+TEST(MainWindowJourney, DownOpensTheNextConversation)
+{
+    Journey::Program& program = Journey::Program::signedIn();
+    ASSERT_TRUE(program.ready()) << program.why().toStdString();
+    ASSERT_TRUE(program.waitFor([&] { return historyRows(program).size() >= 2; }));
+    QList<QQuickItem*> rows = historyRows(program);
+    ASSERT_TRUE(program.click(rows.at(0)));
+    QQuickItem* list = program.item(QStringLiteral("historyList"));
+    ASSERT_TRUE(program.waitFor([&] { return list->property("currentIndex").toInt() >= 0; }));
+    const int first = list->property("currentIndex").toInt();
+    program.press(Qt::Key_Down);
+    EXPECT_TRUE(program.waitFor([&] { return list->property("currentIndex").toInt() == first + 1; }));
+    EXPECT_EQ(program.mainWindow()->rootObject()->property("markHistorySelectionIndex").toInt(), -1);
+}
+
+TEST(MainWindowJourney, NewMessageListsTheContacts)
+{
+    Journey::Program& program = Journey::Program::signedIn();
+    ASSERT_TRUE(program.ready()) << program.why().toStdString();
+    ASSERT_TRUE(program.click(QStringLiteral("newMessageButton")));
+    ASSERT_TRUE(program.waitFor([&] { return program.visible(QStringLiteral("composerContactList")); }));
+    EXPECT_TRUE(program.waitFor([&] { return program.rows(QStringLiteral("composerContactList")) >= 5; }))
+            << program.rows(QStringLiteral("composerContactList"));
+}
+
+TEST(MainWindowJourney, TheContactsAreSearchedFilteredAndStarred)
+{
+    Journey::Program& program = Journey::Program::signedIn();
+    ASSERT_TRUE(program.ready()) << program.why().toStdString();
+    ASSERT_TRUE(program.click(QStringLiteral("tabButtonContacts")));
+    ASSERT_TRUE(program.waitFor([&] { return contactNames(program, false).size() >= 5; }));
+    const QStringList all = contactNames(program, false);
+
+    // Part of one name narrows the list after the search's pause.
+    ASSERT_TRUE(program.click(QStringLiteral("searchField")));
+    program.type(QStringLiteral("Orti"));
+    EXPECT_TRUE(program.waitFor([&] { return contactNames(program, false) == QStringList{"Ana Ortiz"}; }))
+            << contactNames(program, false).join(", ").toStdString();
+    for (int i = 0; i < 4; ++i)
+        program.press(Qt::Key_Backspace);
+    ASSERT_TRUE(program.waitFor([&] { return contactNames(program, false) == all; }));
+
+    // The type filters narrow it; "All" shows every contact again.
+    if (!program.visible(QStringLiteral("filterBar")))
+        ASSERT_TRUE(program.click(QStringLiteral("filterToggle")));
+    for (const char* entry : {"Tessel", "Local", "Cloud"}) {
+        SCOPED_TRACE(entry);
+        ASSERT_TRUE(program.click(QStringLiteral("filterEntry") + QLatin1String(entry)));
+        EXPECT_TRUE(program.waitFor([&] {
+            const QStringList shown = contactNames(program, false);
+            return !shown.isEmpty() && shown.size() < all.size();
+        })) << contactNames(program, false).join(", ").toStdString();
+    }
+    ASSERT_TRUE(program.click(QStringLiteral("filterEntryAll")));
+    EXPECT_TRUE(program.waitFor([&] { return contactNames(program, false) == all; }));
+
+    // The star makes a favourite, and takes it away again after the question.
+    QString name;
+    for (const QString& candidate : all)
+        if (!contactNames(program, true).contains(candidate) && name.isEmpty() && candidate.at(0).isLetter()) {
+            QQuickItem* star = starOf(program, candidate, false);
+            if (star && star->property("toolTip").toString() == QLatin1String("Add to favorites"))
+                name = candidate;
+        }
+    ASSERT_FALSE(name.isEmpty());
+    ASSERT_TRUE(program.click(starOf(program, name, false)));
+    // A contact of several numbers asks which one becomes the default.
+    QObject* numbers = program.mainWindow()->rootObject()->findChild<QObject*>(QStringLiteral("defaultNumberMenu"));
+    ASSERT_TRUE(numbers);
+    program.waitFor([&] { return numbers->property("opened").toBool() || contactNames(program, true).contains(name); });
+    if (numbers->property("opened").toBool()) {
+        QQuickItem* choice = nullptr;
+        QMetaObject::invokeMethod(numbers, "itemAt", Q_RETURN_ARG(QQuickItem*, choice), Q_ARG(int, 0));
+        ASSERT_TRUE(choice);
+        ASSERT_TRUE(program.click(choice));
+    }
+    EXPECT_TRUE(program.waitFor([&] { return contactNames(program, true).contains(name); }))
+            << contactNames(program, true).join(", ").toStdString();
+    ASSERT_TRUE(program.click(starOf(program, name, true)));
+    // "Remove … from Favorites?", answered Yes.
+    ASSERT_TRUE(program.waitFor([&] { return program.visible(QStringLiteral("tesselDialogText")); }));
+    EXPECT_EQ(program.text(QStringLiteral("tesselDialogText")), QStringLiteral("Remove %1 from Favorites?").arg(name));
+    QQuickItem* dialog = program.item(QStringLiteral("tesselDialog"));
+    ASSERT_TRUE(dialog);
+    QQuickItem* yes = nullptr;
+    QList<QQuickItem*> under = dialog->childItems();
+    while (!under.isEmpty() && !yes) {
+        QQuickItem* next = under.takeFirst();
+        if (next->property("buttonText").toString() == QLatin1String("Yes"))
+            yes = next;
+        under << next->childItems();
+    }
+    ASSERT_TRUE(yes);
+    ASSERT_TRUE(program.click(yes));
+    EXPECT_TRUE(program.waitFor([&] { return !contactNames(program, true).contains(name); }));
+    EXPECT_TRUE(program.waitFor([&] { return !program.visible(QStringLiteral("tesselDialog")); }));
+}
+
+} // namespace

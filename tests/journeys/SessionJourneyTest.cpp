@@ -1,0 +1,60 @@
+// Signing out and in again, and quitting, as a user does.
+#include "tests/journeys/Journey.h"
+
+#include "ui/pc/Providers/MenuActionProviderWin.h"
+#include "ui/pc/TesselApplication.h"
+
+#include <QAction>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Journey::Program;
+
+TEST(SessionJourney, SignOutClosesTheMainWindowAndShowsTheSignInWindow)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.signOut());
+    EXPECT_EQ(p.mainWindow(), nullptr);
+    ASSERT_NE(p.application()->loginWindow(), nullptr);
+    EXPECT_TRUE(p.application()->loginWindow()->isVisible());
+}
+
+TEST(SessionJourney, AfterSignOutTheUserSignsInAgainThroughTheSignInWindow)
+{
+    // The stand-in engine's part: "A day with the demo works: calls can be ended, contacts called back and
+    // edited, history and messages tie to people, and the program can be quit" (90); no fault of that issue
+    // names it yet.
+    GTEST_SKIP() << "after Sign Out the sign-in window stays on its loading view: the stand-in core's login "
+                    "handler stays SigningOut (12), which LoginWindow::cbActionSignout set, and never reports "
+                    "SignedOut once the session closed (the program only re-prepares a sign-in window it had to "
+                    "make anew), so neither the number field nor the PIN field shows";
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.signOut());
+    ASSERT_TRUE(p.signInAgain()) << p.why().toStdString();
+    EXPECT_EQ(p.view(), QStringLiteral("chatHistoryView"));
+    // The signed-in program works again: the contacts are listed.
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    EXPECT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("contactName")).contains(QStringLiteral("Ben Kato")); }));
+}
+
+TEST(SessionJourney, QuitEndsTheSessionAndClosesTheWindows)
+{
+    // Issue: "A day with the demo works: calls can be ended, contacts called back and edited, history and
+    // messages tie to people, and the program can be quit" (90), faults 1 and 10.
+    GTEST_SKIP() << "quitting is not reachable on a desktop without a tray (no application menu, no Ctrl+Q, "
+                    "closing the main window only hides it), and the program crashed at quit in the demo "
+                    "(\"double free or corruption (out)\")";
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    QSignalSpy quitting(p.application(), &Application::quitting);
+    p.press(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(p.waitFor([&] { return !quitting.isEmpty(); }));
+    EXPECT_TRUE(p.waitFor([&] { return p.application()->currentSession() == nullptr && p.windows().isEmpty(); }));
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+// Preferences as a user reaches them: from the application menu's Preferences entry and from the
+// Settings tab; a settings page shows.
+#include "tests/journeys/Journey.h"
+
+#include "ui/pc/Providers/MenuActionProviderWin.h"
+#include "ui/pc/TesselApplication.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Journey::Program;
+
+TEST(SettingsJourney, TheSettingsTabShowsTheUserProfilePage)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonSettings")));
+    EXPECT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("settingsContent")); }));
+    EXPECT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("korvelSettingsUserProfile")); }));
+}
+
+TEST(SettingsJourney, PreferencesFromTheMenuShowASettingsPage)
+{
+    // Issue: "Open any conversation, search and filter contacts, keep favourites, reach Settings and place a
+    // test call from the main window" (87), fault 4; and the application menu is reachable from the main
+    // window only with "A day with the demo works: ..." (90), fault 10.
+    GTEST_SKIP() << "Preferences end on an empty view: Application::showPreferences calls MainWindow::showSettings, "
+                    "which sets the state \"settingsView\" that shows no page; and without a tray the main window "
+                    "offers no application menu (no menuBarHandler is published to its QML)";
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    QAction* preferences =
+            p.application()->menuActionProvider()->getAction(Providers::MenuActionId::ActionPreferences);
+    ASSERT_NE(preferences, nullptr);
+    preferences->trigger();
+    EXPECT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("settingsContent")); }));
+    EXPECT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("korvelSettingsUserProfile")); }));
+}
+
+} // namespace

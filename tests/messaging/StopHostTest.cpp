@@ -1,0 +1,209 @@
+// A host that stops, deletes or re-provisions its client while the line runs, each case in a process
+// of its own (tests/programs/MessagingStopHost.cpp) with SIGPIPE at its default, against the
+// provisioning back end, the carrier's IMAP store on the scripted server and mosquitto: the process
+// survives, no connection thread outlives the client, and the host sees only what really happened.
+#include "tests/support/RunTool.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct HostRun {
+    std::string output;
+    int exitCode = -1; // as the shell gives it: 128 + n for signal n
+    std::map<std::string, std::string> results;
+
+    std::string operator[](const std::string& key) const
+    {
+        const auto found = results.find(key);
+        return found == results.end() ? "<none>" : found->second;
+    }
+};
+
+HostRun runCase(const std::string& name)
+{
+    TestSupport::TempDir folder("tessel-stop-host");
+    HostRun run;
+    run.output = TestSupport::runTool("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
+                                      std::string(TESSEL_MESSAGING_STOP_HOST) + " " + name + " " + folder.str() +
+                                      " 2>&1; echo \"exit code $?\"");
+    const size_t at = run.output.rfind("exit code ");
+    if (at != std::string::npos)
+        run.exitCode = std::stoi(run.output.substr(at + 10));
+    size_t pos = 0;
+    while ((pos = run.output.find("RESULT ", pos)) != std::string::npos) {
+        const size_t end = run.output.find('\n', pos);
+        const std::string line = run.output.substr(pos + 7, end - pos - 7);
+        const size_t eq = line.find(" = ");
+        if (eq != std::string::npos)
+            run.results[line.substr(0, eq)] = line.substr(eq + 3);
+        pos = end;
+    }
+    return run;
+}
+
+// Runs the case `times` times, a few processes at once.
+std::vector<HostRun> runCases(const std::string& name, int times)
+{
+    std::vector<HostRun> runs;
+    for (int done = 0; done < times;) {
+        std::vector<std::future<HostRun>> batch;
+        for (int i = 0; i < 4 && done < times; ++i, ++done)
+            batch.push_back(std::async(std::launch::async, [name] { return runCase(name); }));
+        for (auto& f : batch)
+            runs.push_back(f.get());
+    }
+    return runs;
+}
+
+bool sanitizerSpoke(const HostRun& run) { return run.output.find("Sanitizer") != std::string::npos; }
+
+// --- deletion right after a send on a cloud-store line ---------------------------------------------
+
+TEST(ClientStop, DeletionRightAfterASendFreesItsPublishOnceAndTheMessageEndsFailed)
+{
+    for (const char* name : {"send-delete-frozen", "send-delete"}) {
+        SCOPED_TRACE(name);
+        for (const HostRun& run : runCases(name, 10)) {
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+            EXPECT_FALSE(sanitizerSpoke(run)) << run.output;
+            // A message whose publish was never acknowledged did not go out; one the broker
+            // took before the deletion waits for the cloud store's receipt.
+            EXPECT_EQ(run["state"], run["acknowledged"] == "yes" ? "Sending" : "Failed") << run.output;
+            if (std::string(name) == "send-delete-frozen")
+                EXPECT_EQ(run["acknowledged"], "no") << run.output;
+        }
+    }
+}
+
+// --- SIGPIPE: the library's writes to a connection it shut down ----------------------------------
+
+TEST(ClientStop, NoStopOfAnImapLineEndsTheHostWithSigpipe)
+{
+    // The host never touched SIGPIPE: it checks before each stop and after the deletion that the
+    // library did not either (exit 3), and a write that raised it would end the process (141).
+    for (const char* name : {"imap-disconnect", "imap-delete", "imap-closed", "imap-cut"}) {
+        SCOPED_TRACE(name);
+        for (const HostRun& run : runCases(name, 5)) {
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+            EXPECT_FALSE(sanitizerSpoke(run)) << run.output;
+        }
+    }
+}
+
+// --- what the host sees of a stop ------------------------------------------------------------------
+
+TEST(ClientStop, AStopOfTheImapLineRaisesOnlyDisconnectingThenDisconnected)
+{
+    // The store granted the IDLE and keeps the connection: the line was quiet before the stop.
+    // (Where the store closes connections, the line's own reconnects raise events of their own,
+    // each on a thread of its own, so they may reach the host after the stop's.)
+    const HostRun run = runCase("imap-disconnect");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run["stop events"], "MSA:IMAP:Disconnecting,MSA:IMAP:Disconnected") << run.output;
+    EXPECT_EQ(run["msa state"], "Disconnected") << run.output;
+    const HostRun closed = runCase("imap-closed");
+    ASSERT_EQ(closed.exitCode, 0) << closed.output;
+    EXPECT_EQ(closed["msa state"], "Disconnected") << closed.output;
+}
+
+// --- a line no longer provisioned while its connections run --------------------------------------
+
+TEST(ClientStop, ALineThatLeftProvisionedStillStopsEveryRunningConnection)
+{
+    {
+        SCOPED_TRACE("messagingDisconnect");
+        const HostRun run = runCase("unprovisioned-disconnect");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run["check"], "Unprovisioned");
+        EXPECT_EQ(run["disconnect"], "accepted");
+        EXPECT_EQ(run["stores disconnected"], "both") << run.output;
+    }
+    {
+        SCOPED_TRACE("deletion");
+        const HostRun run = runCase("unprovisioned-delete");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_FALSE(sanitizerSpoke(run)) << run.output;
+        EXPECT_EQ(run["check"], "Unprovisioned");
+        EXPECT_EQ(run["connection threads"], "none") << run.output;
+        // No more threads than before the connect (a delivery thread of the time before may have ended).
+        EXPECT_LE(std::stoi(run["threads"]), 0) << run.output;
+    }
+    {
+        SCOPED_TRACE("requestPin with a new MDN");
+        const HostRun run = runCase("unprovisioned-requestpin");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run["check"], "Unprovisioned");
+        EXPECT_EQ(run["stop before reset"], "yes") << run.output;
+        EXPECT_EQ(run["connection thread after reset"], "none") << run.output;
+    }
+}
+
+// --- typing timers at the deletion ------------------------------------------------------------------
+
+TEST(ClientStop, TypingTimersEndWithTheClientAndMakeNoManagerAfterIt)
+{
+    const HostRun run = runCase("typing-delete");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(sanitizerSpoke(run)) << run.output;
+    EXPECT_EQ(run["manager made after deletion"], "no") << run.output;
+    EXPECT_EQ(run["connection threads"], "none") << run.output;
+}
+
+// --- a stop inside the first walk of the IMAP history ---------------------------------------------
+
+TEST(ClientStop, AWalkCutByAStopIsWalkedAgainFromItsBeginningAtTheNextConnect)
+{
+    const HostRun run = runCase("walk-again");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run["walk complete before the stop"], "no") << run.output;
+    EXPECT_EQ(run["walked again"], "yes") << run.output;
+    EXPECT_EQ(run["marks stored"], "yes") << run.output;
+    EXPECT_EQ(run["conversations"], "25") << run.output;
+}
+
+// --- a cloud-store download that failed or was cut off ---------------------------------------------
+
+TEST(ClientStop, ACloudStoreAttachmentWithoutItsFileIsDownloadedAgainAtTheNextStart)
+{
+    for (const char* name : {"download-reconnect", "download-newclient"}) {
+        SCOPED_TRACE(name);
+        const HostRun run = runCase(name);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run["downloaded again"], "yes") << run.output;
+        EXPECT_EQ(run["content"], "the picture") << run.output;
+    }
+}
+
+// --- a client without an attachment directory ----------------------------------------------------
+
+TEST(ClientStop, ADownloadWithoutAnAttachmentDirectoryWritesNoFileAnywhere)
+{
+    for (const char* name : {"no-attachment-directory", "no-attachment-directory-key"}) {
+        SCOPED_TRACE(name);
+        const HostRun run = runCase(name);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run["refused"], "yes") << run.output;
+        EXPECT_EQ(run["content error"], "Attachment Not Valid [<aid>]") << run.output;
+        EXPECT_EQ(run["files"], "none") << run.output;
+    }
+}
+
+// --- a reset after the move to the cloud store ---------------------------------------------------
+
+TEST(ClientStop, AResetForgetsThatTheImapStoreWasNotActive)
+{
+    const HostRun run = runCase("reset-then-imap");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run["reset"], "1");
+    EXPECT_EQ(run["imap connecting"], "yes") << run.output;
+    EXPECT_EQ(run["imap connected"], "yes") << run.output;
+}
+
+} // namespace

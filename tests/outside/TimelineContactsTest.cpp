@@ -1,0 +1,156 @@
+// The stand-in core's history rows carry a contact for every one-number row: the stored holder of
+// the number, or one temporary contact per number that the holder replaces once it is stored.
+// Also the contact filters of the stand-in's contact proxies and the own directory's groups.
+#include "outside/ulm/Contacts/Contact.h"
+#include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Models/ContactListProxies.h"
+#include "outside/ulm/Models/Timeline.h"
+#include "outside/ulm/Models/TimelineEntry.h"
+
+#include <QDateTime>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Ulm::Communications::ChatSummary;
+using Ulm::Contacts::IContact;
+
+IContact* rowContact(const Ulm::Models::Timeline& timeline, const QString& id)
+{
+    Ulm::Models::TimelineEntry* entry = timeline.findEntry(id);
+    return entry ? qobject_cast<IContact*>(entry->contactObject()) : nullptr;
+}
+
+TEST(TimelineContacts, AConversationOfAnUnknownNumberKeepsOneTemporaryContactUntilTheNumberIsStored)
+{
+    Ulm::Contacts::Contacts contacts;
+    Ulm::Models::Timeline timeline(nullptr, &contacts, 1);
+    const QString number = QStringLiteral("2125550111");
+    const QList<ChatSummary> chats{
+        {QStringLiteral("chat-1"), {number}, QStringLiteral("hi"), QDateTime::currentDateTimeUtc(), {}},
+        {QStringLiteral("chat-2"), {number, QStringLiteral("2125550112")}, QStringLiteral("all"),
+         QDateTime::currentDateTimeUtc(), {}}};
+
+    timeline.takeChats(chats);
+    IContact* first = rowContact(timeline, QStringLiteral("chat-1"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isTemporary());
+    EXPECT_EQ(first->getPropertyValue(90).toStringList(), QStringList(number));
+    int key = -1;
+    int index = -1;
+    first->getPropertyKeyAndIndexForNumber(number, key, index);
+    EXPECT_EQ(key, 90);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(rowContact(timeline, QStringLiteral("chat-2")), nullptr) << "a group conversation has no one contact";
+
+    // A refresh of the list keeps the same temporary contact.
+    timeline.takeChats(chats);
+    EXPECT_EQ(rowContact(timeline, QStringLiteral("chat-1")), first);
+
+    // Once a stored contact holds the number, the rows carry it.
+    auto stored = contacts.putContact(QStringLiteral("42"), QStringLiteral("Dana"), QString());
+    stored->setPropertyValue(27, number);
+    timeline.takeChats(chats);
+    EXPECT_EQ(rowContact(timeline, QStringLiteral("chat-1")), stored.data());
+    // The view is told when a refresh of the rows finds the holder.
+    contacts.removeContact(stored);
+    timeline.takeChats(chats);
+    IContact* again = rowContact(timeline, QStringLiteral("chat-1"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isTemporary());
+    auto later = contacts.putContact(QStringLiteral("43"), QStringLiteral("Eli"), QString());
+    later->setPropertyValue(28, number);
+    QSignalSpy changed(&timeline, &QAbstractItemModel::dataChanged);
+    timeline.refreshUI();
+    EXPECT_EQ(rowContact(timeline, QStringLiteral("chat-1")), later.data());
+    EXPECT_FALSE(changed.isEmpty());
+}
+
+TEST(TimelineContacts, RefreshingOneRowTellsTheViewsAboutThatRowOnly)
+{
+    Ulm::Contacts::Contacts contacts;
+    Ulm::Models::Timeline timeline(nullptr, &contacts, 1);
+    timeline.takeChats({{QStringLiteral("a"), {QStringLiteral("2125550111")}, QString(),
+                         QDateTime::currentDateTimeUtc(), {}},
+                        {QStringLiteral("b"), {QStringLiteral("2125550112")}, QString(),
+                         QDateTime::currentDateTimeUtc().addSecs(-60), {}}});
+    QSignalSpy changed(&timeline, &QAbstractItemModel::dataChanged);
+    timeline.refreshRow(1);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(changed.first().at(1).toModelIndex().row(), 1);
+    timeline.refreshRow(5);
+    timeline.refreshRow(-1);
+    EXPECT_EQ(changed.count(), 1) << "rows that do not exist are skipped";
+}
+
+TEST(TimelineContacts, TheContactProxyShowsOnlyTheChosenTypeAndDepartment)
+{
+    Ulm::Contacts::Contacts contacts;
+    struct Person {
+        const char* id;
+        const char* name;
+        const char* type;
+        const char* department;
+    };
+    const Person people[] = {{"1", "Local Lee", "", ""},
+                             {"2", "Google Gus", "googleContact", ""},
+                             {"3", "Outlook Olga", "outlookContact", ""},
+                             {"4", "Own Otto", "tesselContact", "Sales"},
+                             {"5", "Own Ona", "tesselContact", "Design"},
+                             {"6", "Own Oli", "tesselContact", "sales"}};
+    for (const Person& p : people) {
+        auto contact = contacts.putContact(QLatin1String(p.id), QLatin1String(p.name), QString());
+        contact->setCardField("contactType", QLatin1String(p.type));
+        contact->setCardField("department", QLatin1String(p.department));
+    }
+    // The store's lists are taken again once the fields are set.
+    contacts.putContact(QStringLiteral("7"), QStringLiteral("Plain Pat"), QString());
+
+    Ulm::Models::ContactGroupSortProxy proxy(nullptr);
+    proxy.setSourceModel(contacts.getModel(3));
+    proxy.sort(0);
+    const auto names = [&] {
+        QStringList shown;
+        for (int row = 0; row < proxy.rowCount(); ++row)
+            shown << proxy.index(row, 0).data().toString();
+        return shown;
+    };
+    struct Case {
+        int type;
+        const char* department;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {0, "", {"Google Gus", "Local Lee", "Outlook Olga", "Own Oli", "Own Ona", "Own Otto", "Plain Pat"}},
+        {1, "", {"Local Lee", "Plain Pat"}},
+        {2, "", {"Google Gus", "Outlook Olga"}},
+        {3, "", {"Own Oli", "Own Ona", "Own Otto"}},
+        {3, "Sales", {"Own Oli", "Own Otto"}},
+        {3, "Design", {"Own Ona"}},
+        {0, "", {"Google Gus", "Local Lee", "Outlook Olga", "Own Oli", "Own Ona", "Own Otto", "Plain Pat"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.department);
+        proxy.setShowContactType(c.type);
+        proxy.setShowDepartment(QLatin1String(c.department));
+        EXPECT_EQ(names(), c.expected);
+    }
+
+    // The own directory's groups: "No Filter", then each department once.
+    Ulm::Models::TesselContactGroups groups(&contacts);
+    QStringList listed;
+    for (int row = 0; row < groups.rowCount(); ++row)
+        listed << groups.index(row, 0).data().toString();
+    EXPECT_EQ(listed, (QStringList{"No Filter", "Design", "Sales"}));
+    EXPECT_EQ(groups.roleNames().value(Qt::DisplayRole), QByteArray("display"));
+    auto more = contacts.putContact(QStringLiteral("8"), QStringLiteral("Own Ada"), QString());
+    more->setCardField("contactType", QStringLiteral("tesselContact"));
+    more->setCardField("department", QStringLiteral("Accounts"));
+    contacts.putContact(QStringLiteral("9"), QStringLiteral("Other"), QString());
+    EXPECT_EQ(groups.groupNames(), (QStringList{"No Filter", "Accounts", "Design", "Sales"}));
+}
+
+} // namespace

@@ -1,0 +1,856 @@
+// A host that stops, deletes or re-provisions its messaging client in the middle of a running line,
+// in a process of its own: SIGPIPE keeps its default disposition here (as in a host that never
+// touches it), so a write to a shut socket would end the process with signal 13, and a thread left
+// running after the deletion would crash it. The servers are started in here too: the provisioning
+// back end, the carrier's IMAP store (a scripted server answering from a mailbox, implicit TLS) and,
+// for a cloud-store line, mosquitto.
+//
+// Usage: messaging_stop_host <case> <folder>
+//
+// It prints "RESULT <key> = <value>" lines for the test to read and exits 0 when the case ran
+// through, 1 when a step failed (with a line saying which), 3 when SIGPIPE was no longer at its
+// default before a stop or after the deletion.
+
+#include "messaging/api/Events/IEndpoint.h"
+#include "messaging/api/Events/IMessageManagement.h"
+#include "messaging/api/Events/IMessagingConnection.h"
+#include "messaging/api/Events/ISendMessage.h"
+#include "messaging/api/Utils/Translate.h"
+#include "tests/messaging/ClientHost.h"
+#include "tests/support/ImapMailbox.h"
+#include "tests/support/Mosquitto.h"
+#include "tests/support/RunTool.h"
+#include "tests/support/ScriptedImapServer.h"
+#include "tests/support/TextFile.h"
+
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using KorvelMessaging::Enums::ClientType;
+using KorvelMessaging::Enums::ConfigKey;
+using KorvelMessaging::Enums::MessagingConnectionState;
+using KorvelMessaging::Enums::MessagingConnectionType;
+using KorvelMessaging::Enums::ProvisioningState;
+using KorvelMessaging::Utils::Translate;
+using MessagingTest::QroBackEnd;
+using Clock = std::chrono::steady_clock;
+
+const std::string Mdn = "5551234567";
+const std::string OtherMdn = "5559876543";
+const std::string Partner = "5552223333";
+const std::string Token = "tok_dev7_c41f09";
+const std::string NimId = "S1";
+const std::string DeviceId = "dev7";
+const std::string DevicePassword = "dev7-Secret-pw";
+
+void say(const std::string& text)
+{
+    const std::string line = text + "\n";
+    (void)!::write(STDOUT_FILENO, line.data(), line.size());
+}
+
+void result(const std::string& key, const std::string& value) { say("RESULT " + key + " = " + value); }
+
+// The running line's log, printed when a step fails.
+MessagingTest::LogRecorder* currentLog = nullptr;
+
+[[noreturn]] void failStep(const std::string& what)
+{
+    say("FAILED: " + what);
+    if (currentLog) {
+        const auto lines = currentLog->lines();
+        for (size_t i = lines.size() > 200 ? lines.size() - 200 : 0; i < lines.size(); ++i)
+            say("  [" + lines[i].threadName + "] " + lines[i].text);
+    }
+    std::_Exit(1);
+}
+
+template <class Predicate>
+bool waitUntil(Predicate done, std::chrono::milliseconds timeout)
+{
+    const auto end = Clock::now() + timeout;
+    while (!done()) {
+        if (Clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+// Fails the case (exit 3) when SIGPIPE is no longer at its default or is blocked.
+void checkSigpipeDefault(const std::string& when)
+{
+    struct sigaction current {};
+    ::sigaction(SIGPIPE, nullptr, &current);
+    sigset_t mask;
+    ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    if (current.sa_handler != SIG_DFL || sigismember(&mask, SIGPIPE) == 1) {
+        say("SIGPIPE not at its default " + when);
+        std::_Exit(3);
+    }
+}
+
+// The names of the process's threads, as the system shows them.
+std::vector<std::string> threadNames()
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir("/proc/self/task")) {
+        while (dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            std::string name = TestSupport::readTextFile(std::string("/proc/self/task/") + entry->d_name + "/comm");
+            while (!name.empty() && name.back() == '\n')
+                name.pop_back();
+            names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    return names;
+}
+
+// The library's connection threads that run.
+std::string connectionThreads()
+{
+    std::string found;
+    for (const std::string& name : threadNames())
+        for (const char* prefix : {"IdleAgent", "FullSync", "PartialSync", "IncomingMms", "OutgoingMms", "XtypeAgent",
+                                   "NimSync", "NimGetMess", "NimUpload", "NimDownload", "NimMqtt"})
+            if (name.rfind(prefix, 0) == 0)
+                found += (found.empty() ? "" : ",") + name;
+    return found.empty() ? "none" : found;
+}
+
+// The names in `after` that `before` does not hold (as many times as they are extra).
+std::string extraThreads(std::vector<std::string> before, const std::vector<std::string>& after)
+{
+    std::string extra;
+    for (const std::string& name : after) {
+        const auto found = std::find(before.begin(), before.end(), name);
+        if (found != before.end())
+            before.erase(found);
+        else
+            extra += (extra.empty() ? "" : ",") + name;
+    }
+    return extra.empty() ? "none" : extra;
+}
+
+int threadCount()
+{
+    int count = 0;
+    if (DIR* dir = ::opendir("/proc/self/task")) {
+        while (dirent* entry = ::readdir(dir))
+            count += entry->d_name[0] != '.';
+        ::closedir(dir);
+    }
+    return count;
+}
+
+// "MSA:IMAP:Connected", "NIM:MQTT:Disconnected"... in arrival order, with the time each came.
+class ConnectionEvents : public KorvelMessaging::Events::IMessagingConnection {
+public:
+    void handleMessagingConnectionEvent(const void*, KorvelMessaging::Events::MessagingConnectionEventArgs& a) override
+    {
+        const std::string text = Translate::MessagingConnectionTypeToString(a.getMessagingConnectionType()) + ":" +
+                                 Translate::MessagingConnectionInterfaceToString(a.getMessagingConnectionInterface()) +
+                                 ":" + Translate::MessagingConnectionStateToString(a.getMessagingConnectionState());
+        std::lock_guard<std::mutex> lock(mutex);
+        events.push_back(text);
+    }
+    std::vector<std::string> all()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return events;
+    }
+    size_t count(const std::string& text)
+    {
+        size_t n = 0;
+        for (const std::string& e : all())
+            n += e == text;
+        return n;
+    }
+    bool waitFor(const std::string& text, size_t n = 1, std::chrono::milliseconds timeout = 60s)
+    {
+        return waitUntil([&] { return count(text) >= n; }, timeout);
+    }
+    // The events from index `from` on.
+    std::vector<std::string> since(size_t from)
+    {
+        const auto list = all();
+        return from < list.size() ? std::vector<std::string>(list.begin() + from, list.end())
+                                  : std::vector<std::string>{};
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::string> events;
+};
+
+class SendEvents : public KorvelMessaging::Events::ISendMessage {
+public:
+    void handleSendMessageEvent(const void*, KorvelMessaging::Events::SendMessageEventArgs& a) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        states[a.getMessageId()] = Translate::SendMessageStateToString(a.getSendMessageState());
+    }
+    std::string state(const std::string& mid)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = states.find(mid);
+        return found == states.end() ? "" : found->second;
+    }
+
+private:
+    std::mutex mutex;
+    std::map<std::string, std::string> states;
+};
+
+// The attachment ids of every message the host was told of.
+class MessageEvents : public KorvelMessaging::Events::IMessageManagement {
+public:
+    void handleMessageEvent(const void*, KorvelMessaging::Events::MessageManagementMessageEventArgs& a) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const std::string& id : a.getMessage().getAttachmentIds())
+            attachments.push_back(id);
+    }
+    void handleConversationEvent(const void*, KorvelMessaging::Events::MessageManagementConversationEventArgs&) override
+    {
+    }
+    void handleAttachmentEvent(const void*, KorvelMessaging::Events::MessageManagementAttachmentEventArgs&) override {}
+    std::string firstAttachment()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return attachments.empty() ? "" : attachments.front();
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::string> attachments;
+};
+
+// One line of the host: the back end, the servers of its store and the client.
+class Line {
+    // The test servers run in this process too, and write to connections the client may have
+    // closed: their threads start with SIGPIPE blocked (a thread inherits the mask of the one that
+    // makes it). The host's own thread has it unblocked again before it makes the client.
+    struct ServersWithoutSigpipe {
+        ServersWithoutSigpipe()
+        {
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            ::pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        }
+        static void hostThreadAgain()
+        {
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            ::pthread_sigmask(SIG_UNBLOCK, &pipe, nullptr);
+        }
+    } serversWithoutSigpipe;
+
+public:
+    enum class Storage { Imap, CloudStore };
+
+    Line(Storage storage, const std::string& folder) : storage(storage), folder(folder)
+    {
+        ::setenv("KORVEL_QRO_BASE_URL", backEnd.server().baseUrl().c_str(), 1);
+        ::setenv("KORVEL_NIM_CONFIG_URL", (backEnd.server().baseUrl() + "/cfg").c_str(), 1);
+        ::setenv("KORVEL_IMAP_HOST", imap.host().c_str(), 1);
+        ::setenv("KORVEL_IMAP_PORT", std::to_string(imap.port()).c_str(), 1);
+        ::setenv("TMPDIR", folder.c_str(), 1);
+        backEnd.answerAllOk(Token);
+        auto& https = backEnd.server();
+        const std::string api = https.baseUrl() + "/nim";
+        if (storage == Storage::CloudStore) {
+            broker = std::make_unique<TestSupport::Mosquitto>(
+                TestSupport::Mosquitto::Options{{{NimId + "_" + DeviceId, DevicePassword}}, true});
+            https.on("GET", "/cfg/config",
+                     QroBackEnd::json(200, R"({"config":[{"name":"apiHost","value":")" + api +
+                                               R"("},{"name":"mqttHost","value":"ssl://localhost:)" +
+                                               std::to_string(broker->port()) + R"("}]})"));
+        } else {
+            // No push broker: the line makes no MQTT client, so nothing in the process touches SIGPIPE.
+            https.on("GET", "/cfg/config",
+                     QroBackEnd::json(200, R"({"config":[{"name":"apiHost","value":")" + api + R"("}]})"));
+        }
+        https.on("POST", "/nim/qro/subscriber/" + Mdn,
+                 QroBackEnd::json(201, R"({"id":")" + NimId + R"(","devices":[{"deviceid":")" + DeviceId +
+                                           R"(","password":")" + DevicePassword +
+                                           R"(","renewAfterTime":1900000000000}],"primaryNimSyncBaseUri":")" + api +
+                                           R"(/sync"})"));
+        https.on("POST", "/services/getStorageTypeByClient",
+                 QroBackEnd::json(200, storage == Storage::CloudStore
+                                           ? R"({"status":"OK","storageType":"nim","nimStartTime":1700000000000})"
+                                           : R"({"status":"OK","storageType":"msa","nimStartTime":-1})"));
+        https.on("GET", "/nim/sync/changeSince/*", QroBackEnd::json(200, R"({"events":[]})"));
+        https.on("POST", "/nim/sync/getMessages", QroBackEnd::json(200, "[]"));
+        imap.setResponder([this](const std::string& line) { return answer(line); });
+
+        std::string bundle = TestSupport::readTextFile(https.caFile()) + TestSupport::readTextFile(imap.caFile());
+        if (broker)
+            bundle += TestSupport::readTextFile(broker->caFile());
+        caBundle = folder + "/ca-bundle.pem";
+        TestSupport::writeTextFile(caBundle, bundle);
+        std::filesystem::create_directories(folder + "/db");
+        std::filesystem::create_directories(folder + "/attach");
+        currentLog = &log;
+        ServersWithoutSigpipe::hostThreadAgain();
+    }
+
+    ~Line()
+    {
+        deleteClient();
+        if (std::getenv("STOP_HOST_TRACE"))
+            for (const auto& l : log.lines())
+                say("  [" + l.threadName + "] " + l.text);
+        currentLog = nullptr;
+    }
+
+    // The IMAP store's answers; a test may replace single answers.
+    std::function<std::optional<TestSupport::ScriptedImapServer::Answer>(const std::string&)> override;
+    TestSupport::ScriptedImapServer::Answer answer(const std::string& line)
+    {
+        {
+            std::lock_guard<std::mutex> lock(linesMutex);
+            imapLines.push_back(line);
+        }
+        if (std::getenv("STOP_HOST_TRACE"))
+            say("IMAP< " + line.substr(0, 200));
+        if (override)
+            if (auto replaced = override(line))
+                return *replaced;
+        return mailbox.answer(line);
+    }
+    size_t imapLinesContaining(const std::string& part)
+    {
+        std::lock_guard<std::mutex> lock(linesMutex);
+        size_t n = 0;
+        for (const std::string& line : imapLines)
+            n += line.find(part) != std::string::npos;
+        return n;
+    }
+
+    KorvelMessaging::IKrMessagingClient* create()
+    {
+        KorvelMessaging::KrMessagingClientFactory::ConfigMap map{{ConfigKey::DbDirectory, folder + "/db"},
+                                                                 {ConfigKey::AttachmentDirectory, folder + "/attach"},
+                                                                 {ConfigKey::CryptoKey, "stop-host-key"},
+                                                                 {ConfigKey::CertAuthLocation, caBundle},
+                                                                 {ConfigKey::LogLevel, "Debug"}};
+        if (!withAttachmentDirectory)
+            map.erase(ConfigKey::AttachmentDirectory);
+        if (!withKey)
+            map.erase(ConfigKey::CryptoKey);
+        client = factory.createKrMessagingClient(ClientType::Real, map);
+        if (!loggingRegistered)
+            client->registerLoggingEvents(&log);
+        loggingRegistered = true;
+        client->registerProvisioningEvents(&provisioning);
+        client->registerMessagingConnectionEvents(&connection);
+        client->registerSendMessageEvents(&sends);
+        client->registerMessageManagementEvents(&messages);
+        return client;
+    }
+
+    void deleteClient()
+    {
+        if (!client)
+            return;
+        factory.deleteKrMessagingClient(ClientType::Real, client);
+        client = nullptr;
+    }
+
+    // The n-th provisioning of this host.
+    void provision(size_t n = 1)
+    {
+        client->requestPin(Mdn, "Desk phone");
+        if (!provisioning.waitForCount(ProvisioningState::StateSentPin, n))
+            failStep("no PIN sent");
+        client->getLoginToken(Mdn, "1234");
+        if (!provisioning.waitForCount(ProvisioningState::Provisioned, n))
+            failStep("not provisioned");
+    }
+
+    // Connects and waits until the store's connection is up (and, on a cloud-store line, until its
+    // connection threads serve their queues, 3 s after they start).
+    void connect()
+    {
+        client->messagingConnect();
+        if (storage == Storage::Imap) {
+            if (!connection.waitFor("MSA:IMAP:Connected"))
+                failStep("IMAP not connected");
+            // The IDLE is granted.
+            if (!waitUntil([this] { return imapLinesContaining(" XIDLE ") > 0; }, 60s))
+                failStep("no XIDLE");
+        } else {
+            if (!connection.waitFor("NIM:MQTT:Connected"))
+                failStep("MQTT not connected");
+            std::this_thread::sleep_for(3500ms);
+        }
+    }
+
+    const Storage storage;
+    const std::string folder;
+    QroBackEnd backEnd;
+    TestSupport::ScriptedImapServer imap{TestSupport::ScriptedImapServer::Security::ImplicitTls};
+    // libetpan sends the password quoted.
+    TestSupport::ImapMailbox mailbox{Mdn, "\"" + Token + "\""};
+    std::unique_ptr<TestSupport::Mosquitto> broker;
+    std::string caBundle;
+    KorvelMessaging::KrMessagingClientFactory factory;
+    // The library's logger outlives its clients and goes on delivering to a listener the host
+    // never unregisters (the lines of a deletion come after it): this one is never destroyed.
+    MessagingTest::LogRecorder& log = *new MessagingTest::LogRecorder;
+    MessagingTest::ProvisioningRecorder provisioning;
+    ConnectionEvents connection;
+    SendEvents sends;
+    MessageEvents messages;
+    KorvelMessaging::IKrMessagingClient* client = nullptr;
+    bool loggingRegistered = false;
+    bool withAttachmentDirectory = true;
+    bool withKey = true;
+
+private:
+    std::mutex linesMutex;
+    std::vector<std::string> imapLines;
+};
+
+bool hasLineAfter(const std::vector<MessagingTest::LogRecorder::Line>& lines, size_t from,
+                  const std::function<bool(const MessagingTest::LogRecorder::Line&)>& match)
+{
+    for (size_t i = from; i < lines.size(); ++i)
+        if (match(lines[i]))
+            return true;
+    return false;
+}
+
+bool isConnectionThread(const std::string& name)
+{
+    for (const char* agent : {"IdleAgent", "FullSyncAgent", "PartialSyncAgent", "IncomingMmsAgent",
+                              "OutgoingMmsAgent", "XtypeAgent", "NimSyncAgent", "NimGetMessagesAgent",
+                              "NimUploadUrlAgent", "NimDownloadUrlAgent", "NimMqttAgent"})
+        if (name == agent)
+            return true;
+    return false;
+}
+
+// --- the cases -----------------------------------------------------------------------------------
+
+// A message sent on a cloud-store line, the client deleted at once (the broker frozen before the
+// send when `frozen`); a second client on the same store reads the message's state.
+int sendThenDelete(const std::string& folder, bool frozen)
+{
+    Line line(Line::Storage::CloudStore, folder);
+    line.create();
+    line.provision();
+    line.connect();
+    if (frozen)
+        line.broker->pause();
+    const std::string mid = line.client->sendMessage("sent just before the deletion", {Partner});
+    result("mid", mid);
+    line.deleteClient();
+    // A publish the broker acknowledged before the deletion went out: its message waits for the
+    // cloud store's receipt.
+    result("acknowledged", line.log.textsContaining("NimMqttAgent::onSendSuccess:").empty() ? "no" : "yes");
+    if (frozen)
+        line.broker->resume();
+    line.create();
+    const auto state = line.client->getSendMessageStateAsync(mid).get();
+    result("state", Translate::SendMessageStateToString(state));
+    line.deleteClient();
+    return 0;
+}
+
+// The IMAP line's stops while the store holds an IDLE open without a word (rows "disconnect",
+// "delete"), after the store closed the connection on the IDLE ("closed"), after an answer cut
+// inside a literal ("cut").
+int imapStop(const std::string& folder, const std::string& row)
+{
+    Line line(Line::Storage::Imap, folder);
+    if (row == "cut") {
+        line.mailbox.add({7, Mdn + ";" + Partner, Partner, Mdn, "cut in the middle", {}});
+        line.mailbox.breakTextFetches(7, {TestSupport::ImapMailbox::Fault::CutInLiteral});
+    }
+    if (row == "closed") {
+        // The go-ahead of the IDLE, then the connection ends.
+        line.override = [](const std::string& text) -> std::optional<TestSupport::ScriptedImapServer::Answer> {
+            if (text.find(" XIDLE ") == std::string::npos)
+                return std::nullopt;
+            return TestSupport::ScriptedImapServer::Answer{"+ idling\r\n", true};
+        };
+    }
+    checkSigpipeDefault("at the start");
+    line.create();
+    line.provision();
+    line.connect();
+    if (row == "cut") {
+        // The walk fetches the message, the answer is cut, the line connects again.
+        if (!waitUntil([&] { return line.imap.connections() >= 3 && line.mailbox.textFetches()[7] >= 2; }, 60s))
+            failStep("no reconnect after the cut answer");
+    }
+    if (row == "closed") {
+        if (!waitUntil([&] { return line.imap.connections() >= 2; }, 60s))
+            failStep("the line did not connect again");
+    }
+    const size_t before = line.connection.all().size();
+    checkSigpipeDefault("before the stop");
+    if (row == "delete" || row == "cut") {
+        line.deleteClient();
+        checkSigpipeDefault("after the deletion");
+        std::this_thread::sleep_for(500ms);
+        checkSigpipeDefault("after the deletion");
+        return 0;
+    }
+    const size_t disconnectedBefore = line.connection.count("MSA:IMAP:Disconnected");
+    line.client->messagingDisconnect();
+    if (!line.connection.waitFor("MSA:IMAP:Disconnected", disconnectedBefore + 1))
+        failStep("no Disconnected");
+    // What the host sees of the stop (from its first event on: the store that closes the
+    // connection may have made the line report a reconnect just before), for a while after it.
+    std::this_thread::sleep_for(3s);
+    std::string events;
+    bool stopping = false;
+    for (const std::string& e : line.connection.since(before)) {
+        stopping |= e == "MSA:IMAP:Disconnecting";
+        if (stopping && e.rfind("MSA:", 0) == 0)
+            events += (events.empty() ? "" : ",") + e;
+    }
+    result("stop events", events);
+    result("msa state", Translate::MessagingConnectionStateToString(
+                            line.client->getMessagingConnectionState(MessagingConnectionType::MSA)));
+    line.deleteClient();
+    checkSigpipeDefault("after the deletion");
+    return 0;
+}
+
+// A line whose provisioning check for another MDN answered Unprovisioned while its connections run,
+// then: "disconnect", "delete" or "requestpin".
+int unprovisionedStop(const std::string& folder, const std::string& row)
+{
+    Line line(Line::Storage::Imap, folder);
+    line.create();
+    line.provision();
+    const int threadsBefore = threadCount();
+    line.connect();
+    const auto info = line.client->checkProvisioningAsync(OtherMdn).get();
+    result("check", Translate::ProvisioningStateToString(info.getProvisioningState()));
+    if (row == "disconnect") {
+        try {
+            line.client->messagingDisconnect();
+            result("disconnect", "accepted");
+        } catch (const std::exception& e) {
+            result("disconnect", e.what());
+        }
+        const bool msa = line.connection.waitFor("MSA:IMAP:Disconnected", 1, 30s);
+        const bool nim = line.connection.waitFor("NIM:MQTT:Disconnected", 1, 30s);
+        result("stores disconnected", msa && nim ? "both" : msa ? "MSA only" : nim ? "NIM only" : "none");
+        line.deleteClient();
+        return 0;
+    }
+    if (row == "delete") {
+        line.deleteClient();
+        std::this_thread::sleep_for(2s);
+        result("threads", std::to_string(threadCount() - threadsBefore));
+        result("connection threads", connectionThreads());
+        std::this_thread::sleep_for(3s);
+        return 0;
+    }
+    // "requestpin": a new MDN resets the store.
+    line.client->requestPin(OtherMdn, "Desk phone");
+    std::this_thread::sleep_for(2s);
+    const auto lines = line.log.lines();
+    size_t reset = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].text.find("New Mdn specified, internal DB being reset") != std::string::npos) {
+            reset = i;
+            break;
+        }
+    if (reset == lines.size())
+        failStep("no reset line");
+    bool stopBefore = false;
+    for (size_t i = 0; i < reset; ++i)
+        stopBefore |= lines[i].text.find("ImapConnectionManager:stopAllConnections: stopped") != std::string::npos;
+    result("stop before reset", stopBefore ? "yes" : "no");
+    std::string after;
+    for (size_t i = reset; i < lines.size(); ++i)
+        if (isConnectionThread(lines[i].threadName))
+            after = lines[i].threadName + ": " + lines[i].text;
+    result("connection thread after reset", after.empty() ? "none" : after);
+    line.deleteClient();
+    return 0;
+}
+
+// Typing started on a conversation and the client deleted at once; then the typing timers' time.
+int typingThenDelete(const std::string& folder)
+{
+    Line line(Line::Storage::Imap, folder);
+    line.create();
+    line.provision();
+    const int threadsBefore = threadCount();
+    const auto namesBefore = threadNames();
+    line.connect();
+    line.client->sendMessage("typing next", {Partner});
+    const auto conversations = line.client->getConversationsAsync(0, static_cast<std::uint64_t>(::time(nullptr)) + 86400, KorvelMessaging::Enums::OrderByType::Descending, 10).get();
+    if (conversations.empty())
+        failStep("no conversation");
+    line.client->sendTypingStartedAsync(conversations.front().getId()).get();
+    line.deleteClient();
+    const size_t atDeletion = line.log.lines().size();
+    std::this_thread::sleep_for(6s);
+    const auto lines = line.log.lines();
+    result("manager made after deletion",
+           hasLineAfter(lines, atDeletion,
+                        [](const auto& l) { return l.text.find("ImapConnectionManager::ctor:") != std::string::npos; })
+               ? "yes"
+               : "no");
+    result("threads", std::to_string(threadCount() - threadsBefore));
+    result("connection threads", connectionThreads());
+    result("extra threads", extraThreads(namesBefore, threadNames()));
+    return 0;
+}
+
+// An account on cloud-store storage long after its move (the IMAP store is no longer synchronised):
+// connected, disconnected and reset; then the line is provisioned again with IMAP storage.
+int resetThenImap(const std::string& folder)
+{
+    Line line(Line::Storage::CloudStore, folder);
+    line.create();
+    line.provision();
+    line.client->messagingConnect();
+    if (!line.connection.waitFor("MSA:IMAP:NotActive"))
+        failStep("the IMAP store did not become NotActive");
+    if (!line.connection.waitFor("NIM:MQTT:Connected"))
+        failStep("MQTT not connected");
+    line.client->messagingDisconnect();
+    if (!line.connection.waitFor("NIM:MQTT:Disconnected"))
+        failStep("MQTT not disconnected");
+    result("reset", line.client->submitResetAsync().get() ? "1" : "0");
+    line.backEnd.server().on("POST", "/services/getStorageTypeByClient",
+                             QroBackEnd::json(200, R"({"status":"OK","storageType":"msa","nimStartTime":-1})"));
+    line.provision(2);
+    const size_t connecting = line.connection.count("MSA:IMAP:Connecting");
+    line.client->messagingConnect();
+    result("imap connecting", line.connection.waitFor("MSA:IMAP:Connecting", connecting + 1, 30s) ? "yes" : "no");
+    result("imap connected", line.connection.waitFor("MSA:IMAP:Connected", 1, 60s) ? "yes" : "no");
+    line.deleteClient();
+    return 0;
+}
+
+// A pushed multimedia message whose one picture's first download answers 503; then the line is
+// disconnected and connected again ("reconnect"), or the client is deleted within a second of the
+// push and a new one made on the same store ("newclient").
+int downloadAgain(const std::string& folder, const std::string& row)
+{
+    Line line(Line::Storage::CloudStore, folder);
+    const std::string picture(5000, 'p');
+    std::atomic<int> gets{0};
+    line.backEnd.server().on("GET", "/media/once", [&](const TestSupport::HttpsRequest&) {
+        if (gets.fetch_add(1) == 0)
+            return TestSupport::HttpsResponse{503, {{"Content-Type", "text/plain"}}, "busy"};
+        return TestSupport::HttpsResponse{200, {{"Content-Type", "image/png"}}, picture};
+    });
+    line.create();
+    line.provision();
+    line.connect();
+    const std::string url = line.backEnd.server().baseUrl() + "/media/once";
+    const std::string event =
+        R"({"type":"MmsMessage","object":{"id":"mms-once","senderMdn":")" + Partner + R"(","recipientMdns":[")" + Mdn +
+        R"("],"createdTime":1700000001000,"source":"MQTT","payload":[{"type":"image","data":"{\"mimeType\":\"image/png\",\"url\":\")" +
+        url + R"(\",\"size\":5000}"}]}})";
+    TestSupport::Mosquitto& broker = *line.broker;
+    const std::string published = TestSupport::runTool(
+        "mosquitto_pub -h 127.0.0.1 -p " + std::to_string(broker.port()) + " --cafile '" + broker.caFile() + "' -u " +
+        broker.user() + " -P '" + broker.password() + "' -q 1 -t '" +
+        TestSupport::Mosquitto::relayTopic(NimId + "_" + DeviceId) + "' -s <<'PUSHED_EVENT'\n" + event +
+        "\nPUSHED_EVENT\necho rc=$?");
+    if (published.find("rc=0") == std::string::npos)
+        failStep("push not published: " + published);
+    if (!waitUntil([&] { return !line.messages.firstAttachment().empty(); }, 60s))
+        failStep("no message with an attachment");
+    const std::string aid = line.messages.firstAttachment();
+    if (row == "reconnect") {
+        if (!waitUntil([&] { return gets.load() >= 1; }, 60s))
+            failStep("no first download");
+        const size_t disconnected = line.connection.count("NIM:MQTT:Disconnected");
+        line.client->messagingDisconnect();
+        if (!line.connection.waitFor("NIM:MQTT:Disconnected", disconnected + 1))
+            failStep("not disconnected");
+        line.client->messagingConnect();
+    } else {
+        line.deleteClient();
+        line.create();
+        if (line.client->checkProvisioningAsync(Mdn).get().getProvisioningState() != ProvisioningState::Provisioned)
+            failStep("the new client is not provisioned");
+        line.client->messagingConnect();
+    }
+    result("downloaded again", waitUntil([&] { return gets.load() >= 2; }, 60s) ? "yes" : "no");
+    std::string content = "<none>";
+    waitUntil(
+        [&] {
+            try {
+                const auto bytes = line.client->getAttachmentContentAsync(aid).get();
+                content = std::string(bytes.begin(), bytes.end());
+                return content == picture;
+            } catch (const std::exception& e) {
+                content = e.what();
+                return false;
+            }
+        },
+        30s);
+    result("content", content == picture ? "the picture" : content);
+    line.deleteClient();
+    return 0;
+}
+
+// A stop during the first walk of a history of more than one page, then a connect again.
+int walkAgain(const std::string& folder)
+{
+    Line line(Line::Storage::Imap, folder);
+    const int conversations = 25;
+    for (int c = 0; c < conversations; ++c) {
+        const std::string partner = "555333" + std::to_string(1000 + c);
+        line.mailbox.add({static_cast<uint32_t>(100 + c), Mdn + ";" + partner, partner, Mdn,
+                          "message " + std::to_string(c), {}});
+    }
+    // Each conversation's page comes slowly, so that the stop falls inside the walk.
+    line.override = [](const std::string& text) -> std::optional<TestSupport::ScriptedImapServer::Answer> {
+        if (text.find(" XCONV FETCH ") != std::string::npos)
+            std::this_thread::sleep_for(200ms);
+        return std::nullopt;
+    };
+    line.create();
+    line.provision();
+    line.client->messagingConnect();
+    if (!waitUntil([&] { return line.imapLinesContaining(" XCONV FETCH ") >= 1; }, 60s))
+        failStep("the walk did not start");
+    const size_t lists = line.imapLinesContaining(" XCONV LIST UID * ");
+    const size_t disconnected = line.connection.count("MSA:IMAP:Disconnected");
+    line.client->messagingDisconnect();
+    if (!line.connection.waitFor("MSA:IMAP:Disconnected", disconnected + 1))
+        failStep("not disconnected");
+    result("walk complete before the stop",
+           line.log.textsContaining("fullSyncStepEnded: walk complete").empty() ? "no" : "yes");
+    line.override = nullptr;
+    line.client->messagingConnect();
+    result("walked again",
+           waitUntil([&] { return line.imapLinesContaining(" XCONV LIST UID * ") > lists; }, 60s) ? "yes" : "no");
+    result("marks stored", waitUntil([&] { return !line.log.textsContaining("fullSyncStepEnded: walk complete").empty(); },
+                                     120s)
+                               ? "yes"
+                               : "no");
+    size_t found = 0;
+    waitUntil(
+        [&] {
+            found = line.client
+                        ->getConversationsAsync(0, static_cast<std::uint64_t>(::time(nullptr)) + 86400,
+                                                KorvelMessaging::Enums::OrderByType::Descending, 100)
+                        .get()
+                        .size();
+            return found == static_cast<size_t>(conversations);
+        },
+        60s);
+    result("conversations", std::to_string(found));
+    line.deleteClient();
+    return 0;
+}
+
+// An IMAP line whose client has no attachment directory receives a picture, with or without the
+// store's key; the host's working directory is a scratch folder.
+int withoutAttachmentDirectory(const std::string& folder, bool key)
+{
+    const std::string work = folder + "/work";
+    std::filesystem::create_directories(work);
+    if (::chdir(work.c_str()) != 0)
+        failStep("no working directory");
+    Line line(Line::Storage::Imap, folder);
+    line.withAttachmentDirectory = false;
+    line.withKey = key;
+    const std::string picture(3000, 'q');
+    line.mailbox.add({21, Mdn + ";" + Partner, Partner, Mdn, "a picture", {{"image/png", picture}}});
+    line.create();
+    line.provision();
+    line.connect();
+    if (!waitUntil([&] { return !line.messages.firstAttachment().empty(); }, 60s))
+        failStep("no message with an attachment");
+    const std::string aid = line.messages.firstAttachment();
+    result("refused", line.log.waitForContaining("Attachment Directory Not Set", 60s) ? "yes" : "no");
+    std::string error = "<no exception>";
+    try {
+        line.client->getAttachmentContentAsync(aid).get();
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    result("content error", error == "Attachment Not Valid [" + aid + "]" ? "Attachment Not Valid [<aid>]" : error);
+    std::string files;
+    for (const auto& entry : std::filesystem::directory_iterator(work))
+        files += (files.empty() ? "" : ",") + entry.path().filename().string();
+    for (const auto& entry : std::filesystem::directory_iterator("/"))
+        if (entry.path().filename().string().rfind(aid, 0) == 0)
+            files += (files.empty() ? "" : ",") + entry.path().string();
+    result("files", files.empty() ? "none" : files);
+    line.deleteClient();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Ignored or blocked SIGPIPE is inherited through fork and exec: this host starts with the default.
+    ::signal(SIGPIPE, SIG_DFL);
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    ::pthread_sigmask(SIG_UNBLOCK, &pipe, nullptr);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: messaging_stop_host <case> <folder>\n");
+        return 2;
+    }
+    const std::string which = argv[1];
+    const std::string folder = argv[2];
+    if (which == "send-delete")
+        return sendThenDelete(folder, false);
+    if (which == "send-delete-frozen")
+        return sendThenDelete(folder, true);
+    if (which.rfind("imap-", 0) == 0)
+        return imapStop(folder, which.substr(5));
+    if (which.rfind("unprovisioned-", 0) == 0)
+        return unprovisionedStop(folder, which.substr(14));
+    if (which == "typing-delete")
+        return typingThenDelete(folder);
+    if (which == "reset-then-imap")
+        return resetThenImap(folder);
+    if (which == "no-attachment-directory")
+        return withoutAttachmentDirectory(folder, false);
+    if (which == "no-attachment-directory-key")
+        return withoutAttachmentDirectory(folder, true);
+    if (which == "walk-again")
+        return walkAgain(folder);
+    if (which.rfind("download-", 0) == 0)
+        return downloadAgain(folder, which.substr(9));
+    std::fprintf(stderr, "unknown case %s\n", which.c_str());
+    return 2;
+}
