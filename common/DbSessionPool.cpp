@@ -1,10 +1,13 @@
 #include "common/DbSessionPool.h"
 
+#include "common/DbCachingSession.h"
 #include "common/StoreGuard.h"
 #include "common/StoreLog.h"
 
 #include <Poco/Data/SQLite/SQLiteException.h>
 #include <Poco/Data/SQLite/Utility.h>
+
+#include <Poco/String.h>
 
 #include <openssl/crypto.h>
 
@@ -62,6 +65,16 @@ private:
     std::set<DbSessionPool*> mPools;
 };
 
+// POCO's SQLite sessions are opened through the caching connector, whose sessions keep their
+// prepared statements and finalise them before their connection closes (DbCachingSession.h).
+std::string pooledConnector(const std::string& connector)
+{
+    if (Poco::icompare(connector, "SQLite") != 0)
+        return connector;
+    CachingSessionImpl::registerConnector();
+    return CachingSessionImpl::cachingConnectorName();
+}
+
 // Made right after a pool's janitor has started, and with it POCO's default thread pool: destroyed
 // at exit before that thread pool, whose destructor waits 10 s for each thread still busy.
 struct ShutDownAtExit {
@@ -72,7 +85,7 @@ struct ShutDownAtExit {
 
 DbSessionPool::DbSessionPool(const std::string& connector, const std::string& connectionString,
                              const std::string& key, Journal journal)
-    : Poco::Data::SessionPool(connector, connectionString, 1, 10, 120)
+    : Poco::Data::SessionPool(pooledConnector(connector), connectionString, 1, 10, 120)
     , mKey(key)
     , mJournal(journal)
 {

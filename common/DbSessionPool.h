@@ -9,7 +9,9 @@ namespace Korvel::Shared {
 
 // The pool of SQLite sessions of a library's store (1 to 10 sessions, closed after 120 s idle).
 // Every session it opens is keyed with the store's key before any statement runs, and is checked
-// to really run on SQLCipher.
+// to really run on SQLCipher. A pool given POCO's "SQLite" connector opens its sessions through
+// the caching connector of DbCachingSession.h: the same SQLite sessions, each keeping the
+// statements prepared on its connection (StatementCache) and finalising them before it closes.
 //
 // A pool still open when the process ends (its host never deleted the client) is shut down during
 // the exit, while none of its sessions is in use: its idle-session janitor runs on a thread of

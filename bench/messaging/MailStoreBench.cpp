@@ -3,7 +3,7 @@
 // through SQLCipher's C API with prepared statements, one transaction per message, in the store's
 // journal mode (write-ahead log, synchronous=NORMAL). Goal: at least
 // half the raw rate. Both run in this process on files of the same folder, in alternating rounds;
-// the program prints both rates and their ratio.
+// the program prints both rates and their ratio, and the CPU time per message of each.
 //
 //   MailStoreBench [messages per round, default 300] [rounds, default 3]
 #include "messaging/api/Data/KrMail.h"
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -165,14 +166,28 @@ private:
     sqlite3_stmt* mUpdateConv = nullptr;
 };
 
+struct Rate {
+    double perSecond;        // messages per second of wall time
+    double cpuMicroseconds;  // the calling thread's CPU time per message
+};
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 template <class Add>
-double ratePerSecond(int count, Add add)
+Rate rate(int count, Add add)
 {
     const auto start = Clock::now();
+    const double cpuStart = threadCpuSeconds();
     for (int n = 0; n < count; ++n)
         add(n);
+    const double cpu = threadCpuSeconds() - cpuStart;
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return count / seconds;
+    return {count / seconds, cpu * 1e6 / count};
 }
 
 double median(std::vector<double> values)
@@ -194,18 +209,27 @@ int main(int argc, char** argv)
     }
     RawStore raw((dir / "raw.db").string());
 
-    std::vector<double> store, direct;
+    std::vector<double> store, direct, storeCpu, directCpu;
     for (int round = 0; round < rounds; ++round) {
-        store.push_back(ratePerSecond(perRound, [&](int n) {
+        const Rate ours = rate(perRound, [&](int n) {
             if (!DbManager::getInstance()->addUpdateMail(mailNumber(round, n), "").mailAdded)
                 throw std::runtime_error("a message was not added");
-        }));
-        direct.push_back(ratePerSecond(perRound, [&](int n) { raw.add(mailNumber(round, n)); }));
-        std::printf("round %d: addUpdateMail %.0f/s, raw SQLCipher %.0f/s\n", round + 1, store.back(), direct.back());
+        });
+        const Rate theirs = rate(perRound, [&](int n) { raw.add(mailNumber(round, n)); });
+        store.push_back(ours.perSecond);
+        direct.push_back(theirs.perSecond);
+        storeCpu.push_back(ours.cpuMicroseconds);
+        directCpu.push_back(theirs.cpuMicroseconds);
+        std::printf("round %d: addUpdateMail %.0f/s (CPU %.0f us each), raw SQLCipher %.0f/s (CPU %.0f us each)\n",
+                    round + 1, ours.perSecond, ours.cpuMicroseconds, theirs.perSecond, theirs.cpuMicroseconds);
     }
     const double ours = median(store), theirs = median(direct);
     std::printf("addUpdateMail: %.0f messages/s\nraw SQLCipher C API: %.0f messages/s\nratio: %.2f (goal >= 0.50)\n",
                 ours, theirs, ours / theirs);
+    // The CPU time per message of the calling thread: what the code costs, without the waits
+    // that the machine's other load adds to the wall time.
+    std::printf("CPU per message: %.0f us against %.0f us, ratio %.2f\n", median(storeCpu), median(directCpu),
+                median(directCpu) / median(storeCpu));
     DbManager::deleteInstance();
     return 0;
 }

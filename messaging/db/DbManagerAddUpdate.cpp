@@ -1,11 +1,14 @@
 #include "messaging/db/DbManager.h"
 
+#include "common/DbStatementCache.h"
+#include "messaging/api/Utils/DecimalText.h"
 #include "messaging/api/Utils/MessagingUtils.h"
 #include "messaging/db/DbLog.h"
 #include "messaging/db/DbRows.h"
 #include "messaging/db/DbStatements.h"
 #include "messaging/db/DbSupport.h"
 
+#include <Poco/Data/DataException.h>
 #include <Poco/Exception.h>
 
 using namespace Poco::Data::Keywords;
@@ -38,12 +41,176 @@ bool takeLastMessage(Data::KrConv& conv, const Data::KrMail& mail, const Data::K
     return true;
 }
 
-void writeConvSummary(Poco::Data::Session& session, const Data::KrConv& conv)
+// The statements of this file run through the connection's cached statements (prepared once per
+// connection, see common/DbStatementCache.h) with the values bound and read as the store's Poco
+// statements bind and read them (Rows::bindMail, Rows::Reader): a message costs no SQL parsing.
+using Korvel::Shared::CachedStatement;
+using Korvel::Shared::SessionStatements;
+
+void writeConvSummary(SessionStatements& statements, const Data::KrConv& conv)
 {
-    Poco::Int64 updateTime = static_cast<Poco::Int64>(conv.getUpdateTimeSecs());
-    Poco::Int64 unread = conv.getUnreadCount(), lastAttachment = conv.getLastAttachment() ? 1 : 0;
-    session << Sql::C3, use(updateTime), use(unread), useRef(conv.getLastMessage()), useRef(conv.getLastSubject()),
-        use(lastAttachment), useRef(conv.getId()), now;
+    CachedStatement update(statements, Sql::C3);
+    update.bind(1, static_cast<Poco::Int64>(conv.getUpdateTimeSecs()))
+        .bind(2, static_cast<Poco::Int64>(conv.getUnreadCount()))
+        .bind(3, conv.getLastMessage())
+        .bind(4, conv.getLastSubject())
+        .bind(5, Poco::Int64(conv.getLastAttachment() ? 1 : 0))
+        .bind(6, conv.getId())
+        .run();
+}
+
+void writeConvGroupId(SessionStatements& statements, const Data::KrConv& conv)
+{
+    CachedStatement update(statements, Sql::C4);
+    update.bind(1, conv.getGroupId()).bind(2, conv.getId()).run();
+}
+
+// The nineteen columns of a message row in table order (M2), as Rows::bindMail binds them.
+void insertMail(SessionStatements& statements, const Data::KrMail& m)
+{
+    CachedStatement insert(statements, Sql::M2);
+    insert.bind(1, m.getMid())
+        .bind(2, m.getMessageId())
+        .bind(3, m.getXMessageId())
+        .bind(4, Poco::Int64(m.getDeletePending() ? 1 : 0))
+        .bind(5, m.getBody())
+        .bind(6, m.getParticipants())
+        .bind(7, m.getMailFrom())
+        .bind(8, m.getMailTo())
+        .bind(9, m.getSubject())
+        .bind(10, Poco::Int64(m.getInitialTimeSecs()))
+        .bind(11, Poco::Int64(m.getUpdateTimeSecs()))
+        .bind(12, m.getSendStateText())
+        .bind(13, m.getDeliveryStatus())
+        .bind(14, m.getAttachments())
+        .bind(15, Poco::Int64(m.getRead() ? 1 : 0))
+        .bind(16, std::to_string(m.getUid()))
+        .bind(17, Poco::Int64(m.getPrimaryXmcr()))
+        .bind(18, Poco::Int64(m.getSecondaryXmcr()))
+        .bind(19, m.getMessageSourceText())
+        .run();
+}
+
+// The eight columns of a conversation row in table order (C2), as Rows::bindConv binds them.
+void insertConv(SessionStatements& statements, const Data::KrConv& c)
+{
+    CachedStatement insert(statements, Sql::C2);
+    insert.bind(1, c.getId())
+        .bind(2, c.getParticipants())
+        .bind(3, Poco::Int64(c.getUpdateTimeSecs()))
+        .bind(4, Poco::Int64(c.getUnreadCount()))
+        .bind(5, c.getLastMessage())
+        .bind(6, c.getLastSubject())
+        .bind(7, Poco::Int64(c.getLastAttachment() ? 1 : 0))
+        .bind(8, c.getGroupId())
+        .run();
+}
+
+// A message row of M14 read as the KrMail type handler reads it (DbRows.h).
+Data::KrMail readMail(const CachedStatement& row)
+{
+    Data::KrMail m;
+    m.setMid(row.text(0));
+    m.setMessageId(row.text(1));
+    m.setXMessageId(row.text(2));
+    m.setDeletePending(row.number(3) != 0);
+    m.setBody(row.text(4));
+    m.setParticipants(row.text(5));
+    m.setMailFrom(row.text(6));
+    m.setMailTo(row.text(7));
+    m.setSubject(row.text(8));
+    m.setInitialTimeSecs(static_cast<uint64_t>(row.number(9)));
+    m.setUpdateTimeSecs(static_cast<uint64_t>(row.number(10)));
+    m.setSendState(row.text(11));
+    m.setDeliveryStatus(row.text(12));
+    m.setAttachments(row.text(13));
+    m.setRead(row.number(14) != 0);
+    m.setUid(Utils::DecimalText::toUInt32(row.text(15)));
+    m.setPrimaryXmcr(static_cast<uint32_t>(row.number(16)));
+    m.setSecondaryXmcr(static_cast<uint32_t>(row.number(17)));
+    m.setMessageSource(row.text(18));
+    return m;
+}
+
+// The stored message of a message id, or the empty record: one lookup of its row (a key with two
+// rows is as broken as a failed read, which gives the empty record, logged). The same result and
+// log lines as getMailByIdImpl with M11 and M14, which tests for the row before reading it.
+Data::KrMail findStoredMail(Poco::Data::Session& session, const std::string& messageId)
+{
+    DbLog::debugLazy([&] { return "DbManager::getMailByIdImpl: id = " + messageId; });
+    Data::KrMail mail;
+    if (messageId.empty())
+        return mail;
+    try {
+        SessionStatements statements(session);
+        CachedStatement select(statements, Sql::M14);
+        select.bind(1, messageId);
+        std::size_t rows = 0;
+        while (select.step()) {
+            if (rows++ == 0)
+                mail = readMail(select);
+        }
+        DbLog::debugLazy(
+            [&] { return "DbManager::existsMailImpl: [" + messageId + "] = " + DbLog::flag(rows > 0); });
+        if (rows > 1)
+            throw Poco::Data::DataException(std::to_string(rows) + " rows for one key");
+    } catch (const Poco::Exception& e) {
+        DbLog::error("DbManager::getMailByIdImpl: Exception caught: " + e.displayText());
+        mail = Data::KrMail();
+    }
+    DbLog::debugLazy([&] { return "DbManager::getMailByIdImpl: krMail = " + mail.toString(); });
+    return mail;
+}
+
+// The conversation of the participants (C8), as getConvByParticipantsImpl reads it: not valid when
+// there is none, the default record (logged) after a failure or when two rows match.
+Data::KrConv findConv(SessionStatements& statements, const std::string& participants)
+{
+    Data::KrConv conv;
+    try {
+        CachedStatement select(statements, Sql::C8);
+        select.bind(1, participants);
+        conv.setParticipants(participants);
+        if (select.step()) {
+            conv.setId(select.text(0));
+            conv.setUpdateTimeSecs(static_cast<uint64_t>(select.number(1)));
+            conv.setUnreadCount(static_cast<uint32_t>(select.number(2)));
+            conv.setLastMessage(select.text(3));
+            conv.setLastSubject(select.text(4));
+            conv.setLastAttachment(select.number(5) != 0);
+            conv.setGroupId(select.text(6));
+            if (select.step())
+                throw Poco::Data::ExtractException("value already extracted");
+        }
+    } catch (const Poco::Exception& e) {
+        DbLog::error("DbManager::getConvByParticipantsImpl: Exception caught: " + e.displayText());
+        conv = Data::KrConv();
+    }
+    DbLog::debugLazy([&] { return "DbManager::getConvByParticipantsImpl: krConv = " + conv.toString(); });
+    return conv;
+}
+
+// The message id and first time of the conversation's newest message (M25, the row that
+// getNewestMailImpl reads); the empty record when there is none or the read fails (logged).
+Data::KrMail findNewestMail(SessionStatements& statements, const std::string& participants)
+{
+    Data::KrMail newest;
+    std::size_t rows = 0;
+    try {
+        CachedStatement select(statements, Sql::M25);
+        select.bind(1, participants);
+        if (select.step()) {
+            rows = 1;
+            newest.setMessageId(select.text(0));
+            newest.setInitialTimeSecs(static_cast<uint64_t>(select.number(1)));
+        }
+    } catch (const Poco::Exception& e) {
+        DbLog::error("DbManager::getMailForParticipantsImpl: Exception caught: " + e.displayText());
+        newest = Data::KrMail();
+        rows = 0;
+    }
+    DbLog::debugLazy([&] { return "DbManager::getMailForParticipantsImpl: size = " + std::to_string(rows); });
+    return newest;
 }
 
 } // namespace
@@ -58,7 +225,7 @@ MailUpdateResult DbManager::addUpdateMail(Data::KrMail mail, const std::string& 
     Session session = getDbSession();
     try {
         session.begin();
-        const Data::KrMail stored = getMailByIdImpl(session, Sql::M11, Sql::M14, mail.getMessageId());
+        const Data::KrMail stored = findStoredMail(session, mail.getMessageId());
         if (stored.hasMessageId()) {
             result.mail = stored;
             updateMailImpl(session, mail, result);
@@ -85,7 +252,7 @@ MailUpdateResult DbManager::mergeMail(const std::string& messageId,
     Session session = getDbSession();
     try {
         session.begin();
-        const Data::KrMail stored = getMailByIdImpl(session, Sql::M11, Sql::M14, messageId);
+        const Data::KrMail stored = findStoredMail(session, messageId);
         Data::KrMail changed = stored;
         if (stored.hasMessageId() && change(changed)) {
             result.mail = stored;
@@ -103,19 +270,17 @@ MailUpdateResult DbManager::mergeMail(const std::string& messageId,
 void DbManager::addMailImpl(Session& session, Data::KrMail& mail, const std::string& groupId,
                             MailUpdateResult& result)
 {
+    SessionStatements statements(session);
     if (mail.getMid().empty())
         mail.setMid(MessagingUtils::GenerateMessageId(static_cast<int64_t>(mail.getInitialTimeSecs())));
     try {
-        Poco::Data::Statement insert(session);
-        insert << Sql::M2;
-        Rows::bindMail(insert, mail);
-        insert.execute();
+        insertMail(statements, mail);
     } catch (const Poco::Exception& e) {
         DbLog::error(ErrorText + e.displayText());
         return;
     }
 
-    Data::KrConv conv = getConvByParticipantsImpl(session, mail.getParticipants());
+    Data::KrConv conv = findConv(statements, mail.getParticipants());
     if (!conv.isValid()) {
         conv = Data::KrConv();
         conv.setId(MessagingUtils::GenerateConversationId(static_cast<int64_t>(mail.getInitialTimeSecs())));
@@ -130,10 +295,7 @@ void DbManager::addMailImpl(Session& session, Data::KrMail& mail, const std::str
                                             : groupId);
         result.conv = conv;
         try {
-            Poco::Data::Statement insert(session);
-            insert << Sql::C2;
-            Rows::bindConv(insert, conv);
-            insert.execute();
+            insertConv(statements, conv);
             result.convAdded = true;
         } catch (const Poco::Exception& e) {
             DbLog::error(ErrorText + e.displayText());
@@ -150,7 +312,7 @@ void DbManager::addMailImpl(Session& session, Data::KrMail& mail, const std::str
                                             : groupId);
             groupIdChanged = true;
         }
-        const Data::KrMail newest = getNewestMailImpl(session, mail.getParticipants());
+        const Data::KrMail newest = findNewestMail(statements, mail.getParticipants());
         if (takeLastMessage(conv, mail, newest, mail.getUpdateTimeSecs()))
             summaryChanged = true;
         // The conversation as changed in memory is reported even when a write fails (logged).
@@ -160,11 +322,11 @@ void DbManager::addMailImpl(Session& session, Data::KrMail& mail, const std::str
                 conv.setUpdateTimeSecs(mail.getUpdateTimeSecs());
                 result.conv = conv;
                 result.convUpdated = true;
-                writeConvSummary(session, conv);
+                writeConvSummary(statements, conv);
             }
             if (groupIdChanged) {
                 result.convUpdated = true;
-                session << Sql::C4, useRef(conv.getGroupId()), useRef(conv.getId()), now;
+                writeConvGroupId(statements, conv);
             }
         } catch (const Poco::Exception& e) {
             DbLog::error(ErrorText + e.displayText());
@@ -178,6 +340,7 @@ void DbManager::addMailImpl(Session& session, Data::KrMail& mail, const std::str
 void DbManager::updateMailImpl(Session& session, const Data::KrMail& mail, MailUpdateResult& result)
 {
     DbLog::debug("DbManager::addUpdateMail: exists");
+    SessionStatements statements(session);
     Data::KrMail& stored = result.mail;
     bool changed = false;
     bool becameRead = false;
@@ -202,23 +365,33 @@ void DbManager::updateMailImpl(Session& session, const Data::KrMail& mail, MailU
         stored.setUpdateTimeSecs(mail.getUpdateTimeSecs());
 
     try {
-        Poco::Data::Statement update(session);
-        update << Sql::M3, bind(stored.getMid()), bind(mail.getXMessageId()),
-            bind(Poco::Int64(stored.getDeletePending() ? 1 : 0)), bind(mail.getBody()), bind(mail.getParticipants()),
-            bind(mail.getMailFrom()), bind(mail.getMailTo()), bind(mail.getSubject()),
-            bind(Poco::Int64(mail.getInitialTimeSecs())), bind(Poco::Int64(stored.getUpdateTimeSecs())),
-            bind(stored.getSendStateText()), bind(stored.getDeliveryStatus()), bind(stored.getAttachments()),
-            bind(Poco::Int64(stored.getRead() ? 1 : 0)), bind(std::to_string(mail.getUid())),
-            bind(Poco::Int64(mail.getPrimaryXmcr())), bind(Poco::Int64(mail.getSecondaryXmcr())),
-            bind(mail.getMessageId());
-        update.execute();
+        CachedStatement update(statements, Sql::M3);
+        update.bind(1, stored.getMid())
+            .bind(2, mail.getXMessageId())
+            .bind(3, Poco::Int64(stored.getDeletePending() ? 1 : 0))
+            .bind(4, mail.getBody())
+            .bind(5, mail.getParticipants())
+            .bind(6, mail.getMailFrom())
+            .bind(7, mail.getMailTo())
+            .bind(8, mail.getSubject())
+            .bind(9, Poco::Int64(mail.getInitialTimeSecs()))
+            .bind(10, Poco::Int64(stored.getUpdateTimeSecs()))
+            .bind(11, stored.getSendStateText())
+            .bind(12, stored.getDeliveryStatus())
+            .bind(13, stored.getAttachments())
+            .bind(14, Poco::Int64(stored.getRead() ? 1 : 0))
+            .bind(15, std::to_string(mail.getUid()))
+            .bind(16, Poco::Int64(mail.getPrimaryXmcr()))
+            .bind(17, Poco::Int64(mail.getSecondaryXmcr()))
+            .bind(18, mail.getMessageId())
+            .run();
         result.mailUpdated = changed;
     } catch (const Poco::Exception& e) {
         DbLog::error(ErrorText + e.displayText());
         return;
     }
 
-    Data::KrConv conv = getConvByParticipantsImpl(session, mail.getParticipants());
+    Data::KrConv conv = findConv(statements, mail.getParticipants());
     if (!conv.isValid())
         return;
     bool convChanged = false;
@@ -227,14 +400,14 @@ void DbManager::updateMailImpl(Session& session, const Data::KrMail& mail, MailU
             conv.setUnreadCount(conv.getUnreadCount() - 1);
         convChanged = true;
     }
-    const Data::KrMail newest = getNewestMailImpl(session, mail.getParticipants());
+    const Data::KrMail newest = findNewestMail(statements, mail.getParticipants());
     if (takeLastMessage(conv, mail, newest, stored.getUpdateTimeSecs()))
         convChanged = true;
     if (convChanged) {
         conv.setUpdateTimeSecs(stored.getUpdateTimeSecs());
         result.convUpdated = true;
         try {
-            writeConvSummary(session, conv);
+            writeConvSummary(statements, conv);
         } catch (const Poco::Exception& e) {
             DbLog::error(ErrorText + e.displayText());
         }

@@ -111,6 +111,10 @@ constexpr const char* M22 = "SELECT COUNT(*) FROM KrMail WHERE Participants = ? 
 constexpr const char* M23 = "CREATE INDEX IF NOT EXISTS KrMailByMessageId ON KrMail (MessageId)";
 constexpr const char* M24 =
     "CREATE INDEX IF NOT EXISTS KrMailByParticipants ON KrMail (Participants, InitialTimeSecs)";
+// The newest message of a conversation as addUpdateMail weighs it: M17 DESC LIMIT 1 (the same
+// index walk, so the same row) without the columns nobody reads.
+constexpr const char* M25 =
+    "SELECT MessageId, InitialTimeSecs FROM KrMail WHERE Participants = ? ORDER BY InitialTimeSecs DESC LIMIT 1";
 
 // KrConv
 constexpr const char* C1 =

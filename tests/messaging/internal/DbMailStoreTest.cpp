@@ -1,12 +1,15 @@
 // Messages, conversations and attachment rows on a real encrypted store.
 #include "tests/messaging/internal/StoreTestSupport.h"
 
+#include "common/DbSessionPool.h"
+#include "common/DbStatementCache.h"
 #include "messaging/api/Utils/MessagingUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -53,6 +56,19 @@ KrAttach attachment(const std::string& aid, const std::string& mid)
     a.setContentType("image/jpeg");
     a.setSize(10);
     return a;
+}
+
+// How many of this process's file descriptors are open on path.
+int openDescriptorsOn(const std::string& path)
+{
+    const std::filesystem::path file = std::filesystem::canonical(path);
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) == file && !error)
+            ++count;
+    }
+    return count;
 }
 
 class DbMailStore : public StoreFixture {
@@ -531,3 +547,47 @@ TEST_F(DbMailStore, TwoThreadsAddingOneMessageIdGetOneRow)
 }
 
 } // namespace
+
+// A pooled connection keeps the statements prepared on it for later calls; they end with it. When
+// the pool closes its sessions (the store's end, a shutdown, or the idle time-out, which closes
+// them the same way) every connection really closes its file: a statement left prepared would
+// keep the closed connection and its file open, and finalising one after its connection would be
+// a use after free (the sanitizer run). A new store on the same file then works.
+TEST_F(DbMailStore, StatementsKeptByAConnectionEndWithIt)
+{
+    ASSERT_TRUE(db()->addUpdateMail(message("<M1@x>", 100, false), "").mailAdded);
+    ASSERT_TRUE(db()->addUpdateMail(message("<M1@x>", 100, true), "").mailUpdated);
+    EXPECT_GT(openDescriptorsOn(dbFile()), 0);
+    KorvelMessaging::Db::DbManager::deleteInstance();
+    EXPECT_EQ(openDescriptorsOn(dbFile()), 0);
+
+    {
+        // The pool's own sessions: a statement used once stays prepared after its session went
+        // back to the pool, and the pool's shutdown closes the connection of a session still held.
+        Korvel::Shared::DbSessionPool pool("SQLite", dbFile(), Key, Korvel::Shared::DbSessionPool::Journal::WriteAhead);
+        auto countMail = [](Poco::Data::Session& session) {
+            Korvel::Shared::SessionStatements statements(session);
+            Korvel::Shared::CachedStatement count(statements, "SELECT COUNT(*) FROM KrMail");
+            EXPECT_TRUE(count.step());
+            return count.number(0);
+        };
+        {
+            Poco::Data::Session session = pool.get();
+            EXPECT_EQ(countMail(session), 1);
+        }
+        Poco::Data::Session held = pool.get();
+        ASSERT_NE(Korvel::Shared::StatementCache::of(held), nullptr);
+        EXPECT_EQ(Korvel::Shared::StatementCache::of(held)->size(), 1u);
+        EXPECT_EQ(countMail(held), 1);
+        pool.shutdown();
+        EXPECT_EQ(openDescriptorsOn(dbFile()), 0);
+    }
+
+    ASSERT_TRUE(reopen(Key));
+    const MailUpdateResult second = db()->addUpdateMail(message("<M2@x>", 200, false, "later"), "");
+    ASSERT_TRUE(second.mailAdded);
+    EXPECT_TRUE(second.convUpdated);
+    EXPECT_EQ(conv().getUnreadCount(), 1u);
+    EXPECT_EQ(conv().getLastMessage(), "later");
+    EXPECT_TRUE(db()->getMailById("<M1@x>").getRead());
+}
