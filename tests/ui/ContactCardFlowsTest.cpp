@@ -340,7 +340,8 @@ TEST(ContactCardFlows, TheDemoContactsCardsShowTheirNumbers)
             for (int row = 0; model && row < model->rowCount(); ++row)
                 for (int role : model->roleNames().keys())
                     found << model->index(row, 0).data(role).toString();
-            return found.join(QLatin1Char('|'));
+            // Every value between bars, whatever order the role hash gives them in this run.
+            return QLatin1Char('|') + found.join(QLatin1Char('|')) + QLatin1Char('|');
         };
         ContactCardData ben(session, contacts, contacts->getContact(QStringLiteral("demo-ben")), session->config(), &factory,
                             session->searchController());
