@@ -1,4 +1,8 @@
 #include "outside/ulm/Client.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWindow>
 #include "outside/ulm/Search/SearchDemo.h"
 
 #include "outside/ulm/LoggingCategories.h"
@@ -190,6 +194,19 @@ void Client::runStep(const QString& step)
         m_LoginHandler->signInRemembered();
     } else if (step == QLatin1String("cancelEmergencyAddressUpdate")) {
         emit emergencyAddressUpdateCanceled();
+    } else if (step == QLatin1String("closeMainWindow") || step == QLatin1String("pressCtrlQ")) {
+        // The user at the desktop: the window's close button, or Ctrl+Q in the main window.
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (!window->inherits("QML::MainWindow") || !window->isVisible())
+                continue;
+            if (step == QLatin1String("closeMainWindow")) {
+                window->close();
+            } else {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, QStringLiteral("q"));
+                QCoreApplication::sendEvent(window, &press);
+            }
+            break;
+        }
     } else if (step == QLatin1String("carrierError")) {
         // The carrier refuses a request of the signed-in user; the session stays as it is, so the
         // next step follows at once.

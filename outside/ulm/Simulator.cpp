@@ -75,6 +75,7 @@ Scenario Simulator::readScenario(const QString& iniPath)
     text("grabFile", s.grabFile);
     text("grabView", s.grabView);
     number("chatReplyDelayMs", s.chatReplyDelayMs);
+    number("callAnswerDelayMs", s.callAnswerDelayMs);
     text("chatReplyText", s.chatReplyText);
     // An ini file reads "a,b,c" as a list.
     s.steps = ini.value(QStringLiteral("steps")).toStringList().join(QLatin1Char(','));

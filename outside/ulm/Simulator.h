@@ -48,8 +48,10 @@ struct Scenario {
     // "quit" trigger the program's Sign Out and Quit actions, "closeApplication" is the core's
     // request to close, "signin" signs the remembered device in again, "cancelEmergencyAddressUpdate"
     // reports the update of the emergency address cancelled, "carrierError" has the login handler
-    // report a carrier error (code 1002, status 401) while signed in. Each step waits for the
-    // session change of the step before (a step that changes no session: for itself), then stepDelayMs.
+    // report a carrier error (code 1002, status 401) while signed in, "closeMainWindow" and
+    // "pressCtrlQ" are the user closing the main window and pressing Ctrl+Q in it. Each step waits
+    // for the session change of the step before (a step that changes no session: for itself), then
+    // stepDelayMs.
     QString steps;
     int stepDelayMs = 200;
     // Calls and chats played on each opened session (steps of Sessions::SessionScript, comma-
@@ -68,6 +70,9 @@ struct Scenario {
     // The other party of a chat answers each sent message with chatReplyText after this many ms
     // (negative: never; the demo run answers after 2 s unless set).
     int chatReplyDelayMs = -1;
+    // The other party of a call the user places answers after this many ms (negative: never; the
+    // demo run answers after 3 s unless set).
+    int callAnswerDelayMs = -1;
     QString chatReplyText = QStringLiteral("Thanks, got it.");
 };
 

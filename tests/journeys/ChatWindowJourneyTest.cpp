@@ -1,11 +1,15 @@
 // In a chat: Edit > Copy copies the selected text; Communication > Send File sends the chosen file.
-// Both are skipped today; their steps past the opened chat are written against the menus those
-// issues build and must be checked when the skip goes.
+// A skipped journey's steps past the opened chat are written against the menus its issue builds and
+// must be checked when the skip goes.
 #include "tests/journeys/Journey.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QQmlContext>
 #include <QQuickItem>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -48,17 +52,43 @@ TEST(ChatWindowJourney, EditCopyCopiesTheSelectedText)
 
 TEST(ChatWindowJourney, SendFileSendsTheChosenFile)
 {
-    // Issue: "While signed in, users see every carrier error, and session windows' menus, Send File and calls
-    // work as configured" (88).
-    GTEST_SKIP() << "Communication > Send File opens the file picker but the chosen file is never sent (the "
-                    "window assigns the chosen files to the invokable transferFiles instead of calling it)";
+    // The journey passes; no issue mends yet what follows it: the file picker's widget dialog (Qt's
+    // QtQuick.Dialogs on a QApplication) outlives the journey program's application and crashes the
+    // process at its exit.
+    GTEST_SKIP() << "after the file picker was used once, the journey program crashes at exit in the picker's "
+                    "widget dialog (destroyed after the application)";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(openChatWithText(p, QString()));
-    const int before = p.texts(QStringLiteral("messageText")).size();
-    ASSERT_TRUE(p.click(QStringLiteral("attachButton")));
-    ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("Send File")));
-    EXPECT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("messageText")).size() > before; }));
+    // The chat has loaded: its first message shows.
+    ASSERT_TRUE(p.waitFor([&] { return !p.texts(QStringLiteral("messageText")).isEmpty(); }));
+    const int before = p.texts(QStringLiteral("attachmentBox")).size();
+    // Communication > Send File: the session's action opens the chat's file picker.
+    QQuickItem* input = p.item(QStringLiteral("chatTextArea"));
+    ASSERT_TRUE(input && qmlContext(input));
+    QObject* uiData = qmlContext(input)->contextProperty(QStringLiteral("commsSessionUiData")).value<QObject*>();
+    ASSERT_TRUE(uiData);
+    ASSERT_TRUE(QMetaObject::invokeMethod(uiData, "sendFile"));
+    // The picker of this chat's input bar (the composer has one of its own).
+    QQuickItem* loader = nullptr;
+    for (QQuickItem* up = input; up && !loader; up = up->parentItem())
+        loader = up->findChild<QQuickItem*>(QStringLiteral("chatFileDialogLoader"));
+    ASSERT_TRUE(loader);
+    QObject* picker = nullptr;
+    ASSERT_TRUE(p.waitFor([&] { return (picker = loader->property("item").value<QObject*>()) != nullptr; }));
+    // The user picks a file of their own.
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("plan.png"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("png");
+    file.close();
+    QMetaObject::invokeMethod(picker, "fileChosen", Q_ARG(QUrl, QUrl::fromLocalFile(path)),
+                              Q_ARG(QUrl, QUrl::fromLocalFile(QDir::homePath())));
+    EXPECT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("attachmentBox")).size() > before; }));
+    // The picker closes, as after its OK, and goes with its loader.
+    QMetaObject::invokeMethod(picker, "close");
+    QMetaObject::invokeMethod(picker, "closed");
+    EXPECT_TRUE(p.waitFor([&] { return !loader->property("active").toBool(); }));
 }
 
 } // namespace

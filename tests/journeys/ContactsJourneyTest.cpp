@@ -30,17 +30,18 @@ QStringList favourites(Program& p)
 
 TEST(ContactsJourney, TheSearchFieldNarrowsTheListToTheTypedName)
 {
-    // Issue: "Open any conversation, search and filter contacts, keep favourites, reach Settings and place a
-    // test call from the main window" (87), fault 3.
-    GTEST_SKIP() << "typing in the Contacts search field leaves the list unchanged: FilterBars.searchTarget sends "
-                    "the text to searchTextChangedSectionC, which re-points only the composer's section-C proxy";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
     ASSERT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("contactName")).contains(QStringLiteral("Ben Kato")); }));
     ASSERT_TRUE(p.click(QStringLiteral("searchField")));
     p.type(QStringLiteral("Ana"));
-    EXPECT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("contactName")) == QStringList{QStringLiteral("Ana Ortiz")}; }))
+    // Ana is a favourite too: her name shows in both sections, and nobody else's.
+    EXPECT_TRUE(p.waitFor([&] {
+        QStringList names = p.texts(QStringLiteral("contactName"));
+        names.removeDuplicates();
+        return names == QStringList{QStringLiteral("Ana Ortiz")};
+    }))
         << p.texts(QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
     // A name nobody has empties the list.
     p.press(Qt::Key_A, Qt::ControlModifier);
@@ -55,10 +56,6 @@ TEST(ContactsJourney, TheSearchFieldNarrowsTheListToTheTypedName)
 
 TEST(ContactsJourney, TheFavouriteStarMovesAContactInAndOutOfFavorites)
 {
-    // Issue: "Open any conversation, search and filter contacts, keep favourites, reach Settings and place a
-    // test call from the main window" (87), fault 6.
-    GTEST_SKIP() << "the favourite star does nothing: favoriteBtnToggled reads contact.isFavorite (contacts have "
-                    "favourite) and calls setFavorite/setDefaultNumber, which no contact has";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
@@ -76,8 +73,8 @@ TEST(ContactsJourney, TheFavouriteStarMovesAContactInAndOutOfFavorites)
             favourite = name;
     }
     ASSERT_TRUE(p.click(p.sibling(favourite, QStringLiteral("favoriteStar"))));
-    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("confirmButton")); }));
-    ASSERT_TRUE(p.click(QStringLiteral("confirmButton")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("tesselDialogConfirm")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("tesselDialogConfirm")));
     EXPECT_TRUE(p.waitFor([&] { return !favourites(p).contains(QStringLiteral("Ben Kato")); }));
 }
 

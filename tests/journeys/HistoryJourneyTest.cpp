@@ -21,18 +21,15 @@ QString currentRow(Program& p)
 
 TEST(HistoryJourney, UpAndDownMoveTheSelectionAndEnterOpensTheEntry)
 {
-    // Issue: "Open any conversation, search and filter contacts, keep favourites, reach Settings and place a
-    // test call from the main window" (87), fault 7.
-    GTEST_SKIP() << "Up/Down in the history list raises a TypeError: KorvelHistoryContainer.qml calls "
-                    "rootWindow.moveSelection(up, contact, timeline), which the main window does not have; and a "
-                    "click on a row leaves the keyboard focus on the mainContent focus scope, not on historyList";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonCalls")));
+    // The rows of the view left go once the list has taken the calls.
+    ASSERT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("rowName")).size() == p.rows(QStringLiteral("historyList")); }));
     const QStringList rows = p.texts(QStringLiteral("rowName"));
     ASSERT_GE(rows.size(), 2);
     ASSERT_TRUE(p.click(p.itemWithText(QStringLiteral("rowName"), rows.at(0))));
-    ASSERT_EQ(currentRow(p), rows.at(0));
+    ASSERT_EQ(currentRow(p), rows.at(0)) << rows.join(QLatin1Char('|')).toStdString();
     p.press(Qt::Key_Down);
     EXPECT_TRUE(p.waitFor([&] { return currentRow(p) == rows.at(1); })) << currentRow(p).toStdString();
     p.press(Qt::Key_Up);
@@ -69,10 +66,6 @@ TEST(HistoryJourney, AVoicemailRowOpensItsPlayerAndPlays)
 
 TEST(HistoryJourney, EnterOnAVoicemailRowPlaysIt)
 {
-    // Issue: "Open any conversation, search and filter contacts, keep favourites, reach Settings and place a
-    // test call from the main window" (87), with fault 7 (the history list's keys).
-    GTEST_SKIP() << "a click on a history row leaves the keyboard focus on the mainContent focus scope, not on "
-                    "historyList, so Enter (and Up/Down) never reach the list's Keys.onPressed";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonVoicemail")));
@@ -114,11 +107,6 @@ TEST(HistoryJourney, ARightClickOnAHistoryRowOpensItsMenu)
 
 TEST(HistoryJourney, ARightClickOnTheRowOfANumberThatIsNoContactOffersToSaveIt)
 {
-    // Issue: "Open any conversation, search and filter contacts, keep favourites, reach Settings and place a
-    // test call from the main window" (87), fault 1.
-    GTEST_SKIP() << "the row of a number that is no stored contact has a null contact (the stand-in timeline's "
-                    "contactOf looks up stored contacts only), so its menu lacks \"Save as new contact\" and "
-                    "\"Add to existing contact\"";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonCalls")));

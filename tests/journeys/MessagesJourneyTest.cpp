@@ -74,11 +74,6 @@ TEST(MessagesJourney, AConversationOfTheMessagesListWithAStoredContactOpensAndSe
 
 TEST(MessagesJourney, AConversationOfTheMessagesListWithANumberThatIsNoContactOpensAndSends)
 {
-    // Issue: "Main window: ..." (87).
-    GTEST_SKIP() << "a click on a conversation whose number is no stored contact opens nothing: "
-                    "MainWindow::krwInitiateChatWithNumbers(contact, numbers) passes the null contact on to "
-                    "krwInitiateChatWithNumber, which logs \"======Contact Not found ======\" and stops "
-                    "(no temporary contact is made as krwInitiateChatWithNumber(number) does)";
     Program& p = program();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("2125550122"));

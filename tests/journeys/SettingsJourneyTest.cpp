@@ -24,12 +24,6 @@ TEST(SettingsJourney, TheSettingsTabShowsTheUserProfilePage)
 
 TEST(SettingsJourney, PreferencesFromTheMenuShowASettingsPage)
 {
-    // Issue: "Open any conversation, search and filter contacts, keep favourites, reach Settings and place a
-    // test call from the main window" (87), fault 4; and the application menu is reachable from the main
-    // window only with "A day with the demo works: ..." (90), fault 10.
-    GTEST_SKIP() << "Preferences end on an empty view: Application::showPreferences calls MainWindow::showSettings, "
-                    "which sets the state \"settingsView\" that shows no page; and without a tray the main window "
-                    "offers no application menu (no menuBarHandler is published to its QML)";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     QAction* preferences =

@@ -1124,6 +1124,11 @@ Column {
                              "deviceList"})
         EXPECT_TRUE(QTest::qWaitFor([&] { return child(root, name) != nullptr; }, 30000)) << name;
     EXPECT_EQ(child(root, "downloadLocation")->property("text").toString(), QString::fromStdString(downloads.str()));
+    // On Linux the shortcut help names the desktop's keyboard settings, not another system's keys.
+    const QString help = child(root, "shortcutHelpText")->property("text").toString();
+    EXPECT_TRUE(help.contains(QStringLiteral("keyboard settings"))) << help.toStdString();
+    EXPECT_FALSE(help.contains(QStringLiteral("Command key"))) << help.toStdString();
+    EXPECT_EQ(child(root, "systemPreferencesButton")->property("buttonText").toString(), QStringLiteral("Keyboard settings"));
 
     // The system-preferences button reaches the main window.
     FakePlatform platform;

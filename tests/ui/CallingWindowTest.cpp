@@ -8,6 +8,7 @@
 #include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/Models/ActiveCommsModel.h"
+#include "outside/ulm/Sessions/SessionScript.h"
 #include "outside/ulm/Setting/ApplicationSettings.h"
 #include "ui/pc/Utils/Actions/CommunicationsWindowMenuActions.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
@@ -411,6 +412,78 @@ TEST(CallingWindowOnScreen, OnTopDockingFullScreenAndTheKeptGeometry)
     ::unsetenv("TESSEL_UI_TEST_HOME");
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::unsetenv("DISPLAY");
+}
+
+} // namespace
+
+namespace {
+
+using Ulm::Sessions::SessionScript;
+
+// The button's face text.
+QString textOf(const CallingWindow& t, const char* name)
+{
+    QQuickItem* button = t.item(name);
+    return button ? button->property("text").toString() : QString();
+}
+
+// Calls played by the simulated network, as in the demo: the user ends, mutes, holds and resumes
+// them with the calling window's buttons, and a second call answered puts the first on hold.
+TEST(CallingWindow, TheNetworksCallsAreEndedMutedHeldAndResumedWithTheButtons)
+{
+    CallingWindow t;
+    ASSERT_TRUE(t.activated);
+    Ulm::Models::ActiveCommsModel* model = t.window->activeCommsModel();
+
+    // An outgoing call is cancelled before the far end answers: it goes from the window.
+    CommunicationSession* dialled = SessionScript::startCall(t.session, QStringLiteral("2145550199"), false, false);
+    ASSERT_NE(dialled, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(t.title(), QStringLiteral("1") + kDash + QStringLiteral("Outgoing call"));
+    ASSERT_TRUE(t.click("muteOutgoing"));
+    EXPECT_EQ(textOf(t, "muteOutgoing"), QStringLiteral("Unmute"));
+    ASSERT_TRUE(t.click("cancelOutgoing"));
+    QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 0, 5000);
+    EXPECT_EQ(t.title(), QStringLiteral("No calls"));
+
+    // An incoming call answered in the window is connected; mute, hold and resume act on it.
+    CommunicationSession* first = SessionScript::startCall(t.session, QStringLiteral("Ann Lee"), true, false);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(t.click("answerVoice"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(first->getCall()->getState(), 3);
+    EXPECT_EQ(t.title(), QStringLiteral("1") + kDash + QStringLiteral("Call with Ann Lee"));
+    EXPECT_EQ(textOf(t, "lineMute"), QStringLiteral("Mute"));
+    ASSERT_TRUE(t.click("lineMute"));
+    EXPECT_TRUE(first->getCall()->isMicrophoneMuted());
+    EXPECT_EQ(textOf(t, "lineMute"), QStringLiteral("Unmute"));
+    ASSERT_TRUE(t.click("lineMute"));
+    EXPECT_FALSE(first->getCall()->isMicrophoneMuted());
+    ASSERT_TRUE(t.click("lineHold")) << "a connected call can be held";
+    EXPECT_EQ(first->getCall()->getState(), 7);
+    EXPECT_EQ(t.title(), QStringLiteral("1") + kDash + QStringLiteral("Ann Lee on hold"));
+    EXPECT_EQ(textOf(t, "lineHold"), QStringLiteral("Resume"));
+    ASSERT_TRUE(t.click("lineHold"));
+    EXPECT_EQ(first->getCall()->getState(), 3);
+
+    // A second call answered: the first goes on hold, and Merge is offered with two calls.
+    CommunicationSession* second = SessionScript::startCall(t.session, QStringLiteral("Bo Park"), true, false);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(t.click("answerVoice"));
+    ASSERT_TRUE(t.click("answerHoldCurrent")) << "with a call up, the window asks what becomes of it";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(second->getCall()->getState(), 3);
+    EXPECT_EQ(first->getCall()->getState(), 7) << "the first call is held when the second is answered";
+    EXPECT_EQ(model->rowCount(), 2);
+
+    // End closes the selected line's call, and the line goes.
+    ASSERT_TRUE(t.click("lineEndCall"));
+    QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 1, 5000);
+    SessionScript::end(t.session, first);
+    QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 0, 5000);
+    EXPECT_EQ(t.title(), QStringLiteral("No calls"));
+    EXPECT_EQ(t.warnings, QStringList()) << t.warnings.join('\n').toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Contacts/Properties.h"
 #include "outside/ulm/Search/SearchController.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/SettingKey.h"
@@ -284,6 +285,75 @@ TEST(ContactCardFlows, FieldSyncsFollowTheImAddressSetting)
         }
         EXPECT_EQ(card->syncingPossible(), wasPossible);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ContactCardFlows, UpdatingAStoredContactSavesItInPlaceKeepingWhatTheEditLeft)
+{
+    FlowFixture f;
+    f.search()->setContactSyncPossible(false);
+    auto cleo = f.stored("12", "Cleo Marsh", "cleo@example.com");
+    cleo->setPropertyValue(Ulm::Contacts::Properties::WorkPhone, QStringLiteral("2125550133"));
+    cleo->setPropertyValue(Ulm::Contacts::Properties::FirstName, QStringLiteral("Cleo"));
+    const int before = f.contacts()->storedContacts().size();
+    auto card = f.card(cleo);
+    card->setMode(3);
+    // The edit gives the contact a mobile number; "Update" saves the card.
+    cleo->setPropertyValue(Ulm::Contacts::Properties::MobilePhone, QStringLiteral("2125550134"));
+    card->addContact();
+
+    EXPECT_EQ(f.contacts()->storedContacts().size(), before) << "an edit makes no second contact";
+    ASSERT_EQ(f.contacts()->getContact("12"), cleo);
+    EXPECT_EQ(cleo->getPropertyValue(Ulm::Contacts::Properties::WorkPhone).toString(), "2125550133");
+    EXPECT_EQ(cleo->getPropertyValue(Ulm::Contacts::Properties::MobilePhone).toString(), "2125550134");
+    EXPECT_EQ(cleo->getPropertyValue(Ulm::Contacts::Properties::FirstName).toString(), "Cleo");
+    int named = 0;
+    for (const Ulm::Contacts::ContactPtr& each : f.contacts()->storedContacts())
+        named += each->getDisplayName() == QStringLiteral("Cleo Marsh") ? 1 : 0;
+    EXPECT_EQ(named, 1);
+}
+
+} // namespace
+
+#include "outside/ulm/Client.h"
+#include "outside/ulm/Simulator.h"
+
+namespace {
+
+// The demo's contacts carry their numbers and e-mail where the card shows them: Ben Kato's card
+// lists his work number and e-mail, Ana Ortiz's her mobile number among the personal ones.
+TEST(ContactCardFlows, TheDemoContactsCardsShowTheirNumbers)
+{
+    Ulm::Scenario scenario;
+    scenario.demo = true;
+    Ulm::Simulator::setScenario(scenario);
+    {
+        Ulm::Client client(nullptr, nullptr);
+        Ulm::Sessions::SessionManagerBase* session = client.openSession(Ulm::Sessions::SessionParts());
+        const QSharedPointer<Ulm::Contacts::Contacts> contacts = session->contactsManager();
+        Providers::Factory factory(session, contacts, nullptr, nullptr);
+        const auto texts = [](QAbstractItemModel* model) {
+            QStringList found;
+            for (int row = 0; model && row < model->rowCount(); ++row)
+                for (int role : model->roleNames().keys())
+                    found << model->index(row, 0).data(role).toString();
+            return found.join(QLatin1Char('|'));
+        };
+        ContactCardData ben(session, contacts, contacts->getContact(QStringLiteral("demo-ben")), session->config(), &factory,
+                            session->searchController());
+        ben.setMode(1);
+        EXPECT_TRUE(texts(ben.workFieldsModel()).contains(QStringLiteral("|Direct|"))) << texts(ben.workFieldsModel()).toStdString();
+        ContactCardData ana(session, contacts, contacts->getContact(QStringLiteral("demo-ana")), session->config(), &factory,
+                            session->searchController());
+        ana.setMode(1);
+        EXPECT_TRUE(texts(ana.personalFieldsModel()).contains(QStringLiteral("|Mobile Phone|")))
+            << texts(ana.personalFieldsModel()).toStdString();
+        EXPECT_TRUE(texts(ana.workFieldsModel()).contains(QStringLiteral("|Email Address|")));
+    }
+    Ulm::Simulator::setScenario(Ulm::Scenario());
 }
 
 } // namespace

@@ -27,5 +27,9 @@ public:
         return true;
     }
 
+    bool hasSystemTray() const override { return tray; }
+
     QList<QWindow*> raised;
+    // Whether the desktop has a notification area.
+    bool tray = true;
 };

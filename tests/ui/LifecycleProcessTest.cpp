@@ -196,11 +196,20 @@ TEST(LifecycleProcess, QuitSigtermAndTheCoresCloseRequestEachEndWithZeroAndOneTe
         const char* steps;
         bool sigterm;
         const char* line;
+        // What the output shows before the signal is sent.
+        const char* before = kSignedIn;
     };
     const Case cases[] = {
         {"quit", "steps=quit\n", false, "Starting logout. quitting: yes"},
         {"core asks to close", "steps=closeApplication\n", false, "Force quitting the application"},
         {"SIGTERM", "", true, nullptr},
+        // Without a notification area (the offscreen desktop has none) closing the main window
+        // quits, and so does Ctrl+Q.
+        {"main window closed", "steps=closeMainWindow\n", false, "Starting logout. quitting: yes"},
+        {"Ctrl+Q", "steps=pressCtrlQ\n", false, "Starting logout. quitting: yes"},
+        // The calling window, the call's ringer and its session are torn down with the call up.
+        {"SIGTERM during a call", "sessions=incomingCall:Ann Lee,answer,wait\n", true, nullptr,
+         "core: session script done"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,7 +219,7 @@ TEST(LifecycleProcess, QuitSigtermAndTheCoresCloseRequestEachEndWithZeroAndOneTe
         program.start();
         std::optional<int> code;
         if (c.sigterm) {
-            ASSERT_TRUE(program.waitForOutput(kSignedIn, std::chrono::seconds(60))) << program.output();
+            ASSERT_TRUE(program.waitForOutput(c.before, std::chrono::seconds(60))) << program.output();
             code = program.terminate(std::chrono::seconds(60));
         } else {
             code = program.waitForExit(std::chrono::seconds(60));

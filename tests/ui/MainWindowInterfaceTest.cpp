@@ -11,6 +11,7 @@
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/ApplicationSettings.h"
 #include "outside/ulm/Setting/Settings.h"
+#include "tests/ui/FakePlatform.h"
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/OpenedUrls.h"
@@ -514,6 +515,8 @@ TEST_F(MainWindowInterface, ActivationFillsTheContextInOrderAndCentresAFirstStar
 
 TEST_F(MainWindowInterface, CloseHidesFocusIsReportedAndSizesAreBounded)
 {
+    // A desktop with a notification area: closing only hides the window.
+    FakePlatform platform;
     Session s;
     QML::MainWindow& w = *s.window;
     w.activate();

@@ -438,6 +438,13 @@ TEST_F(SupportProcess, CrashOnRequestEndsByTheFaultAndLeavesAReport)
     const QString text = QString::fromUtf8(report.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("product Tessel"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("signal 11"))) << text.toStdString();
+    // The faulting thread's stack follows, one frame a line ("object(symbol+offset) [address]").
+    const int stack = text.indexOf(QStringLiteral("\nstack\n"));
+    ASSERT_GE(stack, 0) << text.toStdString();
+    const QStringList frames = text.mid(stack + 7).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_GE(frames.size(), 3) << text.toStdString();
+    for (const QString& frame : frames)
+        EXPECT_TRUE(frame.contains(QStringLiteral("[0x"))) << frame.toStdString();
 }
 
 } // namespace

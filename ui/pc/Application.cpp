@@ -180,7 +180,10 @@ Application::~Application()
             QCoreApplication::removeTranslator(translator);
     }
     // The system may end the program with a session still open: what the session made goes now,
-    // as closing the session would release it, ahead of the core that owns the session.
+    // as closing the session would release it, ahead of the core that owns the session. The main
+    // window goes first, as at a session's close: its views still read the session (a call's
+    // controls ask the session's configuration) while the session's calls end.
+    delete m_MainWindow.data();
     delete m_CommWindowManager;
     m_CommWindowManager = nullptr;
     delete m_ProvidersFactory;

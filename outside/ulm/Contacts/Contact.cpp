@@ -12,9 +12,26 @@ Contact::Contact(const QString& id, QObject* parent)
     : IContact(parent)
     , m_Id(id)
 {
-    // The core's contacts live in its shared pointers: QML, which gets them from invokable
-    // members and list rows, never takes one over.
+    // The core's contacts live in its store (held by shared pointers): a QML caller that gets one
+    // from a method never takes it over, so its garbage collector never deletes one.
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
+}
+
+QString Contact::getLabelForNumber(const QString& number) const
+{
+    if (m_Labels.contains(number))
+        return m_Labels.value(number);
+    int key = -1;
+    int index = -1;
+    getPropertyKeyAndIndexForNumber(number, key, index);
+    switch (key) {
+    case WorkPhone: return QStringLiteral("work");
+    case MobilePhone: return QStringLiteral("mobile");
+    case HomePhone: return QStringLiteral("home");
+    case Extension: return QStringLiteral("extension");
+    case Pager: return QStringLiteral("pager");
+    default: return QString();
+    }
 }
 
 void Contact::getPropertyKeyAndIndexForNumber(const QString& number, int& key, int& index) const

@@ -25,7 +25,8 @@ public:
     QString getLastName() const override { return m_LastName; }
     QString getDisplayName() const override { return m_DisplayName; }
     int getCurrentCallNumberKind() const override { return m_CallNumberKind; }
-    QString getLabelForNumber(const QString& number) const override { return m_Labels.value(number); }
+    // The label set for the number, else the kind of number that holds it ("mobile", "work", ...).
+    QString getLabelForNumber(const QString& number) const override;
     QString getAddress() const override { return m_Address; }
     QString getDescriptiveText() const override { return m_DisplayName + QStringLiteral(" <") + m_Address + QLatin1Char('>'); }
     QVariant getPropertyValue(int propertyType) const override { return m_Properties.value(propertyType); }

@@ -71,6 +71,11 @@ void Contacts::addContact(const ContactPtr& contact, bool, bool, bool)
     if (!contact)
         return;
     m_Calls << QStringLiteral("addContact ") + contact->getId();
+    // A contact the store already holds is saved where it is: an edit updates it, it makes no copy.
+    if (isStoredContact(contact.data())) {
+        refreshLists();
+        return;
+    }
     auto twin = QSharedPointer<Contact>::create(contact->getId() + QStringLiteral("-stored"));
     twin->setNames(contact->getFirstName(), contact->getNickName(), contact->getLastName(),
                    contact->getDisplayName());

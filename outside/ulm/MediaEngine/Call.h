@@ -91,8 +91,16 @@ public:
     {
         m_Operations << QStringLiteral("appendDTMFSequence ") + tones;
     }
-    Q_INVOKABLE void accept() { m_Operations << QStringLiteral("accept"); }
-    Q_INVOKABLE void acceptAudioOnly() { m_Operations << QStringLiteral("acceptAudioOnly"); }
+    Q_INVOKABLE void accept()
+    {
+        m_Operations << QStringLiteral("accept");
+        emit answerRequested(true);
+    }
+    Q_INVOKABLE void acceptAudioOnly()
+    {
+        m_Operations << QStringLiteral("acceptAudioOnly");
+        emit answerRequested(false);
+    }
     Q_INVOKABLE void upgradeToVideo() { m_Operations << QStringLiteral("upgradeToVideo"); }
     // A video request of the call: 0 none, 2 the far end asks (waiting for us), 4 we asked
     // (waiting for them).
@@ -234,6 +242,9 @@ signals:
     void transferFailed(int code);
     void videoStateChanged();
     void addVideoRequest();
+    // The program answered the ringing call (with video or audio only); the simulated network
+    // connects it.
+    void answerRequested(bool video);
 
 private:
     int m_Id;

@@ -32,6 +32,7 @@ Timeline::Timeline(Sessions::SessionManagerBase* session, Contacts::Contacts* co
                                          !voicemailsFromLibrary()));
     resolveContacts();
     connectLibraries();
+    connectCalls();
 }
 
 bool Timeline::chatsFromLibrary() const
@@ -183,6 +184,7 @@ void Timeline::takeVoicemails(const QList<Communications::VoicemailSummary>& voi
         entry->setUserName(voicemail.number);
         entry->setTimestamp(voicemail.time);
         entry->setDuration(voicemail.seconds);
+        entry->setTranscriptionText(voicemail.transcript);
         QPointer<Communications::KrVvmHandler> handler = m_Session ? m_Session->krVvmHandler(false) : nullptr;
         const QString attachment = voicemail.attachmentId;
         entry->setMediaFetcher(
@@ -241,8 +243,16 @@ QVariant Timeline::data(const QModelIndex& index, int role) const
         return QVariant::fromValue<QObject*>(row.entry ? static_cast<QObject*>(row.entry->getContact()) : nullptr);
     case SortRole:
         return index.row();
-    case Qt::DisplayRole:
-        return row.entry ? row.entry->getRemoteAddress() : QString();
+    case Qt::DisplayRole: {
+        // What a search of the history matches: the party's address and the name shown for it.
+        if (!row.entry)
+            return QString();
+        const QObject* contact = row.entry->getContact();
+        const QString name = contact ? contact->property("displayName").toString() : QString();
+        return name.isEmpty() || name == row.entry->getRemoteAddress()
+                   ? row.entry->getRemoteAddress()
+                   : row.entry->getRemoteAddress() + QLatin1Char(' ') + name;
+    }
     case SubTypeRole:
         return row.entry ? row.entry->getSubType() : 0;
     case UserNameRole:
@@ -451,6 +461,30 @@ void Timeline::refreshVoiceMails() { m_Calls << QStringLiteral("refreshVoiceMail
 void Timeline::callLogFilterChanged(Ulm::Data::Comms::CallLogDirection direction)
 {
     m_Calls << QStringLiteral("callLogFilterChanged %1").arg(int(direction));
+    if (direction == m_CallLogDirection)
+        return;
+    m_CallLogDirection = direction;
+    // The call log answers with the calls of that direction: the others leave the list and the
+    // held-back ones that pass come back in their places.
+    QList<Row> back;
+    for (const Row& row : qAsConst(m_FilteredOut))
+        if (row.entry)
+            back << row;
+    m_FilteredOut.clear();
+    for (int row = m_Rows.size() - 1; row >= 0; --row) {
+        TimelineEntry* entry = m_Rows.at(row).entry;
+        if (!entry || passesCallLogFilter(*entry))
+            continue;
+        beginRemoveRows(QModelIndex(), row, row);
+        m_FilteredOut.prepend(m_Rows.takeAt(row));
+        endRemoveRows();
+    }
+    for (const Row& row : qAsConst(back)) {
+        if (passesCallLogFilter(*row.entry))
+            insertSorted(row.entry, row.itemType);
+        else
+            m_FilteredOut << row;
+    }
 }
 void Timeline::voicemailTypeFilterChagned(Ulm::Data::Comms::VisualVoicemailType type)
 {

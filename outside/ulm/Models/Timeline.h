@@ -6,10 +6,12 @@
 #include "outside/ulm/Communications/LibraryRecords.h"
 #include "outside/ulm/Data/TimeLineInfo.h"
 #include "outside/ulm/KrwDialog.h"
+#include "outside/ulm/Contacts/IContact.h"
 #include "outside/ulm/Models/TimelineEntry.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 
@@ -21,6 +23,9 @@ class SessionManagerBase;
 }
 namespace Contacts {
 class Contacts;
+}
+namespace Controllers {
+class CommunicationSession;
 }
 namespace Models {
 
@@ -147,6 +152,12 @@ private:
     };
     void removeRows(const std::function<bool(const TimelineEntry&)>& matches);
     void connectLibraries();
+    // Records each call the session's core plays as a history entry once its session ends.
+    void connectCalls();
+    void recordCall(const Controllers::CommunicationSession& session, bool incoming, const QDateTime& start,
+                    int connectedSeconds);
+    // Whether a call entry passes the call log's direction filter (other entries always do).
+    bool passesCallLogFilter(const TimelineEntry& entry) const;
     // Inserts the entry where its time sorts it (newest first).
     void insertSorted(TimelineEntry* entry, int itemType = 4);
     void notifyChanged(TimelineEntry* entry);
@@ -169,6 +180,9 @@ private:
     QString m_ToBeDeleted;
     QDateTime m_LastCallLogsVisited;
     QStringList m_Calls;
+    Data::Comms::CallLogDirection m_CallLogDirection = Data::Comms::CallLogNone;
+    // Call entries the direction filter holds back, with their rows' item types.
+    QList<Row> m_FilteredOut;
     QHash<QString, QSharedPointer<Contacts::IContact>> m_TemporaryContacts;
 
 public slots:

@@ -19,8 +19,27 @@ class TimelineEntryVoiceMail : public TimelineEntry
     Q_PROPERTY(qint64 mediaDuration READ mediaDuration NOTIFY mediaDurationChanged)
     Q_PROPERTY(bool seekable READ isSeekable NOTIFY mediaDurationChanged)
     Q_PROPERTY(bool isVideo READ isVideo CONSTANT)
+    // What the voicemail panel shows: the caller's number, the day, the length ("m:ss") and the
+    // voicemail's transcription (empty without one).
+    Q_PROPERTY(QString phone READ phone CONSTANT)
+    Q_PROPERTY(QDateTime date READ getTimestamp CONSTANT)
+    Q_PROPERTY(QString formattedDuration READ formattedDuration CONSTANT)
+    Q_PROPERTY(QString transcriptionText READ transcriptionText WRITE setTranscriptionText NOTIFY transcriptionTextChanged)
 
 public:
+    QString phone() const { return getEntryPhoneNumbers().value(0); }
+    QString formattedDuration() const
+    {
+        return QStringLiteral("%1:%2").arg(getDuration() / 60).arg(getDuration() % 60, 2, 10, QLatin1Char('0'));
+    }
+    QString transcriptionText() const { return m_TranscriptionText; }
+    void setTranscriptionText(const QString& text)
+    {
+        if (text == m_TranscriptionText)
+            return;
+        m_TranscriptionText = text;
+        emit transcriptionTextChanged();
+    }
     enum MediaState {
         MediaNone = 0,
         MediaNotReady = 1,
@@ -91,12 +110,14 @@ public:
     Q_INVOKABLE void openFaxMessage() { m_FaxOpened = true; }
 
 signals:
+    void transcriptionTextChanged();
     void mediaStateChanged();
     void mediaPositionChanged(qlonglong position);
     void mediaPathChanged();
     void mediaDurationChanged();
 
 private:
+    QString m_TranscriptionText;
     void setState(MediaState state);
     bool takeFailure(MediaState failure);
     QMediaPlayer* player();

@@ -7,6 +7,7 @@
 #include "outside/ulm/Actions/Action.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Contacts/Properties.h"
 #include "outside/ulm/Communications/KrMessageHandler.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
@@ -30,7 +31,7 @@ using Controllers::CommunicationSession;
 constexpr int kCallStateDialing = 1;
 constexpr int kCallStateRinging = 2;
 constexpr int kCallStateConnected = 3;
-constexpr int kCallStateHeld = 5;
+constexpr int kCallStateHeld = 7;
 
 Contacts::ContactPtr contactNamed(SessionManagerBase* session, const QString& name)
 {
@@ -40,6 +41,30 @@ Contacts::ContactPtr contactNamed(SessionManagerBase* session, const QString& na
     return session->contactsManager()->putContact(id, name, id.mid(7) + QStringLiteral("@example.com"));
 }
 
+bool isNumber(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || QStringLiteral("+-(). ").contains(c); });
+}
+
+// The party of a call or chat with a number: the stored contact that holds the number, else a
+// temporary contact of the number, which the store knows but does not list.
+Contacts::ContactPtr contactOfNumber(SessionManagerBase* session, const QString& number)
+{
+    const QSharedPointer<Contacts::Contacts> store = session->contactsManager();
+    if (Contacts::ContactPtr stored = store->getContactByPhoneNumberKorvel(number, false))
+        return stored;
+    for (const Contacts::ContactPtr& temporary : store->temporaryContacts())
+        if (temporary->getPropertyValue(Contacts::Properties::TemporaryNumber).toString() == number)
+            return temporary;
+    const Contacts::ContactPtr made = store->createAndAddTemporaryContact();
+    if (auto* contact = dynamic_cast<Contacts::Contact*>(made.data())) {
+        contact->setNames(QString(), QString(), QString(), number);
+        contact->setPropertyValue(Contacts::Properties::TemporaryNumber, number);
+    }
+    return made;
+}
+
 // The people of a new session: the user and the peer.
 void addPeople(SessionManagerBase* manager, CommunicationSession* session, const Contacts::ContactPtr& peer)
 {
@@ -47,6 +72,33 @@ void addPeople(SessionManagerBase* manager, CommunicationSession* session, const
         return;
     session->getParticipants()->addParticipant(manager->contactsManager()->getOwnContact(), 1, true);
     session->getParticipants()->addParticipant(peer.data(), 2);
+}
+
+// The network's side of a call: the program's hang-up ends the call and its session (from the
+// event loop: the hang-up may come from a handler of the session's own signals); the program's
+// answer of a ringing call connects it.
+void playCall(SessionManagerBase* manager, CommunicationSession* session, MediaEngine::Call* call)
+{
+    QObject::connect(call, &MediaEngine::Call::closed, session, [manager, session] {
+        QTimer::singleShot(0, session, [manager, session] { SessionScript::end(manager, session); });
+    });
+    QObject::connect(call, &MediaEngine::Call::answerRequested, session, [session](bool) {
+        if (session->getCall() && session->getCall()->getState() == kCallStateRinging)
+            SessionScript::answer(session);
+    });
+}
+
+// The other party of a call the user placed answers it after the scenario's delay (the demo's: 3 s).
+void answerLater(CommunicationSession* session)
+{
+    const Scenario& scenario = Simulator::scenario();
+    const int delay = scenario.callAnswerDelayMs >= 0 ? scenario.callAnswerDelayMs : (scenario.demo ? 3000 : -1);
+    if (!session || delay < 0)
+        return;
+    QTimer::singleShot(delay, session, [session] {
+        if (session->getCall() && session->getCall()->getState() == kCallStateDialing)
+            SessionScript::answer(session);
+    });
 }
 
 int nextCallId()
@@ -117,10 +169,10 @@ void SessionScript::followStartedCommunications(SessionManagerBase* session)
                              break;
                          case Actions::Action::AudioCall:
                          case Actions::Action::OtherDeviceCall:
-                             startCall(session, number, false, false);
+                             answerLater(startCall(session, number, false, false));
                              break;
                          case Actions::Action::VideoCall:
-                             startCall(session, number, false, true);
+                             answerLater(startCall(session, number, false, true));
                              break;
                          default:
                              break;
@@ -149,13 +201,20 @@ CommunicationSession* SessionScript::startCall(SessionManagerBase* session, cons
     call->setIncoming(incoming);
     call->setAlerting(incoming);
     // The caller's address is the one of the contact of that name.
-    call->setRemoteParty(name, name.simplified().toLower().replace(QLatin1Char(' '), QLatin1Char('.')));
+    const bool number = isNumber(name);
+    const Contacts::ContactPtr peer = number ? contactOfNumber(session, name) : contactNamed(session, name);
+    if (number) {
+        call->setPhoneNumber(name);
+        call->setRemoteParty(peer->isTemporary() ? QString() : peer->getDisplayName(), name);
+    } else {
+        call->setRemoteParty(name, name.simplified().toLower().replace(QLatin1Char(' '), QLatin1Char('.')));
+    }
     call->setIdentityUris({call->remoteRequestUri()});
-    const Contacts::ContactPtr peer = contactNamed(session, name);
     CommunicationSession* s = controller->startSession(peer, CommunicationSession::Call, incoming, 0, call);
     addPeople(session, s, peer);
     qCInfo(appUi).noquote() << QStringLiteral("core: %1 call with %2").arg(incoming ? "incoming" : "outgoing", name);
     s->announceStateFrom(CommunicationSession::None);
+    playCall(session, s, call);
     if (incoming)
         ringInMediaEngine(session, s, call, video);
     return s;
@@ -172,8 +231,9 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
     });
     // A contact of the demo data brings its thread along.
     const QString demoId = Demo::attachDemoThread(session, chat, name);
-    const Contacts::ContactPtr peer =
-        demoId.isEmpty() ? contactNamed(session, name) : session->contactsManager()->getContact(demoId);
+    const Contacts::ContactPtr peer = !demoId.isEmpty() ? session->contactsManager()->getContact(demoId)
+                                      : isNumber(name)  ? contactOfNumber(session, name)
+                                                        : contactNamed(session, name);
     if (demoId.isEmpty() && peer)
         chat->setIdentity(QStringLiteral("chat-") + peer->getId(), name, peer->getAddress(), name);
     const Scenario& scenario = Simulator::scenario();
@@ -181,9 +241,7 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
     chat->setAutoReply(scenario.chatReplyText, replyDelay);
     // A chat with a number goes out through the messaging library where the session has one.
     Communications::KrMessageHandler* messages = session->krMessageHandler();
-    const bool number = std::any_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); })
-        && std::all_of(name.begin(), name.end(),
-                       [](QChar c) { return c.isDigit() || QStringLiteral("+-(). ").contains(c); });
+    const bool number = isNumber(name);
     if (messages && messages->usesLibrary() && number)
         messages->attachChat(chat, name);
     if (incoming)
@@ -208,6 +266,11 @@ void SessionScript::answer(CommunicationSession* session)
 {
     if (!session || !session->getCall())
         return;
+    // The user's other connected calls go on hold, as the core does when a call is answered.
+    if (auto* controller = qobject_cast<Controllers::CommsSessionController*>(session->parent()))
+        for (CommunicationSession* other : controller->sessions())
+            if (other != session && other->getCall() && other->getCall()->getState() == kCallStateConnected)
+                other->getCall()->setState(kCallStateHeld);
     session->getCall()->setState(kCallStateConnected);
     session->getCall()->open();
     // A video call sends and receives video once connected.

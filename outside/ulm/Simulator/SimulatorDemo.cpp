@@ -24,6 +24,22 @@ void copyPerson(const Demo::Person& person, Contacts::Contact& contact)
     contact.setNames(person.firstName, QString(), person.lastName, person.displayName());
     contact.setAddress(person.address);
     contact.setTypedEntries(person.numbers);
+    // The numbers under their property keys too, as the core's contacts carry them: one number
+    // as text, several of one kind as a list.
+    QMap<int, QStringList> byKind;
+    for (const auto& entry : person.numbers)
+        byKind[entry.first] << entry.second;
+    for (auto it = byKind.cbegin(); it != byKind.cend(); ++it)
+        contact.setPropertyValue(it.key(), it.value().size() == 1 ? QVariant(it.value().first()) : QVariant(it.value()));
+    // And in the lists the contact card shows: work direct (90) and main (91) numbers, personal
+    // direct (93) and mobile (95) numbers, and the work e-mail (96).
+    const QList<QPair<int, int>> cardLists = {{Contacts::IContact::WorkPhone, 90}, {Contacts::IContact::Extension, 91},
+                                              {Contacts::IContact::HomePhone, 93}, {Contacts::IContact::MobilePhone, 95}};
+    for (const auto& list : cardLists)
+        if (byKind.contains(list.first))
+            contact.setPropertyValue(list.second, byKind.value(list.first));
+    if (person.address.contains(QLatin1Char('@')))
+        contact.setPropertyValue(96, QStringList{person.address});
     for (int group : person.groups)
         contact.joinGroup(group);
     contact.setFavourite(person.favourite);
@@ -52,6 +68,8 @@ void SimulatorDemo::fill(Sessions::SessionManagerBase& session)
     const Demo::DemoData& data = Demo::DemoData::instance();
     // The demo user has the call settings page with do not disturb and anonymous call rejection.
     session.getConfiguration()->setValue(238, true);
+    // Audio calls are provisioned: a connected call can be held and resumed.
+    session.getConfiguration()->setValue(125, true);
     // The call-settings menu: Do Not Disturb, forwarding of every call and the two settings
     // shortcuts.
     for (int key : {427, 428, 432, 433, 438})
@@ -71,6 +89,9 @@ void SimulatorDemo::fill(Sessions::SessionManagerBase& session)
         return;
     if (Contacts::OwnContact* own = store->getOwnContact())
         copyPerson(data.own, *own);
+    // The remembered device signs in as the demo user's number.
+    if (Setting::Settings::getLoginUsername().isEmpty() && !data.own.numbers.isEmpty())
+        Setting::Settings::setLoginUsername(data.own.numbers.first().second);
     Setting::Settings::setKrwUserInfo(QStringLiteral("firstName"), data.own.firstName);
     Setting::Settings::setKrwUserInfo(QStringLiteral("lastName"), data.own.lastName);
     if (!data.own.company.isEmpty())

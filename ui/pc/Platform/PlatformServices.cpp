@@ -2,6 +2,8 @@
 
 #include "ui/pc/Platform/LinuxServices.h"
 
+#include <QSystemTrayIcon>
+
 namespace Platform {
 namespace {
 Services* g_Installed = nullptr;
@@ -11,6 +13,11 @@ Services& services()
 {
     static LinuxServices own;
     return g_Installed ? *g_Installed : own;
+}
+
+bool Services::hasSystemTray() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void setServices(Services* installed)

@@ -46,6 +46,10 @@ public:
         Q_UNUSED(program);
         return false;
     }
+
+    // Whether the desktop has a notification area for the program's icon. Without one a closed
+    // main window could not be brought back: closing it quits the program.
+    virtual bool hasSystemTray() const;
 };
 
 // The services of this platform, unless a test installed others.

@@ -89,6 +89,9 @@ public:
     Q_INVOKABLE void showVorraMenu(bool forLeftPaneIcon = false);
     Q_INVOKABLE void showContactsMenu();
     Q_INVOKABLE void showOwnContactMenu(bool showAvailabilityMenu);
+    // The application's menu in the main window (the tray menu's entries with Preferences and
+    // Sign Out), for desktops without a notification area.
+    Q_INVOKABLE void showApplicationMenu();
     Q_INVOKABLE void showCallHistoryMenu();
     Q_INVOKABLE void showChatHistoryMenu();
     Q_INVOKABLE void showBlfContactMenu(QObject* contact);

@@ -290,6 +290,29 @@ void MenuHandler::showOwnContactMenu(bool showAvailabilityMenu)
     emit openMenu(menu, QPoint(), true, nullptr);
 }
 
+void MenuHandler::showApplicationMenu()
+{
+    if (!m_MenuActionProvider)
+        return;
+    startPopup(false);
+    auto* menu = new QMenu;
+    menu->setObjectName(QStringLiteral("applicationMenu"));
+    const auto add = [this, menu](MenuActionId::Value id) {
+        if (QAction* action = m_MenuActionProvider->getAction(id)) {
+            if (action->text().isEmpty())
+                action->setText(m_MenuActionProvider->getActionText(id));
+            menu->addAction(action);
+        }
+    };
+    add(MenuActionId::ActionOpenApplication);
+    add(MenuActionId::ActionPreferences);
+    add(MenuActionId::ActionAbout);
+    menu->addSeparator();
+    add(MenuActionId::ActionSignOut);
+    add(MenuActionId::ActionQuit);
+    emit openMenu(menu, QPoint(), true, nullptr);
+}
+
 void MenuHandler::setAlwaysOnTopChecked(bool checked)
 {
     QAction* action = m_MenuActionProvider ? m_MenuActionProvider->getAction(MenuActionId::ActionAlwaysOnTop) : nullptr;

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -51,6 +52,12 @@ void onFault(int signal)
         number[n++] = '\n';
         writeAll(fd, "signal ", 7);
         writeAll(fd, number, static_cast<size_t>(n));
+        // The faulting thread's stack, one frame a line (backtrace_symbols_fd allocates nothing).
+        constexpr int kMaxFrames = 64;
+        void* frames[kMaxFrames];
+        const int count = ::backtrace(frames, kMaxFrames);
+        writeAll(fd, "stack\n", 6);
+        ::backtrace_symbols_fd(frames, count, fd);
         ::close(fd);
     }
     // The handler that was there before (the default one, or a sanitizer's) ends the process.
@@ -88,6 +95,9 @@ bool CrashReporter::installExceptionHandler()
     std::memcpy(g_ReportPath, path.constData(), static_cast<size_t>(path.size()) + 1);
     std::memcpy(g_Report, report.constData(), static_cast<size_t>(report.size()));
     g_ReportLength = static_cast<size_t>(report.size());
+    // The first backtrace() loads the unwinder, which allocates: done here, never first in the handler.
+    void* warmUp[1];
+    ::backtrace(warmUp, 1);
     for (int signal : kSignals) {
         struct sigaction current;
         if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == onFault)

@@ -548,6 +548,8 @@ void MainWindow::addWindowShortcuts()
                     this));
     addShortcut(KeyboardShortcuts::getShortcut(KeyboardShortcuts::sShowCVSessionDebugWindow),
                 new Utils::Functor([this] { emit showLMSessionDebugWindow(); }, this));
+    // Ctrl+Q quits, as on the Linux desktop.
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), new Utils::Functor([] { quitApplication(); }, this));
     // Mute works from the keyboard only while the window fills the screen.
     addShortcut(KeyboardShortcuts::getShortcut(KeyboardShortcuts::sMute),
                 new Utils::Functor(

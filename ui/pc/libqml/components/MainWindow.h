@@ -322,6 +322,8 @@ public:
 
     // Window behaviour.
     bool handleClose() override;
+    // Triggers the application's quit, from the event loop (no application: nothing).
+    static void quitApplication();
     QSize getMinimumWindowSize() const override;
     QSize getMaximumWindowSize() const override;
     QString getHelpContext() const override;
@@ -1511,6 +1513,8 @@ signals:
     void showConflictPopupChanged();
     void contactPresenceUpdated();
 private:
+    // While the window closes itself to go to the background.
+    bool m_ClosingToBackground = false;
     bool m_IsGoogleContactsSynced = false;
     QDateTime m_GoogleLastSyncTime;
     int m_GoogleSyncStatus = 0;

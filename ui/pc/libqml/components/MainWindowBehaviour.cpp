@@ -20,7 +20,14 @@
 #include "ui/pc/Utils/MenuHandler.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 
+#include "ui/pc/Application.h"
+#include "ui/pc/Platform/PlatformServices.h"
+#include "ui/pc/Providers/MenuActionProviderWin.h"
+
+#include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QTimer>
 #include <QEvent>
 #include <QScreen>
 
@@ -43,8 +50,25 @@ bool MainWindow::invokeRoot(const char* function)
     return false;
 }
 
+void MainWindow::quitApplication()
+{
+    // From the event loop, as the application's menu does.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        auto* app = qobject_cast<Application*>(QCoreApplication::instance());
+        Providers::MenuActionProviderWin* provider = app ? app->menuActionProvider() : nullptr;
+        if (QAction* quit = provider ? provider->getAction(Providers::MenuActionId::ActionQuit) : nullptr)
+            quit->trigger();
+    });
+}
+
 bool MainWindow::handleClose()
 {
+    // Without a notification area nothing would bring a hidden window back: closing quits.
+    if (!m_ClosingToBackground && !Platform::services().hasSystemTray()) {
+        qCInfo(appUi) << "Main window closed without a system tray: quitting";
+        quitApplication();
+        return false;
+    }
     // The window lives as long as the session: closing it only takes it off the screen.
     if (isPinnedToTaskbar())
         showMinimized();

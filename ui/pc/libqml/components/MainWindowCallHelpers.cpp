@@ -369,7 +369,11 @@ void MainWindow::activeCallsCountChanged()
         if (Ulm::Controllers::CommsSessionController* controller =
                     m_Session ? m_Session->commsSessionController() : nullptr)
             controller->closeAllSessions();
-        if (close())
+        // The program's own close sends the window back: it never quits the program.
+        m_ClosingToBackground = true;
+        const bool closed = close();
+        m_ClosingToBackground = false;
+        if (closed)
             qCDebug(appUi) << "Closed window after calls";
         else
             qCDebug(appUi) << "Failed to close window after calls";

@@ -2,6 +2,8 @@
 // what the shared list models show in it, the search texts and the type and group filters.
 #include "ui/pc/libqml/components/MainWindow.h"
 
+#include "outside/ulm/Setting/Settings.h"
+
 #include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
@@ -363,6 +365,11 @@ void MainWindow::searchTextChangedDelayedSectionC()
         m_SearchManagerSectionC->setSearchText(text);
     repoint(m_ListProxies.value(QStringLiteral("sectionC")),
             m_ContactSortProxies.value(text.isEmpty() ? SectionCContactSort : SectionCSearchResults));
+    // The favourites shown with the list narrow to the text as well.
+    if (Ulm::Models::ContactGroupSortProxy* favourites = m_ContactSortProxies.value(SectionCFavoritesSort)) {
+        favourites->setFilterCaseSensitivity(Qt::CaseInsensitive);
+        favourites->setFilterRegExp(searchPattern(text));
+    }
 }
 
 void MainWindow::dialerSearchTextChangedDelayed()
@@ -507,6 +514,9 @@ void MainWindow::doneOnboardingScreens() { skipOnboardingScreens(); }
 
 void MainWindow::skipShowOnboardingScreens()
 {
+    // The user's answer lasts: the prompt is not offered at the next start either.
+    constexpr int kOnboardingAnswered = 3;
+    Ulm::Setting::Settings::setKrwOnboardingShownCount(kOnboardingAnswered, userData());
     m_CanShowOnboardingScreen = false;
     emit canShowOnboardingScreenChanged();
 }

@@ -115,6 +115,7 @@ Rectangle {
                 anchors.right: column.right
                 spacing: 10
                 KorvelButton {
+                    objectName: "tesselDialogConfirm"
                     visible: dialog.confirmButtonText !== ""
                     buttonText: dialog.confirmButtonText
                     width: 100

@@ -141,7 +141,9 @@ Rectangle {
                 onClicked: panel.modal.cancelOutgoing()
             }
             KorvelCallModalButton {
-                objectName: "muteOutgoing"; text: "Mute"; tooltip: "Mute"
+                objectName: "muteOutgoing"
+                text: panel.session && panel.session.call && panel.session.call.microphoneMuted === true ? "Unmute" : "Mute"
+                tooltip: text
                 onClicked: panel.modal.triggerAction(panel.session, 3)
             }
         }

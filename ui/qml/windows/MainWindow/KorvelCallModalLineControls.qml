@@ -36,7 +36,8 @@ Column {
         "videoOffered": videoOffered, "muteEnabled": muteAction !== null && muteAction.enabled !== false,
         "holdEnabled": holdAction !== null && holdAction.enabled !== false,
         "communicationCount": modal ? modal.sessions.length : 0, "conferenceAllowed": conferenceAllowed })
-    readonly property bool muted: muteAction !== null && muteAction.checked === true
+    // The microphone state is the call's own.
+    readonly property bool muted: call !== null && call.microphoneMuted === true
     readonly property bool held: Rules.isOnHoldState(lineState)
     property string tones: ""
     // In the full-screen centre panel these buttons leave full screen before they act.

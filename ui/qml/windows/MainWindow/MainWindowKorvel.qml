@@ -678,6 +678,7 @@ Window {
                         ensureWelcomeVisible()
                     }
                     onDialerToggled: toggleDialerWindow()
+                    onApplicationMenuRequested: menuHandler.showApplicationMenu()
                 }
 
                 // Section B.

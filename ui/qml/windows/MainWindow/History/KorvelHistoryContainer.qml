@@ -287,7 +287,8 @@ FocusScope {
         currentIndex: container.selection ? container.selection.currentIndex : -1
         onCurrentIndexChanged: if (container.selection && container.selection.currentIndex !== currentIndex)
                                    container.selection.currentIndex = currentIndex
-        reuseItems: true
+        // Rows are made anew for each list: a pooled row of the list left would still read as shown.
+        reuseItems: false
         cacheBuffer: 640
         section.property: "dateGroupingHeader"
         section.delegate: KorvelHistoryHeader {

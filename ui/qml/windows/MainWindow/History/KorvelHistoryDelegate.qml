@@ -229,6 +229,7 @@ Item {
 
         MouseArea {
             id: hover
+            objectName: "historyRowArea"
             anchors.fill: parent
             hoverEnabled: true
             enabled: !row.editing && !row.deleting
@@ -252,6 +253,11 @@ Item {
                 if (row.kind !== Rules.Call)
                     row.historyContainer.openEntry(row.entry, row.contact)
             }
+            // A call row's default action calls the party back.
+            onDoubleClicked: {
+                if (mouse.button === Qt.LeftButton && row.kind === Rules.Call && row.entry && !row.entry.isConference)
+                    row.historyContainer.performMenuEntry("Call back", row.entry, row.contact)
+            }
         }
     }
 
@@ -270,6 +276,7 @@ Item {
         Repeater {
             id: menuRepeater
             MenuItem {
+                objectName: "historyMenuEntry"
                 text: modelData
                 onTriggered: row.historyContainer.performMenuEntry(modelData, row.entry, row.contact)
             }

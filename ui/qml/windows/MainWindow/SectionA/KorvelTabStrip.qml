@@ -18,6 +18,8 @@ Rectangle {
     // A view button was clicked: the view to show (empty for the dialer).
     signal viewRequested(string view, bool clearSearch, bool resetContactSearch)
     signal dialerToggled()
+    // The application's menu (sign out, preferences, about, exit) was asked for.
+    signal applicationMenuRequested()
 
     function badge(name) {
         return badges && badges[name] !== undefined ? badges[name] : 0
@@ -97,5 +99,30 @@ Rectangle {
                 }
             }
         }
+    }
+    // The application's menu, at the foot of the strip.
+    Rectangle {
+        objectName: "tabButtonApplicationMenu"
+        anchors.bottom: parent.bottom
+        width: strip.width
+        height: strip.width
+        color: menuMouse.containsMouse ? "#e8e8e8" : "transparent"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Menu"
+        Text {
+            anchors.centerIn: parent
+            text: "\u2630"
+            font.pixelSize: 16
+            color: KorvelSingleton.colorKorvelBlack
+        }
+        MouseArea {
+            id: menuMouse
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: strip.applicationMenuRequested()
+        }
+        Controls.ToolTip.visible: menuMouse.containsMouse
+        Controls.ToolTip.delay: 500
+        Controls.ToolTip.text: "Menu"
     }
 }

@@ -10,6 +10,8 @@ FocusScope {
     readonly property int settingsTextId: settingsItem ? settingsItem.textId : -1
     property var mainWindow: typeof rootWindow !== "undefined" ? rootWindow : null
     readonly property bool windows: !!mainWindow && mainWindow.isWindowsOS
+    // On Linux the desktop's keyboard settings hold the shortcut.
+    readonly property bool linux: Qt.platform.os === "linux"
     readonly property var shortcuts: ["Ctrl+Shift+C", "Ctrl+Shift+P", "Ctrl+Shift+R", "Ctrl+Shift+M", "Ctrl+Shift+D"]
     readonly property alias preferencesButton: preferencesButton
     readonly property alias shortcutBox: shortcutBox
@@ -56,11 +58,12 @@ FocusScope {
                 visible: !control.windows
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                buttonText: qsTr("System preferences")
+                buttonText: control.linux ? qsTr("Keyboard settings") : qsTr("System preferences")
                 onClicked: control.mainWindow.openSystemPreferences()
             }
         }
         Text {
+            objectName: "shortcutHelpText"
             width: parent.width
             wrapMode: Text.WordWrap
             textFormat: Text.PlainText
@@ -68,6 +71,8 @@ FocusScope {
             color: KorvelSingleton.colorKorvelGray
             text: control.windows
                   ? qsTr("Set up a shortcut to automatically call a number when text is selected.")
+                  : control.linux
+                  ? qsTr("Set up a shortcut to automatically call a number when text is selected. In your desktop's keyboard settings add a custom shortcut that runs Tessel with the selected text.")
                   : qsTr("Set up a shortcut to automatically call a number when text is selected. In preferences select Shortcuts > Services > Text > Call with Tessel. The shortcut key combination must include the Command key (⌘).")
         }
         Rectangle { width: parent.width; height: 1; color: KorvelSingleton.colorKorvelLightGray }
