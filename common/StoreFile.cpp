@@ -160,7 +160,21 @@ StoreEncryptionState StoreFile::verifyEncryptDb(const std::string& key) const
     }
     if (!keySpecified)
         return StoreEncryptionState::ErrorNoKey;
-    const bool dbKeyVerified = !getTables(key).empty();
+    // A keyed file that reads with the key and lists no table holds nothing either (a first start
+    // ended after its first page): it goes and the store starts anew, as above.
+    bool keyedReadable = false;
+    const std::vector<std::string> keyedTables = getTables(key, &keyedReadable);
+    if (keyedReadable && keyedTables.empty()) {
+        initLog(Level::Info, "DbManager::verifyEncryptDb: encrypted db is empty, treating it as missing");
+        try {
+            Poco::File(filePath()).remove();
+            removeCompanions();
+        } catch (const Poco::Exception& e) {
+            initLog(Level::Error, "DbManager::verifyEncryptDb: Exception while removing empty db: " + e.displayText());
+        }
+        return StoreEncryptionState::OkStartYes;
+    }
+    const bool dbKeyVerified = !keyedTables.empty();
     initLog(Level::Info, std::string("DbManager::verifyEncryptDb: dbKeyVerified = ") + flag(dbKeyVerified));
     return dbKeyVerified ? StoreEncryptionState::Ok : StoreEncryptionState::ErrorInvalidKey;
 }

@@ -136,9 +136,9 @@ bool CTCoreAccount::openSession(mailimap* imap)
     int r = MAILIMAP_ERROR_CONNECTION_REFUSED;
     bool noGreeting = false;
     if (s.connectionKind == Tls) {
-        r = Etpan::connectImap(imap, s.host.c_str(), port, true, &m_SocketFd, &noGreeting);
+        r = Etpan::connectImap(imap, s.host.c_str(), port, true, &m_SocketFd, &noGreeting, &m_CancelMutex);
     } else if (s.connectionKind == StartTls) {
-        r = Etpan::connectImap(imap, s.host.c_str(), port, false, &m_SocketFd, &noGreeting);
+        r = Etpan::connectImap(imap, s.host.c_str(), port, false, &m_SocketFd, &noGreeting, &m_CancelMutex);
         if (connected(r)) {
             r = mailimap_socket_starttls(imap);
             Etpan::reportStreamEndAsError(imap->imap_stream); // the TLS stream took the plain one's place

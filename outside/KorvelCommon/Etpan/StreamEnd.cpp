@@ -14,7 +14,6 @@
 #include <list>
 #include <mutex>
 
-
 namespace KorvelCommon::Etpan {
 namespace {
 
@@ -88,8 +87,21 @@ namespace {
 // A TCP connection to the server within the time-out. The socket number is published before the
 // connect starts, so that a shutdown() from another thread (a cancel) ends the connect, and later
 // the TLS handshake and the wait for the greeting, at once. -1 when no address answers.
-int tcpConnect(const char* server, std::uint16_t port, time_t timeout, std::atomic<int>* published)
+int tcpConnect(const char* server, std::uint16_t port, time_t timeout, std::atomic<int>* published,
+               std::mutex* publishedMutex)
 {
+    // Under the publisher's lock: a shutdown() from another thread never meets a number that was
+    // closed here (and perhaps reused by then).
+    const auto publish = [&](int value) {
+        if (published == nullptr)
+            return;
+        if (publishedMutex != nullptr) {
+            const std::lock_guard<std::mutex> lock(*publishedMutex);
+            published->store(value);
+        } else {
+            published->store(value);
+        }
+    };
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -104,8 +116,7 @@ int tcpConnect(const char* server, std::uint16_t port, time_t timeout, std::atom
             continue;
         const int flags = ::fcntl(fd, F_GETFL, 0);
         ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-        if (published != nullptr)
-            published->store(fd);
+        publish(fd);
         bool connected = ::connect(fd, at->ai_addr, at->ai_addrlen) == 0;
         if (!connected && errno == EINPROGRESS) {
             pollfd wait{fd, POLLOUT, 0};
@@ -120,8 +131,7 @@ int tcpConnect(const char* server, std::uint16_t port, time_t timeout, std::atom
         if (connected) {
             ::fcntl(fd, F_SETFL, flags);
         } else {
-            if (published != nullptr)
-                published->store(-1);
+            publish(-1);
             ::close(fd);
             fd = -1;
         }
@@ -133,18 +143,27 @@ int tcpConnect(const char* server, std::uint16_t port, time_t timeout, std::atom
 } // namespace
 
 int connectImap(mailimap* session, const char* server, std::uint16_t port, bool tls, std::atomic<int>* socketFd,
-                bool* noGreeting)
+                bool* noGreeting, std::mutex* socketFdMutex)
 {
     if (noGreeting != nullptr)
         *noGreeting = false;
-    const int fd = tcpConnect(server, port, session->imap_timeout, socketFd);
+    const auto forget = [&] {
+        if (socketFd == nullptr)
+            return;
+        if (socketFdMutex != nullptr) {
+            const std::lock_guard<std::mutex> lock(*socketFdMutex);
+            socketFd->store(-1);
+        } else {
+            socketFd->store(-1);
+        }
+    };
+    const int fd = tcpConnect(server, port, session->imap_timeout, socketFd, socketFdMutex);
     if (fd < 0)
         return MAILIMAP_ERROR_CONNECTION_REFUSED;
     mailstream* stream = tls ? mailstream_ssl_open_timeout(fd, session->imap_timeout)
                              : mailstream_socket_open_timeout(fd, session->imap_timeout);
     if (stream == nullptr) {
-        if (socketFd != nullptr)
-            socketFd->store(-1);
+        forget();
         ::close(fd);
         return tls ? MAILIMAP_ERROR_SSL : MAILIMAP_ERROR_CONNECTION_REFUSED;
     }
@@ -155,8 +174,7 @@ int connectImap(mailimap* session, const char* server, std::uint16_t port, bool 
         pollfd wait{fd, POLLIN, 0};
         if (noGreeting != nullptr && r == MAILIMAP_ERROR_STREAM && ::poll(&wait, 1, 0) == 0)
             *noGreeting = true;
-        if (socketFd != nullptr)
-            socketFd->store(-1);
+        forget();
         mailstream_close(stream);
         session->imap_stream = nullptr;
     }

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <ctime>
 
 namespace KorvelCommon::Etpan {
@@ -21,8 +22,9 @@ void reportStreamEndAsError(mailstream* stream);
 // the TCP connect on (and -1 again when the connection is given up here), so that shutting it from
 // another thread ends the connect, the TLS handshake or the wait for the greeting at once.
 // noGreeting, when given, tells whether the connection failed because the server sent no greeting
-// within the session's time-out.
+// within the session's time-out. socketFdMutex, when given, is held for every store into socketFd
+// (the lock under which the other thread reads the number and shuts the socket).
 int connectImap(mailimap* session, const char* server, std::uint16_t port, bool tls,
-                std::atomic<int>* socketFd = nullptr, bool* noGreeting = nullptr);
+                std::atomic<int>* socketFd = nullptr, bool* noGreeting = nullptr, std::mutex* socketFdMutex = nullptr);
 
 } // namespace KorvelCommon::Etpan
