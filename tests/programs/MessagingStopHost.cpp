@@ -690,8 +690,8 @@ int resetThenImap(const std::string& folder)
 }
 
 // A pushed multimedia message whose one picture's first download answers 503; then the line is
-// disconnected and connected again ("reconnect"), or the client is deleted within a second of the
-// push and a new one made on the same store ("newclient").
+// disconnected and connected again ("reconnect"), or the client is deleted right after that refused
+// download and a new one made on the same store ("newclient").
 int downloadAgain(const std::string& folder, const std::string& row)
 {
     Line line(Line::Storage::CloudStore, folder);
@@ -721,9 +721,11 @@ int downloadAgain(const std::string& folder, const std::string& row)
     if (!waitUntil([&] { return !line.messages.firstAttachment().empty(); }, 60s))
         failStep("no message with an attachment");
     const std::string aid = line.messages.firstAttachment();
+    // Both rows stop after the first (refused) download: a client stopped before its first try
+    // would make that try at the next start and meet the server's one refusal there.
+    if (!waitUntil([&] { return gets.load() >= 1; }, 60s))
+        failStep("no first download");
     if (row == "reconnect") {
-        if (!waitUntil([&] { return gets.load() >= 1; }, 60s))
-            failStep("no first download");
         const size_t disconnected = line.connection.count("NIM:MQTT:Disconnected");
         line.client->messagingDisconnect();
         if (!line.connection.waitFor("NIM:MQTT:Disconnected", disconnected + 1))

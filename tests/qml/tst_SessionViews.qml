@@ -518,7 +518,11 @@ TestCase {
         verify(!findChild(ui, "contactCardLoader").active)
         sessionFixture.state = 0
         compare(panel.source.toString(), "")
-        verify(findChild(ui, "contactCardLoader").active)
+        var card = findChild(ui, "contactCardLoader")
+        verify(card.active)
+        // The card loads asynchronously; it must be ready (and shown) before the page goes.
+        tryCompare(card, "status", Loader.Ready, 30000)
+        verify(card.visible)
     }
 
     function test_meetingUrls_data() {
