@@ -125,7 +125,7 @@ std::string errorText(const std::exception& e)
 [[noreturn]] void rethrowAsLogicError(const std::string& operation, const std::exception& e)
 {
     const std::string text = errorText(e);
-    StoreLog::log(Level::Error, "CryptoUtils::" + operation + ": Exception caught: " + text);
+    StoreLog::logOrDefer(Level::Error, "CryptoUtils::" + operation + ": Exception caught: " + text);
     throw std::logic_error("Exception:" + text);
 }
 
@@ -154,10 +154,10 @@ std::vector<unsigned char> CryptoUtils::DecryptFile(const std::string& directory
     const std::string path = joinPath(directory, fileName) + GetEncryptedFileExtension();
     try {
         if (!Poco::File(path).exists()) {
-            StoreLog::log(Level::Error, "CryptoUtils::DecryptFile: File not found: " + path);
+            StoreLog::logOrDefer(Level::Error, "CryptoUtils::DecryptFile: File not found: " + path);
             return {};
         }
-        StoreLog::log(Level::Debug, "CryptoUtils::DecryptFile: " + path);
+        StoreLog::logOrDefer(Level::Debug, "CryptoUtils::DecryptFile: " + path);
         Poco::FileInputStream file(path, std::ios::in | std::ios::binary);
         std::string salt(SaltLength, '\0');
         file.read(salt.data(), static_cast<std::streamsize>(SaltLength));
@@ -179,11 +179,11 @@ bool CryptoUtils::EncryptContentToFile(const std::string& content, const std::st
 {
     if (directory.empty() || fileName.empty()) {
         // A bare name would be written relative to the working directory.
-        StoreLog::log(Level::Error, "CryptoUtils::EncryptContentToFile: no directory or file name, nothing written");
+        StoreLog::logOrDefer(Level::Error, "CryptoUtils::EncryptContentToFile: no directory or file name, nothing written");
         return false;
     }
     const std::string path = joinPath(directory, fileName);
-    StoreLog::log(Level::Debug, "CryptoUtils::EncryptContentToFile: " + path);
+    StoreLog::logOrDefer(Level::Debug, "CryptoUtils::EncryptContentToFile: " + path);
     try {
         std::istringstream source(content);
         encryptStream(source, path + GetEncryptedFileExtension(), passphrase);
@@ -201,13 +201,13 @@ bool CryptoUtils::EncryptFileSave(const std::string& directory, const std::strin
     try {
         Poco::File sourceFile(source);
         if (!sourceFile.exists() || !sourceFile.isFile()) {
-            StoreLog::log(Level::Error, "CryptoUtils::EncryptFileSave: File not found: " + source);
+            StoreLog::logOrDefer(Level::Error, "CryptoUtils::EncryptFileSave: File not found: " + source);
             return false;
         }
         const std::string target = (saveDirectory.empty() || saveFileName.empty())
             ? source + GetEncryptedFileExtension()
             : joinPath(saveDirectory, saveFileName) + GetEncryptedFileExtension();
-        StoreLog::log(Level::Debug, "CryptoUtils::EncryptFileSave: " + source + ", save to " + target);
+        StoreLog::logOrDefer(Level::Debug, "CryptoUtils::EncryptFileSave: " + source + ", save to " + target);
         Poco::FileInputStream input(source, std::ios::in | std::ios::binary);
         encryptStream(input, target, passphrase);
         return true;
