@@ -11,6 +11,7 @@
 // through, 1 when a step failed (with a line saying which), 3 when SIGPIPE was no longer at its
 // default before a stop or after the deletion.
 
+#include "messaging/api/Data/KrAttachment.h"
 #include "messaging/api/Events/IEndpoint.h"
 #include "messaging/api/Events/IMessageManagement.h"
 #include "messaging/api/Events/IMessagingConnection.h"
@@ -279,10 +280,13 @@ class Line {
     } serversWithoutSigpipe;
 
 public:
-    enum class Storage { Imap, CloudStore };
+    // A cloud-store line with its push broker, or without one (its configuration names no broker,
+    // so the line makes no MQTT client and nothing in the process touches SIGPIPE).
+    enum class Storage { Imap, CloudStore, CloudStoreWithoutBroker };
 
     Line(Storage storage, const std::string& folder) : storage(storage), folder(folder)
     {
+        const bool cloudStore = storage != Storage::Imap;
         ::setenv("KORVEL_QRO_BASE_URL", backEnd.server().baseUrl().c_str(), 1);
         ::setenv("KORVEL_NIM_CONFIG_URL", (backEnd.server().baseUrl() + "/cfg").c_str(), 1);
         ::setenv("KORVEL_IMAP_HOST", imap.host().c_str(), 1);
@@ -309,16 +313,39 @@ public:
                                            R"(","renewAfterTime":1900000000000}],"primaryNimSyncBaseUri":")" + api +
                                            R"(/sync"})"));
         https.on("POST", "/services/getStorageTypeByClient",
-                 QroBackEnd::json(200, storage == Storage::CloudStore
+                 QroBackEnd::json(200, cloudStore
                                            ? R"({"status":"OK","storageType":"nim","nimStartTime":1700000000000})"
                                            : R"({"status":"OK","storageType":"msa","nimStartTime":-1})"));
         https.on("GET", "/nim/sync/changeSince/*", QroBackEnd::json(200, R"({"events":[]})"));
         https.on("POST", "/nim/sync/getMessages", QroBackEnd::json(200, "[]"));
         imap.setResponder([this](const std::string& line) { return answer(line); });
+        if (cloudStore) {
+            // The media server takes a request's headers and closes the connection, while the
+            // client still writes the body.
+            media = std::make_unique<TestSupport::ScriptedImapServer>(
+                TestSupport::ScriptedImapServer::Security::ImplicitTls);
+            media->setResponder([this](const std::string& text) -> TestSupport::ScriptedImapServer::Answer {
+                if (text.rfind("PUT ", 0) == 0) {
+                    mediaRequest = true;
+                    return {"", false};
+                }
+                if (text.empty() && mediaRequest.exchange(false)) {
+                    ++mediaCuts;
+                    return {"", true};
+                }
+                return {"", false};
+            });
+            const std::string mediaBase = "https://127.0.0.1:" + std::to_string(media->port());
+            https.on("PUT", "/nim/mediahandler",
+                     QroBackEnd::json(200, R"({"uploadURL":")" + mediaBase + R"(/up/1","downloadURL":")" + mediaBase +
+                                               R"(/down/1"})"));
+        }
 
         std::string bundle = TestSupport::readTextFile(https.caFile()) + TestSupport::readTextFile(imap.caFile());
         if (broker)
             bundle += TestSupport::readTextFile(broker->caFile());
+        if (media)
+            bundle += TestSupport::readTextFile(media->caFile());
         caBundle = folder + "/ca-bundle.pem";
         TestSupport::writeTextFile(caBundle, bundle);
         std::filesystem::create_directories(folder + "/db");
@@ -331,6 +358,7 @@ public:
     {
         deleteClient();
         imapServer.reset();
+        media.reset();
         if (std::getenv("STOP_HOST_TRACE"))
             for (const auto& l : log.lines())
                 say("  [" + l.threadName + "] " + l.text);
@@ -441,6 +469,10 @@ public:
     // libetpan sends the password quoted.
     TestSupport::ImapMailbox mailbox{Mdn, "\"" + Token + "\""};
     std::unique_ptr<TestSupport::Mosquitto> broker;
+    // On a cloud-store line: the media server, which cuts every upload after its headers.
+    std::unique_ptr<TestSupport::ScriptedImapServer> media;
+    std::atomic<bool> mediaRequest{false};
+    std::atomic<int> mediaCuts{0};
     std::string caBundle;
     KorvelMessaging::KrMessagingClientFactory factory;
     // The library's logger outlives its clients and goes on delivering to a listener the host
@@ -662,6 +694,47 @@ int typingThenDelete(const std::string& folder)
     return 0;
 }
 
+// A multimedia message with a picture of the largest size accepted (5 MiB: more than the loopback
+// connection's buffers take, so the client is still writing when the cut comes) on a cloud-store
+// line, whose media server closes the connection after the upload's request headers: the client
+// writes the rest of the body into a connection the peer has closed. Without a push broker nothing in the process touches SIGPIPE;
+// with one, Paho set it to ignored when the client made its MQTT client, and this host sets it back
+// to its default before the send, as a host that owns its signals may. (A cloud-store line sends
+// only while its push connection is up, so only the line with a broker gets as far as the upload.)
+int uploadCut(const std::string& folder, bool withBroker)
+{
+    Line line(withBroker ? Line::Storage::CloudStore : Line::Storage::CloudStoreWithoutBroker, folder);
+    checkSigpipeDefault("at the start");
+    line.create();
+    line.provision();
+    if (withBroker) {
+        line.connect();
+        ::signal(SIGPIPE, SIG_DFL);
+    } else {
+        line.client->messagingConnect();
+    }
+    const std::string picture = folder + "/picture.png";
+    TestSupport::writeTextFile(picture,
+                              std::string(static_cast<size_t>(KorvelMessaging::Data::KrAttachment::MaxSizeBytes), 'u'));
+    const std::map<std::string, std::string> attachment{
+        {KorvelMessaging::Data::KrAttachment::KeyContentType, "image/png"},
+        {KorvelMessaging::Data::KrAttachment::KeyDataFilePath, picture}};
+    const auto mids = line.client->sendMessage({Partner}, {attachment});
+    if (mids.size() != 1)
+        failStep("the message was not taken");
+    const std::string mid = mids.front();
+    const bool failed = waitUntil([&] { return line.sends.state(mid) == "Failed"; }, 120s);
+    result("send", failed ? "Failed" : line.sends.state(mid));
+    result("uploads cut", std::to_string(line.mediaCuts.load()));
+    // Lines reach the host on the logging thread, after the send's event perhaps.
+    result("upload error",
+           line.log.waitForContaining("MediaUtils::uploadMedia: exception = ", 60s) ? "an exception" : "none");
+    checkSigpipeDefault("before the stop");
+    line.deleteClient();
+    checkSigpipeDefault("after the deletion");
+    return 0;
+}
+
 // An account on cloud-store storage long after its move (the IMAP store is no longer synchronised):
 // connected, disconnected and reset; then the line is provisioned again with IMAP storage.
 int resetThenImap(const std::string& folder)
@@ -873,6 +946,10 @@ int main(int argc, char** argv)
         return unprovisionedStop(folder, which.substr(14));
     if (which == "typing-delete")
         return typingThenDelete(folder);
+    if (which == "upload-cut")
+        return uploadCut(folder, false);
+    if (which == "upload-cut-broker")
+        return uploadCut(folder, true);
     if (which == "reset-then-imap")
         return resetThenImap(folder);
     if (which == "no-attachment-directory")
