@@ -41,6 +41,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -134,7 +135,7 @@ std::vector<std::string> threadNames()
 // every agent thread logs its start and its end, and the log keeps the order of writing.
 std::string connectionThreads(MessagingTest::LogRecorder& log)
 {
-    if (!log.waitForContaining("KrMessagingClientBase::dtor:", 30s))
+    if (!log.waitForContaining("KrMessagingClientBase::dtor:", 60s))
         return "deletion not logged";
     int running = 0;
     for (const std::string& text : log.texts()) {
@@ -214,24 +215,48 @@ private:
     std::vector<std::string> events;
 };
 
+// Every send state the host was told of, per message. Each event comes on a thread of its own, so
+// "Sending" may reach the host after "Failed": the states are kept as a set, not as the last one.
 class SendEvents : public KorvelMessaging::Events::ISendMessage {
 public:
     void handleSendMessageEvent(const void*, KorvelMessaging::Events::SendMessageEventArgs& a) override
     {
         std::lock_guard<std::mutex> lock(mutex);
-        states[a.getMessageId()] = Translate::SendMessageStateToString(a.getSendMessageState());
+        states[a.getMessageId()].insert(Translate::SendMessageStateToString(a.getSendMessageState()));
     }
-    std::string state(const std::string& mid)
+    bool seen(const std::string& mid, const std::string& state)
     {
         std::lock_guard<std::mutex> lock(mutex);
         const auto found = states.find(mid);
-        return found == states.end() ? "" : found->second;
+        return found != states.end() && found->second.count(state) > 0;
     }
 
 private:
     std::mutex mutex;
-    std::map<std::string, std::string> states;
+    std::map<std::string, std::set<std::string>> states;
 };
+
+// The connection events in the order the library raised them ("MSA:IMAP:Disconnecting"...): it
+// logs each one on the raising thread before handing it to a thread of its own, and the log keeps
+// the order of writing.
+std::vector<std::string> raisedConnectionEvents(MessagingTest::LogRecorder& log)
+{
+    std::vector<std::string> raised;
+    const std::string head = "KrMessagingClient::onMessagingConnectionEvent[";
+    auto field = [](const std::string& text, const std::string& name) {
+        const size_t at = text.find("[" + name + "=");
+        if (at == std::string::npos)
+            return std::string();
+        const size_t from = at + name.size() + 2;
+        return text.substr(from, text.find(']', from) - from);
+    };
+    for (const std::string& text : log.texts())
+        if (text.rfind(head, 0) == 0 && text.find("] args = ") != std::string::npos)
+            raised.push_back(field(text, "messagingConnectionType") + ":" +
+                             field(text, "messagingConnectionInterface") + ":" +
+                             field(text, "messagingConnectionState"));
+    return raised;
+}
 
 // The attachment ids of every message the host was told of.
 class MessageEvents : public KorvelMessaging::Events::IMessageManagement {
@@ -445,6 +470,8 @@ public:
     // connection threads serve their queues, 3 s after they start).
     void connect()
     {
+        for (const char* agent : {"Mqtt", "UploadUrl", "DownloadUrl"})
+            agentStarts[agent] = log.textsContaining(std::string("NimAgent::run[") + agent + "]: type = ").size();
         client->messagingConnect();
         if (storage == Storage::Imap) {
             if (!connection.waitFor("MSA:IMAP:Connected"))
@@ -455,9 +482,18 @@ public:
         } else {
             if (!connection.waitFor("NIM:MQTT:Connected"))
                 failStep("MQTT not connected");
+            // Each thread logs its start, then sleeps 3 s before it serves its queue.
+            for (const char* agent : {"Mqtt", "UploadUrl", "DownloadUrl"})
+                if (!waitUntil([&] { return log.textsContaining(std::string("NimAgent::run[") + agent + "]: type = ").size() >
+                                            agentStarts[agent]; },
+                               60s))
+                    failStep(std::string("the ") + agent + " thread did not start");
             std::this_thread::sleep_for(3500ms);
         }
     }
+
+    // How many times each cloud-store connection thread had started when the line connected.
+    std::map<std::string, size_t> agentStarts;
 
     const Storage storage;
     const std::string folder;
@@ -529,7 +565,10 @@ int sendThenDelete(const std::string& folder, bool frozen)
     result("mid", mid);
     line.deleteClient();
     // A publish the broker acknowledged before the deletion went out: its message waits for the
-    // cloud store's receipt.
+    // cloud store's receipt. (Lines reach the host in the order written: once the deletion's last
+    // line is in, so is any acknowledgement.)
+    if (!line.log.waitForContaining("KrMessagingClientBase::dtor:", 60s))
+        failStep("deletion not logged");
     result("acknowledged", line.log.textsContaining("NimMqttAgent::onSendSuccess:").empty() ? "no" : "yes");
     if (frozen)
         line.broker->resume();
@@ -571,7 +610,6 @@ int imapStop(const std::string& folder, const std::string& row)
         if (!waitUntil([&] { return line.imap.connections() >= 2; }, 60s))
             failStep("the line did not connect again");
     }
-    const size_t before = line.connection.all().size();
     checkSigpipeDefault("before the stop");
     if (row == "delete" || row == "cut") {
         line.deleteClient();
@@ -584,12 +622,14 @@ int imapStop(const std::string& folder, const std::string& row)
     line.client->messagingDisconnect();
     if (!line.connection.waitFor("MSA:IMAP:Disconnected", disconnectedBefore + 1))
         failStep("no Disconnected");
-    // What the host sees of the stop (from its first event on: the store that closes the
-    // connection may have made the line report a reconnect just before), for a while after it.
+    // What the line raises from the stop's first event on (the store that closes the connection
+    // may have made the line report a reconnect just before), for a while after it; in the order
+    // raised, as the host may receive them in any order.
     std::this_thread::sleep_for(3s);
     std::string events;
     bool stopping = false;
-    for (const std::string& e : line.connection.since(before)) {
+    const auto raised = raisedConnectionEvents(line.log);
+    for (const std::string& e : raised) {
         stopping |= e == "MSA:IMAP:Disconnecting";
         if (stopping && e.rfind("MSA:", 0) == 0)
             events += (events.empty() ? "" : ",") + e;
@@ -621,8 +661,8 @@ int unprovisionedStop(const std::string& folder, const std::string& row)
         } catch (const std::exception& e) {
             result("disconnect", e.what());
         }
-        const bool msa = line.connection.waitFor("MSA:IMAP:Disconnected", 1, 30s);
-        const bool nim = line.connection.waitFor("NIM:MQTT:Disconnected", 1, 30s);
+        const bool msa = line.connection.waitFor("MSA:IMAP:Disconnected", 1, 60s);
+        const bool nim = line.connection.waitFor("NIM:MQTT:Disconnected", 1, 60s);
         result("stores disconnected", msa && nim ? "both" : msa ? "MSA only" : nim ? "NIM only" : "none");
         line.deleteClient();
         return 0;
@@ -640,6 +680,9 @@ int unprovisionedStop(const std::string& folder, const std::string& row)
     }
     // "requestpin": a new MDN resets the store.
     line.client->requestPin(OtherMdn, "Desk phone");
+    if (!line.log.waitForContaining("New Mdn specified, internal DB being reset", 60s))
+        failStep("no reset line");
+    // A connection thread still running would log within this while.
     std::this_thread::sleep_for(2s);
     const auto lines = line.log.lines();
     size_t reset = lines.size();
@@ -723,8 +766,8 @@ int uploadCut(const std::string& folder, bool withBroker)
     if (mids.size() != 1)
         failStep("the message was not taken");
     const std::string mid = mids.front();
-    const bool failed = waitUntil([&] { return line.sends.state(mid) == "Failed"; }, 120s);
-    result("send", failed ? "Failed" : line.sends.state(mid));
+    const bool failed = waitUntil([&] { return line.sends.seen(mid, "Failed"); }, 120s);
+    result("send", failed ? "Failed" : "not Failed");
     result("uploads cut", std::to_string(line.mediaCuts.load()));
     // Lines reach the host on the logging thread, after the send's event perhaps.
     result("upload error",
@@ -756,7 +799,7 @@ int resetThenImap(const std::string& folder)
     line.provision(2);
     const size_t connecting = line.connection.count("MSA:IMAP:Connecting");
     line.client->messagingConnect();
-    result("imap connecting", line.connection.waitFor("MSA:IMAP:Connecting", connecting + 1, 30s) ? "yes" : "no");
+    result("imap connecting", line.connection.waitFor("MSA:IMAP:Connecting", connecting + 1, 60s) ? "yes" : "no");
     result("imap connected", line.connection.waitFor("MSA:IMAP:Connected", 1, 60s) ? "yes" : "no");
     line.deleteClient();
     return 0;
@@ -824,7 +867,7 @@ int downloadAgain(const std::string& folder, const std::string& row)
                 return false;
             }
         },
-        30s);
+        60s);
     result("content", content == picture ? "the picture" : content);
     line.deleteClient();
     return 0;
@@ -840,10 +883,12 @@ int walkAgain(const std::string& folder)
         line.mailbox.add({static_cast<uint32_t>(100 + c), Mdn + ";" + partner, partner, Mdn,
                           "message " + std::to_string(c), {}});
     }
-    // Each conversation's page comes slowly, so that the stop falls inside the walk.
-    line.override = [](const std::string& text) -> std::optional<TestSupport::ScriptedImapServer::Answer> {
+    // The conversations' pages are held back until the line has stopped, so that the stop falls
+    // inside the walk whatever the machine's speed (bounded, should the stop never come).
+    const auto holdPages = std::make_shared<std::atomic<bool>>(true);
+    line.override = [holdPages](const std::string& text) -> std::optional<TestSupport::ScriptedImapServer::Answer> {
         if (text.find(" XCONV FETCH ") != std::string::npos)
-            std::this_thread::sleep_for(200ms);
+            waitUntil([&] { return !holdPages->load(); }, 120s);
         return std::nullopt;
     };
     line.create();
@@ -859,6 +904,7 @@ int walkAgain(const std::string& folder)
     result("walk complete before the stop",
            line.log.textsContaining("fullSyncStepEnded: walk complete").empty() ? "no" : "yes");
     line.setOverride(nullptr);
+    *holdPages = false;
     line.client->messagingConnect();
     result("walked again",
            waitUntil([&] { return line.imapLinesContaining(" XCONV LIST UID * ") > lists; }, 60s) ? "yes" : "no");
