@@ -58,17 +58,17 @@ public:
     static std::string versionTag() { return std::string("[") + Library::VersionText; }
 
     // Queues the line for the listener when one is registered and the level passes; returns at once.
-    // While kept lines wait for their replay (a host is registering), the line joins them, so that
-    // it never arrives before lines written earlier.
+    // While a registering host's kept lines wait for their replay, the line joins them, so that it
+    // never arrives before lines written earlier.
     void log(LogLevel level, const std::string& text, uint64_t timeSecs = 0, bool withVersion = false)
     {
         if (!hasListener() || !isLevelEnabled(level))
             return;
         if (timeSecs == 0)
             timeSecs = nowSecs();
-        if (mPendingCount.load(std::memory_order_acquire) != 0) {
+        if (mReplaying.load(std::memory_order_acquire)) {
             std::lock_guard<std::mutex> lock(mPendingMutex);
-            if (!mPending.empty()) {
+            if (mReplaying.load(std::memory_order_relaxed)) {
                 keep(Pending{level, text, timeSecs, withVersion});
                 return;
             }
@@ -176,17 +176,26 @@ public:
             if (isLevelEnabled(line.level))
                 enqueue(line.level, line.text, line.timeSecs, line.withVersion);
         mPending.clear();
-        mPendingCount.store(0, std::memory_order_release);
+        mReplaying.store(false, std::memory_order_release);
     }
 
     // The logging operations of a library's client; prefix is the client's class name and "::".
     void registerLoggingEvents(Listener* listener, const std::string& prefix)
     {
         logOrDefer(LogLevel::Info, prefix + "registerLoggingEvents:", true);
+        {
+            // From here until the kept lines are queued, lines written directly join them.
+            std::lock_guard<std::mutex> lock(mPendingMutex);
+            mReplaying.store(true, std::memory_order_release);
+        }
         try {
             start(listener);
             replayPending();
         } catch (const Poco::Exception& e) {
+            {
+                std::lock_guard<std::mutex> lock(mPendingMutex);
+                mReplaying.store(false, std::memory_order_release);
+            }
             fail(prefix, "registerLoggingEvents", e);
         }
     }
@@ -237,7 +246,6 @@ private:
             ++mDroppedPending;
         }
         mPending.push_back(std::move(line));
-        mPendingCount.store(mPending.size(), std::memory_order_release);
     }
 
     [[noreturn]] void fail(const std::string& prefix, const std::string& operation, const Poco::Exception& e)
@@ -256,8 +264,8 @@ private:
     std::unique_ptr<Poco::Thread> mThread;
     std::mutex mPendingMutex;
     std::deque<Pending> mPending;
-    // mPending.size(), read without the lock by log().
-    std::atomic<size_t> mPendingCount{0};
+    // Set while a registration replays the kept lines; read without the lock by log().
+    std::atomic<bool> mReplaying{false};
     uint64_t mDroppedPending = 0;
 };
 
