@@ -22,7 +22,7 @@ namespace KorvelMessaging::Db {
 std::vector<Data::KrAttach> DbManager::getAttachByIdImpl(Session& session, const char* existsStatement,
                                                          const char* selectStatement, const std::string& key)
 {
-    DbLog::debugLazy([&] { return "DbManager::getAttachByIdImpl: id = " + key; });
+    DbLog::debugLazy([&] { return "DbManager::getAttachByIdImpl: id = " + MessagingUtils::UrlForLog(key); });
     std::vector<Data::KrAttach> list;
     if (key.empty() || !existsAttachImpl(session, existsStatement, key))
         return list;

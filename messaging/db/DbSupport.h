@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/StoreTransaction.h"
+#include "messaging/api/Utils/MessagingUtils.h"
 #include "messaging/db/DbLog.h"
 
 #include <Poco/Data/Session.h>
@@ -33,7 +34,11 @@ inline bool existsRow(Poco::Data::Session& session, const char* operation, const
         DbLog::error(std::string("DbManager::") + operation + ": Exception caught: " + e.displayText());
         found = 0;
     }
-    DbLog::debugLazy([&] { return std::string("DbManager::") + operation + ": [" + key + "] = " + DbLog::flag(found == 1); });
+    // A key may be a download URL, whose query the log does not show.
+    DbLog::debugLazy([&] {
+        return std::string("DbManager::") + operation + ": [" + MessagingUtils::UrlForLog(key) + "] = " +
+               DbLog::flag(found == 1);
+    });
     return found == 1;
 }
 

@@ -18,7 +18,7 @@ namespace Response {
 
 void GetUrlsResponse::parse(const std::string& body)
 {
-    Utils::Logger::getInstance().debug("GetUrlsResponse::parse: rStr = " + body);
+    Utils::Logger::getInstance().debug(std::string("GetUrlsResponse::parse: rStr = ") + (body.empty() ? "<NotSet>" : "<Set>"));
     const Poco::JSON::Object::Ptr object = parseJsonObject(body);
     if (!object || !object->has("uploadURL") || !object->has("downloadURL"))
         return;
@@ -28,8 +28,8 @@ void GetUrlsResponse::parse(const std::string& body)
 
 std::string GetUrlsResponse::toString() const
 {
-    return Transport::TransportResponse::toString() + "[uploadUrl=" + uploadUrl + "][downloadUrl=" + downloadUrl +
-        "]";
+    return Transport::TransportResponse::toString() + "[uploadUrl=" + MessagingUtils::UrlForLog(uploadUrl) +
+           "][downloadUrl=" + MessagingUtils::UrlForLog(downloadUrl) + "]";
 }
 
 } // namespace Response
@@ -82,7 +82,8 @@ Response::GetUrlsResponse MediaUtils::getUrls(const std::string& contentType)
             log().debug("MediaUtils::getUrls: response = " + response.toString());
             result = Response::GetUrlsResponse(response);
             if (response.getStatusCode() == 200) {
-                log().debug("MediaUtils::getUrls: QRO response = " + response.getResponse());
+                log().debug(std::string("MediaUtils::getUrls: QRO response = ") +
+                            (response.getResponse().empty() ? "<NotSet>" : "<Set>"));
                 if (!response.getResponse().empty())
                     result.parse(response.getResponse());
             } else if (response.getStatusCode() == 401) {
@@ -107,11 +108,11 @@ Response::MediaResponse MediaUtils::uploadMedia(const std::string& url, const st
                                                 const std::string& progressData)
 {
     Response::MediaResponse result;
-    log().debug("MediaUtils::uploadMedia: url = " + url + ", contentType = " + contentType +
+    log().debug("MediaUtils::uploadMedia: url = " + MessagingUtils::UrlForLog(url) + ", contentType = " + contentType +
                 ", contentInputStream = " + (contentInputStream.good() ? "<Set>" : "<NotSet>") +
                 ", minProgressDelta = " + std::to_string(minProgressDelta) +
                 ", minProgressIntervalMillis = " + std::to_string(minProgressIntervalMillis) +
-                ", progressData = " + progressData);
+                ", progressData = " + MessagingUtils::UrlForLog(progressData));
     if (!url.empty() && !contentType.empty() && !contentInputStream.fail()) {
         try {
             const Transport::TransportResponse response = Transport::TransportManager::getInstance()->putStream(
@@ -136,9 +137,9 @@ Response::MediaResponse MediaUtils::downloadMedia(const std::string& url, int mi
                                                   const std::string& progressData)
 {
     Response::MediaResponse result;
-    log().debug("MediaUtils::downloadMedia: url = " + url + ", minProgressDelta = " + std::to_string(minProgressDelta) +
+    log().debug("MediaUtils::downloadMedia: url = " + MessagingUtils::UrlForLog(url) + ", minProgressDelta = " + std::to_string(minProgressDelta) +
                 ", minProgressIntervalMillis = " + std::to_string(minProgressIntervalMillis) +
-                ", progressData = " + progressData);
+                ", progressData = " + MessagingUtils::UrlForLog(progressData));
     if (!url.empty()) {
         try {
             const Transport::TransportResponse response = Transport::TransportManager::getInstance()->getToStream(

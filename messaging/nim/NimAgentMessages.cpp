@@ -186,7 +186,7 @@ void NimAgent::processDeleteMessage(Data::KrMail mail)
 void NimAgent::processAttachment(const std::string& content, const std::string& downloadUrl, const std::string& ext)
 {
     const std::string p = prefix("NimAgent", "processAttachment");
-    log().debug(p + ": content size = " + std::to_string(content.size()) + ", url = " + downloadUrl +
+    log().debug(p + ": content size = " + std::to_string(content.size()) + ", url = " + MessagingUtils::UrlForLog(downloadUrl) +
                 ", ext = " + ext);
     Data::KrAttach row = db()->getAttachByDownloadUrl(downloadUrl);
     if (!row.hasId())

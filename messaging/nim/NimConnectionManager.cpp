@@ -222,7 +222,8 @@ void NimConnectionManager::startAllConnections()
     // Downloads asked for before the last run ended (or that failed in it) lived in its queue
     // only: ask again for every attachment that has a download URL and no file yet.
     for (const std::string& url : Db::DbManager::getInstance()->getDownloadUrlsOfUnfetchedAttach()) {
-        log().debug("NimConnectionManager::startAllConnections: download again, url = " + url);
+        log().debug("NimConnectionManager::startAllConnections: download again, url = " +
+                    MessagingUtils::UrlForLog(url));
         auto* command = new NimDownloadUrlCommand();
         command->setUrl(url);
         enqueue(DownloadUrlSlot, command, 1, "startAllConnections");

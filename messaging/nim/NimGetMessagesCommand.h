@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messaging/nim/ChangesSinceData.h"
+#include "messaging/api/Utils/MessagingUtils.h"
 #include "messaging/nim/NimCommand.h"
 
 #include <vector>
@@ -54,7 +55,7 @@ public:
 
     const std::string& getUrl() const { return url; }
     void setUrl(const std::string& value) { url = value; }
-    std::string toString() const override { return NimCommand::toString() + "[url=" + url + "]"; }
+    std::string toString() const override { return NimCommand::toString() + "[url=" + MessagingUtils::UrlForLog(url) + "]"; }
 
 protected:
     ~NimDownloadUrlCommand() override = default;

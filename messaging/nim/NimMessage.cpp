@@ -68,7 +68,7 @@ void readInt64(const Poco::JSON::Object::Ptr& object, const char* key, int64_t& 
 
 std::string NimMmsPayload::toString() const
 {
-    return "[type=" + MessagingUtils::NimAttachmentTypeToString(type) + "][mimeType=" + mimeType + "][url=" + url +
+    return "[type=" + MessagingUtils::NimAttachmentTypeToString(type) + "][mimeType=" + mimeType + "][url=" + MessagingUtils::UrlForLog(url) +
         "][size=" + std::to_string(size) + "][width=" + std::to_string(width) + "][height=" +
         std::to_string(height) + "][fileName=" + fileName + "][thumbnail=" +
         (thumbnail.empty() ? "<NotSet>" : "<Set>") + "]";

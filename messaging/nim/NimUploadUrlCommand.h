@@ -1,5 +1,6 @@
 #pragma once
 
+#include "messaging/api/Utils/MessagingUtils.h"
 #include "messaging/nim/NimCommand.h"
 
 #include <string>
@@ -23,7 +24,7 @@ public:
 
     std::string toString() const override
     {
-        return NimCommand::toString() + "[url=" + url + "][contentType=" + contentType + "][mid=" + mid +
+        return NimCommand::toString() + "[url=" + MessagingUtils::UrlForLog(url) + "][contentType=" + contentType + "][mid=" + mid +
             "][aid=" + aid + "]";
     }
 

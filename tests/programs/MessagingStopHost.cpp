@@ -65,6 +65,8 @@ const std::string Token = "tok_dev7_c41f09";
 const std::string NimId = "S1";
 const std::string DeviceId = "dev7";
 const std::string DevicePassword = "dev7-Secret-pw";
+// The signature of the media server's URLs, which no log line may show.
+const std::string UploadSignature = "sig-77c1e0b2d4";
 
 void say(const std::string& text)
 {
@@ -305,9 +307,7 @@ class Line {
     } serversWithoutSigpipe;
 
 public:
-    // A cloud-store line with its push broker, or without one (its configuration names no broker,
-    // so the line makes no MQTT client and nothing in the process touches SIGPIPE).
-    enum class Storage { Imap, CloudStore, CloudStoreWithoutBroker };
+    enum class Storage { Imap, CloudStore };
 
     Line(Storage storage, const std::string& folder) : storage(storage), folder(folder)
     {
@@ -362,8 +362,9 @@ public:
             });
             const std::string mediaBase = "https://127.0.0.1:" + std::to_string(media->port());
             https.on("PUT", "/nim/mediahandler",
-                     QroBackEnd::json(200, R"({"uploadURL":")" + mediaBase + R"(/up/1","downloadURL":")" + mediaBase +
-                                               R"(/down/1"})"));
+                     QroBackEnd::json(200, R"({"uploadURL":")" + mediaBase + R"(/up/1?signature=)" + UploadSignature +
+                                               R"(","downloadURL":")" + mediaBase + R"(/down/1?signature=)" +
+                                               UploadSignature + R"("})"));
         }
 
         std::string bundle = TestSupport::readTextFile(https.caFile()) + TestSupport::readTextFile(imap.caFile());
@@ -740,22 +741,18 @@ int typingThenDelete(const std::string& folder)
 // A multimedia message with a picture of the largest size accepted (5 MiB: more than the loopback
 // connection's buffers take, so the client is still writing when the cut comes) on a cloud-store
 // line, whose media server closes the connection after the upload's request headers: the client
-// writes the rest of the body into a connection the peer has closed. Without a push broker nothing in the process touches SIGPIPE;
-// with one, Paho set it to ignored when the client made its MQTT client, and this host sets it back
-// to its default before the send, as a host that owns its signals may. (A cloud-store line sends
-// only while its push connection is up, so only the line with a broker gets as far as the upload.)
-int uploadCut(const std::string& folder, bool withBroker)
+// writes the rest of the body into a connection the peer has closed. A cloud-store line sends
+// only while its push connection is up, and Paho sets SIGPIPE to ignored when the client makes its
+// MQTT client: this host sets it back to its default before the send, as a host that owns its
+// signals may.
+int uploadCut(const std::string& folder)
 {
-    Line line(withBroker ? Line::Storage::CloudStore : Line::Storage::CloudStoreWithoutBroker, folder);
+    Line line(Line::Storage::CloudStore, folder);
     checkSigpipeDefault("at the start");
     line.create();
     line.provision();
-    if (withBroker) {
-        line.connect();
-        ::signal(SIGPIPE, SIG_DFL);
-    } else {
-        line.client->messagingConnect();
-    }
+    line.connect();
+    ::signal(SIGPIPE, SIG_DFL);
     const std::string picture = folder + "/picture.png";
     TestSupport::writeTextFile(picture,
                               std::string(static_cast<size_t>(KorvelMessaging::Data::KrAttachment::MaxSizeBytes), 'u'));
@@ -775,6 +772,8 @@ int uploadCut(const std::string& folder, bool withBroker)
     checkSigpipeDefault("before the stop");
     line.deleteClient();
     checkSigpipeDefault("after the deletion");
+    line.log.waitForContaining("KrMessagingClientBase::dtor:", 60s);
+    result("signature in the log", line.log.textsContaining(UploadSignature).empty() ? "no" : "yes");
     return 0;
 }
 
@@ -821,7 +820,9 @@ int downloadAgain(const std::string& folder, const std::string& row)
     line.create();
     line.provision();
     line.connect();
-    const std::string url = line.backEnd.server().baseUrl() + "/media/once";
+    // A signed URL: its signature must stay out of the log.
+    const std::string signature = "sig-5e3f9a1c77";
+    const std::string url = line.backEnd.server().baseUrl() + "/media/once?signature=" + signature;
     const std::string event =
         R"({"type":"MmsMessage","object":{"id":"mms-once","senderMdn":")" + Partner + R"(","recipientMdns":[")" + Mdn +
         R"("],"createdTime":1700000001000,"source":"MQTT","payload":[{"type":"image","data":"{\"mimeType\":\"image/png\",\"url\":\")" +
@@ -870,6 +871,8 @@ int downloadAgain(const std::string& folder, const std::string& row)
         60s);
     result("content", content == picture ? "the picture" : content);
     line.deleteClient();
+    line.log.waitForContaining("KrMessagingClientBase::dtor:", 60s);
+    result("signature in the log", line.log.textsContaining(signature).empty() ? "no" : "yes");
     return 0;
 }
 
@@ -993,9 +996,7 @@ int main(int argc, char** argv)
     if (which == "typing-delete")
         return typingThenDelete(folder);
     if (which == "upload-cut")
-        return uploadCut(folder, false);
-    if (which == "upload-cut-broker")
-        return uploadCut(folder, true);
+        return uploadCut(folder);
     if (which == "reset-then-imap")
         return resetThenImap(folder);
     if (which == "no-attachment-directory")

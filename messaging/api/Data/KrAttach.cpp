@@ -1,5 +1,7 @@
 #include "messaging/api/Data/KrAttach.h"
 
+#include "messaging/api/Utils/MessagingUtils.h"
+
 namespace KorvelMessaging::Data {
 
 std::string KrAttach::toString() const
@@ -9,7 +11,7 @@ std::string KrAttach::toString() const
         + "][size=" + std::to_string(mSize) + "][thumbnailContentType=" + mThumbnailContentType
         + "][thumbnailPath=" + mThumbnailPath + "][thumbnailFilename=" + mThumbnailFilename
         + "][thumbnailSize=" + std::to_string(mThumbnailSize) + "][uid=" + std::to_string(mUid)
-        + "][downloadUrl=" + mDownloadUrl + "]";
+        + "][downloadUrl=" + MessagingUtils::UrlForLog(mDownloadUrl) + "]";
 }
 
 KrAttachment KrAttach::toKrAttachment() const

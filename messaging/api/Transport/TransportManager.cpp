@@ -352,7 +352,7 @@ TransportResponse TransportManager::makeRequest(const std::string& fullUrlStr, c
                 names += ",";
             names += "[" + p.first + "]";
         }
-        Logger::getInstance().info("TransportManager::makeRequest: fullUrlStr = " + fullUrlStr +
+        Logger::getInstance().info("TransportManager::makeRequest: fullUrlStr = " + MessagingUtils::UrlForLog(fullUrlStr) +
                                     ", userAgent = " + userAgent + ", requestType = " + requestType +
                                     ", requestParameters = " + setOrNot(!requestParameters.empty()) +
                                     ", requestData = " + setOrNot(hasStream) + ", requestProperties = " + names +
@@ -360,7 +360,7 @@ TransportResponse TransportManager::makeRequest(const std::string& fullUrlStr, c
                                     ", minProgressIntervalMillis = " + std::to_string(minProgressIntervalMillis) +
                                     ", uploadProgress = " + setOrNot(static_cast<bool>(uploadProgress)) +
                                     ", downloadProgress = " + setOrNot(static_cast<bool>(downloadProgress)) +
-                                    ", progressData = " + progressData);
+                                    ", progressData = " + MessagingUtils::UrlForLog(progressData));
     }
 
     TransportResponse result;

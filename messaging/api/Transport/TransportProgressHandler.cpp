@@ -1,6 +1,7 @@
 #include "messaging/api/Transport/TransportProgressHandler.h"
 
 #include "messaging/api/Utils/Logger.h"
+#include "messaging/api/Utils/MessagingUtils.h"
 
 #include <Poco/Timer.h>
 
@@ -21,12 +22,12 @@ TransportProgressHandler::TransportProgressHandler(std::shared_ptr<ByteCounter> 
     , callback(std::move(callback))
     , progressData(std::move(progressData))
 {
-    Logger::getInstance().debug("TransportProgressHandler::ctor: progressData = " + this->progressData);
+    Logger::getInstance().debug("TransportProgressHandler::ctor: progressData = " + MessagingUtils::UrlForLog(this->progressData));
 }
 
 TransportProgressHandler::~TransportProgressHandler()
 {
-    Logger::getInstance().debug("TransportProgressHandler::dtor: progressData = " + progressData);
+    Logger::getInstance().debug("TransportProgressHandler::dtor: progressData = " + MessagingUtils::UrlForLog(progressData));
 }
 
 void TransportProgressHandler::onTimer(Poco::Timer&)

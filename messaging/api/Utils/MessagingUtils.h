@@ -119,6 +119,9 @@ public:
     // The non-empty pieces between delimiters.
     static std::vector<std::string> Split(const std::string& text, const std::string& delimiter);
     static std::string Join(const std::vector<std::string>& list, const std::string& separator);
+    // A URL as the log shows it: a signed URL carries its credential in the query (and a fragment
+    // may hold one too), so both are shown as "<Set>".
+    static std::string UrlForLog(const std::string& url);
     template <class Container>
     static std::string JoinStrings(const Container& uids, const std::string& separator)
     {

@@ -38,6 +38,14 @@ std::vector<std::string> MessagingUtils::Split(const std::string& text, const st
     return Korvel::Shared::TextUtils::Split(text, delimiter);
 }
 
+std::string MessagingUtils::UrlForLog(const std::string& url)
+{
+    const size_t cut = url.find_first_of("?#");
+    if (cut == std::string::npos)
+        return url;
+    return url.substr(0, cut) + url[cut] + "<Set>";
+}
+
 std::string MessagingUtils::Join(const std::vector<std::string>& list, const std::string& separator)
 {
     return JoinStreamed(list, separator);

@@ -255,6 +255,16 @@ TEST(MessagingUtilsTest, Conversions)
     EXPECT_EQ(MessagingUtils::GetProvisioningCode("Not found"), Enums::ProvisioningCode::Error);
 }
 
+// A signed URL's credential is in its query (or a fragment): the log shows neither.
+TEST(MessagingUtilsTest, UrlsInTheLogHideTheirQueryAndFragment)
+{
+    EXPECT_EQ(MessagingUtils::UrlForLog("https://media.example/up/1?X-Sig=abc&exp=9"), "https://media.example/up/1?<Set>");
+    EXPECT_EQ(MessagingUtils::UrlForLog("https://media.example/d#token=abc"), "https://media.example/d#<Set>");
+    EXPECT_EQ(MessagingUtils::UrlForLog("https://media.example/d"), "https://media.example/d");
+    EXPECT_EQ(MessagingUtils::UrlForLog("A_1797692830_Qc3d4N7n7WiKZhG"), "A_1797692830_Qc3d4N7n7WiKZhG");
+    EXPECT_EQ(MessagingUtils::UrlForLog(""), "");
+}
+
 TEST(MessagingUtilsTest, SplitJoinAndLists)
 {
     EXPECT_EQ(MessagingUtils::Split("a;;b;", ";"), (Texts{"a", "b"}));
