@@ -164,8 +164,10 @@ public:
     void replayPending()
     {
         std::lock_guard<std::mutex> lock(mPendingMutex);
+        // Without a listener the kept lines are dropped.
+        const bool listening = hasListener();
         if (mDroppedPending > 0) {
-            if (isLevelEnabled(LogLevel::Warn))
+            if (listening && isLevelEnabled(LogLevel::Warn))
                 enqueue(LogLevel::Warn,
                         "Logger::replayPending: dropped = " + std::to_string(mDroppedPending) +
                             " older lines kept while no listener was registered",
@@ -173,7 +175,7 @@ public:
             mDroppedPending = 0;
         }
         for (const Pending& line : mPending)
-            if (isLevelEnabled(line.level))
+            if (listening && isLevelEnabled(line.level))
                 enqueue(line.level, line.text, line.timeSecs, line.withVersion);
         mPending.clear();
         mReplaying.store(false, std::memory_order_release);
