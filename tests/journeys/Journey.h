@@ -68,7 +68,8 @@ public:
     // The rows of a list view (its count property).
     int rows(const QString& objectName) const;
 
-    // A click of the mouse in the middle of the item (false: no such shown item).
+    // A click of the mouse in the middle of the item (false: no such shown item, or it went before
+    // it came to rest).
     bool click(const QString& objectName, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     bool click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton,
@@ -112,7 +113,7 @@ private:
     bool start();
     bool waitForMainWindow();
     void toFirstView();
-    QPointF restingCentre(QQuickItem* target) const;
+    bool restingCentre(QQuickItem* target, QPointF& centre) const;
 
     bool m_Ready = false;
     QString m_Why;

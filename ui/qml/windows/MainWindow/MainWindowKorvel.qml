@@ -979,7 +979,7 @@ Window {
                 function load() {
                     if (wanted)
                         setSource("../../modules/Quillon/Controls/Settings/KorvelSettingsContainer.qml",
-                                  { "model": settingsPanel.settingsModel })
+                                  { "model": settingsPanel.settingsModel, "bannerModel": errorInfoModel })
                     else
                         source = ""
                 }
