@@ -385,6 +385,22 @@ QQuickItem* Program::itemWithText(const QString& objectName, const QString& text
     return nullptr;
 }
 
+QQuickItem* Program::itemShowing(const QString& text, QQuickWindow* in) const
+{
+    settle();
+    const QList<QQuickWindow*> where = in ? QList<QQuickWindow*>{in} : windows();
+    for (QQuickWindow* window : where) {
+        QList<QQuickItem*> queue{window->contentItem()};
+        while (!queue.isEmpty()) {
+            QQuickItem* next = queue.takeFirst();
+            if (next->property("text").toString() == text && shown(next))
+                return next;
+            queue << next->childItems();
+        }
+    }
+    return nullptr;
+}
+
 QQuickItem* Program::sibling(QQuickItem* of, const QString& objectName) const
 {
     for (QQuickItem* up = of ? of->parentItem() : nullptr; up; up = up->parentItem()) {

@@ -83,6 +83,9 @@ public:
     QStringList texts(const QString& objectName, QQuickWindow* in = nullptr) const;
     // The shown item of that objectName whose text is the given one (a row by its name).
     QQuickItem* itemWithText(const QString& objectName, const QString& text, QQuickWindow* in = nullptr) const;
+    // The shown item that shows that text, whatever its name (the titles and entries of a window's
+    // menu bar and its menus have none).
+    QQuickItem* itemShowing(const QString& text, QQuickWindow* in = nullptr) const;
     // The nearest item of that objectName around an item (the star of a row whose name was found).
     QQuickItem* sibling(QQuickItem* of, const QString& objectName) const;
 
