@@ -108,4 +108,41 @@ TEST(SettingsJourney, TheSettingsLinkOfTheDirectoryBannerOpensTheAdvancedPage)
     EXPECT_TRUE(p.waitFor([&] { return highlightedPage(p) == other; }));
 }
 
+// The keys of the settings content walk the pages, the highlight with them; after a click on a page
+// of the list they walk on from that page.
+TEST(SettingsJourney, UpAndDownWalkThePagesWithTheRowHighlighted)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonSettings")));
+    ASSERT_TRUE(p.waitFor([&] { return highlightedPage(p) == QLatin1String("General"); })) << highlightedPage(p).toStdString();
+    const QStringList chain{QStringLiteral("General"), QStringLiteral("Audio/Video settings"),
+                            QStringLiteral("Call settings"), QStringLiteral("Contact settings"),
+                            QStringLiteral("Advanced settings")};
+    for (int at = 1; at < chain.size(); ++at) {
+        p.press(Qt::Key_Down);
+        EXPECT_TRUE(p.waitFor([&] { return highlightedPage(p) == chain.at(at); })) << highlightedPage(p).toStdString();
+    }
+    // The end of the chain: Down stays, Up goes back.
+    p.press(Qt::Key_Down);
+    p.settle();
+    EXPECT_EQ(highlightedPage(p), chain.last());
+    p.press(Qt::Key_Up);
+    EXPECT_TRUE(p.waitFor([&] { return highlightedPage(p) == chain.at(3); })) << highlightedPage(p).toStdString();
+
+    // A page chosen in the list: the keys go on from there.
+    QQuickItem* general = nullptr;
+    for (QQuickItem* row : p.items(QStringLiteral("pageRow"))) {
+        if (row->isVisible() && row->property("title").toString() == chain.first())
+            general = row;
+    }
+    ASSERT_TRUE(p.click(general));
+    ASSERT_TRUE(p.waitFor([&] { return highlightedPage(p) == chain.first(); }));
+    p.press(Qt::Key_Down);
+    EXPECT_TRUE(p.waitFor([&] { return highlightedPage(p) == chain.at(1); })) << highlightedPage(p).toStdString();
+    // The settings open on the page last shown: the next journey finds the first one again.
+    p.press(Qt::Key_Up);
+    EXPECT_TRUE(p.waitFor([&] { return highlightedPage(p) == chain.first(); }));
+}
+
 } // namespace

@@ -98,7 +98,11 @@ FocusScope {
             bannerModel: container.bannerModel
             mainWindow: container.mainWindow
             onWidthChanged: container.leftSideWidthChanged(width)
-            onActivated: container.activatePage(type)
+            // The chosen page's content takes the keys, so that Up and Down walk on from it.
+            onActivated: {
+                container.activatePage(type)
+                flickable.forceActiveFocus()
+            }
         }
 
         MouseArea {
@@ -138,6 +142,8 @@ FocusScope {
             anchors.right: parent.right
             visible: !!container.activePage
             clip: true
+            // The view's focus goes on to the content, whose keys walk the pages.
+            focus: true
 
             Flickable {
                 id: flickable
