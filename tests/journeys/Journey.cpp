@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -286,11 +287,46 @@ QList<QQuickItem*> quickMenuEntries(QQuickWindow* window)
     return entries;
 }
 
+// The Quick Controls 1 menu that is open (the pop-up of a window's menu model: the window frame's
+// context menu, which shows in a pop-up window of its own). Its entries are objects, not items.
+QObject* openControls1Menu(const QList<QQuickWindow*>& windows)
+{
+    for (QQuickWindow* window : windows) {
+        const QList<QObject*> objects = window->contentItem()->findChildren<QObject*>();
+        for (QObject* object : objects) {
+            if (inherits(object, "QQuickMenu1") && object->property("__popupVisible").toBool())
+                return object;
+        }
+    }
+    return nullptr;
+}
+
+// The shown entries of a Controls 1 menu with their texts (a sub-menu by its title).
+QList<QPair<QObject*, QString>> controls1Entries(QObject* menu)
+{
+    QList<QPair<QObject*, QString>> entries;
+    QQmlListReference items(menu, "items");
+    for (int i = 0; i < items.count(); ++i) {
+        QObject* entry = items.at(i);
+        if (!entry || inherits(entry, "QQuickMenuSeparator1") || !entry->property("visible").toBool())
+            continue;
+        const QString text = inherits(entry, "QQuickMenu1") ? entry->property("title").toString()
+                                                            : entry->property("text").toString();
+        entries << qMakePair(entry, text);
+    }
+    return entries;
+}
+
 } // namespace
 
 QStringList Program::menuEntries() const
 {
     QStringList entries;
+    if (QObject* menu = openControls1Menu(windows())) {
+        for (const auto& entry : controls1Entries(menu))
+            entries << entry.second;
+        return entries;
+    }
     if (QMenu* menu = openMenu()) {
         for (QAction* action : menu->actions()) {
             if (!action->isSeparator() && action->isVisible())
@@ -308,6 +344,19 @@ QStringList Program::menuEntries() const
 
 bool Program::chooseMenuEntry(const QString& text)
 {
+    if (QObject* menu = openControls1Menu(windows())) {
+        for (const auto& entry : controls1Entries(menu)) {
+            if (entry.second != text || !entry.first->property("enabled").toBool()
+                || inherits(entry.first, "QQuickMenu1"))
+                continue;
+            // As a click on the entry does: the entry triggers and the menu closes.
+            QMetaObject::invokeMethod(entry.first, "trigger");
+            QMetaObject::invokeMethod(menu, "__dismissMenu");
+            QCoreApplication::processEvents();
+            return true;
+        }
+        return false;
+    }
     if (QMenu* menu = openMenu()) {
         for (QAction* action : menu->actions()) {
             if (action->text() == text && action->isEnabled()) {
@@ -330,6 +379,13 @@ bool Program::chooseMenuEntry(const QString& text)
 
 void Program::closeMenus()
 {
+    for (int i = 0; i < 5; ++i) {
+        QObject* menu = openControls1Menu(windows());
+        if (!menu)
+            break;
+        QMetaObject::invokeMethod(menu, "__dismissMenu");
+        QCoreApplication::processEvents();
+    }
     for (int i = 0; i < 5; ++i) {
         QMenu* menu = openMenu();
         if (!menu)
