@@ -109,12 +109,12 @@ TEST(ContactsJourney, ARightClickOnAContactRowOpensItsMenu)
                                                QStringLiteral("Video Call"), QStringLiteral("Add to Group"),
                                                QStringLiteral("Remove from Group")}))
         << entries.join(QLatin1Char('|')).toStdString();
-    // The entries act on the row clicked: the core's Chat action starts on him.
-    ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("Chat")));
+    // The entries act on the row clicked: the core's View Profile action is asked for him.
+    ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("View Profile")));
     EXPECT_TRUE(p.waitFor([&] { return p.menuEntries().isEmpty(); }));
     Ulm::Actions::Provider* actions = p.mainWindow()->menuHandler()->actionsProvider();
     ASSERT_FALSE(actions->triggers().isEmpty());
-    EXPECT_EQ(actions->triggers().last().data.getId(), Ulm::Actions::Action::Chat);
+    EXPECT_EQ(actions->triggers().last().data.getId(), Ulm::Actions::Action::ViewProfile);
     EXPECT_EQ(actions->triggers().last().contactName, QStringLiteral("Ben Kato"));
     // A favourite's row has the same menu.
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));

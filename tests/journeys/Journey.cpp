@@ -287,6 +287,16 @@ QList<QQuickItem*> quickMenuEntries(QQuickWindow* window)
     return entries;
 }
 
+// The window whose items hold the menu object.
+QQuickWindow* windowOfMenu(QObject* menu)
+{
+    for (QObject* up = menu; up; up = up->parent()) {
+        if (auto* item = qobject_cast<QQuickItem*>(up))
+            return item->window();
+    }
+    return nullptr;
+}
+
 // The Quick Controls 1 menu that is open (the pop-up of a window's menu model: the window frame's
 // context menu, which shows in a pop-up window of its own). Its entries are objects, not items.
 QObject* openControls1Menu(const QList<QQuickWindow*>& windows)
@@ -315,6 +325,24 @@ QList<QPair<QObject*, QString>> controls1Entries(QObject* menu)
         entries << qMakePair(entry, text);
     }
     return entries;
+}
+
+// After a Controls 1 pop-up closed: its window has gone and the window that opened it is active
+// again, as a desktop's window manager leaves it (the offscreen platform leaves the focus where
+// the pop-up had it, and a window shown next would lose it at once).
+void afterControls1Menu(QWindow* opener)
+{
+    QTest::qWaitFor([] {
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window->isVisible() && inherits(window, "QQuickMenuPopupWindow1"))
+                return false;
+        }
+        return true;
+    }, 5000);
+    if (opener && opener->isVisible() && QGuiApplication::focusWindow() != opener) {
+        opener->requestActivate();
+        QTest::qWaitFor([opener] { return QGuiApplication::focusWindow() == opener; }, 5000);
+    }
 }
 
 } // namespace
@@ -350,9 +378,11 @@ bool Program::chooseMenuEntry(const QString& text)
                 || inherits(entry.first, "QQuickMenu1"))
                 continue;
             // As a click on the entry does: the entry triggers and the menu closes.
+            QQuickWindow* opener = windowOfMenu(menu);
             QMetaObject::invokeMethod(entry.first, "trigger");
-            QMetaObject::invokeMethod(menu, "__dismissMenu");
+            QMetaObject::invokeMethod(menu, "__dismissAndDestroy");
             QCoreApplication::processEvents();
+            afterControls1Menu(opener);
             return true;
         }
         return false;
@@ -383,8 +413,10 @@ void Program::closeMenus()
         QObject* menu = openControls1Menu(windows());
         if (!menu)
             break;
-        QMetaObject::invokeMethod(menu, "__dismissMenu");
+        QQuickWindow* opener = windowOfMenu(menu);
+        QMetaObject::invokeMethod(menu, "__dismissAndDestroy");
         QCoreApplication::processEvents();
+        afterControls1Menu(opener);
     }
     for (int i = 0; i < 5; ++i) {
         QMenu* menu = openMenu();

@@ -86,7 +86,9 @@ Rectangle {
                     acceptedButtons: Qt.LeftButton | Qt.RightButton
                     onClicked: {
                         if (mouse.button === Qt.RightButton) {
-                            strip.menuRequested(modelData.name)
+                            // Once the click has ended (the pop-up takes the mouse).
+                            var name = modelData.name
+                            Qt.callLater(function() { strip.menuRequested(name) })
                             return
                         }
                         if (modelData.view === "")

@@ -156,9 +156,11 @@ FocusScope {
         if (!selected || !contact || selected.indexOf(contact) < 0)
             handler.select(row, 0)
     }
+    // Once the click has ended: a pop-up opened inside the release would keep the row as the
+    // window's mouse grabber, and the next click would go to it.
     function openMenu() {
         if (popupMenus && typeof popupMenus.showPopupMenu === "function")
-            popupMenus.showPopupMenu()
+            Qt.callLater(function() { if (list.popupMenus) list.popupMenus.showPopupMenu() })
     }
     // A right click: the row becomes the selection (or stays part of it) and its menu opens.
     function contextMenuFavorite(row) {
@@ -188,7 +190,7 @@ FocusScope {
             return
         var group = contactsModel.data(contactsModel.index(row, 0), groupRole)
         if (group)
-            popupMenus.popupGroupMenu(group)
+            Qt.callLater(function() { if (list.popupMenus) list.popupMenus.popupGroupMenu(group) })
     }
     function clickContact(row) {
         keyboardInFavorites = false
