@@ -142,10 +142,10 @@ std::string qmlscene()
 void writeRectangle(const fs::path& file)
 {
     std::ofstream(file) << "import QtQuick 2.15\nimport QtQuick.Window 2.15\n"
-                                "Rectangle {\n    id: root\n    width: 400; height: 300; color: \"steelblue\"\n"
-                                "    Connections {\n        target: root.Window.window\n"
-                                "        function onFrameSwapped() { console.log(\"First frame shown\") }\n"
-                                "    }\n}\n";
+                           "Rectangle {\n    id: root\n    width: 400; height: 300; color: \"steelblue\"\n"
+                           "    Connections {\n        target: root.Window.window\n"
+                           "        function onFrameSwapped() { console.log(\"First frame shown\") }\n"
+                           "    }\n}\n";
 }
 
 void StartToFirstFrame(benchmark::State& state)
@@ -223,3 +223,7 @@ void DemoMainWindowFirstFrame(benchmark::State& state)
     fs::remove_all(sceneHome);
 }
 BENCHMARK(DemoMainWindowFirstFrame)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
