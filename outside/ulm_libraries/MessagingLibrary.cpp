@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 namespace Ulm {
@@ -308,3 +309,6 @@ ulmMakeMessagingLibrary(Ulm::Communications::KrMessageHandler* owner, const Ulm:
     library->client->registerSendMessageEvents(library.get());
     return library.release();
 }
+
+// The engine looks the entry point up by name and calls it through this type.
+static_assert(std::is_same_v<decltype(&ulmMakeMessagingLibrary), Ulm::Communications::LibraryModule::MakeMessaging>);

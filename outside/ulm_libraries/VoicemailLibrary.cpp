@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <type_traits>
 
 namespace Ulm {
 namespace Communications {
@@ -275,3 +276,6 @@ ulmMakeVoicemailLibrary(Ulm::Communications::KrVvmHandler* owner, const Ulm::Com
     library->client->registerVoicemailServerConnectionEvents(library.get());
     return library.release();
 }
+
+// The engine looks the entry point up by name and calls it through this type.
+static_assert(std::is_same_v<decltype(&ulmMakeVoicemailLibrary), Ulm::Communications::LibraryModule::MakeVoicemail>);

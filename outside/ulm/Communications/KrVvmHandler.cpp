@@ -5,11 +5,7 @@
 #include "outside/ulm/Communications/LibrarySetup.h"
 #include "outside/ulm/LoggingCategories.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <QTimer>
-
-#include <exception>
 
 namespace Ulm {
 namespace Communications {
