@@ -19,6 +19,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -66,9 +67,78 @@ void check(int ok)
         throw Poco::Crypto::CryptoException("deriving the file key failed");
 }
 
+// MD5 of a 16-byte message (one padded block): the derivation's later rounds each hash the
+// digest of the round before, and through EVP every one of them costs a context reset, a provider
+// call and a cleanse, several times the compression itself.
+class Md5OfDigest {
+public:
+    // block holds 16 bytes on entry and their MD5 on return.
+    static void hash(unsigned char block[16])
+    {
+        std::uint32_t m[16] = {};
+        for (int i = 0; i < 4; ++i)
+            m[i] = load(block + 4 * i);
+        m[4] = 0x80;          // the padding bit after 16 bytes
+        m[14] = 16 * 8;       // the message length in bits
+        std::uint32_t a = 0x67452301, b = 0xefcdab89, c = 0x98badcfe, d = 0x10325476;
+        for (int i = 0; i < 64; ++i) {
+            std::uint32_t f = 0;
+            int g = 0;
+            if (i < 16) {
+                f = (b & c) | (~b & d);
+                g = i;
+            } else if (i < 32) {
+                f = (d & b) | (~d & c);
+                g = (5 * i + 1) % 16;
+            } else if (i < 48) {
+                f = b ^ c ^ d;
+                g = (3 * i + 5) % 16;
+            } else {
+                f = c ^ (b | ~d);
+                g = (7 * i) % 16;
+            }
+            const std::uint32_t sum = a + f + K[i] + m[g];
+            a = d;
+            d = c;
+            c = b;
+            b = b + ((sum << S[i]) | (sum >> (32 - S[i])));
+        }
+        store(block, 0x67452301 + a);
+        store(block + 4, 0xefcdab89 + b);
+        store(block + 8, 0x98badcfe + c);
+        store(block + 12, 0x10325476 + d);
+        OPENSSL_cleanse(m, sizeof m);
+    }
+
+private:
+    static std::uint32_t load(const unsigned char* p)
+    {
+        return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    }
+    static void store(unsigned char* p, std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            p[i] = static_cast<unsigned char>(v >> (8 * i));
+    }
+    static constexpr int S[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
+                                  5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
+                                  4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
+                                  6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
+    static constexpr std::uint32_t K[64] = {
+        0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+        0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+        0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+        0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+        0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+        0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+        0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+        0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
+};
+
 // Key and IV of a file: EVP_BytesToKey with MD5 and Iterations rounds over the passphrase and the
 // salt folded into 8 bytes (byte i is salt[i] xor salt[i + 8], for any salt length the way the
-// cipher key of the crypto library folds it), computed with one digest and one context.
+// cipher key of the crypto library folds it). The first hash of each block goes through EVP (the
+// passphrase has any length); the rounds after it hash a digest and use the one-block MD5 above.
 Poco::Crypto::CipherKey deriveKey(const std::string& passphrase, const std::string& salt)
 {
     unsigned char folded[8] = {};
@@ -93,11 +163,10 @@ Poco::Crypto::CipherKey deriveKey(const std::string& passphrase, const std::stri
         if (!salt.empty())
             check(EVP_DigestUpdate(context.get(), folded, sizeof folded));
         check(EVP_DigestFinal_ex(context.get(), block, &blockLength));
-        for (int round = 1; round < Iterations; ++round) {
-            check(EVP_DigestInit_ex2(context.get(), digest, nullptr));
-            check(EVP_DigestUpdate(context.get(), block, blockLength));
-            check(EVP_DigestFinal_ex(context.get(), block, &blockLength));
-        }
+        if (blockLength != 16)
+            throw Poco::Crypto::CryptoException("unexpected MD5 length");
+        for (int round = 1; round < Iterations; ++round)
+            Md5OfDigest::hash(block);
         const std::size_t take = std::min<std::size_t>(blockLength, sizeof derived - have);
         std::copy(block, block + take, derived + have);
         have += take;
