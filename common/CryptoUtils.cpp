@@ -75,42 +75,91 @@ public:
     // block holds 16 bytes on entry and their MD5 on return.
     static void hash(unsigned char block[16])
     {
-        std::uint32_t m[16] = {};
-        for (int i = 0; i < 4; ++i)
-            m[i] = load(block + 4 * i);
-        m[4] = 0x80;          // the padding bit after 16 bytes
-        m[14] = 16 * 8;       // the message length in bits
-        std::uint32_t a = 0x67452301, b = 0xefcdab89, c = 0x98badcfe, d = 0x10325476;
-        for (int i = 0; i < 64; ++i) {
-            std::uint32_t f = 0;
-            int g = 0;
-            if (i < 16) {
-                f = (b & c) | (~b & d);
-                g = i;
-            } else if (i < 32) {
-                f = (d & b) | (~d & c);
-                g = (5 * i + 1) % 16;
-            } else if (i < 48) {
-                f = b ^ c ^ d;
-                g = (3 * i + 5) % 16;
-            } else {
-                f = c ^ (b | ~d);
-                g = (7 * i) % 16;
-            }
-            const std::uint32_t sum = a + f + K[i] + m[g];
-            a = d;
-            d = c;
-            c = b;
-            b = b + ((sum << S[i]) | (sum >> (32 - S[i])));
-        }
-        store(block, 0x67452301 + a);
-        store(block + 4, 0xefcdab89 + b);
-        store(block + 8, 0x98badcfe + c);
-        store(block + 12, 0x10325476 + d);
-        OPENSSL_cleanse(m, sizeof m);
+        std::uint32_t m[16] = {load(block), load(block + 4), load(block + 8), load(block + 12),
+                               0x80u /* the padding bit after 16 bytes */, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                               16u * 8u /* the message length in bits */, 0};
+        std::uint32_t a = 0x67452301u, b = 0xefcdab89u, c = 0x98badcfeu, d = 0x10325476u;
+        step<F>(a, b, c, d, m[0] + 0xd76aa478u, 7);
+        step<F>(d, a, b, c, m[1] + 0xe8c7b756u, 12);
+        step<F>(c, d, a, b, m[2] + 0x242070dbu, 17);
+        step<F>(b, c, d, a, m[3] + 0xc1bdceeeu, 22);
+        step<F>(a, b, c, d, m[4] + 0xf57c0fafu, 7);
+        step<F>(d, a, b, c, m[5] + 0x4787c62au, 12);
+        step<F>(c, d, a, b, m[6] + 0xa8304613u, 17);
+        step<F>(b, c, d, a, m[7] + 0xfd469501u, 22);
+        step<F>(a, b, c, d, m[8] + 0x698098d8u, 7);
+        step<F>(d, a, b, c, m[9] + 0x8b44f7afu, 12);
+        step<F>(c, d, a, b, m[10] + 0xffff5bb1u, 17);
+        step<F>(b, c, d, a, m[11] + 0x895cd7beu, 22);
+        step<F>(a, b, c, d, m[12] + 0x6b901122u, 7);
+        step<F>(d, a, b, c, m[13] + 0xfd987193u, 12);
+        step<F>(c, d, a, b, m[14] + 0xa679438eu, 17);
+        step<F>(b, c, d, a, m[15] + 0x49b40821u, 22);
+        step<G>(a, b, c, d, m[1] + 0xf61e2562u, 5);
+        step<G>(d, a, b, c, m[6] + 0xc040b340u, 9);
+        step<G>(c, d, a, b, m[11] + 0x265e5a51u, 14);
+        step<G>(b, c, d, a, m[0] + 0xe9b6c7aau, 20);
+        step<G>(a, b, c, d, m[5] + 0xd62f105du, 5);
+        step<G>(d, a, b, c, m[10] + 0x02441453u, 9);
+        step<G>(c, d, a, b, m[15] + 0xd8a1e681u, 14);
+        step<G>(b, c, d, a, m[4] + 0xe7d3fbc8u, 20);
+        step<G>(a, b, c, d, m[9] + 0x21e1cde6u, 5);
+        step<G>(d, a, b, c, m[14] + 0xc33707d6u, 9);
+        step<G>(c, d, a, b, m[3] + 0xf4d50d87u, 14);
+        step<G>(b, c, d, a, m[8] + 0x455a14edu, 20);
+        step<G>(a, b, c, d, m[13] + 0xa9e3e905u, 5);
+        step<G>(d, a, b, c, m[2] + 0xfcefa3f8u, 9);
+        step<G>(c, d, a, b, m[7] + 0x676f02d9u, 14);
+        step<G>(b, c, d, a, m[12] + 0x8d2a4c8au, 20);
+        step<H>(a, b, c, d, m[5] + 0xfffa3942u, 4);
+        step<H>(d, a, b, c, m[8] + 0x8771f681u, 11);
+        step<H>(c, d, a, b, m[11] + 0x6d9d6122u, 16);
+        step<H>(b, c, d, a, m[14] + 0xfde5380cu, 23);
+        step<H>(a, b, c, d, m[1] + 0xa4beea44u, 4);
+        step<H>(d, a, b, c, m[4] + 0x4bdecfa9u, 11);
+        step<H>(c, d, a, b, m[7] + 0xf6bb4b60u, 16);
+        step<H>(b, c, d, a, m[10] + 0xbebfbc70u, 23);
+        step<H>(a, b, c, d, m[13] + 0x289b7ec6u, 4);
+        step<H>(d, a, b, c, m[0] + 0xeaa127fau, 11);
+        step<H>(c, d, a, b, m[3] + 0xd4ef3085u, 16);
+        step<H>(b, c, d, a, m[6] + 0x04881d05u, 23);
+        step<H>(a, b, c, d, m[9] + 0xd9d4d039u, 4);
+        step<H>(d, a, b, c, m[12] + 0xe6db99e5u, 11);
+        step<H>(c, d, a, b, m[15] + 0x1fa27cf8u, 16);
+        step<H>(b, c, d, a, m[2] + 0xc4ac5665u, 23);
+        step<I>(a, b, c, d, m[0] + 0xf4292244u, 6);
+        step<I>(d, a, b, c, m[7] + 0x432aff97u, 10);
+        step<I>(c, d, a, b, m[14] + 0xab9423a7u, 15);
+        step<I>(b, c, d, a, m[5] + 0xfc93a039u, 21);
+        step<I>(a, b, c, d, m[12] + 0x655b59c3u, 6);
+        step<I>(d, a, b, c, m[3] + 0x8f0ccc92u, 10);
+        step<I>(c, d, a, b, m[10] + 0xffeff47du, 15);
+        step<I>(b, c, d, a, m[1] + 0x85845dd1u, 21);
+        step<I>(a, b, c, d, m[8] + 0x6fa87e4fu, 6);
+        step<I>(d, a, b, c, m[15] + 0xfe2ce6e0u, 10);
+        step<I>(c, d, a, b, m[6] + 0xa3014314u, 15);
+        step<I>(b, c, d, a, m[13] + 0x4e0811a1u, 21);
+        step<I>(a, b, c, d, m[4] + 0xf7537e82u, 6);
+        step<I>(d, a, b, c, m[11] + 0xbd3af235u, 10);
+        step<I>(c, d, a, b, m[2] + 0x2ad7d2bbu, 15);
+        step<I>(b, c, d, a, m[9] + 0xeb86d391u, 21);
+        store(block, 0x67452301u + a);
+        store(block + 4, 0xefcdab89u + b);
+        store(block + 8, 0x98badcfeu + c);
+        store(block + 12, 0x10325476u + d);
     }
 
 private:
+    static std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return z ^ (x & (y ^ z)); }
+    static std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return y ^ (z & (x ^ y)); }
+    static std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return x ^ y ^ z; }
+    static std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return y ^ (x | ~z); }
+    template <std::uint32_t (*Fn)(std::uint32_t, std::uint32_t, std::uint32_t)>
+    static void step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t addend, int shift)
+    {
+        const std::uint32_t sum = a + Fn(b, c, d) + addend;
+        a = b + ((sum << shift) | (sum >> (32 - shift)));
+    }
     static std::uint32_t load(const unsigned char* p)
     {
         return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
@@ -120,19 +169,6 @@ private:
         for (int i = 0; i < 4; ++i)
             p[i] = static_cast<unsigned char>(v >> (8 * i));
     }
-    static constexpr int S[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
-                                  5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
-                                  4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                                  6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
-    static constexpr std::uint32_t K[64] = {
-        0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
-        0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
-        0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
-        0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
-        0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
-        0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
-        0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
-        0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 };
 
 // Key and IV of a file: EVP_BytesToKey with MD5 and Iterations rounds over the passphrase and the
