@@ -98,6 +98,28 @@ TEST(ContactsJourney, ARightClickOnAContactRowOpensItsMenu)
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    // A favourite's row opens the contact's menu. (The user scrolls up to Favorites first: a journey
+    // before may have left the list scrolled.)
+    QMetaObject::invokeMethod(p.item(QStringLiteral("contactsView")), "positionViewAtBeginning");
+    ASSERT_TRUE(p.waitFor([&] { return favourites(p).contains(QStringLiteral("Ana Ortiz")); }));
+    QQuickItem* ana = nullptr;
+    QQuickItem* favoritesList = p.item(QStringLiteral("favoritesView"));
+    for (QQuickItem* name : p.items(QStringLiteral("contactName"))) {
+        for (QQuickItem* up = name; up && !ana; up = up->parentItem()) {
+            if (up == favoritesList && name->isVisible() && name->property("text").toString() == QLatin1String("Ana Ortiz"))
+                ana = name;
+        }
+    }
+    ASSERT_NE(ana, nullptr);
+    ASSERT_TRUE(p.click(ana, Qt::RightButton));
+    ASSERT_TRUE(p.waitFor([&] { return !p.menuEntries().isEmpty(); }));
+    EXPECT_EQ(p.menuEntries().value(0), QStringLiteral("Audio Call")) << p.menuEntries().join(QLatin1Char('|')).toStdString();
+    Ulm::Actions::Provider* actions = p.mainWindow()->menuHandler()->actionsProvider();
+    ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("View Profile")));
+    EXPECT_TRUE(p.waitFor([&] { return p.menuEntries().isEmpty(); }));
+    ASSERT_FALSE(actions->triggers().isEmpty());
+    EXPECT_EQ(actions->triggers().last().contactName, QStringLiteral("Ana Ortiz"));
+    // So does a row of the Contacts section.
     ASSERT_FALSE(favourites(p).contains(QStringLiteral("Ben Kato")));
     QQuickItem* ben = p.itemWithText(QStringLiteral("contactName"), QStringLiteral("Ben Kato"));
     ASSERT_NE(ben, nullptr);
@@ -112,25 +134,9 @@ TEST(ContactsJourney, ARightClickOnAContactRowOpensItsMenu)
     // The entries act on the row clicked: the core's View Profile action is asked for him.
     ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("View Profile")));
     EXPECT_TRUE(p.waitFor([&] { return p.menuEntries().isEmpty(); }));
-    Ulm::Actions::Provider* actions = p.mainWindow()->menuHandler()->actionsProvider();
     ASSERT_FALSE(actions->triggers().isEmpty());
     EXPECT_EQ(actions->triggers().last().data.getId(), Ulm::Actions::Action::ViewProfile);
     EXPECT_EQ(actions->triggers().last().contactName, QStringLiteral("Ben Kato"));
-    // A favourite's row has the same menu.
-    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
-    ASSERT_TRUE(p.waitFor([&] { return favourites(p).contains(QStringLiteral("Ana Ortiz")); }));
-    QQuickItem* ana = nullptr;
-    QQuickItem* favoritesList = p.item(QStringLiteral("favoritesView"));
-    for (QQuickItem* name : p.items(QStringLiteral("contactName"))) {
-        for (QQuickItem* up = name; up && !ana; up = up->parentItem()) {
-            if (up == favoritesList && name->isVisible() && name->property("text").toString() == QLatin1String("Ana Ortiz"))
-                ana = name;
-        }
-    }
-    ASSERT_NE(ana, nullptr);
-    ASSERT_TRUE(p.click(ana, Qt::RightButton));
-    ASSERT_TRUE(p.waitFor([&] { return !p.menuEntries().isEmpty(); }));
-    EXPECT_EQ(p.menuEntries().value(0), QStringLiteral("Audio Call")) << p.menuEntries().join(QLatin1Char('|')).toStdString();
     p.closeMenus();
     EXPECT_TRUE(p.waitFor([&] { return p.menuEntries().isEmpty(); }));
 }

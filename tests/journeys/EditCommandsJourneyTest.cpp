@@ -34,6 +34,17 @@ TEST(EditCommandsJourney, CopyTakesTheWordsSelectedInTheSearchField)
     QGuiApplication::clipboard()->setText(QString());
     handler->copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("world"));
+    // A right click on the field opens its menu, whose Paste puts the clipboard's text in.
+    QGuiApplication::clipboard()->setText(QStringLiteral("there"));
+    QMetaObject::invokeMethod(field, "select", Q_ARG(int, 6), Q_ARG(int, 11));
+    ASSERT_TRUE(program.click(field, Qt::RightButton));
+    ASSERT_TRUE(program.waitFor([&] { return !program.menuEntries().isEmpty(); }));
+    const QStringList entries = program.menuEntries();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Copy")) && entries.contains(QStringLiteral("Paste")))
+        << entries.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(program.chooseMenuEntry(QStringLiteral("Paste")));
+    EXPECT_TRUE(program.waitFor([&] { return field->property("text").toString() == QLatin1String("hello there"); }))
+        << field->property("text").toString().toStdString();
     // The field is left empty again for the next journey.
     field->setProperty("text", QString());
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Journey::Program;
@@ -31,8 +33,16 @@ TEST(HistoryJourney, UpAndDownMoveTheSelectionAndEnterOpensTheEntry)
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonCalls")));
-    // The rows of the view left go once the list has taken the calls.
-    ASSERT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("rowName")).size() == p.rows(QStringLiteral("historyList")); }));
+    // The rows of the view left go once the list has taken the calls: every row shown is a call's
+    // (the list may hold more calls than it shows).
+    ASSERT_TRUE(p.waitFor([&] {
+        const QStringList statuses = p.texts(QStringLiteral("rowStatus"));
+        return statuses.size() >= 2 && p.texts(QStringLiteral("rowName")).size() == statuses.size()
+            && std::all_of(statuses.begin(), statuses.end(), [](const QString& status) {
+                   return status.startsWith(QLatin1String("Missed from")) || status.startsWith(QLatin1String("Received from"))
+                       || status.startsWith(QLatin1String("Called"));
+               });
+    })) << p.texts(QStringLiteral("rowStatus")).join(QLatin1Char('|')).toStdString();
     const QStringList rows = p.texts(QStringLiteral("rowName"));
     ASSERT_GE(rows.size(), 2);
     ASSERT_TRUE(p.click(p.itemWithText(QStringLiteral("rowName"), rows.at(0))));

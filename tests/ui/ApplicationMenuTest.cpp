@@ -59,6 +59,21 @@ TEST(ApplicationMenu, TheStripsMenuButtonOpensSignOutOptionsAboutAndExit)
     t.window.reset();
 }
 
+// The window's Sign Out (the QML's triggerSignOut) is the application's Sign Out action.
+TEST(ApplicationMenu, TheWindowsSignOutTriggersTheApplicationsSignOut)
+{
+    FakePlatform platform;
+    Providers::MenuActionProviderWin actions;
+    QAction* signOut = actions.getAction(Providers::MenuActionId::ActionSignOut);
+    ASSERT_NE(signOut, nullptr);
+    QSignalSpy triggered(signOut, &QAction::triggered);
+    UiTest::SessionWindow t;
+    t.window.reset(new QML::MainWindow(t.client.get(), t.factory.get(), &actions, t.windows.get(), nullptr, false));
+    QMetaObject::invokeMethod(t.window.get(), "triggerSignOut");
+    EXPECT_EQ(triggered.count(), 1);
+    t.window.reset();
+}
+
 TEST(ApplicationMenu, ClosingTheMainWindowHidesItOnlyWhereATrayCanBringItBack)
 {
     FakePlatform platform;

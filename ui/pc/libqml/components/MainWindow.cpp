@@ -127,6 +127,7 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     , m_Factory(factory)
     , m_CommsWindowManager(commsWindowManager)
     , m_SettingsModel(settingsModel)
+    , m_MenuActionProvider(menuActionProvider)
 {
     setObjectName(QStringLiteral("mainWindow"));
     Ulm::Sessions::SessionManagerBase* session = m_Session.data();
@@ -967,6 +968,9 @@ QObject* MainWindow::badgeHandler() const
 void MainWindow::triggerSignOut()
 {
     m_Calls << QStringLiteral("triggerSignOut");
+    if (QAction* signOut = m_MenuActionProvider ? m_MenuActionProvider->getAction(Providers::MenuActionId::ActionSignOut)
+                                                : nullptr)
+        signOut->trigger();
 }
 
 // The hover card shows only over the window the user works in.

@@ -1326,6 +1326,8 @@ private:
     Models::LeftPaneButtonsModel* m_LeftpaneButtonsModel = nullptr;
     Models::LeftPaneButtonFilter* m_LeftpaneButtonFilter = nullptr;
     Utils::MenuHandler* m_MenuHandler = nullptr;
+    // The application's actions (Sign Out and the others), when the application gave them.
+    QPointer<Providers::MenuActionProvider> m_MenuActionProvider;
     Models::DialpadButtonsModel* m_DialpadButtonsModel = nullptr;
     Utils::KRChatAttachmentImageHandler* m_ChatAttachmentImageHandler = nullptr;
     QList<Ulm::Models::SearchFilter*> m_ContactSearchFilters;

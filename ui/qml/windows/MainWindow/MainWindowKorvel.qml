@@ -787,6 +787,18 @@ Window {
                                     id: searchField
                                     objectName: "searchField"
                                     TextFieldContext {}
+                                    // A right click: the field's menu (the selection's actions and the
+                                    // Edit commands of the field), the field keeping its selection.
+                                    MouseArea {
+                                        anchors.fill: parent
+                                        acceptedButtons: Qt.RightButton
+                                        cursorShape: Qt.IBeamCursor
+                                        onClicked: {
+                                            searchField.forceActiveFocus()
+                                            if (typeof menuHandler !== "undefined" && menuHandler)
+                                                Qt.callLater(function() { menuHandler.openSearchFieldMenu() })
+                                        }
+                                    }
                                     anchors.fill: parent
                                     anchors.leftMargin: 8
                                     verticalAlignment: TextInput.AlignVCenter
