@@ -117,6 +117,13 @@ Sessions::SessionManagerBase* Client::openSession(const Sessions::SessionParts& 
         *m_Session->getConfiguration() = *m_Config;
     m_Session->getConfiguration()->setValue(0, settingsOnly);
     Simulator::sessionOpening(*m_Session);
+    // What the demo provisions on the session is the client's configuration as well, which the
+    // main window reads (the badges, for one, follow the history only with calls provisioned).
+    if (Simulator::scenario().demo) {
+        if (!m_Config)
+            m_Config = std::make_unique<Configuration::Config>();
+        *m_Config = *m_Session->getConfiguration();
+    }
     // The demo run's directory and chat history for the main window's search.
     if (Simulator::scenario().demo)
         Controllers::Search::fillDemoSearchData(m_Session);

@@ -417,7 +417,7 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
 
     const bool badges = configBool(BadgeCalls) || configBool(SingleClickAllowed) || configBool(BadgeChats) ||
                         configBool(BadgeVoicemail);
-    m_BadgeHandler = new Utils::BadgeHandler(badges ? m_TimelineModel : nullptr, true, this);
+    m_BadgeHandler = new Utils::BadgeHandler(badges ? m_TimelineModel : nullptr, QQmlImageProviderBase::Pixmap, this);
 
     m_ErrorInfoModel = new Models::ErrorInfoModel(session, this);
     using SettingsActivated = void (Models::ErrorInfoModel::*)(Utils::Settings::SettingsPageType::Value,
