@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -62,14 +63,17 @@ bool shown(QQuickItem* item)
 } // namespace
 
 // The middle of an item once it stopped moving (rows expand and lists scroll with animations),
-// at most a second later.
-QPointF Program::restingCentre(QQuickItem* target) const
+// at most a second later; null when the item went meanwhile (a list replaced its rows).
+std::optional<QPointF> Program::restingCentre(QQuickItem* target) const
 {
+    const QPointer<QQuickItem> guarded(target);
     QElapsedTimer timer;
     timer.start();
     QRectF last;
     for (;;) {
         settle();
+        if (!guarded)
+            return std::nullopt;
         const QRectF now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
         if (now == last || timer.elapsed() > 1000)
             return now.center();
@@ -217,8 +221,10 @@ bool Program::click(QQuickItem* target, Qt::MouseButton button, Qt::KeyboardModi
 {
     if (!shown(target))
         return false;
-    const QPointF centre = restingCentre(target);
-    QTest::mouseClick(target->window(), button, modifiers, centre.toPoint());
+    const std::optional<QPointF> centre = restingCentre(target);
+    if (!centre)
+        return false;
+    QTest::mouseClick(target->window(), button, modifiers, centre->toPoint());
     QCoreApplication::processEvents();
     return true;
 }
@@ -227,8 +233,10 @@ bool Program::doubleClick(QQuickItem* target)
 {
     if (!shown(target))
         return false;
-    const QPoint centre = restingCentre(target).toPoint();
-    QTest::mouseDClick(target->window(), Qt::LeftButton, Qt::NoModifier, centre);
+    const std::optional<QPointF> centre = restingCentre(target);
+    if (!centre)
+        return false;
+    QTest::mouseDClick(target->window(), Qt::LeftButton, Qt::NoModifier, centre->toPoint());
     QCoreApplication::processEvents();
     return true;
 }

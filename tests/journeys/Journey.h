@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 // The journey layer: the signed-in program as ./run starts it (the stand-in engine with the demo
 // data, both libraries' simulated clients), in this test process, driven as a user drives it.
 //
@@ -112,7 +114,7 @@ private:
     bool start();
     bool waitForMainWindow();
     void toFirstView();
-    QPointF restingCentre(QQuickItem* target) const;
+    std::optional<QPointF> restingCentre(QQuickItem* target) const;
 
     bool m_Ready = false;
     QString m_Why;
