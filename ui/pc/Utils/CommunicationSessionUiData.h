@@ -254,6 +254,9 @@ public:
     // Where the file dialogs of the chat start: file URLs of the home, downloads and documents folders.
     Q_INVOKABLE QUrl getHomePath() const;
     Q_INVOKABLE QUrl getAttachmentDownloadFolder() const;
+    // The user accepted an incoming core file transfer: the file goes into the download folder,
+    // under its own name or, when a file has that name, the first free "name (n).ext".
+    Q_INVOKABLE void acceptFileTransfer(QObject* transfer);
     Q_INVOKABLE QUrl getAttachmentSentFolder() const;
 
     Q_INVOKABLE void showOwnParticipantPopupMenu(QPoint pos = QPoint(0, 0));
