@@ -256,6 +256,8 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
         new Ulm::Models::ActiveCommsModel(session ? session->commsSessionController() : nullptr, this);
     ULM_CONNECT(m_ActiveCommsModel, &Ulm::Models::ActiveCommsModel::countChanged, this,
                 &MainWindow::activeCallsCountChanged);
+    ULM_CONNECT(m_ActiveCommsModel, &Ulm::Models::ActiveCommsModel::countChanged, this,
+                &MainWindow::hasActiveCommunicationsChanged);
     m_ActiveCommsFilter = new Ulm::Models::ActiveCommsFilter(m_SingleClickMode->getValue(), this);
     m_ActiveCommsFilter->setSourceModel(m_ActiveCommsModel);
     m_ActiveCommsFilter->sort(0, Qt::DescendingOrder);
