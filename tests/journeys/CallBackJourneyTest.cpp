@@ -73,24 +73,19 @@ TEST(CallBackJourney, AVoicemailAndAConversationAreCalledBackFromTheirMenus)
         ASSERT_TRUE(program.click(QLatin1String(c.tab)));
         ASSERT_TRUE(program.waitFor([&] { return !historyRows(program).isEmpty(); }));
         // The first one-to-one row: a group conversation has no call entry.
-        // The rows are looked up again for each try: the library's list may replace them meanwhile.
+        // The rows are looked up again for each try: the list may rebuild them while they settle.
         bool chosen = false;
-        int replaced = 0;
-        for (int i = 0; !chosen;) {
-            const QList<QQuickItem*> rows = historyRows(program);
-            if (i >= rows.size())
-                break;
-            if (!program.click(rows.at(i), Qt::RightButton)) {
-                ASSERT_LT(++replaced, 50) << "the rows keep being replaced";
-                continue;
-            }
+        for (int at = 0; at < historyRows(program).size(); ++at) {
+            ASSERT_TRUE(program.waitFor([&] {
+                const QList<QQuickItem*> rows = historyRows(program);
+                return at < rows.size() && program.click(rows.at(at), Qt::RightButton);
+            }));
             program.settle();
             if (choose(program, QLatin1String(c.entry))) {
                 chosen = true;
                 break;
             }
             program.press(Qt::Key_Escape);
-            ++i;
         }
         ASSERT_TRUE(chosen) << "no row offers " << c.entry;
         EXPECT_TRUE(program.waitFor([&] { return callingTitle(program) == QStringLiteral("1") + kDash + "Outgoing call"; }))
