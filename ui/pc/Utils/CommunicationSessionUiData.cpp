@@ -767,8 +767,18 @@ void CommunicationSessionUiData::onCurrentSharerChanged(const QString& oldSharer
 
 void CommunicationSessionUiData::queueAttachment(const QString& absoluteFilePath)
 {
-    if (!absoluteFilePath.isEmpty() && !m_AttachmentsToSend.contains(absoluteFilePath))
-        m_AttachmentsToSend << absoluteFilePath;
+    if (!absoluteFilePath.isEmpty() && !attachmentsToSend().contains(QFileInfo(absoluteFilePath).absoluteFilePath()))
+        m_AttachmentsToSendModel->addAttachment(QUrl::fromLocalFile(absoluteFilePath));
+}
+
+QStringList CommunicationSessionUiData::attachmentsToSend() const
+{
+    QStringList files;
+    for (int row = 0; row < m_AttachmentsToSendModel->rowCount(); ++row)
+        files << m_AttachmentsToSendModel->index(row)
+                         .data(Ulm::Models::AttachmentsToSendModel::AbsoluteFilePathRole)
+                         .toString();
+    return files;
 }
 
 bool CommunicationSessionUiData::sendMessage(const QString& text)
@@ -782,8 +792,9 @@ bool CommunicationSessionUiData::sendMessage(const QString& text)
                                "Your text and files were kept."));
         return false;
     }
-    const QStringList files = m_AttachmentsToSend;
-    m_AttachmentsToSend.clear();
+    const QStringList files = attachmentsToSend();
+    while (m_AttachmentsToSendModel->rowCount() > 0)
+        m_AttachmentsToSendModel->removeAttachment(m_AttachmentsToSendModel->rowCount() - 1);
     for (const QString& file : files)
         chat->sendFile(file);
     if (!text.trimmed().isEmpty())
