@@ -117,6 +117,14 @@ Sessions::SessionManagerBase* Client::openSession(const Sessions::SessionParts& 
         *m_Session->getConfiguration() = *m_Config;
     m_Session->getConfiguration()->setValue(0, settingsOnly);
     Simulator::sessionOpening(*m_Session);
+    // The demo provisions audio calls (value 125) on the session; the main window reads the
+    // client's configuration, so the value goes there too (the list badges follow the history
+    // only when one of the call or chat services is provisioned).
+    if (Simulator::scenario().demo) {
+        if (!m_Config)
+            m_Config = std::make_unique<Configuration::Config>();
+        m_Config->setValue(125, m_Session->getConfiguration()->value(125));
+    }
     // The demo run's directory and chat history for the main window's search.
     if (Simulator::scenario().demo)
         Controllers::Search::fillDemoSearchData(m_Session);

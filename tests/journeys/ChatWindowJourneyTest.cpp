@@ -118,17 +118,12 @@ TEST(ChatWindowJourney, EditCopyCopiesTheSelectedText)
 
 TEST(ChatWindowJourney, SendFileSendsTheChosenFile)
 {
-    // The journey passes; no issue mends yet what follows it: the file picker's widget dialog (Qt's
-    // QtQuick.Dialogs on a QApplication) outlives the journey program's application and crashes the
-    // process at its exit.
-    GTEST_SKIP() << "after the file picker was used once, the journey program crashes at exit in the picker's "
-                    "widget dialog (destroyed after the application)";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(openChatWithText(p, QString()));
     // The chat has loaded: its first message shows.
     ASSERT_TRUE(p.waitFor([&] { return !p.texts(QStringLiteral("messageText")).isEmpty(); }));
-    const int before = p.texts(QStringLiteral("attachmentBox")).size();
+    const int before = p.texts(QStringLiteral("transferFileName")).count(QStringLiteral("plan.png"));
     // Communication > Send File: the session's action opens the chat's file picker.
     QQuickItem* input = p.item(QStringLiteral("chatTextArea"));
     ASSERT_TRUE(input && qmlContext(input));
@@ -150,7 +145,8 @@ TEST(ChatWindowJourney, SendFileSendsTheChosenFile)
     file.close();
     QMetaObject::invokeMethod(picker, "fileChosen", Q_ARG(QUrl, QUrl::fromLocalFile(path)),
                               Q_ARG(QUrl, QUrl::fromLocalFile(QDir::homePath())));
-    EXPECT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("attachmentBox")).size() > before; }));
+    // The chat shows the file's transfer row.
+    EXPECT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("transferFileName")).count(QStringLiteral("plan.png")) > before; }));
     // The picker closes, as after its OK, and goes with its loader.
     QMetaObject::invokeMethod(picker, "close");
     QMetaObject::invokeMethod(picker, "closed");

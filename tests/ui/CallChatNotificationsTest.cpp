@@ -354,6 +354,17 @@ TEST(ChatSending, WithoutChatTheTextAndFilesStayAndTheUserIsTold)
     // Blanks alone send nothing.
     EXPECT_TRUE(data->sendMessage("   "));
     EXPECT_EQ(chat->calls().filter("sendMessage").size(), 1);
+
+    // A file the view added to the attachments to send goes with the next message, and the list
+    // empties.
+    auto* queued = qobject_cast<QAbstractItemModel*>(data->attachmentsToSendModel());
+    ASSERT_TRUE(queued);
+    ASSERT_TRUE(QMetaObject::invokeMethod(queued, "addAttachment", Q_ARG(QUrl, QUrl::fromLocalFile("/tmp/c.txt"))));
+    EXPECT_EQ(queued->rowCount(), 1);
+    EXPECT_TRUE(data->sendMessage("and this"));
+    EXPECT_EQ(chat->calls().filter("send").mid(3),
+              (QStringList{"sendFile /tmp/c.txt", "sendMessage and this"}));
+    EXPECT_EQ(queued->rowCount(), 0);
 }
 
 TEST(ChatMessages, ChangingTheRowsHandsQmlTheNewSortedViewAtOnce)

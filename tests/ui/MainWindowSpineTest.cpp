@@ -1164,63 +1164,6 @@ TEST_F(MainWindowSpine, DestructorStoresTheNormalGeometry)
     EXPECT_EQ(settings.value(37).toInt(), 672);
 }
 
-// The badge pictures as QML loads them from "image://badge/…", drawn on a white window.
-TEST(BadgeHandler, TriangleAndCountThroughQml)
-{
-    std::unique_ptr<Utils::SharedQmlEngineHelper> ownEngine;
-    if (!Utils::SharedQmlEngineHelper::getSharedQmlEngine())
-        ownEngine = std::make_unique<Utils::SharedQmlEngineHelper>(nullptr);
-    QQmlEngine* engine = Utils::SharedQmlEngineHelper::getSharedQmlEngine();
-    Utils::BadgeHandler badges(nullptr, true);
-    engine->addImageProvider(QStringLiteral("badge"), badges.createImageProvider());
-    {
-        // The square is no picture of the provider: its refusal is made on purpose.
-        const TestSupport::QmlFaultGate::ExpectedFault refused(
-                QRegularExpression(QStringLiteral("Failed to get image from provider: image://badge/square/red")));
-        QQmlComponent component(engine);
-        component.setData("import QtQuick 2.15\nimport QtQuick.Window 2.15\n"
-                          "Window { width: 80; height: 40; visible: true; color: 'white'\n"
-                          "  Image { x: 0; y: 0; source: 'image://badge/triangle/%23ff0000';"
-                          " sourceSize: Qt.size(32, 32) }\n"
-                          "  Image { x: 40; y: 0; source: 'image://badge/count/7/blue'; sourceSize: Qt.size(32, 32) }\n"
-                          "  Image { objectName: 'bad'; x: 0; y: 0; source: 'image://badge/square/red' }\n"
-                          "}",
-                          QUrl());
-        std::unique_ptr<QObject> object(component.create());
-        ASSERT_TRUE(object) << component.errorString().toStdString();
-        auto* window = qobject_cast<QQuickWindow*>(object.get());
-        ASSERT_TRUE(window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-        window->update();
-        ASSERT_TRUE(swapped.wait(30000));
-        const QImage frame = window->screen()->grabWindow(window->winId()).toImage();
-        ASSERT_FALSE(frame.isNull());
-        // The triangle fills the lower-right half of its square and leaves the upper-left white.
-        EXPECT_EQ(frame.pixelColor(28, 28), QColor(Qt::red));
-        EXPECT_EQ(frame.pixelColor(30, 10), QColor(Qt::red));
-        EXPECT_EQ(frame.pixelColor(3, 3), QColor(Qt::white));
-        EXPECT_EQ(frame.pixelColor(10, 28), QColor(Qt::red));
-        EXPECT_EQ(frame.pixelColor(20, 5), QColor(Qt::white));
-        // The count badge is a blue circle: blue near its middle's edge, white in the corners.
-        EXPECT_EQ(frame.pixelColor(43, 16), QColor(Qt::blue));
-        EXPECT_EQ(frame.pixelColor(41, 1), QColor(Qt::white));
-        QObject* bad = object->findChild<QObject*>(QStringLiteral("bad"));
-        ASSERT_TRUE(bad);
-        EXPECT_EQ(bad->property("status").toInt(), 3) << "an unknown id gives the image's error state";
-    }
-    engine->removeImageProvider(QStringLiteral("badge"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-    // Sizes: the default, and a bound on what is asked.
-    QSize size;
-    EXPECT_EQ(Utils::BadgeHandler::badgePixmap(QStringLiteral("triangle/red"), &size, QSize()).size(), QSize(16, 16));
-    EXPECT_EQ(Utils::BadgeHandler::badgePixmap(QStringLiteral("triangle/red"), &size, QSize(100000, 100000)).size(),
-              QSize(512, 512));
-    for (const char* id : {"triangle/notacolour", "count/-1/red", "count/x/red", "", "triangle"})
-        EXPECT_TRUE(Utils::BadgeHandler::badgePixmap(QString::fromLatin1(id), &size, QSize()).isNull()) << id;
-}
-
 } // namespace
 
 namespace {

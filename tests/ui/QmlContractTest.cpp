@@ -229,16 +229,12 @@ struct Known {
 const char kMainWindowIssue[] =
         "issue 87: Open any conversation, search and filter contacts, keep favourites, reach Settings and place a "
         "test call from the main window";
-const char kSessionWindowsIssue[] =
-        "issue 88: While signed in, users see every carrier error, and session windows' menus, Send File and calls "
-        "work as configured";
 // Found by this test, in QML that the main window's issue owns but does not list among its faults.
 const char kMainWindowQmlUnlisted[] = "issue 87 owns the main window's QML; no issue names this fault yet";
 const Known kKnown[] = {
     {"tab data", "callState", Use::Read, kMainWindowQmlUnlisted},
     {"tab data", "call", Use::Read, kMainWindowQmlUnlisted},
     {"tab data", "unreadCount", Use::Read, kMainWindowQmlUnlisted},
-    {"communications window", "hasActiveCommunications", Use::Read, kSessionWindowsIssue},
 };
 
 const Known* knownFault(const QString& face, const QString& member, Use use)

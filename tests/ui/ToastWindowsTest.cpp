@@ -390,6 +390,31 @@ TEST(ToastWindow, TheQmlShowsKindTitleAndEscapedTextAndItsButtonsAnswer)
     }
 }
 
+// Answering a call from its toast tells the session that the call is about to be answered, before
+// the answer itself; the other kinds' first button says nothing of the sort.
+TEST(ToastWindow, TheAnswerButtonTellsOfTheCallAboutToBeAnswered)
+{
+    for (Toast::NotificationType type : {Toast::CallNotification, Toast::ChatNotification}) {
+        Toasts f;
+        Toast* toast = f.toast(type, "Ann");
+        ASSERT_NE(toast, nullptr);
+        ASSERT_NE(toast->rootObject(), nullptr);
+        CommunicationSessionUiData* data = toast->uiData();
+        QStringList heard;
+        QObject::connect(data, &CommunicationSessionUiData::aboutToAnswerCall, [&] { heard << "about to answer"; });
+        QObject::connect(data, &CommunicationSessionUiData::callNotificationAccepted, [&] { heard << "accepted"; });
+        QObject::connect(data, &CommunicationSessionUiData::chatNotificationAccepted, [&] { heard << "opened"; });
+        QQuickItem* accept = visualItem(toast->rootObject(), "toastAccept");
+        ASSERT_NE(accept, nullptr);
+        const QPoint centre = accept->mapToScene(QPointF(accept->width() / 2, accept->height() / 2)).toPoint();
+        QTest::mouseClick(toast, Qt::LeftButton, Qt::NoModifier, centre);
+        const QStringList wanted = type == Toast::CallNotification ? QStringList{"about to answer", "accepted"}
+                                                                   : QStringList{"opened"};
+        EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() >= wanted.size(); }, 60000)) << heard.join('|').toStdString();
+        EXPECT_EQ(heard, wanted);
+    }
+}
+
 TEST(ChatToasts, MeetingRoomAndGuestToasts)
 {
     struct Row {

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "outside/ulm/Data/FTAdapter.h"
 #include "outside/ulm/Models/ChatModel.h"
+#include "outside/ulm/Models/FTModel.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -61,7 +65,21 @@ public:
             m_Messages = new Models::ChatModel(this);
         return m_Messages;
     }
-    Q_INVOKABLE void sendAttachmentFileUrl(const QUrl& url) { sendFile(url.toLocalFile()); }
+    // The chat's file transfers (owned by the chat).
+    Models::FTModel* getFTModel()
+    {
+        if (!m_Transfers)
+            m_Transfers = new Models::FTModel(this);
+        return m_Transfers;
+    }
+    // A file attached to a message of the composer: it goes as the message's attachment.
+    Q_INVOKABLE void sendAttachmentFileUrl(const QUrl& url)
+    {
+        const QString path = url.toLocalFile();
+        m_Calls << QStringLiteral("sendFile ") + path;
+        addMessage(QString(), false, {fileEntry(path)});
+        emit fileSent(path);
+    }
     Q_INVOKABLE void shareLocation(const QString& house, const QString& street, const QString& location,
                                    const QString& city, const QString& state, const QString& zip)
     {
@@ -107,12 +125,36 @@ public:
             QTimer::singleShot(m_ReplyDelayMs, this, [this, reply] { receive(reply); });
         }
     }
+    // A file sent on its own: a file transfer of the chat, which the peer's device takes at once
+    // (starting, then sending, then sent, a step every transferStepMs).
     void sendFile(const QString& path)
     {
         m_Calls << QStringLiteral("sendFile ") + path;
-        addMessage(QString(), false, {fileEntry(path)});
+        const QFileInfo info(path);
+        auto* ft = new Data::FTAdapter(getFTModel());
+        ft->setObjectName(QStringLiteral("ft%1").arg(m_NextId++));
+        ft->setFile(QString(), info.fileName(), info.size(), info.absoluteFilePath());
+        ft->setDateTime(QDateTime::currentDateTimeUtc());
+        ft->setFileExists(info.exists());
+        ft->setState(Data::FTAdapter::Starting);
+        getFTModel()->addTransfer(ft, false);
         emit fileSent(path);
+        const QPointer<Data::FTAdapter> guarded(ft);
+        QTimer::singleShot(m_TransferStepMs, ft, [guarded] {
+            if (!guarded || guarded->getState() != Data::FTAdapter::Starting)
+                return;
+            guarded->setTransferred(guarded->getFileSize() / 2);
+            guarded->setState(Data::FTAdapter::Sending);
+        });
+        QTimer::singleShot(2 * m_TransferStepMs, ft, [guarded] {
+            if (!guarded || guarded->getState() != Data::FTAdapter::Sending)
+                return;
+            guarded->setTransferred(guarded->getFileSize());
+            guarded->setState(Data::FTAdapter::Completed);
+        });
     }
+    // How long each step of a transfer takes in the stand-in.
+    void setTransferStepMs(int ms) { m_TransferStepMs = ms; }
 
     // The room's subject, and the addresses of the chat's participants.
     QString getSubject() const { return m_Subject; }
@@ -197,7 +239,7 @@ public:
         m_Text = text;
         m_FileTransferNewer = fileTransfer;
         if (fileTransfer)
-            addMessage(QString(), true, {fileEntry(text)});
+            offerFile(text);
         else
             addMessage(text, true, QVariantList());
         emit messageReceived();
@@ -224,6 +266,36 @@ signals:
     void roomOwnerChanged();
 
 private:
+    // The peer offers a file: the user is asked; accepted, it arrives in the chosen file.
+    void offerFile(const QString& fileName)
+    {
+        auto* ft = new Data::FTAdapter(getFTModel());
+        ft->setObjectName(QStringLiteral("ft%1").arg(m_NextId++));
+        const QByteArray content = QByteArrayLiteral("A file of the demo's peer.\n").repeated(1000);
+        ft->setFile(m_ContactAddress.isEmpty() ? m_ContactName : m_ContactAddress, fileName, content.size(), QString());
+        ft->setDateTime(QDateTime::currentDateTimeUtc());
+        ft->setState(Data::FTAdapter::Offered);
+        const QPointer<Data::FTAdapter> guarded(ft);
+        const int step = m_TransferStepMs;
+        connect(ft, &Data::FTAdapter::stateChanged, ft, [guarded, content, step] {
+            if (!guarded || guarded->getState() != Data::FTAdapter::Accepted)
+                return;
+            QTimer::singleShot(step, guarded, [guarded, content] {
+                if (!guarded || guarded->getState() != Data::FTAdapter::Accepted)
+                    return;
+                guarded->setTransferred(content.size() / 2);
+                guarded->setState(Data::FTAdapter::InProgress);
+                QFile file(guarded->acceptedFile().toLocalFile());
+                const bool stored = file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+                file.close();
+                guarded->setFile(guarded->getSender(), guarded->getFileName(), content.size(), file.fileName());
+                guarded->setTransferred(content.size());
+                guarded->setFileExists(stored);
+                guarded->setState(stored ? Data::FTAdapter::Received : Data::FTAdapter::Failed);
+            });
+        });
+        getFTModel()->addTransfer(ft, true);
+    }
     QVariantMap fileEntry(const QString& path) const
     {
         const QFileInfo info(path);
@@ -247,6 +319,8 @@ private:
     }
 
     Models::ChatModel* m_Messages = nullptr;
+    Models::FTModel* m_Transfers = nullptr;
+    int m_TransferStepMs = 400;
     QString m_OwnAddress;
     qint64 m_NextId = 1;
     int m_ChatType;

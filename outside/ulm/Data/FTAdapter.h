@@ -78,8 +78,11 @@ public:
     Q_INVOKABLE void accept(const QUrl& file)
     {
         m_Requests << QStringLiteral("accept ") + file.toString();
+        m_AcceptedFile = file;
         setState(Accepted);
     }
+    // Where an accepted incoming file goes.
+    QUrl acceptedFile() const { return m_AcceptedFile; }
     QStringList requests() const { return m_Requests; }
 
     // Control surface.
@@ -142,6 +145,7 @@ private:
     bool m_RejectedFileType = false;
     qlonglong m_Transferred = 0;
     QStringList m_Requests;
+    QUrl m_AcceptedFile;
     qlonglong m_MaxIncoming = 100LL * 1024 * 1024;
     qlonglong m_MaxOutgoing = 100LL * 1024 * 1024;
 };

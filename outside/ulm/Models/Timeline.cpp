@@ -27,6 +27,10 @@ Timeline::Timeline(Sessions::SessionManagerBase* session, Contacts::Contacts* co
     , m_Contacts(contacts)
     , m_Mode(mode)
 {
+    connect(this, &QAbstractItemModel::rowsInserted, this, &Timeline::updateCounts);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &Timeline::updateCounts);
+    connect(this, &QAbstractItemModel::modelReset, this, &Timeline::updateCounts);
+    connect(this, &QAbstractItemModel::dataChanged, this, &Timeline::updateCounts);
     // The demo run's history is there from the start; chats and voicemails that the session's
     // library clients hold come from them instead.
     if (Simulator::scenario().demo)
@@ -111,8 +115,64 @@ void Timeline::insertSorted(TimelineEntry* entry, int itemType)
         ++row;
     beginInsertRows(QModelIndex(), row, row);
     entry->setParent(this);
+    watchEntry(entry);
     m_Rows.insert(row, Row{entry, itemType});
     endInsertRows();
+}
+
+void Timeline::watchEntry(TimelineEntry* entry)
+{
+    connect(entry, &TimelineEntry::hasNewCommsChanged, this, &Timeline::updateCounts, Qt::UniqueConnection);
+}
+
+void Timeline::updateCounts()
+{
+    int chats = 0;
+    int calls = 0;
+    int voicemails = 0;
+    // Calls the direction filter holds back still count: the badge tells of every call not seen.
+    const QList<Row> rows = m_Rows + m_FilteredOut;
+    for (const Row& row : rows) {
+        if (!row.entry || !row.entry->hasNewComms())
+            continue;
+        switch (row.entry->getType()) {
+        case TimelineEntry::Chat:
+            ++chats;
+            break;
+        case TimelineEntry::Call:
+            ++calls;
+            break;
+        case TimelineEntry::VoiceMail:
+            ++voicemails;
+            break;
+        default:
+            break;
+        }
+    }
+    if (chats != m_NewChats) {
+        m_NewChats = chats;
+        emit newChatsCountChanged();
+    }
+    if (calls != m_NewCalls) {
+        m_NewCalls = calls;
+        emit newCallsCountChanged();
+    }
+    if (voicemails != m_UnreadVoiceMails) {
+        m_UnreadVoiceMails = voicemails;
+        emit newVoiceMailsCountChanged();
+    }
+}
+
+void Timeline::updateBlfCount()
+{
+    int onCall = 0;
+    for (const QPointer<Data::Call::KrBLFInfo>& info : qAsConst(m_BlfInfos))
+        if (info && info->state() == 1)
+            ++onCall;
+    if (onCall == m_BlfOnCall)
+        return;
+    m_BlfOnCall = onCall;
+    emit blfContactOnCallCountChanged();
 }
 
 void Timeline::notifyChanged(TimelineEntry* entry)
@@ -295,6 +355,7 @@ void Timeline::addEntry(TimelineEntry* entry, int itemType)
 {
     beginInsertRows(QModelIndex(), m_Rows.size(), m_Rows.size());
     entry->setParent(this);
+    watchEntry(entry);
     m_Rows.append(Row{entry, itemType});
     endInsertRows();
 }
@@ -307,6 +368,7 @@ void Timeline::addEntries(const QList<TimelineEntry*>& entries, int itemType)
     m_Rows.reserve(m_Rows.size() + entries.size());
     for (TimelineEntry* entry : entries) {
         entry->setParent(this);
+        watchEntry(entry);
         m_Rows.append(Row{entry, itemType});
     }
     endInsertRows();
@@ -549,10 +611,21 @@ void Timeline::clearUnreadVoiceMails()
     m_Calls << QStringLiteral("clearUnreadVoiceMails");
     clearNew({TimelineEntry::VoiceMail});
 }
-void Timeline::onBlfInfoReceived(Ulm::Data::Call::KrBLFInfo*) { m_Calls << QStringLiteral("onBlfInfoReceived"); }
-void Timeline::onBlfContactStateChanged(Ulm::Data::Call::KrBLFInfo*)
+void Timeline::onBlfInfoReceived(Ulm::Data::Call::KrBLFInfo* info)
+{
+    m_Calls << QStringLiteral("onBlfInfoReceived");
+    if (info && !m_BlfInfos.contains(info)) {
+        m_BlfInfos << info;
+        updateBlfCount();
+    }
+}
+void Timeline::onBlfContactStateChanged(Ulm::Data::Call::KrBLFInfo* info)
 {
     m_Calls << QStringLiteral("onBlfContactStateChanged");
+    if (info && !m_BlfInfos.contains(info))
+        m_BlfInfos << info;
+    m_BlfInfos.removeAll(nullptr);
+    updateBlfCount();
 }
 void Timeline::refreshUI()
 {

@@ -35,6 +35,10 @@ class Timeline : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(bool voicemailRetrievalFailed READ voicemailRetrievalFailed NOTIFY retrievalFailedChanged)
     Q_PROPERTY(bool calllogsRetrievalFailed READ calllogsRetrievalFailed NOTIFY retrievalFailedChanged)
+    Q_PROPERTY(int newChatsCount READ newChatsCount NOTIFY newChatsCountChanged)
+    Q_PROPERTY(int newCallsCount READ newCallsCount NOTIFY newCallsCountChanged)
+    Q_PROPERTY(int unreadVoiceMailsCount READ unreadVoiceMailsCount NOTIFY newVoiceMailsCountChanged)
+    Q_PROPERTY(int blfContactOnCallCount READ blfContactOnCallCount NOTIFY blfContactOnCallCountChanged)
 public:
     enum Role {
         ItemTypeRole = 322,
@@ -61,6 +65,13 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+    // The counts behind the main window's badges: chats with unread messages, calls not seen yet,
+    // unheard voicemails, and busy-lamp contacts on a call (a busy-lamp state of 1).
+    int newChatsCount() const { return m_NewChats; }
+    int newCallsCount() const { return m_NewCalls; }
+    int unreadVoiceMailsCount() const { return m_UnreadVoiceMails; }
+    int blfContactOnCallCount() const { return m_BlfOnCall; }
 
     // Entries of one type, in list order.
     QList<TimelineEntry*> getTimelineEntryForType(int type) const;
@@ -111,6 +122,10 @@ signals:
     void deleteTimelineChatIds(const QStringList& ids);
     void removeSelectedItemFromPanelC(QStringList ids);
     void retrievalFailedChanged();
+    void newChatsCountChanged();
+    void newCallsCountChanged();
+    void newVoiceMailsCountChanged();
+    void blfContactOnCallCountChanged();
 
 public slots:
     // Asks the core to delete one voicemail; the session reports the outcome.
@@ -162,6 +177,11 @@ private:
     // Inserts the entry where its time sorts it (newest first).
     void insertSorted(TimelineEntry* entry, int itemType = 4);
     void notifyChanged(TimelineEntry* entry);
+    // Counts the new entries of each kind again and tells of each count that changed.
+    void updateCounts();
+    void updateBlfCount();
+    // Counts again whenever the entry's seen state changes.
+    void watchEntry(TimelineEntry* entry);
     // The stored contact that holds the number; for a number no stored contact holds, the
     // row's temporary contact (one per number, number under key 90), which a stored holder of
     // the number replaces.
@@ -185,6 +205,11 @@ private:
     // Call entries the direction filter holds back, with their rows' item types.
     QList<Row> m_FilteredOut;
     QHash<QString, QSharedPointer<Contacts::IContact>> m_TemporaryContacts;
+    int m_NewChats = 0;
+    int m_NewCalls = 0;
+    int m_UnreadVoiceMails = 0;
+    int m_BlfOnCall = 0;
+    QList<QPointer<Data::Call::KrBLFInfo>> m_BlfInfos;
 
 public slots:
     // Marks every missed and unread entry as seen (recorded as "clearMissedHistory").

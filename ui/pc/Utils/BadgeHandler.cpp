@@ -1,16 +1,16 @@
 #include "ui/pc/Utils/BadgeHandler.h"
 
-#include "outside/ulm/Models/TimelineEntry.h"
+#include "outside/ulm/Models/Timeline.h"
+#include "ui/pc/Utils/Checks.h"
+#include "ui/pc/libqml/utils/Style.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QUrl>
 
 namespace Utils {
 namespace {
 
-const int kTimelineEntryRole = 350;
-const int kDefaultSide = 16;
+// The largest side drawn; a larger request is scaled from it.
 const int kMaxSide = 512;
 
 class BadgeImageProvider : public QQuickImageProvider {
@@ -21,61 +21,103 @@ public:
     }
     QPixmap requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) override
     {
-        return BadgeHandler::badgePixmap(id, size, requestedSize);
+        return BadgeHandler::requestPixmap(id, size, requestedSize);
     }
 };
 
-QColor colourOf(const QString& text)
+QColor symbolicRed()
 {
-    const QString name = QUrl::fromPercentEncoding(text.toUtf8());
-    return QColor::isValidColor(name) ? QColor(name) : QColor();
+    if (QML::Style::hasInstance()) {
+        const QColor colour = QML::Style::instance()->getColor(QStringLiteral("SymbolicRed"));
+        if (colour.isValid())
+            return colour;
+    }
+    return QColor(QStringLiteral("#FF5C4A"));
 }
 
 } // namespace
 
-BadgeHandler::BadgeHandler(QAbstractItemModel* timelineModel, bool countOnChange, QObject* parent)
+BadgeHandler::BadgeHandler(const Ulm::Models::Timeline* timelineModel, QQmlImageProviderBase::ImageType,
+                           QObject* parent)
     : QObject(parent)
     , m_Timeline(timelineModel)
+    , m_TimelineGuard(timelineModel)
 {
-    if (m_Timeline && countOnChange) {
-        connect(m_Timeline, &QAbstractItemModel::rowsInserted, this, &BadgeHandler::recount);
-        connect(m_Timeline, &QAbstractItemModel::rowsRemoved, this, &BadgeHandler::recount);
-        connect(m_Timeline, &QAbstractItemModel::dataChanged, this, &BadgeHandler::recount);
-        connect(m_Timeline, &QAbstractItemModel::modelReset, this, &BadgeHandler::recount);
-    }
-    recount();
-}
-
-void BadgeHandler::recount()
-{
-    int calls = 0;
-    int chats = 0;
     if (m_Timeline) {
-        const int rows = m_Timeline->rowCount();
-        for (int row = 0; row < rows; ++row) {
-            auto* entry = qobject_cast<Ulm::Models::TimelineEntry*>(
-                m_Timeline->index(row, 0).data(kTimelineEntryRole).value<QObject*>());
-            if (!entry || !entry->hasNewComms())
-                continue;
-            if (entry->getType() == Ulm::Models::TimelineEntry::Call)
-                ++calls;
-            else if (entry->getType() == Ulm::Models::TimelineEntry::Chat)
-                ++chats;
-        }
+        using Ulm::Models::Timeline;
+        ULM_CONNECT(m_Timeline, &Timeline::newChatsCountChanged, this, &BadgeHandler::onMissedChatCountChanged);
+        ULM_CONNECT(m_Timeline, &Timeline::newCallsCountChanged, this, &BadgeHandler::onMissedCallCountChanged);
+        ULM_CONNECT(m_Timeline, &Timeline::newVoiceMailsCountChanged, this,
+                    &BadgeHandler::onNewVoiceMailCountChanged);
+        ULM_CONNECT(m_Timeline, &Timeline::blfContactOnCallCountChanged, this,
+                    &BadgeHandler::onBlfContactOnCallCountChanged);
+        m_MissedChats = m_Timeline->newChatsCount();
+        m_MissedCalls = m_Timeline->newCallsCount();
+        m_BlfOnCall = m_Timeline->blfContactOnCallCount();
+        m_Voicemails = m_Timeline->unreadVoiceMailsCount();
     }
-    if (calls == m_MissedCalls && chats == m_MissedChats)
-        return;
-    m_MissedCalls = calls;
-    m_MissedChats = chats;
     emit badgeCountChanged();
 }
 
-void BadgeHandler::setBlfContactOnCallCount(int count)
+BadgeHandler::~BadgeHandler()
 {
-    count = count < 0 ? 0 : count;
-    if (count == m_BlfOnCall)
+    m_MissedChats = 0;
+    m_MissedCalls = 0;
+    m_Voicemails = 0;
+    m_BlfOnCall = 0;
+    emit badgeCountChanged();
+}
+
+const Ulm::Models::Timeline* BadgeHandler::timelineModel() const
+{
+    return m_TimelineGuard ? m_Timeline : nullptr;
+}
+
+const Ulm::Models::Timeline* BadgeHandler::senderTimeline() const
+{
+    return qobject_cast<const Ulm::Models::Timeline*>(sender());
+}
+
+void BadgeHandler::onMissedChatCountChanged()
+{
+    const Ulm::Models::Timeline* timeline = senderTimeline();
+    if (!timeline)
         return;
-    m_BlfOnCall = count;
+    m_MissedChats = timeline->newChatsCount();
+    emit missedChatCountChanged();
+    emit badgeCountChanged();
+}
+
+void BadgeHandler::onMissedCallCountChanged()
+{
+    const Ulm::Models::Timeline* timeline = senderTimeline();
+    if (!timeline)
+        return;
+    m_MissedCalls = timeline->newCallsCount();
+    emit missedCallCountChanged();
+    emit badgeCountChanged();
+}
+
+void BadgeHandler::onNewVoiceMailCountChanged()
+{
+    const Ulm::Models::Timeline* timeline = senderTimeline();
+    if (!timeline)
+        return;
+    const int count = timeline->unreadVoiceMailsCount();
+    if (count == m_Voicemails)
+        return;
+    m_Voicemails = count;
+    emit voiceMailCountChanged();
+    emit badgeCountChanged();
+}
+
+void BadgeHandler::onBlfContactOnCallCountChanged()
+{
+    const Ulm::Models::Timeline* timeline = senderTimeline();
+    if (!timeline)
+        return;
+    m_BlfOnCall = timeline->blfContactOnCallCount();
+    emit blfContactOnCallCountChanged();
     emit badgeCountChanged();
 }
 
@@ -84,47 +126,29 @@ QQuickImageProvider* BadgeHandler::createImageProvider()
     return new BadgeImageProvider;
 }
 
-QPixmap BadgeHandler::badgePixmap(const QString& id, QSize* size, const QSize& requestedSize)
+QPixmap BadgeHandler::requestPixmap(const QString& id, QSize* size, const QSize& requestedSize)
 {
-    const QStringList parts = id.split(QLatin1Char('/'));
-    const int width = requestedSize.width() > 0 ? qMin(requestedSize.width(), kMaxSide) : kDefaultSide;
-    const int height = requestedSize.height() > 0 ? qMin(requestedSize.height(), kMaxSide) : kDefaultSide;
-    QPixmap pixmap;
-    if (parts.size() == 2 && parts.at(0) == QLatin1String("triangle")) {
-        const QColor colour = colourOf(parts.at(1));
-        if (!colour.isValid())
-            return QPixmap();
-        pixmap = QPixmap(width, height);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        QPainterPath path;
-        path.moveTo(width, 0);
-        path.lineTo(width, height);
-        path.lineTo(0, height);
-        path.closeSubpath();
-        painter.fillPath(path, colour);
-    } else if (parts.size() == 3 && parts.at(0) == QLatin1String("count")) {
-        bool ok = false;
-        const int count = parts.at(1).toInt(&ok);
-        const QColor colour = colourOf(parts.at(2));
-        if (!ok || count < 0 || !colour.isValid())
-            return QPixmap();
-        pixmap = QPixmap(width, height);
-        pixmap.fill(Qt::transparent);
+    // A request without a size draws the triangle at its usual 12 by 12.
+    const int width = requestedSize.width() > 0 ? qMin(requestedSize.width(), kMaxSide) : 12;
+    const int height = requestedSize.height() > 0 ? qMin(requestedSize.height(), kMaxSide) : 12;
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::transparent);
+    if (id == QLatin1String("infoBadge") || id == QLatin1String("infoBadgeActive")) {
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        painter.drawEllipse(QRectF(0, 0, width, height));
-        painter.setPen(colour.lightness() > 150 ? Qt::black : Qt::white);
-        QFont font = painter.font();
-        font.setPixelSize(qMax(1, height * 2 / 3));
-        painter.setFont(font);
-        painter.drawText(QRect(0, 0, width, height), Qt::AlignCenter,
-                         count > 99 ? QStringLiteral("99+") : QString::number(count));
-    } else {
-        return QPixmap();
+        QPainterPath path;
+        path.moveTo(width / 2.0, height / 6.0);
+        path.lineTo(0, height);
+        path.lineTo(width, height);
+        path.closeSubpath();
+        const QColor red = symbolicRed();
+        painter.setPen(QPen(red, 1.5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.setBrush(red);
+        painter.drawPath(path);
     }
+    if (requestedSize.width() >= 0 && requestedSize.height() >= 0 && !requestedSize.isEmpty() &&
+        requestedSize != pixmap.size())
+        pixmap = pixmap.scaled(requestedSize, Qt::KeepAspectRatio, Qt::FastTransformation);
     if (size)
         *size = pixmap.size();
     return pixmap;

@@ -8,6 +8,7 @@
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "ui/pc/Models/AttachmentsToSendModel.h"
+#include "outside/ulm/Data/FTAdapter.h"
 #include "outside/ulm/Utils/Path.h"
 #include "outside/ulm/Utils/SettingsValueString.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
@@ -613,6 +614,10 @@ void CommunicationSessionUiData::setMessageModel(Models::Chat::MessageModel* mod
         if (Ulm::Controllers::ChatInterface* chat = m_Session ? m_Session->getChatInterface() : nullptr)
             connect(chat, &Ulm::Controllers::ChatInterface::noResourcesSupportingFileTransferFound, model,
                     &Models::Chat::MessageModel::onNoResourcesSupportingFileTransferFound);
+        // A one-to-one chat shows the core's file transfers among its messages.
+        Ulm::Controllers::ChatInterface* chat = m_Session ? m_Session->getChatInterface() : nullptr;
+        if (chat && !m_Session->isGroup() && !chat->isMultiUserChat())
+            model->setFtModel(chat->getFTModel());
         m_SortedMessageModel = new Models::Chat::SortedMessageModel(this);
         m_SortedMessageModel->setSourceModel(model);
         m_SortedMessageModel->sort(0, Qt::AscendingOrder);
@@ -715,6 +720,32 @@ QUrl CommunicationSessionUiData::getAttachmentDownloadFolder() const
     return QUrl::fromLocalFile(Ulm::Utils::Path::writableDownloadsPath());
 }
 
+void CommunicationSessionUiData::acceptFileTransfer(QObject* transfer)
+{
+    auto* ft = qobject_cast<Ulm::Data::FTAdapter*>(transfer);
+    if (!ft)
+        return;
+    // Only the base name of what the peer sent: no folder of theirs reaches the path.
+    QString name = QFileInfo(ft->getFileName()).fileName();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = tr("Received file");
+    const QDir folder(Ulm::Utils::Path::writableDownloadsPath());
+    if (!folder.exists())
+        folder.mkpath(QStringLiteral("."));
+    const QFileInfo info(name);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
+    QString path = folder.filePath(name);
+    for (int n = 1; QFileInfo::exists(path) && n < 10000; ++n)
+        path = folder.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
+    if (QFileInfo::exists(path)) {
+        qCWarning(appUi) << "No free file name for the accepted transfer in" << folder.path();
+        return;
+    }
+    qCInfo(appUi) << "Accepting the file transfer into" << path;
+    ft->accept(QUrl::fromLocalFile(path));
+}
+
 QUrl CommunicationSessionUiData::getAttachmentSentFolder() const
 {
     return QUrl::fromLocalFile(Ulm::Utils::Path::writableDocumentsPath());
@@ -736,8 +767,18 @@ void CommunicationSessionUiData::onCurrentSharerChanged(const QString& oldSharer
 
 void CommunicationSessionUiData::queueAttachment(const QString& absoluteFilePath)
 {
-    if (!absoluteFilePath.isEmpty() && !m_AttachmentsToSend.contains(absoluteFilePath))
-        m_AttachmentsToSend << absoluteFilePath;
+    if (!absoluteFilePath.isEmpty() && !attachmentsToSend().contains(QFileInfo(absoluteFilePath).absoluteFilePath()))
+        m_AttachmentsToSendModel->addAttachment(QUrl::fromLocalFile(absoluteFilePath));
+}
+
+QStringList CommunicationSessionUiData::attachmentsToSend() const
+{
+    QStringList files;
+    for (int row = 0; row < m_AttachmentsToSendModel->rowCount(); ++row)
+        files << m_AttachmentsToSendModel->index(row)
+                         .data(Ulm::Models::AttachmentsToSendModel::AbsoluteFilePathRole)
+                         .toString();
+    return files;
 }
 
 bool CommunicationSessionUiData::sendMessage(const QString& text)
@@ -751,8 +792,9 @@ bool CommunicationSessionUiData::sendMessage(const QString& text)
                                "Your text and files were kept."));
         return false;
     }
-    const QStringList files = m_AttachmentsToSend;
-    m_AttachmentsToSend.clear();
+    const QStringList files = attachmentsToSend();
+    while (m_AttachmentsToSendModel->rowCount() > 0)
+        m_AttachmentsToSendModel->removeAttachment(m_AttachmentsToSendModel->rowCount() - 1);
     for (const QString& file : files)
         chat->sendFile(file);
     if (!text.trimmed().isEmpty())

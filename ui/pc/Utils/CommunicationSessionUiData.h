@@ -46,6 +46,7 @@ namespace Controllers {
 class CommunicationSession;
 }
 namespace Models {
+class AttachmentsToSendModel;
 class CommsSessionParticipantsSort;
 class GroupedParticipants;
 class SelectionHandler;
@@ -244,7 +245,8 @@ public:
     Q_INVOKABLE void setChatMessageInputText(const QString& text) { m_ChatMessageInputText = text; }
     // Files the user picked to go with the next message.
     Q_INVOKABLE void queueAttachment(const QString& absoluteFilePath);
-    QStringList attachmentsToSend() const { return m_AttachmentsToSend; }
+    // The files queued for the next message: the attachments-to-send model's paths (role 342).
+    QStringList attachmentsToSend() const;
     // Sends the text with the queued files. Without a chat to send through, the text and the
     // files stay where they are and the user is told.
     Q_INVOKABLE bool sendMessage(const QString& text);
@@ -254,6 +256,9 @@ public:
     // Where the file dialogs of the chat start: file URLs of the home, downloads and documents folders.
     Q_INVOKABLE QUrl getHomePath() const;
     Q_INVOKABLE QUrl getAttachmentDownloadFolder() const;
+    // The user accepted an incoming core file transfer: the file goes into the download folder,
+    // under its own name or, when a file has that name, the first free "name (n).ext".
+    Q_INVOKABLE void acceptFileTransfer(QObject* transfer);
     Q_INVOKABLE QUrl getAttachmentSentFolder() const;
 
     Q_INVOKABLE void showOwnParticipantPopupMenu(QPoint pos = QPoint(0, 0));
@@ -422,7 +427,6 @@ private:
     QPointer<QML::Window> m_BoundWindow;
     QString m_MyExtension;
     QString m_ChatMessageInputText;
-    QStringList m_AttachmentsToSend;
     CommsUIDefs::CommsUIState m_CommsUIState = CommsUIDefs::CommsInit;
     CommsUIDefs::InfoPaneView m_InfoPaneView = CommsUIDefs::None;
     int m_RightPaneWidth = 248;
@@ -442,7 +446,7 @@ private:
     int m_ChatLoads = 0;
     Models::Chat::MessageModel* m_MessageModel = nullptr;
     QPointer<Models::Chat::SortedMessageModel> m_SortedMessageModel;
-    QObject* m_AttachmentsToSendModel = nullptr;
+    Ulm::Models::AttachmentsToSendModel* m_AttachmentsToSendModel = nullptr;
     bool m_RightPaneChatVisible = false;
     bool m_HubEnabled = false;
     QVariantMap m_HubJsonRoot;

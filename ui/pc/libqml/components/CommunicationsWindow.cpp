@@ -8,6 +8,7 @@
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/Utils/SettingsValueBool.h"
+#include "ui/pc/Application.h"
 #include "ui/pc/Models/CreationUiModes.h"
 #include "ui/pc/Models/TabbedCommunicationsModel.h"
 #include "ui/pc/Platform/PlatformServices.h"
@@ -22,6 +23,8 @@
 #include "ui/pc/Utils/KeyboardShortcuts.h"
 #include "ui/pc/Utils/TextFieldActionsHandler.h"
 #include "ui/pc/Utils/WindowManager.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -114,6 +117,29 @@ CommunicationsWindow::CommunicationsWindow(Ulm::Sessions::SessionManagerBase* se
     // The session's window actions gain the window's always-on-top entry.
     if (uiData && uiData->menuActions())
         uiData->menuActions()->addAlwaysOnTopAction(this);
+
+    // The chat header follows the main window's active communications.
+    if (QML::MainWindow* main = mainWindow())
+        ULM_CONNECT(main, &QML::MainWindow::hasActiveCommunicationsChanged, this,
+                    &CommunicationsWindow::hasActiveCommunicationsChanged);
+}
+
+QML::MainWindow* CommunicationsWindow::mainWindow()
+{
+    auto* app = qobject_cast<Application*>(QCoreApplication::instance());
+    return app ? app->qmlMainWindow() : nullptr;
+}
+
+bool CommunicationsWindow::hasActiveCommunications() const
+{
+    QML::MainWindow* main = mainWindow();
+    return main && main->hasActiveCommunications();
+}
+
+bool CommunicationsWindow::isActiveOnCallForPhoneNumber(const QString& number) const
+{
+    QML::MainWindow* main = mainWindow();
+    return main && main->isActiveOnCallForPhoneNumber(number);
 }
 
 CommunicationsWindow::~CommunicationsWindow()

@@ -28,6 +28,7 @@ class TabData;
 } // namespace Utils
 
 namespace QML {
+class MainWindow;
 
 // A communication session (or a creation tab) shown in a top-level window of its own instead of
 // a main-window tab: a session opened in communication-controls mode, or a tab the user
@@ -39,6 +40,8 @@ class CommunicationsWindow : public Window {
     Q_PROPERTY(bool isDarkModeEnabled READ isDarkModeEnabled NOTIFY darkModeChanged)
     Q_PROPERTY(QObject* configXml READ configXml CONSTANT)
     Q_PROPERTY(QString productName READ productName CONSTANT)
+    // Whether the main window lists active communications (false without a main window).
+    Q_PROPERTY(bool hasActiveCommunications READ hasActiveCommunications NOTIFY hasActiveCommunicationsChanged)
 public:
     // Exactly one of uiData and creationUiData is given. parent is not used: the window has none.
     CommunicationsWindow(Ulm::Sessions::SessionManagerBase* session, Utils::CommunicationSessionUiData* uiData,
@@ -67,6 +70,9 @@ public:
     bool isDarkModeEnabled() const { return m_DarkModeEnabled; }
     QObject* configXml() const;
     QString productName() const;
+    bool hasActiveCommunications() const;
+    // Whether a call of the user is with this number, as the main window tells it.
+    Q_INVOKABLE bool isActiveOnCallForPhoneNumber(const QString& number) const;
 
     // An alert arrived while the window was inactive: title changes wait for the user.
     bool hasPendingAlert() const { return m_PendingAlert; }
@@ -86,12 +92,17 @@ public:
     // missing or not a number.
     static QRect savedGeometry();
 
+private:
+    // The application's main window, or null.
+    static QML::MainWindow* mainWindow();
+
 signals:
     void windowVisible(bool visible, const QML::CommunicationsWindow* window);
     void aboutToBeDestroyed();
     void showCallDebugInfoWindow();
     void showCVSessionDebugWindow();
     void darkModeChanged(bool enabled);
+    void hasActiveCommunicationsChanged();
 
 public slots:
     void setTitle(const QString& title);

@@ -257,6 +257,8 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
         new Ulm::Models::ActiveCommsModel(session ? session->commsSessionController() : nullptr, this);
     ULM_CONNECT(m_ActiveCommsModel, &Ulm::Models::ActiveCommsModel::countChanged, this,
                 &MainWindow::activeCallsCountChanged);
+    ULM_CONNECT(m_ActiveCommsModel, &Ulm::Models::ActiveCommsModel::countChanged, this,
+                &MainWindow::hasActiveCommunicationsChanged);
     m_ActiveCommsFilter = new Ulm::Models::ActiveCommsFilter(m_SingleClickMode->getValue(), this);
     m_ActiveCommsFilter->setSourceModel(m_ActiveCommsModel);
     m_ActiveCommsFilter->sort(0, Qt::DescendingOrder);
@@ -418,7 +420,7 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
 
     const bool badges = configBool(BadgeCalls) || configBool(SingleClickAllowed) || configBool(BadgeChats) ||
                         configBool(BadgeVoicemail);
-    m_BadgeHandler = new Utils::BadgeHandler(badges ? m_TimelineModel : nullptr, true, this);
+    m_BadgeHandler = new Utils::BadgeHandler(badges ? m_TimelineModel : nullptr, QQmlImageProviderBase::Pixmap, this);
 
     m_ErrorInfoModel = new Models::ErrorInfoModel(session, this);
     using SettingsActivated = void (Models::ErrorInfoModel::*)(Utils::Settings::SettingsPageType::Value,

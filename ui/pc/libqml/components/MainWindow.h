@@ -1144,10 +1144,13 @@ public:
     // the main window's edges it docks beside, the typed-number check and the on-hold hint. ----
 public:
     Q_PROPERTY(QAbstractItemModel* activeCommsModel READ activeCommsModelItem CONSTANT)
+    // Whether the user has open communications (rows of the active communications).
+    Q_PROPERTY(bool hasActiveCommunications READ hasActiveCommunications NOTIFY hasActiveCommunicationsChanged)
     Q_PROPERTY(QAbstractItemModel* activeCommsFilter READ activeCommsFilterItem CONSTANT)
     Q_PROPERTY(QObject* commsSessionUiHelper READ commsSessionUiHelper CONSTANT)
 public:
     QAbstractItemModel* activeCommsModelItem() const;
+    bool hasActiveCommunications() const;
     QObject* commsSessionUiHelper() const;
     QAbstractItemModel* activeCommsFilterItem() const;
     Q_INVOKABLE int krwGetWindowRight();
@@ -1200,6 +1203,7 @@ public:
     static qint64 contactSyncDelay(bool done, const QDateTime& last, const QDateTime& now);
 
 signals:
+    void hasActiveCommunicationsChanged();
     void callParkAvailabilityChanged();
     void callParkContactChanged();
     void vorraReadyChanged();

@@ -23,6 +23,11 @@ QAbstractItemModel* MainWindow::activeCommsModelItem() const
     return m_ActiveCommsModel;
 }
 
+bool MainWindow::hasActiveCommunications() const
+{
+    return m_ActiveCommsModel && m_ActiveCommsModel->rowCount() > 0;
+}
+
 QAbstractItemModel* MainWindow::activeCommsFilterItem() const
 {
     return m_ActiveCommsFilter;

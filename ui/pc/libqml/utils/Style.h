@@ -44,6 +44,8 @@ public:
     ~Style() override;
 
     static Style* instance();
+    // Whether the process's style object exists (instance() reports a missing one).
+    static bool hasInstance() { return m_self != nullptr; }
 
     QString fontFamily() const { return m_fontFamily; }
     void setFontFamily(const QString& family) { setFontFamily(family, false); }

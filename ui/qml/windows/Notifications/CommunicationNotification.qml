@@ -14,6 +14,14 @@ Rectangle {
     readonly property bool isCall: kind === 0
     readonly property string guestName: rootWindow.contact && rootWindow.contact.name ? rootWindow.contact.name : ""
 
+    // Answering a call tells the session first, so that the main window can note whether it goes
+    // back to the background after the call.
+    function answer() {
+        if (isCall && typeof commsSessionUiData !== "undefined" && commsSessionUiData)
+            commsSessionUiData.aboutToAnswerCall()
+        rootWindow.accept()
+    }
+
     function colorOf(id, fallback) {
         return newQeltStyle ? newQeltStyle.getColor(id) : fallback
     }
@@ -123,7 +131,7 @@ Rectangle {
                 MouseArea {
                     id: mouse
                     anchors.fill: parent
-                    onClicked: modelData.accept ? rootWindow.accept() : rootWindow.ignore()
+                    onClicked: modelData.accept ? toast.answer() : rootWindow.ignore()
                 }
             }
         }

@@ -155,6 +155,8 @@ FocusScope {
         anchors.top: header.bottom
         anchors.bottom: messages.showLocationView ? parent.bottom : input.top
         width: parent.width
+        // An accepted incoming file goes into the download folder.
+        onTransferAccepted: if (panel.uiData && transfer) panel.uiData.acceptFileTransfer(transfer)
     }
 
     KorvelChatMessageInput {
