@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -68,8 +69,12 @@ QPointF Program::restingCentre(QQuickItem* target) const
     QElapsedTimer timer;
     timer.start();
     QRectF last;
+    // A row may go while it is waited for (its list was made anew).
+    const QPointer<QQuickItem> guard(target);
     for (;;) {
         settle();
+        if (!guard)
+            return QPointF();
         const QRectF now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
         if (now == last || timer.elapsed() > 1000)
             return now.center();
@@ -217,7 +222,10 @@ bool Program::click(QQuickItem* target, Qt::MouseButton button, Qt::KeyboardModi
 {
     if (!shown(target))
         return false;
+    const QPointer<QQuickItem> guard(target);
     const QPointF centre = restingCentre(target);
+    if (!guard)
+        return false;
     QTest::mouseClick(target->window(), button, modifiers, centre.toPoint());
     QCoreApplication::processEvents();
     return true;
@@ -227,7 +235,10 @@ bool Program::doubleClick(QQuickItem* target)
 {
     if (!shown(target))
         return false;
+    const QPointer<QQuickItem> guard(target);
     const QPoint centre = restingCentre(target).toPoint();
+    if (!guard)
+        return false;
     QTest::mouseDClick(target->window(), Qt::LeftButton, Qt::NoModifier, centre);
     QCoreApplication::processEvents();
     return true;

@@ -11,9 +11,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -41,6 +43,13 @@ QString digits(const QString& number)
         if (c.isDigit())
             only += c;
     return only;
+}
+
+// The digits that name a number whether or not the country code is written.
+QString numberKey(const QString& number)
+{
+    const QString only = digits(number);
+    return only.size() == 11 && only.startsWith(QLatin1Char('1')) ? only.mid(1) : only;
 }
 
 std::uint64_t farFuture()
@@ -269,7 +278,16 @@ void KrMessageHandler::reloadChats()
             }
             chats << chat;
         }
-        QMetaObject::invokeMethod(this, [this, chats] { emit chatsLoaded(chats); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, chats] {
+                m_ConversationOfNumber.clear();
+                for (const ChatSummary& chat : chats)
+                    if (chat.numbers.size() == 1)
+                        m_ConversationOfNumber.insert(numberKey(chat.numbers.first()), chat.id);
+                emit chatsLoaded(chats);
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -326,6 +344,68 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
     connect(this, &KrMessageHandler::sendStateChanged, chat, [chat, sent](const QString& id, int state) {
         if (sent->contains(id))
             emit chat->messageStateChanged(id, state);
+    });
+
+    const QString conversation = m_ConversationOfNumber.value(numberKey(number));
+    if (!usesLibrary() || conversation.isEmpty())
+        return;
+    chat->setIdentity(conversation, chat->contactName(), chat->contactAddress(), chat->chatPhoneNumber());
+    // The messages the chat shows, by id: a message the history and an arrival both carry shows once.
+    auto shown = std::make_shared<QSet<QString>>();
+    connect(this, &KrMessageHandler::krConversationLoaded, chat,
+            [this, chat, conversation, sent, shown](const Ulm::Data::MessageWithContext::Data& data) {
+                if (data.conversationId != conversation || sent->contains(data.messageId)
+                    || shown->contains(data.messageId))
+                    return;
+                shown->insert(data.messageId);
+                chat->receive(data.text);
+                if (chat->isChatWindowActive())
+                    markMessageAsRead(data.messageId);
+            });
+    Msg::IKrMessagingClient* client = m_Library->client;
+    const QString own = numberKey(m_OwnNumber);
+    const QPointer<Controllers::ChatInterface> guarded(chat);
+    run([this, client, conversation, own, guarded, shown] {
+        const std::vector<Msg::Data::KrMessage> stored =
+            client->getMessagesForConversationAsync(text(conversation), 0, farFuture(),
+                                                    Msg::Enums::TimestampType::Update,
+                                                    Msg::Enums::OrderByType::Ascending, 0)
+                .get();
+        QList<Controllers::ChatInterface::HistoryEntry> history;
+        for (const Msg::Data::KrMessage& message : stored) {
+            // Texts only: a message of attachments alone has nothing to show here.
+            if (message.getText().empty())
+                continue;
+            const QString from = QString::fromStdString(message.getFromEndpoint());
+            // The time it was written; a store without one has only the time of its last change.
+            const std::uint64_t secs = message.getInitialTimeSecs() ? message.getInitialTimeSecs()
+                                                                    : message.getUpdateTimeSecs();
+            history << Controllers::ChatInterface::HistoryEntry{
+                QString::fromStdString(message.getId()), numberKey(from) == own ? QString() : from,
+                QString::fromStdString(message.getText()), QDateTime::fromSecsSinceEpoch(static_cast<qint64>(secs))};
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, guarded, history, shown] {
+                if (!guarded)
+                    return;
+                QList<Controllers::ChatInterface::HistoryEntry> unseen;
+                for (Controllers::ChatInterface::HistoryEntry entry : history) {
+                    // Marking a message read changes it: it keeps the time it was first shown with.
+                    const auto first = m_MessageTimes.constFind(entry.id);
+                    if (first != m_MessageTimes.constEnd())
+                        entry.time = *first;
+                    else
+                        m_MessageTimes.insert(entry.id, entry.time);
+                    if (!shown->contains(entry.id)) {
+                        shown->insert(entry.id);
+                        unseen << entry;
+                    }
+                }
+                std::stable_sort(unseen.begin(), unseen.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+                guarded->setHistory(unseen);
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -409,7 +489,15 @@ QByteArray KrMessageHandler::decryptAttachment(KorvelMessaging::Data::KrAttachme
 
 QString KrMessageHandler::getConversationId(const QString& number) const
 {
+    const QString conversation = m_ConversationOfNumber.value(numberKey(number));
+    if (usesLibrary() && !conversation.isEmpty())
+        return conversation;
     return QStringLiteral("conv:") + Utils::PhoneNumberParser::normalizePhoneNumber(number);
+}
+
+bool KrMessageHandler::holdsConversation(const QString& number) const
+{
+    return usesLibrary() && m_ConversationOfNumber.contains(numberKey(number));
 }
 
 bool KrMessageHandler::markAllMessagesReadForConversation(const QString& conversationId)

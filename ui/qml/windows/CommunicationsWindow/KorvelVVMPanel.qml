@@ -77,7 +77,8 @@ Item {
         x: 10
         height: visible ? 75 : 0
         visible: panel.entry !== null && !!panel.entry.transcriptionText
-        Text { width: transcript.width; wrapMode: Text.WrapAtWordBoundaryOrAnywhere; font.italic: true
+        Text { objectName: "transcriptText"
+               width: transcript.width; wrapMode: Text.WrapAtWordBoundaryOrAnywhere; font.italic: true
                textFormat: Text.PlainText
                text: panel.entry && panel.entry.transcriptionText ? "\"" + panel.entry.transcriptionText + "\"" : "" }
     }
