@@ -352,8 +352,10 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
     chat->setIdentity(conversation, chat->contactName(), chat->contactAddress(), chat->chatPhoneNumber());
     // The messages the chat shows, by id: a message the history and an arrival both carry shows once.
     auto shown = std::make_shared<QSet<QString>>();
+    // Arrivals while the chat's window is not the active one; read once it is.
+    auto unread = std::make_shared<QStringList>();
     connect(this, &KrMessageHandler::krConversationLoaded, chat,
-            [this, chat, conversation, sent, shown](const Ulm::Data::MessageWithContext::Data& data) {
+            [this, chat, conversation, sent, shown, unread](const Ulm::Data::MessageWithContext::Data& data) {
                 if (data.conversationId != conversation || sent->contains(data.messageId)
                     || shown->contains(data.messageId))
                     return;
@@ -361,18 +363,29 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
                 chat->receive(data.text);
                 if (chat->isChatWindowActive())
                     markMessageAsRead(data.messageId);
+                else
+                    unread->append(data.messageId);
             });
+    connect(chat, &Controllers::ChatInterface::chatWindowActiveChanged, this, [this, unread](bool active) {
+        if (!active)
+            return;
+        for (const QString& id : std::exchange(*unread, {}))
+            markMessageAsRead(id);
+    });
     Msg::IKrMessagingClient* client = m_Library->client;
     const QString own = numberKey(m_OwnNumber);
     const QPointer<Controllers::ChatInterface> guarded(chat);
-    run([this, client, conversation, own, guarded, shown] {
+    run([this, client, conversation, own, guarded, shown, unread] {
         const std::vector<Msg::Data::KrMessage> stored =
             client->getMessagesForConversationAsync(text(conversation), 0, farFuture(),
                                                     Msg::Enums::TimestampType::Update,
                                                     Msg::Enums::OrderByType::Ascending, 0)
                 .get();
         QList<Controllers::ChatInterface::HistoryEntry> history;
+        QStringList unreadStored;
         for (const Msg::Data::KrMessage& message : stored) {
+            if (message.isUnreadFlag())
+                unreadStored << QString::fromStdString(message.getId());
             // Texts only: a message of attachments alone has nothing to show here.
             if (message.getText().empty())
                 continue;
@@ -386,9 +399,17 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
         }
         QMetaObject::invokeMethod(
             this,
-            [this, guarded, history, shown] {
+            [this, guarded, history, shown, unread, unreadStored] {
                 if (!guarded)
                     return;
+                // The chat shows them: those still unread (one came after the conversation was
+                // marked read as it opened) are read as arrivals are.
+                for (const QString& id : unreadStored) {
+                    if (guarded->isChatWindowActive())
+                        markMessageAsRead(id);
+                    else if (!unread->contains(id))
+                        unread->append(id);
+                }
                 QList<Controllers::ChatInterface::HistoryEntry> unseen;
                 for (Controllers::ChatInterface::HistoryEntry entry : history) {
                     // Marking a message read changes it: it keeps the time it was first shown with.
