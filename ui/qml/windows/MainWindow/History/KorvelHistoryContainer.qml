@@ -180,7 +180,9 @@ FocusScope {
     // Text typed while a conversation row holds the keyboard goes to the open chat's input, which
     // takes the keyboard from then on; false when it is no text or no chat input shows.
     function typeIntoChat(event) {
-        if (event.text === "" || event.text < " " || (event.modifiers & (Qt.ControlModifier | Qt.MetaModifier)))
+        // Printable text only: no control characters (Return, Backspace, Delete, Escape, Tab).
+        var code = event.text.length > 0 ? event.text.charCodeAt(0) : 0
+        if (code < 32 || code === 127 || (event.modifiers & (Qt.ControlModifier | Qt.MetaModifier)))
             return false
         var items = [list.Window.contentItem]
         while (items.length > 0) {
