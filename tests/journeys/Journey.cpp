@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -59,22 +60,41 @@ bool shown(QQuickItem* item)
     return true;
 }
 
+// The part of an item that the clipping items around it let show (and take clicks), in the scene.
+QRectF visibleArea(QQuickItem* item)
+{
+    QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->clip())
+            area &= up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
+    }
+    return area;
+}
+
 } // namespace
 
-// The middle of an item once it stopped moving (rows expand and lists scroll with animations),
-// at most a second later.
-QPointF Program::restingCentre(QQuickItem* target) const
+// The middle of the shown part of an item once it stopped moving (rows expand, lists scroll and
+// strips open with animations), at most a second later; false when the item went meanwhile (a
+// list that rebuilt its rows).
+bool Program::restingCentre(QQuickItem* target, QPointF& centre) const
 {
+    const QPointer<QQuickItem> guarded(target);
     QElapsedTimer timer;
     timer.start();
     QRectF last;
     for (;;) {
         settle();
-        const QRectF now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
-        if (now == last || timer.elapsed() > 1000)
-            return now.center();
+        if (!guarded)
+            return false;
+        const QRectF now = visibleArea(target);
+        if (now == last || timer.elapsed() > 1000) {
+            centre = now.center();
+            return true;
+        }
         last = now;
         QTest::qWait(16);
+        if (!guarded)
+            return false;
     }
 }
 
@@ -215,9 +235,9 @@ bool Program::click(const QString& objectName, Qt::MouseButton button, Qt::Keybo
 
 bool Program::click(QQuickItem* target, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
-    if (!shown(target))
+    QPointF centre;
+    if (!shown(target) || !restingCentre(target, centre))
         return false;
-    const QPointF centre = restingCentre(target);
     QTest::mouseClick(target->window(), button, modifiers, centre.toPoint());
     QCoreApplication::processEvents();
     return true;
@@ -225,10 +245,10 @@ bool Program::click(QQuickItem* target, Qt::MouseButton button, Qt::KeyboardModi
 
 bool Program::doubleClick(QQuickItem* target)
 {
-    if (!shown(target))
+    QPointF centre;
+    if (!shown(target) || !restingCentre(target, centre))
         return false;
-    const QPoint centre = restingCentre(target).toPoint();
-    QTest::mouseDClick(target->window(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(target->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     QCoreApplication::processEvents();
     return true;
 }
@@ -361,6 +381,22 @@ QQuickItem* Program::itemWithText(const QString& objectName, const QString& text
     for (QQuickItem* each : items(objectName, in)) {
         if (shown(each) && each->property("text").toString() == text)
             return each;
+    }
+    return nullptr;
+}
+
+QQuickItem* Program::itemShowing(const QString& text, QQuickWindow* in) const
+{
+    settle();
+    const QList<QQuickWindow*> where = in ? QList<QQuickWindow*>{in} : windows();
+    for (QQuickWindow* window : where) {
+        QList<QQuickItem*> queue{window->contentItem()};
+        while (!queue.isEmpty()) {
+            QQuickItem* next = queue.takeFirst();
+            if (next->property("text").toString() == text && shown(next))
+                return next;
+            queue << next->childItems();
+        }
     }
     return nullptr;
 }

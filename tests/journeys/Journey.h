@@ -68,7 +68,8 @@ public:
     // The rows of a list view (its count property).
     int rows(const QString& objectName) const;
 
-    // A click of the mouse in the middle of the item (false: no such shown item).
+    // A click of the mouse in the middle of the item (false: no such shown item, or it went before
+    // it came to rest).
     bool click(const QString& objectName, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     bool click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton,
@@ -82,6 +83,9 @@ public:
     QStringList texts(const QString& objectName, QQuickWindow* in = nullptr) const;
     // The shown item of that objectName whose text is the given one (a row by its name).
     QQuickItem* itemWithText(const QString& objectName, const QString& text, QQuickWindow* in = nullptr) const;
+    // The shown item that shows that text, whatever its name (the titles and entries of a window's
+    // menu bar and its menus have none).
+    QQuickItem* itemShowing(const QString& text, QQuickWindow* in = nullptr) const;
     // The nearest item of that objectName around an item (the star of a row whose name was found).
     QQuickItem* sibling(QQuickItem* of, const QString& objectName) const;
 
@@ -112,7 +116,7 @@ private:
     bool start();
     bool waitForMainWindow();
     void toFirstView();
-    QPointF restingCentre(QQuickItem* target) const;
+    bool restingCentre(QQuickItem* target, QPointF& centre) const;
 
     bool m_Ready = false;
     QString m_Why;
