@@ -89,8 +89,9 @@ public:
     // The nearest item of that objectName around an item (the star of a row whose name was found).
     QQuickItem* sibling(QQuickItem* of, const QString& objectName) const;
 
-    // The context menu on the screen (a widget menu, if any) and the entries of the open menu,
-    // widget or QML; a click on one of them; closing every open menu.
+    // The context menu on the screen (a widget menu, if any) and the entries of the open menu:
+    // a window's pop-up of its menu model (a Quick Controls 1 menu in a pop-up window of its own),
+    // a widget menu or a Quick Controls 2 menu; choosing one of them; closing every open menu.
     QMenu* openMenu() const;
     QStringList menuEntries() const;
     bool chooseMenuEntry(const QString& text);

@@ -678,6 +678,17 @@ Window {
                     }
                     onDialerToggled: toggleDialerWindow()
                     onApplicationMenuRequested: menuHandler.showApplicationMenu()
+                    // A right click on a view button: the menu of that view's list.
+                    onMenuRequested: {
+                        if (name === "Messages")
+                            menuHandler.showChatHistoryMenu()
+                        else if (name === "Calls")
+                            menuHandler.showCallHistoryMenu()
+                        else if (name === "Contacts")
+                            menuHandler.showContactsMenu()
+                        else if (name === "Meetings")
+                            menuHandler.showVorraMenu(true)
+                    }
                 }
 
                 // Section B.
@@ -858,6 +869,9 @@ Window {
                             contactsModel: !visible ? null : directory ? mainWindowBaseModel : contactModelSectionC
                             contactsSelectionHandler: directory ? selectionHandler
                                                                 : rootWindow.sectionCContactSelectionHandler
+                            favoritesHandler: directory ? favoritesSelectionHandler
+                                                        : rootWindow.sectionCFavoritesSelectionHandler
+                            popupMenus: rootWindow.menuHandler
                             contactTypeFilter: rootWindow.contactTypeFilter
                             tesselSyncStatus: rootWindow.tesselSyncStatus
                             tesselGroupsModel: contactModelTesselGroup
