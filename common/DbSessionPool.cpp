@@ -91,19 +91,19 @@ DbSessionPool::DbSessionPool(const std::string& connector, const std::string& co
 {
     static ShutDownAtExit shutDownAtExit;
     OpenPools::instance().add(this);
-    StoreLog::log(Level::Info, "DbSessionPool::ctor:");
+    StoreLog::logOrDefer(Level::Info, "DbSessionPool::ctor:");
 }
 
 DbSessionPool::~DbSessionPool()
 {
     OpenPools::instance().remove(this);
-    StoreLog::log(Level::Info, "DbSessionPool::dtor:");
+    StoreLog::logOrDefer(Level::Info, "DbSessionPool::dtor:");
     OPENSSL_cleanse(mKey.data(), mKey.size());
 }
 
 void DbSessionPool::customizeSession(Poco::Data::Session& session)
 {
-    StoreLog::log(Level::Info, "DbSessionPool::customizeSession: session = " + handleText(session)
+    StoreLog::logOrDefer(Level::Info, "DbSessionPool::customizeSession: session = " + handleText(session)
                       + ", isConnected = " + (session.isConnected() ? "1" : "0"));
     applyKey(session, mKey);
     if (mJournal == Journal::WriteAhead)
@@ -119,14 +119,14 @@ bool DbSessionPool::useWriteAheadLog(Poco::Data::Session& session)
         // locks like any statement (the session's busy time-out).
         session << "PRAGMA journal_mode=WAL", into(mode), now;
         if (mode != "wal") {
-            StoreLog::log(Level::Warn, "DbSessionPool::customizeSession: journal_mode stays " + mode);
+            StoreLog::logOrDefer(Level::Warn, "DbSessionPool::customizeSession: journal_mode stays " + mode);
             return false;
         }
         // Per connection. Only safe with the write-ahead log: in rollback mode it could tear the file.
         session << "PRAGMA synchronous=NORMAL", now;
         return true;
     } catch (const Poco::Exception& e) {
-        StoreLog::log(Level::Warn, "DbSessionPool::customizeSession: no write-ahead log: " + e.displayText());
+        StoreLog::logOrDefer(Level::Warn, "DbSessionPool::customizeSession: no write-ahead log: " + e.displayText());
         return false;
     }
 }

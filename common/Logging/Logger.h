@@ -58,14 +58,22 @@ public:
     static std::string versionTag() { return std::string("[") + Library::VersionText; }
 
     // Queues the line for the listener when one is registered and the level passes; returns at once.
+    // While kept lines wait for their replay (a host is registering), the line joins them, so that
+    // it never arrives before lines written earlier.
     void log(LogLevel level, const std::string& text, uint64_t timeSecs = 0, bool withVersion = false)
     {
         if (!hasListener() || !isLevelEnabled(level))
             return;
         if (timeSecs == 0)
             timeSecs = nowSecs();
-        Args args(timeSecs, level, withVersion ? versionTag() + text : text);
-        mQueue.enqueueNotification(new LoggingCommand<Library>(args), CommandPriority);
+        if (mPendingCount.load(std::memory_order_acquire) != 0) {
+            std::lock_guard<std::mutex> lock(mPendingMutex);
+            if (!mPending.empty()) {
+                keep(Pending{level, text, timeSecs, withVersion});
+                return;
+            }
+        }
+        enqueue(level, text, timeSecs, withVersion);
     }
 
     void verbose(const std::string& text) { log(LogLevel::Verbose, text); }
@@ -144,14 +152,11 @@ public:
         Logger& logger = getInstance();
         std::lock_guard<std::mutex> lock(logger.mPendingMutex);
         if (logger.hasListener() && logger.mPending.empty()) {
-            logger.log(level, text, nowSecs(), withVersion);
+            if (logger.isLevelEnabled(level))
+                logger.enqueue(level, text, nowSecs(), withVersion);
             return;
         }
-        if (logger.mPending.size() >= MaxPendingLines) {
-            logger.mPending.pop_front();
-            ++logger.mDroppedPending;
-        }
-        logger.mPending.push_back(Pending{level, text, nowSecs(), withVersion});
+        logger.keep(Pending{level, text, nowSecs(), withVersion});
     }
 
     // Replays the kept lines, oldest first, through log (the current level applies), then empties
@@ -160,13 +165,18 @@ public:
     {
         std::lock_guard<std::mutex> lock(mPendingMutex);
         if (mDroppedPending > 0) {
-            log(LogLevel::Warn, "Logger::replayPending: dropped = " + std::to_string(mDroppedPending) +
-                                    " older lines kept while no listener was registered");
+            if (isLevelEnabled(LogLevel::Warn))
+                enqueue(LogLevel::Warn,
+                        "Logger::replayPending: dropped = " + std::to_string(mDroppedPending) +
+                            " older lines kept while no listener was registered",
+                        nowSecs(), false);
             mDroppedPending = 0;
         }
         for (const Pending& line : mPending)
-            log(line.level, line.text, line.timeSecs, line.withVersion);
+            if (isLevelEnabled(line.level))
+                enqueue(line.level, line.text, line.timeSecs, line.withVersion);
         mPending.clear();
+        mPendingCount.store(0, std::memory_order_release);
     }
 
     // The logging operations of a library's client; prefix is the client's class name and "::".
@@ -213,6 +223,23 @@ private:
 
     static uint64_t nowSecs() { return static_cast<uint64_t>(std::time(nullptr)); }
 
+    void enqueue(LogLevel level, const std::string& text, uint64_t timeSecs, bool withVersion)
+    {
+        Args args(timeSecs, level, withVersion ? versionTag() + text : text);
+        mQueue.enqueueNotification(new LoggingCommand<Library>(args), CommandPriority);
+    }
+
+    // Keeps a line for the next replay; under mPendingMutex.
+    void keep(Pending line)
+    {
+        if (mPending.size() >= MaxPendingLines) {
+            mPending.pop_front();
+            ++mDroppedPending;
+        }
+        mPending.push_back(std::move(line));
+        mPendingCount.store(mPending.size(), std::memory_order_release);
+    }
+
     [[noreturn]] void fail(const std::string& prefix, const std::string& operation, const Poco::Exception& e)
     {
         const std::string what = "Exception while " + operation + ": " + e.displayText();
@@ -229,6 +256,8 @@ private:
     std::unique_ptr<Poco::Thread> mThread;
     std::mutex mPendingMutex;
     std::deque<Pending> mPending;
+    // mPending.size(), read without the lock by log().
+    std::atomic<size_t> mPendingCount{0};
     uint64_t mDroppedPending = 0;
 };
 

@@ -190,22 +190,34 @@ const std::vector<InterruptedUpgrade>& interruptedUpgrades()
 
 } // namespace
 
-DbManager* DbManager::sInstance = nullptr;
+std::atomic<DbManager*> DbManager::sInstance{nullptr};
+std::mutex DbManager::sInstanceMutex;
 
 DbManager* DbManager::getInstance()
 {
-    if (!sInstance)
-        sInstance = new DbManager();
-    return sInstance;
+    if (DbManager* instance = sInstance.load(std::memory_order_acquire))
+        return instance;
+    // Two threads asking first make one manager.
+    std::lock_guard<std::mutex> lock(sInstanceMutex);
+    DbManager* instance = sInstance.load(std::memory_order_relaxed);
+    if (!instance) {
+        instance = new DbManager();
+        sInstance.store(instance, std::memory_order_release);
+    }
+    return instance;
 }
 
 void DbManager::deleteInstance()
 {
-    if (!sInstance)
+    DbManager* instance = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(sInstanceMutex);
+        instance = sInstance.exchange(nullptr, std::memory_order_acq_rel);
+    }
+    if (!instance)
         return;
     DbLog::info("DbManager::deleteInstance:");
-    delete sInstance;
-    sInstance = nullptr;
+    delete instance;
 }
 
 DbManager::DbManager()

@@ -14,6 +14,7 @@
 
 #include <Poco/Data/Session.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -196,7 +197,9 @@ private:
 
     void removeAttachFiles(const std::vector<Data::KrAttach>& attachments);
 
-    static DbManager* sInstance;
+    // Read by every thread that touches the store; made under sInstanceMutex.
+    static std::atomic<DbManager*> sInstance;
+    static std::mutex sInstanceMutex;
 
     std::mutex mMutex;
     std::unique_ptr<DbSessionPool> mPool;

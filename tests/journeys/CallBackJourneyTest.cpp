@@ -3,7 +3,6 @@
 // and the calling window's Cancel ends it.
 #include "tests/journeys/Journey.h"
 
-#include <QPointer>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QQuickWindow>
@@ -89,15 +88,15 @@ TEST(CallBackJourney, AVoicemailAndAConversationAreCalledBackFromTheirMenus)
         SCOPED_TRACE(c.tab);
         ASSERT_TRUE(program.click(QLatin1String(c.tab)));
         ASSERT_TRUE(program.waitFor([&] { return !historyRows(program, c.kind).isEmpty(); }));
-        // The first one-to-one row: a group conversation has no call entry. (Rows of the view
-        // shown before may still be listed and go meanwhile.)
+        // The first one-to-one row: a group conversation has no call entry. Only rows of the
+        // view's kind count (rows of the view shown before may still be laid out a moment), and
+        // they are looked up again for each try: the list may rebuild them while they settle.
         bool chosen = false;
-        QList<QPointer<QQuickItem>> rows;
-        for (QQuickItem* row : historyRows(program, c.kind))
-            rows << row;
-        for (const QPointer<QQuickItem>& row : rows) {
-            if (!row || !program.click(row, Qt::RightButton))
-                continue;
+        for (int at = 0; at < historyRows(program, c.kind).size(); ++at) {
+            ASSERT_TRUE(program.waitFor([&] {
+                const QList<QQuickItem*> rows = historyRows(program, c.kind);
+                return at < rows.size() && program.click(rows.at(at), Qt::RightButton);
+            }));
             program.settle();
             if (choose(program, QLatin1String(c.entry))) {
                 chosen = true;

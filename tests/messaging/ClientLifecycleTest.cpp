@@ -4,13 +4,16 @@
 #include "tests/messaging/ClientHost.h"
 
 #include "messaging/api/KrMessagingClientFactory.h"
+#include "tests/support/Certificates.h"
 #include "tests/support/RunTool.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace MessagingTest {
 namespace {
@@ -174,6 +177,26 @@ INSTANTIATE_TEST_SUITE_P(
                    {"KrMessagingClient::ctor: clientState = Ok"},
                    {"whatever", "host-key"}}),
     [](const ::testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
+
+// The store's and the trust store's lines of the client's start come before the host can listen:
+// they are kept for it, as the client's own early lines are.
+TEST(ClientLogging, TheStartLinesOfTheStoreAndTheTrustStoreReachAListenerRegisteredAfterCreation)
+{
+    Host host(nullptr);
+    TestSupport::TempDir certFolder("tessel-krm-ca");
+    const TestSupport::Certificates certificates(certFolder.path());
+    std::string pem;
+    {
+        std::ifstream in(certificates.caFile());
+        pem.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Host::create registers the listener once the client is made.
+    IKrMessagingClient* client = host.create({{ConfigKey::CertAuthLocation, pem}}, false);
+    ASSERT_EQ(client->getClientState(), ClientState::Ok);
+    for (const char* line : {"DbSessionPool::ctor:", "DbSessionPool::customizeSession: session = ",
+                             "MessagingUtils::ParseCaData: CA x509 parsed"})
+        EXPECT_TRUE(host.log.waitForContaining(line)) << line;
+}
 
 TEST(ClientState, StoreThatCannotBeOpenedLeavesOnlyStateLoggingAndProvisioningInfo)
 {

@@ -97,6 +97,20 @@ TEST(ClientStop, NoStopOfAnImapLineEndsTheHostWithSigpipe)
     }
 }
 
+TEST(ClientStop, AnUploadTheMediaServerCutsFailsTheSendAndNotTheHost)
+{
+    // A cloud-store line sends only while its push connection is up, and Paho sets SIGPIPE to
+    // ignored when it makes the MQTT client: the host sets it back to its default before the send.
+    for (const HostRun& run : runCases("upload-cut-broker", 5)) {
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_FALSE(sanitizerSpoke(run)) << run.output;
+        EXPECT_EQ(run["send"], "Failed") << run.output;
+        EXPECT_EQ(run["uploads cut"], "1") << run.output;
+        // The exchange ended in the cut connection, not in an answer.
+        EXPECT_EQ(run["upload error"], "an exception") << run.output;
+    }
+}
+
 // --- what the host sees of a stop ------------------------------------------------------------------
 
 TEST(ClientStop, AStopOfTheImapLineRaisesOnlyDisconnectingThenDisconnected)

@@ -11,6 +11,7 @@
 // through, 1 when a step failed (with a line saying which), 3 when SIGPIPE was no longer at its
 // default before a stop or after the deletion.
 
+#include "messaging/api/Data/KrAttachment.h"
 #include "messaging/api/Events/IEndpoint.h"
 #include "messaging/api/Events/IMessageManagement.h"
 #include "messaging/api/Events/IMessagingConnection.h"
@@ -40,6 +41,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,7 +135,7 @@ std::vector<std::string> threadNames()
 // every agent thread logs its start and its end, and the log keeps the order of writing.
 std::string connectionThreads(MessagingTest::LogRecorder& log)
 {
-    if (!log.waitForContaining("KrMessagingClientBase::dtor:", 30s))
+    if (!log.waitForContaining("KrMessagingClientBase::dtor:", 60s))
         return "deletion not logged";
     int running = 0;
     for (const std::string& text : log.texts()) {
@@ -213,24 +215,48 @@ private:
     std::vector<std::string> events;
 };
 
+// Every send state the host was told of, per message. Each event comes on a thread of its own, so
+// "Sending" may reach the host after "Failed": the states are kept as a set, not as the last one.
 class SendEvents : public KorvelMessaging::Events::ISendMessage {
 public:
     void handleSendMessageEvent(const void*, KorvelMessaging::Events::SendMessageEventArgs& a) override
     {
         std::lock_guard<std::mutex> lock(mutex);
-        states[a.getMessageId()] = Translate::SendMessageStateToString(a.getSendMessageState());
+        states[a.getMessageId()].insert(Translate::SendMessageStateToString(a.getSendMessageState()));
     }
-    std::string state(const std::string& mid)
+    bool seen(const std::string& mid, const std::string& state)
     {
         std::lock_guard<std::mutex> lock(mutex);
         const auto found = states.find(mid);
-        return found == states.end() ? "" : found->second;
+        return found != states.end() && found->second.count(state) > 0;
     }
 
 private:
     std::mutex mutex;
-    std::map<std::string, std::string> states;
+    std::map<std::string, std::set<std::string>> states;
 };
+
+// The connection events in the order the library raised them ("MSA:IMAP:Disconnecting"...): it
+// logs each one on the raising thread before handing it to a thread of its own, and the log keeps
+// the order of writing.
+std::vector<std::string> raisedConnectionEvents(MessagingTest::LogRecorder& log)
+{
+    std::vector<std::string> raised;
+    const std::string head = "KrMessagingClient::onMessagingConnectionEvent[";
+    auto field = [](const std::string& text, const std::string& name) {
+        const size_t at = text.find("[" + name + "=");
+        if (at == std::string::npos)
+            return std::string();
+        const size_t from = at + name.size() + 2;
+        return text.substr(from, text.find(']', from) - from);
+    };
+    for (const std::string& text : log.texts())
+        if (text.rfind(head, 0) == 0 && text.find("] args = ") != std::string::npos)
+            raised.push_back(field(text, "messagingConnectionType") + ":" +
+                             field(text, "messagingConnectionInterface") + ":" +
+                             field(text, "messagingConnectionState"));
+    return raised;
+}
 
 // The attachment ids of every message the host was told of.
 class MessageEvents : public KorvelMessaging::Events::IMessageManagement {
@@ -279,10 +305,13 @@ class Line {
     } serversWithoutSigpipe;
 
 public:
-    enum class Storage { Imap, CloudStore };
+    // A cloud-store line with its push broker, or without one (its configuration names no broker,
+    // so the line makes no MQTT client and nothing in the process touches SIGPIPE).
+    enum class Storage { Imap, CloudStore, CloudStoreWithoutBroker };
 
     Line(Storage storage, const std::string& folder) : storage(storage), folder(folder)
     {
+        const bool cloudStore = storage != Storage::Imap;
         ::setenv("KORVEL_QRO_BASE_URL", backEnd.server().baseUrl().c_str(), 1);
         ::setenv("KORVEL_NIM_CONFIG_URL", (backEnd.server().baseUrl() + "/cfg").c_str(), 1);
         ::setenv("KORVEL_IMAP_HOST", imap.host().c_str(), 1);
@@ -309,16 +338,39 @@ public:
                                            R"(","renewAfterTime":1900000000000}],"primaryNimSyncBaseUri":")" + api +
                                            R"(/sync"})"));
         https.on("POST", "/services/getStorageTypeByClient",
-                 QroBackEnd::json(200, storage == Storage::CloudStore
+                 QroBackEnd::json(200, cloudStore
                                            ? R"({"status":"OK","storageType":"nim","nimStartTime":1700000000000})"
                                            : R"({"status":"OK","storageType":"msa","nimStartTime":-1})"));
         https.on("GET", "/nim/sync/changeSince/*", QroBackEnd::json(200, R"({"events":[]})"));
         https.on("POST", "/nim/sync/getMessages", QroBackEnd::json(200, "[]"));
         imap.setResponder([this](const std::string& line) { return answer(line); });
+        if (cloudStore) {
+            // The media server takes a request's headers and closes the connection, while the
+            // client still writes the body.
+            media = std::make_unique<TestSupport::ScriptedImapServer>(
+                TestSupport::ScriptedImapServer::Security::ImplicitTls);
+            media->setResponder([this](const std::string& text) -> TestSupport::ScriptedImapServer::Answer {
+                if (text.rfind("PUT ", 0) == 0) {
+                    mediaRequest = true;
+                    return {"", false};
+                }
+                if (text.empty() && mediaRequest.exchange(false)) {
+                    ++mediaCuts;
+                    return {"", true};
+                }
+                return {"", false};
+            });
+            const std::string mediaBase = "https://127.0.0.1:" + std::to_string(media->port());
+            https.on("PUT", "/nim/mediahandler",
+                     QroBackEnd::json(200, R"({"uploadURL":")" + mediaBase + R"(/up/1","downloadURL":")" + mediaBase +
+                                               R"(/down/1"})"));
+        }
 
         std::string bundle = TestSupport::readTextFile(https.caFile()) + TestSupport::readTextFile(imap.caFile());
         if (broker)
             bundle += TestSupport::readTextFile(broker->caFile());
+        if (media)
+            bundle += TestSupport::readTextFile(media->caFile());
         caBundle = folder + "/ca-bundle.pem";
         TestSupport::writeTextFile(caBundle, bundle);
         std::filesystem::create_directories(folder + "/db");
@@ -331,6 +383,7 @@ public:
     {
         deleteClient();
         imapServer.reset();
+        media.reset();
         if (std::getenv("STOP_HOST_TRACE"))
             for (const auto& l : log.lines())
                 say("  [" + l.threadName + "] " + l.text);
@@ -417,6 +470,8 @@ public:
     // connection threads serve their queues, 3 s after they start).
     void connect()
     {
+        for (const char* agent : {"Mqtt", "UploadUrl", "DownloadUrl"})
+            agentStarts[agent] = log.textsContaining(std::string("NimAgent::run[") + agent + "]: type = ").size();
         client->messagingConnect();
         if (storage == Storage::Imap) {
             if (!connection.waitFor("MSA:IMAP:Connected"))
@@ -427,9 +482,18 @@ public:
         } else {
             if (!connection.waitFor("NIM:MQTT:Connected"))
                 failStep("MQTT not connected");
+            // Each thread logs its start, then sleeps 3 s before it serves its queue.
+            for (const char* agent : {"Mqtt", "UploadUrl", "DownloadUrl"})
+                if (!waitUntil([&] { return log.textsContaining(std::string("NimAgent::run[") + agent + "]: type = ").size() >
+                                            agentStarts[agent]; },
+                               60s))
+                    failStep(std::string("the ") + agent + " thread did not start");
             std::this_thread::sleep_for(3500ms);
         }
     }
+
+    // How many times each cloud-store connection thread had started when the line connected.
+    std::map<std::string, size_t> agentStarts;
 
     const Storage storage;
     const std::string folder;
@@ -441,6 +505,10 @@ public:
     // libetpan sends the password quoted.
     TestSupport::ImapMailbox mailbox{Mdn, "\"" + Token + "\""};
     std::unique_ptr<TestSupport::Mosquitto> broker;
+    // On a cloud-store line: the media server, which cuts every upload after its headers.
+    std::unique_ptr<TestSupport::ScriptedImapServer> media;
+    std::atomic<bool> mediaRequest{false};
+    std::atomic<int> mediaCuts{0};
     std::string caBundle;
     KorvelMessaging::KrMessagingClientFactory factory;
     // The library's logger outlives its clients and goes on delivering to a listener the host
@@ -497,7 +565,10 @@ int sendThenDelete(const std::string& folder, bool frozen)
     result("mid", mid);
     line.deleteClient();
     // A publish the broker acknowledged before the deletion went out: its message waits for the
-    // cloud store's receipt.
+    // cloud store's receipt. (Lines reach the host in the order written: once the deletion's last
+    // line is in, so is any acknowledgement.)
+    if (!line.log.waitForContaining("KrMessagingClientBase::dtor:", 60s))
+        failStep("deletion not logged");
     result("acknowledged", line.log.textsContaining("NimMqttAgent::onSendSuccess:").empty() ? "no" : "yes");
     if (frozen)
         line.broker->resume();
@@ -539,7 +610,6 @@ int imapStop(const std::string& folder, const std::string& row)
         if (!waitUntil([&] { return line.imap.connections() >= 2; }, 60s))
             failStep("the line did not connect again");
     }
-    const size_t before = line.connection.all().size();
     checkSigpipeDefault("before the stop");
     if (row == "delete" || row == "cut") {
         line.deleteClient();
@@ -552,12 +622,14 @@ int imapStop(const std::string& folder, const std::string& row)
     line.client->messagingDisconnect();
     if (!line.connection.waitFor("MSA:IMAP:Disconnected", disconnectedBefore + 1))
         failStep("no Disconnected");
-    // What the host sees of the stop (from its first event on: the store that closes the
-    // connection may have made the line report a reconnect just before), for a while after it.
+    // What the line raises from the stop's first event on (the store that closes the connection
+    // may have made the line report a reconnect just before), for a while after it; in the order
+    // raised, as the host may receive them in any order.
     std::this_thread::sleep_for(3s);
     std::string events;
     bool stopping = false;
-    for (const std::string& e : line.connection.since(before)) {
+    const auto raised = raisedConnectionEvents(line.log);
+    for (const std::string& e : raised) {
         stopping |= e == "MSA:IMAP:Disconnecting";
         if (stopping && e.rfind("MSA:", 0) == 0)
             events += (events.empty() ? "" : ",") + e;
@@ -589,8 +661,8 @@ int unprovisionedStop(const std::string& folder, const std::string& row)
         } catch (const std::exception& e) {
             result("disconnect", e.what());
         }
-        const bool msa = line.connection.waitFor("MSA:IMAP:Disconnected", 1, 30s);
-        const bool nim = line.connection.waitFor("NIM:MQTT:Disconnected", 1, 30s);
+        const bool msa = line.connection.waitFor("MSA:IMAP:Disconnected", 1, 60s);
+        const bool nim = line.connection.waitFor("NIM:MQTT:Disconnected", 1, 60s);
         result("stores disconnected", msa && nim ? "both" : msa ? "MSA only" : nim ? "NIM only" : "none");
         line.deleteClient();
         return 0;
@@ -608,6 +680,9 @@ int unprovisionedStop(const std::string& folder, const std::string& row)
     }
     // "requestpin": a new MDN resets the store.
     line.client->requestPin(OtherMdn, "Desk phone");
+    if (!line.log.waitForContaining("New Mdn specified, internal DB being reset", 60s))
+        failStep("no reset line");
+    // A connection thread still running would log within this while.
     std::this_thread::sleep_for(2s);
     const auto lines = line.log.lines();
     size_t reset = lines.size();
@@ -662,6 +737,47 @@ int typingThenDelete(const std::string& folder)
     return 0;
 }
 
+// A multimedia message with a picture of the largest size accepted (5 MiB: more than the loopback
+// connection's buffers take, so the client is still writing when the cut comes) on a cloud-store
+// line, whose media server closes the connection after the upload's request headers: the client
+// writes the rest of the body into a connection the peer has closed. Without a push broker nothing in the process touches SIGPIPE;
+// with one, Paho set it to ignored when the client made its MQTT client, and this host sets it back
+// to its default before the send, as a host that owns its signals may. (A cloud-store line sends
+// only while its push connection is up, so only the line with a broker gets as far as the upload.)
+int uploadCut(const std::string& folder, bool withBroker)
+{
+    Line line(withBroker ? Line::Storage::CloudStore : Line::Storage::CloudStoreWithoutBroker, folder);
+    checkSigpipeDefault("at the start");
+    line.create();
+    line.provision();
+    if (withBroker) {
+        line.connect();
+        ::signal(SIGPIPE, SIG_DFL);
+    } else {
+        line.client->messagingConnect();
+    }
+    const std::string picture = folder + "/picture.png";
+    TestSupport::writeTextFile(picture,
+                              std::string(static_cast<size_t>(KorvelMessaging::Data::KrAttachment::MaxSizeBytes), 'u'));
+    const std::map<std::string, std::string> attachment{
+        {KorvelMessaging::Data::KrAttachment::KeyContentType, "image/png"},
+        {KorvelMessaging::Data::KrAttachment::KeyDataFilePath, picture}};
+    const auto mids = line.client->sendMessage({Partner}, {attachment});
+    if (mids.size() != 1)
+        failStep("the message was not taken");
+    const std::string mid = mids.front();
+    const bool failed = waitUntil([&] { return line.sends.seen(mid, "Failed"); }, 120s);
+    result("send", failed ? "Failed" : "not Failed");
+    result("uploads cut", std::to_string(line.mediaCuts.load()));
+    // Lines reach the host on the logging thread, after the send's event perhaps.
+    result("upload error",
+           line.log.waitForContaining("MediaUtils::uploadMedia: exception = ", 60s) ? "an exception" : "none");
+    checkSigpipeDefault("before the stop");
+    line.deleteClient();
+    checkSigpipeDefault("after the deletion");
+    return 0;
+}
+
 // An account on cloud-store storage long after its move (the IMAP store is no longer synchronised):
 // connected, disconnected and reset; then the line is provisioned again with IMAP storage.
 int resetThenImap(const std::string& folder)
@@ -683,7 +799,7 @@ int resetThenImap(const std::string& folder)
     line.provision(2);
     const size_t connecting = line.connection.count("MSA:IMAP:Connecting");
     line.client->messagingConnect();
-    result("imap connecting", line.connection.waitFor("MSA:IMAP:Connecting", connecting + 1, 30s) ? "yes" : "no");
+    result("imap connecting", line.connection.waitFor("MSA:IMAP:Connecting", connecting + 1, 60s) ? "yes" : "no");
     result("imap connected", line.connection.waitFor("MSA:IMAP:Connected", 1, 60s) ? "yes" : "no");
     line.deleteClient();
     return 0;
@@ -751,7 +867,7 @@ int downloadAgain(const std::string& folder, const std::string& row)
                 return false;
             }
         },
-        30s);
+        60s);
     result("content", content == picture ? "the picture" : content);
     line.deleteClient();
     return 0;
@@ -767,10 +883,12 @@ int walkAgain(const std::string& folder)
         line.mailbox.add({static_cast<uint32_t>(100 + c), Mdn + ";" + partner, partner, Mdn,
                           "message " + std::to_string(c), {}});
     }
-    // Each conversation's page comes slowly, so that the stop falls inside the walk.
-    line.override = [](const std::string& text) -> std::optional<TestSupport::ScriptedImapServer::Answer> {
+    // The conversations' pages are held back until the line has stopped, so that the stop falls
+    // inside the walk whatever the machine's speed (bounded, should the stop never come).
+    const auto holdPages = std::make_shared<std::atomic<bool>>(true);
+    line.override = [holdPages](const std::string& text) -> std::optional<TestSupport::ScriptedImapServer::Answer> {
         if (text.find(" XCONV FETCH ") != std::string::npos)
-            std::this_thread::sleep_for(200ms);
+            waitUntil([&] { return !holdPages->load(); }, 120s);
         return std::nullopt;
     };
     line.create();
@@ -786,6 +904,7 @@ int walkAgain(const std::string& folder)
     result("walk complete before the stop",
            line.log.textsContaining("fullSyncStepEnded: walk complete").empty() ? "no" : "yes");
     line.setOverride(nullptr);
+    *holdPages = false;
     line.client->messagingConnect();
     result("walked again",
            waitUntil([&] { return line.imapLinesContaining(" XCONV LIST UID * ") > lists; }, 60s) ? "yes" : "no");
@@ -873,6 +992,10 @@ int main(int argc, char** argv)
         return unprovisionedStop(folder, which.substr(14));
     if (which == "typing-delete")
         return typingThenDelete(folder);
+    if (which == "upload-cut")
+        return uploadCut(folder, false);
+    if (which == "upload-cut-broker")
+        return uploadCut(folder, true);
     if (which == "reset-then-imap")
         return resetThenImap(folder);
     if (which == "no-attachment-directory")

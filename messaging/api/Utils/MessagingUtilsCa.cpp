@@ -12,6 +12,7 @@
 namespace KorvelMessaging {
 
 using Korvel::Shared::CaTrust;
+using Enums::LogLevel;
 using Utils::Logger;
 
 bool MessagingUtils::IsPemData(const std::string& text)
@@ -42,19 +43,19 @@ std::vector<X509*> MessagingUtils::ParseCaData(const std::string& caData)
     const auto report = [](CaTrust::ReadStep step, int written) {
         switch (step) {
         case CaTrust::ReadStep::BufferFailed:
-            Logger::getInstance().warn("MessagingUtils::ParseCaData: error on BIO_new");
+            Logger::logOrDefer(LogLevel::Warn, "MessagingUtils::ParseCaData: error on BIO_new", false);
             break;
         case CaTrust::ReadStep::Written:
-            Logger::getInstance().debug("MessagingUtils::ParseCaData: CA size read = " + std::to_string(written));
+            Logger::logOrDefer(LogLevel::Debug, "MessagingUtils::ParseCaData: CA size read = " + std::to_string(written), false);
             break;
         case CaTrust::ReadStep::Parsed:
-            Logger::getInstance().debug("MessagingUtils::ParseCaData: CA x509 parsed");
+            Logger::logOrDefer(LogLevel::Debug, "MessagingUtils::ParseCaData: CA x509 parsed", false);
             break;
         case CaTrust::ReadStep::NotParsed:
-            Logger::getInstance().warn("MessagingUtils::ParseCaData: error on PEM_read_bio_X509");
+            Logger::logOrDefer(LogLevel::Warn, "MessagingUtils::ParseCaData: error on PEM_read_bio_X509", false);
             break;
         case CaTrust::ReadStep::FreeFailed:
-            Logger::getInstance().warn("MessagingUtils::ParseCaData: error on BIO_free");
+            Logger::logOrDefer(LogLevel::Warn, "MessagingUtils::ParseCaData: error on BIO_free", false);
             break;
         }
     };

@@ -333,3 +333,49 @@ TEST_F(LoggerTest, KeepsABoundedListWhileNoListenerIsRegistered)
     EXPECT_EQ(texts.back(), Tag + Client + "registerLoggingEvents:");
     EXPECT_EQ(texts.size(), Logger::MaxPendingLines + 1);
 }
+
+// Lines another thread writes directly (not kept) while the host registers arrive after every line
+// kept before the registration, and in the order written: the replay of the kept lines is never
+// overtaken.
+TEST_F(LoggerTest, LinesWrittenWhileTheHostRegistersComeAfterTheKeptLinesInOrder)
+{
+    // Enough kept lines that their replay takes a while.
+    constexpr int Kept = 5000;
+    for (int i = 0; i < Kept; ++i)
+        Logger::logOrDefer(LogLevel::Info, "kept " + std::to_string(i));
+    std::atomic<bool> started{false};
+    std::atomic<bool> registered{false};
+    std::thread writer([&] {
+        started = true;
+        // Bounded, and on past the registration, so that lines written during it and after it come.
+        for (int i = 0; i < 200000 && !(registered && i > 1000); ++i)
+            logger.info("direct " + std::to_string(i));
+    });
+    while (!started)
+        std::this_thread::yield();
+    logger.registerLoggingEvents(&recorder, Client);
+    registered = true;
+    writer.join();
+    flush();
+
+    const auto texts = withoutMarkers(recorder.texts());
+    long lastDirect = -1;
+    int kept = 0;
+    size_t directs = 0;
+    for (const auto& text : texts) {
+        if (text.rfind("direct ", 0) == 0) {
+            const long value = std::stol(text.substr(7));
+            ASSERT_GT(value, lastDirect);
+            lastDirect = value;
+            ++directs;
+        } else if (text.rfind("kept ", 0) == 0) {
+            ASSERT_EQ(lastDirect, -1) << "kept line " << text << " after direct line " << lastDirect;
+            ASSERT_EQ(text, "kept " + std::to_string(kept));
+            ++kept;
+        } else if (text == Tag + Client + "registerLoggingEvents:") {
+            ASSERT_EQ(lastDirect, -1) << "the registration line after direct line " << lastDirect;
+        }
+    }
+    EXPECT_EQ(kept, Kept);
+    EXPECT_GT(directs, 0u);
+}

@@ -161,7 +161,8 @@ void MainWindow::activeViewChanged(QString view)
     for (Utils::SelectionHandlerBase* handler :
          std::initializer_list<Utils::SelectionHandlerBase*>{m_ContactSelectionHandler, m_ConversationSelectionHandler,
                                                              m_TimelineSelectionHandler, m_ActiveSelectionHandler,
-                                                             m_SectionCContactSelectionHandler}) {
+                                                             m_SectionCContactSelectionHandler,
+                                                             m_SectionCFavoritesSelectionHandler}) {
         if (handler && handler->selectionModel())
             handler->selectionModel()->clear();
     }
