@@ -136,3 +136,28 @@ TEST(ContactsJourney, ARightClickOnAContactRowOpensItsMenu)
 }
 
 } // namespace
+
+namespace {
+
+// The directory view (View > Directory) lists the enterprise directory below the favourites;
+// typing narrows it to the typed name, and emptying the field brings the whole directory back.
+TEST(ContactsJourney, TheDirectoryListsTheTypedName)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    // As the menu bar's Directory entry does.
+    p.mainWindow()->showEnterpriseDirectory();
+    ASSERT_TRUE(p.waitFor([&] { return p.view() == QLatin1String("directoryView"); }));
+    ASSERT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("contactName")).contains(QStringLiteral("Alice Moreau")); }, 10000))
+        << p.texts(QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("searchField")));
+    p.type(QStringLiteral("priya"));
+    EXPECT_TRUE(p.waitFor([&] { return contactsSection(p) == QStringList{QStringLiteral("Priya Raman")}; }, 10000))
+        << contactsSection(p).join(QLatin1Char('|')).toStdString();
+    p.press(Qt::Key_A, Qt::ControlModifier);
+    p.press(Qt::Key_Backspace);
+    EXPECT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("contactName")).contains(QStringLiteral("Alice Moreau")); }, 10000))
+        << p.texts(QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace

@@ -6,6 +6,9 @@
 #include "outside/ulm/Models/TimelineEntryCall.h"
 #include "outside/ulm/Models/TimelineEntryChat.h"
 #include "outside/ulm/Models/TimelineEntryVoiceMail.h"
+#include "outside/ulm/Models/SelectionHandler.h"
+#include "outside/ulm/Search/SearchController.h"
+#include "outside/ulm/Contacts/IGroup.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "ui/pc/Providers/ProviderFactory.h"
@@ -20,6 +23,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 #include <QWindow>
 #include "tests/ui/SessionWindow.h"
 
@@ -274,6 +278,56 @@ TEST(MainWindowTree, TheViewButtonsMenusMarkTheHistoryAsViewed)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !chats->hasNewComms(); }, 30000));
     EXPECT_EQ(t.state(), view);
     EXPECT_TRUE(t.warnings.isEmpty()) << t.warnings.join('\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Translates the main window's "Directory" (and nothing else).
+class DirectoryTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* = nullptr, int = -1) const override
+    {
+        return qstrcmp(context, "QML::MainWindow") == 0 && qstrcmp(sourceText, "Directory") == 0
+                   ? QStringLiteral("Verzeichnis")
+                   : QString();
+    }
+};
+
+// With a directory search configured the window has a Directory group over the enterprise
+// directory's results, which lists the directory once the directory view shows, and which is
+// named again when the language changes.
+TEST(MainWindowDirectory, TheDirectoryGroupListsTheDirectoryAndFollowsTheLanguage)
+{
+    UiTest::SessionWindow t([](Ulm::Sessions::SessionManagerBase* session) { session->config()->setValue(225, true); });
+    ASSERT_TRUE(t.activate());
+    QML::MainWindow& w = *t.window;
+    ASSERT_NE(w.directoryGroup(), nullptr);
+    EXPECT_EQ(w.directoryGroup()->getName(), QStringLiteral("Directory"));
+    Ulm::Controllers::Search::SearchController* controller = t.session->searchController();
+    ASSERT_NE(controller, nullptr);
+    auto person = Ulm::Controllers::Search::ContactSearchResultPtr::create();
+    person->firstName = QStringLiteral("Priya");
+    person->lastName = QStringLiteral("Raman");
+    person->displayName = QStringLiteral("Priya Raman");
+    person->phone = QStringLiteral("+15550100");
+    controller->setContacts(2, {person});
+    w.showEnterpriseDirectory();
+    Ulm::Models::SelectionHandler* shown = w.listProxy(QStringLiteral("contacts"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown->rowCount() == 1; }, 30000)) << shown->rowCount();
+
+    DirectoryTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&w, &change);
+    EXPECT_EQ(w.directoryGroup()->getName(), QStringLiteral("Verzeichnis"));
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::sendEvent(&w, &change);
+    EXPECT_EQ(w.directoryGroup()->getName(), QStringLiteral("Directory"));
 }
 
 } // namespace
