@@ -1,5 +1,6 @@
 // Conversations as a user opens them: from the Messages list and from the new-message composer,
-// with a number that is a stored contact and one that is not; a sent message shows in the chat.
+// with a number that is a stored contact and one that is not; an opened conversation shows its
+// earlier messages, is read and names its tab, and a sent message shows in the chat.
 #include "tests/journeys/Journey.h"
 
 #include "outside/ulm/Communications/KrMessageHandler.h"
