@@ -248,6 +248,31 @@ struct MessagingLibrary final : KrMessageHandler::Library,
         run(owner, [client, id] { client->markMessageReadAsync(id).get(); });
     }
 
+    void loadMessages(const QString& conversationId,
+                      std::function<void(const QList<StoredChatMessage>&)> done) override
+    {
+        KrMessageHandler* handler = owner;
+        Msg::IKrMessagingClient* client = this->client;
+        const std::string id = text(conversationId);
+        run(handler, [handler, client, id, done] {
+            const std::vector<Msg::Data::KrMessage> stored =
+                client->getMessagesForConversationAsync(id, 0, farFuture(), Msg::Enums::TimestampType::Update,
+                                                        Msg::Enums::OrderByType::Ascending, 0)
+                    .get();
+            QList<StoredChatMessage> messages;
+            for (const Msg::Data::KrMessage& message : stored) {
+                const std::uint64_t secs =
+                    message.getInitialTimeSecs() ? message.getInitialTimeSecs() : message.getUpdateTimeSecs();
+                messages << StoredChatMessage{QString::fromStdString(message.getId()),
+                                              QString::fromStdString(message.getFromEndpoint()),
+                                              QString::fromStdString(message.getText()),
+                                              QDateTime::fromSecsSinceEpoch(static_cast<qint64>(secs)),
+                                              message.isUnreadFlag()};
+            }
+            QMetaObject::invokeMethod(handler, [done, messages] { done(messages); }, Qt::QueuedConnection);
+        });
+    }
+
     Msg::Data::KrAttachment attachment(const QString& id) override
     {
         try {

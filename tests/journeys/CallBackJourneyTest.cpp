@@ -39,6 +39,21 @@ QList<QQuickItem*> historyRows(Journey::Program& program)
     return shown;
 }
 
+// The shown rows of the current history view whose entries are of that kind (0 call, 1 chat,
+// 2 voicemail): rows of the view shown before may still be laid out a moment.
+QList<QQuickItem*> historyRows(Journey::Program& program, int kind)
+{
+    QList<QQuickItem*> rows;
+    for (QQuickItem* area : historyRows(program)) {
+        QQuickItem* row = area;
+        while (row && !row->property("kind").isValid())
+            row = row->parentItem();
+        if (row && row->property("kind").toInt() == kind)
+            rows << area;
+    }
+    return rows;
+}
+
 // Chooses the entry of the open row menu.
 bool choose(Journey::Program& program, const QString& text)
 {
@@ -67,17 +82,19 @@ TEST(CallBackJourney, AVoicemailAndAConversationAreCalledBackFromTheirMenus)
     struct Case {
         const char* tab;
         const char* entry;
+        int kind;
     };
-    for (const Case& c : {Case{"tabButtonVoicemail", "Call back"}, Case{"tabButtonMessages", "Call"}}) {
+    for (const Case& c : {Case{"tabButtonVoicemail", "Call back", 2}, Case{"tabButtonMessages", "Call", 1}}) {
         SCOPED_TRACE(c.tab);
         ASSERT_TRUE(program.click(QLatin1String(c.tab)));
-        ASSERT_TRUE(program.waitFor([&] { return !historyRows(program).isEmpty(); }));
-        // The first one-to-one row: a group conversation has no call entry.
-        // The rows are looked up again for each try: the list may rebuild them while they settle.
+        ASSERT_TRUE(program.waitFor([&] { return !historyRows(program, c.kind).isEmpty(); }));
+        // The first one-to-one row: a group conversation has no call entry. Only rows of the
+        // view's kind count (rows of the view shown before may still be laid out a moment), and
+        // they are looked up again for each try: the list may rebuild them while they settle.
         bool chosen = false;
-        for (int at = 0; at < historyRows(program).size(); ++at) {
+        for (int at = 0; at < historyRows(program, c.kind).size(); ++at) {
             ASSERT_TRUE(program.waitFor([&] {
-                const QList<QQuickItem*> rows = historyRows(program);
+                const QList<QQuickItem*> rows = historyRows(program, c.kind);
                 return at < rows.size() && program.click(rows.at(at), Qt::RightButton);
             }));
             program.settle();
@@ -116,6 +133,41 @@ TEST(VoicemailJourney, ARowShowsTheKindOfNumberAndItsLength)
         return std::count_if(statuses.begin(), statuses.end(), [&](const QString& s) { return line.match(s).hasMatch(); }) >= 4
             && std::none_of(statuses.begin(), statuses.end(), [](const QString& s) { return s.startsWith(QLatin1String(" |")); });
     }, 10000)) << statuses.join('|').toStdString();
+}
+
+// A click on a voicemail opens its panel with the caller and the transcription in quotes; a
+// click on one without a transcription shows it in the same panel without the transcript box.
+TEST(VoicemailJourney, AVoicemailOpensItsPanelWithItsTranscription)
+{
+    Journey::Program& program = Journey::Program::signedIn();
+    ASSERT_TRUE(program.ready()) << program.why().toStdString();
+    ASSERT_TRUE(program.click(QStringLiteral("tabButtonVoicemail")));
+    const auto row = [&](const QString& number) {
+        for (QQuickItem* name : program.items(QStringLiteral("rowName")))
+            if (name->isVisible() && name->height() > 0 && name->property("text").toString() == number)
+                return name;
+        return static_cast<QQuickItem*>(nullptr);
+    };
+    ASSERT_TRUE(program.waitFor([&] { return row(QStringLiteral("2125550122")) && row(QStringLiteral("2125550133")); }, 10000));
+
+    ASSERT_TRUE(program.click(row(QStringLiteral("2125550122"))));
+    ASSERT_TRUE(program.waitFor([&] { return program.visible(QStringLiteral("voicemailPanel")); }))
+        << program.tree().toStdString();
+    EXPECT_TRUE(program.waitFor([&] {
+        return program.visible(QStringLiteral("transcript"))
+            && program.text(QStringLiteral("transcriptText"))
+                   == QStringLiteral("\"Hello, this is Bob from the delivery office. Your package is ready for ...\"");
+    })) << program.text(QStringLiteral("transcriptText")).toStdString();
+
+    ASSERT_TRUE(program.click(row(QStringLiteral("2125550133"))));
+    EXPECT_TRUE(program.waitFor([&] {
+        return program.visible(QStringLiteral("voicemailPanel")) && !program.visible(QStringLiteral("transcript"));
+    })) << program.text(QStringLiteral("transcriptText")).toStdString();
+    EXPECT_EQ(program.items(QStringLiteral("voicemailPanel")).size(), 1) << "one panel for the voicemails";
+
+    // The panel's tab closes again.
+    ASSERT_TRUE(program.click(QStringLiteral("tabCloseButton")));
+    EXPECT_TRUE(program.waitFor([&] { return !program.visible(QStringLiteral("voicemailPanel")); }));
 }
 
 } // namespace

@@ -1,8 +1,14 @@
 // Conversations as a user opens them: from the Messages list and from the new-message composer,
-// with a number that is a stored contact and one that is not; a sent message shows in the chat.
+// with a number that is a stored contact and one that is not; an opened conversation shows its
+// earlier messages, is read and names its tab, and a sent message shows in the chat.
 #include "tests/journeys/Journey.h"
 
+#include "outside/ulm/Communications/KrMessageHandler.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "ui/pc/TesselApplication.h"
+
 #include <QQuickItem>
+
 
 #include <gtest/gtest.h>
 
@@ -35,6 +41,100 @@ bool sendInChat(Program& p, const QString& message)
     return p.waitFor([&] { return chatShows(p, message); });
 }
 
+// The texts of the open chat's messages in the order its list shows them, top to bottom (the
+// rows the list has made; a row that is no text message counts as empty).
+QStringList shownMessages(Program& p)
+{
+    p.settle();
+    QStringList texts;
+    QQuickItem* list = p.item(QStringLiteral("chatMessagesList"));
+    if (!list)
+        return texts;
+    const int count = list->property("count").toInt();
+    for (int row = 0; row < count; ++row) {
+        QQuickItem* delegate = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate), Q_ARG(int, row));
+        const QList<QQuickItem*> text = delegate ? p.items(QStringLiteral("messageText"), nullptr) : QList<QQuickItem*>();
+        QString shown;
+        for (QQuickItem* item : text)
+            for (QQuickItem* up = item; up; up = up->parentItem())
+                if (up == delegate) {
+                    shown = item->property("text").toString();
+                    break;
+                }
+        texts << shown;
+    }
+    return texts;
+}
+
+// Whether each of the messages shows in the chat, in this order (others may show between them).
+bool showInOrder(Program& p, const QStringList& messages)
+{
+    const QStringList shown = shownMessages(p);
+    int at = 0;
+    for (const QString& message : messages) {
+        while (at < shown.size() && !shown.at(at).contains(message))
+            ++at;
+        if (at == shown.size())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+// An earlier conversation of the messaging library, opened from the Messages list: the chat shows
+// its stored messages oldest first, the conversation is read (its badge goes, and the library is
+// told, so the badge stays gone when the list is loaded again), the tab names the number, and
+// what the user types next goes into the chat.
+TEST(MessagesJourney, AnOpenedConversationShowsItsMessagesIsReadAndTakesWhatIsTyped)
+{
+    Program& p = program();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    const QString alice = QStringLiteral("C_1796893920_alice00000000001");
+    Ulm::Communications::KrMessageHandler* messages = p.application()->currentSession()->krMessageHandler();
+    ASSERT_NE(messages, nullptr);
+    bool libraryRead = false;
+    const QMetaObject::Connection loaded = QObject::connect(
+            messages, &Ulm::Communications::KrMessageHandler::chatsLoaded,
+            [&](const QList<Ulm::Communications::ChatSummary>& chats) {
+                for (const Ulm::Communications::ChatSummary& chat : chats)
+                    if (chat.id == alice)
+                        libraryRead = chat.unreadMessageIds.isEmpty();
+            });
+
+    QQuickItem* name = nullptr;
+    ASSERT_TRUE(p.waitFor([&] { return (name = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("2125550111"))); }))
+        << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
+    // The row's unread badge (looked up each time: a reloaded list may make the row anew).
+    const auto badgeShown = [&] {
+        QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("2125550111"));
+        QQuickItem* badge = row ? p.sibling(row, QStringLiteral("unreadBadge")) : nullptr;
+        return badge && badge->isVisible();
+    };
+    ASSERT_TRUE(p.click(name));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")); }));
+
+    EXPECT_TRUE(p.waitFor([&] {
+        return showInOrder(p, {QStringLiteral("Morning! Are we still on for the beach on Saturday?"),
+                               QStringLiteral("north car park"), QStringLiteral("Did you get home all right?"),
+                               QStringLiteral("Call me when you can.")});
+    }, 20000)) << shownMessages(p).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(p.texts(QStringLiteral("communicationTabTitle")).contains(QStringLiteral("2125550111")))
+        << p.texts(QStringLiteral("communicationTabTitle")).join(QLatin1Char('|')).toStdString();
+
+    EXPECT_TRUE(p.waitFor([&] { return !badgeShown(); }));
+    EXPECT_TRUE(p.waitFor([&] { return libraryRead; }, 30000)) << "the library still counts unread messages";
+    p.settle();
+    EXPECT_FALSE(badgeShown());
+    QObject::disconnect(loaded);
+
+    // Typed at once, without a click in the input.
+    p.type(QStringLiteral("Typed straight away"));
+    p.press(Qt::Key_Return);
+    EXPECT_TRUE(p.waitFor([&] { return chatShows(p, QStringLiteral("Typed straight away")); }))
+        << shownMessages(p).join(QLatin1Char('|')).toStdString();
+}
+
 TEST(MessagesJourney, TheComposerOpensAChatWithAStoredContactAndTheSentMessageShows)
 {
     Program& p = program();
@@ -58,17 +158,22 @@ TEST(MessagesJourney, TheComposerOpensAChatWithAStoredContactAndTheSentMessageSh
 
 TEST(MessagesJourney, AConversationOfTheMessagesListWithAStoredContactOpensAndSends)
 {
-    // Issue: "Demo day: calling window, stand-in engine, quit".
-    GTEST_SKIP() << "the demo's Messages list shows only the messaging library's simulated conversations "
-                    "(2125550111, ...), none with a number of a demo contact, and not the demo data's own "
-                    "chats (Ana Ortiz, Design review, Fay Reyes)";
     Program& p = program();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
-    QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("Ana Ortiz"));
-    ASSERT_NE(row, nullptr) << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
+    // The demo data's chat with Ana Ortiz is a conversation of the messaging library, listed by
+    // her name.
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(p.waitFor([&] { return (row = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("Ana Ortiz"))); }))
+        << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(p.click(row));
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")); }));
     EXPECT_EQ(p.text(QStringLiteral("chatName")), QStringLiteral("Ana Ortiz"));
+    EXPECT_TRUE(p.waitFor([&] {
+        return showInOrder(p, {QStringLiteral("Are the new mock-ups ready for Thursday?"),
+                               QStringLiteral("Nearly. I will send them over by noon."), QStringLiteral("Perfect, thanks!")});
+    }, 20000)) << shownMessages(p).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(p.texts(QStringLiteral("communicationTabTitle")).contains(QStringLiteral("Ana Ortiz")))
+        << p.texts(QStringLiteral("communicationTabTitle")).join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(sendInChat(p, QStringLiteral("Back from the list")));
 }
 

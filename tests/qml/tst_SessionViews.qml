@@ -656,6 +656,21 @@ TestCase {
         sessionFixture.timeline = null
     }
 
+    // A voicemail that plays (its media state MediaPlaying, 10) shows the pause picture, and the
+    // click pauses it.
+    function test_aPlayingVoicemailIsPausedByTheClick() {
+        var played = []
+        sessionFixture.timeline = { messageId: "vm3", mediaState: 10, transcriptionText: "", phone: "2145557878",
+                                    stopMedia: function() {}, playMedia: function() { played.push("play") },
+                                    pauseMedia: function() { played.push("pause") } }
+        var panel = createTemporaryObject(voicemailComponent, test)
+        var button = findChild(panel, "playButton")
+        verify(String(button.icon.source).indexOf("icon-bubble-pause") >= 0, String(button.icon.source))
+        mouseClick(button)
+        compare(played, ["pause"])
+        sessionFixture.timeline = null
+    }
+
     function test_contactCardNames_data() {
         return [
             { tag: "voicemail by name", name: "*86", uri: "", shown: "Voicemail" },

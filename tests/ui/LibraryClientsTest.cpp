@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QTest>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -160,7 +161,10 @@ TEST_F(LibraryHandlers, ChatsComeFromTheSimulatedClientAndASentChatIsStoredAndRe
         EXPECT_FALSE(chat.numbers.contains(QStringLiteral("2125550100"))) << chat.id.toStdString();
         EXPECT_FALSE(chat.numbers.isEmpty());
     }
-    EXPECT_EQ(ids, sampleConversations());
+    // The shipped conversations and the demo data's own chats laid beside them.
+    EXPECT_EQ(ids, idsInDatabase(setup.messagingFolder.toStdString() + "/testdb.xml", "conversations", "conversation"));
+    for (const std::string& id : sampleConversations())
+        EXPECT_EQ(ids.count(id), 1u) << id;
     for (int i = 1; i < chats.size(); ++i)
         EXPECT_GE(chats.at(i - 1).time, chats.at(i).time);
     const auto alice = std::find_if(chats.begin(), chats.end(),
@@ -191,6 +195,63 @@ TEST_F(LibraryHandlers, ChatsComeFromTheSimulatedClientAndASentChatIsStoredAndRe
     EXPECT_EQ(bob->latestMessage.toStdString(), "See you at ten");
     messages.stopLibrary();
     EXPECT_FALSE(messages.usesLibrary());
+}
+
+// The demo data's chat with Ana Ortiz is a conversation of the library with her first number: a
+// chat opened with that number takes the conversation's id and shows its stored messages, oldest
+// first, the user's own among them; marking the conversation read reaches the library.
+TEST_F(LibraryHandlers, AChatWithANumberOfALibraryConversationShowsItsStoredMessages)
+{
+    Ulm::Sessions::SessionManagerBase session(nullptr);
+    KrMessageHandler* messages = session.krMessageHandler();
+    QSignalSpy loaded(messages, &KrMessageHandler::chatsLoaded);
+    ASSERT_TRUE(messages->startLibrary(setup));
+    ASSERT_TRUE(waitFor(loaded));
+    const auto chats = loaded.last().at(0).value<QList<ChatSummary>>();
+    const auto ana = std::find_if(chats.begin(), chats.end(),
+                                  [](const ChatSummary& c) { return c.numbers == QStringList{"2145550101"}; });
+    ASSERT_NE(ana, chats.end());
+    EXPECT_EQ(ana->unreadMessageIds.size(), 1);
+    EXPECT_EQ(messages->getConversationId(QStringLiteral("+1 (214) 555-0101")), ana->id);
+    EXPECT_EQ(messages->getConversationId(QStringLiteral("2125559999")).toStdString(), "conv:2125559999");
+
+    Ulm::Controllers::CommunicationSession* chatSession =
+        Ulm::Sessions::SessionScript::startChat(&session, QStringLiteral("2145550101"), false);
+    ASSERT_NE(chatSession, nullptr);
+    Ulm::Controllers::ChatInterface* chat = chatSession->chatObject();
+    EXPECT_EQ(chat->chatId(), ana->id);
+    EXPECT_EQ(chat->chatPhoneNumber().toStdString(), "2145550101");
+    Ulm::Models::ChatModel* model = chat->getMessageModel();
+    model->loadMoreMessages(QString(), 1);
+    const auto texts = [&] {
+        std::vector<std::string> shown;
+        for (int row = 0; row < model->rowCount(); ++row)
+            shown.push_back(model->index(row).data(Ulm::Models::ChatModel::TextRole).toString().toStdString());
+        return shown;
+    };
+    const std::vector<std::string> stored{"Are the new mock-ups ready for Thursday?",
+                                          "Nearly. I will send them over by noon.", "Perfect, thanks!"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return texts() == stored; }, 60000)) << ::testing::PrintToString(texts());
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->index(1).data(Ulm::Models::ChatModel::DirectionRole).toInt(),
+              int(Ulm::Data::Message::Data::Outgoing));
+    EXPECT_EQ(model->index(2).data(Ulm::Models::ChatModel::DirectionRole).toInt(),
+              int(Ulm::Data::Message::Data::Incoming));
+
+    // Opening marks the conversation read in the library.
+    ASSERT_TRUE(messages->markAllMessagesReadForConversation(messages->getConversationId(QStringLiteral("2145550101"))));
+    const auto anaUnread = [&] {
+        const auto list = loaded.last().at(0).value<QList<ChatSummary>>();
+        for (const ChatSummary& c : list)
+            if (c.id == ana->id)
+                return c.unreadMessageIds.size();
+        return -1;
+    };
+    const QDeadlineTimer deadline(60000);
+    while (anaUnread() != 0 && !deadline.hasExpired())
+        loaded.wait(100);
+    EXPECT_EQ(anaUnread(), 0);
+    messages->stopLibrary();
 }
 
 // The library's attachment record reaches the program, which keeps a copy of its own: the chat's
@@ -435,21 +496,31 @@ TEST(LibraryDemoProcess, HistoryListsTheShippedDatabasesAndTimedTrafficArrives)
     const std::string voicemails = "voicemails of the voicemail library: ";
     ASSERT_TRUE(program.waitForOutput(conversations, std::chrono::seconds(120))) << program.output();
     ASSERT_TRUE(program.waitForOutput(voicemails, std::chrono::seconds(120))) << program.output();
-    EXPECT_EQ(idsOfLine(program.output(), conversations), sampleConversations());
-    EXPECT_EQ(idsOfLine(program.output(), voicemails), sampleVoicemails());
-    // The databases were laid into the user's data folder.
+    // The databases were laid into the user's data folder, the messaging one with the demo data's
+    // chats beside the shipped conversations.
     bool laid = false;
-    for (const auto& entry : fs::recursive_directory_iterator(program.dataHome()))
+    std::string messagingDb;
+    for (const auto& entry : fs::recursive_directory_iterator(program.dataHome())) {
         laid = laid || entry.path().filename() == "testvvmdb.xml";
+        if (entry.path().filename() == "testdb.xml")
+            messagingDb = entry.path().string();
+    }
     EXPECT_TRUE(laid);
+    ASSERT_FALSE(messagingDb.empty());
+    const std::set<std::string> stored = idsInDatabase(messagingDb, "conversations", "conversation");
+    EXPECT_EQ(idsOfLine(program.output(), conversations), stored);
+    for (const std::string& id : sampleConversations())
+        EXPECT_EQ(stored.count(id), 1u) << id;
+    EXPECT_EQ(idsOfLine(program.output(), voicemails), sampleVoicemails());
 
     // Ten seconds after connecting, a number the databases do not know writes: a fourth
     // conversation appears in the running program.
-    ASSERT_TRUE(program.waitForOutput("timeline: 4 " + conversations, std::chrono::seconds(120))) << program.output();
+    const std::string more = "timeline: " + std::to_string(stored.size() + 1) + " " + conversations;
+    ASSERT_TRUE(program.waitForOutput(more, std::chrono::seconds(120))) << program.output();
     const std::string output = program.output();
-    const std::set<std::string> later = idsOfLine(output, "timeline: 4 " + conversations);
-    EXPECT_EQ(later.size(), 4u);
-    for (const std::string& id : sampleConversations())
+    const std::set<std::string> later = idsOfLine(output, more);
+    EXPECT_EQ(later.size(), stored.size() + 1);
+    for (const std::string& id : stored)
         EXPECT_EQ(later.count(id), 1u) << id;
     EXPECT_EQ(program.terminate(), std::optional<int>(0)) << program.output();
 }

@@ -1,6 +1,8 @@
 #include "outside/ulm/Actions/ActionsProviderFactory.h"
 
+#include "outside/ulm/Models/TimelineEntry.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Sessions/SessionScript.h"
 
 #include <QPointer>
 
@@ -27,10 +29,14 @@ Provider* ActionsProviderFactory::createActionsProvider(QObject* parent, bool, C
     if (m_Session) {
         QPointer<Sessions::SessionManagerBase> session = m_Session;
         QObject::connect(provider, &Provider::actionStarted, provider,
-                         [session](const ActionData& data, const QString& number) {
-                             if (session)
-                                 emit session->communicationStarted(data.getId(), number, data.getChatType(),
-                                                                    data.getMessage());
+                         [session, provider](const ActionData& data, const QString& number) {
+                             if (!session)
+                                 return;
+                             emit session->communicationStarted(data.getId(), number, data.getChatType(),
+                                                                data.getMessage());
+                             // A history entry's panel action opens the entry's panel session.
+                             if (auto* entry = dynamic_cast<Models::TimelineEntry*>(provider->getActionSource()))
+                                 Sessions::SessionScript::showEntryPanel(session, entry, data.getId());
                          });
     }
     return provider;

@@ -11,9 +11,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -31,6 +33,13 @@ QString digits(const QString& number)
     return only;
 }
 
+// The digits that name a number whether or not the country code is written.
+QString numberKey(const QString& number)
+{
+    const QString only = digits(number);
+    return only.size() == 11 && only.startsWith(QLatin1Char('1')) ? only.mid(1) : only;
+}
+
 // The library makes one client of each type per process: one handler at a time holds it.
 const QObject* libraryHolder = nullptr;
 
@@ -41,6 +50,14 @@ KrMessageHandler::KrMessageHandler(QObject* parent) : QObject(parent)
     qRegisterMetaType<Ulm::Data::MessageWithContext::Data>("Ulm::Data::MessageWithContext::Data");
     qRegisterMetaType<ChatSummary>();
     qRegisterMetaType<QList<ChatSummary>>();
+    // The one-to-one conversations of each list loaded, for the chats opened with their numbers
+    // (connected first, so this runs before anyone else hears of the list).
+    connect(this, &KrMessageHandler::chatsLoaded, this, [this](const QList<ChatSummary>& chats) {
+        m_ConversationOfNumber.clear();
+        for (const ChatSummary& chat : chats)
+            if (chat.numbers.size() == 1)
+                m_ConversationOfNumber.insert(numberKey(chat.numbers.first()), chat.id);
+    });
 }
 
 KrMessageHandler::~KrMessageHandler()
@@ -149,6 +166,61 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
         if (sent->contains(id))
             emit chat->messageStateChanged(id, state);
     });
+
+    const QString conversation = m_ConversationOfNumber.value(numberKey(number));
+    if (!usesLibrary() || conversation.isEmpty())
+        return;
+    chat->setIdentity(conversation, chat->contactName(), chat->contactAddress(), chat->chatPhoneNumber());
+    // The messages the chat shows, by id: a message the history and an arrival both carry shows once.
+    auto shown = std::make_shared<QSet<QString>>();
+    // Shown while the chat's window is not the active one; read once it is.
+    auto unread = std::make_shared<QStringList>();
+    const auto seen = [this, chat, unread](const QString& id) {
+        if (chat->isChatWindowActive())
+            markMessageAsRead(id);
+        else if (!unread->contains(id))
+            unread->append(id);
+    };
+    connect(this, &KrMessageHandler::krConversationLoaded, chat,
+            [chat, conversation, sent, shown, seen](const Ulm::Data::MessageWithContext::Data& data) {
+                if (data.conversationId != conversation || sent->contains(data.messageId)
+                    || shown->contains(data.messageId))
+                    return;
+                shown->insert(data.messageId);
+                chat->receive(data.text);
+                seen(data.messageId);
+            });
+    connect(chat, &Controllers::ChatInterface::chatWindowActiveChanged, this, [this, unread](bool active) {
+        if (!active)
+            return;
+        for (const QString& id : std::exchange(*unread, {}))
+            markMessageAsRead(id);
+    });
+    const QString own = numberKey(m_OwnNumber);
+    const QPointer<Controllers::ChatInterface> guarded(chat);
+    m_Library->loadMessages(conversation, [this, guarded, own, shown, seen](const QList<StoredChatMessage>& stored) {
+        if (!guarded)
+            return;
+        QList<Controllers::ChatInterface::HistoryEntry> history;
+        for (const StoredChatMessage& message : stored) {
+            // The chat shows it: one still unread (it came after the conversation was marked read
+            // as it opened) is read as an arrival is.
+            if (message.unread)
+                seen(message.id);
+            // Texts only: a message of attachments alone has nothing to show here.
+            if (message.text.isEmpty() || shown->contains(message.id))
+                continue;
+            shown->insert(message.id);
+            // Marking a message read changes it: it keeps the time it was first shown with.
+            const auto first = m_MessageTimes.constFind(message.id);
+            const QDateTime time = first != m_MessageTimes.constEnd() ? *first : message.time;
+            m_MessageTimes.insert(message.id, time);
+            history << Controllers::ChatInterface::HistoryEntry{
+                message.id, numberKey(message.from) == own ? QString() : message.from, message.text, time};
+        }
+        std::stable_sort(history.begin(), history.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+        guarded->setHistory(history);
+    });
 }
 
 void KrMessageHandler::sendTyping(const QString& conversationId, bool typing)
@@ -209,7 +281,15 @@ QByteArray KrMessageHandler::decryptAttachment(KorvelMessaging::Data::KrAttachme
 
 QString KrMessageHandler::getConversationId(const QString& number) const
 {
+    const QString conversation = m_ConversationOfNumber.value(numberKey(number));
+    if (usesLibrary() && !conversation.isEmpty())
+        return conversation;
     return QStringLiteral("conv:") + Utils::PhoneNumberParser::normalizePhoneNumber(number);
+}
+
+bool KrMessageHandler::holdsConversation(const QString& number) const
+{
+    return usesLibrary() && m_ConversationOfNumber.contains(numberKey(number));
 }
 
 bool KrMessageHandler::markAllMessagesReadForConversation(const QString& conversationId)

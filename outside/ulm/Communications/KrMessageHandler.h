@@ -6,6 +6,7 @@
 #include "outside/ulm/Data/MessageWithContext.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -62,8 +63,11 @@ public:
     // Writes the plain content of the attachment at its path and returns it (empty when unknown
     // or when the file cannot be written).
     QByteArray decryptAttachment(KorvelMessaging::Data::KrAttachment attachment);
-    // The conversation with one number ("conv:" and the normalised number in the stand-in).
+    // The conversation with one number: the messaging library's one-to-one conversation with it
+    // when the last loaded list holds one, else "conv:" and the normalised number.
     QString getConversationId(const QString& number) const;
+    // Whether the messaging library holds a one-to-one conversation with the number.
+    bool holdsConversation(const QString& number) const;
     // Marking all messages of a conversation, or one message, read (recorded for tests).
     bool markAllMessagesReadForConversation(const QString& conversationId);
     bool markMessageAsRead(const QString& messageId);
@@ -95,7 +99,10 @@ public:
     QString sendChat(const QString& text, const QStringList& recipients);
     void sendTyping(const QString& conversationId, bool typing);
     // A chat of the session with one number: what it sends goes out through the library, and the
-    // sent messages' states come back to it (ChatInterface::messageStateChanged).
+    // sent messages' states come back to it (ChatInterface::messageStateChanged). When the library
+    // holds a conversation with the number, the chat takes its id and its stored messages as the
+    // chat's history, and the conversation's new messages arrive in the chat (read at once while
+    // the chat's window is the active one).
     void attachChat(Controllers::ChatInterface* chat, const QString& number);
     void deleteConversation(const QString& conversationId);
     // An error notice (showFileError) for the user; one raised before the program listens waits
@@ -138,6 +145,10 @@ private:
     QStringList m_Calls;
     QStringList m_MarkedRead;
     QString m_OwnNumber;
+    // The one-to-one conversations of the last loaded list, by the other party's digits.
+    QHash<QString, QString> m_ConversationOfNumber;
+    // The time each message of a chat's history was first shown with, by message id.
+    QHash<QString, QDateTime> m_MessageTimes;
     QList<QPair<QString, QString>> m_Notices;
     std::unique_ptr<Library> m_Library;
     // The handler's own waits on the client's futures; drained before the client goes.

@@ -31,6 +31,9 @@ struct KrMessageHandler::Library {
     virtual void deleteConversation(const QString& conversationId) = 0;
     virtual void markAllRead(const QString& conversationId) = 0;
     virtual void markRead(const QString& messageId) = 0;
+    // The conversation's stored messages, oldest first, handed to done on the handler's thread.
+    virtual void loadMessages(const QString& conversationId,
+                              std::function<void(const QList<StoredChatMessage>&)> done) = 0;
     // The record and the plain content of an attachment; empty ones when the client has none.
     virtual KorvelMessaging::Data::KrAttachment attachment(const QString& id) = 0;
     virtual QByteArray attachmentContent(const QString& id) = 0;

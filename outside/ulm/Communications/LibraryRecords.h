@@ -19,6 +19,17 @@ struct ChatSummary {
     QStringList unreadMessageIds;
 };
 
+// One stored message of a conversation of the messaging library, as a chat shows it: its id, the
+// sender's number, its text, the time it was written (the time of its last change where the
+// store keeps no other) and whether it is unread.
+struct StoredChatMessage {
+    QString id;
+    QString from;
+    QString text;
+    QDateTime time;
+    bool unread = false;
+};
+
 // What the history shows of one voicemail of the voicemail library; its audio is fetched through
 // the handler when the user plays it.
 struct VoicemailSummary {

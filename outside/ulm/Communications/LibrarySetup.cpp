@@ -1,5 +1,7 @@
 #include "outside/ulm/Communications/LibrarySetup.h"
 
+#include "outside/ulm/Simulator/DemoData.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,9 +67,85 @@ QString xmlText(QString text)
     return text;
 }
 
+// The demo data's chats with one contact, each with the number it goes to: the contact's first.
+QList<QPair<const Demo::Chat*, QString>> demoThreads()
+{
+    QList<QPair<const Demo::Chat*, QString>> threads;
+    const Demo::DemoData& data = Demo::DemoData::instance();
+    for (const Demo::Chat& chat : data.chats) {
+        if (chat.type == Data::Comms::MessageGroupChat || chat.participantIds.size() != 1 || chat.messages.isEmpty())
+            continue;
+        for (const Demo::Person& person : data.contacts)
+            if (person.id == chat.participantIds.first() && !person.numbers.isEmpty())
+                threads.append({&chat, person.numbers.first().second});
+    }
+    return threads;
+}
+
+// Ids as the library writes them: a prefix, the time and a fixed-width tail of the demo id.
+QString libraryId(const char* prefix, qint64 secs, const QString& tail)
+{
+    QString letters;
+    for (const QChar c : tail)
+        if (c.isLetterOrNumber())
+            letters += c.toLower();
+    return QStringLiteral("%1_%2_%3").arg(QLatin1String(prefix)).arg(secs).arg(letters.leftJustified(16, QLatin1Char('0'), true));
+}
+
+QString conversationIdOf(const Demo::Chat& chat)
+{
+    return libraryId("C", chat.messages.first().time.toSecsSinceEpoch(), chat.id);
+}
+
 } // namespace
 
-bool LibrarySetup::laySample(const QString& kind, const QString& folder, QString* error)
+QString LibrarySetup::demoConversationsXml(const QString& ownNumber)
+{
+    QString xml;
+    for (const auto& thread : demoThreads()) {
+        const Demo::Chat& chat = *thread.first;
+        int unread = 0;
+        for (const Demo::ChatMessage& message : chat.messages)
+            unread += message.senderId.isEmpty() || message.read ? 0 : 1;
+        xml += QStringLiteral("    <conversation>\n      <id>%1</id>\n      <endpoints>\n"
+                              "        <endpoint>%2</endpoint>\n        <endpoint>%3</endpoint>\n      </endpoints>\n"
+                              "      <lastUpdateTimeSecs>%4</lastUpdateTimeSecs>\n      <unreadCount>%5</unreadCount>\n"
+                              "    </conversation>\n")
+                   .arg(conversationIdOf(chat), xmlText(thread.second), xmlText(ownNumber))
+                   .arg(chat.messages.last().time.toSecsSinceEpoch())
+                   .arg(unread);
+    }
+    return xml;
+}
+
+QString LibrarySetup::demoMessagesXml(const QString& ownNumber)
+{
+    QString xml;
+    for (const auto& thread : demoThreads()) {
+        const Demo::Chat& chat = *thread.first;
+        int n = 0;
+        for (const Demo::ChatMessage& message : chat.messages) {
+            const bool own = message.senderId.isEmpty();
+            const qint64 secs = message.time.toSecsSinceEpoch();
+            xml += QStringLiteral("    <message>\n      <id>%1</id>\n      <subject></subject>\n      <text>%2</text>\n"
+                                  "      <fromEndpoint>%3</fromEndpoint>\n      <conversationId>%4</conversationId>\n"
+                                  "      <updateTimeSecs>%5</updateTimeSecs>\n      <unreadFlag>%6</unreadFlag>\n"
+                                  "      <toEndpoints>\n        <toEndpoint>%7</toEndpoint>\n      </toEndpoints>\n%8"
+                                  "    </message>\n")
+                       .arg(libraryId("M", secs, chat.id + QString::number(++n)), xmlText(message.text),
+                            xmlText(own ? ownNumber : thread.second), conversationIdOf(chat))
+                       .arg(secs)
+                       .arg(own || message.read ? QStringLiteral("false") : QStringLiteral("true"))
+                       .arg(xmlText(own ? thread.second : ownNumber),
+                            own ? QStringLiteral("      <deliveryStatusus>\n        <deliveryStatus>READ</deliveryStatus>\n"
+                                                 "      </deliveryStatusus>\n")
+                                : QString());
+        }
+    }
+    return xml;
+}
+
+bool LibrarySetup::laySample(const QString& kind, const QString& folder, QString* error, const QString& demoOwnNumber)
 {
     const bool messaging = kind == QLatin1String("messaging");
     if (!messaging && kind != QLatin1String("voicemail")) {
@@ -98,6 +176,10 @@ bool LibrarySetup::laySample(const QString& kind, const QString& folder, QString
     xml.replace(QStringLiteral("@DIR@"), xmlText(target));
     for (const auto& file : copied)
         xml.replace(QStringLiteral("@SIZE:%1@").arg(file.first), QString::number(file.second));
+    if (messaging && !demoOwnNumber.isEmpty()) {
+        xml.replace(QStringLiteral("  </conversations>"), demoConversationsXml(demoOwnNumber) + QStringLiteral("  </conversations>"));
+        xml.replace(QStringLiteral("  </messages>"), demoMessagesXml(demoOwnNumber) + QStringLiteral("  </messages>"));
+    }
     // The database is written last: its presence says the folder is complete.
     return writePrivateFile(QDir(target).filePath(database), xml.toUtf8(), error);
 }
@@ -117,7 +199,7 @@ LibrarySetup LibrarySetup::demo(const QString& dataFolder, QString* error)
             *error = QStringLiteral("no data folder");
         return setup;
     }
-    setup.messagingEnabled = laySample(QStringLiteral("messaging"), setup.messagingFolder, error);
+    setup.messagingEnabled = laySample(QStringLiteral("messaging"), setup.messagingFolder, error, setup.ownNumber);
     setup.voicemailEnabled = laySample(QStringLiteral("voicemail"), setup.voicemailFolder, error);
     return setup;
 }

@@ -36,7 +36,14 @@ struct LibrarySetup {
     // Lays one shipped test database ("messaging" or "voicemail") into the folder: its media
     // files are copied there and the database written with every path pointing at them. An
     // existing database is left alone. False (with the reason) when a file cannot be written.
-    static bool laySample(const QString& kind, const QString& folder, QString* error = nullptr);
+    // With the own number given, the messaging database also gets the demo data's chats.
+    static bool laySample(const QString& kind, const QString& folder, QString* error = nullptr,
+                          const QString& demoOwnNumber = QString());
+    // The demo data's one-to-one chats (with one contact's first number each) as conversations
+    // and messages of the messaging test database, the user's own number being ownNumber; the
+    // demo lays them beside the shipped ones, so that its stored contacts have conversations too.
+    static QString demoConversationsXml(const QString& ownNumber);
+    static QString demoMessagesXml(const QString& ownNumber);
 
     // The accounts file: "Tessel/accounts.ini" in the user's config folder.
     static QString accountsFile();

@@ -107,8 +107,11 @@ public:
     // Whether the chat's window is the one in front (the program clears it for a new session).
     void setChatWindowActive(bool active)
     {
+        const bool changed = active != m_WindowActive;
         m_WindowActive = active;
         m_Calls << QStringLiteral("setChatWindowActive %1").arg(active);
+        if (changed)
+            emit chatWindowActiveChanged(active);
     }
     bool isChatWindowActive() const { return m_WindowActive; }
     // The text of the newest message, and whether a file transfer came after it.
@@ -259,6 +262,7 @@ signals:
     void closed();
     void chatIdChanged();
     void contactChanged();
+    void chatWindowActiveChanged(bool active);
     void isTypingChanged();
     void subjectChanged();
     void fileTransferSupportConfirmed();

@@ -77,9 +77,25 @@ QHash<int, QByteArray> ChatModel::roleNames() const
             {CallLogTypeRole, "callLogTypeRole"}, {TextRole, "text"}};
 }
 
+void ChatModel::setHistory(const QList<Data::Message::Data>& history)
+{
+    m_History = history;
+    if (m_HistoryAsked && !m_History.isEmpty()) {
+        handOverHistory();
+        emit messagesProcessed();
+    }
+}
+
 void ChatModel::loadMoreMessages(const QString& messageId, int count)
 {
     m_Calls << QStringLiteral("loadMoreMessages %1 %2").arg(messageId).arg(count);
+    m_HistoryAsked = true;
+    handOverHistory();
+    emit messagesProcessed();
+}
+
+void ChatModel::handOverHistory()
+{
     if (!m_History.isEmpty()) {
         m_Loading = true;
         emit loadingMoreHistoryChanged(true);
@@ -91,7 +107,6 @@ void ChatModel::loadMoreMessages(const QString& messageId, int count)
         m_Loading = false;
         emit loadingMoreHistoryChanged(false);
     }
-    emit messagesProcessed();
 }
 
 void ChatModel::setVisibleMessageIds(const QString& firstId, const QString& lastId, bool loadBackward)

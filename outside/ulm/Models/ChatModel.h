@@ -66,8 +66,9 @@ public:
     // Control surface.
     // A new message at the end (a received one counts as unread and as the last received).
     void addMessage(const Data::Message::Data& message);
-    // The stored older messages (oldest first) that loadMoreMessages hands over.
-    void setHistory(const QList<Data::Message::Data>& history) { m_History = history; }
+    // The stored older messages (oldest first) that loadMoreMessages hands over; once the view
+    // asked for them, they go in before the shown messages at once (a history that came late).
+    void setHistory(const QList<Data::Message::Data>& history);
     void setUnreadMessageCount(int count);
     // Drops the messages of rows first to last (the core deleting them).
     void removeMessages(int first, int last);
@@ -87,6 +88,8 @@ signals:
 
 private:
     int rowOf(const QString& messageId) const;
+    // The stored history goes in before the shown messages.
+    void handOverHistory();
     QString display(const Data::Message::Data& message) const;
 
     QList<Data::Message::Data> m_Messages;
@@ -96,6 +99,7 @@ private:
     QDateTime m_LastReceived;
     int m_Unread = 0;
     bool m_Loading = false;
+    bool m_HistoryAsked = false;
     QStringList m_Calls;
 };
 

@@ -1,5 +1,6 @@
 #include "outside/ulm/Models/TimelineEntry.h"
 
+#include "outside/ulm/Actions/Action.h"
 #include "outside/ulm/Contacts/IContact.h"
 
 #include <QLocale>
@@ -11,6 +12,21 @@ TimelineEntry::TimelineEntry(Type type, QObject* parent)
     : QObject(parent)
     , m_Type(type)
 {
+    // The core offers the entry's own panel as its action: a voicemail's, a busy-lamp contact's,
+    // a meeting room's.
+    switch (type) {
+    case VoiceMail:
+        setAcceptedIds({Actions::Action::ShowVoicemailPanel});
+        break;
+    case BLF:
+        setAcceptedIds({Actions::Action::ShowBlfPanel});
+        break;
+    case Meeting:
+        setAcceptedIds({Actions::Action::ShowMeetingRoomPanel});
+        break;
+    default:
+        break;
+    }
 }
 
 Contacts::IContact* TimelineEntry::getContact() const

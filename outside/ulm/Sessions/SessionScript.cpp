@@ -14,6 +14,7 @@
 #include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/MediaEngine/Call.h"
+#include "outside/ulm/Models/TimelineEntry.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 
 #include <QFileInfo>
@@ -54,9 +55,16 @@ Contacts::ContactPtr contactOfNumber(SessionManagerBase* session, const QString&
     const QSharedPointer<Contacts::Contacts> store = session->contactsManager();
     if (Contacts::ContactPtr stored = store->getContactByPhoneNumberKorvel(number, false))
         return stored;
-    for (const Contacts::ContactPtr& temporary : store->temporaryContacts())
-        if (temporary->getPropertyValue(Contacts::Properties::TemporaryNumber).toString() == number)
-            return temporary;
+    for (const Contacts::ContactPtr& temporary : store->temporaryContacts()) {
+        if (temporary->getPropertyValue(Contacts::Properties::TemporaryNumber).toString() != number)
+            continue;
+        // A temporary contact made without a name (a history row's) is named by its number, as
+        // the sessions of the number show it.
+        auto* contact = dynamic_cast<Contacts::Contact*>(temporary.data());
+        if (contact && contact->getDisplayName().isEmpty())
+            contact->setNames(QString(), QString(), QString(), number);
+        return temporary;
+    }
     const Contacts::ContactPtr made = store->createAndAddTemporaryContact();
     if (auto* contact = dynamic_cast<Contacts::Contact*>(made.data())) {
         contact->setNames(QString(), QString(), QString(), number);
@@ -229,20 +237,24 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
     QObject::connect(chat, &Controllers::ChatInterface::fileSent, chat, [name](const QString& path) {
         qCInfo(appUi).noquote() << QStringLiteral("core: %1 accepted the file %2").arg(name, QFileInfo(path).fileName());
     });
-    // A contact of the demo data brings its thread along.
-    const QString demoId = Demo::attachDemoThread(session, chat, name);
+    // A chat with a number goes out through the messaging library where the session has one; a
+    // contact of the demo data brings its thread along unless the library holds the conversation.
+    Communications::KrMessageHandler* messages = session->krMessageHandler();
+    const bool number = isNumber(name);
+    const bool viaLibrary = messages && messages->usesLibrary() && number;
+    const QString demoId =
+            viaLibrary && messages->holdsConversation(name) ? QString() : Demo::attachDemoThread(session, chat, name);
     const Contacts::ContactPtr peer = !demoId.isEmpty() ? session->contactsManager()->getContact(demoId)
-                                      : isNumber(name)  ? contactOfNumber(session, name)
+                                      : number          ? contactOfNumber(session, name)
                                                         : contactNamed(session, name);
+    // The chat is named as its party is: a stored contact by its name, any other number by itself.
     if (demoId.isEmpty() && peer)
-        chat->setIdentity(QStringLiteral("chat-") + peer->getId(), name, peer->getAddress(), name);
+        chat->setIdentity(QStringLiteral("chat-") + peer->getId(), peer->isTemporary() ? name : peer->getDisplayName(),
+                          peer->getAddress(), name);
     const Scenario& scenario = Simulator::scenario();
     const int replyDelay = scenario.chatReplyDelayMs >= 0 ? scenario.chatReplyDelayMs : (scenario.demo ? 2000 : -1);
     chat->setAutoReply(scenario.chatReplyText, replyDelay);
-    // A chat with a number goes out through the messaging library where the session has one.
-    Communications::KrMessageHandler* messages = session->krMessageHandler();
-    const bool number = isNumber(name);
-    if (messages && messages->usesLibrary() && number)
+    if (viaLibrary)
         messages->attachChat(chat, name);
     if (incoming)
         chat->receive(QStringLiteral("Hello, it is %1.").arg(name));
@@ -250,6 +262,37 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
             controller->startSession(peer, CommunicationSession::Chat, incoming, 0, nullptr, chat);
     addPeople(session, s, peer);
     qCInfo(appUi).noquote() << QStringLiteral("core: %1 chat with %2").arg(incoming ? "incoming" : "outgoing", name);
+    s->announceStateFrom(CommunicationSession::None);
+    return s;
+}
+
+CommunicationSession* SessionScript::showEntryPanel(SessionManagerBase* session, Models::TimelineEntry* entry,
+                                                    int actionId)
+{
+    Controllers::CommsSessionController* controller = session ? session->commsSessionController() : nullptr;
+    if (!controller || !entry)
+        return nullptr;
+    uint state = CommunicationSession::None;
+    if (actionId == Actions::Action::ShowVoicemailPanel && entry->getType() == Models::TimelineEntry::VoiceMail)
+        state = CommunicationSession::Voicemail;
+    else if (actionId == Actions::Action::ShowBlfPanel && entry->getType() == Models::TimelineEntry::BLF)
+        state = CommunicationSession::BLF;
+    else if (actionId == Actions::Action::ShowMeetingRoomPanel && entry->getType() == Models::TimelineEntry::Meeting)
+        state = CommunicationSession::Meetings;
+    if (state == CommunicationSession::None)
+        return nullptr;
+    for (CommunicationSession* open : controller->sessions()) {
+        if (open && !open->hasEnded() && open->getState() == state) {
+            open->setTimelineEntry(entry);
+            emit controller->showUiForSession(open, true);
+            return open;
+        }
+    }
+    const QStringList numbers = entry->getEntryPhoneNumbers();
+    const Contacts::ContactPtr peer = numbers.isEmpty() ? Contacts::ContactPtr() : contactOfNumber(session, numbers.first());
+    CommunicationSession* s = controller->startSession(peer, state, false);
+    s->setTimelineEntry(entry);
+    qCInfo(appUi).noquote() << QStringLiteral("core: panel of %1 (state %2)").arg(entry->getMessageId()).arg(state);
     s->announceStateFrom(CommunicationSession::None);
     return s;
 }

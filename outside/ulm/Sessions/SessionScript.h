@@ -10,6 +10,9 @@ namespace Ulm {
 namespace Controllers {
 class CommunicationSession;
 }
+namespace Models {
+class TimelineEntry;
+}
 namespace Sessions {
 
 class SessionManagerBase;
@@ -58,6 +61,11 @@ public:
     // From now on a call or chat the program starts on this session (its communicationStarted)
     // becomes an outgoing session of the simulated network, with a contact named by the number.
     static void followStartedCommunications(SessionManagerBase* session);
+    // The panel of a history entry (a voicemail's, a busy-lamp contact's, a meeting room's) for
+    // its panel action: a session in that state with the entry, one per kind (a further entry of
+    // the kind shows in it); null for any other action or entry.
+    static Controllers::CommunicationSession* showEntryPanel(SessionManagerBase* session, Models::TimelineEntry* entry,
+                                                             int actionId);
     static void failTransfer(Controllers::CommunicationSession* session, int code);
     static void confirmIncomingCall(SessionManagerBase* manager, Controllers::CommunicationSession* first,
                                     Controllers::CommunicationSession* second);

@@ -10,7 +10,8 @@ Item {
     readonly property var session: uiData ? uiData.session : null
     readonly property var entry: session ? session.timeline : null
     readonly property var entryContact: entry && entry.contact ? entry.contact : null
-    readonly property bool playing: entry !== null && entry.mediaState === 1
+    // The entry's media state while it plays (TimelineEntryVoiceMail.MediaPlaying).
+    readonly property bool playing: entry !== null && entry.mediaState === 10
     // Asked at each click: the network may have come or gone since the panel opened.
     function online() { return session !== null && session.networkAvailable() }
     property var previousEntry: null
@@ -77,7 +78,8 @@ Item {
         x: 10
         height: visible ? 75 : 0
         visible: panel.entry !== null && !!panel.entry.transcriptionText
-        Text { width: transcript.width; wrapMode: Text.WrapAtWordBoundaryOrAnywhere; font.italic: true
+        Text { objectName: "transcriptText"
+               width: transcript.width; wrapMode: Text.WrapAtWordBoundaryOrAnywhere; font.italic: true
                textFormat: Text.PlainText
                text: panel.entry && panel.entry.transcriptionText ? "\"" + panel.entry.transcriptionText + "\"" : "" }
     }
@@ -99,10 +101,12 @@ Item {
         anchors.bottom: footer.top
         anchors.bottomMargin: 20
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 60
-        Button { objectName: "callBackButton"; text: "Call back"; onClicked: panel.callBack() }
-        Button { objectName: "messageButton"; text: "Message"; onClicked: panel.message() }
-        Button { objectName: "deleteButton"; text: "Delete"; onClicked: panel.askDelete() }
+        // 60 apart where the panel is wide enough; closer in a narrow one, so that all three show.
+        spacing: Math.max(8, Math.min(60, (panel.width - 20 - callBackButton.width - messageButton.width
+                                           - deleteButton.width) / 2))
+        Button { id: callBackButton; objectName: "callBackButton"; text: "Call back"; onClicked: panel.callBack() }
+        Button { id: messageButton; objectName: "messageButton"; text: "Message"; onClicked: panel.message() }
+        Button { id: deleteButton; objectName: "deleteButton"; text: "Delete"; onClicked: panel.askDelete() }
     }
     Rectangle { id: footer; anchors.bottom: parent.bottom; width: parent.width; height: 40; color: "#f2f2f2" }
 }

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 import "../SessionRules.js" as Rules
 import "../../KorvelControls/"
 
@@ -29,6 +30,22 @@ FocusScope {
     }
 
     onChatChanged: if (chat && typeof mainwindow !== "undefined" && mainwindow) mainwindow.currentChatId = chat.chatId
+
+    // Whether the keyboard is in the history list (the user walks it with Up and Down; typed
+    // text reaches this chat's input from there).
+    function historyHasFocus() {
+        for (var item = panel.Window.activeFocusItem; item; item = item.parent)
+            if (item.objectName === "historyList")
+                return true
+        return false
+    }
+    // A chat that opens, or whose tab comes to the front, takes the keyboard in its input.
+    function focusInputWhenShown() {
+        if (panel.visible && !historyHasFocus())
+            input.takeFocus()
+    }
+    Component.onCompleted: Qt.callLater(focusInputWhenShown)
+    onVisibleChanged: if (visible) Qt.callLater(focusInputWhenShown)
     Connections {
         target: panel.chat
         ignoreUnknownSignals: true

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 import "../../KorvelControls/"
 import "HistoryRules.js" as Rules
 
@@ -175,6 +176,29 @@ FocusScope {
     }
     function cancelCallback(tag) {}
     function takeFocus() { list.forceActiveFocus() }
+
+    // Text typed while a conversation row holds the keyboard goes to the open chat's input, which
+    // takes the keyboard from then on; false when it is no text or no chat input shows.
+    function typeIntoChat(event) {
+        // Printable text only: no control characters (Return, Backspace, Delete, Escape, Tab).
+        var code = event.text.length > 0 ? event.text.charCodeAt(0) : 0
+        if (code < 32 || code === 127 || (event.modifiers & (Qt.ControlModifier | Qt.MetaModifier)))
+            return false
+        var items = [list.Window.contentItem]
+        while (items.length > 0) {
+            var item = items.pop()
+            if (!item || !item.visible)
+                continue
+            if (item.objectName === "chatTextArea") {
+                item.forceActiveFocus()
+                item.insert(item.cursorPosition, event.text)
+                return true
+            }
+            for (var i = 0; i < item.children.length; ++i)
+                items.push(item.children[i])
+        }
+        return false
+    }
     function selectFirstItem() {
         if (list.count > 0 && selection)
             selection.currentIndex = 0
@@ -314,6 +338,8 @@ FocusScope {
                 event.accepted = true
                 if (currentItem && !container.isCallHistory)
                     container.openEntry(currentItem.entry, currentItem.contact)
+            } else if (currentItem && currentItem.kind === Rules.Chat && container.typeIntoChat(event)) {
+                event.accepted = true
             } else if (currentItem) {
                 currentItem.keyPressed(event)
             }

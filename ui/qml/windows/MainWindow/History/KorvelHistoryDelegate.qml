@@ -180,7 +180,9 @@ Item {
                         anchors.centerIn: parent
                         color: "white"
                         font.pixelSize: 10
-                        text: row.historyContainer && row.historyContainer.timeline && row.entry
+                        // Read again whenever the entry's unread state changes (a conversation
+                        // opened and read, a new message in it).
+                        text: row.historyContainer && row.historyContainer.timeline && row.entry && row.entry.hasNewComms
                               ? row.historyContainer.timeline.getUnreadMsgCount(row.entry) : 0
                     }
                 }

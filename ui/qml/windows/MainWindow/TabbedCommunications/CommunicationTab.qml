@@ -36,6 +36,7 @@ Rectangle {
             visible: source != ""
         }
         Text {
+            objectName: "communicationTabTitle"
             width: Math.max(0, parent.width - 60)
             text: tab.tabData && tab.tabData.title ? tab.tabData.title : ""
             elide: Text.ElideRight
