@@ -38,7 +38,6 @@ TEST(DialJourney, CancelEndsTheOutgoingCall)
 {
     // Issue: "A day with the demo works: calls can be ended, contacts called back and edited, history and
     // messages tie to people, and the program can be quit" (90), fault 2.
-    GTEST_SKIP() << "the calling window's End and Cancel do nothing: only closing the call's tab ends a call";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(dial(p, QStringLiteral("2145550102")));

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -62,14 +63,18 @@ bool shown(QQuickItem* item)
 } // namespace
 
 // The middle of an item once it stopped moving (rows expand and lists scroll with animations),
-// at most a second later.
+// at most a second later. A list may make its rows anew meanwhile: an item that goes while it is
+// waited for leaves the last place seen (the caller checks that the item still exists).
 QPointF Program::restingCentre(QQuickItem* target) const
 {
+    const QPointer<QQuickItem> guard(target);
     QElapsedTimer timer;
     timer.start();
     QRectF last;
     for (;;) {
         settle();
+        if (!guard)
+            return last.center();
         const QRectF now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
         if (now == last || timer.elapsed() > 1000)
             return now.center();
@@ -217,7 +222,10 @@ bool Program::click(QQuickItem* target, Qt::MouseButton button, Qt::KeyboardModi
 {
     if (!shown(target))
         return false;
+    const QPointer<QQuickItem> guard(target);
     const QPointF centre = restingCentre(target);
+    if (!guard)
+        return false;
     QTest::mouseClick(target->window(), button, modifiers, centre.toPoint());
     QCoreApplication::processEvents();
     return true;
@@ -227,7 +235,10 @@ bool Program::doubleClick(QQuickItem* target)
 {
     if (!shown(target))
         return false;
+    const QPointer<QQuickItem> guard(target);
     const QPoint centre = restingCentre(target).toPoint();
+    if (!guard)
+        return false;
     QTest::mouseDClick(target->window(), Qt::LeftButton, Qt::NoModifier, centre);
     QCoreApplication::processEvents();
     return true;
