@@ -527,6 +527,9 @@ Window {
         } else {
             callModalOwnerWindow = callModalCreatorComponent.createObject(null, properties)
             dialerWindow = callModalOwnerWindow ? callModalOwnerWindow.callWindow : null
+            // The window manager keeps the calling window above the main window while it is open.
+            if (dialerWindow)
+                dialerWindow.transientParent = rootWindow
         }
         if (dialerWindow && rootWindow.launchCallingWindowOnStartup === true)
             showDialerWindow()
