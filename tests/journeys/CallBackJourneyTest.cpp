@@ -148,6 +148,14 @@ TEST(CallsJourney, TheHeaderShowsTheCallUnderWayAndWhetherItIsHeld)
     EXPECT_TRUE(program.waitFor([&] { return program.text(QStringLiteral("activeCallTimer")).contains(QLatin1Char(':')); }))
         << program.text(QStringLiteral("activeCallTimer")).toStdString();
     EXPECT_TRUE(program.visible(QStringLiteral("activeCallDirection")));
+    // The calling window's line controls show their pictures (end, mute, hold, message, keypad,
+    // video, transfer, merge, park), each loaded.
+    EXPECT_TRUE(program.waitFor([&] {
+        int loaded = 0;
+        for (QQuickItem* glyph : program.items(QStringLiteral("callButtonGlyph")))
+            loaded += glyph->isVisible() && glyph->property("status").toInt() == 1 ? 1 : 0;  // Image.Ready
+        return loaded >= 9;
+    }));
 
     ASSERT_TRUE(program.click(QStringLiteral("lineHold")));
     EXPECT_TRUE(program.waitFor([&] { return state() == QLatin1String("On hold"); }, 60000)) << state().toStdString();

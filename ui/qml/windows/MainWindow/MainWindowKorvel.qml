@@ -1031,6 +1031,10 @@ Window {
         anchors.fill: parent
         visible: onboardingVisible
         z: 100
+        parts: !onboardingVisible ? ({}) : {
+            "tabStrip": tabStrip, "tabButtons": tabStrip.buttonItems(), "sectionB": sectionB, "sectionC": sectionC,
+            "newButtons": newButtons, "searchBox": searchField.parent, "overflowButton": filterToggle,
+            "list": historyContainer.visible ? historyContainer : contactLists }
         onDone: rootWindow.doneOnboardingScreens()
     }
 }
