@@ -106,6 +106,9 @@ void Client::cbActionSignout()
     ++m_SignOutCount;
     qCInfo(appUi) << "core: signing out";
     closeSession();
+    // With the session gone nobody is signed in: the sign-in window, which the program left in
+    // its signing-out state, offers the sign-in again.
+    m_LoginHandler->setLoginState(LoginHandler::SignedOut);
 }
 
 Sessions::SessionManagerBase* Client::openSession(const Sessions::SessionParts& parts, bool settingsOnly)

@@ -184,6 +184,88 @@ QStringList shownNames(Journey::Program& program)
     return names;
 }
 
+// While a call is up, the header above the Calls list names its party, runs its timer and says
+// whether it is talking or on hold; the header row goes with the call.
+TEST(CallsJourney, TheHeaderShowsTheCallUnderWayAndWhetherItIsHeld)
+{
+    Journey::Program& program = Journey::Program::signedIn();
+    ASSERT_TRUE(program.ready()) << program.why().toStdString();
+    ASSERT_TRUE(program.click(QStringLiteral("tabButtonCalls")));
+    ASSERT_TRUE(program.waitFor([&] { return shownNames(program).contains(QStringLiteral("Ben Kato")); }, 60000));
+    ASSERT_TRUE(program.doubleClick(program.itemWithText(QStringLiteral("rowName"), QStringLiteral("Ben Kato"))));
+    const auto state = [&] {
+        return program.visible(QStringLiteral("activeCallState")) ? program.text(QStringLiteral("activeCallState")) : QString();
+    };
+    // The demo's far end answers after a few seconds.
+    ASSERT_TRUE(program.waitFor([&] { return state() == QLatin1String("Talking"); }, 60000)) << state().toStdString();
+    EXPECT_EQ(program.text(QStringLiteral("activeCallName")), QStringLiteral("Ben Kato"));
+    EXPECT_TRUE(program.waitFor([&] { return program.text(QStringLiteral("activeCallTimer")).contains(QLatin1Char(':')); }))
+        << program.text(QStringLiteral("activeCallTimer")).toStdString();
+    EXPECT_TRUE(program.visible(QStringLiteral("activeCallDirection")));
+    // The calling window's line controls show their pictures (end, mute, hold, message, keypad,
+    // video, transfer, merge, park), each loaded.
+    EXPECT_TRUE(program.waitFor([&] {
+        int loaded = 0;
+        for (QQuickItem* glyph : program.items(QStringLiteral("callButtonGlyph")))
+            loaded += glyph->isVisible() && glyph->property("status").toInt() == 1 ? 1 : 0;  // Image.Ready
+        return loaded >= 9;
+    }));
+
+    ASSERT_TRUE(program.click(QStringLiteral("lineHold")));
+    EXPECT_TRUE(program.waitFor([&] { return state() == QLatin1String("On hold"); }, 60000)) << state().toStdString();
+    ASSERT_TRUE(program.click(QStringLiteral("lineHold")));
+    EXPECT_TRUE(program.waitFor([&] { return state() == QLatin1String("Talking"); }, 60000)) << state().toStdString();
+
+    ASSERT_TRUE(program.click(QStringLiteral("lineEndCall")));
+    EXPECT_TRUE(program.waitFor([&] { return !program.visible(QStringLiteral("activeCallName")); }, 60000));
+}
+
+// A search in Calls narrows the list to the calls whose party's name or number holds the text;
+// clearing it lists every call again, and a text nobody matches says so.
+TEST(CallsJourney, ASearchListsTheCallsOfTheNameOrNumberTyped)
+{
+    Journey::Program& program = Journey::Program::signedIn();
+    ASSERT_TRUE(program.ready()) << program.why().toStdString();
+    ASSERT_TRUE(program.click(QStringLiteral("tabButtonCalls")));
+    ASSERT_TRUE(program.waitFor([&] { return shownNames(program).contains(QStringLiteral("Ben Kato")); }, 60000));
+    const int all = shownNames(program).size();
+    ASSERT_GE(all, 3) << shownNames(program).join('|').toStdString();
+    ASSERT_TRUE(program.click(QStringLiteral("searchField")));
+    struct Case {
+        const char* typed;
+        QString row;
+    };
+    const Case cases[] = {
+        {"Ben", QStringLiteral("Ben Kato")},
+        {"marsh", QStringLiteral("Cleo Marsh")},
+        {"972555", QStringLiteral("9725550190")},
+        {"5550116", QStringLiteral("Fay Reyes")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        program.type(QLatin1String(c.typed));
+        // (A journey before may have added calls of the same party.)
+        const auto only = [&] {
+            const QStringList names = shownNames(program);
+            return !names.isEmpty() && std::all_of(names.begin(), names.end(), [&](const QString& n) { return n == c.row; });
+        };
+        EXPECT_TRUE(program.waitFor(only, 60000))
+            << shownNames(program).join('|').toStdString();
+        EXPECT_FALSE(program.visible(QStringLiteral("historyEmpty")));
+        for (int i = 0; i < int(qstrlen(c.typed)); ++i)
+            program.press(Qt::Key_Backspace);
+        EXPECT_TRUE(program.waitFor([&] { return shownNames(program).size() == all; }, 60000))
+            << shownNames(program).join('|').toStdString();
+    }
+    program.type(QStringLiteral("Zebediah"));
+    EXPECT_TRUE(program.waitFor([&] { return shownNames(program).isEmpty(); }, 60000))
+        << shownNames(program).join('|').toStdString();
+    EXPECT_TRUE(program.visible(QStringLiteral("historyEmpty")));
+    EXPECT_EQ(program.text(QStringLiteral("emptyTitle")), QStringLiteral("No results found"));
+    for (int i = 0; i < 8; ++i)
+        program.press(Qt::Key_Backspace);
+}
+
 // The Calls history: its rows tell missed, received and placed calls apart.
 TEST(CallsJourney, RowsSayWhatKindOfCallTheyWere)
 {

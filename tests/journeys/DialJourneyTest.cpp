@@ -36,6 +36,11 @@ TEST(DialJourney, ATypedNumberIsCalledAndTheCallingWindowShowsTheCall)
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(dial(p, QStringLiteral("2145550102")));
+    // The calling window belongs to the main window: the window manager keeps it above it.
+    QQuickWindow* calling = p.windowOf(QStringLiteral("callModalDialField"));
+    ASSERT_NE(calling, nullptr);
+    // (The program's windows, the main window first.)
+    EXPECT_EQ(calling->transientParent(), static_cast<QWindow*>(p.windows().value(0)));
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("incomingName")); }));
     EXPECT_FALSE(p.text(QStringLiteral("incomingName")).isEmpty());
 }
@@ -44,7 +49,6 @@ TEST(DialJourney, CancelEndsTheOutgoingCall)
 {
     // Issue: "A day with the demo works: calls can be ended, contacts called back and edited, history and
     // messages tie to people, and the program can be quit" (90), fault 2.
-    GTEST_SKIP() << "the calling window's End and Cancel do nothing: only closing the call's tab ends a call";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(dial(p, QStringLiteral("2145550102")));

@@ -28,10 +28,6 @@ TEST(SessionJourney, AfterSignOutTheUserSignsInAgainThroughTheSignInWindow)
     // The stand-in engine's part: "A day with the demo works: calls can be ended, contacts called back and
     // edited, history and messages tie to people, and the program can be quit" (90); no fault of that issue
     // names it yet.
-    GTEST_SKIP() << "after Sign Out the sign-in window stays on its loading view: the stand-in core's login "
-                    "handler stays SigningOut (12), which LoginWindow::cbActionSignout set, and never reports "
-                    "SignedOut once the session closed (the program only re-prepares a sign-in window it had to "
-                    "make anew), so neither the number field nor the PIN field shows";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.signOut());
@@ -46,9 +42,6 @@ TEST(SessionJourney, QuitEndsTheSessionAndClosesTheWindows)
 {
     // Issue: "A day with the demo works: calls can be ended, contacts called back and edited, history and
     // messages tie to people, and the program can be quit" (90), faults 1 and 10.
-    GTEST_SKIP() << "quitting is not reachable on a desktop without a tray (no application menu, no Ctrl+Q, "
-                    "closing the main window only hides it), and the program crashed at quit in the demo "
-                    "(\"double free or corruption (out)\")";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     QSignalSpy quitting(p.application(), &Application::quitting);

@@ -79,6 +79,37 @@ TEST(CallToasts, CallerNameFromWhatTheNetworkSends)
     }
 }
 
+// The call toast names the caller once and shows the number the call comes from under the name.
+TEST(CallToasts, TheToastNamesTheCallerOnceAndShowsTheNumberBelow)
+{
+    struct Row {
+        const char* what;
+        QString display;  // what the network calls the caller
+        QString user;
+        QString number;   // the call's phone number
+        QString title;
+        QString text;
+    };
+    const Row rows[] = {
+        {"a named caller with a number", "Ben Kato", "2145550102", "2145550102", "Ben Kato", "214.555.0102"},
+        {"the number only in the address", "Ben Kato", "2145550102", "", "Ben Kato", "214.555.0102"},
+        {"a caller known by the number", "", "9725550190", "9725550190", "972.555.0190", ""},
+        {"the network names the number", "9725550190", "9725550190", "9725550190", "972.555.0190", ""},
+        {"no number at all", "Dora", "dora", "", "Dora", ""},
+    };
+    for (const Row& row : rows) {
+        Fixture f;
+        auto* call = Fixture::incoming(9, row.display, row.user);
+        call->setPhoneNumber(row.number);
+        CommunicationSessionUiData* data = f.make(Session::Call, call);
+        f.callHelper.showCallNotification(data, false);
+        Toast* toast = f.notifications.notification(data->getSession(), Toast::CallNotification);
+        ASSERT_NE(toast, nullptr) << row.what;
+        EXPECT_EQ(toast->title(), row.title) << row.what;
+        EXPECT_EQ(toast->text(), row.text) << row.what;
+    }
+}
+
 TEST(CallToasts, HideAndMuteValuesDecideToastAndRingerWithTheirLogLines)
 {
     struct Row {

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 namespace Ulm {
 namespace MediaEngine {
@@ -166,7 +167,12 @@ public:
     void saveCallForward(Services::CallSettingsObject::Type type, bool active, QString number, int rings)
     {
         m_ForwardRequests.append(ForwardRequest{type, active, number, rings});
+        if (m_AnswerDelayMs >= 0)
+            QTimer::singleShot(m_AnswerDelayMs, this, [this, type] { applyForwardRequest(type); });
     }
+    // Control surface: the simulated server applies each request and replies after the delay (the
+    // demo's server); without it (-1) the requests wait for applyForwardRequest.
+    void answerForwardRequestsAfter(int delayMs) { m_AnswerDelayMs = delayMs; }
     QList<ForwardRequest> forwardRequests() const { return m_ForwardRequests; }
     void clearForwardRequests() { m_ForwardRequests.clear(); }
 
@@ -223,6 +229,7 @@ signals:
 private:
     Data::UserLocalDataDb* m_UserData = nullptr;
     QList<ForwardRequest> m_ForwardRequests;
+    int m_AnswerDelayMs = -1;
     bool m_Ready = false;
     QHash<int, QPointer<Services::CallSettingsObject>> m_Services;
     QList<int> m_Fetches;

@@ -4,6 +4,7 @@
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Search/SearchController.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Sessions/SessionModel.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/Simulator/DemoData.h"
 
@@ -61,6 +62,30 @@ QQuickWindow* shownMainWindow()
     return nullptr;
 }
 
+// The demo's SIP registration comes up once the program shows its main window, which follows the
+// sub-sessions from then on: the carrier's services (call forwarding, ...) can then be used.
+void connectSipOnceTheMainWindowShows(Sessions::SessionManagerBase& session)
+{
+    auto* timer = new QTimer(&session);
+    timer->setInterval(100);
+    QPointer<Sessions::SessionManagerBase> guarded = &session;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, guarded] {
+        if (!guarded || !shownMainWindow())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        Sessions::SessionModel* model = guarded->getSessionModel();
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            Sessions::SubSession* sub = model->subSessionAt(row);
+            if (sub && sub->type() == Sessions::SubSession::Sip) {
+                qCInfo(appUi) << "simulator: SIP registered";
+                guarded->changeSubSessionState(sub, Sessions::SubSession::Connected);
+            }
+        }
+    });
+    timer->start();
+}
+
 } // namespace
 
 void SimulatorDemo::fill(Sessions::SessionManagerBase& session)
@@ -79,6 +104,10 @@ void SimulatorDemo::fill(Sessions::SessionManagerBase& session)
         callSettings->addService(Services::CallSettingsObject::AnonymousCallRejection);
         callSettings->addService(Services::CallSettingsObject::ForwardAlways)
                 ->setForwardToPhoneNumber(QStringLiteral("+15550142"));
+        callSettings->addService(Services::CallSettingsObject::ForwardBusy);
+        callSettings->addService(Services::CallSettingsObject::ForwardNoAnswer);
+        // The demo's server applies each forwarding change a moment after it is sent.
+        callSettings->answerForwardRequestsAfter(300);
         callSettings->setReady();
     }
     // The demo has no company directory to match new contacts against.
@@ -103,6 +132,7 @@ void SimulatorDemo::fill(Sessions::SessionManagerBase& session)
         copyPerson(person, *contact);
         store->putContact(contact);
     }
+    connectSipOnceTheMainWindowShows(session);
     qCInfo(appUi).noquote() << QStringLiteral("simulator: demo data in the session: %1 contacts, %2 groups, %3 calls, "
                                               "%4 chats, %5 voicemails")
                                    .arg(data.contacts.size())

@@ -261,6 +261,44 @@ void WindowManagerCallHelper::callTransferredTo(Ulm::Controllers::CommunicationS
     emit uiData->showAndActivateWindow(false);
 }
 
+namespace {
+
+// The number a call comes from: its phone number, else the caller's user name when that is one.
+QString callingNumber(const Ulm::MediaEngine::Call* call)
+{
+    if (!call->getPhoneNumber().isEmpty())
+        return call->getPhoneNumber();
+    const QString user = call->remoteUserName();
+    return Ulm::Utils::PhoneNumberParser::isValidPhoneNumber(user) ? user : QString();
+}
+
+} // namespace
+
+void WindowManagerCallHelper::showCaller(QML::CommunicationNotification* toast, const Ulm::MediaEngine::Call* call)
+{
+    // The caller's name once, and under it the number the call comes from. A caller known only by
+    // the number shows it as the name; one without a number shows what the network calls it
+    // when that differs from the name.
+    using Ulm::Utils::PhoneNumberParser;
+    QString title = call->getDisplayName();
+    QString line;
+    const QString number = callingNumber(call);
+    if (!number.isEmpty()) {
+        const QString shown = PhoneNumberParser::getFormattedPhoneNumber(number);
+        const bool nameIsTheNumber = PhoneNumberParser::isValidPhoneNumber(title)
+                                     && PhoneNumberParser::normalizePhoneNumber(title)
+                                            == PhoneNumberParser::normalizePhoneNumber(number);
+        if (title.isEmpty() || nameIsTheNumber)
+            title = shown;
+        else
+            line = shown;
+    } else if (call->getSipDisplayName() != title) {
+        line = call->getSipDisplayName();
+    }
+    toast->setTitle(title);
+    toast->setPlainText(line);
+}
+
 void WindowManagerCallHelper::showCallNotification(CommunicationSessionUiData* uiData, bool suppress)
 {
     Ulm::Controllers::CommunicationSession* session = uiData ? uiData->getSession() : nullptr;
@@ -285,8 +323,7 @@ void WindowManagerCallHelper::showCallNotification(CommunicationSessionUiData* u
                 QObject::disconnect(opened);
         });
         setCallerName(session);
-        toast->setTitle(call->getDisplayName());
-        toast->setPlainText(call->getSipDisplayName());
+        showCaller(toast, call);
     } else {
         qCDebug(appUi).noquote() << QStringLiteral("hideNotification is ") + hide + QStringLiteral(" -> not showing toaster");
         setCallerName(session);

@@ -17,6 +17,7 @@ namespace Providers {
 class Factory;
 }
 namespace QML {
+class CommunicationNotification;
 class MainWindow;
 }
 namespace Ulm {
@@ -106,6 +107,8 @@ public slots:
     void errorJoiningRoom(const Ulm::Contacts::IContact* contact);
 
 private:
+    // The call toast's name and number lines.
+    static void showCaller(QML::CommunicationNotification* toast, const Ulm::MediaEngine::Call* call);
     QString configText(int key) const;
     bool windowsOnTop() const;
     QML::MainWindow* mainWindow() const;

@@ -56,46 +56,49 @@ Column {
         width: parent.width - 12
         spacing: 4
         KorvelCallModalButton {
-            objectName: controls.nameOf("lineEndCall"); text: "End"; tooltip: "End call"; faceColor: "#c62828"
+            objectName: controls.nameOf("lineEndCall"); glyph: "windows/ActiveCommunications/end_call_normal.png"; text: "End"; tooltip: "End call"; faceColor: "#c62828"
             onClicked: controls.modal.endSelectedCall()
         }
         KorvelCallModalButton {
-            objectName: controls.nameOf("lineMute"); text: controls.muted ? "Unmute" : "Mute"; tooltip: text
+            objectName: controls.nameOf("lineMute"); glyph: controls.muted ? "windows/ActiveCommunications/muted_active.png" : "windows/ActiveCommunications/mute_normal.png"; text: controls.muted ? "Unmute" : "Mute"; tooltip: text
             enabled: controls.enabledControls.mute
+            checked: controls.muted
             onClicked: controls.modal.triggerAction(controls.session, 3)
         }
         KorvelCallModalButton {
-            objectName: controls.nameOf("lineHold"); text: controls.held ? "Resume" : "Hold"; tooltip: text
+            objectName: controls.nameOf("lineHold"); glyph: "windows/ActiveCommunications/hold_normal.png"; text: controls.held ? "Resume" : "Hold"; tooltip: text
             enabled: controls.enabledControls.hold
+            checked: controls.held
             onClicked: controls.modal.toggleHold()
         }
         KorvelCallModalButton {
-            objectName: controls.nameOf("lineMessage"); text: "Message"; tooltip: "Send a message"
+            objectName: controls.nameOf("lineMessage"); glyph: "windows/Toolbar/chat_normal.png"; text: "Message"; tooltip: "Send a message"
             enabled: controls.enabledControls.message
             onClicked: controls.act(function() { controls.modal.messageSelected() })
         }
         KorvelCallModalButton {
-            objectName: controls.nameOf("lineDialpad"); text: "Keypad"; tooltip: "Show dialer"
+            objectName: controls.nameOf("lineDialpad"); glyph: "windows/ActiveCommunications/dialpad_normal.png"; text: "Keypad"; tooltip: "Show dialer"
             enabled: controls.enabledControls.dialpad
+            checked: !!controls.modal && controls.modal.lineKeypadShown === true
             onClicked: controls.act(function() { controls.modal.lineKeypadShown = !controls.modal.lineKeypadShown })
         }
         KorvelCallModalButton {
-            objectName: controls.nameOf("lineVideo"); text: "Video"; tooltip: "Upgrade to Video call"
+            objectName: controls.nameOf("lineVideo"); glyph: "windows/ActiveCommunications/video_normal.png"; text: "Video"; tooltip: "Upgrade to Video call"
             enabled: controls.enabledControls.video
             onClicked: controls.modal.upgradeSelectedToVideo()
         }
         KorvelCallModalButton {
-            objectName: controls.nameOf("lineTransfer"); text: "Transfer"; tooltip: "Transfer the call"
+            objectName: controls.nameOf("lineTransfer"); glyph: "windows/ActiveCommunications/transfer_normal.png"; text: "Transfer"; tooltip: "Transfer the call"
             enabled: controls.enabledControls.transfer
             onClicked: controls.act(function() { controls.modal.startTransfer() })
         }
         KorvelCallModalButton {
-            objectName: controls.nameOf("lineMerge"); text: "Merge"; tooltip: "Merge calls into a conference call"
+            objectName: controls.nameOf("lineMerge"); glyph: "windows/ActiveCommunications/add_call_normal.png"; text: "Merge"; tooltip: "Merge calls into a conference call"
             enabled: controls.enabledControls.merge
             onClicked: controls.act(function() { controls.modal.mergeCalls() })
         }
         KorvelCallModalButton {
-            objectName: controls.nameOf("linePark"); text: "Park"; tooltip: "Park the call against an extension"
+            objectName: controls.nameOf("linePark"); glyph: "windows/ActiveCommunications/park_normal.png"; text: "Park"; tooltip: "Park the call against an extension"
             enabled: controls.enabledControls.park
             onClicked: controls.act(function() { controls.modal.openParkTypes() })
         }

@@ -526,6 +526,9 @@ Window {
         } else {
             callModalOwnerWindow = callModalCreatorComponent.createObject(null, properties)
             dialerWindow = callModalOwnerWindow ? callModalOwnerWindow.callWindow : null
+            // The window manager keeps the calling window above the main window while it is open.
+            if (dialerWindow)
+                dialerWindow.transientParent = rootWindow
         }
         if (dialerWindow && rootWindow.launchCallingWindowOnStartup === true)
             showDialerWindow()
@@ -1053,6 +1056,10 @@ Window {
         anchors.fill: parent
         visible: onboardingVisible
         z: 100
+        parts: !onboardingVisible ? ({}) : {
+            "tabStrip": tabStrip, "tabButtons": tabStrip.buttonItems(), "sectionB": sectionB, "sectionC": sectionC,
+            "newButtons": newButtons, "searchBox": searchField.parent, "overflowButton": filterToggle,
+            "list": historyContainer.visible ? historyContainer : contactLists }
         onDone: rootWindow.doneOnboardingScreens()
     }
 }

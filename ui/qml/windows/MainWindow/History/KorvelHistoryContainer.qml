@@ -282,7 +282,11 @@ FocusScope {
         visible: container.isCallHistory
         Repeater {
             model: container.isCallHistory ? container.activeCalls : null
-            delegate: KorvelActiveCallDisplay { width: callHeader.width; session: model.modelData !== undefined ? model.modelData : null }
+            delegate: KorvelActiveCallDisplay {
+                width: callHeader.width
+                window: container.window
+                session: model.commsSession !== undefined ? model.commsSession : null
+            }
             onCountChanged: list.positionViewAtBeginning()
         }
         Rectangle {

@@ -27,9 +27,21 @@ Rectangle {
         return badges && badges[name] !== undefined ? badges[name] : 0
     }
 
+    // The view buttons by name ("Messages", "Dialer", ...), for the tour that points at them.
+    function buttonItems() {
+        var items = {}
+        for (var i = 0; i < buttonRepeater.count; ++i) {
+            var button = buttonRepeater.itemAt(i)
+            if (button)
+                items[button.objectName.substring("tabButton".length)] = button
+        }
+        return items
+    }
+
     Column {
         anchors.fill: parent
         Repeater {
+            id: buttonRepeater
             model: [
                 { "name": "Messages", "icon": "history_chat", "view": "chatHistoryView", "badge": "missedChatCount", "clear": true, "contactSearch": false },
                 { "name": "Calls", "icon": "history_call", "view": "callHistoryView", "badge": "missedCallCount", "clear": true, "contactSearch": false },

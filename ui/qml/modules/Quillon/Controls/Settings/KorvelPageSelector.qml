@@ -66,6 +66,7 @@ Rectangle {
                 source: KorvelSingleton.imagePath("Settings", selector.iconFor(model.type))
             }
             Text {
+                objectName: "pageTitle"
                 anchors.left: icon.right
                 anchors.leftMargin: 10
                 anchors.right: parent.right
