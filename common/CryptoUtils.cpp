@@ -19,6 +19,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -66,9 +67,114 @@ void check(int ok)
         throw Poco::Crypto::CryptoException("deriving the file key failed");
 }
 
+// MD5 of a 16-byte message (one padded block): the derivation's later rounds each hash the
+// digest of the round before, and through EVP every one of them costs a context reset, a provider
+// call and a cleanse, several times the compression itself.
+class Md5OfDigest {
+public:
+    // block holds 16 bytes on entry and their MD5 on return.
+    static void hash(unsigned char block[16])
+    {
+        std::uint32_t m[16] = {load(block), load(block + 4), load(block + 8), load(block + 12),
+                               0x80u /* the padding bit after 16 bytes */, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                               16u * 8u /* the message length in bits */, 0};
+        std::uint32_t a = 0x67452301u, b = 0xefcdab89u, c = 0x98badcfeu, d = 0x10325476u;
+        step<F>(a, b, c, d, m[0] + 0xd76aa478u, 7);
+        step<F>(d, a, b, c, m[1] + 0xe8c7b756u, 12);
+        step<F>(c, d, a, b, m[2] + 0x242070dbu, 17);
+        step<F>(b, c, d, a, m[3] + 0xc1bdceeeu, 22);
+        step<F>(a, b, c, d, m[4] + 0xf57c0fafu, 7);
+        step<F>(d, a, b, c, m[5] + 0x4787c62au, 12);
+        step<F>(c, d, a, b, m[6] + 0xa8304613u, 17);
+        step<F>(b, c, d, a, m[7] + 0xfd469501u, 22);
+        step<F>(a, b, c, d, m[8] + 0x698098d8u, 7);
+        step<F>(d, a, b, c, m[9] + 0x8b44f7afu, 12);
+        step<F>(c, d, a, b, m[10] + 0xffff5bb1u, 17);
+        step<F>(b, c, d, a, m[11] + 0x895cd7beu, 22);
+        step<F>(a, b, c, d, m[12] + 0x6b901122u, 7);
+        step<F>(d, a, b, c, m[13] + 0xfd987193u, 12);
+        step<F>(c, d, a, b, m[14] + 0xa679438eu, 17);
+        step<F>(b, c, d, a, m[15] + 0x49b40821u, 22);
+        step<G>(a, b, c, d, m[1] + 0xf61e2562u, 5);
+        step<G>(d, a, b, c, m[6] + 0xc040b340u, 9);
+        step<G>(c, d, a, b, m[11] + 0x265e5a51u, 14);
+        step<G>(b, c, d, a, m[0] + 0xe9b6c7aau, 20);
+        step<G>(a, b, c, d, m[5] + 0xd62f105du, 5);
+        step<G>(d, a, b, c, m[10] + 0x02441453u, 9);
+        step<G>(c, d, a, b, m[15] + 0xd8a1e681u, 14);
+        step<G>(b, c, d, a, m[4] + 0xe7d3fbc8u, 20);
+        step<G>(a, b, c, d, m[9] + 0x21e1cde6u, 5);
+        step<G>(d, a, b, c, m[14] + 0xc33707d6u, 9);
+        step<G>(c, d, a, b, m[3] + 0xf4d50d87u, 14);
+        step<G>(b, c, d, a, m[8] + 0x455a14edu, 20);
+        step<G>(a, b, c, d, m[13] + 0xa9e3e905u, 5);
+        step<G>(d, a, b, c, m[2] + 0xfcefa3f8u, 9);
+        step<G>(c, d, a, b, m[7] + 0x676f02d9u, 14);
+        step<G>(b, c, d, a, m[12] + 0x8d2a4c8au, 20);
+        step<H>(a, b, c, d, m[5] + 0xfffa3942u, 4);
+        step<H>(d, a, b, c, m[8] + 0x8771f681u, 11);
+        step<H>(c, d, a, b, m[11] + 0x6d9d6122u, 16);
+        step<H>(b, c, d, a, m[14] + 0xfde5380cu, 23);
+        step<H>(a, b, c, d, m[1] + 0xa4beea44u, 4);
+        step<H>(d, a, b, c, m[4] + 0x4bdecfa9u, 11);
+        step<H>(c, d, a, b, m[7] + 0xf6bb4b60u, 16);
+        step<H>(b, c, d, a, m[10] + 0xbebfbc70u, 23);
+        step<H>(a, b, c, d, m[13] + 0x289b7ec6u, 4);
+        step<H>(d, a, b, c, m[0] + 0xeaa127fau, 11);
+        step<H>(c, d, a, b, m[3] + 0xd4ef3085u, 16);
+        step<H>(b, c, d, a, m[6] + 0x04881d05u, 23);
+        step<H>(a, b, c, d, m[9] + 0xd9d4d039u, 4);
+        step<H>(d, a, b, c, m[12] + 0xe6db99e5u, 11);
+        step<H>(c, d, a, b, m[15] + 0x1fa27cf8u, 16);
+        step<H>(b, c, d, a, m[2] + 0xc4ac5665u, 23);
+        step<I>(a, b, c, d, m[0] + 0xf4292244u, 6);
+        step<I>(d, a, b, c, m[7] + 0x432aff97u, 10);
+        step<I>(c, d, a, b, m[14] + 0xab9423a7u, 15);
+        step<I>(b, c, d, a, m[5] + 0xfc93a039u, 21);
+        step<I>(a, b, c, d, m[12] + 0x655b59c3u, 6);
+        step<I>(d, a, b, c, m[3] + 0x8f0ccc92u, 10);
+        step<I>(c, d, a, b, m[10] + 0xffeff47du, 15);
+        step<I>(b, c, d, a, m[1] + 0x85845dd1u, 21);
+        step<I>(a, b, c, d, m[8] + 0x6fa87e4fu, 6);
+        step<I>(d, a, b, c, m[15] + 0xfe2ce6e0u, 10);
+        step<I>(c, d, a, b, m[6] + 0xa3014314u, 15);
+        step<I>(b, c, d, a, m[13] + 0x4e0811a1u, 21);
+        step<I>(a, b, c, d, m[4] + 0xf7537e82u, 6);
+        step<I>(d, a, b, c, m[11] + 0xbd3af235u, 10);
+        step<I>(c, d, a, b, m[2] + 0x2ad7d2bbu, 15);
+        step<I>(b, c, d, a, m[9] + 0xeb86d391u, 21);
+        store(block, 0x67452301u + a);
+        store(block + 4, 0xefcdab89u + b);
+        store(block + 8, 0x98badcfeu + c);
+        store(block + 12, 0x10325476u + d);
+    }
+
+private:
+    static std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return z ^ (x & (y ^ z)); }
+    static std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return y ^ (z & (x ^ y)); }
+    static std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return x ^ y ^ z; }
+    static std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return y ^ (x | ~z); }
+    template <std::uint32_t (*Fn)(std::uint32_t, std::uint32_t, std::uint32_t)>
+    static void step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t addend, int shift)
+    {
+        const std::uint32_t sum = a + Fn(b, c, d) + addend;
+        a = b + ((sum << shift) | (sum >> (32 - shift)));
+    }
+    static std::uint32_t load(const unsigned char* p)
+    {
+        return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    }
+    static void store(unsigned char* p, std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            p[i] = static_cast<unsigned char>(v >> (8 * i));
+    }
+};
+
 // Key and IV of a file: EVP_BytesToKey with MD5 and Iterations rounds over the passphrase and the
 // salt folded into 8 bytes (byte i is salt[i] xor salt[i + 8], for any salt length the way the
-// cipher key of the crypto library folds it), computed with one digest and one context.
+// cipher key of the crypto library folds it). The first hash of each block goes through EVP (the
+// passphrase has any length); the rounds after it hash a digest and use the one-block MD5 above.
 Poco::Crypto::CipherKey deriveKey(const std::string& passphrase, const std::string& salt)
 {
     unsigned char folded[8] = {};
@@ -93,11 +199,10 @@ Poco::Crypto::CipherKey deriveKey(const std::string& passphrase, const std::stri
         if (!salt.empty())
             check(EVP_DigestUpdate(context.get(), folded, sizeof folded));
         check(EVP_DigestFinal_ex(context.get(), block, &blockLength));
-        for (int round = 1; round < Iterations; ++round) {
-            check(EVP_DigestInit_ex2(context.get(), digest, nullptr));
-            check(EVP_DigestUpdate(context.get(), block, blockLength));
-            check(EVP_DigestFinal_ex(context.get(), block, &blockLength));
-        }
+        if (blockLength != 16)
+            throw Poco::Crypto::CryptoException("unexpected MD5 length");
+        for (int round = 1; round < Iterations; ++round)
+            Md5OfDigest::hash(block);
         const std::size_t take = std::min<std::size_t>(blockLength, sizeof derived - have);
         std::copy(block, block + take, derived + have);
         have += take;

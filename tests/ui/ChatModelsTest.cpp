@@ -26,6 +26,7 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 
 #include <gtest/gtest.h>
 
@@ -271,6 +272,60 @@ TEST(ChatModels, GroupingRolesByTimeSenderAndKind)
         EXPECT_EQ(c.at(1, SortedMessageModel::ClusterRole).toString(), t.cluster1) << t.name;
         EXPECT_FALSE(c.sorted.data(c.sorted.index(2, 0), SortedMessageModel::ClusterRole).isValid());
     }
+}
+
+// The message model hands the sorted model each row's grouping values in one call; the same rows
+// given role by role (a plain item model with the message model's values) group the same way:
+// messages of two contacts and of the user, a day change, a gap and a file transfer.
+TEST(ChatModels, GroupingFromTheRowsValuesMatchesTheRolesOneByOne)
+{
+    Chat c;
+    Ulm::Models::FTModel transfers;
+    const QDateTime t = local("2026-03-02T23:50:00.000");
+    c.add("a1", "ann@example.com", t);
+    c.add("a2", "ann@example.com", t.addSecs(20));
+    c.add("o1", "", t.addSecs(30));
+    c.add("o2", "", t.addSecs(50));
+    c.add("b1", "bo@example.com", t.addSecs(70));
+    c.add("b2", "bo@example.com", t.addSecs(400));
+    c.add("a3", "ann@example.com", t.addSecs(900)); // the next day
+    auto* ft = new Ulm::Data::FTAdapter(&transfers);
+    ft->setFile("ann@example.com", "x.png", 10, QString());
+    ft->setDateTime(t.addSecs(910));
+    transfers.addTransfer(ft, false);
+    c.rows->setFtModel(&transfers);
+
+    QStandardItemModel copy;
+    for (int row = 0; row < c.rows->rowCount(); ++row) {
+        auto* item = new QStandardItem;
+        for (int role : {int(MessageModel::ItemTypeRole), int(MessageModel::UtcTimeRole),
+                         int(MessageModel::LocalTimeRole), int(MessageModel::SenderKeyRole),
+                         int(MessageModel::SenderRole), int(MessageModel::MessageIdRole),
+                         int(MessageModel::FileTransferSortRole)})
+            item->setData(c.rows->index(row, 0).data(role), role);
+        copy.appendRow(item);
+    }
+    SortedMessageModel plain;
+    plain.setSourceModel(&copy);
+    plain.sort(0, Qt::AscendingOrder);
+
+    const auto grouping = [](const SortedMessageModel& sorted) {
+        QStringList rows;
+        for (int row = 0; row < sorted.rowCount(); ++row) {
+            const QModelIndex index = sorted.index(row, 0);
+            rows << QString("%1 %2%3 %4")
+                        .arg(index.data(MessageModel::MessageIdRole).toString())
+                        .arg(index.data(SortedMessageModel::IsFirstMessageRole).toBool() ? "F" : "-")
+                        .arg(index.data(SortedMessageModel::IsLastMessageRole).toBool() ? "L" : "-")
+                        .arg(index.data(SortedMessageModel::ClusterRole).toString());
+        }
+        return rows;
+    };
+    const QStringList fromValues = grouping(c.sorted);
+    ASSERT_EQ(fromValues.size(), 8);
+    EXPECT_EQ(fromValues, grouping(plain));
+    EXPECT_EQ(fromValues.mid(0, 7), QStringList({"a1 F- FIRST", "a2 -L LAST", "o1 F- ", "o2 -L LAST", "b1 FL LAST",
+                                                 "b2 FL LAST", "a3 FL FIRST"}));
 }
 
 // The grouping that was read once follows rows that come and go afterwards: a message of another

@@ -140,6 +140,37 @@ TEST(EngineScripted, BadAnswersEndInAnErrorAndLeaveTheStoreAsItWas)
     }
 }
 
+// Each new message is fetched while the one before it is stored: a connection that breaks in the
+// middle of the next answer still leaves the one before stored whole, and nothing of the broken one.
+TEST(EngineScripted, AConnectionCutInTheNextAnswerKeepsTheMessageStoredBeforeIt)
+{
+    const std::string broken = voicemailMessage(audio(5));
+    ScriptedImapServer server;
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    scriptLogin(server);
+    server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 4 5 6").sendLine("<tag> OK done");
+    server.expectLine("<tag> UID FETCH 4 (FLAGS BODY.PEEK[])")
+        .sendLine(fetchAnswer(4, voicemailMessage(audio(4))))
+        .sendLine("<tag> OK done");
+    server.expectLine("<tag> UID FETCH 5 (FLAGS BODY.PEEK[])")
+        .send("* 2 FETCH (UID 5 FLAGS () BODY[] {" + std::to_string(broken.size()) + "}\r\n" + broken.substr(0, 400))
+        .closeConnection();
+    std::atomic<bool> cancel{false};
+    runSync(cancel).get();
+    const Data::KrVoicemailInternal stored = vvm.store().getVoicemailMessage(4u);
+    ASSERT_TRUE(stored.hasId());
+    EXPECT_EQ(vvm.audioOf(stored.getAttachmentId()), audio(4));
+    EXPECT_FALSE(vvm.store().getVoicemailMessage(5u).hasId());
+    EXPECT_FALSE(vvm.store().getAttachmentForVoicemail(5u).hasId()) << "no progress row left behind";
+    EXPECT_EQ(vvm.store().getAllVoicemailMessages().size(), 1u);
+    EXPECT_EQ(vvm.files().size(), 1u);
+    EXPECT_EQ(server.received().find("UID FETCH 6 "), std::string::npos);
+    ASSERT_TRUE(vvm.recorder.waitFor("conn Error SyncServerMessageVoicemails Error during processing|"))
+        << ::testing::PrintToString(vvm.recorder.all());
+    EXPECT_EQ(vvm.recorder.count("conn SyncEnd"), 0u);
+}
+
 TEST(EngineScripted, ARefusedLoginIsTriedThreeTimesThenReported)
 {
     ScriptedImapServer server;

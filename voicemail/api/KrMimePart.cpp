@@ -50,6 +50,7 @@ std::string KrMimePart::decodeBody() const
     try {
         if (VisualVoicemailUtils::EqualsIgnoreCase(contentEncoding, "base64")) {
             mimetic::Base64::Decoder decoder;
+            decoded.reserve(body.size() / 4 * 3 + 3); // at most this many bytes: no regrowth on the way
             mimetic::decode(body.begin(), body.end(), decoder, std::back_inserter(decoded));
             return decoded;
         }

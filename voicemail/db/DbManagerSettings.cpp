@@ -6,6 +6,8 @@
 #include "voicemail/db/DbStatements.h"
 #include "voicemail/db/DbSupport.h"
 
+#include "common/DbStatementCache.h"
+
 #include <Poco/Data/DataException.h>
 #include <Poco/Tuple.h>
 
@@ -22,6 +24,9 @@ namespace {
 
 using StatusConfigRow = Poco::Tuple<int, int, int, int, int, std::string, int, std::string, std::string, int,
                                     std::string, std::string, std::string, int, int, int, int, int, std::string>;
+using Korvel::Shared::CachedStatement;
+using Korvel::Shared::SessionStatements;
+
 using AttachmentRow = Poco::Tuple<std::string, std::string, std::string, std::string, Poco::Int64, std::string,
                                   std::string>;
 
@@ -204,10 +209,16 @@ bool DbManager::addAttachmentImpl(const KrAttachmentInternal& attachment)
     Log::debug("DbManager::addAttachmentImpl: attachment = " + attachment.toString());
     Poco::Data::Session session = getDbSession();
     const bool ret = onSession(session, "addAttachmentImpl", false, [&](Poco::Data::Session& s) {
-        s << Sql::InsertAttachment, bind(attachment.getId()), bind(attachment.getPath()),
-            bind(attachment.getFilename()), bind(attachment.getContentType()),
-            bind(static_cast<Poco::Int64>(attachment.getSize())), bind(attachment.getContentId()),
-            bind(std::to_string(attachment.getUid())), now;
+        SessionStatements statements(s);
+        CachedStatement insert(statements, Sql::InsertAttachment);
+        insert.bind(1, attachment.getId())
+            .bind(2, attachment.getPath())
+            .bind(3, attachment.getFilename())
+            .bind(4, attachment.getContentType())
+            .bind(5, static_cast<Poco::Int64>(attachment.getSize()))
+            .bind(6, attachment.getContentId())
+            .bind(7, std::to_string(attachment.getUid()))
+            .run();
         return true;
     });
     Log::debug(std::string("DbManager::addAttachmentImpl: ret = ") + flag(ret));
@@ -222,8 +233,16 @@ bool DbManager::updateAttachmentImpl(const std::string& attachmentId, const std:
                + attachmentValues(attachmentId, path, filename, contentType, size, contentId, uid));
     Poco::Data::Session session = getDbSession();
     const bool ret = onSession(session, "updateAttachmentImpl", false, [&](Poco::Data::Session& s) {
-        s << Sql::UpdateAttachment, bind(path), bind(filename), bind(contentType),
-            bind(static_cast<Poco::Int64>(size)), bind(contentId), bind(std::to_string(uid)), bind(attachmentId), now;
+        SessionStatements statements(s);
+        CachedStatement update(statements, Sql::UpdateAttachment);
+        update.bind(1, path)
+            .bind(2, filename)
+            .bind(3, contentType)
+            .bind(4, static_cast<Poco::Int64>(size))
+            .bind(5, contentId)
+            .bind(6, std::to_string(uid))
+            .bind(7, attachmentId)
+            .run();
         return true;
     });
     Log::debug(std::string("DbManager::updateAttachmentImpl: ret = ") + flag(ret));
@@ -249,11 +268,18 @@ KrAttachmentInternal DbManager::getAttachmentImpl(const std::string& selectSql, 
     Poco::Data::Session session = given ? *given : getDbSession();
     KrAttachmentInternal ret =
         onSession(session, "getAttachmentImpl", KrAttachmentInternal(), [&](Poco::Data::Session& s) {
-            std::vector<AttachmentRow> rows;
-            s << selectSql, bind(idStr), into(rows), now;
-            if (rows.size() > 1)
+            SessionStatements statements(s);
+            CachedStatement select(statements, selectSql.c_str());
+            select.bind(1, idStr);
+            if (!select.step())
+                return KrAttachmentInternal();
+            const KrAttachmentInternal found = toAttachment(AttachmentRow(select.text(0), select.text(1),
+                                                                          select.text(2), select.text(3),
+                                                                          select.number(4), select.text(5),
+                                                                          select.text(6)));
+            if (select.step())
                 throw Poco::Data::ExtractException("value already extracted");
-            return rows.empty() ? KrAttachmentInternal() : toAttachment(rows.front());
+            return found;
         });
     Log::debug("DbManager::getAttachmentImpl: ret = " + ret.toString());
     return ret;

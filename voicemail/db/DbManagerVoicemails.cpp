@@ -6,6 +6,8 @@
 #include "voicemail/db/DbStatements.h"
 #include "voicemail/db/DbSupport.h"
 
+#include "common/DbStatementCache.h"
+
 #include <Poco/Data/DataException.h>
 #include <Poco/Tuple.h>
 
@@ -51,6 +53,44 @@ KrVoicemailInternal noVoicemail()
     KrVoicemailInternal voicemail;
     voicemail.setUnseenFlag(false);
     return voicemail;
+}
+
+// The statements a synchronisation runs for every voicemail go through the connection's cached
+// statements (prepared once per connection, common/DbStatementCache.h), bound and read as the
+// Poco statements of this file bind and read them.
+using Korvel::Shared::CachedStatement;
+using Korvel::Shared::SessionStatements;
+
+// The fifteen columns of a voicemail row in table order, as InsertVoicemail takes them.
+void insertVoicemail(SessionStatements& statements, const KrVoicemailInternal& v)
+{
+    CachedStatement insert(statements, Sql::InsertVoicemail);
+    insert.bind(1, v.getId())
+        .bind(2, v.getFromEndpoint())
+        .bind(3, v.getToEndpoint())
+        .bind(4, sqlTime(v.getInitialTimeSecs()))
+        .bind(5, sqlTime(v.getUpdateTimeSecs()))
+        .bind(6, Poco::Int64(v.getDurationSecs()))
+        .bind(7, Poco::Int64(static_cast<int>(v.getPriority())))
+        .bind(8, Poco::Int64(static_cast<int>(v.getSensitivity())))
+        .bind(9, Poco::Int64(v.isUnseenFlag() ? 1 : 0))
+        .bind(10, v.getAttachmentId())
+        .bind(11, Poco::Int64(static_cast<int>(v.getTranscriptionState())))
+        .bind(12, Poco::Int64(static_cast<int>(v.getTranscriptionResult())))
+        .bind(13, v.getTranscriptionText())
+        .bind(14, std::to_string(v.getUid()))
+        .bind(15, std::to_string(v.getOriginalUid()))
+        .run();
+}
+
+// A row of the voicemail selects, read as VoicemailRow reads it.
+KrVoicemailInternal readVoicemail(const CachedStatement& row)
+{
+    return toVoicemail(VoicemailRow(row.text(0), row.text(1), row.text(2), row.number(3), row.number(4),
+                                    static_cast<int>(row.number(5)), static_cast<int>(row.number(6)),
+                                    static_cast<int>(row.number(7)), static_cast<int>(row.number(8)), row.text(9),
+                                    static_cast<int>(row.number(10)), static_cast<int>(row.number(11)),
+                                    row.text(12), row.text(13), row.text(14)));
 }
 
 std::string transcriptionValues(Enums::TranscriptionState state, Enums::TranscriptionResult result,
@@ -195,13 +235,8 @@ bool DbManager::addVoicemailImpl(const KrVoicemailInternal& v)
     Log::debug("DbManager::addVoicemailImpl: voicemail = " + v.toString());
     Poco::Data::Session session = getDbSession();
     const bool ret = onSession(session, "addVoicemailImpl", false, [&](Poco::Data::Session& s) {
-        s << Sql::InsertVoicemail, bind(v.getId()), bind(v.getFromEndpoint()), bind(v.getToEndpoint()),
-            bind(sqlTime(v.getInitialTimeSecs())), bind(sqlTime(v.getUpdateTimeSecs())), bind(v.getDurationSecs()),
-            bind(static_cast<int>(v.getPriority())), bind(static_cast<int>(v.getSensitivity())),
-            bind(v.isUnseenFlag() ? 1 : 0), bind(v.getAttachmentId()),
-            bind(static_cast<int>(v.getTranscriptionState())), bind(static_cast<int>(v.getTranscriptionResult())),
-            bind(v.getTranscriptionText()), bind(std::to_string(v.getUid())), bind(std::to_string(v.getOriginalUid())),
-            now;
+        SessionStatements statements(s);
+        insertVoicemail(statements, v);
         return true;
     });
     Log::debug(std::string("DbManager::addVoicemailImpl: ret = ") + flag(ret));
@@ -216,17 +251,18 @@ bool DbManager::addVoicemailMessageWithAttachment(const KrVoicemailInternal& v, 
     Poco::Data::Session session = getDbSession();
     const bool ret = onSession(session, "addVoicemailMessageWithAttachment", false, [&](Poco::Data::Session& s) {
         try {
+            SessionStatements statements(s);
             s.begin();
-            s << Sql::InsertVoicemail, bind(v.getId()), bind(v.getFromEndpoint()), bind(v.getToEndpoint()),
-                bind(sqlTime(v.getInitialTimeSecs())), bind(sqlTime(v.getUpdateTimeSecs())), bind(v.getDurationSecs()),
-                bind(static_cast<int>(v.getPriority())), bind(static_cast<int>(v.getSensitivity())),
-                bind(v.isUnseenFlag() ? 1 : 0), bind(v.getAttachmentId()),
-                bind(static_cast<int>(v.getTranscriptionState())), bind(static_cast<int>(v.getTranscriptionResult())),
-                bind(v.getTranscriptionText()), bind(std::to_string(v.getUid())),
-                bind(std::to_string(v.getOriginalUid())), now;
-            s << Sql::UpdateAttachment, bind(a.getPath()), bind(a.getFilename()), bind(a.getContentType()),
-                bind(static_cast<Poco::Int64>(a.getSize())), bind(a.getContentId()), bind(std::to_string(a.getUid())),
-                bind(a.getId()), now;
+            insertVoicemail(statements, v);
+            CachedStatement update(statements, Sql::UpdateAttachment);
+            update.bind(1, a.getPath())
+                .bind(2, a.getFilename())
+                .bind(3, a.getContentType())
+                .bind(4, static_cast<Poco::Int64>(a.getSize()))
+                .bind(5, a.getContentId())
+                .bind(6, std::to_string(a.getUid()))
+                .bind(7, a.getId())
+                .run();
             s.commit();
         } catch (...) {
             try {
@@ -246,11 +282,15 @@ KrVoicemailInternal DbManager::getVoicemailImpl(const std::string& selectSql, co
     Log::debug("DbManager::getVoicemailImpl: selectSql = " + selectSql + ", idStr = " + idStr);
     Poco::Data::Session session = getDbSession();
     KrVoicemailInternal ret = onSession(session, "getVoicemailImpl", noVoicemail(), [&](Poco::Data::Session& s) {
-        std::vector<VoicemailRow> rows;
-        s << selectSql, bind(idStr), into(rows), now;
-        if (rows.size() > 1)
+        SessionStatements statements(s);
+        CachedStatement select(statements, selectSql.c_str());
+        select.bind(1, idStr);
+        if (!select.step())
+            return noVoicemail();
+        KrVoicemailInternal found = readVoicemail(select);
+        if (select.step())
             throw Poco::Data::ExtractException("value already extracted");
-        return rows.empty() ? noVoicemail() : toVoicemail(rows.front());
+        return found;
     });
     Log::debug(std::string("DbManager::getVoicemailImpl: ret exists = ") + flag(ret.hasId()));
     return ret;

@@ -113,6 +113,21 @@ bool ImapConnectionManager::currentRunFenced()
     return currentRun != nullptr && currentRun->generation != getInstance()->mGeneration.load();
 }
 
+const void* ImapConnectionManager::currentRunHandle()
+{
+    return currentRun;
+}
+
+ImapConnectionManager::HelperOfRun::HelperOfRun(const void* runHandle)
+{
+    currentRun = static_cast<const CurrentRun*>(runHandle);
+}
+
+ImapConnectionManager::HelperOfRun::~HelperOfRun()
+{
+    currentRun = nullptr;
+}
+
 void ImapConnectionManager::addRunAccount(KorvelCommon::Ct::CTCoreAccount* account)
 {
     if (currentRun == nullptr || account == nullptr)

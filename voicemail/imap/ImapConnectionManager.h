@@ -93,6 +93,17 @@ public:
     // True on an engine thread whose run was started for a client that has been deleted since;
     // false on every other thread.
     static bool currentRunFenced();
+    // A helper thread that works for the calling engine thread's run (it ends before the run
+    // does) counts as that run while a HelperOfRun made with the run's handle lives on it: the
+    // fence and the run's events apply there as on the run's own thread.
+    static const void* currentRunHandle();
+    class HelperOfRun {
+    public:
+        explicit HelperOfRun(const void* runHandle);
+        ~HelperOfRun();
+        HelperOfRun(const HelperOfRun&) = delete;
+        HelperOfRun& operator=(const HelperOfRun&) = delete;
+    };
     // The connection of a task of the calling engine thread's run (nothing on other threads): a
     // deletion shuts it, which ends a wait for the server at once.
     void addRunAccount(KorvelCommon::Ct::CTCoreAccount* account);

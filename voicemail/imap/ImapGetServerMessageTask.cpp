@@ -8,7 +8,11 @@
 #include "voicemail/imap/TaskSupport.h"
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
+#include <condition_variable>
 #include <ctime>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace KorvelVisualVoicemail::Imap {
 
@@ -144,6 +148,11 @@ void ImapGetServerMessageTask::getServerMessages(Uids uids, Enums::MailboxType m
                ", cancelled = " + flag01(cancel.load()));
     if (uids.empty() || mailboxType == MailboxType::None)
         return;
+    storeMessages(fetchMessages(uids, mailboxType), uids, mailboxType, cancel);
+}
+
+std::vector<ServerMessage> ImapGetServerMessageTask::fetchMessages(const Uids& uids, Enums::MailboxType mailboxType)
+{
     try {
         std::vector<ServerMessage> messages;
         if (uids.size() == 1) {
@@ -155,6 +164,18 @@ void ImapGetServerMessageTask::getServerMessages(Uids uids, Enums::MailboxType m
             messages = mAccount->fetchUidsFlagsHeadersBody(uids, mailboxType, 0, 0, nullptr, "");
         }
         Log::debug(P + "getServerMessages: serverMessage size = " + std::to_string(messages.size()));
+        return messages;
+    } catch (...) {
+        for (std::uint32_t one : uids)
+            dropUnusedAttachmentRow(one, mMailboxType);
+        throw;
+    }
+}
+
+void ImapGetServerMessageTask::storeMessages(const std::vector<ServerMessage>& messages, const Uids& uids,
+                                             Enums::MailboxType mailboxType, const std::atomic<bool>& cancel)
+{
+    try {
         reconcile(messages, uids, mailboxType, cancel);
     } catch (...) {
         for (std::uint32_t one : uids)
@@ -163,6 +184,116 @@ void ImapGetServerMessageTask::getServerMessages(Uids uids, Enums::MailboxType m
     }
     for (std::uint32_t one : uids)
         dropUnusedAttachmentRow(one, mMailboxType);
+}
+
+void ImapGetServerMessageTask::getServerMessagesInTurn(const std::vector<Uids>& batches,
+                                                       Enums::MailboxType mailboxType, const std::atomic<bool>& cancel,
+                                                       const std::function<void(const Uids&)>& beforeBatch)
+{
+    if (batches.size() < 2 || mailboxType == MailboxType::None) {
+        for (const Uids& batch : batches) {
+            if (cancel.load())
+                break;
+            beforeBatch(batch);
+            getServerMessages(batch, mailboxType, cancel);
+        }
+        return;
+    }
+    // One helper thread stores the batches in their order; the next batch's fetch waits on the
+    // server meanwhile. Only one batch is ever stored at a time, and each is stored whole (or, once
+    // the flag is set, only its unused attachment rows are removed), as one after the other would.
+    struct Handover {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool has = false;      // a fetched batch waits for the helper
+        bool storing = false;  // the helper stores one
+        bool last = false;     // no batch follows
+        Uids uids;
+        std::vector<ServerMessage> messages;
+        std::exception_ptr failure;
+    } handover;
+    const void* run = ImapConnectionManager::currentRunHandle();
+    std::thread helper([this, &handover, run, mailboxType, &cancel] {
+        const ImapConnectionManager::HelperOfRun asRun(run);
+        for (;;) {
+            Uids uids;
+            std::vector<ServerMessage> messages;
+            {
+                std::unique_lock<std::mutex> lock(handover.mutex);
+                handover.changed.wait(lock, [&] { return handover.has || handover.last; });
+                if (!handover.has)
+                    return;
+                uids = std::move(handover.uids);
+                messages = std::move(handover.messages);
+                handover.has = false;
+                handover.storing = true;
+            }
+            std::exception_ptr failure;
+            try {
+                storeMessages(messages, uids, mailboxType, cancel);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            {
+                std::lock_guard<std::mutex> lock(handover.mutex);
+                handover.storing = false;
+                if (failure != nullptr && handover.failure == nullptr)
+                    handover.failure = failure;
+            }
+            handover.changed.notify_all();
+        }
+    });
+    // Waits until the helper has stored everything handed to it, then lets it end.
+    const auto finish = [&] {
+        {
+            std::unique_lock<std::mutex> lock(handover.mutex);
+            handover.changed.wait(lock, [&] { return !handover.has && !handover.storing; });
+            handover.last = true;
+        }
+        handover.changed.notify_all();
+        helper.join();
+    };
+    try {
+        for (const Uids& batch : batches) {
+            if (cancel.load())
+                break;
+            {
+                std::lock_guard<std::mutex> lock(handover.mutex);
+                if (handover.failure != nullptr)
+                    break;
+            }
+            beforeBatch(batch);
+            Log::debug(P + "getServerMessages: uids = " + uidList(batch) + ", mailboxType = " +
+                       mailboxName(mailboxType) + ", cancelled = " + flag01(cancel.load()));
+            if (batch.empty())
+                continue;
+            std::vector<ServerMessage> messages = fetchMessages(batch, mailboxType);
+            bool refused = false;
+            {
+                std::unique_lock<std::mutex> lock(handover.mutex);
+                handover.changed.wait(lock, [&] { return !handover.has && !handover.storing; });
+                refused = handover.failure != nullptr;
+                if (!refused) {
+                    handover.uids = batch;
+                    handover.messages = std::move(messages);
+                    handover.has = true;
+                }
+            }
+            if (refused) {
+                // The batch before failed: this one is not stored, and its progress row goes.
+                for (std::uint32_t one : batch)
+                    dropUnusedAttachmentRow(one, mMailboxType);
+                break;
+            }
+            handover.changed.notify_all();
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    if (handover.failure != nullptr)
+        std::rethrow_exception(handover.failure);
 }
 
 void ImapGetServerMessageTask::reconcile(const std::vector<ServerMessage>& messages, const Uids&,

@@ -4,6 +4,7 @@
 #include "voicemail/imap/ServerMessage.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ public:
                                                              Enums::MailboxType mailboxType);
     void getServerMessageHeaders(Uids uids, Enums::MailboxType mailboxType, const std::atomic<bool>& cancel);
     void getServerMessages(Uids uids, Enums::MailboxType mailboxType, const std::atomic<bool>& cancel);
+    // getServerMessages of each batch in turn, calling beforeBatch first, until the flag is set;
+    // each batch is fetched while the one before it is stored (on a helper thread of this run), so
+    // that the server's answer and the store's work overlap.
+    void getServerMessagesInTurn(const std::vector<Uids>& batches, Enums::MailboxType mailboxType,
+                                 const std::atomic<bool>& cancel, const std::function<void(const Uids&)>& beforeBatch);
     void parseServerMessage(const Data::ServerMessage& serverMessage, const std::atomic<bool>& cancel);
 
     static std::vector<Uids> splitIntoBatches(Uids uids, std::uint32_t batchSize);
@@ -71,6 +77,12 @@ private:
     // Removes the attachment row of the uid that a fetch left unused (no size, no record refers to
     // it), with its file.
     void dropUnusedAttachmentRow(std::uint32_t uid, Enums::MailboxType mailboxType);
+    // The two halves of getServerMessages: the fetch (with the progress row of a single uid) and
+    // the reconciliation; each removes the unused attachment rows of its uids when it fails, the
+    // second also when it ends.
+    std::vector<Data::ServerMessage> fetchMessages(const Uids& uids, Enums::MailboxType mailboxType);
+    void storeMessages(const std::vector<Data::ServerMessage>& messages, const Uids& uids,
+                       Enums::MailboxType mailboxType, const std::atomic<bool>& cancel);
     void reconcile(const std::vector<Data::ServerMessage>& messages, const Uids& uids, Enums::MailboxType mailboxType,
                    const std::atomic<bool>& cancel);
 

@@ -123,12 +123,8 @@ bool ImapSyncServerMessageTask::executeTask(const std::atomic<bool>& cancel)
                 if (cancel.load())
                     break;
             }
-            for (const Uids& batch : splitIntoBatches(refetchUids, AddBatchSize)) {
-                if (cancel.load())
-                    break;
-                Log::debug(S + "batch refetchUids = " + uidList(batch));
-                getServerMessages(batch, mailboxType, cancel);
-            }
+            getServerMessagesInTurn(splitIntoBatches(refetchUids, AddBatchSize), mailboxType, cancel,
+                                    [](const Uids& batch) { Log::debug(S + "batch refetchUids = " + uidList(batch)); });
         }
 
         if (!cancel.load() && !addUids.empty()) {
@@ -152,12 +148,8 @@ bool ImapSyncServerMessageTask::executeTask(const std::atomic<bool>& cancel)
             }
             Log::debug(S + "useAddUids = " + uidList(useAddUids));
             if (!cancel.load()) {
-                for (const Uids& batch : splitIntoBatches(useAddUids, AddBatchSize)) {
-                    Log::debug(S + "batch useAddUids = " + uidList(batch));
-                    getServerMessages(batch, mailboxType, cancel);
-                    if (cancel.load())
-                        break;
-                }
+                getServerMessagesInTurn(splitIntoBatches(useAddUids, AddBatchSize), mailboxType, cancel,
+                                        [](const Uids& batch) { Log::debug(S + "batch useAddUids = " + uidList(batch)); });
             }
         }
 

@@ -280,6 +280,50 @@ QVariant MessageModel::data(const QModelIndex& index, int role) const
     }
 }
 
+bool MessageModel::groupingValues(int row, GroupingSource::Values& values) const
+{
+    if (!m_ChatModel || row < 0)
+        return false;
+    const auto read = [&values](const QAbstractItemModel* source, const QModelIndex& index, int type) {
+        values.itemType = type;
+        values.utcMsecs = source->data(index, UtcTimeRole).toDateTime().toMSecsSinceEpoch();
+        values.localDate = source->data(index, LocalTimeRole).toDateTime().date();
+        values.hasKey = true;
+    };
+    // The keys as senderKey() and data() make them: "o" for the user's own rows, "s" and the
+    // sender id for the others, "i" and the name for an information line.
+    const auto key = [&values](const QAbstractItemModel* source, const QModelIndex& index, int ownDirection) {
+        if (source->data(index, DirectionRole).toInt() == ownDirection) {
+            values.keyKind = QLatin1Char('o');
+            values.keyId.clear();
+        } else {
+            values.keyKind = QLatin1Char('s');
+            values.keyId = source->data(index, SenderRole).toString();
+        }
+    };
+    const int chat = chatRows();
+    if (row < chat) {
+        const QModelIndex source = m_ChatModel->index(row, 0);
+        read(m_ChatModel, source, TypeChatMessage);
+        key(m_ChatModel, source, Ulm::Data::Message::Data::Outgoing);
+        return true;
+    }
+    const int info = infoRows();
+    if (row < chat + info) {
+        const QModelIndex source = m_ChatInfoMessageModel->index(row - chat, 0);
+        read(m_ChatInfoMessageModel, source, TypeInfoMessage);
+        values.keyKind = QLatin1Char('i');
+        values.keyId = m_ChatInfoMessageModel->data(source, SenderRole).toString();
+        return true;
+    }
+    if (!m_FtModel || row >= chat + info + m_FtModel->rowCount())
+        return false;
+    const QModelIndex source = m_FtModel->index(row - chat - info, 0);
+    read(m_FtModel, source, TypeFileTransfer);
+    key(m_FtModel, source, 1);
+    return true;
+}
+
 QHash<int, QByteArray> MessageModel::roleNames() const
 {
     TESSEL_ASSERT_RETURN_VALUE(m_ChatModel, (QHash<int, QByteArray>()));

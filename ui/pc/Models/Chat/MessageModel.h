@@ -3,6 +3,7 @@
 #include "outside/ulm/Data/FTAdapter.h"
 #include "outside/ulm/Data/Message.h"
 #include "outside/ulm/Models/ChatModel.h"
+#include "ui/pc/Models/Chat/SortedMessageModel.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>
@@ -35,7 +36,7 @@ class ChatInfoModel;
 // then its file transfers (when a transfer model is attached). Senders are shown by name ("Me" or
 // the own contact's name for the user's own rows). The chat views show it through the sorted
 // model, which puts the rows in time order.
-class MessageModel : public QAbstractListModel {
+class MessageModel : public QAbstractListModel, public GroupingSource {
     Q_OBJECT
     Q_PROPERTY(QString typingNotification READ typingNotification NOTIFY typingNotificationChanged)
     Q_PROPERTY(QDateTime lastMessageReceived READ getLastMessageReceived NOTIFY lastMessageReceivedChanged)
@@ -165,6 +166,10 @@ public slots:
     void onFileTransferPartial(Ulm::Data::FTAdapter::PartialReason reason);
     void onLoadingMoreHistoryChanged(bool loading);
     void participantNameChanged(int contactId, const QString& newName);
+
+    // The values of a row that the sorted model's grouping compares (GroupingSource), read from
+    // the row as data() reads the roles 322, 294, 293 and 1292.
+    bool groupingValues(int row, GroupingSource::Values& values) const override;
 
 private:
     void connectChatModel();

@@ -64,24 +64,47 @@ bool SortedMessageModel::isBreak(int before, int after) const
     // The values of the rows in time order, read from the source once each row is mapped.
     const QModelIndex a = mapToSource(index(before, 0));
     const QModelIndex b = mapToSource(index(after, 0));
-    const int typeA = a.data(ItemTypeRole).toInt();
-    if (typeA != b.data(ItemTypeRole).toInt())
+    const GroupingSource::Values va = valuesOf(a);
+    const GroupingSource::Values vb = valuesOf(b);
+    if (va.itemType != vb.itemType)
         return true;
-    if (typeA == kItemTypeFileTransfer)
+    if (va.itemType == kItemTypeFileTransfer)
         return true;
-    if (a.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch() + 60 * 1000 <
-        b.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch())
+    if (va.utcMsecs + 60 * 1000 < vb.utcMsecs)
         return true;
-    return !sameSender(a, b);
+    return !sameSender(a, va, b, vb);
+}
+
+void SortedMessageModel::setSourceModel(QAbstractItemModel* model)
+{
+    m_GroupingModel = model;
+    m_GroupingSource = dynamic_cast<const GroupingSource*>(model);
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
+GroupingSource::Values SortedMessageModel::valuesOf(const QModelIndex& sourceIndex) const
+{
+    GroupingSource::Values values;
+    // A source that went away leaves the proxy with an empty model of Qt's own.
+    if (m_GroupingSource != nullptr && sourceModel() == m_GroupingModel &&
+        m_GroupingSource->groupingValues(sourceIndex.row(), values))
+        return values;
+    values.itemType = sourceIndex.data(ItemTypeRole).toInt();
+    values.utcMsecs = sourceIndex.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch();
+    values.localDate = sourceIndex.data(LocalTimeRole).toDateTime().date();
+    const QVariant key = sourceIndex.data(SenderKeyRole);
+    values.hasKey = key.isValid();
+    values.keyId = key.toString();
+    return values;
 }
 
 // Whether two source rows have the same sender name (role 292). Rows of one sender key (the message
 // model's who-wrote-it without the name lookup) have the same name, so only rows of different
 // keys resolve their names; a source without keys compares the names.
-bool SortedMessageModel::sameSender(const QModelIndex& a, const QModelIndex& b) const
+bool SortedMessageModel::sameSender(const QModelIndex& a, const GroupingSource::Values& va, const QModelIndex& b,
+                                    const GroupingSource::Values& vb) const
 {
-    const QVariant keyA = a.data(SenderKeyRole);
-    if (keyA.isValid() && keyA == b.data(SenderKeyRole))
+    if (va.hasKey && vb.hasKey && va.keyKind == vb.keyKind && va.keyId == vb.keyId)
         return true;
     return a.data(SenderRole) == b.data(SenderRole);
 }
@@ -101,20 +124,18 @@ QVariant SortedMessageModel::data(const QModelIndex& index, int role) const
         return row == n - 1 || isBreak(row, row + 1);
     default: {
         const QModelIndex current = mapToSource(index);
+        const GroupingSource::Values values = valuesOf(current);
         // Two dates written "dd/MM/yyyy" differ exactly when the local dates differ.
         QString cluster;
-        if (row == 0 || mapToSource(this->index(row - 1, 0)).data(LocalTimeRole).toDateTime().date() !=
-                            current.data(LocalTimeRole).toDateTime().date())
+        if (row == 0 || valuesOf(mapToSource(this->index(row - 1, 0))).localDate != values.localDate)
             cluster += QLatin1String("FIRST");
         if (row == n - 1) {
             cluster += QLatin1String("LAST");
         } else {
             const QModelIndex next = mapToSource(this->index(row + 1, 0));
+            const GroupingSource::Values nextValues = valuesOf(next);
             // The time first: the sender's name is the dearer value to read.
-            if ((next.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch() -
-                 current.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch()) / 1000 >
-                    300 ||
-                !sameSender(next, current))
+            if ((nextValues.utcMsecs - values.utcMsecs) / 1000 > 300 || !sameSender(next, nextValues, current, values))
                 cluster += QLatin1String("LAST");
         }
         return cluster;

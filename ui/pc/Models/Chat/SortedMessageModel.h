@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QMap>
 #include <QSortFilterProxyModel>
@@ -10,6 +11,27 @@ class TextSelection;
 
 namespace Models {
 namespace Chat {
+
+// A source model that gives, in one call, the values of a row that the grouping roles compare:
+// the row's kind (role 322), its UTC time (294) in milliseconds, its local date (293) and its
+// sender key (1292, as a kind character and an id: two keys are equal when both parts are).
+// Nothing is kept: the values are read from the row on every call.
+class GroupingSource {
+public:
+    struct Values {
+        int itemType = 0;
+        qint64 utcMsecs = 0;
+        QDate localDate;
+        bool hasKey = false;
+        QChar keyKind;
+        QString keyId;
+    };
+    // False (values untouched) when the row is not one of the source's.
+    virtual bool groupingValues(int sourceRow, Values& values) const = 0;
+
+protected:
+    ~GroupingSource() = default;
+};
 
 // The rows of a chat in time order (messages, information lines and file transfers together),
 // with how each row groups with its neighbours: first or last of a run of one sender, and the
@@ -35,6 +57,7 @@ public:
     explicit SortedMessageModel(QObject* parent = nullptr);
 
     QVariant data(const QModelIndex& index, int role) const override;
+    void setSourceModel(QAbstractItemModel* sourceModel) override;
     QHash<int, QByteArray> roleNames() const override;
 
     // Every row's whole text as a selection (new objects without parent: the caller owns them).
@@ -52,11 +75,19 @@ protected:
 
 private:
     bool isBreak(int before, int after) const;
-    bool sameSender(const QModelIndex& a, const QModelIndex& b) const;
+    // The grouping values of a source row: from the source in one call when it is a
+    // GroupingSource, else role by role.
+    GroupingSource::Values valuesOf(const QModelIndex& sourceIndex) const;
+    bool sameSender(const QModelIndex& a, const GroupingSource::Values& va, const QModelIndex& b,
+                    const GroupingSource::Values& vb) const;
     void queueRow(int row);
     void scheduleRefresh();
 
     QList<int> m_RowsToRefresh;
+    // The source as a GroupingSource (nullptr when it is none), found once per source: a cast on
+    // every read would cost more than the values.
+    QAbstractItemModel* m_GroupingModel = nullptr;
+    const GroupingSource* m_GroupingSource = nullptr;
 };
 
 } // namespace Chat
