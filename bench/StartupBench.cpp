@@ -54,9 +54,10 @@ double peakRssMb(pid_t pid)
     return 0;
 }
 
-// Starts the program with a home of its own, waits for the first frame on its output, takes its
-// peak memory and ends it.
-Start measure(const std::vector<std::string>& command, const fs::path& home)
+// Starts the program with a home of its own, waits for the first frame on its output (after the
+// marks, in their order, when there are any), takes its peak memory and ends it.
+Start measure(const std::vector<std::string>& command, const fs::path& home,
+              const std::vector<std::string>& env = {}, const std::vector<std::string>& marks = {})
 {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -67,6 +68,8 @@ Start measure(const std::vector<std::string>& command, const fs::path& home)
         ::dup2(pipeFds[1], 1);
         ::dup2(pipeFds[1], 2);
         useProgramHome(home);
+        for (const std::string& variable : env)
+            ::putenv(const_cast<char*>(variable.c_str()));
         std::vector<char*> argv;
         for (const std::string& part : command)
             argv.push_back(const_cast<char*>(part.c_str()));
@@ -78,8 +81,18 @@ Start measure(const std::vector<std::string>& command, const fs::path& home)
 
     Start start;
     std::string output;
+    // Where the first frame is looked for: after the last mark seen.
+    auto frameShown = [&output, &marks] {
+        size_t from = 0;
+        for (const std::string& mark : marks) {
+            from = output.find(mark, from);
+            if (from == std::string::npos)
+                return false;
+        }
+        return output.find(kFirstFrame, from) != std::string::npos;
+    };
     const Clock::time_point deadline = begin + std::chrono::seconds(30);
-    while (output.find(kFirstFrame) == std::string::npos) {
+    while (!frameShown()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         pollfd fd{pipeFds[0], POLLIN, 0};
         if (left <= 0 || ::poll(&fd, 1, static_cast<int>(left)) <= 0)
@@ -90,7 +103,7 @@ Start measure(const std::vector<std::string>& command, const fs::path& home)
             break;
         output.append(buffer, static_cast<size_t>(got));
     }
-    const bool shown = output.find(kFirstFrame) != std::string::npos;
+    const bool shown = frameShown();
     start.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
     start.peakRssMb = peakRssMb(pid);
     ::kill(pid, SIGTERM);
@@ -125,16 +138,22 @@ std::string qmlscene()
     throw std::runtime_error("qmlscene is not installed (Debian package qmlscene)");
 }
 
+// qmlscene's scene: one rectangle that logs its window's first frame.
+void writeRectangle(const fs::path& file)
+{
+    std::ofstream(file) << "import QtQuick 2.15\nimport QtQuick.Window 2.15\n"
+                           "Rectangle {\n    id: root\n    width: 400; height: 300; color: \"steelblue\"\n"
+                           "    Connections {\n        target: root.Window.window\n"
+                           "        function onFrameSwapped() { console.log(\"First frame shown\") }\n"
+                           "    }\n}\n";
+}
+
 void StartToFirstFrame(benchmark::State& state)
 {
     const fs::path tesselHome = makeFolder("startup-tessel");
     const fs::path sceneHome = makeFolder("startup-qmlscene");
     const fs::path rectangle = sceneHome / "rectangle.qml";
-    std::ofstream(rectangle) << "import QtQuick 2.15\nimport QtQuick.Window 2.15\n"
-                                "Rectangle {\n    id: root\n    width: 400; height: 300; color: \"steelblue\"\n"
-                                "    Connections {\n        target: root.Window.window\n"
-                                "        function onFrameSwapped() { console.log(\"First frame shown\") }\n"
-                                "    }\n}\n";
+    writeRectangle(rectangle);
     const std::vector<std::string> tessel = {tesselProgram()};
     const std::vector<std::string> scene = {qmlscene(), rectangle.string()};
 
@@ -167,6 +186,43 @@ void StartToFirstFrame(benchmark::State& state)
     fs::remove_all(sceneHome);
 }
 BENCHMARK(StartToFirstFrame)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The demo: the program signs in by itself (a remembered device on the stand-in engine, the two
+// libraries' simulated clients started with the session) and shows its main window; the time to
+// that window's first frame, beside qmlscene's first frame, in turn.
+void DemoMainWindowFirstFrame(benchmark::State& state)
+{
+    const fs::path tesselHome = makeFolder("startup-demo");
+    const fs::path sceneHome = makeFolder("startup-qmlscene");
+    const fs::path rectangle = sceneHome / "rectangle.qml";
+    writeRectangle(rectangle);
+    const std::vector<std::string> tessel = {tesselProgram()};
+    const std::vector<std::string> scene = {qmlscene(), rectangle.string()};
+    const std::vector<std::string> demo = {"ULM_SIMULATOR_DEMO=1"};
+    const std::vector<std::string> mainWindow = {"createAndShowMainWindow"};
+
+    // The first start lays the demo's databases into the data folder; the measured ones find them.
+    measure(tessel, tesselHome, demo, mainWindow);
+    measure(scene, sceneHome);
+
+    std::vector<double> tesselMs, sceneMs, timeRatios, tesselMb;
+    for (auto _ : state) {
+        const Start t = measure(tessel, tesselHome, demo, mainWindow);
+        const Start q = measure(scene, sceneHome);
+        state.SetIterationTime((t.milliseconds + q.milliseconds) / 1000.0);
+        tesselMs.push_back(t.milliseconds);
+        sceneMs.push_back(q.milliseconds);
+        timeRatios.push_back(t.milliseconds / q.milliseconds);
+        tesselMb.push_back(t.peakRssMb);
+    }
+    state.counters["tessel_main_ms"] = median(tesselMs);
+    state.counters["qmlscene_ms"] = median(sceneMs);
+    state.counters["time_ratio"] = median(timeRatios);
+    state.counters["tessel_main_rss_MB"] = median(tesselMb);
+    fs::remove_all(tesselHome);
+    fs::remove_all(sceneHome);
+}
+BENCHMARK(DemoMainWindowFirstFrame)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

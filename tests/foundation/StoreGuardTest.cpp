@@ -126,17 +126,77 @@ TEST(BuiltBinaries, SqlCipherComesFirstWhereAStoreCanBeOpened)
     }
 }
 
+// The sanitizers' runtimes, which the sanitizer builds add to every binary.
+bool sanitizerRuntime(const std::string& name)
+{
+    for (const char* runtime : {"libasan", "libubsan", "libtsan", "liblsan"})
+        if (name.rfind(runtime, 0) == 0)
+            return true;
+    return false;
+}
+
+// Every library the loader maps when the binary starts (its whole closure, as ldd lists it), by
+// file name, the sanitizers' runtimes and the loader itself left out.
+std::vector<std::string> loadedAtStart(const std::string& binary)
+{
+    std::vector<std::string> names;
+    std::istringstream lines(runTool("ldd '" + binary + "'"));
+    for (std::string line; std::getline(lines, line);) {
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string::npos)
+            continue;
+        const std::string name = line.substr(first, line.find_first_of(" \t", first) - first);
+        if (name.rfind("linux-vdso", 0) == 0 || name.find("ld-linux") != std::string::npos
+            || sanitizerRuntime(name))
+            continue;
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string all;
+    for (const std::string& name : names)
+        all += name + " ";
+    return all;
+}
+
 TEST(BuiltBinaries, TheProgramLoadsOnlyWhatItUses)
 {
     const std::string program = TestSupport::binaryDir() + "/bin/Tessel";
+    const std::string engine = TestSupport::binaryDir() + "/outside/libulm.so";
     const std::vector<std::string> needed = neededLibraries(program);
     ASSERT_FALSE(needed.empty()) << program;
-    // No store, no mail and no messaging code runs in the program itself: of the messaging library it
-    // takes the attachment record only, and nothing of what that library links.
-    for (const char* unused : {"libKorvelVisualVoicemail", "libPoco", "libsqlcipher", "libsqlite3", "libetpan",
-                               "libpaho", "libmimetic"})
-        EXPECT_EQ(positionOf(needed, unused), -1) << unused;
-    // And the loader finds no direct dependency without a symbol the program takes from it.
+    // No store, no mail and no messaging code runs in the program itself, nor in the engine before a
+    // session starts the libraries' clients: the program and the engine carry the messaging library's
+    // attachment record themselves, and the engine's part on the two libraries is its module, loaded
+    // at sign-in.
+    for (const std::string& binary : {program, engine}) {
+        const std::vector<std::string> direct = neededLibraries(binary);
+        ASSERT_FALSE(direct.empty()) << binary;
+        for (const char* unused : {"libKorvelMessaging", "libKorvelVisualVoicemail", "libPoco", "libsqlcipher",
+                                   "libsqlite3", "libetpan", "libpaho", "libmimetic", "libulm_libraries"})
+            EXPECT_EQ(positionOf(direct, unused), -1) << unused << " in " << binary;
+    }
+    // What the program names: the engine, the Qt modules its windows use, the spell checker, the
+    // log formatter and the C++ runtime. A library added here loads at every start.
+    for (const std::string& name : needed) {
+        bool known = sanitizerRuntime(name);
+        for (const char* allowed : {"libulm.so", "libQt5Core.", "libQt5Gui.", "libQt5Widgets.", "libQt5Network.",
+                                    "libQt5Qml.", "libQt5Quick.", "libQt5Multimedia.", "libQt5Xml.", "libhunspell",
+                                    "libfmt.", "libstdc++.", "libm.", "libgcc_s.", "libc."})
+            known = known || name.rfind(allowed, 0) == 0;
+        EXPECT_TRUE(known) << name << " is a new direct dependency of the program: " << joined(needed);
+    }
+    // And the whole closure the loader maps before main: 68 libraries when this was written (Qt's
+    // and the system's, through the names above), against 105 with the libraries linked.
+    const std::vector<std::string> closure = loadedAtStart(program);
+    EXPECT_LE(closure.size(), 70u) << joined(closure);
+    for (const char* unused : {"libKorvel", "libPoco", "libsqlcipher", "libetpan", "libpaho", "libmimetic",
+                               "libcurl"})
+        EXPECT_EQ(positionOf(closure, unused), -1) << unused << " loads at the start: " << joined(closure);
+    // The loader finds no direct dependency without a symbol the program takes from it.
     EXPECT_EQ(runTool("ldd -u -r '" + program + "' 2>&1"), "");
 }
 

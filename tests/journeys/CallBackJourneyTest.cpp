@@ -73,9 +73,13 @@ TEST(CallBackJourney, AVoicemailAndAConversationAreCalledBackFromTheirMenus)
         ASSERT_TRUE(program.click(QLatin1String(c.tab)));
         ASSERT_TRUE(program.waitFor([&] { return !historyRows(program).isEmpty(); }));
         // The first one-to-one row: a group conversation has no call entry.
+        // The rows are looked up again for each try: the list may rebuild them while they settle.
         bool chosen = false;
-        for (QQuickItem* row : historyRows(program)) {
-            ASSERT_TRUE(program.click(row, Qt::RightButton));
+        for (int at = 0; at < historyRows(program).size(); ++at) {
+            ASSERT_TRUE(program.waitFor([&] {
+                const QList<QQuickItem*> rows = historyRows(program);
+                return at < rows.size() && program.click(rows.at(at), Qt::RightButton);
+            }));
             program.settle();
             if (choose(program, QLatin1String(c.entry))) {
                 chosen = true;

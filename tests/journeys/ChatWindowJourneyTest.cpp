@@ -1,7 +1,10 @@
 // In a chat: Edit > Copy copies the selected text; Communication > Send File sends the chosen file.
-// A skipped journey's steps past the opened chat are written against the menus its issue builds and
-// must be checked when the skip goes.
+// The skipped journey's steps past the opened chat must be checked when its skip goes.
 #include "tests/journeys/Journey.h"
+
+#include "outside/ulm/Configuration/Config.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "ui/pc/TesselApplication.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -9,6 +12,9 @@
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QMap>
+#include <QQmlListReference>
+#include <QQuickWindow>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -30,24 +36,84 @@ bool openChatWithText(Program& p, const QString& text)
     p.press(Qt::Key_Return);
     if (!p.waitFor([&] { return p.visible(QStringLiteral("chatTextArea")); }) || !p.click(QStringLiteral("chatTextArea")))
         return false;
-    p.type(text);
+    // The chat may show in a window of its own.
+    p.type(text, p.windowOf(QStringLiteral("chatTextArea")));
     return true;
 }
 
+// A menu text as shown, without its mnemonic marks.
+QString shownText(const QString& text)
+{
+    QString shown = text;
+    return shown.remove(QLatin1Char('&'));
+}
+
+// The entries of a menu of the window's menu bar as the user sees them: text and whether enabled.
+QMap<QString, bool> menuBarEntries(QQuickWindow* window, const QString& title)
+{
+    QMap<QString, bool> entries;
+    QQuickItem* frame = window->contentItem()->findChild<QQuickItem*>(QStringLiteral("communicationsWindowFrame"));
+    QObject* bar = frame ? frame->property("menuBar").value<QObject*>() : nullptr;
+    if (!bar)
+        return entries;
+    const QQmlListReference menus(bar, "menus");
+    for (int m = 0; m < menus.count(); ++m) {
+        QObject* menu = menus.at(m);
+        if (shownText(menu->property("title").toString()) != title)
+            continue;
+        const QQmlListReference items(menu, "items");
+        for (int i = 0; i < items.count(); ++i) {
+            QObject* entry = items.at(i);
+            if (entry->property("visible").toBool() && !entry->property("text").toString().isEmpty())
+                entries.insert(shownText(entry->property("text").toString()), entry->property("enabled").toBool());
+        }
+    }
+    return entries;
+}
+
+// A conversation in a window of its own (the carrier's configuration value 5 "always" opens every
+// session so): its Edit menu acts on the text selected in the chat's input.
 TEST(ChatWindowJourney, EditCopyCopiesTheSelectedText)
 {
-    // Issue: "Edit commands, number sub-menus, the own mute and the settings drop-downs and switches act on
-    // what the user chose" (89), fault 1.
-    GTEST_SKIP() << "the session's Edit entries now follow its text-field handler, but a right click on the chat "
-                    "input opens no text menu here: the click never reaches the input's right-button area";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
-    ASSERT_TRUE(openChatWithText(p, QStringLiteral("copy me")));
-    QGuiApplication::clipboard()->clear();
-    p.press(Qt::Key_A, Qt::ControlModifier);
-    ASSERT_TRUE(p.click(QStringLiteral("chatTextArea"), Qt::RightButton));
-    ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("Copy")));
-    EXPECT_TRUE(p.waitFor([] { return QGuiApplication::clipboard()->text() == QLatin1String("copy me"); }));
+    Ulm::Configuration::Config* config = p.application()->currentSession()->config();
+    const QVariant before = config->value(5);
+    config->setValue(5, QStringLiteral("always"));
+    struct Restore {
+        Ulm::Configuration::Config* config;
+        QVariant value;
+        ~Restore() { config->setValue(5, value); }
+    } restore{config, before};
+
+    ASSERT_TRUE(openChatWithText(p, QStringLiteral("hello world")));
+    QQuickWindow* window = p.windowOf(QStringLiteral("chatTextArea"));
+    ASSERT_TRUE(window);
+    ASSERT_NE(window, p.windows().value(0)) << "the chat shows in the main window";
+    ASSERT_EQ(p.text(QStringLiteral("chatTextArea")), QStringLiteral("hello world"));
+    // Nothing selected: Cut and Copy are not offered.
+    EXPECT_TRUE(p.waitFor([&] { return menuBarEntries(window, QStringLiteral("Edit")).value(QStringLiteral("Copy"), true) == false; }));
+    EXPECT_FALSE(menuBarEntries(window, QStringLiteral("Edit")).value(QStringLiteral("Cut"), true));
+
+    // "world" selected from the keyboard: Cut and Copy are.
+    for (int i = 0; i < 5; ++i)
+        p.press(Qt::Key_Left, Qt::ShiftModifier, window);
+    EXPECT_TRUE(p.waitFor([&] { return menuBarEntries(window, QStringLiteral("Edit")).value(QStringLiteral("Copy")); }));
+    EXPECT_TRUE(menuBarEntries(window, QStringLiteral("Edit")).value(QStringLiteral("Cut")));
+
+    // Edit > Copy, by the mouse.
+    QGuiApplication::clipboard()->setText(QString());
+    ASSERT_TRUE(p.click(p.itemShowing(QStringLiteral("Edit"), window)));
+    QQuickItem* copy = nullptr;
+    ASSERT_TRUE(p.waitFor([&] { return (copy = p.itemShowing(QStringLiteral("Copy"))) != nullptr; }));
+    ASSERT_TRUE(p.click(copy));
+    EXPECT_TRUE(p.waitFor([] { return QGuiApplication::clipboard()->text() == QLatin1String("world"); }))
+            << QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(p.text(QStringLiteral("chatTextArea")), QStringLiteral("hello world")) << "Copy leaves the text";
+
+    // The window goes, with the chat's tab.
+    window->close();
+    EXPECT_TRUE(p.waitFor([&] { return !p.windows().contains(window); }));
 }
 
 TEST(ChatWindowJourney, SendFileSendsTheChosenFile)

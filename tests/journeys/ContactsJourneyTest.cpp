@@ -1,7 +1,12 @@
 // The Contacts view as a user works it: the search field narrows the list to the typed name and
 // empties it for a name nobody has; the favourite star moves a contact in and out of Favorites;
-// a right click on a contact row opens its menu.
+// a right click on a contact row, in either section, opens its menu, whose entries act on that contact.
 #include "tests/journeys/Journey.h"
+
+#include "outside/ulm/Actions/Provider.h"
+#include "ui/pc/Utils/MenuHandler.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QQuickItem>
 
@@ -90,19 +95,69 @@ TEST(ContactsJourney, TheFavouriteStarMovesAContactInAndOutOfFavorites)
 
 TEST(ContactsJourney, ARightClickOnAContactRowOpensItsMenu)
 {
-    // No issue mends this yet (the Contacts view's QML belongs to the main window, issue 87).
-    GTEST_SKIP() << "a right click on a row of the Contacts view opens no menu: KorvelSectionBContactList.qml's "
-                    "rows take only the left button and never call menuHandler.showPopupMenu()";
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    ASSERT_FALSE(favourites(p).contains(QStringLiteral("Ben Kato")));
     QQuickItem* ben = p.itemWithText(QStringLiteral("contactName"), QStringLiteral("Ben Kato"));
     ASSERT_NE(ben, nullptr);
     ASSERT_TRUE(p.click(ben, Qt::RightButton));
-    EXPECT_TRUE(p.waitFor([&] { return !p.menuEntries().isEmpty(); }));
+    ASSERT_TRUE(p.waitFor([&] { return !p.menuEntries().isEmpty(); }));
+    // The core's actions on the contact first, then the group sub-menus of a stored contact.
     const QStringList entries = p.menuEntries();
-    EXPECT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries.mid(0, 5), (QStringList{QStringLiteral("Audio Call"), QStringLiteral("Chat"),
+                                               QStringLiteral("Video Call"), QStringLiteral("Add to Group"),
+                                               QStringLiteral("Remove from Group")}))
+        << entries.join(QLatin1Char('|')).toStdString();
+    // The entries act on the row clicked: the core's View Profile action is asked for him.
+    ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("View Profile")));
+    EXPECT_TRUE(p.waitFor([&] { return p.menuEntries().isEmpty(); }));
+    Ulm::Actions::Provider* actions = p.mainWindow()->menuHandler()->actionsProvider();
+    ASSERT_FALSE(actions->triggers().isEmpty());
+    EXPECT_EQ(actions->triggers().last().data.getId(), Ulm::Actions::Action::ViewProfile);
+    EXPECT_EQ(actions->triggers().last().contactName, QStringLiteral("Ben Kato"));
+    // A favourite's row has the same menu.
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    ASSERT_TRUE(p.waitFor([&] { return favourites(p).contains(QStringLiteral("Ana Ortiz")); }));
+    QQuickItem* ana = nullptr;
+    QQuickItem* favoritesList = p.item(QStringLiteral("favoritesView"));
+    for (QQuickItem* name : p.items(QStringLiteral("contactName"))) {
+        for (QQuickItem* up = name; up && !ana; up = up->parentItem()) {
+            if (up == favoritesList && name->isVisible() && name->property("text").toString() == QLatin1String("Ana Ortiz"))
+                ana = name;
+        }
+    }
+    ASSERT_NE(ana, nullptr);
+    ASSERT_TRUE(p.click(ana, Qt::RightButton));
+    ASSERT_TRUE(p.waitFor([&] { return !p.menuEntries().isEmpty(); }));
+    EXPECT_EQ(p.menuEntries().value(0), QStringLiteral("Audio Call")) << p.menuEntries().join(QLatin1Char('|')).toStdString();
     p.closeMenus();
+    EXPECT_TRUE(p.waitFor([&] { return p.menuEntries().isEmpty(); }));
+}
+
+} // namespace
+
+namespace {
+
+// The directory view (View > Directory) lists the enterprise directory below the favourites;
+// typing narrows it to the typed name, and emptying the field brings the whole directory back.
+TEST(ContactsJourney, TheDirectoryListsTheTypedName)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    // As the menu bar's Directory entry does.
+    p.mainWindow()->showEnterpriseDirectory();
+    ASSERT_TRUE(p.waitFor([&] { return p.view() == QLatin1String("directoryView"); }));
+    ASSERT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("contactName")).contains(QStringLiteral("Alice Moreau")); }, 10000))
+        << p.texts(QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("searchField")));
+    p.type(QStringLiteral("priya"));
+    EXPECT_TRUE(p.waitFor([&] { return contactsSection(p) == QStringList{QStringLiteral("Priya Raman")}; }, 10000))
+        << contactsSection(p).join(QLatin1Char('|')).toStdString();
+    p.press(Qt::Key_A, Qt::ControlModifier);
+    p.press(Qt::Key_Backspace);
+    EXPECT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("contactName")).contains(QStringLiteral("Alice Moreau")); }, 10000))
+        << p.texts(QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

@@ -14,7 +14,13 @@ using Journey::Program;
 // The dial pad window with a typed number; true when Call was pressed.
 bool dial(Program& p, const QString& number)
 {
-    if (!p.click(QStringLiteral("tabButtonDialer")) || !p.waitFor([&] { return p.visible(QStringLiteral("callModalDialField")); }))
+    // The Dialer button opens the dial pad window. When the calling window is open already (a
+    // journey before this one may have left it after its call), the button closes it first.
+    const auto open = [&](int timeoutMs) {
+        return p.click(QStringLiteral("tabButtonDialer"))
+            && p.waitFor([&] { return p.visible(QStringLiteral("callModalDialField")); }, timeoutMs);
+    };
+    if (!p.visible(QStringLiteral("callModalDialField")) && !open(1000) && !open(5000))
         return false;
     QQuickWindow* calling = p.windowOf(QStringLiteral("callModalDialField"));
     if (!calling || !p.click(QStringLiteral("callModalDialField")))

@@ -2,6 +2,13 @@
 // entry; a voicemail plays; a right click on a row opens its menu with the row's entries.
 #include "tests/journeys/Journey.h"
 
+#include "outside/ulm/Actions/Provider.h"
+#include "outside/ulm/Models/Timeline.h"
+#include "outside/ulm/Models/TimelineEntry.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
+
+#include <QFont>
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
@@ -118,6 +125,57 @@ TEST(HistoryJourney, ARightClickOnTheRowOfANumberThatIsNoContactOffersToSaveIt)
     EXPECT_TRUE(p.waitFor([&] { return p.menuEntries() == expected; }))
         << p.menuEntries().join(QLatin1Char('|')).toStdString();
     p.closeMenus();
+}
+
+} // namespace
+
+namespace {
+
+// The shown rows of the current history view whose status line is bold (a conversation with
+// unread messages, a voicemail not heard).
+int boldRows(Journey::Program& p)
+{
+    int bold = 0;
+    p.settle();
+    for (QQuickItem* status : p.items(QStringLiteral("rowStatus"))) {
+        if (status->isVisible() && status->height() > 0 && status->property("font").value<QFont>().bold())
+            ++bold;
+    }
+    return bold;
+}
+
+// The calls of the history that are new to the user (missed calls not yet seen).
+int newCalls(Journey::Program& p)
+{
+    int count = 0;
+    const QList<Ulm::Models::TimelineEntry*> calls =
+            p.mainWindow()->getTimelineModel()->getTimelineEntryForType(Ulm::Models::TimelineEntry::Call);
+    for (Ulm::Models::TimelineEntry* call : calls)
+        count += call->hasNewComms() ? 1 : 0;
+    return count;
+}
+
+// A right click on the Calls button opens its menu, without a change of view: the demo's
+// configuration offers only "Mark Calls as Viewed" (the main window's tree tests choose the
+// entries), which leaves no call new and the voicemails as they were.
+TEST(HistoryJourney, TheCallsButtonsMenuMarksTheMissedCallsAsViewed)
+{
+    Journey::Program& p = Journey::Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    const int unheard = [&] {
+        p.click(QStringLiteral("tabButtonVoicemail"));
+        p.waitFor([&] { return boldRows(p) > 0; });
+        return boldRows(p);
+    }();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonCalls"), Qt::RightButton));
+    ASSERT_TRUE(p.waitFor([&] { return !p.menuEntries().isEmpty(); }));
+    EXPECT_EQ(p.menuEntries(), QStringList{QStringLiteral("Mark Calls as Viewed")});
+    ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("Mark Calls as Viewed")));
+    EXPECT_TRUE(p.waitFor([&] { return newCalls(p) == 0; })) << newCalls(p);
+    EXPECT_TRUE(p.waitFor([&] { return p.menuEntries().isEmpty(); }));
+    // The voicemails stay as they were, and the right click changed no view.
+    EXPECT_EQ(boldRows(p), unheard);
+    EXPECT_EQ(p.view(), QStringLiteral("voicemailHistoryView"));
 }
 
 } // namespace

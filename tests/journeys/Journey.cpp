@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QPointer>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -59,22 +61,41 @@ bool shown(QQuickItem* item)
     return true;
 }
 
+// The part of an item that the clipping items around it let show (and take clicks), in the scene.
+QRectF visibleArea(QQuickItem* item)
+{
+    QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->clip())
+            area &= up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
+    }
+    return area;
+}
+
 } // namespace
 
-// The middle of an item once it stopped moving (rows expand and lists scroll with animations),
-// at most a second later.
-QPointF Program::restingCentre(QQuickItem* target) const
+// The middle of the shown part of an item once it stopped moving (rows expand, lists scroll and
+// strips open with animations), at most a second later; false when the item went meanwhile (a
+// list that rebuilt its rows).
+bool Program::restingCentre(QQuickItem* target, QPointF& centre) const
 {
+    const QPointer<QQuickItem> guarded(target);
     QElapsedTimer timer;
     timer.start();
     QRectF last;
     for (;;) {
         settle();
-        const QRectF now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
-        if (now == last || timer.elapsed() > 1000)
-            return now.center();
+        if (!guarded)
+            return false;
+        const QRectF now = visibleArea(target);
+        if (now == last || timer.elapsed() > 1000) {
+            centre = now.center();
+            return true;
+        }
         last = now;
         QTest::qWait(16);
+        if (!guarded)
+            return false;
     }
 }
 
@@ -215,9 +236,9 @@ bool Program::click(const QString& objectName, Qt::MouseButton button, Qt::Keybo
 
 bool Program::click(QQuickItem* target, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
-    if (!shown(target))
+    QPointF centre;
+    if (!shown(target) || !restingCentre(target, centre))
         return false;
-    const QPointF centre = restingCentre(target);
     QTest::mouseClick(target->window(), button, modifiers, centre.toPoint());
     QCoreApplication::processEvents();
     return true;
@@ -225,10 +246,10 @@ bool Program::click(QQuickItem* target, Qt::MouseButton button, Qt::KeyboardModi
 
 bool Program::doubleClick(QQuickItem* target)
 {
-    if (!shown(target))
+    QPointF centre;
+    if (!shown(target) || !restingCentre(target, centre))
         return false;
-    const QPoint centre = restingCentre(target).toPoint();
-    QTest::mouseDClick(target->window(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(target->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     QCoreApplication::processEvents();
     return true;
 }
@@ -286,11 +307,74 @@ QList<QQuickItem*> quickMenuEntries(QQuickWindow* window)
     return entries;
 }
 
+// The window whose items hold the menu object.
+QQuickWindow* windowOfMenu(QObject* menu)
+{
+    for (QObject* up = menu; up; up = up->parent()) {
+        if (auto* item = qobject_cast<QQuickItem*>(up))
+            return item->window();
+    }
+    return nullptr;
+}
+
+// The Quick Controls 1 menu that is open (the pop-up of a window's menu model: the window frame's
+// context menu, which shows in a pop-up window of its own). Its entries are objects, not items.
+QObject* openControls1Menu(const QList<QQuickWindow*>& windows)
+{
+    for (QQuickWindow* window : windows) {
+        const QList<QObject*> objects = window->contentItem()->findChildren<QObject*>();
+        for (QObject* object : objects) {
+            if (inherits(object, "QQuickMenu1") && object->property("__popupVisible").toBool())
+                return object;
+        }
+    }
+    return nullptr;
+}
+
+// The shown entries of a Controls 1 menu with their texts (a sub-menu by its title).
+QList<QPair<QObject*, QString>> controls1Entries(QObject* menu)
+{
+    QList<QPair<QObject*, QString>> entries;
+    QQmlListReference items(menu, "items");
+    for (int i = 0; i < items.count(); ++i) {
+        QObject* entry = items.at(i);
+        if (!entry || inherits(entry, "QQuickMenuSeparator1") || !entry->property("visible").toBool())
+            continue;
+        const QString text = inherits(entry, "QQuickMenu1") ? entry->property("title").toString()
+                                                            : entry->property("text").toString();
+        entries << qMakePair(entry, text);
+    }
+    return entries;
+}
+
+// After a Controls 1 pop-up closed: its window has gone and the window that opened it is active
+// again, as a desktop's window manager leaves it (the offscreen platform leaves the focus where
+// the pop-up had it, and a window shown next would lose it at once).
+void afterControls1Menu(QWindow* opener)
+{
+    QTest::qWaitFor([] {
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window->isVisible() && inherits(window, "QQuickMenuPopupWindow1"))
+                return false;
+        }
+        return true;
+    }, 5000);
+    if (opener && opener->isVisible() && QGuiApplication::focusWindow() != opener) {
+        opener->requestActivate();
+        QTest::qWaitFor([opener] { return QGuiApplication::focusWindow() == opener; }, 5000);
+    }
+}
+
 } // namespace
 
 QStringList Program::menuEntries() const
 {
     QStringList entries;
+    if (QObject* menu = openControls1Menu(windows())) {
+        for (const auto& entry : controls1Entries(menu))
+            entries << entry.second;
+        return entries;
+    }
     if (QMenu* menu = openMenu()) {
         for (QAction* action : menu->actions()) {
             if (!action->isSeparator() && action->isVisible())
@@ -308,6 +392,21 @@ QStringList Program::menuEntries() const
 
 bool Program::chooseMenuEntry(const QString& text)
 {
+    if (QObject* menu = openControls1Menu(windows())) {
+        for (const auto& entry : controls1Entries(menu)) {
+            if (entry.second != text || !entry.first->property("enabled").toBool()
+                || inherits(entry.first, "QQuickMenu1"))
+                continue;
+            // As a click on the entry does: the entry triggers and the menu closes.
+            QQuickWindow* opener = windowOfMenu(menu);
+            QMetaObject::invokeMethod(entry.first, "trigger");
+            QMetaObject::invokeMethod(menu, "__dismissAndDestroy");
+            QCoreApplication::processEvents();
+            afterControls1Menu(opener);
+            return true;
+        }
+        return false;
+    }
     if (QMenu* menu = openMenu()) {
         for (QAction* action : menu->actions()) {
             if (action->text() == text && action->isEnabled()) {
@@ -330,6 +429,15 @@ bool Program::chooseMenuEntry(const QString& text)
 
 void Program::closeMenus()
 {
+    for (int i = 0; i < 5; ++i) {
+        QObject* menu = openControls1Menu(windows());
+        if (!menu)
+            break;
+        QQuickWindow* opener = windowOfMenu(menu);
+        QMetaObject::invokeMethod(menu, "__dismissAndDestroy");
+        QCoreApplication::processEvents();
+        afterControls1Menu(opener);
+    }
     for (int i = 0; i < 5; ++i) {
         QMenu* menu = openMenu();
         if (!menu)
@@ -361,6 +469,22 @@ QQuickItem* Program::itemWithText(const QString& objectName, const QString& text
     for (QQuickItem* each : items(objectName, in)) {
         if (shown(each) && each->property("text").toString() == text)
             return each;
+    }
+    return nullptr;
+}
+
+QQuickItem* Program::itemShowing(const QString& text, QQuickWindow* in) const
+{
+    settle();
+    const QList<QQuickWindow*> where = in ? QList<QQuickWindow*>{in} : windows();
+    for (QQuickWindow* window : where) {
+        QList<QQuickItem*> queue{window->contentItem()};
+        while (!queue.isEmpty()) {
+            QQuickItem* next = queue.takeFirst();
+            if (next->property("text").toString() == text && shown(next))
+                return next;
+            queue << next->childItems();
+        }
     }
     return nullptr;
 }

@@ -68,7 +68,8 @@ public:
     // The rows of a list view (its count property).
     int rows(const QString& objectName) const;
 
-    // A click of the mouse in the middle of the item (false: no such shown item).
+    // A click of the mouse in the middle of the item (false: no such shown item, or it went before
+    // it came to rest).
     bool click(const QString& objectName, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     bool click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton,
@@ -82,11 +83,15 @@ public:
     QStringList texts(const QString& objectName, QQuickWindow* in = nullptr) const;
     // The shown item of that objectName whose text is the given one (a row by its name).
     QQuickItem* itemWithText(const QString& objectName, const QString& text, QQuickWindow* in = nullptr) const;
+    // The shown item that shows that text, whatever its name (the titles and entries of a window's
+    // menu bar and its menus have none).
+    QQuickItem* itemShowing(const QString& text, QQuickWindow* in = nullptr) const;
     // The nearest item of that objectName around an item (the star of a row whose name was found).
     QQuickItem* sibling(QQuickItem* of, const QString& objectName) const;
 
-    // The context menu on the screen (a widget menu, if any) and the entries of the open menu,
-    // widget or QML; a click on one of them; closing every open menu.
+    // The context menu on the screen (a widget menu, if any) and the entries of the open menu:
+    // a window's pop-up of its menu model (a Quick Controls 1 menu in a pop-up window of its own),
+    // a widget menu or a Quick Controls 2 menu; choosing one of them; closing every open menu.
     QMenu* openMenu() const;
     QStringList menuEntries() const;
     bool chooseMenuEntry(const QString& text);
@@ -112,7 +117,7 @@ private:
     bool start();
     bool waitForMainWindow();
     void toFirstView();
-    QPointF restingCentre(QQuickItem* target) const;
+    bool restingCentre(QQuickItem* target, QPointF& centre) const;
 
     bool m_Ready = false;
     QString m_Why;

@@ -76,8 +76,11 @@ TEST(MessagesJourney, AConversationOfTheMessagesListWithANumberThatIsNoContactOp
 {
     Program& p = program();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
-    QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("2125550122"));
-    ASSERT_NE(row, nullptr) << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
+    // The messaging library's conversations arrive a moment after the start.
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(p.waitFor([&] {
+        return (row = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("2125550122"))) != nullptr;
+    }, 30000)) << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(p.click(row));
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")); }));
     EXPECT_TRUE(sendInChat(p, QStringLiteral("Hello from the list")));

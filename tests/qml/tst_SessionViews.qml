@@ -112,6 +112,27 @@ TestCase {
         function deleteSeletedVoicemailEntry() { calls.push("delete") }
     }
 
+    // The main window's root item, with its calling window.
+    QtObject {
+        id: mainwindow
+        property string currentChatId: ""
+        property bool isAppActive: true
+        property int transfersCancelled: 0
+        property QtObject dialerWindow: QtObject {
+            property bool isGroupChat: true
+            property string chatId: ""
+            property bool sendContactCardMode: false
+            property bool shown: false
+            function showSendContactCardMode() { sendContactCardMode = true }
+            function show() { shown = true }
+            function raise() { }
+        }
+        function cancelCallModalTransfer() { transfersCancelled++ }
+        function getInitialChatMessage() { return "" }
+        function getInitialContactCard() { return null }
+        function turnOffChatLoadingSpinner() { }
+    }
+
     Component { id: inputComponent; KorvelChatMessageInput { width: 400; height: 40 } }
     Component { id: panelComponent; KorvelChatPanel { width: 600; height: 400 } }
     Component { id: delegateComponent; KorvelChatMessageDelegate { width: 400 } }
@@ -287,6 +308,20 @@ TestCase {
         compare(chatFixture.sent.length, 0)
         compare(input.lastFolder, "file:///tmp")
         loader.item.close()
+    }
+
+    // "Attach contact card": the calling window leaves a transfer it was in and shows, for this chat,
+    // the contacts to send.
+    function test_attachContactCardShowsTheCallingWindowToPickTheCard() {
+        var input = makeInput()
+        mainwindow.transfersCancelled = 0
+        input.attachmentOption(1)
+        compare(mainwindow.transfersCancelled, 1)
+        var dialer = mainwindow.dialerWindow
+        verify(dialer.shown)
+        verify(dialer.sendContactCardMode)
+        compare(dialer.chatId, "chat-1")
+        compare(dialer.isGroupChat, false)
     }
 
     // Each state of a core file transfer shows its status line and the actions it allows.

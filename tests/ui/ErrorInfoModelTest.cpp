@@ -290,6 +290,52 @@ TEST_F(ErrorInfoModelTest, RolesAndReadsOutsideTheRows)
     EXPECT_TRUE(log.containsStart(QtCriticalMsg, QStringLiteral("idx >= 0 && idx < m_Data.size()")));
 }
 
+// Only the directory banner that sends the user to their own credentials offers the settings link,
+// and the link opens the credentials of the Advanced page. A language change keeps the rule.
+TEST_F(ErrorInfoModelTest, TheDirectoryBannerOfTheUsersOwnCredentialsLinksToTheirSettings)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> act;
+        bool settingsLink;
+    };
+    const Case cases[] = {
+        {"the user's own credentials refused", [](Fixture& f) { f.model().ldapQueryAuthenticationFailed(false); }, true},
+        {"the directory collected as not authenticated",
+         [](Fixture& f) { f.model().raiseInfo(Banner::LDAP); }, true},
+        {"the directory unreachable", [](Fixture& f) { f.model().ldapQueryAuthenticationFailed(true); }, false},
+        {"the carrier's credentials refused",
+         [](Fixture& f) {
+             f.session.getConfiguration()->setHasLdapCredentials(true);
+             f.model().ldapQueryAuthenticationFailed(false);
+         },
+         false},
+        {"the unreachable directory's banner after a language change takes the table's text",
+         [](Fixture& f) {
+             f.model().ldapQueryAuthenticationFailed(true);
+             QEvent change(QEvent::LanguageChange);
+             f.model().event(&change);
+         },
+         true},
+        {"another banner", [](Fixture& f) { f.model().raiseInfo(Banner::Network); }, false},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        c.act(f);
+        ASSERT_EQ(f.model().rowCount(), 1) << c.name;
+        EXPECT_EQ(f.model().index(0).data(Banner::SettingsLinkRole), QVariant(c.settingsLink)) << c.name;
+    }
+    Fixture f;
+    EXPECT_EQ(f.model().roleNames().value(Banner::SettingsLinkRole), "settingsLink");
+    QSignalSpy opened(&f.model(), qOverload<Utils::Settings::SettingsPageType::Value, Utils::Settings::SettingsSectionType::Value,
+                                            Utils::Settings::SettingsItemTextId::Value>(&Banner::settingsActivated));
+    f.model().openPreferencesLDAP();
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0).value<Utils::Settings::SettingsPageType::Value>(), Utils::Settings::SettingsPageType::Advanced);
+    EXPECT_EQ(opened.at(0).at(2).value<Utils::Settings::SettingsItemTextId::Value>(),
+              Utils::Settings::SettingsItemTextId::LDAPCredentials);
+}
+
 // The status update compares the banners with the session's state while the session runs. Only
 // the banners that the state calls for are its own: those raised by other signals stay until their
 // own signal clears them.

@@ -105,6 +105,18 @@ TEST(LibraryAccountMode, VoicemailsOfTheServerAppearPlayAndDeleteOnTheServer)
             EXPECT_NE(TestSupport::readTextFile(entry.path()).rfind("#!AMR", 0), 0u) << entry.path();
         }
         EXPECT_GE(files, 2);
+        // And the store itself is SQLCipher's, keyed, even though the engine loads the library (and
+        // with it POCO's connector, which names the plain SQLite) only now: no file of the store
+        // folder reads as a plain SQLite database.
+        int stores = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(setup.voicemailStoreFolder.toStdString())) {
+            if (!entry.is_regular_file() || entry.file_size() < 16)
+                continue;
+            ++stores;
+            EXPECT_NE(TestSupport::readTextFile(entry.path()).substr(0, 16), std::string("SQLite format 3\0", 16))
+                << entry.path();
+        }
+        EXPECT_GE(stores, 1);
 
         voicemails.deleteVoicemail(list.at(1).id);
         const QDeadlineTimer answer(60000);

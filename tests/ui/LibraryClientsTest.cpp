@@ -17,10 +17,13 @@
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/Utils/KRChatAttachmentImageHandler.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QXmlStreamReader>
 
@@ -188,6 +191,35 @@ TEST_F(LibraryHandlers, ChatsComeFromTheSimulatedClientAndASentChatIsStoredAndRe
     EXPECT_EQ(bob->latestMessage.toStdString(), "See you at ten");
     messages.stopLibrary();
     EXPECT_FALSE(messages.usesLibrary());
+}
+
+// The library's attachment record reaches the program, which keeps a copy of its own: the chat's
+// picture provider reads its content type and shows the picture the client decrypts for it.
+TEST_F(LibraryHandlers, AnAttachmentOfTheLibraryShowsAsTheChatsPicture)
+{
+    KrMessageHandler messages;
+    QSignalSpy loaded(&messages, &KrMessageHandler::chatsLoaded);
+    ASSERT_TRUE(messages.startLibrary(setup));
+    ASSERT_TRUE(waitFor(loaded));
+
+    const QString id = QStringLiteral("A_1797062700_beach0000000001");
+    const KorvelMessaging::Data::KrAttachment record = messages.getAttachment(id);
+    KorvelMessaging::Data::KrAttachment copy = record;
+    EXPECT_EQ(copy.getId(), id.toStdString());
+    EXPECT_EQ(copy.getContentType(), "image/jpeg");
+    EXPECT_EQ(copy.getFilename(), "beach.jpg");
+    EXPECT_GT(copy.getSize(), 0u);
+
+    const QImage original(QString::fromStdString((data / "demo-messaging/beach.jpg").string()));
+    ASSERT_FALSE(original.isNull());
+    Utils::KRChatAttachmentImageHandler pictures(&messages, 1);
+    QSize size;
+    const QPixmap shown = pictures.requestPixmap(id, &size, QSize());
+    EXPECT_EQ(shown.size(), original.size());
+    EXPECT_EQ(size, original.size());
+    // An id the store does not know gives an empty record, and no picture.
+    EXPECT_TRUE(messages.getAttachment(QStringLiteral("A_unknown")).getId().empty());
+    messages.stopLibrary();
 }
 
 TEST_F(LibraryHandlers, AChatTypedInTheChatViewIsSentByTheLibraryAndItsSentStateComesBack)

@@ -1,6 +1,14 @@
 // The main window's QML tree driven through its own controls: the view strip, the list column's
 // filter bar and the chat toasts.
 #include "outside/ulm/Client.h"
+#include "outside/ulm/Configuration/Config.h"
+#include "outside/ulm/Models/Timeline.h"
+#include "outside/ulm/Models/TimelineEntryCall.h"
+#include "outside/ulm/Models/TimelineEntryChat.h"
+#include "outside/ulm/Models/TimelineEntryVoiceMail.h"
+#include "outside/ulm/Models/SelectionHandler.h"
+#include "outside/ulm/Search/SearchController.h"
+#include "outside/ulm/Contacts/IGroup.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "ui/pc/Providers/ProviderFactory.h"
@@ -8,11 +16,14 @@
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 
+#include <QPointer>
 #include <QQmlEngine>
+#include <QQmlListReference>
 #include <QQmlError>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 #include <QWindow>
 #include "tests/ui/SessionWindow.h"
 
@@ -174,6 +185,149 @@ TEST(MainWindowTree, AChatMessageRaisesAToastUnlessItsChatIsOnScreen)
     QMetaObject::invokeMethod(toast, "close");
     EXPECT_EQ(root->property("openChatToastCount").toInt(), 1);
     EXPECT_EQ(t.warnings, QStringList());
+}
+
+} // namespace
+
+namespace {
+
+// The window's open pop-up menu (its context menu over the menu model), entry by entry with texts.
+QList<QPair<QObject*, QString>> openMenuEntries(QML::MainWindow& window)
+{
+    QList<QPair<QObject*, QString>> entries;
+    QObject* menu = window.rootObject() ? window.rootObject()->property("contextMenu").value<QObject*>() : nullptr;
+    if (!menu || !menu->property("__popupVisible").toBool())
+        return entries;
+    QQmlListReference items(menu, "items");
+    for (int i = 0; i < items.count(); ++i) {
+        QObject* entry = items.at(i);
+        if (entry && entry->property("visible").toBool() && entry->property("text").isValid()
+            && !entry->property("text").toString().isEmpty())
+            entries << qMakePair(entry, entry->property("text").toString());
+    }
+    return entries;
+}
+
+QStringList texts(const QList<QPair<QObject*, QString>>& entries)
+{
+    QStringList found;
+    for (const auto& entry : entries)
+        found << entry.second;
+    return found;
+}
+
+// A right click on the Calls button offers "Mark All as Viewed" (the calls and voicemails), and on
+// the Messages button "Mark All as Read"; each clears what it names and nothing else.
+TEST(MainWindowTree, TheViewButtonsMenusMarkTheHistoryAsViewed)
+{
+    TreeWindow t;
+    ASSERT_TRUE(t.activated);
+    ASSERT_TRUE(t.exposed);
+    QML::MainWindow& w = *t.window;
+    // The configuration that offers the voicemail and chat entries.
+    t.client->getConfig()->setValue(154, true);
+    t.client->getConfig()->setValue(162, true);
+    Ulm::Models::Timeline* timeline = w.getTimelineModel();
+    ASSERT_NE(timeline, nullptr);
+    auto* call = new Ulm::Models::TimelineEntryCall;
+    call->setMissed(true);
+    call->setHasNewComms(true);
+    auto* chat = new Ulm::Models::TimelineEntryChat;
+    chat->setChatId(QStringLiteral("c1"));
+    chat->setHasNewComms(true);
+    auto* voicemail = new Ulm::Models::TimelineEntryVoiceMail;
+    voicemail->setHasNewComms(true);
+    timeline->addEntry(call);
+    timeline->addEntry(chat);
+    timeline->addEntry(voicemail);
+    const QPointer<Ulm::Models::TimelineEntry> calls(call), chats(chat), voicemails(voicemail);
+
+    const auto rightClick = [&](const char* name) {
+        QQuickItem* button = t.item(name);
+        if (!button || !button->isVisible())
+            return false;
+        w.grabWindow();
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(&w, Qt::RightButton, Qt::NoModifier, centre.toPoint());
+        return true;
+    };
+    const auto choose = [&](const QString& text) {
+        for (const auto& entry : openMenuEntries(w)) {
+            if (entry.second == text)
+                return QMetaObject::invokeMethod(entry.first, "trigger");
+        }
+        return false;
+    };
+    const QString view = t.state();
+
+    ASSERT_TRUE(rightClick("tabButtonCalls"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !openMenuEntries(w).isEmpty(); }, 30000));
+    EXPECT_EQ(texts(openMenuEntries(w)), (QStringList{QStringLiteral("Mark All as Viewed"), QStringLiteral("Mark Calls as Viewed"),
+                                                      QStringLiteral("Mark Voicemails as Viewed")}));
+    ASSERT_TRUE(choose(QStringLiteral("Mark All as Viewed")));
+    ASSERT_TRUE(calls && chats && voicemails);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !calls->hasNewComms() && !voicemails->hasNewComms(); }, 30000));
+    EXPECT_TRUE(chats->hasNewComms());
+    EXPECT_EQ(t.state(), view);
+
+    ASSERT_TRUE(rightClick("tabButtonMessages"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts(openMenuEntries(w)) == QStringList{QStringLiteral("Mark All as Read")}; }, 30000))
+        << texts(openMenuEntries(w)).join('|').toStdString();
+    ASSERT_TRUE(choose(QStringLiteral("Mark All as Read")));
+    ASSERT_TRUE(chats);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !chats->hasNewComms(); }, 30000));
+    EXPECT_EQ(t.state(), view);
+    EXPECT_TRUE(t.warnings.isEmpty()) << t.warnings.join('\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Translates the main window's "Directory" (and nothing else).
+class DirectoryTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* = nullptr, int = -1) const override
+    {
+        return qstrcmp(context, "QML::MainWindow") == 0 && qstrcmp(sourceText, "Directory") == 0
+                   ? QStringLiteral("Verzeichnis")
+                   : QString();
+    }
+};
+
+// With a directory search configured the window has a Directory group over the enterprise
+// directory's results, which lists the directory once the directory view shows, and which is
+// named again when the language changes.
+TEST(MainWindowDirectory, TheDirectoryGroupListsTheDirectoryAndFollowsTheLanguage)
+{
+    UiTest::SessionWindow t([](Ulm::Sessions::SessionManagerBase* session) { session->config()->setValue(225, true); });
+    ASSERT_TRUE(t.activate());
+    QML::MainWindow& w = *t.window;
+    ASSERT_NE(w.directoryGroup(), nullptr);
+    EXPECT_EQ(w.directoryGroup()->getName(), QStringLiteral("Directory"));
+    Ulm::Controllers::Search::SearchController* controller = t.session->searchController();
+    ASSERT_NE(controller, nullptr);
+    auto person = Ulm::Controllers::Search::ContactSearchResultPtr::create();
+    person->firstName = QStringLiteral("Priya");
+    person->lastName = QStringLiteral("Raman");
+    person->displayName = QStringLiteral("Priya Raman");
+    person->phone = QStringLiteral("+15550100");
+    controller->setContacts(2, {person});
+    w.showEnterpriseDirectory();
+    Ulm::Models::SelectionHandler* shown = w.listProxy(QStringLiteral("contacts"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown->rowCount() == 1; }, 30000)) << shown->rowCount();
+
+    DirectoryTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&w, &change);
+    EXPECT_EQ(w.directoryGroup()->getName(), QStringLiteral("Verzeichnis"));
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::sendEvent(&w, &change);
+    EXPECT_EQ(w.directoryGroup()->getName(), QStringLiteral("Directory"));
 }
 
 } // namespace

@@ -238,8 +238,6 @@ const Known kKnown[] = {
     {"tab data", "callState", Use::Read, kMainWindowQmlUnlisted},
     {"tab data", "call", Use::Read, kMainWindowQmlUnlisted},
     {"tab data", "unreadCount", Use::Read, kMainWindowQmlUnlisted},
-    {"main window", "menuHandler", Use::Read, kMainWindowIssue},
-    {"main window", "actionsProvider", Use::Read, kMainWindowIssue},
     {"communications window", "hasActiveCommunications", Use::Read, kSessionWindowsIssue},
 };
 

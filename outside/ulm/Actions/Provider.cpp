@@ -125,7 +125,11 @@ void Provider::recordTrigger(const ActionData& data)
     Trigger trigger;
     trigger.data = data;
     trigger.source = m_Source;
-    if (auto* contact = dynamic_cast<Contacts::IContact*>(m_Source)) {
+    Contacts::IContact* contact = dynamic_cast<Contacts::IContact*>(m_Source);
+    // A selection of one contact (a popup's source) acts on that contact, as the core's does.
+    if (auto* composite = dynamic_cast<SourceComposite*>(m_Source); composite && composite->getSources().size() == 1)
+        contact = dynamic_cast<Contacts::IContact*>(composite->getSources().first());
+    if (contact) {
         trigger.contactId = contact->getId();
         trigger.contactName = contact->getDisplayName();
         trigger.number = contact->getPropertyText(data.getContactPropertyType(), data.getContactPropertyTypeIndex());

@@ -1,12 +1,12 @@
 #include "outside/ulm/Communications/KrMessageHandler.h"
 
+#include "outside/ulm/Communications/LibraryModule.h"
 #include "outside/ulm/Communications/LibrarySetup.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Utils/PhoneNumberParser.h"
 
-#include "messaging/api/IKrMessagingClient.h"
-#include "messaging/api/KrMessagingClientFactory.h"
+#include "messaging/api/Enums.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -20,19 +20,7 @@
 namespace Ulm {
 namespace Communications {
 
-namespace Msg = KorvelMessaging;
-
 namespace {
-
-// The simulated client's scripted outcomes: everything succeeds at once, a sent message a moment
-// later (so that the view sees it sending first).
-const char* const SimulatedAnswers = "PR;S;0,MC;S;0,MD;S;0,AR;S;0,DC;S;0,DM;S;0,GA;S;0,GC;S;0,GD;S;0,GM;S;0,GS;S;0,"
-                                     "IP;S;0,MR;S;0,RS;S;0,SA;S;0,SM;S;300,TP;S;0,TS;S;0,UC;S;0,UM;S;0,AC;S;0,TC;S;0";
-
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
 
 QString digits(const QString& number)
 {
@@ -43,110 +31,10 @@ QString digits(const QString& number)
     return only;
 }
 
-std::uint64_t farFuture()
-{
-    return static_cast<std::uint64_t>(QDateTime::currentSecsSinceEpoch() + 86400);
-}
-
 // The library makes one client of each type per process: one handler at a time holds it.
 const QObject* libraryHolder = nullptr;
 
 } // namespace
-
-// The client and the listeners the library calls on its own threads; every event is handed to
-// the handler's thread before it touches anything.
-struct KrMessageHandler::Library : Msg::Events::IMessageManagement,
-                                   Msg::Events::IProvisioning,
-                                   Msg::Events::IMessagingConnection,
-                                   Msg::Events::ISendMessage {
-    KrMessageHandler* owner = nullptr;
-    Msg::KrMessagingClientFactory factory;
-    Msg::Enums::ClientType type = Msg::Enums::ClientType::Test;
-    Msg::IKrMessagingClient* client = nullptr;
-    std::string token;
-    bool connected = false;
-
-    template <class Work>
-    void post(Work work)
-    {
-        QMetaObject::invokeMethod(owner, work, Qt::QueuedConnection);
-    }
-
-    void handleMessageEvent(const void*, Msg::Events::MessageManagementMessageEventArgs& args) override
-    {
-        const Msg::Data::KrMessage& message = args.getMessage();
-        Data::MessageWithContext::Data data{QString::fromStdString(message.getConversationId()),
-                                            QString::fromStdString(message.getId()),
-                                            QString::fromStdString(message.getText())};
-        const bool added = args.getType() == Msg::Enums::MessageManagementType::Add;
-        KrMessageHandler* handler = owner;
-        post([handler, data, added] {
-            if (added)
-                emit handler->krConversationLoaded(data);
-            emit handler->krConversationUpdated(data);
-            handler->reloadSoon();
-        });
-    }
-    void handleConversationEvent(const void*, Msg::Events::MessageManagementConversationEventArgs& args) override
-    {
-        const QString id = QString::fromStdString(args.getConversation().getId());
-        const bool deleted = args.getType() == Msg::Enums::MessageManagementType::Delete;
-        KrMessageHandler* handler = owner;
-        post([handler, id, deleted] {
-            if (deleted)
-                emit handler->chatRemoved(id);
-            else
-                handler->reloadSoon();
-        });
-    }
-    void handleAttachmentEvent(const void*, Msg::Events::MessageManagementAttachmentEventArgs&) override {}
-    void handleProvisioningEvent(const void*, Msg::Events::ProvisioningEventArgs& args) override
-    {
-        const Msg::Enums::ProvisioningState state = args.getProvisioningState();
-        KrMessageHandler* handler = owner;
-        post([handler, state] {
-            if (!handler->m_Library)
-                return;
-            if (state == Msg::Enums::ProvisioningState::Provisioned) {
-                qCInfo(appUi).noquote() << "messaging library: provisioned";
-                Msg::IKrMessagingClient* client = handler->m_Library->client;
-                handler->run([client] { client->messagingConnect(); });
-            } else if (state == Msg::Enums::ProvisioningState::ProvisionError) {
-                emit handler->libraryFailed(QStringLiteral("Messaging account not provisioned"));
-            }
-        });
-    }
-    void handleMessagingConnectionEvent(const void*, Msg::Events::MessagingConnectionEventArgs& args) override
-    {
-        const auto state = args.getMessagingConnectionState();
-        const auto type = args.getMessagingConnectionType();
-        KrMessageHandler* handler = owner;
-        post([handler, state, type] {
-            if (!handler->m_Library)
-                return;
-            Msg::IKrMessagingClient* client = handler->m_Library->client;
-            const bool both = client->getMessagingConnectionState(Msg::Enums::MessagingConnectionType::MSA)
-                    == Msg::Enums::MessagingConnectionState::Connected
-                && client->getMessagingConnectionState(Msg::Enums::MessagingConnectionType::NIM)
-                    == Msg::Enums::MessagingConnectionState::Connected;
-            if (both && !handler->m_Library->connected) {
-                handler->m_Library->connected = true;
-                qCInfo(appUi).noquote() << "messaging library: connected";
-                handler->reloadChats();
-            } else if (state == Msg::Enums::MessagingConnectionState::ConnectError) {
-                emit handler->libraryFailed(
-                    QStringLiteral("Messaging connection failed (link %1)").arg(static_cast<int>(type)));
-            }
-        });
-    }
-    void handleSendMessageEvent(const void*, Msg::Events::SendMessageEventArgs& args) override
-    {
-        const QString id = QString::fromStdString(args.getMessageId());
-        const int state = static_cast<int>(args.getSendMessageState());
-        KrMessageHandler* handler = owner;
-        post([handler, id, state] { emit handler->sendStateChanged(id, state); });
-    }
-};
 
 KrMessageHandler::KrMessageHandler(QObject* parent) : QObject(parent)
 {
@@ -162,7 +50,7 @@ KrMessageHandler::~KrMessageHandler()
 
 bool KrMessageHandler::usesLibrary() const
 {
-    return m_Library && m_Library->client;
+    return m_Library != nullptr;
 }
 
 void KrMessageHandler::run(std::function<void()> work)
@@ -177,38 +65,19 @@ bool KrMessageHandler::startLibrary(const LibrarySetup& setup)
         emit libraryFailed(QStringLiteral("Messaging unavailable: the library is in use by another session"));
         return false;
     }
-    auto library = std::make_unique<Library>();
-    library->owner = this;
-    library->type = setup.simulated ? Msg::Enums::ClientType::Test : Msg::Enums::ClientType::Real;
-    library->token = setup.simulated ? std::string(SimulatedAnswers) : text(setup.messagingToken);
-    Msg::KrMessagingClientFactory::ConfigMap config;
-    config[Msg::Enums::ConfigKey::AttachmentDirectory] = text(setup.messagingFolder);
-    config[Msg::Enums::ConfigKey::DbDirectory] = text(setup.messagingStoreFolder);
-    if (!setup.simulated) {
-        config[Msg::Enums::ConfigKey::CertAuthLocation] = text(setup.caFile);
-        config[Msg::Enums::ConfigKey::CryptoKey] = text(setup.storeKey);
-    }
-    try {
-        library->client = library->factory.createKrMessagingClient(library->type, config);
-    } catch (const std::exception& e) {
-        const QString why = QString::fromStdString(e.what());
-        qCWarning(appUi).noquote() << "messaging library: no client:" << why;
-        emit libraryFailed(QStringLiteral("Messaging unavailable: ") + why);
+    QString why;
+    std::unique_ptr<Library> library = LibraryModule::makeMessaging(this, setup, &why);
+    if (!library) {
+        if (!why.isEmpty()) {
+            qCWarning(appUi).noquote() << "messaging library: no client:" << why;
+            emit libraryFailed(QStringLiteral("Messaging unavailable: ") + why);
+        }
         return false;
     }
-    if (!library->client)
-        return false;
-    library->client->registerProvisioningEvents(library.get());
-    library->client->registerMessageManagementEvents(library.get());
-    library->client->registerMessagingConnectionEvents(library.get());
-    library->client->registerSendMessageEvents(library.get());
     m_OwnNumber = setup.ownNumber;
     m_Library = std::move(library);
     libraryHolder = this;
-    Msg::IKrMessagingClient* client = m_Library->client;
-    const std::string token = m_Library->token;
-    const std::string mdn = text(setup.ownNumber);
-    run([client, token, mdn] { client->provision(token, mdn); });
+    m_Library->provision();
     return true;
 }
 
@@ -217,17 +86,6 @@ void KrMessageHandler::stopLibrary()
     if (!m_Library)
         return;
     m_Tasks.waitForDone();
-    if (Msg::IKrMessagingClient* client = m_Library->client) {
-        client->unregisterProvisioningEvents(m_Library.get());
-        client->unregisterMessageManagementEvents(m_Library.get());
-        client->unregisterMessagingConnectionEvents(m_Library.get());
-        client->unregisterSendMessageEvents(m_Library.get());
-        try {
-            m_Library->factory.deleteKrMessagingClient(m_Library->type, client);
-        } catch (const std::exception& e) {
-            qCWarning(appUi).noquote() << "messaging library:" << e.what();
-        }
-    }
     m_Library.reset();
     libraryHolder = nullptr;
 }
@@ -242,35 +100,7 @@ void KrMessageHandler::reloadChats()
 {
     if (!usesLibrary())
         return;
-    Msg::IKrMessagingClient* client = m_Library->client;
-    const QString own = digits(m_OwnNumber);
-    run([this, client, own] {
-        const std::vector<Msg::Data::KrConversation> conversations =
-            client->getConversationsAsync(0, farFuture(), Msg::Enums::OrderByType::Descending, 0).get();
-        QList<ChatSummary> chats;
-        for (const Msg::Data::KrConversation& conversation : conversations) {
-            ChatSummary chat;
-            chat.id = QString::fromStdString(conversation.getId());
-            for (const std::string& endpoint : conversation.getEndpoints()) {
-                const QString number = QString::fromStdString(endpoint);
-                if (digits(number) != own)
-                    chat.numbers << number;
-            }
-            chat.latestMessage = QString::fromStdString(conversation.getLastMessage());
-            chat.time = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(conversation.getUpdateTimeSecs()));
-            if (conversation.getUnreadCount() > 0) {
-                const auto messages = client->getMessagesForConversationAsync(
-                                              conversation.getId(), 0, farFuture(), Msg::Enums::TimestampType::Update,
-                                              Msg::Enums::OrderByType::Ascending, 0)
-                                          .get();
-                for (const Msg::Data::KrMessage& message : messages)
-                    if (message.isUnreadFlag())
-                        chat.unreadMessageIds << QString::fromStdString(message.getId());
-            }
-            chats << chat;
-        }
-        QMetaObject::invokeMethod(this, [this, chats] { emit chatsLoaded(chats); }, Qt::QueuedConnection);
-    });
+    m_Library->reloadChats(digits(m_OwnNumber));
 }
 
 void KrMessageHandler::queueNotice(const QString& title, const QString& text)
@@ -299,15 +129,7 @@ QString KrMessageHandler::sendChat(const QString& text, const QStringList& recip
     m_Calls << QStringLiteral("sendChat ") + recipients.join(QLatin1Char(','));
     if (!usesLibrary())
         return QString();
-    std::vector<std::string> to;
-    for (const QString& number : recipients)
-        to.push_back(number.toStdString());
-    try {
-        return QString::fromStdString(m_Library->client->sendMessage(text.toStdString(), to));
-    } catch (const std::exception& e) {
-        qCWarning(appUi).noquote() << "messaging library: send refused:" << e.what();
-        return QString();
-    }
+    return m_Library->send(text, recipients);
 }
 
 void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QString& number)
@@ -318,7 +140,7 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
     connect(chat, &Controllers::ChatInterface::messageSent, this, [this, chat, number, sent](const QString& text) {
         const QString id = sendChat(text, {number});
         if (id.isEmpty()) {
-            emit chat->messageStateChanged(QString(), static_cast<int>(Msg::Enums::SendMessageState::Failed));
+            emit chat->messageStateChanged(QString(), static_cast<int>(KorvelMessaging::Enums::SendMessageState::Failed));
             return;
         }
         sent->insert(id);
@@ -333,14 +155,7 @@ void KrMessageHandler::sendTyping(const QString& conversationId, bool typing)
 {
     if (!usesLibrary())
         return;
-    Msg::IKrMessagingClient* client = m_Library->client;
-    const std::string id = text(conversationId);
-    run([client, id, typing] {
-        if (typing)
-            client->sendTypingStartedAsync(id).get();
-        else
-            client->sendTypingStoppedAsync(id).get();
-    });
+    m_Library->sendTyping(conversationId, typing);
 }
 
 void KrMessageHandler::deleteConversation(const QString& conversationId)
@@ -348,9 +163,7 @@ void KrMessageHandler::deleteConversation(const QString& conversationId)
     m_Calls << QStringLiteral("deleteConversation ") + conversationId;
     if (!usesLibrary())
         return;
-    Msg::IKrMessagingClient* client = m_Library->client;
-    const std::string id = text(conversationId);
-    run([client, id] { client->deleteConversationAsync(id).get(); });
+    m_Library->deleteConversation(conversationId);
 }
 
 void KrMessageHandler::addAttachment(const KorvelMessaging::Data::KrAttachment& attachment, const QByteArray& content)
@@ -360,29 +173,16 @@ void KrMessageHandler::addAttachment(const KorvelMessaging::Data::KrAttachment& 
 
 KorvelMessaging::Data::KrAttachment KrMessageHandler::getAttachment(const QString& id) const
 {
-    if (usesLibrary()) {
-        try {
-            return m_Library->client->getAttachmentAsync(text(id)).get();
-        } catch (const std::exception& e) {
-            qCWarning(appUi).noquote() << "messaging library: attachment" << id << e.what();
-            return KorvelMessaging::Data::KrAttachment();
-        }
-    }
+    if (usesLibrary())
+        return m_Library->attachment(id);
     const auto found = m_Attachments.constFind(id);
     return found == m_Attachments.constEnd() ? KorvelMessaging::Data::KrAttachment() : found->record;
 }
 
 QByteArray KrMessageHandler::getAttachmentContent(const QString& id) const
 {
-    if (usesLibrary()) {
-        try {
-            const auto bytes = m_Library->client->getAttachmentContentAsync(text(id)).get();
-            return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
-        } catch (const std::exception& e) {
-            qCWarning(appUi).noquote() << "messaging library: attachment content" << id << e.what();
-            return QByteArray();
-        }
-    }
+    if (usesLibrary())
+        return m_Library->attachmentContent(id);
     return m_Attachments.value(id).content;
 }
 
@@ -416,22 +216,16 @@ bool KrMessageHandler::markAllMessagesReadForConversation(const QString& convers
 {
     m_Calls << QStringLiteral("markAllMessagesReadForConversation ") + conversationId;
     m_MarkedRead << conversationId;
-    if (usesLibrary()) {
-        Msg::IKrMessagingClient* client = m_Library->client;
-        const std::string id = text(conversationId);
-        run([client, id] { client->markAllMessagesReadForConversationAsync(id).get(); });
-    }
+    if (usesLibrary())
+        m_Library->markAllRead(conversationId);
     return true;
 }
 
 bool KrMessageHandler::markMessageAsRead(const QString& messageId)
 {
     m_Calls << QStringLiteral("markMessageAsRead ") + messageId;
-    if (usesLibrary()) {
-        Msg::IKrMessagingClient* client = m_Library->client;
-        const std::string id = text(messageId);
-        run([client, id] { client->markMessageReadAsync(id).get(); });
-    }
+    if (usesLibrary())
+        m_Library->markRead(messageId);
     return true;
 }
 

@@ -118,12 +118,15 @@ signals:
 protected:
     void connectNotify(const QMetaMethod& signal) override;
 
+public:
+    // The library's client behind the handler (LibraryModule.h).
+    struct Library;
+
 private:
+    friend struct Library;
     bool m_MessagingClientConnected = true;
     bool m_Provisioned = true;
     bool m_AppUpgradeAvailable = false;
-    struct Library;
-    friend struct Library;
     void run(std::function<void()> work);
     void reloadSoon();
 

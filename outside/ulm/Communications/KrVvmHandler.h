@@ -93,8 +93,11 @@ signals:
     // The library could not do what was asked (start, provisioning, a synchronisation).
     void libraryFailed(const QString& text);
 
-private:
+public:
+    // The library's client behind the handler (LibraryModule.h).
     struct Library;
+
+private:
     friend struct Library;
     void run(std::function<void()> work);
     void reloadSoon();

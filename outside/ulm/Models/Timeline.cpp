@@ -1,5 +1,7 @@
 #include "outside/ulm/Models/Timeline.h"
 
+#include <algorithm>
+
 #include "outside/ulm/Communications/KrMessageHandler.h"
 #include "outside/ulm/Communications/KrVvmHandler.h"
 #include "outside/ulm/Contacts/Contacts.h"
@@ -517,10 +519,36 @@ void Timeline::onCustomMeetingDeleted(int index)
             delete info;
 }
 void Timeline::onCustomMeetingSaved() { m_Calls << QStringLiteral("onCustomMeetingSaved"); }
-void Timeline::clearMissedCalls() { m_Calls << QStringLiteral("clearMissedCalls"); }
-void Timeline::clearMissedCallsAndVoiceMails() { m_Calls << QStringLiteral("clearMissedCallsAndVoiceMails"); }
-void Timeline::clearMissedChatItems() { m_Calls << QStringLiteral("clearMissedChatItems"); }
-void Timeline::clearUnreadVoiceMails() { m_Calls << QStringLiteral("clearUnreadVoiceMails"); }
+// The entries of those types are no longer new (missed calls seen, chats read, voicemails heard).
+void Timeline::clearNew(std::initializer_list<int> types)
+{
+    for (const Row& row : qAsConst(m_Rows)) {
+        if (row.entry && std::find(types.begin(), types.end(), int(row.entry->getType())) != types.end())
+            row.entry->setHasNewComms(false);
+    }
+    if (!m_Rows.isEmpty())
+        emit dataChanged(index(0), index(m_Rows.size() - 1));
+}
+void Timeline::clearMissedCalls()
+{
+    m_Calls << QStringLiteral("clearMissedCalls");
+    clearNew({TimelineEntry::Call});
+}
+void Timeline::clearMissedCallsAndVoiceMails()
+{
+    m_Calls << QStringLiteral("clearMissedCallsAndVoiceMails");
+    clearNew({TimelineEntry::Call, TimelineEntry::VoiceMail});
+}
+void Timeline::clearMissedChatItems()
+{
+    m_Calls << QStringLiteral("clearMissedChatItems");
+    clearNew({TimelineEntry::Chat});
+}
+void Timeline::clearUnreadVoiceMails()
+{
+    m_Calls << QStringLiteral("clearUnreadVoiceMails");
+    clearNew({TimelineEntry::VoiceMail});
+}
 void Timeline::onBlfInfoReceived(Ulm::Data::Call::KrBLFInfo*) { m_Calls << QStringLiteral("onBlfInfoReceived"); }
 void Timeline::onBlfContactStateChanged(Ulm::Data::Call::KrBLFInfo*)
 {

@@ -151,6 +151,7 @@ private:
         int itemType;
     };
     void removeRows(const std::function<bool(const TimelineEntry&)>& matches);
+    void clearNew(std::initializer_list<int> types);
     void connectLibraries();
     // Records each call the session's core plays as a history entry once its session ends.
     void connectCalls();

@@ -48,6 +48,8 @@ void fillDemoSearchData(Sessions::SessionManagerBase* session)
     }
     controller->setContacts(1, directory);
     controller->setContacts(7, corporate);
+    // The enterprise directory holds everyone.
+    controller->setContacts(2, directory + corporate);
 
     static const char* const kMessages[][3] = {
         {"alice.moreau@demo.example", "Alice Moreau", "Can we move the sales review to Thursday?"},

@@ -168,6 +168,7 @@ QHash<int, QByteArray> ErrorInfoModel::roleNames() const
 {
     QHash<int, QByteArray> roles = QAbstractListModel::roleNames();
     roles.insert(AllowIgnoreRole, QByteArrayLiteral("allowIgnore"));
+    roles.insert(SettingsLinkRole, QByteArrayLiteral("settingsLink"));
     return roles;
 }
 
@@ -191,6 +192,8 @@ QVariant ErrorInfoModel::data(const QModelIndex& index, int role) const
         return entry.text;
     case AllowIgnoreRole:
         return entry.allowIgnore;
+    case SettingsLinkRole:
+        return entry.settingsLink;
     default:
         return QVariant();
     }
@@ -220,6 +223,7 @@ bool ErrorInfoModel::event(QEvent* event)
         entry.id = copy.id;
         entry.title = copy.title;
         entry.text = copy.text;
+        entry.settingsLink = copy.settingsLink;
         emit dataChanged(index(row), index(row), {});
     }
     return true;
@@ -245,9 +249,11 @@ void ErrorInfoModel::updateTexts(Data& data)
         const Ulm::Configuration::Config* config = client ? client->getConfig() : nullptr;
         if (!config && m_Session)
             config = m_Session->getConfiguration();
-        const QString hint = config && config->hasLdapCredentials()
-                                 ? tr("Please contact your service provider")
-                                 : tr("You can update your credentials from the %1").arg(options);
+        const bool carrierCredentials = config && config->hasLdapCredentials();
+        const QString hint = carrierCredentials ? tr("Please contact your service provider")
+                                                : tr("You can update your credentials from the %1").arg(options);
+        // The user's own credentials are changed in the settings: the banner links there.
+        data.settingsLink = !carrierCredentials;
         data.title = tr("Corporate directory credential error");
         data.text = tr("Your LDAP credentials seem to be unavailable or invalid. %1.").arg(hint);
         break;
@@ -362,6 +368,7 @@ ErrorInfoModel::Data ErrorInfoModel::ldapFailureRecord(bool networkError) const
         table.id = LDAP;
         const_cast<ErrorInfoModel*>(this)->updateTexts(table);
         data.text = table.text;
+        data.settingsLink = table.settingsLink;
     }
     return data;
 }

@@ -54,12 +54,16 @@ public:
     Q_ENUM(Id)
 
     static constexpr int AllowIgnoreRole = 371;
+    // Whether the banner's text sends the user to the settings ("... from the Options"): the banner
+    // then offers that link, which opens the settings page of the condition.
+    static constexpr int SettingsLinkRole = 372;
 
     struct Data {
         Id id = Network;
         QString title;
         QString text;
         bool allowIgnore = false;
+        bool settingsLink = false;
     };
 
     ErrorInfoModel(Ulm::Sessions::SessionManagerBase* session, QObject* parent = nullptr);

@@ -7,6 +7,7 @@
 #include "ui/pc/Utils/TimelineSelectionHandler.h"
 
 #include "outside/hx2/TraceScope.h"
+#include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/Models/SearchGroups.h"
 #include "outside/ulm/Models/SelectionHandler.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
@@ -50,6 +51,15 @@ SearchManager::SearchManager(Ulm::Sessions::SessionManagerBase* sessionManager,
         Utils::LanguageChangeHelper::connectAndExec([group] { group->setName(SearchManager::tr("Recent Searches")); },
                                                     group);
         ULM_CONNECT(this, &SearchManager::clearRecentSearches, m_RecentSearches, &RecentSearhesModel::clear);
+    }
+
+    // The enterprise directory, which the directory view lists: loaded whole the first time that
+    // view shows, then narrowed by the typed text.
+    if (context == 0 && searchCtrl && sessionManager && sessionManager->config()
+        && sessionManager->config()->value(225).toBool() && searchCtrl->isSourceEnabled(2)) {
+        m_RovaEnterpriseSearch = new SearchRovaEnterprise(sessionManager, searchCtrl, sessionManager->config(),
+                                                          nullptr, true);
+        m_RovaEnterpriseSearch->setParent(this);
     }
 
     if (Ulm::Utils::UserSettingChangeHelper* helper = Ulm::Utils::UserSettingChangeHelper::Instance())
@@ -193,6 +203,8 @@ void SearchManager::setActive(bool active)
 void SearchManager::onActiveViewChanged(int type)
 {
     m_ActiveView = type;
+    if (type == 6 && m_RovaEnterpriseSearch)
+        m_RovaEnterpriseSearch->runInitialSearch();
     if (!m_Active || !m_PagesModel)
         return;
     const Page page = pageForView(type);

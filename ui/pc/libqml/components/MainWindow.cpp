@@ -1414,6 +1414,7 @@ void MainWindow::createContactLists()
     // The contacts view lists section C's contacts, which its filters act on: its rows are
     // selected there, not in the main list.
     m_SectionCContactSelectionHandler = contactHandler(QStringLiteral("sectionC"));
+    m_SectionCFavoritesSelectionHandler = contactHandler(QStringLiteral("sectionCFavorites"));
     Ulm::Models::SelectionHandler* mainList = m_ListProxies.value(QStringLiteral("contacts"));
     m_ConversationSelectionHandler =
         new Utils::TimelineSelectionHandler(mainList, new QItemSelectionModel(mainList, this), this);
@@ -1421,6 +1422,8 @@ void MainWindow::createContactLists()
     ULM_CONNECT(m_ContactSelectionHandler, &Utils::SelectionHandlerBase::selectionChanged, this,
                 &MainWindow::contactSelectionChanged);
     ULM_CONNECT(m_SectionCContactSelectionHandler, &Utils::SelectionHandlerBase::selectionChanged, this,
+                &MainWindow::contactSelectionChanged);
+    ULM_CONNECT(m_SectionCFavoritesSelectionHandler, &Utils::SelectionHandlerBase::selectionChanged, this,
                 &MainWindow::contactSelectionChanged);
     ULM_CONNECT(m_DialerContactSelectionHandler, &Utils::SelectionHandlerBase::selectionChanged, this,
                 &MainWindow::dialerContactSelectionChanged);

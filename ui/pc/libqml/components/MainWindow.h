@@ -220,6 +220,10 @@ class MainWindow : public Window {
     Q_PROPERTY(int executiveSelectorHeight READ executiveSelectorHeight CONSTANT)
     Q_PROPERTY(QObject* executivesModel READ executivesModel CONSTANT)
     Q_PROPERTY(QObject* sectionCContactSelectionHandler READ sectionCContactSelectionHandlerObject CONSTANT)
+    Q_PROPERTY(QObject* sectionCFavoritesSelectionHandler READ sectionCFavoritesSelectionHandlerObject CONSTANT)
+    // The popup menus and the core actions of the selection, for the rows that reach the window.
+    Q_PROPERTY(QObject* menuHandler READ menuHandlerObject CONSTANT)
+    Q_PROPERTY(QObject* actionsProvider READ actionsProviderObject CONSTANT)
     Q_PROPERTY(QObject* configXml READ configXmlObject CONSTANT)
     Q_PROPERTY(bool isAppInFocus READ mainWindowFocused NOTIFY appInFocusStateChanged)
     Q_PROPERTY(bool isAppActive READ isAppActive NOTIFY appActiveStateChanged)
@@ -366,6 +370,14 @@ public:
         return m_SectionCContactSelectionHandler;
     }
     QObject* sectionCContactSelectionHandlerObject() const;
+    // The selection of the section-C favourites, which the contacts view shows above its contacts.
+    Utils::ContactSelectionHandler* sectionCFavoritesSelectionHandler() const
+    {
+        return m_SectionCFavoritesSelectionHandler;
+    }
+    QObject* sectionCFavoritesSelectionHandlerObject() const;
+    QObject* menuHandlerObject() const;
+    QObject* actionsProviderObject() const;
     // The platform's configuration values of the provider factory (button widths and more).
     QObject* configXmlObject() const;
     // Whether the program is the active application; the window's title; never macOS here.
@@ -1326,6 +1338,7 @@ private:
     Utils::ContactSelectionHandler* m_FavoritesContactSelectionHandler = nullptr;
     Utils::TimelineSelectionHandler* m_ConversationSelectionHandler = nullptr;
     Utils::ContactSelectionHandler* m_SectionCContactSelectionHandler = nullptr;
+    Utils::ContactSelectionHandler* m_SectionCFavoritesSelectionHandler = nullptr;
     Utils::CommunicationsDragDropHandler* m_CommsDragDropHandler = nullptr;
     QPointer<QAbstractItemModel> m_ExecutivesModel;
     Ulm::Models::TimelineFilter* m_MeetingsFilter = nullptr;

@@ -54,6 +54,21 @@ QObject* MainWindow::sectionCContactSelectionHandlerObject() const
     return m_SectionCContactSelectionHandler;
 }
 
+QObject* MainWindow::sectionCFavoritesSelectionHandlerObject() const
+{
+    return m_SectionCFavoritesSelectionHandler;
+}
+
+QObject* MainWindow::menuHandlerObject() const
+{
+    return asObject(m_MenuHandler);
+}
+
+QObject* MainWindow::actionsProviderObject() const
+{
+    return asObject(m_ActionsProvider.data());
+}
+
 QObject* MainWindow::configXmlObject() const
 {
     return m_Factory ? asObject(m_Factory->getConfigXml()) : nullptr;

@@ -161,7 +161,8 @@ void MainWindow::activeViewChanged(QString view)
     for (Utils::SelectionHandlerBase* handler :
          std::initializer_list<Utils::SelectionHandlerBase*>{m_ContactSelectionHandler, m_ConversationSelectionHandler,
                                                              m_TimelineSelectionHandler, m_ActiveSelectionHandler,
-                                                             m_SectionCContactSelectionHandler}) {
+                                                             m_SectionCContactSelectionHandler,
+                                                             m_SectionCFavoritesSelectionHandler}) {
         if (handler && handler->selectionModel())
             handler->selectionModel()->clear();
     }
@@ -339,21 +340,20 @@ void MainWindow::searchTextChangedDelayed()
         m_SearchManager->setActive(!text.isEmpty());
     }
 
+    // The directory view lists the directory, narrowed to the text (all of it without one).
+    const bool directory = m_CurrentView == QLatin1String("directoryView") && m_DirectorySortProxy;
+    if (directory)
+        m_DirectorySortProxy->setFilterRegExp(searchPattern(text));
     QAbstractItemModel* source = m_ContactSortProxies.value(ContactSort);
-    if (!text.isEmpty()) {
+    if (directory) {
+        source = m_DirectorySortProxy;
+    } else if (!text.isEmpty()) {
         source = m_ContactSortProxies.value(MainSearchResults);
-        if (m_CurrentView == QLatin1String("directoryView")) {
-            if (m_DirectorySearchGroups)
-                source = m_DirectorySearchGroups;
-        } else if (m_CurrentView != QLatin1String("contactsView")) {
+        if (m_CurrentView != QLatin1String("contactsView"))
             qCCritical(appUi).noquote() << "Activeview error: " + m_CurrentView;
-        }
     }
     if (repoint(m_ListProxies.value(QStringLiteral("contacts")), source))
         emit isSearchViewChanged();
-
-    if (m_DirectorySortProxy && m_CurrentView == QLatin1String("directoryView") && !text.isEmpty())
-        m_DirectorySortProxy->setFilterRegExp(searchPattern(text));
 }
 
 void MainWindow::searchTextChangedDelayedSectionC()

@@ -17,13 +17,9 @@ TesselDialog {
     function confirm() {
         if (durationField.text !== "" && !durationField.acceptableInput)
             return
-        if (caller) {
-            if (typeof caller.troubleshootConfirmCallback === "function")
-                caller.troubleshootConfirmCallback(tag, durationField.text)
-            else
-                console.warn("TesselTroubleshootDialog: the caller " + caller
-                             + " has no troubleshootConfirmCallback; the answer to \"" + tag + "\" goes nowhere")
-        }
+        // A dialog opened without a caller answers nobody; every caller answers the confirmation.
+        if (caller)
+            caller.troubleshootConfirmCallback(tag, durationField.text)
         dialog.destroy()
     }
 
@@ -54,13 +50,9 @@ TesselDialog {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
             onClicked: {
-                if (!dialog.caller)
-                    return
-                if (typeof dialog.caller.showTermsAndConditions === "function")
+                // The link is offered (termsOption) by callers that show the terms.
+                if (dialog.caller)
                     dialog.caller.showTermsAndConditions()
-                else
-                    console.warn("TesselTroubleshootDialog: the caller " + dialog.caller
-                                 + " has no showTermsAndConditions; the terms are not shown")
             }
         }
     }

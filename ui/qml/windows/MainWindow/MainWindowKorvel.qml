@@ -224,7 +224,7 @@ Window {
             activeView.state = "contactsView"
     }
     function cancelCallModalTransfer() {
-        if (dialerWindow && typeof dialerWindow.cancelTransfer === "function")
+        if (dialerWindow)
             dialerWindow.cancelTransfer()
     }
     function showCallModuleForContactShare(chatId) {
@@ -272,8 +272,7 @@ Window {
             return
         if (!dialerShownOnce) {
             dialerShownOnce = true
-            if (typeof dialerWindow.positionRightOfMain === "function")
-                dialerWindow.positionRightOfMain()
+            dialerWindow.positionRightOfMain()
         }
         dialerWindow.show()
         dialerWindow.raise()
@@ -307,7 +306,7 @@ Window {
         showDialerWindow()
     }
     function initiateBLFCallTransfer(number) {
-        if (dialerWindow && typeof dialerWindow.initiateBLFCallTransfer === "function")
+        if (dialerWindow)
             dialerWindow.initiateBLFCallTransfer(number)
     }
     function setInitialFocus() { searchField.forceActiveFocus() }
@@ -332,7 +331,7 @@ Window {
         newActivityPanel.send("")
     }
     function callModalStandardButtonClicked(btn) {
-        if (dialerWindow && typeof dialerWindow.standardButtonClicked === "function")
+        if (dialerWindow)
             dialerWindow.standardButtonClicked(btn)
     }
     function turnOffChatLoadingSpinner() { chatSpinner.visible = false }
@@ -679,6 +678,17 @@ Window {
                     }
                     onDialerToggled: toggleDialerWindow()
                     onApplicationMenuRequested: menuHandler.showApplicationMenu()
+                    // A right click on a view button: the menu of that view's list.
+                    onMenuRequested: {
+                        if (name === "Messages")
+                            menuHandler.showChatHistoryMenu()
+                        else if (name === "Calls")
+                            menuHandler.showCallHistoryMenu()
+                        else if (name === "Contacts")
+                            menuHandler.showContactsMenu()
+                        else if (name === "Meetings")
+                            menuHandler.showVorraMenu(true)
+                    }
                 }
 
                 // Section B.
@@ -859,6 +869,9 @@ Window {
                             contactsModel: !visible ? null : directory ? mainWindowBaseModel : contactModelSectionC
                             contactsSelectionHandler: directory ? selectionHandler
                                                                 : rootWindow.sectionCContactSelectionHandler
+                            favoritesHandler: directory ? favoritesSelectionHandler
+                                                        : rootWindow.sectionCFavoritesSelectionHandler
+                            popupMenus: rootWindow.menuHandler
                             contactTypeFilter: rootWindow.contactTypeFilter
                             tesselSyncStatus: rootWindow.tesselSyncStatus
                             tesselGroupsModel: contactModelTesselGroup
@@ -979,7 +992,7 @@ Window {
                 function load() {
                     if (wanted)
                         setSource("../../modules/Quillon/Controls/Settings/KorvelSettingsContainer.qml",
-                                  { "model": settingsPanel.settingsModel })
+                                  { "model": settingsPanel.settingsModel, "bannerModel": errorInfoModel })
                     else
                         source = ""
                 }

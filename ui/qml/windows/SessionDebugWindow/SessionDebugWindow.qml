@@ -34,15 +34,9 @@ Rectangle {
         }
     }
 
-    // A provided setting answers getValue(); anything else reads as off, and is logged.
+    // A provided setting answers getValue(); a window given none reads as off (logged below).
     function settingOn(setting) {
-        if (!setting)
-            return false
-        if (typeof setting.getValue !== "function") {
-            console.warn("SessionDebugWindow: the setting " + setting + " has no getValue; the switch reads as off")
-            return false
-        }
-        return setting.getValue()
+        return setting ? setting.getValue() : false
     }
     // The address-family switches need their settings; a window given none says so once.
     Component.onCompleted: {

@@ -244,14 +244,14 @@ Item {
             dialogFromMenu = true
             openFileSelectionDialog()
         } else if (index === 1) {
+            // The main window's calling window picks the card (a chat in a window of its own has
+            // no main window in its scope).
             if (typeof mainwindow !== "undefined" && mainwindow && mainwindow.dialerWindow) {
-                if (typeof mainwindow.cancelCallTransferMode === "function")
-                    mainwindow.cancelCallTransferMode()
+                mainwindow.cancelCallModalTransfer()
                 var dialer = mainwindow.dialerWindow
                 dialer.isGroupChat = session ? session.isGroup : false
                 dialer.chatId = chat ? chat.chatId : ""
-                if (typeof dialer.showSendContactCardMode === "function")
-                    dialer.showSendContactCardMode()
+                dialer.showSendContactCardMode()
                 dialer.show()
                 dialer.raise()
             }

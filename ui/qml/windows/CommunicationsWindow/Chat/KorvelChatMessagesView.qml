@@ -38,7 +38,7 @@ Item {
         ignoreUnknownSignals: true
         function onKrwMessageProcesseDone() {
             view.scrollToEndSoon()
-            if (typeof mainwindow !== "undefined" && mainwindow && typeof mainwindow.turnOffChatLoadingSpinner === "function")
+            if (typeof mainwindow !== "undefined" && mainwindow)
                 mainwindow.turnOffChatLoadingSpinner()
         }
     }

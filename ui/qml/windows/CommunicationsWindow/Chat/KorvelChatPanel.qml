@@ -167,12 +167,12 @@ FocusScope {
         Component.onCompleted: {
             if (typeof mainwindow === "undefined" || !mainwindow)
                 return
-            var text = typeof mainwindow.getInitialChatMessage === "function" ? mainwindow.getInitialChatMessage() : ""
+            var text = mainwindow.getInitialChatMessage()
             if (text) {
                 setInitialChatText(text)
                 return
             }
-            var card = typeof mainwindow.getInitialContactCard === "function" ? mainwindow.getInitialContactCard() : null
+            var card = mainwindow.getInitialContactCard()
             if (card)
                 contactCardTimer.start()
         }

@@ -91,8 +91,7 @@ Item {
         if (!window)
             return
         var displayName = displayNameField.text.trim()
-        if (isHostedInMainWindow && displayName !== loadedDisplayName && displayName !== ""
-                && typeof window.getKrwNameProperyMapFromDisplayName === "function") {
+        if (isHostedInMainWindow && displayName !== loadedDisplayName && displayName !== "") {
             // Prefix, first, middle, last, suffix.
             var parts = window.getKrwNameProperyMapFromDisplayName(displayName)
             prefixField.text = asText(parts[0])
@@ -101,8 +100,11 @@ Item {
             lastField.text = asText(parts[3])
             suffixField.text = asText(parts[4])
         }
-        if (typeof window.updateUserProfile !== "function")
+        // The sign-in flow's login handler may have no profile to send to: that is logged.
+        if (typeof window.updateUserProfile !== "function") {
+            console.warn("SetupDeviceAndProfile: " + window + " has no updateUserProfile; the profile is not sent")
             return
+        }
         processing = !isHostedInMainWindow
         window.updateUserProfile(displayName, prefixField.text.trim(), suffixField.text.trim(),
                                  firstField.text.trim(), middleField.text.trim(), lastField.text.trim(),

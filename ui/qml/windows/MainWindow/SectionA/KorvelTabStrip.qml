@@ -18,6 +18,8 @@ Rectangle {
     // A view button was clicked: the view to show (empty for the dialer).
     signal viewRequested(string view, bool clearSearch, bool resetContactSearch)
     signal dialerToggled()
+    // A right click on a view button (by its name): the menu of that view.
+    signal menuRequested(string name)
     // The application's menu (sign out, preferences, about, exit) was asked for.
     signal applicationMenuRequested()
 
@@ -81,7 +83,14 @@ Rectangle {
                     id: mouse
                     anchors.fill: parent
                     hoverEnabled: true
+                    acceptedButtons: Qt.LeftButton | Qt.RightButton
                     onClicked: {
+                        if (mouse.button === Qt.RightButton) {
+                            // Once the click has ended (the pop-up takes the mouse).
+                            var name = modelData.name
+                            Qt.callLater(function() { strip.menuRequested(name) })
+                            return
+                        }
                         if (modelData.view === "")
                             strip.dialerToggled()
                         else

@@ -16,6 +16,13 @@ FocusScope {
     property var contactsModel: null
     // The contacts section's selection handler: select(index, modifiers), clear(), currentIndex.
     property var contactsSelectionHandler: null
+    // The favourites section's selection handler, of the same kind.
+    property var favoritesHandler: null
+    // The window's popup menus (showPopupMenu, popupGroupMenu): a right click on a row opens the
+    // menu of what is selected.
+    property var popupMenus: null
+    // Role of a group header's group in the contacts model's rows.
+    property int groupRole: 856
     property int contactTypeFilter: 0
     property int tesselSyncStatus: 0
     property var tesselGroupsModel: null
@@ -133,11 +140,62 @@ FocusScope {
     function clickFavorite(row) {
         favoritesIndex = row
         keyboardInFavorites = true
+        selectRow(favoritesHandler, contactsSelectionHandler, row, contactAt(favoritesModel, row))
         makeCurrent(contactAt(favoritesModel, row), true)
         list.forceActiveFocus()
     }
+    // Selects a row of one section (unless it is already part of that section's selection), and
+    // leaves the other section's selection: the window's actions act on one list at a time.
+    function selectRow(handler, otherHandler, row, contact) {
+        if (otherHandler && otherHandler !== handler && typeof otherHandler.clearSelection === "function"
+                && otherHandler.selection && otherHandler.selection.length > 0)
+            otherHandler.clearSelection()
+        if (!handler || typeof handler.select !== "function")
+            return
+        var selected = handler.selection
+        if (!selected || !contact || selected.indexOf(contact) < 0)
+            handler.select(row, 0)
+    }
+    // Once the click has ended: a pop-up opened inside the release would keep the row as the
+    // window's mouse grabber, and the next click would go to it.
+    function openMenu() {
+        if (popupMenus && typeof popupMenus.showPopupMenu === "function")
+            Qt.callLater(function() { if (list.popupMenus) list.popupMenus.showPopupMenu() })
+    }
+    // A right click: the row becomes the selection (or stays part of it) and its menu opens.
+    function contextMenuFavorite(row) {
+        var contact = contactAt(favoritesModel, row)
+        if (!contact)
+            return
+        favoritesIndex = row
+        keyboardInFavorites = true
+        list.forceActiveFocus()
+        selectRow(favoritesHandler, contactsSelectionHandler, row, contact)
+        openMenu()
+    }
+    function contextMenuContact(row) {
+        var contact = contactAt(contactsModel, row)
+        if (!contact)
+            return
+        keyboardInFavorites = false
+        list.forceActiveFocus()
+        selectRow(contactsSelectionHandler, favoritesHandler, row, contact)
+        contactsView.currentIndex = row
+        openMenu()
+    }
+    // A right click on a group header opens the group's menu.
+    function contextMenuGroup(row) {
+        if (!contactsModel || typeof contactsModel.data !== "function" || !popupMenus
+                || typeof popupMenus.popupGroupMenu !== "function")
+            return
+        var group = contactsModel.data(contactsModel.index(row, 0), groupRole)
+        if (group)
+            Qt.callLater(function() { if (list.popupMenus) list.popupMenus.popupGroupMenu(group) })
+    }
     function clickContact(row) {
         keyboardInFavorites = false
+        if (favoritesHandler && typeof favoritesHandler.clearSelection === "function")
+            favoritesHandler.clearSelection()
         contactsView.currentIndex = row
         makeCurrent(contactAt(contactsModel, row), false)
         list.forceActiveFocus()
@@ -240,8 +298,12 @@ FocusScope {
     }
     // Leaving the list clears the contacts' selection.
     onActiveFocusChanged: {
-        if (!activeFocus && contactsSelectionHandler)
+        if (activeFocus)
+            return
+        if (contactsSelectionHandler)
             contactsSelectionHandler.clearSelection()
+        if (favoritesHandler)
+            favoritesHandler.clearSelection()
     }
     // The handler's current row follows the view's and the other way round.
     Connections {
@@ -376,6 +438,7 @@ FocusScope {
                     contact: list.contactAt(list.favoritesModel, index)
                     current: list.keyboardInFavorites && index === list.favoritesIndex
                     onClicked: list.clickFavorite(index)
+                    onMenuRequested: list.contextMenuFavorite(index)
                     onStarClicked: list.favoriteToggled(contact)
                 }
             }
@@ -403,14 +466,21 @@ FocusScope {
             contact: parent ? parent.rowContact : null
             current: !list.keyboardInFavorites && parent && parent.rowIndex === contactsView.currentIndex
             onClicked: list.clickContact(parent.rowIndex)
+            onMenuRequested: list.contextMenuContact(parent.rowIndex)
             onStarClicked: list.favoriteToggled(contact)
         }
     }
     Component {
         id: groupRowComponent
         Rectangle {
+            objectName: "groupHeader"
             height: 24
             color: "#eeeeee"
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.RightButton
+                onClicked: if (parent.parent) list.contextMenuGroup(parent.parent.rowIndex)
+            }
             Text {
                 x: 10
                 anchors.verticalCenter: parent.verticalCenter
@@ -427,6 +497,7 @@ FocusScope {
         property var contact: null
         property bool current: false
         signal clicked()
+        signal menuRequested()
         signal starClicked()
         width: parent ? parent.width : 0
         color: current ? "#dbe9f7" : (rowMouse.containsMouse ? "#f2f2f2" : "transparent")
@@ -440,8 +511,13 @@ FocusScope {
             id: rowMouse
             anchors.fill: parent
             hoverEnabled: true
-            acceptedButtons: Qt.LeftButton
-            onClicked: row.clicked()
+            acceptedButtons: Qt.LeftButton | Qt.RightButton
+            onClicked: {
+                if (mouse.button === Qt.RightButton)
+                    row.menuRequested()
+                else
+                    row.clicked()
+            }
             // The contact card shows over the row while the pointer rests on it.
             onEntered: if (row.contact) list.callBackend("showContactMouseOver", [row.contact])
             onExited: list.callBackend("hideContactMouseOver")

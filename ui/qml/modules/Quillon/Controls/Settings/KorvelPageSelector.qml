@@ -1,13 +1,16 @@
 import QtQuick 2.15
 import Quillon 2.0
 import "../../../../windows/KorvelControls/"
+import "../../../../windows/MainWindow/SectionB/" as SectionB
 
-// The carrier's page list: one row per page of the model, the current one highlighted.
+// The carrier's page list: the main window's information banners at the top, then one row per page
+// of the model, the current one highlighted.
 Rectangle {
     id: selector
     objectName: "korvelPageSelector"
 
     property var model: null
+    property var bannerModel: null
     property var mainWindow: null
     property int currentType: SettingsPageType.General
     readonly property alias list: pageList
@@ -27,16 +30,28 @@ Rectangle {
 
     color: KorvelSingleton.colorUtilityBackground
 
+    SectionB.KorvelErrorInfo {
+        id: banners
+        objectName: "settingsBanners"
+        anchors.top: parent.top
+        width: parent.width
+        model: selector.bannerModel
+    }
+
     ListView {
         id: pageList
-        anchors.fill: parent
+        anchors.top: banners.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
         clip: true
         model: selector.model
         delegate: Rectangle {
             id: row
+            objectName: "pageRow"
             width: pageList.width
             height: 64
             readonly property bool current: model.type === selector.currentType
+            readonly property string title: model.title
             color: current ? KorvelSingleton.colorHighlightedRow
                            : (hover.containsMouse ? KorvelSingleton.colorKorvelLightGray : "transparent")
             Image {

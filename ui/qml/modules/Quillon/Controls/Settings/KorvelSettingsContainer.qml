@@ -11,6 +11,8 @@ FocusScope {
     objectName: "korvelSettingsContainer"
 
     property var model: null
+    // The main window's information banners, shown above the page list.
+    property var bannerModel: null
     property var mainWindow: typeof rootWindow !== "undefined" ? rootWindow : null
     readonly property var activePage: model ? model.activePage : null
     readonly property alias pageSelector: selector
@@ -66,6 +68,12 @@ FocusScope {
         activatedModel = model
         model.activatePage(type)
     }
+    // A page activated from elsewhere (a banner's link, the Preferences entry while the view shows)
+    // is the one highlighted.
+    onActivePageChanged: {
+        if (activePage)
+            selector.currentType = activePage.type
+    }
     Component.onDestruction: {
         if (activatedModel)
             activatedModel.activatePage(invalidPage)
@@ -87,9 +95,14 @@ FocusScope {
             anchors.bottom: parent.bottom
             width: Math.max(split.minimumListWidth, Math.min(split.maximumListWidth, split.listWidth))
             model: container.model
+            bannerModel: container.bannerModel
             mainWindow: container.mainWindow
             onWidthChanged: container.leftSideWidthChanged(width)
-            onActivated: container.activatePage(type)
+            // The chosen page's content takes the keys, so that Up and Down walk on from it.
+            onActivated: {
+                container.activatePage(type)
+                flickable.forceActiveFocus()
+            }
         }
 
         MouseArea {
@@ -129,6 +142,8 @@ FocusScope {
             anchors.right: parent.right
             visible: !!container.activePage
             clip: true
+            // The view's focus goes on to the content, whose keys walk the pages.
+            focus: true
 
             Flickable {
                 id: flickable

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "messaging/api/Data/KrAttachment.h"
+#include "outside/ulm/Communications/KrMessageHandler.h"
+#include "outside/ulm/Communications/KrVvmHandler.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace Ulm {
+namespace Communications {
+
+struct LibrarySetup;
+
+// The session's client of the messaging library, made by the library module. Every call comes
+// from the handler's thread while the handler holds it; deleting it unregisters the listeners and
+// hands the client back to the library's factory (the handler's own work is done by then).
+struct KrMessageHandler::Library {
+    virtual ~Library() = default;
+    // Provisions the own number and connects once provisioned; the conversations follow.
+    virtual void provision() = 0;
+    // Every conversation, newest first, to chatsLoaded; `own` is the own number's digits.
+    virtual void reloadChats(const QString& own) = 0;
+    // The sent message's id, or empty when the client refused it.
+    virtual QString send(const QString& text, const QStringList& recipients) = 0;
+    virtual void sendTyping(const QString& conversationId, bool typing) = 0;
+    virtual void deleteConversation(const QString& conversationId) = 0;
+    virtual void markAllRead(const QString& conversationId) = 0;
+    virtual void markRead(const QString& messageId) = 0;
+    // The record and the plain content of an attachment; empty ones when the client has none.
+    virtual KorvelMessaging::Data::KrAttachment attachment(const QString& id) = 0;
+    virtual QByteArray attachmentContent(const QString& id) = 0;
+
+protected:
+    // What the module's client reaches of its handler.
+    static void run(KrMessageHandler* handler, std::function<void()> work) { handler->run(std::move(work)); }
+    static void reloadSoon(KrMessageHandler* handler) { handler->reloadSoon(); }
+    static Library* of(KrMessageHandler* handler) { return handler->m_Library.get(); }
+};
+
+// The session's client of the voicemail library, made by the library module; as above.
+struct KrVvmHandler::Library {
+    virtual ~Library() = default;
+    // Hands the carrier's status text (the account) to the client; a refusal raises libraryFailed.
+    virtual void submitStatus(const std::string& status) = 0;
+    virtual void synchronize(bool greetingsOnly) = 0;
+    // Every voicemail, newest first, to voicemailsLoaded.
+    virtual void reloadVoicemails() = 0;
+    // A voicemail's audio as the store holds it; empty when the client has none.
+    virtual QByteArray audio(const QString& attachmentId) = 0;
+    virtual void deleteVoicemail(const QString& id) = 0;
+    virtual void markSeen(const QString& id) = 0;
+    virtual void setGreetingActive(const QString& greetingId) = 0;
+    virtual void uploadGreeting(int greetingType, const QString& audioFile, int seconds) = 0;
+
+protected:
+    static void run(KrVvmHandler* handler, std::function<void()> work) { handler->run(std::move(work)); }
+    static void reloadSoon(KrVvmHandler* handler) { handler->reloadSoon(); }
+    static Library* of(KrVvmHandler* handler) { return handler->m_Library.get(); }
+};
+
+// The part of the engine that runs on the two libraries is a module of its own beside libulm.so
+// (libulm_libraries.so), loaded at the first start of a library client: a program that never
+// starts one, and every program up to its sign-in, runs without the libraries and all they link.
+namespace LibraryModule {
+
+// The file name of the module, beside the engine's own library.
+constexpr const char* FileName = "libulm_libraries.so";
+
+// A client of each library through the module, or null with the reason (the module cannot be
+// loaded, or the library refused: its exception's text). A null client with an empty reason: the
+// library's factory made none.
+std::unique_ptr<KrMessageHandler::Library> makeMessaging(KrMessageHandler* owner, const LibrarySetup& setup,
+                                                         QString* why);
+std::unique_ptr<KrVvmHandler::Library> makeVoicemail(KrVvmHandler* owner, const LibrarySetup& setup, QString* why);
+
+// The module's entry points (extern "C", looked up by name).
+using MakeMessaging = KrMessageHandler::Library* (*)(KrMessageHandler* owner, const LibrarySetup& setup,
+                                                      QString* why);
+using MakeVoicemail = KrVvmHandler::Library* (*)(KrVvmHandler* owner, const LibrarySetup& setup, QString* why);
+
+} // namespace LibraryModule
+
+} // namespace Communications
+} // namespace Ulm

@@ -1,0 +1,314 @@
+#include "outside/ulm/Communications/LibraryModule.h"
+#include "outside/ulm/Communications/LibrarySetup.h"
+#include "outside/ulm/LoggingCategories.h"
+
+#include "messaging/api/IKrMessagingClient.h"
+#include "messaging/api/KrMessagingClientFactory.h"
+
+#include <QDateTime>
+
+#include <exception>
+#include <type_traits>
+#include <utility>
+
+namespace Ulm {
+namespace Communications {
+
+namespace Msg = KorvelMessaging;
+
+namespace {
+
+// The simulated client's scripted outcomes: everything succeeds at once, a sent message a moment
+// later (so that the view sees it sending first).
+const char* const SimulatedAnswers = "PR;S;0,MC;S;0,MD;S;0,AR;S;0,DC;S;0,DM;S;0,GA;S;0,GC;S;0,GD;S;0,GM;S;0,GS;S;0,"
+                                     "IP;S;0,MR;S;0,RS;S;0,SA;S;0,SM;S;300,TP;S;0,TS;S;0,UC;S;0,UM;S;0,AC;S;0,TC;S;0";
+
+std::string text(const QString& value)
+{
+    return value.toStdString();
+}
+
+QString digits(const QString& number)
+{
+    QString only;
+    for (const QChar c : number)
+        if (c.isDigit())
+            only += c;
+    return only;
+}
+
+std::uint64_t farFuture()
+{
+    return static_cast<std::uint64_t>(QDateTime::currentSecsSinceEpoch() + 86400);
+}
+
+// The client and the listeners the library calls on its own threads; every event is handed to
+// the handler's thread before it touches anything.
+struct MessagingLibrary final : KrMessageHandler::Library,
+                                Msg::Events::IMessageManagement,
+                                Msg::Events::IProvisioning,
+                                Msg::Events::IMessagingConnection,
+                                Msg::Events::ISendMessage {
+    KrMessageHandler* owner = nullptr;
+    Msg::KrMessagingClientFactory factory;
+    Msg::Enums::ClientType type = Msg::Enums::ClientType::Test;
+    Msg::IKrMessagingClient* client = nullptr;
+    std::string token;
+    std::string mdn;
+    bool connected = false;
+
+    ~MessagingLibrary() override
+    {
+        if (!client)
+            return;
+        client->unregisterProvisioningEvents(this);
+        client->unregisterMessageManagementEvents(this);
+        client->unregisterMessagingConnectionEvents(this);
+        client->unregisterSendMessageEvents(this);
+        try {
+            factory.deleteKrMessagingClient(type, client);
+        } catch (const std::exception& e) {
+            qCWarning(appUi).noquote() << "messaging library:" << e.what();
+        }
+    }
+
+    // The handler's client while it holds this one.
+    static MessagingLibrary* held(KrMessageHandler* handler) { return static_cast<MessagingLibrary*>(of(handler)); }
+
+    template <class Work>
+    void post(Work work)
+    {
+        QMetaObject::invokeMethod(owner, work, Qt::QueuedConnection);
+    }
+
+    void handleMessageEvent(const void*, Msg::Events::MessageManagementMessageEventArgs& args) override
+    {
+        const Msg::Data::KrMessage& message = args.getMessage();
+        Data::MessageWithContext::Data data{QString::fromStdString(message.getConversationId()),
+                                            QString::fromStdString(message.getId()),
+                                            QString::fromStdString(message.getText())};
+        const bool added = args.getType() == Msg::Enums::MessageManagementType::Add;
+        KrMessageHandler* handler = owner;
+        post([handler, data, added] {
+            if (added)
+                emit handler->krConversationLoaded(data);
+            emit handler->krConversationUpdated(data);
+            reloadSoon(handler);
+        });
+    }
+    void handleConversationEvent(const void*, Msg::Events::MessageManagementConversationEventArgs& args) override
+    {
+        const QString id = QString::fromStdString(args.getConversation().getId());
+        const bool deleted = args.getType() == Msg::Enums::MessageManagementType::Delete;
+        KrMessageHandler* handler = owner;
+        post([handler, id, deleted] {
+            if (deleted)
+                emit handler->chatRemoved(id);
+            else
+                reloadSoon(handler);
+        });
+    }
+    void handleAttachmentEvent(const void*, Msg::Events::MessageManagementAttachmentEventArgs&) override {}
+    void handleProvisioningEvent(const void*, Msg::Events::ProvisioningEventArgs& args) override
+    {
+        const Msg::Enums::ProvisioningState state = args.getProvisioningState();
+        KrMessageHandler* handler = owner;
+        post([handler, state] {
+            MessagingLibrary* library = held(handler);
+            if (!library)
+                return;
+            if (state == Msg::Enums::ProvisioningState::Provisioned) {
+                qCInfo(appUi).noquote() << "messaging library: provisioned";
+                Msg::IKrMessagingClient* client = library->client;
+                run(handler, [client] { client->messagingConnect(); });
+            } else if (state == Msg::Enums::ProvisioningState::ProvisionError) {
+                emit handler->libraryFailed(QStringLiteral("Messaging account not provisioned"));
+            }
+        });
+    }
+    void handleMessagingConnectionEvent(const void*, Msg::Events::MessagingConnectionEventArgs& args) override
+    {
+        const auto state = args.getMessagingConnectionState();
+        const auto type = args.getMessagingConnectionType();
+        KrMessageHandler* handler = owner;
+        post([handler, state, type] {
+            MessagingLibrary* library = held(handler);
+            if (!library)
+                return;
+            Msg::IKrMessagingClient* client = library->client;
+            const bool both = client->getMessagingConnectionState(Msg::Enums::MessagingConnectionType::MSA)
+                    == Msg::Enums::MessagingConnectionState::Connected
+                && client->getMessagingConnectionState(Msg::Enums::MessagingConnectionType::NIM)
+                    == Msg::Enums::MessagingConnectionState::Connected;
+            if (both && !library->connected) {
+                library->connected = true;
+                qCInfo(appUi).noquote() << "messaging library: connected";
+                handler->reloadChats();
+            } else if (state == Msg::Enums::MessagingConnectionState::ConnectError) {
+                emit handler->libraryFailed(
+                    QStringLiteral("Messaging connection failed (link %1)").arg(static_cast<int>(type)));
+            }
+        });
+    }
+    void handleSendMessageEvent(const void*, Msg::Events::SendMessageEventArgs& args) override
+    {
+        const QString id = QString::fromStdString(args.getMessageId());
+        const int state = static_cast<int>(args.getSendMessageState());
+        KrMessageHandler* handler = owner;
+        post([handler, id, state] { emit handler->sendStateChanged(id, state); });
+    }
+
+    // ---- What the handler asks ----
+    void provision() override
+    {
+        Msg::IKrMessagingClient* client = this->client;
+        const std::string token = this->token;
+        const std::string mdn = this->mdn;
+        run(owner, [client, token, mdn] { client->provision(token, mdn); });
+    }
+
+    void reloadChats(const QString& own) override
+    {
+        KrMessageHandler* handler = owner;
+        Msg::IKrMessagingClient* client = this->client;
+        run(handler, [handler, client, own] {
+            const std::vector<Msg::Data::KrConversation> conversations =
+                client->getConversationsAsync(0, farFuture(), Msg::Enums::OrderByType::Descending, 0).get();
+            QList<ChatSummary> chats;
+            for (const Msg::Data::KrConversation& conversation : conversations) {
+                ChatSummary chat;
+                chat.id = QString::fromStdString(conversation.getId());
+                for (const std::string& endpoint : conversation.getEndpoints()) {
+                    const QString number = QString::fromStdString(endpoint);
+                    if (digits(number) != own)
+                        chat.numbers << number;
+                }
+                chat.latestMessage = QString::fromStdString(conversation.getLastMessage());
+                chat.time = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(conversation.getUpdateTimeSecs()));
+                if (conversation.getUnreadCount() > 0) {
+                    const auto messages = client->getMessagesForConversationAsync(
+                                                  conversation.getId(), 0, farFuture(),
+                                                  Msg::Enums::TimestampType::Update,
+                                                  Msg::Enums::OrderByType::Ascending, 0)
+                                              .get();
+                    for (const Msg::Data::KrMessage& message : messages)
+                        if (message.isUnreadFlag())
+                            chat.unreadMessageIds << QString::fromStdString(message.getId());
+                }
+                chats << chat;
+            }
+            QMetaObject::invokeMethod(
+                handler, [handler, chats] { emit handler->chatsLoaded(chats); }, Qt::QueuedConnection);
+        });
+    }
+
+    QString send(const QString& message, const QStringList& recipients) override
+    {
+        std::vector<std::string> to;
+        for (const QString& number : recipients)
+            to.push_back(number.toStdString());
+        try {
+            return QString::fromStdString(client->sendMessage(message.toStdString(), to));
+        } catch (const std::exception& e) {
+            qCWarning(appUi).noquote() << "messaging library: send refused:" << e.what();
+            return QString();
+        }
+    }
+
+    void sendTyping(const QString& conversationId, bool typing) override
+    {
+        Msg::IKrMessagingClient* client = this->client;
+        const std::string id = text(conversationId);
+        run(owner, [client, id, typing] {
+            if (typing)
+                client->sendTypingStartedAsync(id).get();
+            else
+                client->sendTypingStoppedAsync(id).get();
+        });
+    }
+
+    void deleteConversation(const QString& conversationId) override
+    {
+        Msg::IKrMessagingClient* client = this->client;
+        const std::string id = text(conversationId);
+        run(owner, [client, id] { client->deleteConversationAsync(id).get(); });
+    }
+
+    void markAllRead(const QString& conversationId) override
+    {
+        Msg::IKrMessagingClient* client = this->client;
+        const std::string id = text(conversationId);
+        run(owner, [client, id] { client->markAllMessagesReadForConversationAsync(id).get(); });
+    }
+
+    void markRead(const QString& messageId) override
+    {
+        Msg::IKrMessagingClient* client = this->client;
+        const std::string id = text(messageId);
+        run(owner, [client, id] { client->markMessageReadAsync(id).get(); });
+    }
+
+    Msg::Data::KrAttachment attachment(const QString& id) override
+    {
+        try {
+            return client->getAttachmentAsync(text(id)).get();
+        } catch (const std::exception& e) {
+            qCWarning(appUi).noquote() << "messaging library: attachment" << id << e.what();
+            return Msg::Data::KrAttachment();
+        }
+    }
+
+    QByteArray attachmentContent(const QString& id) override
+    {
+        try {
+            const auto bytes = client->getAttachmentContentAsync(text(id)).get();
+            return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+        } catch (const std::exception& e) {
+            qCWarning(appUi).noquote() << "messaging library: attachment content" << id << e.what();
+            return QByteArray();
+        }
+    }
+};
+
+} // namespace
+
+} // namespace Communications
+} // namespace Ulm
+
+// Makes the messaging library's client for a handler: null when the library made none (with the
+// library's reason where it threw).
+extern "C" __attribute__((visibility("default"))) Ulm::Communications::KrMessageHandler::Library*
+ulmMakeMessagingLibrary(Ulm::Communications::KrMessageHandler* owner, const Ulm::Communications::LibrarySetup& setup,
+                        QString* why)
+{
+    using namespace Ulm::Communications;
+    auto library = std::make_unique<MessagingLibrary>();
+    library->owner = owner;
+    library->type = setup.simulated ? Msg::Enums::ClientType::Test : Msg::Enums::ClientType::Real;
+    library->token = setup.simulated ? std::string(SimulatedAnswers) : text(setup.messagingToken);
+    library->mdn = text(setup.ownNumber);
+    Msg::KrMessagingClientFactory::ConfigMap config;
+    config[Msg::Enums::ConfigKey::AttachmentDirectory] = text(setup.messagingFolder);
+    config[Msg::Enums::ConfigKey::DbDirectory] = text(setup.messagingStoreFolder);
+    if (!setup.simulated) {
+        config[Msg::Enums::ConfigKey::CertAuthLocation] = text(setup.caFile);
+        config[Msg::Enums::ConfigKey::CryptoKey] = text(setup.storeKey);
+    }
+    try {
+        library->client = library->factory.createKrMessagingClient(library->type, config);
+    } catch (const std::exception& e) {
+        if (why)
+            *why = QString::fromStdString(e.what());
+        return nullptr;
+    }
+    if (!library->client)
+        return nullptr;
+    library->client->registerProvisioningEvents(library.get());
+    library->client->registerMessageManagementEvents(library.get());
+    library->client->registerMessagingConnectionEvents(library.get());
+    library->client->registerSendMessageEvents(library.get());
+    return library.release();
+}
+
+// The engine looks the entry point up by name and calls it through this type.
+static_assert(std::is_same_v<decltype(&ulmMakeMessagingLibrary), Ulm::Communications::LibraryModule::MakeMessaging>);
