@@ -171,8 +171,22 @@ std::map<int, ProcStat> processes()
 }
 
 // CPU time of dovecot's master and every process under it, the ended ones included (each is
-// counted by the parent that reaped it).
-double dovecotCpu()
+// counted by the parent that reaped it). Read once the processes of the last connection have
+// ended: a process caught while it exits shows no times.
+double dovecotCpu(std::size_t* processCount = nullptr);
+
+void waitForDovecotProcesses(std::size_t count)
+{
+    std::size_t now = 0;
+    for (int i = 0; i < 500; ++i) {
+        dovecotCpu(&now);
+        if (now <= count)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+double dovecotCpu(std::size_t* processCount)
 {
     const auto all = processes();
     std::vector<int> roots;
@@ -180,10 +194,12 @@ double dovecotCpu()
         if (stat.parent == ::getpid() && stat.name == "dovecot")
             roots.push_back(pid);
     double total = 0;
+    std::size_t count = 0;
     for (const auto& [pid, stat] : all) {
         for (int at = pid, depth = 0; at > 1 && depth < 64; ++depth) {
             if (std::find(roots.begin(), roots.end(), at) != roots.end()) {
                 total += stat.cpu;
+                ++count;
                 break;
             }
             const auto up = all.find(at);
@@ -192,6 +208,8 @@ double dovecotCpu()
             at = up->second.parent;
         }
     }
+    if (processCount != nullptr)
+        *processCount = count;
     return total;
 }
 
@@ -269,19 +287,21 @@ Run runClient(const TestSupport::Dovecot& server, const std::filesystem::path& d
         ";smtp_u=x;smtp_pw=x;g_len=90;vs_len=8";
     client->submitSetIncomingMessageAsync(status).get();
     Run run;
+    std::size_t processes = 0;
+    const double dovecot = dovecotCpu(&processes);
     const double cpu = ownCpu();
-    const double dovecot = dovecotCpu();
     const auto start = Clock::now();
     client->submitBeginVoicemailServerSynchronizationAsync(Enums::SynchType::Voicemails).get();
     const bool synced = listener.wait();
     run.wall = seconds(Clock::now() - start);
     run.cpu = ownCpu() - cpu;
-    run.dovecot = dovecotCpu() - dovecot;
     while (Imap::ImapConnectionManager::getInstance()->submittedTaskCount() != 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const std::size_t stored = Db::DbManager::getInstance()->getAllVoicemailMessages().size();
     client->unregisterVoicemailServerConnectionEvents(&listener);
     KrVisualVoicemailClient::deleteInstance();
+    waitForDovecotProcesses(processes);
+    run.dovecot = dovecotCpu() - dovecot;
     const std::size_t files = filesIn(attachments);
     ok = synced && stored == static_cast<std::size_t>(count) && files == static_cast<std::size_t>(count);
     if (!ok)
@@ -300,12 +320,14 @@ Run runMbsync(const TestSupport::Dovecot& server, const std::filesystem::path& d
                                            "\n\nChannel c\nFar :remote:\nNear :local:\nPatterns INBOX\n"
                                            "Create Near\nSync Pull\nSyncState *\n");
     Run run;
+    std::size_t processes = 0;
+    const double dovecot = dovecotCpu(&processes);
     const double cpu = childrenCpu();
-    const double dovecot = dovecotCpu();
     const auto start = Clock::now();
     const std::string said = TestSupport::runTool("mbsync -q -c '" + config.string() + "' c 2>&1");
     run.wall = seconds(Clock::now() - start);
     run.cpu = childrenCpu() - cpu;
+    waitForDovecotProcesses(processes);
     run.dovecot = dovecotCpu() - dovecot;
     const std::size_t pulled = filesIn(maildir / "INBOX" / "cur") + filesIn(maildir / "INBOX" / "new");
     ok = pulled == static_cast<std::size_t>(count);
@@ -381,20 +403,23 @@ int main(int argc, char** argv)
 
     // The parts, one by one. The IMAP exchange of the synchronisation: one fetch per message.
     {
+        std::size_t processes = 0;
+        const double dovecot = dovecotCpu(&processes);
         KorvelVisualVoicemail::Ct::VVMCtCoreAccount account(Enums::MailboxType::Inbox, server.caFile(), false);
         account.connectToServer(server.host(), server.imapPort(), server.caFile(), 1, 7, server.user(),
                                 server.password());
-        const double dovecot = dovecotCpu();
         const double cpu = ownCpu();
         const auto start = Clock::now();
         std::size_t bytes = 0;
         for (std::uint32_t uid : account.getUidsSince(1, Enums::MailboxType::Inbox))
             bytes += account.fetchUid(uid, Enums::MailboxType::Inbox, 0, 0, nullptr, "").getAttachmentData().size();
         const double wall = seconds(Clock::now() - start);
-        std::printf("parts per voicemail: IMAP exchange and parse alone %.2f ms (client CPU %.2f ms, dovecot %.2f "
-                    "ms; %zu audio bytes)\n",
-                    wall * perMessage, (ownCpu() - cpu) * perMessage, (dovecotCpu() - dovecot) * perMessage, bytes);
+        const double clientCpu = ownCpu() - cpu;
         account.disconnect();
+        waitForDovecotProcesses(processes);
+        std::printf("parts per voicemail: IMAP exchange and parse alone %.2f ms (client CPU %.2f ms, dovecot %.2f "
+                    "ms with the login; %zu audio bytes)\n",
+                    wall * perMessage, clientCpu * perMessage, (dovecotCpu() - dovecot) * perMessage, bytes);
     }
     {
         std::vector<std::string> pieces;
