@@ -260,8 +260,14 @@ TEST(CallsJourney, ASearchListsTheCallsOfTheNameOrNumberTyped)
     program.type(QStringLiteral("Zebediah"));
     EXPECT_TRUE(program.waitFor([&] { return shownNames(program).isEmpty(); }, 60000))
         << shownNames(program).join('|').toStdString();
-    EXPECT_TRUE(program.visible(QStringLiteral("historyEmpty")));
-    EXPECT_EQ(program.text(QStringLiteral("emptyTitle")), QStringLiteral("No results found"));
+    // The Calls view keeps its row of new voicemails above an empty list, and then shows no empty
+    // view; without new voicemails it says that nothing matched.
+    if (program.visible(QStringLiteral("newVoicemailRow"))) {
+        EXPECT_FALSE(program.visible(QStringLiteral("historyEmpty")));
+    } else {
+        EXPECT_TRUE(program.visible(QStringLiteral("historyEmpty")));
+        EXPECT_EQ(program.text(QStringLiteral("emptyTitle")), QStringLiteral("No results found"));
+    }
     for (int i = 0; i < 8; ++i)
         program.press(Qt::Key_Backspace);
 }
