@@ -196,6 +196,16 @@ TEST_F(HistoryListView, EmptyTexts)
     EXPECT_EQ(f.text("newVoicemailText"), "2 New voice messages");
     f.container->setProperty("newVoicemails", 1);
     EXPECT_EQ(f.text("newVoicemailText"), "1 New voice message");
+    QObject* header = f.container->findChild<QObject*>("historyCallHeader");
+    QObject* list = f.container->findChild<QObject*>("historyList");
+    QCoreApplication::processEvents();
+    EXPECT_GE(header->property("height").toDouble(), 64.0);
+    // Out of the call history the voicemail row and its room go: the list starts below the bar.
+    f.container->setProperty("isCallHistory", false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->property("height").toDouble(), 0.0);
+    EXPECT_FALSE(f.container->findChild<QObject*>("newVoicemailRow")->property("visible").toBool());
+    EXPECT_EQ(list->property("y").toDouble(), header->property("y").toDouble());
 }
 
 TEST_F(HistoryListView, RowsAreGroupedByDayAndGroupsCollapse)

@@ -280,6 +280,8 @@ FocusScope {
         objectName: "historyCallHeader"
         anchors { left: parent.left; right: parent.right; top: editingHeader.bottom }
         visible: container.isCallHistory
+        // Out of the call history the header takes no room: the list starts right below the bar.
+        height: visible ? implicitHeight : 0
         Repeater {
             model: container.isCallHistory ? container.activeCalls : null
             delegate: KorvelActiveCallDisplay {
@@ -293,12 +295,25 @@ FocusScope {
             objectName: "newVoicemailRow"
             width: callHeader.width
             height: 64
-            visible: container.newVoicemails > 0
+            visible: container.isCallHistory && container.newVoicemails > 0
             color: "white"
-            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "Voicemail"; font.bold: true }
+            Text {
+                id: newVoicemailTitle
+                x: 16
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Voicemail"
+                font.bold: true
+            }
+            // The count takes the room right of the title and is cut short in a narrow pane.
             Text {
                 objectName: "newVoicemailText"
-                anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                anchors {
+                    left: newVoicemailTitle.right; leftMargin: 12
+                    right: parent.right; rightMargin: 16
+                    verticalCenter: parent.verticalCenter
+                }
+                horizontalAlignment: Text.AlignRight
+                elide: Text.ElideRight
                 text: Rules.newVoicemailText(container.newVoicemails)
             }
             MouseArea { anchors.fill: parent; onClicked: container.showCallModalInVoicemailMode() }
