@@ -168,6 +168,14 @@ TEST(VoicemailJourney, AVoicemailOpensItsPanelWithItsTranscription)
     // The panel's tab closes again.
     ASSERT_TRUE(program.click(QStringLiteral("tabCloseButton")));
     EXPECT_TRUE(program.waitFor([&] { return !program.visible(QStringLiteral("voicemailPanel")); }));
+
+    // Opened again, the panel's Call back calls the voicemail's caller.
+    ASSERT_TRUE(program.click(row(QStringLiteral("2125550122"))));
+    ASSERT_TRUE(program.waitFor([&] { return program.visible(QStringLiteral("callBackButton")); }));
+    ASSERT_TRUE(program.click(QStringLiteral("callBackButton")));
+    EXPECT_TRUE(program.waitFor([&] { return callingTitle(program) == QStringLiteral("1") + kDash + "Outgoing call"; }))
+        << callingTitle(program).toStdString();
+    EXPECT_TRUE(cancelOutgoing(program));
 }
 
 } // namespace

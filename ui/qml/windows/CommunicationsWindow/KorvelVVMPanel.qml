@@ -22,8 +22,8 @@ Item {
         previousEntry = entry
     }
 
-    function callBack() { if (online()) rootWindow.krwInitiateCall(entryContact, entry.entryPhoneNumbers) }
-    function message() { if (online()) rootWindow.krwInitiateChatWithNumbers(entryContact, entry.entryPhoneNumbers) }
+    function callBack() { if (online()) rootWindow.krwInitiateCall(entryContact, entry.phoneNumbers) }
+    function message() { if (online()) rootWindow.krwInitiateChatWithNumbers(entryContact, entry.phoneNumbers) }
     function togglePlay() {
         if (!online() || !entry)
             return
