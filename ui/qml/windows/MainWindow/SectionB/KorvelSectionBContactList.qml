@@ -147,10 +147,10 @@ FocusScope {
     // Selects a row of one section (unless it is already part of that section's selection), and
     // leaves the other section's selection: the window's actions act on one list at a time.
     function selectRow(handler, otherHandler, row, contact) {
-        if (otherHandler && otherHandler !== handler && typeof otherHandler.clearSelection === "function"
+        if (otherHandler && otherHandler !== handler
                 && otherHandler.selection && otherHandler.selection.length > 0)
             otherHandler.clearSelection()
-        if (!handler || typeof handler.select !== "function")
+        if (!handler)
             return
         var selected = handler.selection
         if (!selected || !contact || selected.indexOf(contact) < 0)
@@ -159,7 +159,7 @@ FocusScope {
     // Once the click has ended: a pop-up opened inside the release would keep the row as the
     // window's mouse grabber, and the next click would go to it.
     function openMenu() {
-        if (popupMenus && typeof popupMenus.showPopupMenu === "function")
+        if (popupMenus)
             Qt.callLater(function() { if (list.popupMenus) list.popupMenus.showPopupMenu() })
     }
     // A right click: the row becomes the selection (or stays part of it) and its menu opens.
@@ -185,8 +185,7 @@ FocusScope {
     }
     // A right click on a group header opens the group's menu.
     function contextMenuGroup(row) {
-        if (!contactsModel || typeof contactsModel.data !== "function" || !popupMenus
-                || typeof popupMenus.popupGroupMenu !== "function")
+        if (!contactsModel || !popupMenus)
             return
         var group = contactsModel.data(contactsModel.index(row, 0), groupRole)
         if (group)
@@ -194,7 +193,7 @@ FocusScope {
     }
     function clickContact(row) {
         keyboardInFavorites = false
-        if (favoritesHandler && typeof favoritesHandler.clearSelection === "function")
+        if (favoritesHandler)
             favoritesHandler.clearSelection()
         contactsView.currentIndex = row
         makeCurrent(contactAt(contactsModel, row), false)
