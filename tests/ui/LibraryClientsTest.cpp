@@ -31,9 +31,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -508,7 +510,20 @@ TEST(LibraryDemoProcess, HistoryListsTheShippedDatabasesAndTimedTrafficArrives)
     EXPECT_TRUE(laid);
     ASSERT_FALSE(messagingDb.empty());
     const std::set<std::string> stored = idsInDatabase(messagingDb, "conversations", "conversation");
-    EXPECT_EQ(idsOfLine(program.output(), conversations), stored);
+    // The timeline may log its list before the library's conversations arrive (an empty list on a
+    // slow machine): one of its lines lists exactly the stored conversations.
+    const auto listed = [&](const std::set<std::string>& expected) {
+        const std::string output = program.output();
+        for (std::size_t at = output.find(conversations); at != std::string::npos;
+             at = output.find(conversations, at + 1))
+            if (idsOfLine(output, conversations, at) == expected)
+                return true;
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!listed(stored) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(listed(stored)) << program.output();
     for (const std::string& id : sampleConversations())
         EXPECT_EQ(stored.count(id), 1u) << id;
     EXPECT_EQ(idsOfLine(program.output(), voicemails), sampleVoicemails());
