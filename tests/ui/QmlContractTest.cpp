@@ -57,8 +57,8 @@ struct Face {
     const QMetaObject* meta = nullptr;
     QStringList prefixes;
     QRegularExpression scope;
-    // Names of calls that go through a named-member helper: backend("member", ...) and
-    // backendValue("member", ...).
+    // Names of calls that go through a named-member helper (backend("member", ...)) or a table of
+    // names (the filter bars' setters and values).
     bool backendHelpers = false;
     // Files of the scope that another window loads as its root (their rootWindow is that window).
     QRegularExpression except = QRegularExpression(QStringLiteral("^$"));
@@ -153,6 +153,16 @@ std::vector<Reference> referencesTo(const Face& face, const std::map<QString, QS
             while (it.hasNext()) {
                 const QRegularExpressionMatch m = it.next();
                 found.push_back({path, lineOf(text, m.capturedStart()), m.captured(1), useAfter(text, m.capturedEnd())});
+            }
+        }
+        // The filter bars' table names the window's setter and value of each bar as strings.
+        if (face.backendHelpers && path.endsWith(QLatin1String("/FilterBars.js"))) {
+            static const QRegularExpression named(QStringLiteral("\"(setter|value)\"\\s*:\\s*\"([A-Za-z_][A-Za-z0-9_]*)\""));
+            QRegularExpressionMatchIterator it = named.globalMatch(text);
+            while (it.hasNext()) {
+                const QRegularExpressionMatch m = it.next();
+                found.push_back({path, lineOf(text, m.capturedStart()), m.captured(2),
+                                 m.captured(1) == QLatin1String("setter") ? Use::Call : Use::Read});
             }
         }
         if (face.backendHelpers) {
