@@ -8,7 +8,6 @@
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/CreationUiData.h"
 #include "ui/pc/Utils/TabData.h"
-#include "ui/pc/libqml/components/CommunicationsWindow.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/LoginWindow.h"
 #include "ui/pc/libqml/items/Logger.h"
@@ -277,9 +276,10 @@ TEST(QmlContract, EveryMemberTheQmlUsesOnAPublishedObjectExistsWithItsKind)
         // The settings controls reach the main window through their mainWindow property.
         {QStringLiteral("main window (settings controls)"), w.window->metaObject(), {QStringLiteral("mainWindow")},
          QRegularExpression(QStringLiteral("^:/")), false},
-        {QStringLiteral("communications window"), &QML::CommunicationsWindow::staticMetaObject, {QStringLiteral("rootWindow")},
-         QRegularExpression(QStringLiteral("^:/windows/CommunicationsWindow/")), false,
-         QRegularExpression(QStringLiteral("^$")), w.window->metaObject()},
+        // The session views show in the main window's tabs and in communications windows; both give
+        // them the main window as rootWindow.
+        {QStringLiteral("main window (session views)"), w.window->metaObject(), {QStringLiteral("rootWindow")},
+         QRegularExpression(QStringLiteral("^:/windows/CommunicationsWindow/")), false},
         {QStringLiteral("session UI data"), &Utils::CommunicationSessionUiData::staticMetaObject,
          {QStringLiteral("uiData"), QStringLiteral("sessionData"), QStringLiteral("commsSessionUiData")},
          QRegularExpression(QStringLiteral("^:/windows/CommunicationsWindow/")), false},
