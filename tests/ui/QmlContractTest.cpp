@@ -154,14 +154,16 @@ std::vector<Reference> referencesTo(const Face& face, const std::map<QString, QS
                 found.push_back({path, lineOf(text, m.capturedStart()), m.captured(1), useAfter(text, m.capturedEnd())});
             }
         }
-        // The filter bars' table names the window's setter and value of each bar as strings.
+        // The filter bars' table names the window's setter and value of each bar as strings, and
+        // the search field's target member is returned by name.
         if (face.backendHelpers && path.endsWith(QLatin1String("/FilterBars.js"))) {
-            static const QRegularExpression named(QStringLiteral("\"(setter|value)\"\\s*:\\s*\"([A-Za-z_][A-Za-z0-9_]*)\""));
+            static const QRegularExpression named(QStringLiteral(
+                    "(?:\"(setter|value)\"\\s*:|(return))\\s*\"([A-Za-z_][A-Za-z0-9_]*)\""));
             QRegularExpressionMatchIterator it = named.globalMatch(text);
             while (it.hasNext()) {
                 const QRegularExpressionMatch m = it.next();
-                found.push_back({path, lineOf(text, m.capturedStart()), m.captured(2),
-                                 m.captured(1) == QLatin1String("setter") ? Use::Call : Use::Read});
+                found.push_back({path, lineOf(text, m.capturedStart()), m.captured(3),
+                                 m.captured(1) == QLatin1String("value") ? Use::Read : Use::Call});
             }
         }
         if (face.backendHelpers) {
