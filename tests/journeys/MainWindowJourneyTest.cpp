@@ -109,9 +109,13 @@ TEST(MainWindowJourney, DownOpensTheNextConversation)
     ASSERT_TRUE(program.ready()) << program.why().toStdString();
     ASSERT_TRUE(program.waitFor([&] { return historyRows(program).size() >= 2; }));
     QList<QQuickItem*> rows = historyRows(program);
+    const QStringList before = program.texts(QStringLiteral("rowName"));
     ASSERT_TRUE(program.click(rows.at(0)));
     QQuickItem* list = program.item(QStringLiteral("historyList"));
-    ASSERT_TRUE(program.waitFor([&] { return list->property("currentIndex").toInt() >= 0; }));
+    ASSERT_TRUE(program.waitFor([&] { return list->property("currentIndex").toInt() >= 0; }))
+            << "rows at the click: " << before.join(", ").toStdString()
+            << "; now: " << program.texts(QStringLiteral("rowName")).join(", ").toStdString()
+            << "; count " << list->property("count").toInt();
     const int first = list->property("currentIndex").toInt();
     program.press(Qt::Key_Down);
     EXPECT_TRUE(program.waitFor([&] { return list->property("currentIndex").toInt() == first + 1; }));
