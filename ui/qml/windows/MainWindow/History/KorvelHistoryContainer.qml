@@ -327,7 +327,23 @@ FocusScope {
         clip: true
         model: container.historyModel
         visible: !container.showEmpty
-        currentIndex: container.selection ? container.selection.currentIndex : -1
+        // The list and the selection handler follow each other by assignment, not by a binding: the
+        // list moves its current row itself as rows come and go, and a binding back from the
+        // handler would then be re-evaluated inside its own change (a binding loop).
+        currentIndex: -1
+        function followSelection() {
+            if (container.selection && currentIndex !== container.selection.currentIndex)
+                currentIndex = container.selection.currentIndex
+        }
+        Component.onCompleted: followSelection()
+        Connections {
+            target: container.selection
+            function onCurrentIndexChanged() { list.followSelection() }
+        }
+        Connections {
+            target: container
+            function onSelectionChanged() { list.followSelection() }
+        }
         onCurrentIndexChanged: if (container.selection && container.selection.currentIndex !== currentIndex)
                                    container.selection.currentIndex = currentIndex
         // Rows are made anew for each list: a pooled row of the list left would still read as shown.
