@@ -1188,6 +1188,34 @@ int cloudCycles(const std::string& folder)
     return 0;
 }
 
+// --- the servers of a line, for the program ---------------------------------------------------------
+
+// Starts the servers of an IMAP or a cloud-store line and serves them until a file named "stop"
+// appears in the folder (or for an hour), so that the program can be run against them by hand:
+// writes the settings the program needs to <folder>/line.env (KORVEL_... variables) and the CA
+// bundle to <folder>/ca-bundle.pem. The store holds a history of a few conversations.
+int serveLine(const std::string& folder, bool cloudStore)
+{
+    Line line(cloudStore ? Line::Storage::CloudStore : Line::Storage::Imap, folder);
+    for (int c = 0; c < 5; ++c) {
+        const std::string partner = c == 0 ? Partner : "555444" + std::to_string(1000 + c);
+        line.mailbox.add({static_cast<uint32_t>(100 + c), Mdn + ";" + partner, partner, Mdn,
+                          "history " + std::to_string(c), {}});
+    }
+    std::string env = "export KORVEL_QRO_BASE_URL='" + line.backEnd.server().baseUrl() + "'\n" +
+                      "export KORVEL_IMAP_HOST='" + line.imap.host() + "'\n" + "export KORVEL_IMAP_PORT='" +
+                      std::to_string(line.imap.port()) + "'\n";
+    if (cloudStore)
+        env += "export KORVEL_NIM_CONFIG_URL='" + line.backEnd.server().baseUrl() + "/cfg'\n";
+    env += "# [account] number=" + Mdn + " caFile=" + line.caBundle + "\n# [messaging] token=" + Token + "\n";
+    TestSupport::writeTextFile(folder + "/line.env", env);
+    say("serving; touch " + folder + "/stop to end");
+    waitUntil([&] { return std::filesystem::exists(folder + "/stop"); }, std::chrono::hours(1));
+    say("IMAP connections = " + std::to_string(line.imap.connections()) +
+        ", appended = " + std::to_string(line.mailbox.appended().size()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1224,6 +1252,8 @@ int main(int argc, char** argv)
         return withoutAttachmentDirectory(folder, true);
     if (which == "walk-again")
         return walkAgain(folder);
+    if (which == "serve-imap" || which == "serve-cloud")
+        return serveLine(folder, which == "serve-cloud");
     if (which == "cycles-imap")
         return imapCycles(folder);
     if (which == "cycles-cloud")
