@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedImapServer.h"
 
+#include "tests/support/Environment.h"
+
 #include <gtest/gtest.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -555,6 +557,9 @@ void ScriptedImapServer::serve(std::unique_ptr<Connection> connection, Responder
 
 void ScriptedImapServer::run()
 {
+    // A client under test may close a connection this server still writes to (the threads that
+    // serve the connections are made here and inherit the mask).
+    blockSigpipeInThisThread();
     // The connection the script plays on; none at first, and none after closeConnection() or
     // the end of a connection until the client opens the next one.
     std::unique_ptr<Connection> connection;
