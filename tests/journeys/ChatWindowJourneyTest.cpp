@@ -116,6 +116,40 @@ TEST(ChatWindowJourney, EditCopyCopiesTheSelectedText)
     EXPECT_TRUE(p.waitFor([&] { return !p.windows().contains(window); }));
 }
 
+// A conversation in a window of its own calls the application as the main window's tabs do: its
+// header names the contact and its call button places the call.
+TEST(ChatWindowJourney, TheCallButtonOfAChatInAWindowOfItsOwnCallsTheNumber)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    Ulm::Configuration::Config* config = p.application()->currentSession()->config();
+    const QVariant before = config->value(5);
+    config->setValue(5, QStringLiteral("always"));
+    struct Restore {
+        Ulm::Configuration::Config* config;
+        QVariant value;
+        ~Restore() { config->setValue(5, value); }
+    } restore{config, before};
+
+    ASSERT_TRUE(openChatWithText(p, QString()));
+    QQuickWindow* window = p.windowOf(QStringLiteral("chatTextArea"));
+    ASSERT_TRUE(window);
+    ASSERT_NE(window, p.windows().value(0)) << "the chat shows in the main window";
+    EXPECT_TRUE(p.waitFor([&] { return !p.texts(QStringLiteral("chatName"), window).value(0).isEmpty(); }));
+
+    QQuickItem* call = p.item(QStringLiteral("callButton"), window);
+    ASSERT_TRUE(p.click(call));
+    const QString outgoing = QStringLiteral("1 \u2013 Outgoing call");
+    EXPECT_TRUE(p.waitFor([&] {
+        return p.visible(QStringLiteral("callModalTitle")) && p.text(QStringLiteral("callModalTitle")) == outgoing;
+    })) << p.text(QStringLiteral("callModalTitle")).toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("cancelOutgoing")); }));
+
+    window->close();
+    EXPECT_TRUE(p.waitFor([&] { return !p.windows().contains(window); }));
+}
+
 TEST(ChatWindowJourney, SendFileSendsTheChosenFile)
 {
     Program& p = Program::signedIn();

@@ -109,12 +109,30 @@ TEST(MainWindowJourney, DownOpensTheNextConversation)
     ASSERT_TRUE(program.ready()) << program.why().toStdString();
     ASSERT_TRUE(program.waitFor([&] { return historyRows(program).size() >= 2; }));
     QList<QQuickItem*> rows = historyRows(program);
+    const QStringList before = program.texts(QStringLiteral("rowName"));
     ASSERT_TRUE(program.click(rows.at(0)));
     QQuickItem* list = program.item(QStringLiteral("historyList"));
-    ASSERT_TRUE(program.waitFor([&] { return list->property("currentIndex").toInt() >= 0; }));
-    const int first = list->property("currentIndex").toInt();
+    ASSERT_TRUE(program.waitFor([&] { return list->property("currentIndex").toInt() >= 0; }))
+            << "rows at the click: " << before.join(", ").toStdString()
+            << "; now: " << program.texts(QStringLiteral("rowName")).join(", ").toStdString()
+            << "; count " << list->property("count").toInt();
+    // The conversation below the current one, by its name: the list is live (new messages move
+    // their conversations up), so its row number may change meanwhile.
+    const auto nameOf = [](QQuickItem* row) {
+        QQuickItem* label = row ? row->findChild<QQuickItem*>(QStringLiteral("rowName")) : nullptr;
+        return label ? label->property("text").toString() : QString();
+    };
+    const auto currentName = [&] { return nameOf(list->property("currentItem").value<QQuickItem*>()); };
+    QString next;
+    ASSERT_TRUE(program.waitFor([&] {
+        const QList<QQuickItem*> shown = historyRows(program);
+        const int at = shown.indexOf(list->property("currentItem").value<QQuickItem*>());
+        next = at >= 0 && at + 1 < shown.size() ? nameOf(shown.at(at + 1)) : QString();
+        return !next.isEmpty();
+    })) << currentName().toStdString();
     program.press(Qt::Key_Down);
-    EXPECT_TRUE(program.waitFor([&] { return list->property("currentIndex").toInt() == first + 1; }));
+    EXPECT_TRUE(program.waitFor([&] { return currentName() == next; }))
+            << "current " << currentName().toStdString() << ", expected " << next.toStdString();
     EXPECT_EQ(program.mainWindow()->rootObject()->property("markHistorySelectionIndex").toInt(), -1);
 }
 

@@ -53,6 +53,11 @@ Item {
             property var fixtureBackend: QtObject {
                 property var calls: []
                 property var activeCommsModel: null
+                // The sessions have no windows of their own: no UI data, and the names come from the contacts.
+                property var commsSessionUiHelper: QtObject {
+                    function getSessionUiData(session) { return null }
+                    function getCommKorvelDisplayName(session) { return "" }
+                }
                 property string firstQuickRespondMessage: "Can't talk now.\nCall you later."
                 property string secondQuickRespondMessage: "   "
                 property string thirdQuickRespondMessage: "On my way"
@@ -64,6 +69,12 @@ Item {
                 function isLoggedInUserPhoneNumber(contact, key, index) { return ownNumber }
                 function handleCallTransferToSelf() { calls.push("transferToSelf") }
                 function dialerSearchTextChanged(text) { }
+                function isPremiumCode(number) { return false }
+                function isPhoneNumberVideoCapable(number) { return false }
+            }
+            // The menu handler: these sessions have no communications-window actions.
+            menuHandlerObject: QtObject {
+                function getCommsWindowAction(session, actionId) { return null }
             }
             property var fixtureModel: QtObject {
                 property var requests: []
@@ -341,7 +352,7 @@ Item {
 
         function test_aContactWithoutCallableNumbersCallsNothing() {
             var panel = createTemporaryObject(searchComponent, scene)
-            panel.chooseContact({ "name": "Nobody", "phoneNumbers": [] }, false)
+            panel.chooseContact({ "name": "Nobody", "phoneNumbers": function() { return [] } }, false)
             verify(!panel.callEnabled)
             verify(!findChild(panel, "callModalCallButton").enabled)
             var before = panel.backend.calls.length

@@ -160,7 +160,7 @@ public:
     bool closeUi() override;
     // The user closes the tab or window: with an active call or an own room (and setting 35 on)
     // the close confirmation is asked first and false returned; otherwise as closeUi.
-    Q_INVOKABLE bool requestClose();
+    bool requestClose() override;
     // Lists the file types that may not be sent.
     Q_INVOKABLE void showProhibitedExtensionsClicked();
 

@@ -124,6 +124,13 @@ CommunicationsWindow::CommunicationsWindow(Ulm::Sessions::SessionManagerBase* se
                     &CommunicationsWindow::hasActiveCommunicationsChanged);
 }
 
+QObject* CommunicationsWindow::rootWindow()
+{
+    if (QML::MainWindow* main = mainWindow())
+        return main;
+    return this;
+}
+
 QML::MainWindow* CommunicationsWindow::mainWindow()
 {
     auto* app = qobject_cast<Application*>(QCoreApplication::instance());

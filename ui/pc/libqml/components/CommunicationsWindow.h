@@ -73,6 +73,8 @@ public:
     bool hasActiveCommunications() const;
     // Whether a call of the user is with this number, as the main window tells it.
     Q_INVOKABLE bool isActiveOnCallForPhoneNumber(const QString& number) const;
+    // The main window while there is one (the session views call its invokables), else this window.
+    QObject* rootWindow() override;
 
     // An alert arrived while the window was inactive: title changes wait for the user.
     bool hasPendingAlert() const { return m_PendingAlert; }

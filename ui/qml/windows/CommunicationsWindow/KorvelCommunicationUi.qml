@@ -25,7 +25,8 @@ FocusScope {
     readonly property string shownView: Rules.chooseView(commsSessionState, chat, entryType)
 
     function setDefaultFocus() {
-        if (panelLoader.item && typeof panelLoader.item.input !== "undefined")
+        // Only the chat panel takes typed text.
+        if (ui.chat && panelLoader.item)
             panelLoader.item.input.takeFocus()
     }
 

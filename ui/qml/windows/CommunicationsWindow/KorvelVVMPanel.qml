@@ -17,7 +17,7 @@ Item {
     property var previousEntry: null
 
     onEntryChanged: {
-        if (previousEntry && previousEntry !== entry && typeof previousEntry.stopMedia === "function")
+        if (previousEntry && previousEntry !== entry)
             previousEntry.stopMedia()
         previousEntry = entry
     }

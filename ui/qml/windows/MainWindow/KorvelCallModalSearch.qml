@@ -36,10 +36,12 @@ Rectangle {
     signal contactCardChosen(var contact)
     signal closeRequested()
 
-    function call(name, args) {
-        if (!backend || typeof backend[name] !== "function")
-            return undefined
-        return backend[name].apply(backend, args || [])
+    // True when the back end is there for the member; else says which member went uncalled.
+    function hasBackend(member) {
+        if (backend)
+            return true
+        console.warn("KorvelCallModalSearch: no back end for " + member)
+        return false
     }
 
     // Typing: the chosen contact is forgotten; a telephone number is shown reformatted and
@@ -59,10 +61,10 @@ Rectangle {
                 field.cursorPosition = Math.min(cursor, formatted.length)
                 reformatting = false
             }
-            call("dialerSearchTextChanged", [KorvelSingleton.normalNumber(typed)])
-        } else {
-            call("dialerSearchTextChanged", [typed])
+            typed = KorvelSingleton.normalNumber(typed)
         }
+        if (hasBackend("dialerSearchTextChanged"))
+            backend.dialerSearchTextChanged(typed)
     }
 
     // A keypad press: the key goes in at the cursor (over a selection) and, during a call, to
@@ -82,7 +84,7 @@ Rectangle {
     function sendTones(tones) {
         var session = activeCallSession
         var activeCall = session && session.call ? session.call : null
-        if (activeCall && typeof activeCall.appendDTMFSequence === "function")
+        if (activeCall)
             activeCall.appendDTMFSequence(tones)
     }
     function keyLongPressed(key) {
@@ -90,14 +92,15 @@ Rectangle {
             insertKey("+")
         } else if (key === "1" && !suppressVoicemail && purpose === "dial") {
             field.text = ""
-            call("krwCallEnteredNumber", [Rules.voicemailNumber])
+            if (hasBackend("krwCallEnteredNumber"))
+                backend.krwCallEnteredNumber(Rules.voicemailNumber)
         }
     }
 
     function numbersOf(contact, video) {
         if (!contact)
             return []
-        var all = typeof contact.phoneNumbers === "function" ? contact.phoneNumbers() : (contact.phoneNumbers || [])
+        var all = contact.phoneNumbers()
         var result = []
         for (var i = 0; i < all.length; ++i)
             if (!video || all[i].video !== false)
@@ -117,24 +120,46 @@ Rectangle {
             var number = KorvelSingleton.normalNumber(field.text)
             if (number.length === 0)
                 return
-            call(video ? "krwVideoCallEnteredNumber" : "krwCallEnteredNumber", [number])
+            if (!hasBackend("krwCallEnteredNumber"))
+                return
+            if (video)
+                backend.krwVideoCallEnteredNumber(number)
+            else
+                backend.krwCallEnteredNumber(number)
             field.text = ""
             return
         }
         if (selectedFromFavorites && selectedContact.defaultNumber) {
-            call(video ? "krwInitiateVideoCallWithFavoriteContact" : "krwInitiateCallWithFavoriteContact",
-                 [selectedContact])
+            if (!hasBackend("krwInitiateCallWithFavoriteContact"))
+                return
+            if (video)
+                backend.krwInitiateVideoCallWithFavoriteContact(selectedContact)
+            else
+                backend.krwInitiateCallWithFavoriteContact(selectedContact)
             return
         }
         var numbers = numbersOf(selectedContact, video)
         if (numbers.length === 1)
-            call(video ? "krwInitiateVideoCall" : "krwInitiateCall", [selectedContact, numbers[0].key, numbers[0].index])
+            initiateCall(video, numbers[0])
         else if (numbers.length > 1)
             openPicker(numbers, video ? "video" : "call")
     }
+    // A call of the chosen contact's number (its key and index among the contact's numbers).
+    function initiateCall(video, entry) {
+        if (!hasBackend("krwInitiateCall"))
+            return
+        if (video)
+            backend.krwInitiateVideoCall(selectedContact, entry.key, entry.index)
+        else
+            backend.krwInitiateCall(selectedContact, entry.key, entry.index)
+    }
+    function requestCapabilities(numbers) {
+        if (numbers.length > 0 && hasBackend("requestCapabilityForPhone"))
+            for (var i = 0; i < numbers.length; ++i)
+                backend.requestCapabilityForPhone(numbers[i].number)
+    }
     function openPicker(numbers, what) {
-        for (var i = 0; i < numbers.length; ++i)
-            call("requestCapabilityForPhone", [numbers[i].number])
+        requestCapabilities(numbers)
         pickerNumbers = numbers
         pickerPurpose = what
     }
@@ -147,7 +172,7 @@ Rectangle {
         if (what === "transfer")
             transferTargetChosen(selectedContact, entry.key, entry.index, KorvelSingleton.normalNumber(entry.number))
         else
-            call(what === "video" ? "krwInitiateVideoCall" : "krwInitiateCall", [selectedContact, entry.key, entry.index])
+            initiateCall(what === "video", entry)
     }
 
     // The transfer target: the chosen contact's number, or a typed number of at least three
@@ -164,11 +189,12 @@ Rectangle {
         }
         var typed = field.text
         var normalised = KorvelSingleton.normalNumber(typed)
-        var valid = typed.trim().length >= 3 && call("isValidPhoneNumber", [typed]) === true
+        if (!hasBackend("isValidPhoneNumber"))
+            return
+        var valid = typed.trim().length >= 3 && backend.isValidPhoneNumber(typed) === true
         if (!Rules.isTransferableNumber(typed, normalised, valid))
             return
-        var contact = call("getContactForNumber", [normalised])
-        transferTargetChosen(contact === undefined ? null : contact, 90, 0, normalised)
+        transferTargetChosen(backend.getContactForNumber(normalised) || null, 90, 0, normalised)
     }
 
     function chooseContact(contact, fromFavorites) {
@@ -178,9 +204,7 @@ Rectangle {
         }
         selectedContact = contact
         selectedFromFavorites = fromFavorites === true
-        var numbers = numbersOf(contact, false)
-        for (var i = 0; i < numbers.length; ++i)
-            call("requestCapabilityForPhone", [numbers[i].number])
+        requestCapabilities(numbersOf(contact, false))
     }
 
     function reset() {
@@ -256,9 +280,12 @@ Rectangle {
                 MouseArea {
                     anchors.fill: parent
                     onClicked: {
-                        if (typeof mainwindow !== "undefined" && mainwindow && mainwindow.showContactsTabIfOnSettings)
+                        if (typeof mainwindow !== "undefined" && mainwindow)
                             mainwindow.showContactsTabIfOnSettings()
-                        panel.call("addNewContact", [panel.field.text])
+                        else
+                            console.warn("KorvelCallModalSearch: no main window for showContactsTabIfOnSettings")
+                        if (panel.hasBackend("addNewContact"))
+                            panel.backend.addNewContact(panel.field.text)
                     }
                 }
             }

@@ -78,13 +78,6 @@ Window {
     property var openChatToasts: []
     readonly property int openChatToastCount: openChatToasts.length
 
-    // A member of the back end, or the fallback while the back end has none of that name.
-    function backendValue(name, fallback) {
-        if (!rootWindow)
-            return fallback
-        var value = rootWindow[name]
-        return value === undefined || value === null ? fallback : value
-    }
     // A toolbar button's width: half its picture's, or 0 when the platform switches it off.
     function buttonWidth(name, enabledKey) {
         if (!configXml || configXml[enabledKey] !== true)
@@ -237,7 +230,7 @@ Window {
     function startChatThreadWithContact(contact) {
         if (!contact)
             return
-        var numbers = typeof contact.phoneNumbers === "function" ? contact.phoneNumbers() : []
+        var numbers = contact.phoneNumbers()
         if (numbers.length > 0)
             rootWindow.krwInitiateChatWithNumbers([numbers[0].number])
     }
@@ -422,7 +415,7 @@ Window {
         if (!bar)
             return
         filterBar.shownFor = shown ? view : ""
-        if (!shown && backendValue(bar.value, 0) !== 0)
+        if (!shown && rootWindow[bar.value] !== 0)
             rootWindow[bar.setter](0)
         historyContainer.cancelEditing()
     }
@@ -556,7 +549,7 @@ Window {
             if (bar && state !== "contactsView") {
                 if (filterBar.shownFor === state)
                     filterBar.shownFor = ""
-                if (backendValue(bar.value, 0) !== 0)
+                if (rootWindow[bar.value] !== 0)
                     rootWindow[bar.setter](0)
             }
             if (state === "contactsView") {
@@ -856,7 +849,7 @@ Window {
                             visible: definition !== null && shownFor === activeView.state
                             height: visible ? implicitHeight : 0
                             entries: definition ? definition.entries : []
-                            current: definition ? backendValue(definition.value, 0) : 0
+                            current: definition ? rootWindow[definition.value] : 0
                             editing: historyContainer.editing
                             onEntryClicked: historyContainer.collapseSectionHeaders()
                             onFilterChosen: if (definition) rootWindow[definition.setter](value)

@@ -22,8 +22,7 @@ FocusScope {
     property alias messagesView: messages
 
     function formatName(text) {
-        return typeof rootWindow !== "undefined" && rootWindow && typeof rootWindow.getFormattedPhoneNumberForDisplay === "function"
-               ? rootWindow.getFormattedPhoneNumberForDisplay(text) : text
+        return typeof rootWindow !== "undefined" && rootWindow ? rootWindow.getFormattedPhoneNumberForDisplay(text) : text
     }
     function sameNumber(a, b) {
         return KorvelSingleton.normalNumberWithoutCountryCode(a) === KorvelSingleton.normalNumberWithoutCountryCode(b)

@@ -89,27 +89,31 @@ FocusScope {
         onTriggered: contactsView.positionViewAtBeginning()
     }
 
+    // A QML list model (count, get) or an item model of the core, which has no count (rowCount, data).
+    function isListModel(model) {
+        return model.count !== undefined
+    }
     function modelCount(model) {
         if (!model)
             return 0
-        if (model.count !== undefined)
-            return model.count
-        return typeof model.rowCount === "function" ? model.rowCount() : 0
+        return isListModel(model) ? model.count : model.rowCount()
     }
     function contactAt(model, row) {
         if (!model || row < 0 || row >= modelCount(model))
             return null
-        if (typeof model.get === "function") {
+        if (isListModel(model)) {
             var item = model.get(row)
             return item && item.contact ? item.contact : null
         }
         var value = model.data(model.index(row, 0), contactRole)
         return value ? value : null
     }
-    function callBackend(name, args) {
-        if (backend && typeof backend[name] === "function")
-            return backend[name].apply(backend, args || [])
-        return undefined
+    // True when the back end is there for the member; else says which member went uncalled.
+    function hasBackend(member) {
+        if (backend)
+            return true
+        console.warn("KorvelSectionBContactList: no back end for " + member)
+        return false
     }
     // The presence picture of a contact: its advanced presence by the QML helper's presence
     // table when it has one, else its published state.
@@ -134,7 +138,7 @@ FocusScope {
         if (!changed || !contact)
             return
         currentContact = contact
-        if (backend && typeof backend.krwShowContactCard === "function")
+        if (hasBackend("krwShowContactCard"))
             backend.krwShowContactCard(contact, false)
     }
     function clickFavorite(row) {
@@ -257,8 +261,10 @@ FocusScope {
     function selectContactRow(row, step) {
         var skipped = Math.abs(row - contactsView.currentIndex) > 1 && contactsView.currentIndex >= 0
         contactsView.currentIndex = row
-        if (contactsSelectionHandler && typeof contactsSelectionHandler.select === "function")
+        if (contactsSelectionHandler)
             contactsSelectionHandler.select(row, null)
+        else
+            console.warn("KorvelSectionBContactList: no contacts selection handler for select")
         if (skipped)
             contactsView.positionViewAtIndex(row, step > 0 ? ListView.Contain : ListView.Contain)
         return startMove()
@@ -284,7 +290,7 @@ FocusScope {
         if (event.modifiers & Qt.AltModifier)
             return
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            if (backend && typeof backend.triggerDefaultAction === "function")
+            if (hasBackend("triggerDefaultAction"))
                 backend.triggerDefaultAction()
             event.accepted = true
         } else if (event.key === Qt.Key_Down) {
@@ -338,7 +344,7 @@ FocusScope {
             if (!enabled)
                 return false
             syncLock.start()
-            if (list.backend && typeof list.backend.importTesselContacts === "function")
+            if (list.hasBackend("importTesselContacts"))
                 list.backend.importTesselContacts()
             return true
         }
@@ -518,8 +524,8 @@ FocusScope {
                     row.clicked()
             }
             // The contact card shows over the row while the pointer rests on it.
-            onEntered: if (row.contact) list.callBackend("showContactMouseOver", [row.contact])
-            onExited: list.callBackend("hideContactMouseOver")
+            onEntered: if (row.contact && list.hasBackend("showContactMouseOver")) list.backend.showContactMouseOver(row.contact)
+            onExited: if (list.hasBackend("hideContactMouseOver")) list.backend.hideContactMouseOver()
         }
         Image {
             objectName: "presenceIcon"

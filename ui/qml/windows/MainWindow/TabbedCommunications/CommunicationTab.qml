@@ -75,10 +75,7 @@ Rectangle {
                 if (!tab.tabData)
                     return
                 // A session asks before ending an active call; other tabs close as they decide.
-                if (typeof tab.tabData.requestClose === "function")
-                    tab.tabData.requestClose()
-                else if (typeof tab.tabData.closeUi === "function")
-                    tab.tabData.closeUi()
+                tab.tabData.requestClose()
             }
         }
     }
