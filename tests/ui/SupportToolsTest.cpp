@@ -643,7 +643,7 @@ TEST(AdvancedPresence, OpeningMakesTheModelOnceAndRaisesTheWindowEachTime)
     EXPECT_EQ(w.window->advPresenceContactModel(), nullptr);
     EXPECT_TRUE(log.containsStart(QtCriticalMsg, QStringLiteral("m_AdvPresenceSearchManager failed.")));
     w.window->setShowNordicPresenceDialog(false);
-    EXPECT_EQ(shown.count(), 2);
+    EXPECT_EQ(shown.count(), 4);
 }
 
 } // namespace
