@@ -278,3 +278,4 @@ TEST(ContactsJourney, TheDirectoryListsTheTypedName)
 }
 
 } // namespace
+

@@ -92,6 +92,18 @@ bool Provider::allowsForSource(Action::Id id) const
                 return true;
         return false;
     };
+    // The communications the source is (a session, or sessions of a composite).
+    QList<const Controllers::CommunicationSession*> own;
+    if (auto* session = dynamic_cast<const Controllers::CommunicationSession*>(m_Source))
+        own << session;
+    else if (auto* composite = dynamic_cast<const SourceComposite*>(m_Source))
+        for (Source* part : composite->getSources())
+            if (auto* session = dynamic_cast<const Controllers::CommunicationSession*>(part))
+                own << session;
+    const auto ownCallActive = [&] {
+        return std::any_of(own.begin(), own.end(),
+                           [](const Controllers::CommunicationSession* session) { return session->callActive(); });
+    };
     const auto callWithOther = [&] {
         return anySession([&](const Controllers::CommunicationSession& session) {
             return session.callActive() && (!single || session.getContact().data() != single);
@@ -130,8 +142,12 @@ bool Provider::allowsForSource(Action::Id id) const
         return anySession([](const Controllers::CommunicationSession& session) { return session.chatActive(); });
     case Action::Conference:
     case Action::Transfer:
-        // Another party joins, or takes over, a call under way with someone else.
+        // A communication's own call is transferred or grows into a conference while it is under
+        // way; a contact joins, or takes over, a call under way with someone else.
+        if (!own.isEmpty())
+            return ownCallActive();
         return !contacts.isEmpty() && callWithOther();
+
     case Action::JoinRoom:
     case Action::InviteToRoom:
     case Action::JoinHangout:
