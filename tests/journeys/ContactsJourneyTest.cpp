@@ -238,6 +238,25 @@ TEST(ContactsJourney, AContactsMenuOffersWhatFitsTheContactsState)
     EXPECT_FALSE(entries.contains(QStringLiteral("Subscribe"))) << entries.join('|').toStdString();
     ben->unsubscribe();
 
+    // The entries act: Subscribe from the menu subscribes him, and Set as Favorite puts him
+    // into Favorites, whose menu then offers to take him out again.
+    const auto choose = [&](const QString& entry) {
+        QQuickItem* row = p.itemWithText(QStringLiteral("contactName"), QStringLiteral("Ben Kato"));
+        return row && p.click(row, Qt::RightButton) && p.waitFor([&] { return !p.menuEntries().isEmpty(); })
+               && p.chooseMenuEntry(entry) && p.waitFor([&] { return p.menuEntries().isEmpty(); });
+    };
+    ASSERT_TRUE(choose(QStringLiteral("Subscribe")));
+    EXPECT_TRUE(p.waitFor([&] { return ben->isSubscribed(); }));
+    ASSERT_TRUE(choose(QStringLiteral("Set as Favorite")));
+    EXPECT_TRUE(p.waitFor([&] { return favourites(p).contains(QStringLiteral("Ben Kato")); }))
+        << favourites(p).join('|').toStdString();
+    entries = texts(rowMenu(p, QStringLiteral("Ben Kato"), true));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Remove from Favorites"))) << entries.join('|').toStdString();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Unsubscribe"))) << entries.join('|').toStdString();
+    session->contactsManager()->removeFavourite(ben->getId());
+    ASSERT_TRUE(p.waitFor([&] { return !favourites(p).contains(QStringLiteral("Ben Kato")); }));
+    ben->unsubscribe();
+
     // With a call to Ana under way, Ben can be added to it or take it over, and calls can end.
     Ulm::Controllers::CommunicationSession* call =
             Ulm::Sessions::SessionScript::startCall(session, QStringLiteral("Ana Ortiz"), false, false);

@@ -294,8 +294,13 @@ void Provider::recordTrigger(const ActionData& data)
     }
     m_Triggers << trigger;
     emit actionStarted(data, trigger.number);
-    // Adding a contact to the list is left to the program, as the core does.
-    if (data.getId() == Action::AddToContacts && m_Source) {
+    // The contact list's own actions (copy a number, favourites, add, subscribe, unsubscribe,
+    // delete, open a link) are left to the program, as the core does.
+    static const QList<int> kLeftToTheProgram = {Action::CopyPhoneNumber, Action::SetAsFavorite,
+                                                 Action::RemoveFromFavorites, Action::AddToContacts,
+                                                 Action::Subscribe, Action::Unsubscribe, Action::DeleteContact,
+                                                 Action::OpenUrl};
+    if (kLeftToTheProgram.contains(data.getId()) && m_Source) {
         ActionData handed(data);
         emit actionTriggered(handed, *m_Source);
     }
