@@ -343,8 +343,6 @@ public:
     Ulm::Actions::Action::Id defaultCallAction() const { return m_DefaultCallAction; }
     bool isActivated() const { return m_Activated; }
     bool blfWindowCreated() const { return m_BlfWindowCreated; }
-    // What the application's connections delivered, for tests.
-    QStringList calls() const { return m_Calls; }
 
     Ulm::Models::Timeline* getTimelineModel() const { return m_TimelineModel; }
     Utils::BadgeHandler* getBadgeHandler() const { return m_BadgeHandler; }
@@ -1284,7 +1282,6 @@ private:
     void connectMenuHandler();
     void createContactLists();
     void chooseMainList(int viewType);
-    void note(const QString& call) { m_Calls << call; }
     void krwSetTimeEntrySource(QObject* entry);
     void showPanel(QObject* entry, int actionId);
     void markTimelineRow(int row);
@@ -1408,7 +1405,6 @@ private:
     bool m_BlfWindowCreated = false;
     bool m_XmppConnected = false;
     bool m_OfflineMode = false;
-    QStringList m_Calls;
     QStringList m_ContextPropertyNames;
     QString m_CurrentView;
     QDateTime m_CurrentViewSince;

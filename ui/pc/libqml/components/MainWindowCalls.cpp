@@ -466,7 +466,6 @@ void MainWindow::setDialpadLastDialedNumber(QString number)
 
 void MainWindow::onCallContactSynchronized(Ulm::Contacts::IContact* contact)
 {
-    note(QStringLiteral("onCallContactSynchronized"));
     if (contact && contact->isTemporary())
         emit formCommunicationTitleChangePropertyChanged();
 }
@@ -479,7 +478,6 @@ void MainWindow::commActionTriggered(Ulm::Actions::ActionData& actionData, Ulm::
 void MainWindow::commActionTriggered(Ulm::Actions::ActionData& actionData)
 {
     Hx::TraceScope trace("AppLogger", "QML::MainWindow::commActionTriggered");
-    m_Calls << QStringLiteral("commAction %1").arg(int(actionData.getId()));
     if (Action::isCommunicationAction(actionData.getId()) && actionData.getConfirmState() != 1 && m_SearchManager
         && m_SearchManager->isActive())
         m_SearchManager->setActive(false);

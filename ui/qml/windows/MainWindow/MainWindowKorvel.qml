@@ -1,5 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15 as Controls
+import QtQml 2.15
+import Quillon 2.0 as Core
 import Quillon.Controls 2.0
 import "../KorvelControls/"
 import "SectionA/"
@@ -1026,6 +1028,13 @@ Window {
     }
 
     Controls.ToolTip { id: toolTip }
+
+    // One actions enabler per communication: its actions follow its state.
+    Instantiator {
+        objectName: "actionsEnablers"
+        model: rootWindow.communicationsModel
+        delegate: Core.ActionsEnabler { communication: model.commsSessionUiData }
+    }
 
     // The advanced presence dialog, shown while the back end asks for it.
     Loader {
