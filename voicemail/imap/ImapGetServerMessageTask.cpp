@@ -210,8 +210,9 @@ void ImapGetServerMessageTask::getServerMessagesInTurn(const std::vector<Uids>& 
         return;
     }
     // One helper thread stores the batches in their order while the next batches' answers are read
-    // (their fetches are in flight, see FetchesInFlight). Only one batch is ever stored at a time, and each is stored whole (or, once
-    // the flag is set, only its unused attachment rows are removed), as one after the other would.
+    // (their fetches are in flight, see FetchesInFlight). Only one batch is ever stored at a time,
+    // and each is stored whole (or, once the flag is set, only its unused attachment rows are
+    // removed), as one after the other would.
     struct Handover {
         std::mutex mutex;
         std::condition_variable changed;
