@@ -5,6 +5,7 @@
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/MediaEngine/Call.h"
@@ -13,6 +14,7 @@
 #include "outside/ulm/Setting/ApplicationSettings.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "tests/ui/SessionWindow.h"
+#include "outside/ulm/Actions/Source.h"
 #include "ui/pc/Utils/Actions/CommunicationsWindowMenuActions.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
@@ -230,6 +232,46 @@ TEST(MainWindowSession, TheProfileEditorHidesTheGeneralPagesCallingWindowSection
     w.window->setVisibleToGeneralSettingSections(true);
     EXPECT_TRUE(callingWindow->isVisible());
     EXPECT_EQ(changed.count(), 2);
+}
+
+TEST(MainWindowSession, ATypedNumberInTheSearchFieldCanBeCalledAndANameCannot)
+{
+    UiTest::SessionWindow w;
+    ASSERT_TRUE(w.activate());
+    Ulm::Contacts::IContact* typed = w.window->dialpadContact();
+    Ulm::Actions::ContactSourceComposite* sources = w.window->contactSourceComposite();
+    ASSERT_NE(typed, nullptr);
+    ASSERT_NE(sources, nullptr);
+    const auto held = [&] { return sources->getSources().contains(typed); };
+
+    w.window->searchTextChanged(QStringLiteral("214-555-0190"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return typed->getPropertyValue(27).toString() == "2145550190"; }, 20000));
+    EXPECT_EQ(typed->getPropertyValue(90).toStringList(), QStringList{"2145550190"});
+    EXPECT_TRUE(held());
+
+    w.window->searchTextChanged(QStringLiteral("Ana"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return typed->getPropertyValue(27).toString().isEmpty(); }, 20000));
+    EXPECT_FALSE(held()) << "a name is no address to call";
+}
+
+TEST(MainWindowSession, TheChatAnswerOfACallToastTakesUpTheSessionsChat)
+{
+    UiTest::SessionWindow w;
+    ASSERT_TRUE(w.activate());
+    w.windows->Initialize(w.session, w.factory.get());
+    Ulm::Contacts::ContactPtr contact =
+            w.session->contactsManager()->putContact(QStringLiteral("81"), QStringLiteral("Person 81"), QString());
+    CommunicationSession* ringing = w.session->commsSessionController()->startSession(
+            contact, CommunicationSession::Chat | CommunicationSession::Call, true, 0, new Ulm::MediaEngine::Call(81),
+            new Ulm::Controllers::ChatInterface(0));
+    ASSERT_NE(w.windows->getUiDataForSession(ringing), nullptr);
+    ASSERT_FALSE(ringing->isChatActive());
+    w.window->childContext()->setContextProperty(QStringLiteral("testSession"), ringing);
+    fromQml(w, QStringLiteral("handleChatButtonClicked(testSession)"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ringing->isChatActive(); }, 20000))
+            << "the session is shown with its chat";
+    // Nothing to show: nothing happens.
+    w.window->handleChatButtonClicked(QVariant());
 }
 
 } // namespace

@@ -1490,6 +1490,9 @@ public:
     Q_INVOKABLE void repositionWindow(QQuickWindow* window, int x, int y);
     // The own contact's picture is removed.
     Q_INVOKABLE void removeUserAvatar();
+    // A call toast's chat answer: the session is shown (or the main window raised) and its
+    // pending chat accepted, as the call helper accepts a toast.
+    Q_INVOKABLE void handleChatButtonClicked(QVariant session);
     // The display name the core makes of the name parts.
     Q_INVOKABLE QString getDisplayName(QString namePrefix, QString firstName, QString middleName, QString lastName,
                                        QString nameSuffix);

@@ -11,6 +11,7 @@
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/CommunicationSessionUiHelper.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
+#include "ui/pc/Utils/WindowManagerCallHelper.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 
 #include <QQuickWindow>
@@ -68,6 +69,13 @@ void MainWindow::repositionWindow(QQuickWindow* window, int x, int y)
     // The window keeps its size and its place among the other windows.
     if (window)
         window->setPosition(x, y);
+}
+
+void MainWindow::handleChatButtonClicked(QVariant session)
+{
+    auto* commsSession = qobject_cast<Ulm::Controllers::CommunicationSession*>(session.value<QObject*>());
+    if (Utils::WindowManagerCallHelper* calls = m_CommsWindowManager ? m_CommsWindowManager->callHelper() : nullptr)
+        calls->handleNotificationAccepted(commsSession);
 }
 
 // Each call the user places changes the last number dialled.
