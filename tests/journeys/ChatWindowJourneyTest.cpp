@@ -3,6 +3,7 @@
 #include "tests/journeys/Journey.h"
 
 #include "outside/ulm/Configuration/Config.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "ui/pc/TesselApplication.h"
 
@@ -114,6 +115,63 @@ TEST(ChatWindowJourney, EditCopyCopiesTheSelectedText)
     // The window goes, with the chat's tab.
     window->close();
     EXPECT_TRUE(p.waitFor([&] { return !p.windows().contains(window); }));
+}
+
+// The bubble of a shown message whose text contains the words.
+QQuickItem* bubbleShowing(Program& p, const QString& words)
+{
+    p.settle();
+    for (QQuickItem* text : p.items(QStringLiteral("messageText"))) {
+        if (text->isVisible() && text->property("text").toString().contains(words))
+            return text->parentItem();
+    }
+    return nullptr;
+}
+
+// A right click on a sent message opens its menu: "Copy message text" puts the text on the
+// clipboard; "Delete message" asks first and, on "Delete", has the core delete the message.
+TEST(ChatWindowJourney, TheMenuOfAMessageCopiesAndDeletesIt)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(openChatWithText(p, QString()));
+    // The composer's first message is sent first (it goes through the chat's input a moment later).
+    ASSERT_TRUE(p.waitFor([&] { return bubbleShowing(p, QStringLiteral("hi")) != nullptr; }));
+    ASSERT_TRUE(p.click(QStringLiteral("chatTextArea")));
+    QQuickWindow* window = p.windowOf(QStringLiteral("chatTextArea"));
+    p.type(QStringLiteral("Menu words"), window);
+    p.press(Qt::Key_Return, Qt::NoModifier, window);
+    QQuickItem* bubble = nullptr;
+    ASSERT_TRUE(p.waitFor([&] { return (bubble = bubbleShowing(p, QStringLiteral("Menu words"))) != nullptr; }))
+            << p.texts(QStringLiteral("messageText")).join(QLatin1Char('|')).toStdString() << " input: "
+            << p.text(QStringLiteral("chatTextArea")).toStdString();
+
+    ASSERT_TRUE(p.click(bubble, Qt::RightButton));
+    ASSERT_TRUE(p.waitFor([&] { return !p.menuEntries().isEmpty(); }));
+    EXPECT_EQ(p.menuEntries(), (QStringList{QStringLiteral("Copy message text"), QStringLiteral("Forward message"),
+                                            QStringLiteral("Message info"), QStringLiteral("Delete message")}));
+    QGuiApplication::clipboard()->setText(QString());
+    ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("Copy message text")));
+    EXPECT_TRUE(p.waitFor([] { return QGuiApplication::clipboard()->text() == QLatin1String("Menu words"); }))
+            << QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_TRUE(p.waitFor([&] { return p.menuEntries().isEmpty(); })) << "the menu closes";
+
+    ASSERT_TRUE(p.click(bubbleShowing(p, QStringLiteral("Menu words")), Qt::RightButton));
+    ASSERT_TRUE(p.waitFor([&] { return p.menuEntries().contains(QStringLiteral("Delete message")); }));
+    ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("Delete message")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("tesselDialogConfirm")); }));
+    EXPECT_EQ(p.text(QStringLiteral("tesselDialogTitle")), QStringLiteral("Delete Message?"));
+    // The core is asked to delete that message of this chat.
+    QObject* uiData = qmlContext(bubble)->contextProperty(QStringLiteral("commsSessionUiData")).value<QObject*>();
+    auto* session = uiData ? qobject_cast<Ulm::Controllers::CommunicationSession*>(
+                                     uiData->property("session").value<QObject*>())
+                           : nullptr;
+    ASSERT_TRUE(session);
+    const auto deletes = [session] { return session->calls().filter(QStringLiteral("deleteKrwMessage ")).size(); };
+    const int before = deletes();
+    ASSERT_TRUE(p.click(QStringLiteral("tesselDialogConfirm")));
+    EXPECT_TRUE(p.waitFor([&] { return deletes() == before + 1; }));
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("tesselDialogConfirm")); })) << "the question closes";
 }
 
 TEST(ChatWindowJourney, SendFileSendsTheChosenFile)

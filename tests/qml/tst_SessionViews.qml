@@ -1,5 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
+import QtQuick.Window 2.15
+import "../../ui/qml/windows/KorvelControls/"
 import "../../ui/qml/windows/CommunicationsWindow/"
 import "../../ui/qml/windows/CommunicationsWindow/Chat/"
 import "../../ui/qml/windows/CommunicationsWindow/ContactCard/"
@@ -431,24 +433,155 @@ TestCase {
         popup.close()
     }
 
-    // A received contact card gets its six entries, a sent one its two.
-    function test_contactCardMenus_data() {
-        return [ { tag: "received", direction: 1, menu: "contactCardMenu", entries: 6 },
-                 { tag: "sent", direction: 0, menu: "sentCardMenu", entries: 2 } ]
+    // The open carrier context menu: a Quick Controls 1 menu in a pop-up window of its own, made in
+    // the owner window's content item.
+    function openContextMenu() {
+        var menu = findChild(test.Window.window.contentItem, "korvelContextMenu")
+        return menu && menu.__popupVisible ? menu : null
     }
-    function test_contactCardMenus(data) {
+    // The offscreen platform cannot grab the mouse and keyboard for a pop-up window, and says so.
+    function expectPopup() {
+        if (Qt.platform.pluginName === "offscreen") {
+            ignoreWarning("This plugin does not support grabbing the mouse")
+            ignoreWarning("This plugin does not support grabbing the keyboard")
+        }
+    }
+    function menuTexts(menu) {
+        var texts = []
+        for (var i = 0; i < menu.items.length; ++i)
+            texts.push(menu.items[i].text)
+        return texts
+    }
+    // As a click on the entry does: the menu hides and the entry triggers.
+    function chooseMenuRow(menu, text) {
+        for (var i = 0; i < menu.items.length; ++i) {
+            if (menu.items[i].text === text) {
+                var entry = menu.items[i]
+                menu.__dismissAndDestroy()
+                entry.trigger()
+                return true
+            }
+        }
+        return false
+    }
+
+    // A right click on a text bubble, an attachment, a received or a sent contact card opens its menu
+    // at what was clicked; the chosen row acts on that message or attachment, and the menu goes.
+    function test_rightClickMenus_data() {
+        var file = { attachmentId: "a1", filename: "plan.pdf", fullpath: "/tmp/plan.pdf", filesize: "2 KB",
+                     mimetype: "application/pdf", status: "attachment added" }
         var card = { attachmentId: "c1", filename: "ann.vcf", fullpath: "/tmp/ann.vcf", filesize: "1 KB",
                      mimetype: "text/vcard", status: "attachment added", vcfContactName: "Ann Lee" }
+        return [
+            { tag: "text bubble", direction: 1, message: "hello", attachments: [], click: "bubble",
+              rows: ["Copy message text", "Forward message", "Message info", "Delete message"],
+              choose: "Delete message", dialog: "Delete Message?", deleted: "deleteKrwMessage m1" },
+            { tag: "attachment", direction: 1, message: "", attachments: [file], click: "attachmentBox",
+              rows: ["Open attachment", "Save a copy", "Forward attachment", "Message info", "Delete attachment"],
+              choose: "Delete attachment", dialog: "Delete File?", deleted: "deleteKrwAttachment a1" },
+            { tag: "received contact card", direction: 1, message: "", attachments: [card], click: "attachmentBox",
+              rows: ["View contact card", "Save as new contact", "Add to existing contact", "Save as Vcard file",
+                     "Forward contact", "Delete contact card"],
+              choose: "Delete contact card", dialog: "Delete Contact Card?", deleted: "deleteKrwAttachment c1" },
+            { tag: "sent contact card", direction: 0, message: "", attachments: [card], click: "attachmentBox",
+              rows: ["Forward contact", "Delete contact card"],
+              choose: "Delete contact card", dialog: "Delete Contact Card?", deleted: "deleteKrwAttachment c1" },
+        ]
+    }
+    function test_rightClickMenus(data) {
         var row = createTemporaryObject(delegateComponent, test, {
-            direction: data.direction, displayJson: JSON.stringify({ message: "", attachmentlist: [card] }) })
-        var menu = row.showContactCardMenu(row.attachments[0])
-        compare(menu.objectName, data.menu)
-        compare(menu.count, data.entries)
-        menu.close()
-        // "Delete contact card" asks first; the answer deletes the chosen card.
-        row.contactCardMenuChosen(4, row.attachments[0])
-        row.confirmCallback("Delete Contact Card")
-        compare(sessionFixture.calls, ["deleteKrwAttachment c1"])
+            rowMessageId: "m1", direction: data.direction,
+            displayJson: JSON.stringify({ message: data.message, attachmentlist: data.attachments }) })
+        verify(openContextMenu() === null)
+        expectPopup()
+        mouseClick(findChild(row, data.click), 5, 5, Qt.RightButton)
+        var menu = null
+        tryVerify(function() { return (menu = openContextMenu()) !== null })
+        compare(menuTexts(menu), data.rows)
+        verify(chooseMenuRow(menu, data.choose))
+        tryVerify(function() { return findChild(test.Window.window.contentItem, "korvelContextMenu") === null },
+                  5000, "the menu goes once closed")
+        // The delete asks first; "Delete" deletes what the menu was opened on.
+        var dialog = null
+        tryVerify(function() { return (dialog = findChild(test.Window.window.contentItem, "tesselDialog")) !== null })
+        compare(findChild(dialog, "tesselDialogTitle").text, data.dialog)
+        mouseClick(findChild(dialog, "tesselDialogConfirm"))
+        compare(sessionFixture.calls, [data.deleted])
+        tryVerify(function() { return findChild(test.Window.window.contentItem, "tesselDialog") === null })
+    }
+
+    // "Message info" from the message menu and from the attachment menu.
+    function test_messageInfoFromTheMenus() {
+        var row = createTemporaryObject(delegateComponent, test, {
+            rowMessageId: "m2", direction: 0,
+            displayJson: JSON.stringify({ message: "hi", attachmentlist: [
+                { attachmentId: "a2", filename: "plan.pdf", fullpath: "/tmp/plan.pdf", filesize: "2 KB",
+                  mimetype: "application/pdf", status: "attachment added" }] }) })
+        expectPopup()
+        mouseClick(findChild(row, "bubble"), 5, 5, Qt.RightButton)
+        var menu = null
+        tryVerify(function() { return (menu = openContextMenu()) !== null })
+        verify(chooseMenuRow(menu, "Message info"))
+        var popup = findChild(row, "messageInfo")
+        tryVerify(function() { return popup.opened })
+        compare(findChild(row, "messageInfoFrom").text, "From: " + qsTr("Me"))
+        compare(findChild(row, "messageInfoSize").text, "Size: 2 bytes")
+        popup.close()
+        tryVerify(function() { return !popup.visible })
+        tryVerify(function() { return openContextMenu() === null && !findChild(test.Window.window.contentItem, "korvelContextMenu") })
+        expectPopup()
+        mouseClick(findChild(row, "attachmentBox"), 5, 5, Qt.RightButton)
+        tryVerify(function() { return (menu = openContextMenu()) !== null })
+        verify(chooseMenuRow(menu, "Message info"))
+        tryVerify(function() { return popup.opened })
+        compare(findChild(row, "messageInfoSize").text, "Size: 2 KB")
+        popup.close()
+    }
+
+    // The attach button's menu: its three rows; "Attach contact card" shows the calling window's
+    // card picker. A menu whose caller went answers nobody.
+    function test_attachButtonMenu() {
+        var input = makeInput()
+        mainwindow.transfersCancelled = 0
+        expectPopup()
+        mouseClick(findChild(input, "attachButton"))
+        var menu = null
+        tryVerify(function() { return (menu = openContextMenu()) !== null })
+        compare(menuTexts(menu), ["Attach file (Max 5 MB)", "Attach contact card", "Share my location"])
+        verify(chooseMenuRow(menu, "Attach contact card"))
+        compare(mainwindow.transfersCancelled, 1)
+        verify(mainwindow.dialerWindow.sendContactCardMode)
+        tryVerify(function() { return findChild(test.Window.window.contentItem, "korvelContextMenu") === null })
+        expectPopup()
+        mouseClick(findChild(input, "attachButton"))
+        tryVerify(function() { return (menu = openContextMenu()) !== null })
+        input.destroy()
+        tryVerify(function() { return menu.caller === null })
+        verify(chooseMenuRow(menu, "Attach contact card"))
+        compare(mainwindow.transfersCancelled, 1)
+    }
+
+    // The singleton's two forms: row texts numbered from 0, or pairs of the index handed back and
+    // the text; an empty list opens nothing.
+    Item {
+        id: menuCaller
+        property var answers: []
+        function contextMenuCallback(tag, index) { answers.push(tag + " " + index) }
+    }
+    function test_contextMenuAnswersWithTheTagAndIndex() {
+        menuCaller.answers = []
+        expectPopup()
+        var menu = KorvelSingleton.showContextMenu2(menuCaller, test, "t2", test, ["a", "b"], false)
+        verify(menu.__popupVisible)
+        verify(chooseMenuRow(menu, "b"))
+        tryVerify(function() { return findChild(test, "korvelContextMenu") === null })
+        expectPopup()
+        menu = KorvelSingleton.showContextMenu(menuCaller, test, "t1", test, [[4, "x"], { index: 7, text: "y" }])
+        compare(menuTexts(menu), ["x", "y"])
+        verify(chooseMenuRow(menu, "y"))
+        compare(menuCaller.answers, ["t2 1", "t1 7"])
+        tryVerify(function() { return findChild(test, "korvelContextMenu") === null })
+        compare(KorvelSingleton.showContextMenu2(menuCaller, test, "t3", test, [], true), null)
     }
 
     function test_groupHeaderLayout_data() {
