@@ -8,6 +8,7 @@
 #include "ui/pc/TesselApplication.h"
 
 #include <QClipboard>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -172,6 +173,44 @@ TEST(ChatWindowJourney, TheMenuOfAMessageCopiesAndDeletesIt)
     ASSERT_TRUE(p.click(QStringLiteral("tesselDialogConfirm")));
     EXPECT_TRUE(p.waitFor([&] { return deletes() == before + 1; }));
     EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("tesselDialogConfirm")); })) << "the question closes";
+}
+
+// The chat header's colour: the active-call green while its number is on a call, else the blue.
+QColor headerColour(Program& p)
+{
+    QQuickItem* header = p.item(QStringLiteral("chatHeader"));
+    return header ? header->property("color").value<QColor>() : QColor();
+}
+
+// While a call with the chat's number is under way (answered by the other side), the chat's
+// header has the in-call look; once the call ends it has the usual look again.
+TEST(ChatWindowJourney, TheHeaderOfAChatIsGreenWhileItsNumberIsOnACall)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    const QColor inCall(QStringLiteral("#2e7d32"));
+    const QColor usual(QStringLiteral("#0067b8"));
+    // The Dialer button opens the dial pad window (it closes the calling window when it is open).
+    if (!p.visible(QStringLiteral("callModalDialField")))
+        ASSERT_TRUE(p.click(QStringLiteral("tabButtonDialer")));
+    if (!p.waitFor([&] { return p.visible(QStringLiteral("callModalDialField")); }, 2000))
+        ASSERT_TRUE(p.click(QStringLiteral("tabButtonDialer")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("callModalDialField")); }));
+    QQuickWindow* calling = p.windowOf(QStringLiteral("callModalDialField"));
+    ASSERT_TRUE(calling && p.click(QStringLiteral("callModalDialField")));
+    p.type(QStringLiteral("2145550102"), calling);
+    ASSERT_TRUE(p.waitFor([&] { return p.item(QStringLiteral("callModalCallButton"))->isEnabled(); }));
+    ASSERT_TRUE(p.click(QStringLiteral("callModalCallButton")));
+    // The demo's far end answers after a few seconds: the line shows its End button.
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("lineEndCall")); }, 60000));
+
+    // Message on the call's line opens the chat with its party.
+    ASSERT_TRUE(p.click(QStringLiteral("lineMessage")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatHeader")); }));
+    EXPECT_TRUE(p.waitFor([&] { return headerColour(p) == inCall; })) << headerColour(p).name().toStdString();
+
+    ASSERT_TRUE(p.click(QStringLiteral("lineEndCall")));
+    EXPECT_TRUE(p.waitFor([&] { return headerColour(p) == usual; }, 60000)) << headerColour(p).name().toStdString();
 }
 
 TEST(ChatWindowJourney, SendFileSendsTheChosenFile)
