@@ -887,4 +887,162 @@ TestCase {
         verify(contactFixture.favourite)
         compare(contactFixture.defaultPhoneNumber, "2145550002")
     }
+
+    // A field of the contact card with a window that answers the number questions.
+    Component { id: fieldComponent; ContactItem { width: 500 } }
+    property var fieldAnswers: []
+    QtObject {
+        id: fieldHost
+        property bool contactPresenceChanged: false
+        property string onCall: ""
+        property bool video: true
+        property string premiumNumber: ""
+        property var mails: []
+        function isPhoneNumberOnCall(n) { return n === onCall }
+        function isPhoneNumberVideoCapable(n) { return video }
+        function isPremiumCode(n) { return n === premiumNumber }
+        function sendEmail(a) { mails.push(a) }
+    }
+    function makeField(properties) {
+        fieldHost.onCall = ""
+        fieldHost.video = true
+        fieldHost.premiumNumber = ""
+        fieldHost.mails = []
+        properties.host = fieldHost
+        var field = createTemporaryObject(fieldComponent, test, properties)
+        test.fieldAnswers = []
+        field.itemAdded.connect(function(t) { test.fieldAnswers.push("added " + t) })
+        field.itemUpdated.connect(function(t, i, v) { test.fieldAnswers.push("updated " + t + " " + i + " " + v) })
+        field.defaultPhoneNumberChanged.connect(function(i, mark, n) { test.fieldAnswers.push("default " + i + " " + mark + " " + n) })
+        field.removeMe.connect(function() { test.fieldAnswers.push("removed") })
+        field.videoCallButtonTapped.connect(function() { test.fieldAnswers.push("video") })
+        return field
+    }
+    function shown(item, name) { var found = findChild(item, name); return found !== null && found.visible }
+
+    // In view mode a number offers video only where the number takes it, says when it is on a call
+    // (asked again when presence changes), and a premium code offers neither message nor video.
+    function test_fieldNumberButtons() {
+        var field = makeField({ fieldType: 27, text: "2145550102" })
+        fieldAnswers = []
+        verify(shown(field, "videoButton"))
+        verify(shown(field, "messageButton"))
+        verify(!shown(field, "onACall"))
+        fieldHost.onCall = "2145550102"
+        fieldHost.contactPresenceChanged = !fieldHost.contactPresenceChanged
+        tryVerify(function() { return shown(field, "onACall") })
+        mouseClick(findChild(field, "videoButton"))
+        compare(fieldAnswers, ["video"])
+        fieldHost.video = false
+        fieldHost.contactPresenceChanged = !fieldHost.contactPresenceChanged
+        tryVerify(function() { return !shown(field, "videoButton") })
+        var premium = makeField({ fieldType: 27, text: "611" })
+        fieldHost.premiumNumber = "611"
+        fieldHost.contactPresenceChanged = !fieldHost.contactPresenceChanged
+        premium.text = "611 "
+        premium.text = "611"
+        tryVerify(function() { return !shown(premium, "messageButton") && !shown(premium, "videoButton") })
+        verify(shown(premium, "callButton"))
+    }
+
+    // An e-mail value is a link that sends mail; an address shows its parts without the empty ones.
+    function test_fieldEmailAndAddress() {
+        var mail = makeField({ fieldType: 11, text: "ann@example.com" })
+        mouseClick(findChild(mail, "emailLink"))
+        compare(fieldHost.mails, ["ann@example.com"])
+        var address = makeField({ fieldType: 30, text: "1 Main St|undefined|Dallas|TX|75201" })
+        var shownText = findChild(address, "addressText").text
+        verify(shownText.indexOf("1 Main St") >= 0 && shownText.indexOf("Dallas") >= 0)
+        verify(shownText.indexOf("TX, 75201") >= 0, shownText)
+        verify(shownText.indexOf("undefined") < 0, shownText)
+        compare(address.height, 83)
+    }
+
+    // Editing: the first item with a value gets the add button; removing the only item empties it;
+    // an address is written back from its five fields.
+    function test_fieldEditButtons_data() {
+        return [
+            { tag: "empty only item", type: 27, index: 0, count: 1, text: "", add: false, remove: false, removes: "" },
+            { tag: "only item", type: 27, index: 0, count: 1, text: "2145550102", add: true, remove: true,
+              removes: "updated 27 0 " },
+            { tag: "second item", type: 5, index: 1, count: 2, text: "2145550103", add: false, remove: true,
+              removes: "removed" },
+            { tag: "only address", type: 30, index: 0, count: 1, text: "||Dallas||", add: true, remove: true,
+              removes: "updated 30 0 ||||" },
+        ]
+    }
+    function test_fieldEditButtons(data) {
+        var field = makeField({ fieldType: data.type, fieldIndex: data.index, groupCount: data.count, text: data.text,
+                                isEditing: true })
+        compare(shown(field, "addFieldButton"), data.add)
+        compare(shown(field, "removeFieldButton"), data.remove)
+        if (data.add) {
+            mouseClick(findChild(field, "addFieldButton"))
+            compare(fieldAnswers, ["added 27"])
+            fieldAnswers = []
+        }
+        if (data.remove) {
+            mouseClick(findChild(field, "removeFieldButton"))
+            compare(fieldAnswers, [data.removes])
+        }
+    }
+    function test_fieldAddressIsWrittenFromItsParts() {
+        var field = makeField({ fieldType: 30, text: "1 Main St||Dallas|TX|", isEditing: true })
+        var zip = findChild(field, "addressZip")
+        zip.forceActiveFocus()
+        keyClick(Qt.Key_7)
+        keyClick(Qt.Key_A)
+        keyClick(Qt.Key_5)
+        compare(fieldAnswers[fieldAnswers.length - 1], "updated 30 0 1 Main St||Dallas|TX|75")
+    }
+
+    // The default-number star asks first; a changed type keeps a number only between number types.
+    function test_fieldDefaultStarAndType() {
+        var field = makeField({ fieldType: 27, text: "2145550102", isEditing: true })
+        verify(shown(field, "defaultNumberStar"))
+        mouseClick(findChild(field, "defaultNumberStar"))
+        var dialog = null
+        tryVerify(function() { return (dialog = findChild(test.Window.window.contentItem, "tesselDialog")) !== null })
+        compare(findChild(dialog, "tesselDialogTitle").text, "Change default number for this contact?")
+        mouseClick(findChild(dialog, "tesselDialogConfirm"))
+        compare(fieldAnswers, ["default 0 true 2145550102"])
+        tryVerify(function() { return findChild(test.Window.window.contentItem, "tesselDialog") === null })
+        fieldAnswers = []
+
+        expectPopup()
+        mouseClick(findChild(field, "typeLabel"))
+        var menu = null
+        tryVerify(function() { return (menu = openContextMenu()) !== null })
+        compare(menuTexts(menu), ["Main", "Mobile", "Email", "Website", "Address", "Fax"])
+        verify(chooseMenuRow(menu, "Mobile"))
+        compare(fieldAnswers, ["updated 5 0 2145550102"])
+        tryVerify(function() { return findChild(test.Window.window.contentItem, "korvelContextMenu") === null })
+        expectPopup()
+        mouseClick(findChild(field, "typeLabel"))
+        tryVerify(function() { return (menu = openContextMenu()) !== null })
+        verify(chooseMenuRow(menu, "Email"))
+        compare(fieldAnswers[1], "updated 11 0 ")
+        tryVerify(function() { return findChild(test.Window.window.contentItem, "korvelContextMenu") === null })
+
+        // A temporary contact has no stars.
+        var temporary = makeField({ fieldType: 27, text: "2145550102", isEditing: true, isTemporaryContact: true })
+        verify(!shown(temporary, "defaultNumberStar"))
+    }
+
+    // Typing into the default number asks first; "No" puts the number back.
+    function test_fieldDefaultNumberEditAsks() {
+        var field = makeField({ fieldType: 27, text: "2145550102", isEditing: true, isDefaultPhoneNumber: true })
+        var value = findChild(field, "valueField")
+        value.forceActiveFocus()
+        value.cursorPosition = value.text.length
+        keyClick(Qt.Key_9)
+        var dialog = null
+        tryVerify(function() { return (dialog = findChild(test.Window.window.contentItem, "tesselDialog")) !== null })
+        compare(findChild(dialog, "tesselDialogTitle").text, "Remove this contact from Favorites?")
+        compare(fieldAnswers, [])
+        mouseClick(findChild(dialog, "tesselDialogCancel"))
+        compare(value.text, "2145550102")
+        compare(fieldAnswers, [])
+        tryVerify(function() { return findChild(test.Window.window.contentItem, "tesselDialog") === null })
+    }
 }

@@ -313,6 +313,7 @@ Item {
                                 Text { x: 10; anchors.verticalCenter: parent.verticalCenter; color: "white"
                                        font.bold: true; text: modelData.title } }
                     Repeater {
+                        id: fieldRepeater
                         model: modelData.fields
                         delegate: ContactItem {
                             width: fieldColumn.width
@@ -320,11 +321,20 @@ Item {
                             fieldGroup: group
                             fieldType: model.fieldType !== undefined ? model.fieldType : 0
                             fieldIndex: index
+                            isDefaultPhoneNumber: model.isDefaultPhoneNumber === true
+                            isTemporaryContact: card.contact ? card.contact.isTemporary === true : false
+                            groupCount: fieldRepeater.count
                             text: card.cardData ? card.cardData.getContactFieldValue(group, index) : ""
                             onItemAdded: card.cardData.addKrwContactField(group, t)
                             onItemUpdated: card.cardData.updateKrwContactField(group, contactFieldType, index,
                                                isTelephoneType(contactFieldType) ? KorvelSingleton.normalNumber(value) : value)
-                            onRemoveMe: card.cardData.removeKrwContactField(group, fieldIndex)
+                            onRemoveMe: {
+                                if (isDefaultPhoneNumber) {
+                                    card.defaultNumber = ""
+                                    card.favourite = false
+                                }
+                                card.cardData.removeKrwContactField(group, fieldIndex)
+                            }
                             onCallButtonTapped: card.cardData.krwInitiateCall(group, fieldType, fieldIndex)
                             onVideoCallButtonTapped: card.cardData.krwInitiateVideoCall(group, fieldType, fieldIndex)
                             onMessageButtonTapped: card.cardData.krwInitiateChat(group, fieldType, fieldIndex)
