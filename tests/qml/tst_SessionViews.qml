@@ -60,6 +60,8 @@ TestCase {
         id: cardDataFixture
         property int mode: 1
         property var contact: contactFixture
+        property string avatarPath: ""
+        property string avatarThumbnailPath: ""
         property var calls: []
         function isAddingContactToExistingContact() { return false }
         property var workContactsFieldsModel: null
@@ -92,6 +94,8 @@ TestCase {
         property bool favourite: false
         property string defaultPhoneNumber: ""
         property var allTelephoneNumbers: []
+        property string department: ""
+        property bool isVcf: false
     }
     QtObject {
         id: commsSessionUiData
@@ -201,6 +205,10 @@ TestCase {
         contactFixture.favourite = false
         contactFixture.defaultPhoneNumber = ""
         contactFixture.allTelephoneNumbers = []
+        contactFixture.department = ""
+        contactFixture.isVcf = false
+        cardDataFixture.avatarPath = ""
+        cardDataFixture.avatarThumbnailPath = ""
         timelineModel.calls = []
     }
 
@@ -855,6 +863,55 @@ TestCase {
         compare(contactFixture.displayName, "Ann Smith")
         // Cancel in view mode closes.
         card.cancel()
+        compare(cardDataFixture.calls[cardDataFixture.calls.length - 1], "closeWindow")
+    }
+
+    // The edit panel's photo: a picked picture or a removal is written on save, not before.
+    function test_contactCardPhoto() {
+        var card = createTemporaryObject(cardComponent, test)
+        card.startEdit()
+        compare(findChild(card, "photoLabel").text, "Add photo")
+        verify(!findChild(card, "removePhoto").visible)
+        mouseClick(findChild(card, "photoButton"))
+        var loader = findChild(card, "photoDialogLoader")
+        tryVerify(function() { return loader.item !== null })
+        var picture = Qt.resolvedUrl("../../ui/icons/logo-tessel.svg")
+        var picturePath = String(picture).replace(/^file:\/\//, "")
+        loader.item.photoChosen(picture)
+        loader.item.closed()
+        tryVerify(function() { return !loader.active })
+        compare(findChild(card, "photoLabel").text, "Edit photo")
+        compare(cardDataFixture.avatarPath, "")
+        card.saveContact()
+        compare(cardDataFixture.avatarPath, picturePath)
+        // With a picture: the header shows it; "Remove photo" removes it on save.
+        verify(findChild(card, "cardPicture").visible)
+        card.startEdit()
+        verify(findChild(card, "removePhoto").visible)
+        mouseClick(findChild(card, "removePhoto"))
+        compare(findChild(card, "photoLabel").text, "Add photo")
+        card.cancel()
+        compare(cardDataFixture.avatarPath, picturePath, "cancel keeps the picture")
+        card.startEdit()
+        mouseClick(findChild(card, "removePhoto"))
+        card.saveContact()
+        compare(cardDataFixture.avatarPath, "REMOVED")
+    }
+
+    // The product's own contact shows its department; a vCard contact has a close button.
+    function test_contactCardDepartmentAndVcfClose() {
+        contactFixture.contactType = "tesselContact"
+        contactFixture.department = "Sales"
+        var card = createTemporaryObject(cardComponent, test)
+        verify(findChild(card, "cardDepartment").visible)
+        compare(findChild(card, "cardDepartment").text, "Tessel - Sales")
+        verify(!findChild(card, "closeCardButton").visible)
+        contactFixture.contactType = ""
+        verify(!findChild(card, "cardDepartment").visible)
+        contactFixture.isVcf = true
+        verify(findChild(card, "closeCardButton").visible)
+        waitForRendering(card)
+        mouseClick(findChild(card, "closeCardButton"))
         compare(cardDataFixture.calls[cardDataFixture.calls.length - 1], "closeWindow")
     }
 
