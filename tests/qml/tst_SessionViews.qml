@@ -875,7 +875,7 @@ TestCase {
         mouseClick(findChild(card, "photoButton"))
         var loader = findChild(card, "photoDialogLoader")
         tryVerify(function() { return loader.item !== null })
-        var picture = Qt.resolvedUrl("../../ui/icons/logo-tessel.svg")
+        var picture = Qt.resolvedUrl("../../ui/qml/korvel/images/Other/card-call.png")
         var picturePath = String(picture).replace(/^file:\/\//, "")
         loader.item.photoChosen(picture)
         loader.item.closed()
