@@ -5,6 +5,9 @@
 #include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Sessions/SessionScript.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
 #include "ui/pc/TesselApplication.h"
 
 #include <QClipboard>
@@ -211,6 +214,32 @@ TEST(ChatWindowJourney, TheHeaderOfAChatIsGreenWhileItsNumberIsOnACall)
 
     ASSERT_TRUE(p.click(QStringLiteral("lineEndCall")));
     EXPECT_TRUE(p.waitFor([&] { return headerColour(p) == usual; }, 60000)) << headerColour(p).name().toStdString();
+}
+
+// A call asked for from outside while the main window was minimised would minimise it again once
+// the communications end; a session the user turns to (activated) ends that.
+TEST(ChatWindowJourney, ASessionTurnedToKeepsTheMainWindowFromMinimisingAgain)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    QML::MainWindow* main = p.mainWindow();
+    ASSERT_TRUE(main);
+    main->showMinimized();
+    ASSERT_TRUE(p.waitFor([&] { return bool(main->windowStates() & Qt::WindowMinimized); }));
+    bool canSucceed = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(main, "handleAboutToMakeLyncCall", Qt::DirectConnection,
+                                          Q_ARG(QString, QStringLiteral("bo.park@example.com")),
+                                          Q_ARG(bool&, canSucceed)));
+    ASSERT_TRUE(main->needsToMinimize());
+    Ulm::Sessions::SessionManagerBase* session = p.application()->currentSession();
+    Ulm::Controllers::CommunicationSession* chat =
+            Ulm::Sessions::SessionScript::startChat(session, QStringLiteral("Bo Park"), true);
+    ASSERT_TRUE(chat);
+    emit chat->activated();
+    EXPECT_FALSE(main->needsToMinimize());
+    main->showNormal();
+    Ulm::Sessions::SessionScript::end(session, chat);
+    EXPECT_TRUE(p.waitFor([&] { return !(main->windowStates() & Qt::WindowMinimized); }));
 }
 
 TEST(ChatWindowJourney, SendFileSendsTheChosenFile)
