@@ -54,6 +54,9 @@ TestCase {
         id: rowsFixture
         property int maxMessageLength: 0
         function openLink(link) { return false }
+        signal incomingMessage(string message, string sender)
+        signal outgoingMessage(string message)
+        signal incomingFTMessage(string sender, string fileName, real fileSize)
     }
     ListModel { id: sortedFixture; property var sourceModel: rowsFixture }
     QtObject {
@@ -301,6 +304,18 @@ TestCase {
         input.setInitialChatText("file:///tmp/photo.png")
         tryCompare(files, "length", 1, 2000)
         compare(files[0], "file:///tmp/photo.png")
+    }
+
+    // What the chat hears is told to a screen reader: collected, then said together half a second
+    // after the last one.
+    function test_chatAnnouncements() {
+        var input = makeInput()
+        var area = input.chatMessageEdit
+        rowsFixture.incomingMessage("hello", "bo@example.com")
+        rowsFixture.outgoingMessage("hi")
+        rowsFixture.incomingFTMessage("bo@example.com", "plan.pdf", 2048)
+        tryCompare(area.Accessible, "name", "Message from bo@example.com: hello, Message sent: hi, "
+                                            + "File transfer from: bo@example.com, plan.pdf, 2048", 5000)
     }
 
     // Send File of the session's menu opens the picker; the chosen file goes to the UI data, which sends it.
