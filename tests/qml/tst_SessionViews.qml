@@ -1088,12 +1088,16 @@ TestCase {
         compare(menuTexts(menu), ["Main", "Mobile", "Email", "Website", "Address", "Fax"])
         verify(chooseMenuRow(menu, "Mobile"))
         compare(fieldAnswers, ["updated 5 0 2145550102"])
+        compare(findChild(field, "typeLabel").text, "Mobile \u25BE")
+        compare(findChild(field, "valueField").text, "2145550102")
         tryVerify(function() { return findChild(test.Window.window.contentItem, "korvelContextMenu") === null })
         expectPopup()
         mouseClick(findChild(field, "typeLabel"))
         tryVerify(function() { return (menu = openContextMenu()) !== null })
         verify(chooseMenuRow(menu, "Email"))
         compare(fieldAnswers[1], "updated 11 0 ")
+        compare(findChild(field, "valueField").text, "")
+        verify(!shown(field, "defaultNumberStar"))
         tryVerify(function() { return findChild(test.Window.window.contentItem, "korvelContextMenu") === null })
 
         // A temporary contact has no stars.

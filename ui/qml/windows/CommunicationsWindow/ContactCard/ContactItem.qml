@@ -176,7 +176,11 @@ Item {
         if (tag !== "fieldType" || type === fieldType)
             return
         var keep = (isTelephoneType(type) && telephone)
-        item.itemUpdated(type, fieldIndex, keep ? text : (type === addressField ? "||||" : ""))
+        var value = keep ? text : (type === addressField ? "||||" : "")
+        item.itemUpdated(type, fieldIndex, value)
+        // The field shows its new type and value at once (the card keeps them).
+        item.fieldType = type
+        item.text = value
     }
     function addressEdited() {
         var value = [street.text, street2.text, city.text, stateField.text.replace(/ /g, ""),
