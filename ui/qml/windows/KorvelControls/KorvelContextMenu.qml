@@ -36,9 +36,10 @@ ControlsMenu {
         }
     }
 
-    // A chosen row is triggered right after the menu hides: the menu goes on the next turn.
+    // A chosen row is triggered right after the menu hides; destroy() lets the menu go only once
+    // the event loop runs again.
     onPopupVisibleChanged: {
         if (!__popupVisible)
-            Qt.callLater(function() { menu.destroy() })
+            menu.destroy()
     }
 }

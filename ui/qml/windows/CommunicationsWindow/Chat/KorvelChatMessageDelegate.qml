@@ -74,12 +74,25 @@ ChatDelegateBase {
 
     // Confirmations come back here with their tag.
     property string pendingAttachmentId: ""
+    // Asked on the next turn of the event loop (after the menu that asked has gone); a row that
+    // goes first asks nothing.
+    property var pendingQuestion: null
     function confirm(tag, title, text, confirmText) {
-        var owner = row.Window.window ? row.Window.window.contentItem : row
-        Qt.callLater(function() {
-            KorvelSingleton.showBackendConfirmation(tag, row, owner, title, text, confirmText, qsTr("Cancel"),
+        pendingQuestion = { tag: tag, title: title, text: text, confirmText: confirmText }
+        questionTimer.restart()
+    }
+    Timer {
+        id: questionTimer
+        interval: 0
+        onTriggered: {
+            var q = row.pendingQuestion
+            row.pendingQuestion = null
+            if (!q)
+                return
+            var owner = row.Window.window ? row.Window.window.contentItem : row
+            KorvelSingleton.showBackendConfirmation(q.tag, row, owner, q.title, q.text, q.confirmText, qsTr("Cancel"),
                                                     "", 22, 22)
-        })
+        }
     }
     function confirmCallback(tag) {
         var session = typeof commsSessionUiData !== "undefined" && commsSessionUiData ? commsSessionUiData.session : null
