@@ -128,6 +128,25 @@ TestCase {
         compare(panel.url, "https://zoom.us/j/1")
     }
 
+    // The meeting account's 40 x 40 icon by its type; type 1 has none.
+    function test_meetingIconByType_data() {
+        return [ { tag: "confero", type: 0, icon: "Settings/orvane-confero-logo.png" },
+                 { tag: "zoom", type: 2, icon: "Settings/zoom-logo.png" },
+                 { tag: "other", type: 3, icon: "Settings/icon-bubble-add-conferencing.png" },
+                 { tag: "none", type: 1, icon: "" } ]
+    }
+    function test_meetingIconByType(data) {
+        entryFixture.meetingType = data.type
+        var panel = createTemporaryObject(meetingsComponent, test)
+        var icon = findChild(panel, "meetingIcon")
+        compare(icon.visible, data.icon !== "")
+        if (data.icon !== "") {
+            verify(String(icon.source).indexOf(data.icon) > 0, String(icon.source))
+            compare(icon.width, 40)
+            compare(icon.height, 40)
+        }
+    }
+
     // The transfer button follows the active sessions as they come and go.
     function test_busyLampTransferFollowsTheActiveSessions() {
         entryFixture.blfDialogs = [{ callee: "9725550001", displayName: "", blfState: 2 }]
