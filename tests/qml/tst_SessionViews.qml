@@ -1105,6 +1105,34 @@ TestCase {
         verify(!shown(temporary, "defaultNumberStar"))
     }
 
+    // While editing, a favourite state changed elsewhere is followed: switched off, the number is
+    // no default; switched on, the contact's default number is marked.
+    QtObject {
+        id: favouriteContact
+        property bool favourite: true
+        property string defaultPhoneNumber: "2145550102"
+        signal changed()
+    }
+    function test_fieldFollowsTheFavouriteStateChangedElsewhere() {
+        favouriteContact.favourite = true
+        var field = makeField({ fieldType: 27, text: "2145550102", isEditing: true, isDefaultPhoneNumber: true,
+                                contact: favouriteContact })
+        var other = makeField({ fieldType: 5, text: "2145550103", fieldIndex: 1, isEditing: true,
+                                contact: favouriteContact })
+        favouriteContact.changed()
+        compare(fieldAnswers, [], "no change, nothing said")
+        favouriteContact.favourite = false
+        favouriteContact.changed()
+        compare(fieldAnswers.slice().sort(), ["default 0 false ", "default 1 false "], "every number is no default")
+        test.fieldAnswers = []
+        var said = []
+        field.defaultPhoneNumberChanged.connect(function(i, mark, n) { said.push(i + " " + mark + " " + n) })
+        other.defaultPhoneNumberChanged.connect(function(i, mark, n) { said.push("other " + mark) })
+        favouriteContact.favourite = true
+        favouriteContact.changed()
+        compare(said, ["0 true 2145550102"])
+    }
+
     // Typing into the default number asks first; "No" puts the number back.
     function test_fieldDefaultNumberEditAsks() {
         var field = makeField({ fieldType: 27, text: "2145550102", isEditing: true, isDefaultPhoneNumber: true })

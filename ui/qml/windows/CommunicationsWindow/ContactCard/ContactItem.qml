@@ -21,6 +21,8 @@ Item {
     property bool isDefaultPhoneNumber: false
     property bool isTemporaryContact: false
     property int groupCount: 1
+    // The card's contact: a favourite state changed elsewhere while editing is followed.
+    property var contact: null
     // The window that answers the number questions and sends e-mail (the main window, or the
     // communications window that shows the card).
     property var host: typeof rootWindow !== "undefined" && rootWindow ? rootWindow : null
@@ -114,6 +116,31 @@ Item {
           : fieldType === addressField ? (isEditing ? 168 : 83)
           : fieldType === occasionField ? (isEditing ? 95 : 45)
           : (isEditing ? 42 : 32)
+
+    // The contact stopped being a favourite elsewhere: no number is the default any more; it became
+    // one: the number that is its default number is marked.
+    property bool knownFavourite: false
+    function rememberFavourite() { knownFavourite = contact ? contact.favourite === true : false }
+    onContactChanged: rememberFavourite()
+    onIsEditingChanged: rememberFavourite()
+    Component.onCompleted: rememberFavourite()
+    Connections {
+        target: item.contact
+        ignoreUnknownSignals: true
+        function onChanged() { item.followFavourite() }
+    }
+    function followFavourite() {
+        var favourite = contact ? contact.favourite === true : false
+        if (favourite === knownFavourite)
+            return
+        knownFavourite = favourite
+        if (!isEditing || !telephone)
+            return
+        if (!favourite)
+            item.defaultPhoneNumberChanged(fieldIndex, false, "")
+        else if (text !== "" && KorvelSingleton.normalNumber(text) === KorvelSingleton.normalNumber(contact.defaultPhoneNumber))
+            item.defaultPhoneNumberChanged(fieldIndex, true, text)
+    }
 
     // Questions come back with their tag.
     property string pendingTag: ""

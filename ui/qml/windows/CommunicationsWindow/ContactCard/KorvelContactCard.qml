@@ -408,6 +408,7 @@ Item {
                             fieldIndex: index
                             isDefaultPhoneNumber: model.isDefaultPhoneNumber === true
                             isTemporaryContact: card.contact ? card.contact.isTemporary === true : false
+                            contact: card.contact
                             groupCount: fieldRepeater.count
                             text: card.cardData ? card.cardData.getContactFieldValue(group, index) : ""
                             onItemAdded: card.cardData.addKrwContactField(group, t)
