@@ -22,6 +22,7 @@
 #include "ui/pc/Utils/ContactCardData.h"
 #include "ui/pc/Utils/ParticipantSelectionHandler.h"
 #include "ui/pc/Utils/TextFieldActionsHandler.h"
+#include "ui/pc/Utils/TextSelectionHelper.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 #include "ui/pc/Models/Chat/MessageModel.h"
@@ -113,6 +114,7 @@ CommunicationSessionUiData::CommunicationSessionUiData(Ulm::Controllers::Communi
     setParticipants(session ? session->getParticipants() : nullptr);
     createContactCardData();
     m_SpellCheckerHighlighter = new SpellCheckerHighlighter(this);
+    m_TextSelectionHelper = new TextSelectionHelper(this);
     m_TextFieldActionsHandler = new TextFieldActionsHandler(this);
 
     m_MenuActions = new Actions::CommunicationsWindowMenuActions(
@@ -1214,6 +1216,48 @@ void CommunicationSessionUiData::onVideoCallDowngraded()
 
 void CommunicationSessionUiData::onCommWindowActivated()
 {
+    // The user turned to the session: the main window no longer minimises itself for it.
+    auto* app = qobject_cast<Application*>(QCoreApplication::instance());
+    if (QML::MainWindow* main = app ? app->qmlMainWindow() : nullptr)
+        main->disableAutoMinimize();
+}
+
+QObject* CommunicationSessionUiData::textSelectionHelperObject() const
+{
+    return m_TextSelectionHelper;
+}
+
+QObject* CommunicationSessionUiData::getCallMenuAction(int id) const
+{
+    if (!m_ProvidersFactory || !m_Session || !m_ProvidersFactory->getSessionUiHelper())
+        return nullptr;
+    return m_ProvidersFactory->getSessionUiHelper()->getCallMenuAction(m_MenuActions, id);
+}
+
+QString CommunicationSessionUiData::getCallActionIcon(QObject* action) const
+{
+    if (!m_ProvidersFactory || !m_Session || !m_ProvidersFactory->getSessionUiHelper())
+        return QString();
+    return m_ProvidersFactory->getSessionUiHelper()->getCallActionIcon(m_MenuActions, m_Session.data(), action);
+}
+
+QList<QObject*> CommunicationSessionUiData::getCallSubMenu(int id) const
+{
+    if (!m_ProvidersFactory || !m_Session || !m_ProvidersFactory->getSessionUiHelper())
+        return {};
+    return m_ProvidersFactory->getSessionUiHelper()->getCallSubMenu(m_MenuActions, m_Session.data(), id);
+}
+
+void CommunicationSessionUiData::handleExternalShareInvitation()
+{
+    if (m_UiVisible && m_Session)
+        m_Session->acceptExternalShareInvitation();
+}
+
+void CommunicationSessionUiData::handleChangeRoomApprovalState(bool approved)
+{
+    qCDebug(appUi) << "emit changeRoomApprovalState";
+    emit changeRoomApprovalState(m_RoomApprovalState, approved);
 }
 
 QObject* CommunicationSessionUiData::tabCall() const

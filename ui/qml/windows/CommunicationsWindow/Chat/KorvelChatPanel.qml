@@ -43,8 +43,10 @@ FocusScope {
         if (panel.visible && !historyHasFocus())
             input.takeFocus()
     }
-    Component.onCompleted: Qt.callLater(focusInputWhenShown)
-    onVisibleChanged: if (visible) Qt.callLater(focusInputWhenShown)
+    // On the next turn of the event loop; a panel that goes first focuses nothing.
+    Component.onCompleted: focusTimer.restart()
+    onVisibleChanged: if (visible) focusTimer.restart()
+    Timer { id: focusTimer; interval: 0; onTriggered: panel.focusInputWhenShown() }
     Connections {
         target: panel.chat
         ignoreUnknownSignals: true
