@@ -5,9 +5,11 @@
 #include "outside/ulm/Actions/Source.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 
@@ -107,6 +109,9 @@ public:
     QList<Trigger> triggers() const { return m_Triggers; }
     void clearTriggers() { m_Triggers.clear(); }
     void recordTrigger(const ActionData& data);
+    // The sub-actions of a call action follow the numbers of the contact the source stands for,
+    // unless the control surface set others.
+    void updateNumberSubActions(Action& action);
 
 signals:
     void actionTriggered(Ulm::Actions::ActionData& actionData, Ulm::Actions::Source& source);
@@ -128,6 +133,8 @@ private:
     QList<Trigger> m_Triggers;
     QList<QPointer<QObject>> m_Enablers;
     Configuration::Config* m_Config = nullptr;
+    // The numbers (kind, index) the core last gave each call action as sub-actions.
+    QHash<int, QList<QPair<int, int>>> m_ReportedNumbers;
 };
 
 } // namespace Actions

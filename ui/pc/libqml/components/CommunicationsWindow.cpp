@@ -130,6 +130,13 @@ QML::MainWindow* CommunicationsWindow::mainWindow()
     return app ? app->qmlMainWindow() : nullptr;
 }
 
+QObject* CommunicationsWindow::hostWindow()
+{
+    if (QML::MainWindow* main = mainWindow())
+        return main;
+    return this;
+}
+
 bool CommunicationsWindow::hasActiveCommunications() const
 {
     QML::MainWindow* main = mainWindow();

@@ -42,6 +42,9 @@ class CommunicationsWindow : public Window {
     Q_PROPERTY(QString productName READ productName CONSTANT)
     // Whether the main window lists active communications (false without a main window).
     Q_PROPERTY(bool hasActiveCommunications READ hasActiveCommunications NOTIFY hasActiveCommunicationsChanged)
+    // The session views call the main window's members through rootWindow, in a tab of the main
+    // window and here alike: here it is the main window too (this window while there is none).
+    Q_PROPERTY(QObject* rootWindow READ hostWindow CONSTANT)
 public:
     // Exactly one of uiData and creationUiData is given. parent is not used: the window has none.
     CommunicationsWindow(Ulm::Sessions::SessionManagerBase* session, Utils::CommunicationSessionUiData* uiData,
@@ -71,6 +74,7 @@ public:
     QObject* configXml() const;
     QString productName() const;
     bool hasActiveCommunications() const;
+    QObject* hostWindow();
     // Whether a call of the user is with this number, as the main window tells it.
     Q_INVOKABLE bool isActiveOnCallForPhoneNumber(const QString& number) const;
 
