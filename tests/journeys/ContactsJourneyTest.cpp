@@ -16,7 +16,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QQmlListReference>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
@@ -274,6 +276,76 @@ TEST(ContactsJourney, AContactsMenuOffersWhatFitsTheContactsState)
 } // namespace
 
 namespace {
+
+// The open pop-up menu of the main window (a Quick Controls 1 menu of the window's menu model).
+QObject* openPopupMenu(Program& p)
+{
+    for (QQuickWindow* window : p.windows()) {
+        for (QObject* object : window->contentItem()->findChildren<QObject*>()) {
+            if (object->inherits("QQuickMenu1") && object->property("__popupVisible").toBool())
+                return object;
+        }
+    }
+    return nullptr;
+}
+
+// The shown entries of a Controls 1 menu: each object with its text (a sub-menu with its title).
+QList<QPair<QObject*, QString>> popupEntries(QObject* menu)
+{
+    QList<QPair<QObject*, QString>> entries;
+    QQmlListReference items(menu, "items");
+    for (int i = 0; i < items.count(); ++i) {
+        QObject* entry = items.at(i);
+        if (!entry || entry->inherits("QQuickMenuSeparator1") || !entry->property("visible").toBool())
+            continue;
+        entries << qMakePair(entry, entry->inherits("QQuickMenu1") ? entry->property("title").toString()
+                                                                   : entry->property("text").toString());
+    }
+    return entries;
+}
+
+// A contact with a work and a mobile number: the menu's "Audio Call" opens a sub-menu of both
+// numbers, and the second entry calls the mobile number; the calling window's Cancel ends it.
+TEST(ContactsJourney, AudioCallOffersEachNumberAndCallsTheOneChosen)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    QMetaObject::invokeMethod(p.item(QStringLiteral("contactsView")), "positionViewAtBeginning");
+    QQuickItem* ana = nullptr;
+    ASSERT_TRUE(p.waitFor([&] {
+        return (ana = p.itemWithText(QStringLiteral("contactName"), QStringLiteral("Ana Ortiz"))) != nullptr;
+    }));
+    ASSERT_TRUE(p.click(ana, Qt::RightButton));
+    QObject* menu = nullptr;
+    ASSERT_TRUE(p.waitFor([&] { return (menu = openPopupMenu(p)) != nullptr; })) << "no menu";
+    QObject* audioCall = nullptr;
+    for (const auto& entry : popupEntries(menu))
+        if (entry.second == QLatin1String("Audio Call"))
+            audioCall = entry.first;
+    ASSERT_TRUE(audioCall);
+    ASSERT_TRUE(audioCall->inherits("QQuickMenu1")) << "Audio Call has no sub-menu";
+    const QList<QPair<QObject*, QString>> numbers = popupEntries(audioCall);
+    QStringList shown;
+    for (const auto& entry : numbers)
+        shown << entry.second;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Work: 2145550101"), QStringLiteral("Mobile: 2145550111")}))
+        << shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(numbers.size(), 2);
+
+    // The second entry chosen, as a click on it does: it triggers and the menu closes.
+    Ulm::Actions::Provider* actions = p.mainWindow()->menuHandler()->actionsProvider();
+    const int before = actions->triggers().size();
+    QMetaObject::invokeMethod(numbers.at(1).first, "trigger");
+    QMetaObject::invokeMethod(menu, "__dismissAndDestroy");
+    ASSERT_TRUE(p.waitFor([&] { return actions->triggers().size() > before; }));
+    EXPECT_EQ(actions->triggers().last().data.getId(), Ulm::Actions::Action::AudioCall);
+    EXPECT_EQ(actions->triggers().last().number, QStringLiteral("2145550111"));
+    // The call is under way in the calling window; the user cancels it.
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("cancelOutgoing")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("cancelOutgoing")); }));
+}
 
 // The directory view (View > Directory) lists the enterprise directory below the favourites;
 // typing narrows it to the typed name, and emptying the field brings the whole directory back.
