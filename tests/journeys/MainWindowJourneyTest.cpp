@@ -134,6 +134,9 @@ TEST(MainWindowJourney, TheContactsAreSearchedFilteredAndStarred)
     ASSERT_TRUE(program.ready()) << program.why().toStdString();
     ASSERT_TRUE(program.click(QStringLiteral("tabButtonContacts")));
     ASSERT_TRUE(program.waitFor([&] { return contactNames(program, false).size() >= 5; }));
+    // The list as it shows from its top (with its groups it is longer than the view; the end of a
+    // search brings the view back to the top).
+    QMetaObject::invokeMethod(program.item(QStringLiteral("contactsView")), "positionViewAtBeginning");
     const QStringList all = contactNames(program, false);
 
     // Part of one name narrows the list after the search's pause.
@@ -143,7 +146,8 @@ TEST(MainWindowJourney, TheContactsAreSearchedFilteredAndStarred)
             << contactNames(program, false).join(", ").toStdString();
     for (int i = 0; i < 4; ++i)
         program.press(Qt::Key_Backspace);
-    ASSERT_TRUE(program.waitFor([&] { return contactNames(program, false) == all; }));
+    ASSERT_TRUE(program.waitFor([&] { return contactNames(program, false) == all; }))
+            << contactNames(program, false).join(", ").toStdString() << " / " << all.join(", ").toStdString();
 
     // The type filters narrow it; "All" shows every contact again.
     if (!program.visible(QStringLiteral("filterBar")))

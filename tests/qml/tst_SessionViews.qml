@@ -538,6 +538,14 @@ TestCase {
             { tag: "meetings", state: Rules.SessionMeetings, chatActive: false, entry: Rules.EntryMeetings, view: "meetings" },
             { tag: "chat first", state: Rules.SessionChat | Rules.SessionVoicemail, chatActive: true,
               entry: Rules.EntryVoiceMail, view: "chat" },
+            // The calling window carries a call: the page shows who is called.
+            { tag: "call", state: Rules.SessionCall, chatActive: false, entry: -1, view: "card" },
+            { tag: "call, shared screen", state: Rules.SessionCall | Rules.SessionShare, chatActive: false,
+              entry: 0, view: "card" },
+            { tag: "call and chat", state: Rules.SessionCall | Rules.SessionChat, chatActive: true, entry: -1,
+              view: "chat" },
+            { tag: "call and inactive chat", state: Rules.SessionCall | Rules.SessionChat, chatActive: false,
+              entry: -1, view: "" },
         ]
     }
     function test_viewChosenBySessionState(data) {
@@ -558,6 +566,11 @@ TestCase {
         // The card loads asynchronously; it must be ready (and shown) before the page goes.
         tryCompare(card, "status", Loader.Ready, 30000)
         verify(card.visible)
+        // A call (which the calling window carries) keeps the card of the person called.
+        sessionFixture.state = Rules.SessionCall
+        verify(card.active)
+        verify(card.visible)
+        compare(panel.source.toString(), "")
     }
 
     function test_meetingUrls_data() {

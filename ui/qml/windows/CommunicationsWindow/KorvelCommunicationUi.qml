@@ -36,7 +36,7 @@ FocusScope {
         objectName: "contactCardLoader"
         anchors.fill: parent
         asynchronous: true
-        active: ui.commsSessionState === Rules.SessionNone
+        active: Rules.showsCard(ui.commsSessionState)
         visible: status === Loader.Ready
         source: "ContactCard/KorvelContactCard.qml"
     }
