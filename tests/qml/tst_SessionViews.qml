@@ -566,11 +566,15 @@ TestCase {
         // The card loads asynchronously; it must be ready (and shown) before the page goes.
         tryCompare(card, "status", Loader.Ready, 30000)
         verify(card.visible)
-        // A call (which the calling window carries) keeps the card of the person called.
+        // A call (which the calling window carries) shows the card of the person called: the
+        // card opens read only when no mode was chosen for it.
+        cardDataFixture.mode = 0
         sessionFixture.state = Rules.SessionCall
         verify(card.active)
         verify(card.visible)
         compare(panel.source.toString(), "")
+        compare(cardDataFixture.mode, 1)
+        cardDataFixture.mode = 1
     }
 
     function test_meetingUrls_data() {
