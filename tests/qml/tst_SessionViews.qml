@@ -653,6 +653,29 @@ TestCase {
         sessionFixture.timeline = null
     }
 
+    // The header's avatar: the caller's initials, or the default person picture for a number alone.
+    function test_voicemailHeaderShowsTheCallersAvatar() {
+        sessionFixture.timeline = { messageId: "vm3", mediaState: 0, transcriptionText: "", phone: "2145557878",
+                                    contact: contactFixture, stopMedia: function() {} }
+        var panel = createTemporaryObject(voicemailComponent, test)
+        var avatar = findChild(panel, "voicemailAvatar")
+        verify(avatar.visible)
+        compare(avatar.width, 40)
+        compare(avatar.x, 10)
+        compare(avatar.initials, "AL")
+        sessionFixture.timeline = { messageId: "vm4", mediaState: 0, transcriptionText: "", phone: "2145557878",
+                                    stopMedia: function() {} }
+        compare(avatar.initials, "")
+        var picture = null
+        for (var i = 0; i < avatar.children.length; ++i)
+            if (avatar.children[i].source !== undefined)
+                picture = avatar.children[i]
+        verify(picture.visible)
+        compare(String(picture.source), "qrc:/korvel/images/Other/avatar-default.png")
+        tryCompare(picture, "status", Image.Ready)
+        sessionFixture.timeline = null
+    }
+
     // The network is asked when the user clicks, not when the panel opens.
     function test_voicemailPlayAsksTheNetworkAtTheClick() {
         var played = []
