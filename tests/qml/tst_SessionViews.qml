@@ -484,8 +484,11 @@ TestCase {
         var panel = createTemporaryObject(panelComponent, test)
         compare(findChild(panel, "chatName").text, "Ann Lee")
         verify(findChild(panel, "chatNumber").visible)
+        // The avatar shows the name's initials, and nothing but the person picture for a number.
+        compare(findChild(panel, "chatAvatarInitials").text, "AL")
         chatFixture.contactName = "214.555.7878"
         verify(!findChild(panel, "chatNumber").visible)
+        compare(findChild(panel, "chatAvatarInitials").text, "")
         chatFixture.contactName = "Ann Lee"
     }
 
