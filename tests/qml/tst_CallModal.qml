@@ -35,6 +35,7 @@ Item {
             }
         }
     }
+    Component { id: listModelComponent; ListModel { } }
     Component {
         id: keypadComponent
         KorvelCallModalKeypad {
@@ -290,6 +291,34 @@ Item {
             compare(findChild(one, "keypadSubLabel").text, "Voicemail")
             keypad.suppressVoicemail = true
             compare(findChild(one, "keypadSubLabel").text, "")
+        }
+
+        // The list under the keypad names the contacts (the store's rows answer "display") and
+        // shows a grouped list's headers as captions that choose nothing.
+        function test_theContactListNamesItsContacts() {
+            var rows = createTemporaryObject(listModelComponent, scene)
+            rows.append({ display: "Ben Kato", contact: { name: "Ben Kato", phoneNumbers: [] } })
+            rows.append({ display: "Design team" })
+            rows.append({ display: "Ana Ortiz", contact: { name: "Ana Ortiz", phoneNumbers: [] } })
+            var panel = createTemporaryObject(searchComponent, scene, { contactModel: rows })
+            var list = findChild(panel, "callModalContactList")
+            tryCompare(list, "count", 3)
+            var names = []
+            var captions = []
+            for (var i = 0; i < list.count; ++i) {
+                var row = list.itemAtIndex(i)
+                if (row.isContact)
+                    names.push(row.text)
+                else
+                    captions.push(row.text)
+            }
+            compare(names, ["Ben Kato", "Ana Ortiz"])
+            compare(captions, ["Design team"])
+            // A click on the caption chooses no contact; one on a name does.
+            mouseClick(list.itemAtIndex(1))
+            compare(panel.selectedContact, null)
+            mouseClick(list.itemAtIndex(0))
+            compare(panel.selectedContact.name, "Ben Kato")
         }
 
         function test_typedNumbersAreReformattedAndSearchedDialled() {
