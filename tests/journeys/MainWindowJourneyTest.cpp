@@ -137,7 +137,14 @@ TEST(MainWindowJourney, TheContactsAreSearchedFilteredAndStarred)
     // The list as it shows from its top (with its groups it is longer than the view; the end of a
     // search brings the view back to the top).
     QMetaObject::invokeMethod(program.item(QStringLiteral("contactsView")), "positionViewAtBeginning");
-    const QStringList all = contactNames(program, false);
+    // Read once the rows the view makes have all come (a loaded machine makes them over a few frames).
+    QStringList all;
+    ASSERT_TRUE(program.waitFor([&] {
+        const QStringList now = contactNames(program, false);
+        const bool steady = now == all;
+        all = now;
+        return steady;
+    }));
 
     // Part of one name narrows the list after the search's pause.
     ASSERT_TRUE(program.click(QStringLiteral("searchField")));
