@@ -187,10 +187,10 @@ FocusScope {
         openMenu()
     }
     // A right click on a group header opens the group's menu.
-    function contextMenuGroup(row) {
+    function contextMenuGroup(row, rowGroup) {
         if (!contactsModel || !popupMenus)
             return
-        var group = contactsModel.data(contactsModel.index(row, 0), groupRole)
+        var group = rowGroup ? rowGroup : contactsModel.data(contactsModel.index(row, 0), groupRole)
         if (group)
             Qt.callLater(function() { if (list.popupMenus) list.popupMenus.popupGroupMenu(group) })
     }
@@ -481,7 +481,7 @@ FocusScope {
             container: list
             rowIndex: parent ? parent.rowIndex : -1
             rowModel: parent ? parent.rowModel : null
-            onMenuRequested: list.contextMenuGroup(rowIndex)
+            onMenuRequested: list.contextMenuGroup(rowIndex, rowModel ? rowModel.group : null)
         }
     }
 
