@@ -37,11 +37,12 @@ TEST(DialJourney, ATypedNumberIsCalledAndTheCallingWindowShowsTheCall)
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(dial(p, QStringLiteral("2145550102")));
-    // The calling window belongs to the main window: the window manager keeps it above it.
+    // The calling window is a window of its own, no child of the main window (minimising the main
+    // window leaves the call on the screen); while the call needs it, it stays on top.
     QQuickWindow* calling = p.windowOf(QStringLiteral("callModalDialField"));
     ASSERT_NE(calling, nullptr);
-    // (The program's windows, the main window first.)
-    EXPECT_EQ(calling->transientParent(), static_cast<QWindow*>(p.windows().value(0)));
+    EXPECT_EQ(calling->transientParent(), nullptr);
+    EXPECT_TRUE(p.waitFor([&] { return calling->flags().testFlag(Qt::WindowStaysOnTopHint); }));
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("incomingName")); }));
     EXPECT_FALSE(p.text(QStringLiteral("incomingName")).isEmpty());
 }

@@ -274,14 +274,24 @@ Rectangle {
             height: Math.max(40, panel.height - y - 50)
             clip: true
             model: panel.contactModel
+            // The contacts' names; a grouped list's headers as small captions above their members.
             delegate: Text {
+                objectName: isContact ? "callModalContactName" : "callModalGroupName"
+                readonly property bool isContact: model.contact !== undefined && model.contact !== null
                 width: contactList.width
                 height: 22
-                text: model.displayName !== undefined ? model.displayName : (model.name !== undefined ? model.name : "")
+                verticalAlignment: Text.AlignVCenter
+                font.bold: !isContact
+                font.pixelSize: isContact ? 13 : 11
+                color: isContact ? "black" : KorvelSingleton.colorKorvelGray
+                text: model.displayName !== undefined ? model.displayName
+                      : model.name !== undefined ? model.name
+                      : model.display !== undefined && model.display !== null ? String(model.display) : ""
                 elide: Text.ElideRight
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: panel.chooseContact(model.contact !== undefined ? model.contact : null, false)
+                    enabled: parent.isContact
+                    onClicked: panel.chooseContact(model.contact, false)
                 }
             }
             footer: Text {

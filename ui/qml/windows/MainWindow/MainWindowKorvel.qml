@@ -520,10 +520,9 @@ Window {
             dialerWindow = callModalWindowComponent.createObject(mainwindow, properties)
         } else {
             callModalOwnerWindow = callModalCreatorComponent.createObject(null, properties)
+            // A window of its own, no child of the main window: minimising the main window leaves
+            // the calls on the screen. While a call needs it, it stays on top of every window.
             dialerWindow = callModalOwnerWindow ? callModalOwnerWindow.callWindow : null
-            // The window manager keeps the calling window above the main window while it is open.
-            if (dialerWindow)
-                dialerWindow.transientParent = rootWindow
         }
         if (dialerWindow && rootWindow.launchCallingWindowOnStartup === true)
             showDialerWindow()
