@@ -176,6 +176,8 @@ TEST(ChatWindowJourney, TheCallButtonOfAChatInAWindowOfItsOwnCallsTheNumber)
 
     window->close();
     EXPECT_TRUE(p.waitFor([&] { return !p.windows().contains(window); }));
+}
+
 // The bubble of a shown message whose text contains the words.
 QQuickItem* bubbleShowing(Program& p, const QString& words)
 {
