@@ -119,6 +119,10 @@ void LoginHandler::onActionQuit(bool loginWindowExisted)
 void LoginHandler::signInRemembered()
 {
     qCInfo(appUi) << "back end: remembered device signed in";
+    // The remembered device belongs to the back end's user: the session that opens keeps that
+    // user's settings in the user's own folder.
+    if (Setting::Settings::getLoginUsername().isEmpty())
+        Setting::Settings::setLoginUsername(Simulator::scenario().number);
     emit signin();
     setLoginState(SignedIn);
     emit activated();

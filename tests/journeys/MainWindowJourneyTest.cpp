@@ -152,7 +152,17 @@ TEST(MainWindowJourney, TheContactsAreSearchedFilteredAndStarred)
     ASSERT_TRUE(program.ready()) << program.why().toStdString();
     ASSERT_TRUE(program.click(QStringLiteral("tabButtonContacts")));
     ASSERT_TRUE(program.waitFor([&] { return contactNames(program, false).size() >= 5; }));
-    const QStringList all = contactNames(program, false);
+    // The list as it shows from its top (with its groups it is longer than the view; the end of a
+    // search brings the view back to the top).
+    QMetaObject::invokeMethod(program.item(QStringLiteral("contactsView")), "positionViewAtBeginning");
+    // Read once the rows the view makes have all come (a loaded machine makes them over a few frames).
+    QStringList all;
+    ASSERT_TRUE(program.waitFor([&] {
+        const QStringList now = contactNames(program, false);
+        const bool steady = now == all;
+        all = now;
+        return steady;
+    }));
 
     // Part of one name narrows the list after the search's pause.
     ASSERT_TRUE(program.click(QStringLiteral("searchField")));
@@ -161,7 +171,8 @@ TEST(MainWindowJourney, TheContactsAreSearchedFilteredAndStarred)
             << contactNames(program, false).join(", ").toStdString();
     for (int i = 0; i < 4; ++i)
         program.press(Qt::Key_Backspace);
-    ASSERT_TRUE(program.waitFor([&] { return contactNames(program, false) == all; }));
+    ASSERT_TRUE(program.waitFor([&] { return contactNames(program, false) == all; }))
+            << contactNames(program, false).join(", ").toStdString() << " / " << all.join(", ").toStdString();
 
     // The type filters narrow it; "All" shows every contact again.
     if (!program.visible(QStringLiteral("filterBar")))

@@ -242,10 +242,7 @@ const char kMainWindowIssue[] =
         "test call from the main window";
 // Found by this test, in QML that the main window's issue owns but does not list among its faults.
 const char kMainWindowQmlUnlisted[] = "issue 87 owns the main window's QML; no issue names this fault yet";
-const Known kKnown[] = {
-    {"tab data", "callState", Use::Read, kMainWindowQmlUnlisted},
-    {"tab data", "call", Use::Read, kMainWindowQmlUnlisted},
-    {"tab data", "unreadCount", Use::Read, kMainWindowQmlUnlisted},
+const std::vector<Known> kKnown = {
 };
 
 const Known* knownFault(const QString& face, const QString& member, Use use)

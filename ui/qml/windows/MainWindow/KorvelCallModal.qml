@@ -83,7 +83,8 @@ Rectangle {
         "transferShown": shouldShowCallTransfer, "transferHeight": transferHeight,
         "parkPanel": shouldShowCallParkTypeSelection, "videoRequest": videoRequestSession !== null,
         "incomingPanel": incomingPanelShown, "videoPanel": videoPanelShown && !searchShown,
-        "linesShown": !searchShown, "parkedCall": parkedCallOffered, "searchPanel": searchShown })
+        "linesShown": !searchShown, "linesHeight": linesPanel.height, "parkedCall": parkedCallOffered,
+        "searchPanel": searchShown })
 
     readonly property string titleText: Rules.titleText({
         "minimized": isMinimized, "selectedLine": selectedLine, "selectedState": selectedState,

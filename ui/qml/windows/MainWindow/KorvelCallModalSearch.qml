@@ -107,13 +107,25 @@ Rectangle {
                 result.push(all[i])
         return result
     }
+    // The number of the user's last call (the back end remembers it): with an empty field the call
+    // button brings it back into the field, and a second press calls it again.
+    readonly property string lastDialedNumber: backend && backend.lastDialedNumber ? String(backend.lastDialedNumber)
+                                                                                   : ""
+    readonly property bool redialOffered: purpose === "dial" && field.text.length === 0 && selectedContact === null
+                                          && lastDialedNumber.length > 0
     readonly property bool callEnabled: field.text.length > 0
                                         || (selectedContact !== null && numbersOf(selectedContact, false).length > 0)
+                                        || redialOffered
 
     // The call (or video call) button.
     function startCall(video) {
         if (purpose === "transfer") {
             chooseTransferTarget()
+            return
+        }
+        if (redialOffered) {
+            field.text = lastDialedNumber
+            field.cursorPosition = field.text.length
             return
         }
         if (!selectedContact) {
@@ -262,14 +274,24 @@ Rectangle {
             height: Math.max(40, panel.height - y - 50)
             clip: true
             model: panel.contactModel
+            // The contacts' names; a grouped list's headers as small captions above their members.
             delegate: Text {
+                objectName: isContact ? "callModalContactName" : "callModalGroupName"
+                readonly property bool isContact: model.contact !== undefined && model.contact !== null
                 width: contactList.width
                 height: 22
-                text: model.displayName !== undefined ? model.displayName : (model.name !== undefined ? model.name : "")
+                verticalAlignment: Text.AlignVCenter
+                font.bold: !isContact
+                font.pixelSize: isContact ? 13 : 11
+                color: isContact ? "black" : KorvelSingleton.colorKorvelGray
+                text: model.displayName !== undefined ? model.displayName
+                      : model.name !== undefined ? model.name
+                      : model.display !== undefined && model.display !== null ? String(model.display) : ""
                 elide: Text.ElideRight
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: panel.chooseContact(model.contact !== undefined ? model.contact : null, false)
+                    enabled: parent.isContact
+                    onClicked: panel.chooseContact(model.contact, false)
                 }
             }
             footer: Text {
@@ -297,7 +319,8 @@ Rectangle {
             KorvelCallModalButton {
                 objectName: "callModalCallButton"
                 text: panel.purpose === "transfer" ? "Transfer" : "Call"
-                tooltip: panel.purpose === "transfer" ? "Transfer the call" : "Call"
+                tooltip: panel.purpose === "transfer" ? "Transfer the call"
+                                                      : panel.redialOffered ? "Redial " + panel.lastDialedNumber : "Call"
                 faceColor: "#2e7d32"
                 enabled: panel.callEnabled
                 onClicked: panel.startCall(false)

@@ -1,5 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15 as Controls
+import QtQml 2.15
+import Quillon 2.0 as Core
 import Quillon.Controls 2.0
 import "../KorvelControls/"
 import "SectionA/"
@@ -518,10 +520,9 @@ Window {
             dialerWindow = callModalWindowComponent.createObject(mainwindow, properties)
         } else {
             callModalOwnerWindow = callModalCreatorComponent.createObject(null, properties)
+            // A window of its own, no child of the main window: minimising the main window leaves
+            // the calls on the screen. While a call needs it, it stays on top of every window.
             dialerWindow = callModalOwnerWindow ? callModalOwnerWindow.callWindow : null
-            // The window manager keeps the calling window above the main window while it is open.
-            if (dialerWindow)
-                dialerWindow.transientParent = rootWindow
         }
         if (dialerWindow && rootWindow.launchCallingWindowOnStartup === true)
             showDialerWindow()
@@ -1026,6 +1027,13 @@ Window {
     }
 
     Controls.ToolTip { id: toolTip }
+
+    // One actions enabler per communication: its actions follow its state.
+    Instantiator {
+        objectName: "actionsEnablers"
+        model: rootWindow.communicationsModel
+        delegate: Core.ActionsEnabler { communication: model.commsSessionUiData }
+    }
 
     // The advanced presence dialog, shown while the back end asks for it.
     Loader {

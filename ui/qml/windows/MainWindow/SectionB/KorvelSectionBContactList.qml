@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../../KorvelControls/"
+import "../Delegates/"
 
 // The contact list of the contacts and directory views: the favourites above the contacts, two
 // sections that collapse, the keys that move through both, and the bar that synchronises the
@@ -29,6 +30,8 @@ FocusScope {
     // Role of the contact object in the contacts model's rows.
     property int contactRole: 332
     property int rowHeight: 40
+    // Group headers show their number of members.
+    property bool showCounts: true
 
     property bool favoritesCollapsed: false
     property bool contactsCollapsed: false
@@ -188,10 +191,10 @@ FocusScope {
         openMenu()
     }
     // A right click on a group header opens the group's menu.
-    function contextMenuGroup(row) {
+    function contextMenuGroup(row, rowGroup) {
         if (!contactsModel || !popupMenus)
             return
-        var group = contactsModel.data(contactsModel.index(row, 0), groupRole)
+        var group = rowGroup ? rowGroup : contactsModel.data(contactsModel.index(row, 0), groupRole)
         if (group)
             Qt.callLater(function() { if (list.popupMenus) list.popupMenus.popupGroupMenu(group) })
     }
@@ -459,7 +462,7 @@ FocusScope {
             width: contactsView.width
             readonly property var rowContact: list.contactAt(list.contactsModel, index)
             readonly property int rowIndex: index
-            readonly property string rowTitle: model.display !== undefined && model.display !== null ? String(model.display) : ""
+            readonly property var rowModel: model
             sourceComponent: rowContact ? contactRowComponent : groupRowComponent
         }
     }
@@ -475,24 +478,16 @@ FocusScope {
             onStarClicked: list.favoriteToggled(contact)
         }
     }
+    // A group's header: its name and count and the arrow; a click (or Return, Enter, Space) folds
+    // or unfolds it, a right click opens the group's menu.
     Component {
         id: groupRowComponent
-        Rectangle {
+        GroupDelegate {
             objectName: "groupHeader"
-            height: 24
-            color: "#eeeeee"
-            MouseArea {
-                anchors.fill: parent
-                acceptedButtons: Qt.RightButton
-                onClicked: if (parent.parent) list.contextMenuGroup(parent.parent.rowIndex)
-            }
-            Text {
-                x: 10
-                anchors.verticalCenter: parent.verticalCenter
-                text: parent.parent ? parent.parent.rowTitle : ""
-                font.pixelSize: 11
-                font.bold: true
-            }
+            container: list
+            rowIndex: parent ? parent.rowIndex : -1
+            rowModel: parent ? parent.rowModel : null
+            onMenuRequested: list.contextMenuGroup(rowIndex, rowModel ? rowModel.group : null)
         }
     }
 
