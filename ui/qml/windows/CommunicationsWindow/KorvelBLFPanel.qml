@@ -62,7 +62,7 @@ Item {
 
     // The stored contact of a callee, when it is no temporary one and has a name.
     function calleeContact(callee) {
-        if (typeof rootWindow === "undefined" || !rootWindow || typeof rootWindow.getContactForNumber !== "function")
+        if (typeof rootWindow === "undefined" || !rootWindow)
             return null
         var found = rootWindow.getContactForNumber(KorvelSingleton.normalNumberWithoutCountryCode(callee))
         return found && !found.isTemporary && found.displayName ? found : null

@@ -104,13 +104,11 @@ Item {
     // The number questions are asked again whenever the presence of contacts changes.
     readonly property int presenceTick: host && host.contactPresenceChanged !== undefined
                                         ? (host.contactPresenceChanged ? 1 : 0) : 0
-    readonly property bool premium: telephone && host && typeof host.isPremiumCode === "function"
-                                    && host.isPremiumCode(plainNumber)
+    readonly property bool premium: telephone && host && host.isPremiumCode(plainNumber)
     readonly property bool videoCapable: presenceTick >= 0 && telephone && text !== "" && !premium && host
-                                         && typeof host.isPhoneNumberVideoCapable === "function"
                                          && host.isPhoneNumberVideoCapable(plainNumber)
     readonly property bool onACall: presenceTick >= 0 && telephone && text !== "" && host
-                                    && typeof host.isPhoneNumberOnCall === "function" && host.isPhoneNumberOnCall(plainNumber)
+                                    && host.isPhoneNumberOnCall(plainNumber)
 
     height: fieldType === notesField ? (isEditing ? 52 : Math.max(text === "" ? 20 : 35, valueText.height + 20))
           : fieldType === addressField ? (isEditing ? 168 : 83)
@@ -237,7 +235,7 @@ Item {
                 anchors.fill: parent
                 enabled: item.fieldType === item.emailField && item.text !== ""
                 cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                onClicked: if (item.host && typeof item.host.sendEmail === "function") item.host.sendEmail(item.text)
+                onClicked: if (item.host) item.host.sendEmail(item.text)
             }
         }
         Text {
