@@ -16,7 +16,10 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QQmlListReference>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -276,6 +279,76 @@ TEST(ContactsJourney, AContactsMenuOffersWhatFitsTheContactsState)
 
 namespace {
 
+// The open pop-up menu of the main window (a Quick Controls 1 menu of the window's menu model).
+QObject* openPopupMenu(Program& p)
+{
+    for (QQuickWindow* window : p.windows()) {
+        for (QObject* object : window->contentItem()->findChildren<QObject*>()) {
+            if (object->inherits("QQuickMenu1") && object->property("__popupVisible").toBool())
+                return object;
+        }
+    }
+    return nullptr;
+}
+
+// The shown entries of a Controls 1 menu: each object with its text (a sub-menu with its title).
+QList<QPair<QObject*, QString>> popupEntries(QObject* menu)
+{
+    QList<QPair<QObject*, QString>> entries;
+    QQmlListReference items(menu, "items");
+    for (int i = 0; i < items.count(); ++i) {
+        QObject* entry = items.at(i);
+        if (!entry || entry->inherits("QQuickMenuSeparator1") || !entry->property("visible").toBool())
+            continue;
+        entries << qMakePair(entry, entry->inherits("QQuickMenu1") ? entry->property("title").toString()
+                                                                   : entry->property("text").toString());
+    }
+    return entries;
+}
+
+// A contact with a work and a mobile number: the menu's "Audio Call" opens a sub-menu of both
+// numbers, and the second entry calls the mobile number; the calling window's Cancel ends it.
+TEST(ContactsJourney, AudioCallOffersEachNumberAndCallsTheOneChosen)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    QMetaObject::invokeMethod(p.item(QStringLiteral("contactsView")), "positionViewAtBeginning");
+    QQuickItem* ana = nullptr;
+    ASSERT_TRUE(p.waitFor([&] {
+        return (ana = p.itemWithText(QStringLiteral("contactName"), QStringLiteral("Ana Ortiz"))) != nullptr;
+    }));
+    ASSERT_TRUE(p.click(ana, Qt::RightButton));
+    QObject* menu = nullptr;
+    ASSERT_TRUE(p.waitFor([&] { return (menu = openPopupMenu(p)) != nullptr; })) << "no menu";
+    QObject* audioCall = nullptr;
+    for (const auto& entry : popupEntries(menu))
+        if (entry.second == QLatin1String("Audio Call"))
+            audioCall = entry.first;
+    ASSERT_TRUE(audioCall);
+    ASSERT_TRUE(audioCall->inherits("QQuickMenu1")) << "Audio Call has no sub-menu";
+    const QList<QPair<QObject*, QString>> numbers = popupEntries(audioCall);
+    QStringList shown;
+    for (const auto& entry : numbers)
+        shown << entry.second;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Work: 2145550101"), QStringLiteral("Mobile: 2145550111")}))
+        << shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(numbers.size(), 2);
+
+    // The second entry chosen, as a click on it does: it triggers and the menu closes.
+    Ulm::Actions::Provider* actions = p.mainWindow()->menuHandler()->actionsProvider();
+    const int before = actions->triggers().size();
+    QMetaObject::invokeMethod(numbers.at(1).first, "trigger");
+    QMetaObject::invokeMethod(menu, "__dismissAndDestroy");
+    ASSERT_TRUE(p.waitFor([&] { return actions->triggers().size() > before; }));
+    EXPECT_EQ(actions->triggers().last().data.getId(), Ulm::Actions::Action::AudioCall);
+    EXPECT_EQ(actions->triggers().last().number, QStringLiteral("2145550111"));
+    // The call is under way in the calling window; the user cancels it.
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("cancelOutgoing")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("cancelOutgoing")); }));
+}
+
 // The directory view (View > Directory) lists the enterprise directory below the favourites;
 // typing narrows it to the typed name, and emptying the field brings the whole directory back.
 TEST(ContactsJourney, TheDirectoryListsTheTypedName)
@@ -299,3 +372,110 @@ TEST(ContactsJourney, TheDirectoryListsTheTypedName)
 
 } // namespace
 
+namespace {
+
+// What the Contacts section shows from top to bottom, read while the list scrolls through it (a
+// list makes only the rows near its view): "[title]" for a group's header, else a contact's name.
+QStringList contactsRows(Program& p)
+{
+    QStringList rows;
+    QQuickItem* view = p.item(QStringLiteral("contactsView"));
+    if (!view)
+        return rows;
+    const int count = view->property("count").toInt();
+    for (int row = 0; row < count; ++row) {
+        QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));
+        p.settle();
+        QQuickItem* loader = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, loader), Q_ARG(int, row));
+        QQuickItem* shown = loader && !loader->childItems().isEmpty() ? loader->childItems().first() : nullptr;
+        if (!shown) {
+            rows << QStringLiteral("?");
+            continue;
+        }
+        if (shown->objectName() == QLatin1String("groupHeader")) {
+            rows << QStringLiteral("[%1]").arg(shown->property("title").toString());
+            continue;
+        }
+        QString name;
+        for (QQuickItem* child : shown->childItems())
+            if (child->objectName() == QLatin1String("contactName"))
+                name = child->property("text").toString();
+        rows << name;
+    }
+    QMetaObject::invokeMethod(view, "positionViewAtBeginning");
+    p.settle();
+    return rows;
+}
+
+// The header of the group whose title starts with the name, scrolled into view.
+QQuickItem* groupHeader(Program& p, const QString& name)
+{
+    QQuickItem* view = p.item(QStringLiteral("contactsView"));
+    const int count = view ? view->property("count").toInt() : 0;
+    for (int row = 0; row < count; ++row) {
+        QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));
+        p.settle();
+        for (QQuickItem* header : p.items(QStringLiteral("groupHeader")))
+            if (header->isVisible() && header->property("title").toString().startsWith(name + QLatin1String(" (")))
+                return header;
+    }
+    return nullptr;
+}
+
+// The Contacts section lists the contacts of no group, then the demo's three groups, each a
+// header with its name and number of members above its members (a contact of two groups shows in
+// both). A click folds a group and a second one unfolds it; a search lists each contact once and
+// no headers.
+TEST(ContactsJourney, TheContactsListShowsTheGroupsWithTheirMembersAndFoldsThem)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    ASSERT_TRUE(p.waitFor([&] { return !p.items(QStringLiteral("groupHeader")).isEmpty(); }));
+    const QStringList rows = contactsRows(p);
+    const QStringList headers = rows.filter(QRegularExpression(QStringLiteral("^\\[")));
+    EXPECT_EQ(headers, (QStringList{QStringLiteral("[Design team (3)]"), QStringLiteral("[Support desk (4)]"),
+                                    QStringLiteral("[Family (2)]")}))
+        << rows.join(QLatin1Char('|')).toStdString();
+    const int design = rows.indexOf(QStringLiteral("[Design team (3)]"));
+    const int support = rows.indexOf(QStringLiteral("[Support desk (4)]"));
+    const int family = rows.indexOf(QStringLiteral("[Family (2)]"));
+    ASSERT_TRUE(design > 0 && support > design && family > support) << rows.join(QLatin1Char('|')).toStdString();
+    // The contacts of no group come first, by name.
+    EXPECT_EQ(rows.mid(0, design), (QStringList{QStringLiteral("Gina Park"), QStringLiteral("Gus Okafor"),
+                                                QStringLiteral("Lena Marsh"), QStringLiteral("Omar Reyes")}))
+        << rows.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows.mid(design + 1, support - design - 1),
+              (QStringList{QStringLiteral("Ana Ortiz"), QStringLiteral("Ben Kato"), QStringLiteral("Eli Voss")}));
+    EXPECT_EQ(rows.mid(support + 1, family - support - 1),
+              (QStringList{QStringLiteral("Cleo Marsh"), QStringLiteral("Dev Patel"), QStringLiteral("Eli Voss"),
+                           QStringLiteral("Tara Nolan")}));
+    EXPECT_EQ(rows.mid(family + 1), (QStringList{QStringLiteral("Fay Reyes"), QStringLiteral("Hal Nguyen")}));
+
+    // A click folds Family: its members go, its header stays and says it can be unfolded.
+    QQuickItem* header = groupHeader(p, QStringLiteral("Family"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->property("expanded").toBool(), true);
+    ASSERT_TRUE(p.click(header));
+    EXPECT_TRUE(p.waitFor([&] { return !contactsRows(p).contains(QStringLiteral("Hal Nguyen")); }))
+        << contactsRows(p).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(contactsRows(p).mid(family), QStringList{QStringLiteral("[Family (2)]")});
+    header = groupHeader(p, QStringLiteral("Family"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->property("expanded").toBool(), false);
+    // A second click unfolds it.
+    ASSERT_TRUE(p.click(header));
+    EXPECT_TRUE(p.waitFor([&] { return contactsRows(p) == rows; })) << contactsRows(p).join(QLatin1Char('|')).toStdString();
+
+    // A search lists Eli Voss once, and no header.
+    ASSERT_TRUE(p.click(QStringLiteral("searchField")));
+    p.type(QStringLiteral("Eli"));
+    EXPECT_TRUE(p.waitFor([&] { return contactsRows(p) == QStringList{QStringLiteral("Eli Voss")}; }))
+        << contactsRows(p).join(QLatin1Char('|')).toStdString();
+    p.press(Qt::Key_A, Qt::ControlModifier);
+    p.press(Qt::Key_Backspace);
+    EXPECT_TRUE(p.waitFor([&] { return contactsRows(p) == rows; })) << contactsRows(p).join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "outside/ulm/Contacts/IContact.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Data/CommsSessionParticipant.h"
 #include "outside/ulm/Models/TimelineEntry.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 
@@ -211,8 +212,13 @@ void Provider::setActionSource(Source* source)
     if (m_SourceGone)
         disconnect(m_SourceGone);
     m_Source = source;
-    for (const QPointer<Action>& action : qAsConst(m_Actions))
+    // The actions follow the new source's state, and the core gives them its sub-actions.
+    for (const QPointer<Action>& action : qAsConst(m_Actions)) {
+        if (!action)
+            continue;
         applySourceState(action.data());
+        updateNumberSubActions(*action);
+    }
     if (auto* object = dynamic_cast<QObject*>(source))
         m_SourceGone = connect(object, &QObject::destroyed, this, [this] {
             m_Source = nullptr;
@@ -248,7 +254,80 @@ Action* Provider::getActionById(Action::Id id)
     if (!action)
         action = new Action(id, this);
     applySourceState(action.data());
+    updateNumberSubActions(*action);
     return action.data();
+}
+
+namespace {
+
+// The one contact an action works on: the source itself, a participant's contact, or the only
+// member of a composite; null for anything else.
+Contacts::IContact* singleContactOf(Source* source)
+{
+    if (auto* contact = dynamic_cast<Contacts::IContact*>(source))
+        return contact;
+    if (auto* participant = dynamic_cast<Data::CommsSessionParticipant*>(source))
+        return participant->getContact();
+    if (auto* composite = dynamic_cast<SourceComposite*>(source); composite && composite->getSources().size() == 1) {
+        Source* only = composite->getSources().first();
+        if (dynamic_cast<SourceComposite*>(only))
+            return nullptr;
+        return singleContactOf(only);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+namespace {
+
+QList<QPair<int, int>> numbersOf(const QList<ActionData>& subActions)
+{
+    QList<QPair<int, int>> numbers;
+    for (const ActionData& sub : subActions)
+        numbers << qMakePair(sub.getContactPropertyType(), sub.getContactPropertyTypeIndex());
+    return numbers;
+}
+
+} // namespace
+
+void Provider::updateNumberSubActions(Action& action)
+{
+    // The core offers a call of a contact with several numbers once per number, in the order of
+    // the number kinds; a contact with one number (or none) gets the plain action. A composite
+    // source may change its members behind the provider's back, so the numbers are looked at
+    // whenever the action is asked for. Sub-actions set through the control surface stay.
+    if (action.getId() != Action::AudioCall && action.getId() != Action::VideoCall)
+        return;
+    const QList<ActionData> current = action.getActionData() ? action.getActionData()->getSubActions()
+                                                             : QList<ActionData>();
+    if (numbersOf(current) != m_ReportedNumbers.value(int(action.getId())))
+        return;
+    QList<ActionData> subActions;
+    if (Contacts::IContact* contact = singleContactOf(m_Source)) {
+        for (const int key : {int(Contacts::IContact::WorkPhone), int(Contacts::IContact::MobilePhone),
+                              int(Contacts::IContact::HomePhone), int(Contacts::IContact::Extension),
+                              int(Contacts::IContact::Pager), int(Contacts::IContact::ConferencePhone)}) {
+            const QVariant value = contact->getPropertyValue(key);
+            const int count = value.type() == QVariant::StringList ? value.toStringList().size() : 1;
+            for (int index = 0; index < count; ++index) {
+                if (contact->getPropertyText(key, index).trimmed().isEmpty())
+                    continue;
+                ActionData sub(int(action.getId()), key);
+                sub.setContactPropertyTypeIndex(index);
+                subActions << sub;
+            }
+        }
+    }
+    if (subActions.size() < 2)
+        subActions.clear();
+    const QList<QPair<int, int>> numbers = numbersOf(subActions);
+    m_ReportedNumbers.insert(int(action.getId()), numbers);
+    if (numbers == numbersOf(current))
+        return;
+    ActionData data = action.getActionData() ? *action.getActionData() : ActionData(int(action.getId()));
+    data.setSubActions(subActions);
+    action.setActionData(data);
 }
 
 bool Provider::linkQAction(QAction* qaction, Action::Id id) const
@@ -302,6 +381,10 @@ void Provider::recordTrigger(const ActionData& data)
             trigger.number = numberFor(selected);
         }
     }
+    // A sub-action names the number it is for: that number of the one contact it works on.
+    if (trigger.number.isEmpty() && data.getContactPropertyType() != 0)
+        if (Contacts::IContact* contact = singleContactOf(m_Source))
+            trigger.number = contact->getPropertyText(data.getContactPropertyType(), data.getContactPropertyTypeIndex());
     m_Triggers << trigger;
     emit actionStarted(data, trigger.number);
     // The contact list's own actions (copy a number, favourites, add, subscribe, unsubscribe,

@@ -5,9 +5,11 @@
 #include "outside/ulm/Actions/Source.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 
@@ -119,6 +121,9 @@ public:
     QList<Trigger> triggers() const { return m_Triggers; }
     void clearTriggers() { m_Triggers.clear(); }
     void recordTrigger(const ActionData& data);
+    // The sub-actions of a call action follow the numbers of the contact the source stands for,
+    // unless the control surface set others.
+    void updateNumberSubActions(Action& action);
 
 signals:
     void actionTriggered(Ulm::Actions::ActionData& actionData, Ulm::Actions::Source& source);
@@ -143,6 +148,8 @@ private:
     QMap<int, bool> m_Forced;
     QPointer<Sessions::SessionManagerBase> m_Session;
     void applySourceState(Action* action) const;
+    // The numbers (kind, index) the core last gave each call action as sub-actions.
+    QHash<int, QList<QPair<int, int>>> m_ReportedNumbers;
 };
 
 } // namespace Actions

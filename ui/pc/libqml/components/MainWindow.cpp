@@ -1,4 +1,7 @@
 #include "ui/pc/libqml/components/MainWindow.h"
+
+#include "outside/hx2/TraceScope.h"
+#include "outside/ulm/Controllers/CommsSessionController.h"
 #include "outside/ulm/Utils/AudioRecorder.h"
 #include "outside/ulm/Presence/PresenceData.h"
 #include "ui/pc/Models/RecentNumbersModel.h"
@@ -930,7 +933,10 @@ QString MainWindow::thirdQuickRespondMessage() const
 
 QString MainWindow::lastDialedNumber() const
 {
-    return property("dialpadText").toString();
+    // The core remembers the last call placed; before that, the dial pad's last number.
+    Ulm::Controllers::CommsSessionController* comms = m_Session ? m_Session->commsSessionController() : nullptr;
+    const QString dialed = comms ? comms->getLastDialedNumber() : QString();
+    return dialed.isEmpty() ? property("dialpadText").toString() : dialed;
 }
 
 bool MainWindow::isNetworkAvailable() const
@@ -1008,6 +1014,9 @@ void MainWindow::onFuriganaSelectedChanged()
 
 void MainWindow::cbSessionClosed()
 {
+    Hx::TraceScope trace("AppLogger", "QML::MainWindow::cbSessionClosed");
+    // The window lives for its session only; nothing touches it after this.
+    delete this;
 }
 
 void MainWindow::setDefaultCallAction(Ulm::Actions::Action::Id defaultCallAction)

@@ -455,6 +455,7 @@ void MainWindow::triggerDefaultAction()
 void MainWindow::setDialpadLastDialedNumber(QString number)
 {
     setProperty("dialpadText", number);
+    emit lastDialedNumberChanged();
     if (!m_DialpadContact)
         return;
     const QString normalised = Ulm::Utils::PhoneNumberParser::normalizePhoneNumber(number);
