@@ -243,11 +243,12 @@ TEST(ContactsJourney, AContactsMenuOffersWhatFitsTheContactsState)
 
     // The entries act: Subscribe from the menu subscribes him, and Set as Favorite puts him
     // into Favorites, whose menu then offers to take him out again.
-    const auto choose = [&](const QString& entry) {
-        QQuickItem* row = p.itemWithText(QStringLiteral("contactName"), QStringLiteral("Ben Kato"));
+    const auto chooseFor = [&](const QString& name, const QString& entry) {
+        QQuickItem* row = p.itemWithText(QStringLiteral("contactName"), name);
         return row && p.click(row, Qt::RightButton) && p.waitFor([&] { return !p.menuEntries().isEmpty(); })
                && p.chooseMenuEntry(entry) && p.waitFor([&] { return p.menuEntries().isEmpty(); });
     };
+    const auto choose = [&](const QString& entry) { return chooseFor(QStringLiteral("Ben Kato"), entry); };
     ASSERT_TRUE(choose(QStringLiteral("Subscribe")));
     EXPECT_TRUE(p.waitFor([&] { return ben->isSubscribed(); }));
     ASSERT_TRUE(choose(QStringLiteral("Set as Favorite")));

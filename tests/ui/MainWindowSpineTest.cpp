@@ -1035,6 +1035,15 @@ TEST_F(MainWindowSpine, MenuEntries)
     Ulm::Contacts::ContactPtr ann = store->getContact(QStringLiteral("7"));
     ASSERT_TRUE(ann);
     ann->joinGroup(-2);
+    // Selects Ann's row in the main list.
+    const auto selectAnn = [&] {
+        Utils::ContactSelectionHandler* contacts = window.contactSelectionHandler();
+        contacts->selectionModel()->clear();
+        for (int row = 0; row < contacts->model()->rowCount(); ++row)
+            if (contacts->model()->index(row, 0).data().toString() == QLatin1String("Ann"))
+                contacts->select(row, 0);
+        EXPECT_EQ(contacts->selection().size(), 1);
+    };
     // The delete entry works on the voicemail selected in the history.
     auto* voicemail = new Ulm::Models::TimelineEntryVoiceMail;
     voicemail->setMessageId(QStringLiteral("vm-1"));
@@ -1084,15 +1093,21 @@ TEST_F(MainWindowSpine, MenuEntries)
         // The contact entries work on the selected contact (the search switch above cleared the selection).
         {"add to group",
          [&] {
-             window.contactSelectionHandler()->select(0, 0);
+             selectAnn();
              emit menu.addContactsToGroup(17);
          },
          [&] { return ann->groupIds().contains(17); }},
-        {"remove from group", [&] { emit menu.removeContactsFromGroup(-2); },
+        // (The list may regroup when a contact joins a group: the user selects the contact again.)
+        {"remove from group",
+         [&] {
+             selectAnn();
+             emit menu.removeContactsFromGroup(-2);
+         },
          [&] { return !ann->groupIds().contains(-2) && ann->groupIds().contains(17); }},
         // The selected contact goes once the user confirms.
         {"remove contacts",
          [&] {
+             selectAnn();
              answerNextQuestion(QDialogButtonBox::Yes);
              emit menu.removeContactsTriggered();
          },

@@ -358,17 +358,27 @@ void Provider::recordTrigger(const ActionData& data)
     Trigger trigger;
     trigger.data = data;
     trigger.source = m_Source;
+    // A call or chat chosen without a number (a contact menu's entry, not one of its number
+    // sub-entries) goes to the contact's default number, else its first one.
+    const bool communication = data.getId() == Action::AudioCall || data.getId() == Action::VideoCall
+            || data.getId() == Action::OtherDeviceCall || data.getId() == Action::Chat;
+    const auto numberFor = [&](const Contacts::IContact* contact) {
+        if (data.getContactPropertyType() != 0 || !communication)
+            return contact->getPropertyText(data.getContactPropertyType(), data.getContactPropertyTypeIndex());
+        const QString chosen = contact->defaultPhoneNumber();
+        return chosen.isEmpty() ? contact->getPhoneNumber() : chosen;
+    };
     if (auto* contact = dynamic_cast<Contacts::IContact*>(m_Source)) {
         trigger.contactId = contact->getId();
         trigger.contactName = contact->getDisplayName();
         trigger.number = contact->getPropertyText(data.getContactPropertyType(), data.getContactPropertyTypeIndex());
     } else if (auto* composite = dynamic_cast<SourceComposite*>(m_Source);
                composite && composite->getSources().size() == 1) {
-        // A selection of one contact (a popup's source) is recorded as that contact; the simulated
-        // core starts nothing for a selection.
+        // A selection of one contact (a popup's source) is recorded as that contact.
         if (auto* selected = dynamic_cast<Contacts::IContact*>(composite->getSources().first())) {
             trigger.contactId = selected->getId();
             trigger.contactName = selected->getDisplayName();
+            trigger.number = numberFor(selected);
         }
     }
     // A sub-action names the number it is for: that number of the one contact it works on.
