@@ -1,6 +1,7 @@
 #include "outside/ulm/Simulator.h"
 
 #include "outside/ulm/Communications/LibraryClients.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
 
 #include "outside/ulm/Simulator/SimulatorDemo.h"
 
@@ -77,6 +78,7 @@ Scenario Simulator::readScenario(const QString& iniPath)
     number("chatReplyDelayMs", s.chatReplyDelayMs);
     number("callAnswerDelayMs", s.callAnswerDelayMs);
     text("chatReplyText", s.chatReplyText);
+    text("sessionWindows", s.sessionWindows);
     // An ini file reads "a,b,c" as a list.
     s.steps = ini.value(QStringLiteral("steps")).toStringList().join(QLatin1Char(','));
     number("stepDelayMs", s.stepDelayMs);
@@ -89,6 +91,8 @@ Scenario Simulator::readScenario(const QString& iniPath)
 void Simulator::sessionOpening(Sessions::SessionManagerBase& session)
 {
     const Scenario& s = scenario();
+    if (!s.sessionWindows.isEmpty())
+        session.getConfiguration()->setValue(5, s.sessionWindows);
     Communications::LibraryClients::start(session, s.demo);
     if (!s.demo)
         return;

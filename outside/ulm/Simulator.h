@@ -74,6 +74,10 @@ struct Scenario {
     // demo run answers after 3 s unless set).
     int callAnswerDelayMs = -1;
     QString chatReplyText = QStringLiteral("Thanks, got it.");
+    // The carrier's communication-controls mode (configuration value 5) of each opened session:
+    // "always" opens every new call or chat in a window of its own, "api" those the API connection
+    // starts; empty leaves the value unset (sessions open as tabs of the main window).
+    QString sessionWindows;
 };
 
 class Simulator {

@@ -8,6 +8,7 @@
 #include "outside/ulm/Sessions/SessionScript.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
+#include "outside/ulm/Simulator.h"
 #include "ui/pc/TesselApplication.h"
 
 #include <QClipboard>
@@ -76,20 +77,30 @@ QMap<QString, bool> menuBarEntries(QQuickWindow* window, const QString& title)
     return entries;
 }
 
-// A conversation in a window of its own (the carrier's configuration value 5 "always" opens every
-// session so): its Edit menu acts on the text selected in the chat's input.
+// A conversation in a window of its own: the demo's carrier opens every call and chat so when the
+// scenario says "sessionWindows=always" (configuration value 5, set as the session opens). The
+// window's Edit menu acts on the text selected in the chat's input, and what it copied is pasted
+// into the main window's search field.
 TEST(ChatWindowJourney, EditCopyCopiesTheSelectedText)
 {
+    // The scenario of a carrier that opens sessions in windows; the session opened after it reads it.
+    struct Restore {
+        ~Restore()
+        {
+            Ulm::Simulator::scenario().sessionWindows.clear();
+            if (auto* session = Program::signedIn().application()->currentSession())
+                session->config()->setValue(5, QVariant());
+        }
+    } restore;
+    {
+        Program& p = Program::signedIn();
+        ASSERT_TRUE(p.ready()) << p.why().toStdString();
+        Ulm::Simulator::scenario().sessionWindows = QStringLiteral("always");
+        ASSERT_TRUE(p.signOut());
+    }
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
-    Ulm::Configuration::Config* config = p.application()->currentSession()->config();
-    const QVariant before = config->value(5);
-    config->setValue(5, QStringLiteral("always"));
-    struct Restore {
-        Ulm::Configuration::Config* config;
-        QVariant value;
-        ~Restore() { config->setValue(5, value); }
-    } restore{config, before};
+    ASSERT_EQ(p.application()->currentSession()->config()->value(5).toString(), QStringLiteral("always"));
 
     ASSERT_TRUE(openChatWithText(p, QStringLiteral("hello world")));
     QQuickWindow* window = p.windowOf(QStringLiteral("chatTextArea"));
@@ -116,7 +127,53 @@ TEST(ChatWindowJourney, EditCopyCopiesTheSelectedText)
             << QGuiApplication::clipboard()->text().toStdString();
     EXPECT_EQ(p.text(QStringLiteral("chatTextArea")), QStringLiteral("hello world")) << "Copy leaves the text";
 
+    // Pasted into the main window's search field, as the user does with Ctrl+V there.
+    QQuickWindow* main = p.windows().value(0);
+    QQuickItem* search = p.item(QStringLiteral("searchField"), main);
+    ASSERT_TRUE(search);
+    main->requestActivate();
+    ASSERT_TRUE(p.click(search));
+    search->forceActiveFocus();
+    p.press(Qt::Key_V, Qt::ControlModifier, main);
+    EXPECT_TRUE(p.waitFor([&] { return search->property("text").toString() == QLatin1String("world"); }))
+            << search->property("text").toString().toStdString();
+    search->setProperty("text", QString());
+
     // The window goes, with the chat's tab.
+    window->close();
+    EXPECT_TRUE(p.waitFor([&] { return !p.windows().contains(window); }));
+}
+
+// A conversation in a window of its own calls the application as the main window's tabs do: its
+// header names the contact and its call button places the call.
+TEST(ChatWindowJourney, TheCallButtonOfAChatInAWindowOfItsOwnCallsTheNumber)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    Ulm::Configuration::Config* config = p.application()->currentSession()->config();
+    const QVariant before = config->value(5);
+    config->setValue(5, QStringLiteral("always"));
+    struct Restore {
+        Ulm::Configuration::Config* config;
+        QVariant value;
+        ~Restore() { config->setValue(5, value); }
+    } restore{config, before};
+
+    ASSERT_TRUE(openChatWithText(p, QString()));
+    QQuickWindow* window = p.windowOf(QStringLiteral("chatTextArea"));
+    ASSERT_TRUE(window);
+    ASSERT_NE(window, p.windows().value(0)) << "the chat shows in the main window";
+    EXPECT_TRUE(p.waitFor([&] { return !p.texts(QStringLiteral("chatName"), window).value(0).isEmpty(); }));
+
+    QQuickItem* call = p.item(QStringLiteral("callButton"), window);
+    ASSERT_TRUE(p.click(call));
+    const QString outgoing = QStringLiteral("1 \u2013 Outgoing call");
+    EXPECT_TRUE(p.waitFor([&] {
+        return p.visible(QStringLiteral("callModalTitle")) && p.text(QStringLiteral("callModalTitle")) == outgoing;
+    })) << p.text(QStringLiteral("callModalTitle")).toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("cancelOutgoing")); }));
+
     window->close();
     EXPECT_TRUE(p.waitFor([&] { return !p.windows().contains(window); }));
 }

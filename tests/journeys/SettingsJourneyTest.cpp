@@ -8,8 +8,14 @@
 #include "ui/pc/TesselApplication.h"
 
 #include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +195,92 @@ TEST(SettingsJourney, UpAndDownWalkThePagesWithTheRowHighlighted)
     // The settings open on the page last shown: the next journey finds the first one again.
     p.press(Qt::Key_Up);
     EXPECT_TRUE(p.waitFor([&] { return highlightedPage(p) == chain.first(); }));
+}
+
+// The drop-down of the Audio/Video page that shows the item of that text id, once it shows.
+QQuickItem* mediaDropDown(Program& p, int textId)
+{
+    QQuickItem* found = nullptr;
+    p.waitFor([&] {
+        for (QQuickItem* combo : p.items(QStringLiteral("settingsComboBox"))) {
+            if (combo->isVisible() && combo->parentItem()
+                && combo->parentItem()->property("settingsTextId").toInt() == textId)
+                found = combo;
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
+bool openAudioVideoPage(Program& p)
+{
+    const auto row = [&]() -> QQuickItem* {
+        for (QQuickItem* each : p.items(QStringLiteral("pageRow"))) {
+            if (each->isVisible() && each->property("title").toString() == QLatin1String("Audio/Video settings"))
+                return each;
+        }
+        return nullptr;
+    };
+    return p.click(QStringLiteral("tabButtonSettings")) && p.waitFor([&] { return row() != nullptr; })
+        && p.click(row()) && p.waitFor([&] { return highlightedPage(p) == QLatin1String("Audio/Video settings"); });
+}
+
+// The settings file of the signed-in demo user, in the program's data folder.
+QString userSettingsFile()
+{
+    QDirIterator files(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                       {QStringLiteral("user_setting.ini")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        if (file.contains(QLatin1String("/users/2145557878/")))
+            return file;
+    }
+    return QString();
+}
+
+// A ringtone the user picked is kept in the user's settings file: after signing out and in again
+// (a new session of the core, which reads its settings from that file) the drop-down shows it.
+TEST(SettingsJourney, APickedRingtoneIsKeptAcrossANewSession)
+{
+    constexpr int kRingSignals = 51;
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(openAudioVideoPage(p));
+    QQuickItem* ringtone = mediaDropDown(p, kRingSignals);
+    ASSERT_TRUE(ringtone);
+    const QString before = ringtone->property("displayText").toString();
+    QObject* item = ringtone->parentItem()->property("settingsItem").value<QObject*>();
+    ASSERT_TRUE(item);
+
+    // The user's own WAV file, taken in the file dialog of "Select other...".
+    const QString wav = QDir(QDir::homePath()).filePath(QStringLiteral("doorbell.wav"));
+    QFile file(wav);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("RIFF") + QByteArray(4, '\0') + QByteArray("WAVEfmt ") + QByteArray(32, '\0'));
+    file.close();
+    ASSERT_TRUE(QMetaObject::invokeMethod(item, "fileSelected", Q_ARG(QUrl, QUrl::fromLocalFile(wav))));
+    ASSERT_TRUE(p.waitFor([&] { return ringtone->property("displayText").toString() == wav; }))
+        << ringtone->property("displayText").toString().toStdString();
+
+    // The choice is in the user's settings file at once.
+    const QString settingsFile = userSettingsFile();
+    ASSERT_FALSE(settingsFile.isEmpty()) << "no settings file of the demo user";
+    EXPECT_EQ(QSettings(settingsFile, QSettings::IniFormat).value(QStringLiteral("UserKey/66")).toString(), wav);
+
+    ASSERT_TRUE(p.signOut());
+    ASSERT_TRUE(p.signInAgain()) << p.why().toStdString();
+    ASSERT_TRUE(openAudioVideoPage(p));
+    ringtone = mediaDropDown(p, kRingSignals);
+    ASSERT_TRUE(ringtone);
+    EXPECT_TRUE(p.waitFor([&] { return ringtone->property("displayText").toString() == wav; }))
+        << ringtone->property("displayText").toString().toStdString();
+
+    // The ringtone of before, for the journeys after this one.
+    item = ringtone->parentItem()->property("settingsItem").value<QObject*>();
+    ASSERT_TRUE(item);
+    item->setProperty("value", before);
+    EXPECT_TRUE(p.waitFor([&] { return ringtone->property("displayText").toString() == before; }));
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonMessages")));
 }
 
 } // namespace

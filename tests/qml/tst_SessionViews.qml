@@ -640,8 +640,11 @@ TestCase {
         var panel = createTemporaryObject(panelComponent, test)
         compare(findChild(panel, "chatName").text, "Ann Lee")
         verify(findChild(panel, "chatNumber").visible)
+        // The avatar shows the name's initials, and nothing but the person picture for a number.
+        compare(findChild(panel, "chatAvatarInitials").text, "AL")
         chatFixture.contactName = "214.555.7878"
         verify(!findChild(panel, "chatNumber").visible)
+        compare(findChild(panel, "chatAvatarInitials").text, "")
         chatFixture.contactName = "Ann Lee"
     }
 
@@ -694,6 +697,14 @@ TestCase {
             { tag: "meetings", state: Rules.SessionMeetings, chatActive: false, entry: Rules.EntryMeetings, view: "meetings" },
             { tag: "chat first", state: Rules.SessionChat | Rules.SessionVoicemail, chatActive: true,
               entry: Rules.EntryVoiceMail, view: "chat" },
+            // The calling window carries a call: the page shows who is called.
+            { tag: "call", state: Rules.SessionCall, chatActive: false, entry: -1, view: "card" },
+            { tag: "call, shared screen", state: Rules.SessionCall | Rules.SessionShare, chatActive: false,
+              entry: 0, view: "card" },
+            { tag: "call and chat", state: Rules.SessionCall | Rules.SessionChat, chatActive: true, entry: -1,
+              view: "chat" },
+            { tag: "call and inactive chat", state: Rules.SessionCall | Rules.SessionChat, chatActive: false,
+              entry: -1, view: "" },
         ]
     }
     function test_viewChosenBySessionState(data) {
@@ -714,6 +725,15 @@ TestCase {
         // The card loads asynchronously; it must be ready (and shown) before the page goes.
         tryCompare(card, "status", Loader.Ready, 30000)
         verify(card.visible)
+        // A call (which the calling window carries) shows the card of the person called: the
+        // card opens read only when no mode was chosen for it.
+        cardDataFixture.mode = 0
+        sessionFixture.state = Rules.SessionCall
+        verify(card.active)
+        verify(card.visible)
+        compare(panel.source.toString(), "")
+        compare(cardDataFixture.mode, 1)
+        cardDataFixture.mode = 1
     }
 
     function test_meetingUrls_data() {
@@ -789,6 +809,29 @@ TestCase {
         // Without network nothing is asked.
         sessionFixture.network.up = false
         panel.askDelete()
+        sessionFixture.timeline = null
+    }
+
+    // The header's avatar: the caller's initials, or the default person picture for a number alone.
+    function test_voicemailHeaderShowsTheCallersAvatar() {
+        sessionFixture.timeline = { messageId: "vm3", mediaState: 0, transcriptionText: "", phone: "2145557878",
+                                    contact: contactFixture, stopMedia: function() {} }
+        var panel = createTemporaryObject(voicemailComponent, test)
+        var avatar = findChild(panel, "voicemailAvatar")
+        verify(avatar.visible)
+        compare(avatar.width, 40)
+        compare(avatar.x, 10)
+        compare(avatar.initials, "AL")
+        sessionFixture.timeline = { messageId: "vm4", mediaState: 0, transcriptionText: "", phone: "2145557878",
+                                    stopMedia: function() {} }
+        compare(avatar.initials, "")
+        var picture = null
+        for (var i = 0; i < avatar.children.length; ++i)
+            if (avatar.children[i].source !== undefined)
+                picture = avatar.children[i]
+        verify(picture.visible)
+        compare(String(picture.source), "qrc:/korvel/images/Other/avatar-default.png")
+        tryCompare(picture, "status", Image.Ready)
         sessionFixture.timeline = null
     }
 

@@ -5,15 +5,20 @@
 #include "outside/ulm/Actions/Source.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 
 namespace Ulm {
 namespace Configuration {
 class Config;
+}
+namespace Sessions {
+class SessionManagerBase;
 }
 namespace Actions {
 
@@ -65,15 +70,24 @@ public:
     // Carries out the action of that id on the source (the stand-in records the id).
     void triggerAction(Action::Id id) { m_Triggered << id; }
     QList<Action::Id> triggeredActions() const { return m_Triggered; }
-    // Control surface: the provider offers an action, enabled or not.
+    // Control surface: the provider offers an action, enabled or not; that state holds whatever
+    // the source's state.
     Action* addAction(Action::Id id, bool enabled)
     {
         QPointer<Action>& action = m_Actions[int(id)];
         if (!action)
             action = new Action(id, this);
+        m_Forced.insert(int(id), enabled);
         action->setEnabled(enabled);
         return action;
     }
+    // The session whose communications the provider's actions look at (calls and chats under way).
+    void setSession(Sessions::SessionManagerBase* session);
+    // Whether the core allows the action for the current source: the state of the contact or
+    // contacts behind it (favourite, subscription, stored or not), the communications under way,
+    // and the registered enablers for the communication actions. True for an id the core leaves
+    // open. The provider's actions take this state whenever they are asked for.
+    bool allowsForSource(Action::Id id) const;
 
     // The action of that id when the provider offers it (an accepted id the core has not
     // withheld), owned by the provider; null otherwise.
@@ -107,6 +121,9 @@ public:
     QList<Trigger> triggers() const { return m_Triggers; }
     void clearTriggers() { m_Triggers.clear(); }
     void recordTrigger(const ActionData& data);
+    // The sub-actions of a call action follow the numbers of the contact the source stands for,
+    // unless the control surface set others.
+    void updateNumberSubActions(Action& action);
 
 signals:
     void actionTriggered(Ulm::Actions::ActionData& actionData, Ulm::Actions::Source& source);
@@ -128,6 +145,11 @@ private:
     QList<Trigger> m_Triggers;
     QList<QPointer<QObject>> m_Enablers;
     Configuration::Config* m_Config = nullptr;
+    QMap<int, bool> m_Forced;
+    QPointer<Sessions::SessionManagerBase> m_Session;
+    void applySourceState(Action* action) const;
+    // The numbers (kind, index) the core last gave each call action as sub-actions.
+    QHash<int, QList<QPair<int, int>>> m_ReportedNumbers;
 };
 
 } // namespace Actions

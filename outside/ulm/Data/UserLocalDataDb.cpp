@@ -1,6 +1,7 @@
 #include "outside/ulm/Data/UserLocalDataDb.h"
 
 #include "outside/ulm/Setting/SettingsNotifier.h"
+#include "outside/ulm/Setting/StoredIniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,10 @@ void UserLocalDataDb::setFile(const QString& iniPath)
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_UserSettings.clear();
     m_Named.clear();
+    if (!Setting::StoredIniFile::prepare(iniPath)) {
+        m_File.clear();
+        return;
+    }
     QSettings ini(iniPath, QSettings::IniFormat);
     const QStringList keys = ini.allKeys();
     for (const QString& key : keys) {

@@ -1,6 +1,7 @@
 #include "outside/ulm/Setting/ApplicationSettings.h"
 
 #include "outside/ulm/Setting/SettingsNotifier.h"
+#include "outside/ulm/Setting/StoredIniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +33,10 @@ void ApplicationSettings::setFile(const QString& iniPath)
         return;
     m_Values.clear();
     m_Named.clear();
+    if (!StoredIniFile::prepare(m_File)) {
+        m_File.clear();
+        return;
+    }
     QSettings settings(m_File, QSettings::IniFormat);
     for (const QString& name : settings.allKeys()) {
         if (!name.startsWith(m_Group + QLatin1Char('/')))

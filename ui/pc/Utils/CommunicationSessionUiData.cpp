@@ -521,6 +521,10 @@ void CommunicationSessionUiData::connectSessionSignals()
     ULM_CONNECT(session, &Session::showContactUrl, this, [this] { emit showAndActivateWindow(false); });
     ULM_CONNECT(session, &Session::videoCallDowngraded, this, &CommunicationSessionUiData::onVideoCallDowngraded);
     ULM_CONNECT(session, &Session::showChatInRightPane, this, &CommunicationSessionUiData::setRightPaneChatVisible);
+    // The tab's call and its state text follow the session's call.
+    ULM_CONNECT(session, &Session::callChanged, this, &CommunicationSessionUiData::tabCallChanged);
+    ULM_CONNECT(session, &Session::callChanged, this, &CommunicationSessionUiData::tabCallStateChanged);
+    ULM_CONNECT(session, &Session::callStateChanged, this, &CommunicationSessionUiData::tabCallStateChanged);
 }
 
 Ulm::Controllers::CommunicationSession* CommunicationSessionUiData::getSession() const
@@ -608,6 +612,8 @@ void CommunicationSessionUiData::setMessageModel(Models::Chat::MessageModel* mod
             model->setProhibitedExtensions(m_SessionManager->config()->value(215).toStringList());
         connect(model, &Models::Chat::MessageModel::incomingMessage, this,
                 &CommunicationSessionUiData::onIncomingMessage);
+        connect(model, &Models::Chat::MessageModel::unreadMessageCountChanged, this,
+                &CommunicationSessionUiData::unreadCountChanged);
         connect(model, &Models::Chat::MessageModel::incomingFTMessage, this,
                 &CommunicationSessionUiData::onIncomingMessage);
         connect(this, &CommunicationSessionUiData::videoCallDowngraded, model,
@@ -625,6 +631,7 @@ void CommunicationSessionUiData::setMessageModel(Models::Chat::MessageModel* mod
         m_SortedMessageModel->sort(0, Qt::AscendingOrder);
     }
     emit messageModelChanged(m_SortedMessageModel.data());
+    emit unreadCountChanged();
     delete oldSorted;
     delete oldModel;
 }
@@ -1251,6 +1258,25 @@ void CommunicationSessionUiData::handleChangeRoomApprovalState(bool approved)
 {
     qCDebug(appUi) << "emit changeRoomApprovalState";
     emit changeRoomApprovalState(m_RoomApprovalState, approved);
+}
+
+QObject* CommunicationSessionUiData::tabCall() const
+{
+    return m_Session ? m_Session->getCall() : nullptr;
+}
+
+QString CommunicationSessionUiData::tabCallState() const
+{
+    const Ulm::MediaEngine::Call* call = m_Session ? m_Session->getCall() : nullptr;
+    Utils::CommunicationSessionUiHelper* helper = m_ProvidersFactory ? m_ProvidersFactory->getSessionUiHelper() : nullptr;
+    if (!call || !helper)
+        return QString();
+    return helper->getCallStateText(call->getState());
+}
+
+int CommunicationSessionUiData::unreadCount() const
+{
+    return m_MessageModel ? m_MessageModel->getUnreadMessageCount() : 0;
 }
 
 } // namespace Utils

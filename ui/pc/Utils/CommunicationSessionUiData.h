@@ -163,7 +163,7 @@ public:
     bool closeUi() override;
     // The user closes the tab or window: with an active call or an own room (and setting 35 on)
     // the close confirmation is asked first and false returned; otherwise as closeUi.
-    Q_INVOKABLE bool requestClose();
+    bool requestClose() override;
     // Lists the file types that may not be sent.
     Q_INVOKABLE void showProhibitedExtensionsClicked();
 
@@ -485,6 +485,23 @@ private:
     QPointer<Dialogs::MessageWindow> m_ConfirmationDialog;
     QPointer<Dialogs::MessageWindow> m_DismissedDialog;
     QPointer<QML::CallDebugWindowBase> m_CallDebugWindow;
+
+    // What the session's tab in the communication area shows beside its title: the session's
+    // call (null without one) with its state as text (empty without a call), and the number of
+    // the chat's messages not yet seen (0 without a chat).
+    Q_PROPERTY(QObject* call READ tabCall NOTIFY tabCallChanged)
+    Q_PROPERTY(QString callState READ tabCallState NOTIFY tabCallStateChanged)
+    Q_PROPERTY(int unreadCount READ unreadCount NOTIFY unreadCountChanged)
+
+public:
+    QObject* tabCall() const;
+    QString tabCallState() const;
+    int unreadCount() const;
+
+signals:
+    void tabCallChanged();
+    void tabCallStateChanged();
+    void unreadCountChanged();
 };
 
 } // namespace Utils

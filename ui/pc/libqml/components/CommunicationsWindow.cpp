@@ -126,6 +126,13 @@ CommunicationsWindow::CommunicationsWindow(Ulm::Sessions::SessionManagerBase* se
     }
 }
 
+QObject* CommunicationsWindow::rootWindow()
+{
+    if (QML::MainWindow* main = mainWindow())
+        return main;
+    return this;
+}
+
 QML::MainWindow* CommunicationsWindow::mainWindow()
 {
     auto* app = qobject_cast<Application*>(QCoreApplication::instance());

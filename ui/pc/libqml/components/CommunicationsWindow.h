@@ -75,6 +75,8 @@ public:
     bool hasActiveCommunications() const;
     // Whether a call of the user is with this number, as the main window tells it.
     Q_INVOKABLE bool isActiveOnCallForPhoneNumber(const QString& number) const;
+    // The main window while there is one (the session views call its invokables), else this window.
+    QObject* rootWindow() override;
     // The contact card's questions about a number and its e-mail link, answered by the main window.
     Q_INVOKABLE bool isPhoneNumberOnCall(const QString& number) const;
     Q_INVOKABLE bool isPhoneNumberVideoCapable(const QString& number) const;

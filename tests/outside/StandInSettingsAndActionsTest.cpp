@@ -1,0 +1,269 @@
+// The stand-in core as the program meets it across a restart and in its menus: a user's settings
+// live in a small file of the user's folder (read when the session opens, written at each change,
+// a damaged or oversized file does no harm), the remembered device's session keeps its settings
+// there too, the scenario sets the carrier's session-window mode, and a contact's call actions
+// carry one sub-action per number.
+#include "outside/ulm/Actions/Provider.h"
+#include "outside/ulm/Client.h"
+#include "outside/ulm/Configuration/Config.h"
+#include "outside/ulm/Contacts/Contact.h"
+#include "outside/ulm/Data/CommsSessionParticipant.h"
+#include "outside/ulm/Data/UserLocalDataDb.h"
+#include "outside/ulm/LoginHandler.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Setting/ApplicationSettings.h"
+#include "outside/ulm/Setting/Settings.h"
+#include "outside/ulm/Setting/StoredIniFile.h"
+#include "outside/ulm/Simulator.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Ulm::Actions::Action;
+using Ulm::Actions::ActionData;
+using Ulm::Data::UserLocalDataDb;
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "outside_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+}
+
+QString path(const TestSupport::TempDir& dir, const char* name)
+{
+    return QString::fromStdString((dir / name).string());
+}
+
+// A core that starts again reads what the last one wrote.
+TEST(StandInUserSettings, AValueWrittenIsReadByTheNextStart)
+{
+    TestSupport::TempDir dir("tessel-user-settings");
+    const QString file = path(dir, "users/2145557878/user_setting.ini");
+    {
+        UserLocalDataDb first;
+        first.setFile(file);
+        first.setUserSetting(66, QStringLiteral("/home/u/doorbell.wav"));
+        first.setUserSetting(80, QStringList{QStringLiteral("b"), QStringLiteral("a")});
+        first.setNamedValue(QStringLiteral("SignatureText"), QStringLiteral("Jo"));
+    }
+    UserLocalDataDb next;
+    next.setFile(file);
+    EXPECT_EQ(next.userSetting(66).toString(), QStringLiteral("/home/u/doorbell.wav"));
+    EXPECT_EQ(next.userSetting(80).toStringList(), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_EQ(next.namedValue(QStringLiteral("SignatureText")).toString(), QStringLiteral("Jo"));
+    EXPECT_FALSE(next.hasUserSetting(67));
+    // Only the user may read the file.
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+}
+
+// What a damaged file still says is kept, the rest is dropped, and the next write leaves a file
+// that the next start reads.
+TEST(StandInUserSettings, ADamagedFileKeepsItsReadableLinesAndIsWrittenAnew)
+{
+    TestSupport::TempDir dir("tessel-user-settings");
+    const QString file = path(dir, "user_setting.ini");
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"binary noise", std::string("\x00\x01\xff[[[UserKey\n\x7f\x80=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\xff)\n", 40)},
+        {"an unclosed section", "[UserKey\n66=x\n"},
+        {"a broken value blob", "[UserKey]\n66=@Variant(\\0\\0\\0\\n\\xff\\xff\\xff\\xf0)\n67=true\n"},
+        {"a truncated line", "[UserKey]\n67=true\n66=/home/u/do"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::writeTextFile(dir / "user_setting.ini", c.text);
+        {
+            UserLocalDataDb damaged;
+            damaged.setFile(file);
+            // Whatever is read is a value, never a crash; the user's next choice is written.
+            (void)damaged.userSetting(66).toString();
+            damaged.setUserSetting(47, QStringLiteral("speaker-2"));
+        }
+        UserLocalDataDb next;
+        next.setFile(file);
+        EXPECT_EQ(next.userSetting(47).toString(), QStringLiteral("speaker-2"));
+    }
+}
+
+// A file far larger than any settings file is moved aside unread; the settings start from their
+// defaults and are written to a new file.
+TEST(StandInUserSettings, AnOversizedFileIsMovedAsideAndTheSettingsStartAfresh)
+{
+    TestSupport::TempDir dir("tessel-user-settings");
+    const QString file = path(dir, "user_setting.ini");
+    std::string big = "[UserKey]\n66=/home/u/old.wav\n";
+    big += std::string(Ulm::Setting::StoredIniFile::kMaxBytes, 'x');
+    TestSupport::writeTextFile(dir / "user_setting.ini", big);
+    {
+        UserLocalDataDb settings;
+        settings.setFile(file);
+        EXPECT_FALSE(settings.hasUserSetting(66));
+        EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".damaged")));
+        EXPECT_FALSE(QFileInfo::exists(file));
+        settings.setUserSetting(66, QStringLiteral("/home/u/new.wav"));
+    }
+    EXPECT_LT(QFileInfo(file).size(), 1024);
+    UserLocalDataDb next;
+    next.setFile(file);
+    EXPECT_EQ(next.userSetting(66).toString(), QStringLiteral("/home/u/new.wav"));
+
+    // The application settings take the same care.
+    TestSupport::writeTextFile(dir / "application_setting.ini", big);
+    Ulm::Setting::ApplicationSettings application;
+    application.setFile(path(dir, "application_setting.ini"));
+    EXPECT_FALSE(application.contains(66));
+    application.setValue(13, 120);
+    Ulm::Setting::ApplicationSettings restarted;
+    restarted.setFile(path(dir, "application_setting.ini"));
+    EXPECT_EQ(restarted.value(13).toInt(), 120);
+}
+
+// A folder where the file should be: the settings stay in memory and the folder is left alone.
+TEST(StandInUserSettings, AFolderInPlaceOfTheFileKeepsTheSettingsInMemory)
+{
+    TestSupport::TempDir dir("tessel-user-settings");
+    const QString file = path(dir, "user_setting.ini");
+    ASSERT_TRUE(QDir().mkpath(file));
+    UserLocalDataDb settings;
+    settings.setFile(file);
+    settings.setUserSetting(66, QStringLiteral("/home/u/a.wav"));
+    EXPECT_EQ(settings.userSetting(66).toString(), QStringLiteral("/home/u/a.wav"));
+    EXPECT_TRUE(QFileInfo(file).isDir());
+}
+
+struct RememberedDevice : ::testing::Test {
+    RememberedDevice() { ensureApplication(); }
+    ~RememberedDevice() override
+    {
+        Ulm::Setting::Settings::reset();
+        Ulm::Simulator::setScenario(Ulm::Scenario());
+    }
+};
+
+// The device signs in by itself (as the demo does): its session keeps the user's settings in the
+// user's folder, so that the next start of the program finds them.
+TEST_F(RememberedDevice, TheSessionKeepsTheUsersSettingsInTheUsersFolder)
+{
+    TestSupport::TempDir data("tessel-remembered");
+    Ulm::Setting::Settings::setPath(1, QString::fromStdString(data.str()));
+    Ulm::Scenario scenario;
+    scenario.rememberedSignIn = true;
+    Ulm::Simulator::setScenario(scenario);
+    const QString file = QString::fromStdString((data / "users" / "2145557878" / "user_setting.ini").string());
+    {
+        Ulm::Client client(nullptr, nullptr);
+        client.getLoginHandler()->signInRemembered();
+        Ulm::Sessions::SessionManagerBase* session = client.openSession(Ulm::Sessions::SessionParts());
+        ASSERT_NE(session, nullptr);
+        EXPECT_EQ(session->getUserLocalDataDb()->file(), file);
+        session->getUserLocalDataDb()->setUserSetting(66, QStringLiteral("/home/u/doorbell.wav"));
+    }
+    // The next start: the remembered device signs in again and reads the file.
+    Ulm::Setting::Settings::setLoginUsername(QString());
+    Ulm::Client client(nullptr, nullptr);
+    client.getLoginHandler()->signInRemembered();
+    Ulm::Sessions::SessionManagerBase* session = client.openSession(Ulm::Sessions::SessionParts());
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->getUserLocalDataDb()->userSetting(66).toString(), QStringLiteral("/home/u/doorbell.wav"));
+}
+
+// The scenario's session-window mode becomes the session's configuration value 5.
+TEST_F(RememberedDevice, TheScenarioSetsTheSessionWindowMode)
+{
+    TestSupport::TempDir dir("tessel-scenario");
+    for (const std::string value : {"always", "api", ""}) {
+        SCOPED_TRACE(value);
+        TestSupport::writeTextFile(dir / "scenario.ini", "[scenario]\nsessionWindows=" + value + "\n");
+        const Ulm::Scenario read = Ulm::Simulator::readScenario(path(dir, "scenario.ini"));
+        EXPECT_EQ(read.sessionWindows.toStdString(), value);
+        Ulm::Simulator::setScenario(read);
+        Ulm::Client client(nullptr, nullptr);
+        Ulm::Sessions::SessionManagerBase* session = client.openSession(Ulm::Sessions::SessionParts());
+        ASSERT_NE(session, nullptr);
+        const QVariant mode = session->config()->value(5);
+        if (value.empty())
+            EXPECT_FALSE(mode.isValid());
+        else
+            EXPECT_EQ(mode.toString().toStdString(), value);
+    }
+    // The demo's own scenario opens sessions as tabs.
+    EXPECT_TRUE(Ulm::Simulator::readScenario(QStringLiteral(TESSEL_SOURCE_DIR "/scripts/demo-scenario.ini"))
+                        .sessionWindows.isEmpty());
+}
+
+// The kinds and positions of an action's sub-actions.
+QList<std::pair<int, int>> subActionsOf(Ulm::Actions::Provider& provider, Action::Id id)
+{
+    QList<std::pair<int, int>> result;
+    Action* action = provider.getActionById(id);
+    if (!action || !action->getActionData())
+        return result;
+    for (const ActionData& sub : action->getActionData()->getSubActions())
+        result << std::make_pair(sub.getContactPropertyType(), sub.getContactPropertyTypeIndex());
+    return result;
+}
+
+// A contact with several numbers: its call actions offer each number, in the order of the number
+// kinds (a kind that holds two numbers once per number); one number, or a selection of two
+// contacts, gives the plain action; a chosen sub-action reaches the core with its number.
+TEST(StandInActions, ACallOfAContactWithSeveralNumbersOffersEachNumber)
+{
+    ensureApplication();
+    Ulm::Contacts::Contact ana(QStringLiteral("ana"));
+    ana.setPropertyValue(28, QStringList{QStringLiteral("2145550111"), QStringLiteral("2145550112")});
+    ana.setPropertyValue(27, QStringLiteral("2145550101"));
+    Ulm::Contacts::Contact ben(QStringLiteral("ben"));
+    ben.setPropertyValue(27, QStringLiteral("2145550102"));
+    const QList<std::pair<int, int>> anasNumbers{{27, 0}, {28, 0}, {28, 1}};
+
+    Ulm::Actions::Provider provider;
+    provider.setAcceptedActions({Action::AudioCall, Action::VideoCall, Action::Chat}, false);
+    provider.setActionSource(&ana);
+    EXPECT_EQ(subActionsOf(provider, Action::AudioCall), anasNumbers);
+    EXPECT_EQ(subActionsOf(provider, Action::VideoCall), anasNumbers);
+    EXPECT_TRUE(subActionsOf(provider, Action::Chat).isEmpty());
+
+    // Another source: the numbers follow it.
+    provider.setActionSource(&ben);
+    EXPECT_TRUE(subActionsOf(provider, Action::AudioCall).isEmpty());
+
+    // A participant of a session, and a selection of that one contact, stand for the contact.
+    Ulm::Data::CommsSessionParticipant participant(&ana);
+    provider.setActionSource(&participant);
+    EXPECT_EQ(subActionsOf(provider, Action::AudioCall), anasNumbers);
+    Ulm::Actions::ContactSourceComposite one;
+    one.addSource(&ana);
+    provider.setActionSource(&one);
+    EXPECT_EQ(subActionsOf(provider, Action::AudioCall), anasNumbers);
+
+    // The second number chosen: the core is asked to call that number.
+    provider.clearTriggers();
+    Action* call = provider.getActionById(Action::AudioCall);
+    call->trigger(call->getActionData()->getSubActions().at(1));
+    ASSERT_EQ(provider.triggers().size(), 1);
+    EXPECT_EQ(provider.triggers().first().number, QStringLiteral("2145550111"));
+
+    Ulm::Actions::ContactSourceComposite two;
+    two.addSource(&ana);
+    two.addSource(&ben);
+    provider.setActionSource(&two);
+    EXPECT_TRUE(subActionsOf(provider, Action::AudioCall).isEmpty());
+    provider.setActionSource(nullptr);
+}
+
+} // namespace
