@@ -250,6 +250,12 @@ TEST(ChatWindowJourney, TheHeaderOfAChatIsGreenWhileItsNumberIsOnACall)
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     const QColor inCall(QStringLiteral("#2e7d32"));
     const QColor usual(QStringLiteral("#0067b8"));
+    // The other side answers the call at once.
+    struct Answering {
+        int before = Ulm::Simulator::scenario().callAnswerDelayMs;
+        Answering() { Ulm::Simulator::scenario().callAnswerDelayMs = 0; }
+        ~Answering() { Ulm::Simulator::scenario().callAnswerDelayMs = before; }
+    } answering;
     // The Dialer button opens the dial pad window (it closes the calling window when it is open).
     if (!p.visible(QStringLiteral("callModalDialField")))
         ASSERT_TRUE(p.click(QStringLiteral("tabButtonDialer")));
@@ -261,7 +267,7 @@ TEST(ChatWindowJourney, TheHeaderOfAChatIsGreenWhileItsNumberIsOnACall)
     p.type(QStringLiteral("2145550102"), calling);
     ASSERT_TRUE(p.waitFor([&] { return p.item(QStringLiteral("callModalCallButton"))->isEnabled(); }));
     ASSERT_TRUE(p.click(QStringLiteral("callModalCallButton")));
-    // The demo's far end answers after a few seconds: the line shows its End button.
+    // Answered: the line shows its End button.
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("lineEndCall")); }, 60000));
 
     // Message on the call's line opens the chat with its party.

@@ -9,7 +9,8 @@ namespace Controllers {
 class RoomApprovalState : public QObject {
     Q_OBJECT
 public:
-    enum State { None = 0, Waiting = 1, Approved = 2, Denied = 3 };
+    // Initial: the state of a session before the room asked anything of its host.
+    enum State { None = 0, Waiting = 1, Approved = 2, Denied = 3, Initial = 6 };
     Q_ENUM(State)
 
     using QObject::QObject;

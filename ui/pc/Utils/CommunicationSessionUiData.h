@@ -460,8 +460,7 @@ private:
     QObject* m_SpellCheckerHighlighter = nullptr;
     TextSelectionHelper* m_TextSelectionHelper = nullptr;
     // Sent with changeRoomApprovalState; nothing here changes it.
-    Ulm::Controllers::RoomApprovalState::State m_RoomApprovalState =
-            static_cast<Ulm::Controllers::RoomApprovalState::State>(6);
+    Ulm::Controllers::RoomApprovalState::State m_RoomApprovalState = Ulm::Controllers::RoomApprovalState::Initial;
     TextFieldActionsHandler* m_TextFieldActionsHandler = nullptr;
     std::unique_ptr<QML::ContactMouseOver> m_ContactMouseOver;
     int m_ChatLoads = 0;
