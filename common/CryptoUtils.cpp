@@ -19,11 +19,17 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 using Korvel::Shared::StoreLog::Level;
 
@@ -234,11 +240,93 @@ std::string errorText(const std::exception& e)
     throw std::logic_error("Exception:" + text);
 }
 
+// A salt and the cipher derived from it with a passphrase.
+struct FileKey {
+    std::string salt;
+    std::unique_ptr<Poco::Crypto::Cipher> cipher;
+};
+
+FileKey newFileKey(const std::string& passphrase)
+{
+    FileKey key;
+    key.salt = generateSalt();
+    key.cipher = makeCipher(passphrase, key.salt);
+    return key;
+}
+
+} // namespace
+
+struct FileKeyReserve::State {
+    std::string passphrase;
+    std::size_t ahead = 0;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<FileKey> ready;
+    bool stop = false;
+    std::thread thread;
+
+    void derive()
+    {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return stop || ready.size() < ahead; });
+                if (stop)
+                    return;
+            }
+            FileKey key;
+            try {
+                key = newFileKey(passphrase);
+            } catch (const std::exception& e) {
+                // The encryptions derive their own keys, and report what fails there.
+                StoreLog::logOrDefer(Level::Error, std::string("FileKeyReserve: no keys ahead: ") + e.what());
+                return;
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            ready.push_back(std::move(key));
+        }
+    }
+};
+
+namespace {
+
+// The reserves alive, under their lock: a reserve is taken off before its thread ends, and a key is
+// taken from a reserve only under this lock, so no taker reaches a reserve that is going away.
+// Both are kept to the process's very end: a detached run may end its reserve during the exit.
+std::mutex& reservesMutex = *new std::mutex;
+std::vector<FileKeyReserve::State*>& reserves()
+{
+    static auto* all = new std::vector<FileKeyReserve::State*>;
+    return *all;
+}
+
+// A ready key of a reserve for the passphrase, else one derived now.
+FileKey takeFileKey(const std::string& passphrase)
+{
+    {
+        std::lock_guard<std::mutex> lock(reservesMutex);
+        for (FileKeyReserve::State* reserve : reserves()) {
+            if (reserve->passphrase != passphrase)
+                continue;
+            std::unique_lock<std::mutex> reserveLock(reserve->mutex);
+            if (reserve->ready.empty())
+                continue;
+            FileKey key = std::move(reserve->ready.front());
+            reserve->ready.pop_front();
+            reserveLock.unlock();
+            reserve->changed.notify_all();
+            return key;
+        }
+    }
+    return newFileKey(passphrase);
+}
+
 // Writes the salt and the encrypted bytes of source to target (replacing it).
 void encryptStream(std::istream& source, const std::string& target, const std::string& passphrase)
 {
-    const std::string salt = generateSalt();
-    auto cipher = makeCipher(passphrase, salt);
+    FileKey key = takeFileKey(passphrase);
+    const std::string& salt = key.salt;
+    auto cipher = std::move(key.cipher);
     Poco::FileOutputStream file(target, std::ios::out | std::ios::trunc | std::ios::binary);
     file.exceptions(std::ios::badbit | std::ios::failbit);
     file.write(salt.data(), static_cast<std::streamsize>(salt.size()));
@@ -324,6 +412,38 @@ bool CryptoUtils::EncryptFileSave(const std::string& directory, const std::strin
 std::string CryptoUtils::GetEncryptedFileExtension()
 {
     return ".enc";
+}
+
+FileKeyReserve::FileKeyReserve(const std::string& passphrase, std::size_t ahead) : m_State(std::make_unique<State>())
+{
+    m_State->passphrase = passphrase;
+    m_State->ahead = ahead;
+    if (passphrase.empty() || ahead == 0)
+        return;
+    try {
+        m_State->thread = std::thread([state = m_State.get()] { state->derive(); });
+    } catch (const std::system_error& e) {
+        StoreLog::logOrDefer(Level::Error, std::string("FileKeyReserve: no thread: ") + e.what());
+        return;
+    }
+    std::lock_guard<std::mutex> lock(reservesMutex);
+    reserves().push_back(m_State.get());
+}
+
+FileKeyReserve::~FileKeyReserve()
+{
+    {
+        std::lock_guard<std::mutex> lock(reservesMutex);
+        auto& all = reserves();
+        all.erase(std::remove(all.begin(), all.end(), m_State.get()), all.end());
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_State->mutex);
+        m_State->stop = true;
+    }
+    m_State->changed.notify_all();
+    if (m_State->thread.joinable())
+        m_State->thread.join();
 }
 
 } // namespace Korvel::Shared

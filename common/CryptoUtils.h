@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,25 @@ public:
 
     // Length of the salt at the head of every encrypted file.
     static constexpr std::size_t SaltLength = 16;
+};
+
+// Keys of encrypted files derived ahead, on a thread of the reserve's own, for a run that is about to
+// write many files with one passphrase: the derivation (2000 rounds of MD5 per key) then happens
+// while the run waits for its next file. Each file still gets a fresh salt and its own key and IV;
+// the encryptions of CryptoUtils take a ready key of a reserve for their passphrase and never wait
+// for one (they derive their own when none is ready). At most `ahead` keys wait at a time. The
+// thread ends, and the keys not taken are dropped, when the reserve is destroyed.
+class FileKeyReserve {
+public:
+    FileKeyReserve(const std::string& passphrase, std::size_t ahead);
+    ~FileKeyReserve();
+    FileKeyReserve(const FileKeyReserve&) = delete;
+    FileKeyReserve& operator=(const FileKeyReserve&) = delete;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m_State;
 };
 
 } // namespace Korvel::Shared

@@ -68,4 +68,33 @@ private:
     bool mWasPending = false;
 };
 
+// Code of another library that sets the disposition of SIGPIPE for the whole process (the MQTT
+// client sets it to ignored when its first client is made) runs inside this keeper: it gives the
+// host's disposition back when it goes.
+class SigpipeDispositionKeeper {
+public:
+    SigpipeDispositionKeeper() { mKept = ::sigaction(SIGPIPE, nullptr, &mHost) == 0; }
+
+    ~SigpipeDispositionKeeper()
+    {
+        if (!mKept)
+            return;
+        struct sigaction now {};
+        if (::sigaction(SIGPIPE, nullptr, &now) != 0)
+            return;
+        const bool sameFlags = (now.sa_flags & SA_SIGINFO) == (mHost.sa_flags & SA_SIGINFO);
+        const bool same = sameFlags && ((now.sa_flags & SA_SIGINFO) ? now.sa_sigaction == mHost.sa_sigaction
+                                                                   : now.sa_handler == mHost.sa_handler);
+        if (!same)
+            ::sigaction(SIGPIPE, &mHost, nullptr);
+    }
+
+    SigpipeDispositionKeeper(const SigpipeDispositionKeeper&) = delete;
+    SigpipeDispositionKeeper& operator=(const SigpipeDispositionKeeper&) = delete;
+
+private:
+    struct sigaction mHost {};
+    bool mKept = false;
+};
+
 } // namespace Korvel::Shared

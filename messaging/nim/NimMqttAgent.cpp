@@ -2,6 +2,7 @@
 #include "messaging/nim/NimMqttAgent.h"
 
 #include "common/CaTrust.h"
+#include "common/SigpipeGuard.h"
 #include "messaging/api/KrMessagingClient.h"
 #include "messaging/api/Utils/Logger.h"
 #include "messaging/api/Utils/MessagingUtils.h"
@@ -116,6 +117,12 @@ NimMqttAgent::NimMqttAgent(Enums::NimAgentType agentType, Poco::PriorityNotifica
                     std::to_string(MQTTASYNC_BAD_PROTOCOL));
         return;
     }
+    // SIGPIPE belongs to the host. The MQTT client sets it to ignored for the whole process when it
+    // is made, and its threads write to the broker's socket without MSG_NOSIGNAL: the host's
+    // disposition is given back, and the client's threads (started by the connect below, they take
+    // the mask of the thread that starts them) run with SIGPIPE blocked.
+    Korvel::Shared::SigpipeDispositionKeeper hostDisposition;
+    Korvel::Shared::SigpipeGuard noSigpipe;
     int rc = MQTTAsync_create(&mMqttClient, mMqttBaseUri.c_str(), clientId.c_str(), MQTTCLIENT_PERSISTENCE_NONE,
                               nullptr);
     if (rc != MQTTASYNC_SUCCESS) {
@@ -184,8 +191,12 @@ NimMqttAgent::~NimMqttAgent()
     }
     // The client fails its pending publishes inside the destroy, on this thread: their callbacks
     // find the agent destroying, take their contexts out of the set and free them.
-    if (mMqttClient)
+    if (mMqttClient) {
+        // The destroy closes the TLS connection on this thread, which may be the host's.
+        Korvel::Shared::SigpipeDispositionKeeper hostDisposition;
+        Korvel::Shared::SigpipeGuard noSigpipe;
         MQTTAsync_destroy(&mMqttClient);
+    }
     {
         std::unique_lock<std::mutex> lock(liveMutex);
         liveChanged.wait(lock, [this] { return live()[this].running == 0; });

@@ -202,4 +202,22 @@ void LoginHandler::cancelActivate()
     setLoginState(SignedOut);
 }
 
+void LoginHandler::updateUserProfile(QString displayName, QString namePrefix, QString nameSuffix, QString firstName,
+                                     QString middleName, QString lastName, QString company, QString position,
+                                     QString deviceName, QString streetNumber, QString streetName, QString location,
+                                     QString city, QString state, QString zip, bool partialValidation)
+{
+    m_SentProfile = {{QStringLiteral("displayName"), displayName}, {QStringLiteral("prefix"), namePrefix},
+                     {QStringLiteral("suffix"), nameSuffix}, {QStringLiteral("firstName"), firstName},
+                     {QStringLiteral("middleName"), middleName}, {QStringLiteral("lastName"), lastName},
+                     {QStringLiteral("company"), company}, {QStringLiteral("position"), position},
+                     {QStringLiteral("deviceName"), deviceName}, {QStringLiteral("streetNumber"), streetNumber},
+                     {QStringLiteral("streetName"), streetName}, {QStringLiteral("location"), location},
+                     {QStringLiteral("city"), city}, {QStringLiteral("state"), state}, {QStringLiteral("zip"), zip},
+                     {QStringLiteral("partialValidation"),
+                      partialValidation ? QStringLiteral("true") : QStringLiteral("false")}};
+    qCInfo(appUi) << "back end: profile of the set-up sent";
+    QTimer::singleShot(0, this, &LoginHandler::hideDeviceAndProfileSetupProcessing);
+}
+
 } // namespace Ulm

@@ -143,6 +143,20 @@ public slots:
 
 private:
     int m_SignoutRequests = 0;
+
+    // ---- The profile of the set-up step ----
+public:
+    // The sign-in window's profile panel sends the profile: the stand-in keeps it (keys as the
+    // main window's profile update names them) and ends the panel's processing on the next turn.
+    Q_INVOKABLE void updateUserProfile(QString displayName, QString namePrefix, QString nameSuffix, QString firstName,
+                                       QString middleName, QString lastName, QString company, QString position,
+                                       QString deviceName, QString streetNumber, QString streetName,
+                                       QString location, QString city, QString state, QString zip,
+                                       bool partialValidation);
+    QHash<QString, QString> sentProfile() const { return m_SentProfile; }
+
+private:
+    QHash<QString, QString> m_SentProfile;
 };
 
 } // namespace Ulm

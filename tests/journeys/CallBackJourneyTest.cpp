@@ -3,6 +3,8 @@
 // and the calling window's Cancel ends it.
 #include "tests/journeys/Journey.h"
 
+#include "outside/ulm/Simulator.h"
+
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QQuickWindow>
@@ -200,11 +202,16 @@ TEST(CallsJourney, TheHeaderShowsTheCallUnderWayAndWhetherItIsHeld)
     ASSERT_TRUE(program.ready()) << program.why().toStdString();
     ASSERT_TRUE(program.click(QStringLiteral("tabButtonCalls")));
     ASSERT_TRUE(program.waitFor([&] { return shownNames(program).contains(QStringLiteral("Ben Kato")); }, 60000));
+    // Ben answers the call at once.
+    struct Answering {
+        int before = Ulm::Simulator::scenario().callAnswerDelayMs;
+        Answering() { Ulm::Simulator::scenario().callAnswerDelayMs = 0; }
+        ~Answering() { Ulm::Simulator::scenario().callAnswerDelayMs = before; }
+    } answering;
     ASSERT_TRUE(program.doubleClick(program.itemWithText(QStringLiteral("rowName"), QStringLiteral("Ben Kato"))));
     const auto state = [&] {
         return program.visible(QStringLiteral("activeCallState")) ? program.text(QStringLiteral("activeCallState")) : QString();
     };
-    // The demo's far end answers after a few seconds.
     ASSERT_TRUE(program.waitFor([&] { return state() == QLatin1String("Talking"); }, 60000)) << state().toStdString();
     EXPECT_EQ(program.text(QStringLiteral("activeCallName")), QStringLiteral("Ben Kato"));
     EXPECT_TRUE(program.waitFor([&] { return program.text(QStringLiteral("activeCallTimer")).contains(QLatin1Char(':')); }))

@@ -3,11 +3,16 @@
 #include "tests/journeys/Journey.h"
 
 #include "outside/ulm/Configuration/Config.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Sessions/SessionScript.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
 #include "outside/ulm/Simulator.h"
 #include "ui/pc/TesselApplication.h"
 
 #include <QClipboard>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -137,6 +142,161 @@ TEST(ChatWindowJourney, EditCopyCopiesTheSelectedText)
     // The window goes, with the chat's tab.
     window->close();
     EXPECT_TRUE(p.waitFor([&] { return !p.windows().contains(window); }));
+}
+
+// A conversation in a window of its own calls the application as the main window's tabs do: its
+// header names the contact and its call button places the call.
+TEST(ChatWindowJourney, TheCallButtonOfAChatInAWindowOfItsOwnCallsTheNumber)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    Ulm::Configuration::Config* config = p.application()->currentSession()->config();
+    const QVariant before = config->value(5);
+    config->setValue(5, QStringLiteral("always"));
+    struct Restore {
+        Ulm::Configuration::Config* config;
+        QVariant value;
+        ~Restore() { config->setValue(5, value); }
+    } restore{config, before};
+
+    ASSERT_TRUE(openChatWithText(p, QString()));
+    QQuickWindow* window = p.windowOf(QStringLiteral("chatTextArea"));
+    ASSERT_TRUE(window);
+    ASSERT_NE(window, p.windows().value(0)) << "the chat shows in the main window";
+    EXPECT_TRUE(p.waitFor([&] { return !p.texts(QStringLiteral("chatName"), window).value(0).isEmpty(); }));
+
+    QQuickItem* call = p.item(QStringLiteral("callButton"), window);
+    ASSERT_TRUE(p.click(call));
+    const QString outgoing = QStringLiteral("1 \u2013 Outgoing call");
+    EXPECT_TRUE(p.waitFor([&] {
+        return p.visible(QStringLiteral("callModalTitle")) && p.text(QStringLiteral("callModalTitle")) == outgoing;
+    })) << p.text(QStringLiteral("callModalTitle")).toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("cancelOutgoing")); }));
+
+    window->close();
+    EXPECT_TRUE(p.waitFor([&] { return !p.windows().contains(window); }));
+}
+
+// The bubble of a shown message whose text contains the words.
+QQuickItem* bubbleShowing(Program& p, const QString& words)
+{
+    p.settle();
+    for (QQuickItem* text : p.items(QStringLiteral("messageText"))) {
+        if (text->isVisible() && text->property("text").toString().contains(words))
+            return text->parentItem();
+    }
+    return nullptr;
+}
+
+// A right click on a sent message opens its menu: "Copy message text" puts the text on the
+// clipboard; "Delete message" asks first and, on "Delete", has the core delete the message.
+TEST(ChatWindowJourney, TheMenuOfAMessageCopiesAndDeletesIt)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(openChatWithText(p, QString()));
+    // The composer's first message is sent first (it goes through the chat's input a moment later).
+    ASSERT_TRUE(p.waitFor([&] { return bubbleShowing(p, QStringLiteral("hi")) != nullptr; }));
+    ASSERT_TRUE(p.click(QStringLiteral("chatTextArea")));
+    QQuickWindow* window = p.windowOf(QStringLiteral("chatTextArea"));
+    p.type(QStringLiteral("Menu words"), window);
+    p.press(Qt::Key_Return, Qt::NoModifier, window);
+    QQuickItem* bubble = nullptr;
+    ASSERT_TRUE(p.waitFor([&] { return (bubble = bubbleShowing(p, QStringLiteral("Menu words"))) != nullptr; }))
+            << p.texts(QStringLiteral("messageText")).join(QLatin1Char('|')).toStdString() << " input: "
+            << p.text(QStringLiteral("chatTextArea")).toStdString();
+
+    ASSERT_TRUE(p.click(bubble, Qt::RightButton));
+    ASSERT_TRUE(p.waitFor([&] { return !p.menuEntries().isEmpty(); }));
+    EXPECT_EQ(p.menuEntries(), (QStringList{QStringLiteral("Copy message text"), QStringLiteral("Forward message"),
+                                            QStringLiteral("Message info"), QStringLiteral("Delete message")}));
+    QGuiApplication::clipboard()->setText(QString());
+    ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("Copy message text")));
+    EXPECT_TRUE(p.waitFor([] { return QGuiApplication::clipboard()->text() == QLatin1String("Menu words"); }))
+            << QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_TRUE(p.waitFor([&] { return p.menuEntries().isEmpty(); })) << "the menu closes";
+
+    ASSERT_TRUE(p.click(bubbleShowing(p, QStringLiteral("Menu words")), Qt::RightButton));
+    ASSERT_TRUE(p.waitFor([&] { return p.menuEntries().contains(QStringLiteral("Delete message")); }));
+    ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("Delete message")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("tesselDialogConfirm")); }));
+    EXPECT_EQ(p.text(QStringLiteral("tesselDialogTitle")), QStringLiteral("Delete Message?"));
+    // The core is asked to delete that message of this chat.
+    QObject* uiData = qmlContext(bubble)->contextProperty(QStringLiteral("commsSessionUiData")).value<QObject*>();
+    auto* session = uiData ? qobject_cast<Ulm::Controllers::CommunicationSession*>(
+                                     uiData->property("session").value<QObject*>())
+                           : nullptr;
+    ASSERT_TRUE(session);
+    const auto deletes = [session] { return session->calls().filter(QStringLiteral("deleteKrwMessage ")).size(); };
+    const int before = deletes();
+    ASSERT_TRUE(p.click(QStringLiteral("tesselDialogConfirm")));
+    EXPECT_TRUE(p.waitFor([&] { return deletes() == before + 1; }));
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("tesselDialogConfirm")); })) << "the question closes";
+}
+
+// The chat header's colour: the active-call green while its number is on a call, else the blue.
+QColor headerColour(Program& p)
+{
+    QQuickItem* header = p.item(QStringLiteral("chatHeader"));
+    return header ? header->property("color").value<QColor>() : QColor();
+}
+
+// While a call with the chat's number is under way (answered by the other side), the chat's
+// header has the in-call look; once the call ends it has the usual look again.
+TEST(ChatWindowJourney, TheHeaderOfAChatIsGreenWhileItsNumberIsOnACall)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    const QColor inCall(QStringLiteral("#2e7d32"));
+    const QColor usual(QStringLiteral("#0067b8"));
+    // The Dialer button opens the dial pad window (it closes the calling window when it is open).
+    if (!p.visible(QStringLiteral("callModalDialField")))
+        ASSERT_TRUE(p.click(QStringLiteral("tabButtonDialer")));
+    if (!p.waitFor([&] { return p.visible(QStringLiteral("callModalDialField")); }, 2000))
+        ASSERT_TRUE(p.click(QStringLiteral("tabButtonDialer")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("callModalDialField")); }));
+    QQuickWindow* calling = p.windowOf(QStringLiteral("callModalDialField"));
+    ASSERT_TRUE(calling && p.click(QStringLiteral("callModalDialField")));
+    p.type(QStringLiteral("2145550102"), calling);
+    ASSERT_TRUE(p.waitFor([&] { return p.item(QStringLiteral("callModalCallButton"))->isEnabled(); }));
+    ASSERT_TRUE(p.click(QStringLiteral("callModalCallButton")));
+    // The demo's far end answers after a few seconds: the line shows its End button.
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("lineEndCall")); }, 60000));
+
+    // Message on the call's line opens the chat with its party.
+    ASSERT_TRUE(p.click(QStringLiteral("lineMessage")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatHeader")); }));
+    EXPECT_TRUE(p.waitFor([&] { return headerColour(p) == inCall; })) << headerColour(p).name().toStdString();
+
+    ASSERT_TRUE(p.click(QStringLiteral("lineEndCall")));
+    EXPECT_TRUE(p.waitFor([&] { return headerColour(p) == usual; }, 60000)) << headerColour(p).name().toStdString();
+}
+
+// A call asked for from outside while the main window was minimised would minimise it again once
+// the communications end; a session the user turns to (activated) ends that.
+TEST(ChatWindowJourney, ASessionTurnedToKeepsTheMainWindowFromMinimisingAgain)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    QML::MainWindow* main = p.mainWindow();
+    ASSERT_TRUE(main);
+    main->showMinimized();
+    ASSERT_TRUE(p.waitFor([&] { return bool(main->windowStates() & Qt::WindowMinimized); }));
+    bool canSucceed = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(main, "handleAboutToMakeLyncCall", Qt::DirectConnection,
+                                          Q_ARG(QString, QStringLiteral("bo.park@example.com")),
+                                          Q_ARG(bool&, canSucceed)));
+    ASSERT_TRUE(main->needsToMinimize());
+    Ulm::Sessions::SessionManagerBase* session = p.application()->currentSession();
+    Ulm::Controllers::CommunicationSession* chat =
+            Ulm::Sessions::SessionScript::startChat(session, QStringLiteral("Bo Park"), true);
+    ASSERT_TRUE(chat);
+    emit chat->activated();
+    EXPECT_FALSE(main->needsToMinimize());
+    main->showNormal();
+    Ulm::Sessions::SessionScript::end(session, chat);
+    EXPECT_TRUE(p.waitFor([&] { return !(main->windowStates() & Qt::WindowMinimized); }));
 }
 
 TEST(ChatWindowJourney, SendFileSendsTheChosenFile)

@@ -4,13 +4,22 @@
 #include "tests/journeys/Journey.h"
 
 #include "outside/ulm/Actions/Provider.h"
+#include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Controllers/CommsSessionController.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Sessions/SessionScript.h"
+#include "ui/pc/TesselApplication.h"
 #include "ui/pc/Utils/MenuHandler.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +152,128 @@ TEST(ContactsJourney, ARightClickOnAContactRowOpensItsMenu)
     EXPECT_TRUE(p.waitFor([&] { return p.menuEntries().isEmpty(); }));
 }
 
+// The entries of the menu a right click on the named contact's row opens (Favorites when asked),
+// each with whether it can be chosen; the menu is closed again.
+QList<QPair<QString, bool>> rowMenu(Program& p, const QString& name, bool inFavorites = false)
+{
+    QList<QPair<QString, bool>> entries;
+    QMetaObject::invokeMethod(p.item(QStringLiteral("contactsView")), "positionViewAtBeginning");
+    p.settle();
+    QQuickItem* row = nullptr;
+    QQuickItem* favoritesList = p.item(QStringLiteral("favoritesView"));
+    for (QQuickItem* label : p.items(QStringLiteral("contactName"))) {
+        if (!label->isVisible() || label->property("text").toString() != name)
+            continue;
+        bool inFavoritesList = false;
+        for (QQuickItem* up = label; up; up = up->parentItem())
+            inFavoritesList = inFavoritesList || up == favoritesList;
+        if (inFavoritesList == inFavorites)
+            row = label;
+    }
+    if (!row || !p.click(row, Qt::RightButton) || !p.waitFor([&] { return !p.menuEntries().isEmpty(); }))
+        return entries;
+    if (QMenu* menu = p.openMenu()) {
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && action->isVisible())
+                entries << qMakePair(action->text(), action->isEnabled());
+    } else {
+        for (const QString& text : p.menuEntries())
+            entries << qMakePair(text, true);
+    }
+    p.closeMenus();
+    p.waitFor([&] { return p.menuEntries().isEmpty(); });
+    return entries;
+}
+
+QStringList texts(const QList<QPair<QString, bool>>& entries)
+{
+    QStringList list;
+    for (const auto& entry : entries)
+        list << entry.first + (entry.second ? QString() : QStringLiteral(" (off)"));
+    return list;
+}
+
+// A contact's menu offers what fits the contact as it is now: a favourite can be removed from
+// Favorites, another contact set as one; a contact is subscribed to or unsubscribed from; calls
+// and chats are ended, transferred or joined only while some are under way; no room or hangout
+// is joined from a contact.
+TEST(ContactsJourney, AContactsMenuOffersWhatFitsTheContactsState)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    Ulm::Sessions::SessionManagerBase* session = p.application()->currentSession();
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("contactName")).contains(QStringLiteral("Ben Kato")); }));
+    Ulm::Contacts::ContactPtr ben;
+    for (const Ulm::Contacts::ContactPtr& contact : session->contactsManager()->storedContacts())
+        if (contact && contact->getDisplayName() == QLatin1String("Ben Kato"))
+            ben = contact;
+    ASSERT_TRUE(ben);
+    ASSERT_FALSE(ben->isFavourite());
+    ben->unsubscribe();
+
+    // Ben: no favourite, not subscribed, nothing under way.
+    QStringList entries = texts(rowMenu(p, QStringLiteral("Ben Kato")));
+    const QString all = entries.join(QLatin1Char('|'));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Set as Favorite"))) << all.toStdString();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Subscribe"))) << all.toStdString();
+    for (const char* absent : {"Remove from Favorites", "Unsubscribe", "End All Calls", "End All Chats", "Transfer",
+                               "Conference", "Join Hangout", "Add to Contacts", "Answer Call"})
+        EXPECT_FALSE(entries.contains(QLatin1String(absent))) << absent << ": " << all.toStdString();
+    // A room is joined only from a room: the entry shows, but cannot be chosen.
+    EXPECT_TRUE(entries.contains(QStringLiteral("Join Room")) || entries.contains(QStringLiteral("Join Room (off)")))
+        << all.toStdString();
+    Ulm::Actions::Action* joinRoom =
+            p.mainWindow()->menuHandler()->actionsProvider()->findAction(Ulm::Actions::Action::JoinRoom);
+    ASSERT_TRUE(joinRoom);
+    EXPECT_FALSE(joinRoom->isEnabled());
+
+    // Ana, a favourite, can leave Favorites and cannot be set as one again.
+    entries = texts(rowMenu(p, QStringLiteral("Ana Ortiz"), true));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Remove from Favorites"))) << entries.join('|').toStdString();
+    EXPECT_FALSE(entries.contains(QStringLiteral("Set as Favorite"))) << entries.join('|').toStdString();
+
+    // Subscribed, Ben offers Unsubscribe instead.
+    ben->subscribe();
+    entries = texts(rowMenu(p, QStringLiteral("Ben Kato")));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Unsubscribe"))) << entries.join('|').toStdString();
+    EXPECT_FALSE(entries.contains(QStringLiteral("Subscribe"))) << entries.join('|').toStdString();
+    ben->unsubscribe();
+
+    // The entries act: Subscribe from the menu subscribes him, and Set as Favorite puts him
+    // into Favorites, whose menu then offers to take him out again.
+    const auto choose = [&](const QString& entry) {
+        QQuickItem* row = p.itemWithText(QStringLiteral("contactName"), QStringLiteral("Ben Kato"));
+        return row && p.click(row, Qt::RightButton) && p.waitFor([&] { return !p.menuEntries().isEmpty(); })
+               && p.chooseMenuEntry(entry) && p.waitFor([&] { return p.menuEntries().isEmpty(); });
+    };
+    ASSERT_TRUE(choose(QStringLiteral("Subscribe")));
+    EXPECT_TRUE(p.waitFor([&] { return ben->isSubscribed(); }));
+    ASSERT_TRUE(choose(QStringLiteral("Set as Favorite")));
+    EXPECT_TRUE(p.waitFor([&] { return favourites(p).contains(QStringLiteral("Ben Kato")); }))
+        << favourites(p).join('|').toStdString();
+    entries = texts(rowMenu(p, QStringLiteral("Ben Kato"), true));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Remove from Favorites"))) << entries.join('|').toStdString();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Unsubscribe"))) << entries.join('|').toStdString();
+    session->contactsManager()->removeFavourite(ben->getId());
+    ASSERT_TRUE(p.waitFor([&] { return !favourites(p).contains(QStringLiteral("Ben Kato")); }));
+    ben->unsubscribe();
+
+    // With a call to Ana under way, Ben can be added to it or take it over, and calls can end.
+    Ulm::Controllers::CommunicationSession* call =
+            Ulm::Sessions::SessionScript::startCall(session, QStringLiteral("Ana Ortiz"), false, false);
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(p.waitFor([&] { return call->callActive(); }));
+    entries = texts(rowMenu(p, QStringLiteral("Ben Kato")));
+    for (const char* present : {"End All Calls", "Transfer", "Conference"})
+        EXPECT_TRUE(entries.contains(QLatin1String(present))) << present << ": " << entries.join('|').toStdString();
+    call->close();
+    EXPECT_TRUE(p.waitFor([&] { return !session->commsSessionController()->commsList().contains(call); }));
+    entries = texts(rowMenu(p, QStringLiteral("Ben Kato")));
+    EXPECT_FALSE(entries.contains(QStringLiteral("End All Calls"))) << entries.join('|').toStdString();
+}
+
 } // namespace
 
 namespace {
@@ -236,6 +367,114 @@ TEST(ContactsJourney, TheDirectoryListsTheTypedName)
     p.press(Qt::Key_Backspace);
     EXPECT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("contactName")).contains(QStringLiteral("Alice Moreau")); }, 10000))
         << p.texts(QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// What the Contacts section shows from top to bottom, read while the list scrolls through it (a
+// list makes only the rows near its view): "[title]" for a group's header, else a contact's name.
+QStringList contactsRows(Program& p)
+{
+    QStringList rows;
+    QQuickItem* view = p.item(QStringLiteral("contactsView"));
+    if (!view)
+        return rows;
+    const int count = view->property("count").toInt();
+    for (int row = 0; row < count; ++row) {
+        QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));
+        p.settle();
+        QQuickItem* loader = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, loader), Q_ARG(int, row));
+        QQuickItem* shown = loader && !loader->childItems().isEmpty() ? loader->childItems().first() : nullptr;
+        if (!shown) {
+            rows << QStringLiteral("?");
+            continue;
+        }
+        if (shown->objectName() == QLatin1String("groupHeader")) {
+            rows << QStringLiteral("[%1]").arg(shown->property("title").toString());
+            continue;
+        }
+        QString name;
+        for (QQuickItem* child : shown->childItems())
+            if (child->objectName() == QLatin1String("contactName"))
+                name = child->property("text").toString();
+        rows << name;
+    }
+    QMetaObject::invokeMethod(view, "positionViewAtBeginning");
+    p.settle();
+    return rows;
+}
+
+// The header of the group whose title starts with the name, scrolled into view.
+QQuickItem* groupHeader(Program& p, const QString& name)
+{
+    QQuickItem* view = p.item(QStringLiteral("contactsView"));
+    const int count = view ? view->property("count").toInt() : 0;
+    for (int row = 0; row < count; ++row) {
+        QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));
+        p.settle();
+        for (QQuickItem* header : p.items(QStringLiteral("groupHeader")))
+            if (header->isVisible() && header->property("title").toString().startsWith(name + QLatin1String(" (")))
+                return header;
+    }
+    return nullptr;
+}
+
+// The Contacts section lists the contacts of no group, then the demo's three groups, each a
+// header with its name and number of members above its members (a contact of two groups shows in
+// both). A click folds a group and a second one unfolds it; a search lists each contact once and
+// no headers.
+TEST(ContactsJourney, TheContactsListShowsTheGroupsWithTheirMembersAndFoldsThem)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    ASSERT_TRUE(p.waitFor([&] { return !p.items(QStringLiteral("groupHeader")).isEmpty(); }));
+    const QStringList rows = contactsRows(p);
+    const QStringList headers = rows.filter(QRegularExpression(QStringLiteral("^\\[")));
+    EXPECT_EQ(headers, (QStringList{QStringLiteral("[Design team (3)]"), QStringLiteral("[Support desk (4)]"),
+                                    QStringLiteral("[Family (2)]")}))
+        << rows.join(QLatin1Char('|')).toStdString();
+    const int design = rows.indexOf(QStringLiteral("[Design team (3)]"));
+    const int support = rows.indexOf(QStringLiteral("[Support desk (4)]"));
+    const int family = rows.indexOf(QStringLiteral("[Family (2)]"));
+    ASSERT_TRUE(design > 0 && support > design && family > support) << rows.join(QLatin1Char('|')).toStdString();
+    // The contacts of no group come first, by name.
+    EXPECT_EQ(rows.mid(0, design), (QStringList{QStringLiteral("Gina Park"), QStringLiteral("Gus Okafor"),
+                                                QStringLiteral("Lena Marsh"), QStringLiteral("Omar Reyes")}))
+        << rows.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows.mid(design + 1, support - design - 1),
+              (QStringList{QStringLiteral("Ana Ortiz"), QStringLiteral("Ben Kato"), QStringLiteral("Eli Voss")}));
+    EXPECT_EQ(rows.mid(support + 1, family - support - 1),
+              (QStringList{QStringLiteral("Cleo Marsh"), QStringLiteral("Dev Patel"), QStringLiteral("Eli Voss"),
+                           QStringLiteral("Tara Nolan")}));
+    EXPECT_EQ(rows.mid(family + 1), (QStringList{QStringLiteral("Fay Reyes"), QStringLiteral("Hal Nguyen")}));
+
+    // A click folds Family: its members go, its header stays and says it can be unfolded.
+    QQuickItem* header = groupHeader(p, QStringLiteral("Family"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->property("expanded").toBool(), true);
+    ASSERT_TRUE(p.click(header));
+    EXPECT_TRUE(p.waitFor([&] { return !contactsRows(p).contains(QStringLiteral("Hal Nguyen")); }))
+        << contactsRows(p).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(contactsRows(p).mid(family), QStringList{QStringLiteral("[Family (2)]")});
+    header = groupHeader(p, QStringLiteral("Family"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->property("expanded").toBool(), false);
+    // A second click unfolds it.
+    ASSERT_TRUE(p.click(header));
+    EXPECT_TRUE(p.waitFor([&] { return contactsRows(p) == rows; })) << contactsRows(p).join(QLatin1Char('|')).toStdString();
+
+    // A search lists Eli Voss once, and no header.
+    ASSERT_TRUE(p.click(QStringLiteral("searchField")));
+    p.type(QStringLiteral("Eli"));
+    EXPECT_TRUE(p.waitFor([&] { return contactsRows(p) == QStringList{QStringLiteral("Eli Voss")}; }))
+        << contactsRows(p).join(QLatin1Char('|')).toStdString();
+    p.press(Qt::Key_A, Qt::ControlModifier);
+    p.press(Qt::Key_Backspace);
+    EXPECT_TRUE(p.waitFor([&] { return contactsRows(p) == rows; })) << contactsRows(p).join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -36,11 +37,12 @@ TEST(DialJourney, ATypedNumberIsCalledAndTheCallingWindowShowsTheCall)
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(dial(p, QStringLiteral("2145550102")));
-    // The calling window belongs to the main window: the window manager keeps it above it.
+    // The calling window is a window of its own, no child of the main window (minimising the main
+    // window leaves the call on the screen); while the call needs it, it stays on top.
     QQuickWindow* calling = p.windowOf(QStringLiteral("callModalDialField"));
     ASSERT_NE(calling, nullptr);
-    // (The program's windows, the main window first.)
-    EXPECT_EQ(calling->transientParent(), static_cast<QWindow*>(p.windows().value(0)));
+    EXPECT_EQ(calling->transientParent(), nullptr);
+    EXPECT_TRUE(p.waitFor([&] { return calling->flags().testFlag(Qt::WindowStaysOnTopHint); }));
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("incomingName")); }));
     EXPECT_FALSE(p.text(QStringLiteral("incomingName")).isEmpty());
 }
@@ -53,6 +55,36 @@ TEST(DialJourney, CancelEndsTheOutgoingCall)
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(dial(p, QStringLiteral("2145550102")));
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("cancelOutgoing")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("callModalIncomingPanel")); }));
+}
+
+TEST(DialJourney, CallWithAnEmptyFieldBringsBackTheLastNumberAndCallsItAgain)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(dial(p, QStringLiteral("2145550104")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("cancelOutgoing")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
+    ASSERT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("callModalIncomingPanel")); }));
+
+    // The dial pad again, its field empty: Call puts the last number back, a second Call calls it.
+    const auto open = [&](int timeoutMs) {
+        return p.click(QStringLiteral("tabButtonDialer"))
+            && p.waitFor([&] { return p.visible(QStringLiteral("callModalDialField")); }, timeoutMs);
+    };
+    ASSERT_TRUE(p.visible(QStringLiteral("callModalDialField")) || open(1000) || open(5000));
+    ASSERT_TRUE(p.text(QStringLiteral("callModalDialField")).isEmpty());
+    ASSERT_TRUE(p.waitFor([&] { return p.item(QStringLiteral("callModalCallButton"))->isEnabled(); }));
+    ASSERT_TRUE(p.click(QStringLiteral("callModalCallButton")));
+    EXPECT_TRUE(p.waitFor([&] {
+        QString digits = p.text(QStringLiteral("callModalDialField"));
+        digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        return digits == QLatin1String("2145550104");
+    })) << p.text(QStringLiteral("callModalDialField")).toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("callModalCallButton")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("cancelOutgoing")); }));
+    EXPECT_TRUE(p.text(QStringLiteral("callModalDialField")).isEmpty());
     ASSERT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
     EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("callModalIncomingPanel")); }));
 }

@@ -25,6 +25,9 @@ namespace Journey {
 
 namespace {
 
+// Longer than any journey.
+constexpr int kFarEndNeverAnswers = 60 * 60 * 1000;
+
 TesselApplication* app()
 {
     return qobject_cast<TesselApplication*>(QCoreApplication::instance());
@@ -128,6 +131,10 @@ bool Program::start()
     scenario.demo = true;
     // The journeys wait for nobody: the back end answers at once.
     scenario.delayMs = 0;
+    // The other party of a call the user places does not answer by itself (a journey that needs
+    // the answer asks for it): an outgoing call stays on screen until the journey ends it, however
+    // slowly the journey runs.
+    scenario.callAnswerDelayMs = kFarEndNeverAnswers;
     scenario.presenceRequests = 0;
     Ulm::Simulator::setScenario(scenario);
     if (!app()) {

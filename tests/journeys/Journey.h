@@ -15,7 +15,8 @@
 //     }
 // Items are found by objectName in every window of the program (the visual tree, so list rows
 // count too; the main window first). Each action renders a frame first, so rows just made are
-// placed. Waits are bounded (waitFor, 20 s unless given: a loaded machine is slow) and never sleep. Check what the user sees:
+// placed. Waits are bounded (waitFor, 60 s unless given: only a failure waits that long, and a loaded
+// machine under the sanitizers with full stacks is many times slower) and never sleep. Check what the user sees:
 // texts, row counts, visible items, views, windows, menus. A QML fault fails the journey (the
 // QML fault gate of the test program).
 #include <QList>
@@ -100,7 +101,7 @@ public:
     // The main window's current view ("chatHistoryView", "contactsView", ...).
     QString view() const;
     // Runs the events until done() holds or the time is up; done()'s last answer.
-    bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000) const;
+    bool waitFor(const std::function<bool()>& done, int timeoutMs = 60000) const;
     // Renders a frame of every window, so items just made are placed.
     void settle() const;
     // The named items of a window (of every window when none is given), indented by nesting, for

@@ -109,12 +109,30 @@ TEST(MainWindowJourney, DownOpensTheNextConversation)
     ASSERT_TRUE(program.ready()) << program.why().toStdString();
     ASSERT_TRUE(program.waitFor([&] { return historyRows(program).size() >= 2; }));
     QList<QQuickItem*> rows = historyRows(program);
+    const QStringList before = program.texts(QStringLiteral("rowName"));
     ASSERT_TRUE(program.click(rows.at(0)));
     QQuickItem* list = program.item(QStringLiteral("historyList"));
-    ASSERT_TRUE(program.waitFor([&] { return list->property("currentIndex").toInt() >= 0; }));
-    const int first = list->property("currentIndex").toInt();
+    ASSERT_TRUE(program.waitFor([&] { return list->property("currentIndex").toInt() >= 0; }))
+            << "rows at the click: " << before.join(", ").toStdString()
+            << "; now: " << program.texts(QStringLiteral("rowName")).join(", ").toStdString()
+            << "; count " << list->property("count").toInt();
+    // The conversation below the current one, by its name: the list is live (new messages move
+    // their conversations up), so its row number may change meanwhile.
+    const auto nameOf = [](QQuickItem* row) {
+        QQuickItem* label = row ? row->findChild<QQuickItem*>(QStringLiteral("rowName")) : nullptr;
+        return label ? label->property("text").toString() : QString();
+    };
+    const auto currentName = [&] { return nameOf(list->property("currentItem").value<QQuickItem*>()); };
+    QString next;
+    ASSERT_TRUE(program.waitFor([&] {
+        const QList<QQuickItem*> shown = historyRows(program);
+        const int at = shown.indexOf(list->property("currentItem").value<QQuickItem*>());
+        next = at >= 0 && at + 1 < shown.size() ? nameOf(shown.at(at + 1)) : QString();
+        return !next.isEmpty();
+    })) << currentName().toStdString();
     program.press(Qt::Key_Down);
-    EXPECT_TRUE(program.waitFor([&] { return list->property("currentIndex").toInt() == first + 1; }));
+    EXPECT_TRUE(program.waitFor([&] { return currentName() == next; }))
+            << "current " << currentName().toStdString() << ", expected " << next.toStdString();
     EXPECT_EQ(program.mainWindow()->rootObject()->property("markHistorySelectionIndex").toInt(), -1);
 }
 
@@ -134,7 +152,17 @@ TEST(MainWindowJourney, TheContactsAreSearchedFilteredAndStarred)
     ASSERT_TRUE(program.ready()) << program.why().toStdString();
     ASSERT_TRUE(program.click(QStringLiteral("tabButtonContacts")));
     ASSERT_TRUE(program.waitFor([&] { return contactNames(program, false).size() >= 5; }));
-    const QStringList all = contactNames(program, false);
+    // The list as it shows from its top (with its groups it is longer than the view; the end of a
+    // search brings the view back to the top).
+    QMetaObject::invokeMethod(program.item(QStringLiteral("contactsView")), "positionViewAtBeginning");
+    // Read once the rows the view makes have all come (a loaded machine makes them over a few frames).
+    QStringList all;
+    ASSERT_TRUE(program.waitFor([&] {
+        const QStringList now = contactNames(program, false);
+        const bool steady = now == all;
+        all = now;
+        return steady;
+    }));
 
     // Part of one name narrows the list after the search's pause.
     ASSERT_TRUE(program.click(QStringLiteral("searchField")));
@@ -143,7 +171,8 @@ TEST(MainWindowJourney, TheContactsAreSearchedFilteredAndStarred)
             << contactNames(program, false).join(", ").toStdString();
     for (int i = 0; i < 4; ++i)
         program.press(Qt::Key_Backspace);
-    ASSERT_TRUE(program.waitFor([&] { return contactNames(program, false) == all; }));
+    ASSERT_TRUE(program.waitFor([&] { return contactNames(program, false) == all; }))
+            << contactNames(program, false).join(", ").toStdString() << " / " << all.join(", ").toStdString();
 
     // The type filters narrow it; "All" shows every contact again.
     if (!program.visible(QStringLiteral("filterBar")))

@@ -71,6 +71,7 @@ TEST(ClientStop, DeletionRightAfterASendFreesItsPublishOnceAndTheMessageEndsFail
     for (const char* name : {"send-delete-frozen", "send-delete"}) {
         SCOPED_TRACE(name);
         for (const HostRun& run : runCases(name, 10)) {
+            // Exit 3: making, connecting or destroying the MQTT client changed the host's SIGPIPE.
             EXPECT_EQ(run.exitCode, 0) << run.output;
             EXPECT_FALSE(sanitizerSpoke(run)) << run.output;
             // A message whose publish was never acknowledged did not go out; one the broker
@@ -99,8 +100,8 @@ TEST(ClientStop, NoStopOfAnImapLineEndsTheHostWithSigpipe)
 
 TEST(ClientStop, AnUploadTheMediaServerCutsFailsTheSendAndNotTheHost)
 {
-    // A cloud-store line sends only while its push connection is up, and Paho sets SIGPIPE to
-    // ignored when it makes the MQTT client: the host sets it back to its default before the send.
+    // A cloud-store line sends only while its push connection is up: the host checks that making
+    // the MQTT client left SIGPIPE at its default (exit 3 otherwise), then the upload is cut.
     for (const HostRun& run : runCases("upload-cut", 5)) {
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_FALSE(sanitizerSpoke(run)) << run.output;
@@ -210,6 +211,35 @@ TEST(ClientStop, ADownloadWithoutAnAttachmentDirectoryWritesNoFileAnywhere)
         EXPECT_EQ(run["content error"], "Attachment Not Valid [<aid>]") << run.output;
         EXPECT_EQ(run["files"], "none") << run.output;
     }
+}
+
+// --- a user who signs out and in again -----------------------------------------------------------
+
+TEST(ClientStop, TenSignInsWithASendAndASignOutOnAnImapLineKeepTheHostAndTheHistoryWhole)
+{
+    // Each sign-out checks SIGPIPE (exit 3) and that no connection thread of the client runs
+    // (exit 1, with the log); a last sign-in reads the store: a history of 30 conversations (more
+    // than one page) and the ten sent messages, each once.
+    const HostRun run = runCase("cycles-imap");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(sanitizerSpoke(run)) << run.output;
+    EXPECT_EQ(run["conversations"], "30") << run.output;
+    EXPECT_EQ(run["duplicates"], "none") << run.output;
+    EXPECT_EQ(run["missing"], "none") << run.output;
+}
+
+TEST(ClientStop, TenSendsEachFollowedAtOnceBySignOutOnACloudStoreLineLoseNoMessageAndNoAttachment)
+{
+    // In the third round the sign-out cuts off a pushed picture's download: a later sign-in
+    // fetches it.
+    const HostRun run = runCase("cycles-cloud");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(sanitizerSpoke(run)) << run.output;
+    EXPECT_EQ(run["attachment"], "the picture") << run.output;
+    EXPECT_EQ(run["conversations"], "1") << run.output;
+    EXPECT_EQ(run["duplicates"], "none") << run.output;
+    EXPECT_EQ(run["missing"], "none") << run.output;
+    EXPECT_EQ(run["signature in the log"], "no") << run.output;
 }
 
 // --- a reset after the move to the cloud store ---------------------------------------------------

@@ -5,6 +5,7 @@
 #include "outside/KorvelCommon/Ct/MailCoreUtilities.h"
 #include "outside/KorvelCommon/Etpan/SessionExtension.h"
 #include "tests/support/Dovecot.h"
+#include "tests/support/Environment.h"
 #include "tests/support/ScriptedImapServer.h"
 #include "tests/support/SecretSearch.h"
 #include "tests/support/ServerProcess.h"
@@ -97,6 +98,8 @@ public:
           m_Server(Poco::Net::SocketAddress("127.0.0.1", 0), 64, m_Context)
     {
         m_Thread = std::thread([this] {
+            // The client under test may refuse the certificate and close while this writes.
+            TestSupport::blockSigpipeInThisThread();
             try {
                 Poco::Net::SecureStreamSocket client = m_Server.acceptConnection();
                 client.sendBytes("* OK ready\r\n", 12);

@@ -473,15 +473,19 @@ public:
     {
         for (const char* agent : {"Mqtt", "UploadUrl", "DownloadUrl"})
             agentStarts[agent] = log.textsContaining(std::string("NimAgent::run[") + agent + "]: type = ").size();
+        // A host that connects again waits for this connection's events.
+        const size_t imapConnected = connection.count("MSA:IMAP:Connected");
+        const size_t mqttConnected = connection.count("NIM:MQTT:Connected");
+        const size_t idles = imapLinesContaining(" XIDLE ");
         client->messagingConnect();
         if (storage == Storage::Imap) {
-            if (!connection.waitFor("MSA:IMAP:Connected"))
+            if (!connection.waitFor("MSA:IMAP:Connected", imapConnected + 1))
                 failStep("IMAP not connected");
             // The IDLE is granted.
-            if (!waitUntil([this] { return imapLinesContaining(" XIDLE ") > 0; }, 60s))
+            if (!waitUntil([&] { return imapLinesContaining(" XIDLE ") > idles; }, 60s))
                 failStep("no XIDLE");
         } else {
-            if (!connection.waitFor("NIM:MQTT:Connected"))
+            if (!connection.waitFor("NIM:MQTT:Connected", mqttConnected + 1))
                 failStep("MQTT not connected");
             // Each thread logs its start, then sleeps 3 s before it serves its queue.
             for (const char* agent : {"Mqtt", "UploadUrl", "DownloadUrl"})
@@ -557,14 +561,18 @@ bool isConnectionLine(const std::string& text)
 int sendThenDelete(const std::string& folder, bool frozen)
 {
     Line line(Line::Storage::CloudStore, folder);
+    checkSigpipeDefault("at the start");
     line.create();
     line.provision();
     line.connect();
+    // The push connection's client is made and connected: SIGPIPE is still the host's.
+    checkSigpipeDefault("before the stop");
     if (frozen)
         line.broker->pause();
     const std::string mid = line.client->sendMessage("sent just before the deletion", {Partner});
     result("mid", mid);
     line.deleteClient();
+    checkSigpipeDefault("after the deletion");
     // A publish the broker acknowledged before the deletion went out: its message waits for the
     // cloud store's receipt. (Lines reach the host in the order written: once the deletion's last
     // line is in, so is any acknowledgement.)
@@ -742,9 +750,8 @@ int typingThenDelete(const std::string& folder)
 // connection's buffers take, so the client is still writing when the cut comes) on a cloud-store
 // line, whose media server closes the connection after the upload's request headers: the client
 // writes the rest of the body into a connection the peer has closed. A cloud-store line sends
-// only while its push connection is up, and Paho sets SIGPIPE to ignored when the client makes its
-// MQTT client: this host sets it back to its default before the send, as a host that owns its
-// signals may.
+// only while its push connection is up: SIGPIPE stays at its default while the library makes and
+// connects its MQTT client too.
 int uploadCut(const std::string& folder)
 {
     Line line(Line::Storage::CloudStore, folder);
@@ -752,7 +759,7 @@ int uploadCut(const std::string& folder)
     line.create();
     line.provision();
     line.connect();
-    ::signal(SIGPIPE, SIG_DFL);
+    checkSigpipeDefault("after the push connection is up");
     const std::string picture = folder + "/picture.png";
     TestSupport::writeTextFile(picture,
                               std::string(static_cast<size_t>(KorvelMessaging::Data::KrAttachment::MaxSizeBytes), 'u'));
@@ -969,6 +976,246 @@ int withoutAttachmentDirectory(const std::string& folder, bool key)
     return 0;
 }
 
+// --- a user who signs out and in again ------------------------------------------------------------
+
+// Tessel's sign-in: a client made, provisioned with the line's token (the n-th Provisioned of this
+// host), connected; its sign-out: the client deleted.
+void signIn(Line& line, size_t n)
+{
+    line.create();
+    line.client->provision(Token, Mdn);
+    if (!line.provisioning.waitForCount(ProvisioningState::Provisioned, n))
+        failStep("sign-in " + std::to_string(n) + " not provisioned");
+    line.connect();
+}
+
+void signOut(Line& line, size_t n)
+{
+    checkSigpipeDefault("before sign-out " + std::to_string(n));
+    line.deleteClient();
+    checkSigpipeDefault("after sign-out " + std::to_string(n));
+    // Every agent thread logs its start and its end before the deletion's last line.
+    if (!waitUntil([&] { return line.log.textsContaining("KrMessagingClientBase::dtor:").size() >= n; }, 60s))
+        failStep("sign-out " + std::to_string(n) + " not logged");
+    const std::string threads = connectionThreads(line.log);
+    if (threads != "none")
+        failStep("after sign-out " + std::to_string(n) + ": connection threads " + threads);
+}
+
+// The conversations the store holds, by their partner, each with its messages' texts.
+std::map<std::string, std::vector<std::string>> storedConversations(KorvelMessaging::IKrMessagingClient& client)
+{
+    std::map<std::string, std::vector<std::string>> found;
+    const std::uint64_t future = static_cast<std::uint64_t>(::time(nullptr)) + 86400;
+    for (const auto& conversation :
+         client.getConversationsAsync(0, future, KorvelMessaging::Enums::OrderByType::Descending, 0).get()) {
+        std::string partner;
+        for (const std::string& endpoint : conversation.getEndpoints())
+            if (endpoint.find(Mdn) == std::string::npos)
+                partner += endpoint;
+        auto& texts = found[partner];
+        for (const auto& message : client
+                                       .getMessagesForConversationAsync(conversation.getId(), 0, future,
+                                                                        KorvelMessaging::Enums::TimestampType::Update,
+                                                                        KorvelMessaging::Enums::OrderByType::Ascending, 0)
+                                       .get())
+            texts.push_back(message.getText());
+    }
+    return found;
+}
+
+// What `texts` holds more than once, and which of `expected` it lacks.
+void compareTexts(const std::vector<std::string>& texts, const std::vector<std::string>& expected,
+                  std::string& duplicates, std::string& missing)
+{
+    std::map<std::string, int> counts;
+    for (const std::string& text : texts)
+        ++counts[text];
+    for (const auto& [text, count] : counts)
+        if (count > 1)
+            duplicates += (duplicates.empty() ? "" : ",") + text + " x" + std::to_string(count);
+    for (const std::string& text : expected)
+        if (!counts.count(text))
+            missing += (missing.empty() ? "" : ",") + text;
+}
+
+// An IMAP line (no push channel, so nothing in the process touches SIGPIPE): ten times in a row the
+// user signs in, sends a message and signs out at once; the store holds a history of more than one
+// page of conversations. A last sign-in reads what the store holds.
+int imapCycles(const std::string& folder)
+{
+    Line line(Line::Storage::Imap, folder);
+    const int history = 30;
+    std::map<std::string, std::vector<std::string>> expected;
+    for (int c = 0; c < history; ++c) {
+        const std::string partner = c == 0 ? Partner : "555444" + std::to_string(1000 + c);
+        const std::string text = "history " + std::to_string(c);
+        line.mailbox.add({static_cast<uint32_t>(100 + c), Mdn + ";" + partner, partner, Mdn, text, {}});
+        expected[partner].push_back(text);
+    }
+    checkSigpipeDefault("at the start");
+    const int rounds = 10;
+    for (int round = 1; round <= rounds; ++round) {
+        signIn(line, static_cast<size_t>(round));
+        const std::string text = "sent in round " + std::to_string(round);
+        std::string mid;
+        try {
+            mid = line.client->sendMessage(text, {Partner});
+        } catch (const std::exception& e) {
+            failStep("round " + std::to_string(round) + ": send refused: " + e.what());
+        }
+        if (mid.empty())
+            failStep("round " + std::to_string(round) + ": the message was not taken");
+        expected[Partner].push_back(text);
+        signOut(line, static_cast<size_t>(round));
+    }
+    signIn(line, rounds + 1);
+    std::map<std::string, std::vector<std::string>> stored;
+    waitUntil(
+        [&] {
+            stored = storedConversations(*line.client);
+            size_t messages = 0;
+            for (const auto& [partner, texts] : stored)
+                messages += texts.size();
+            return stored.size() >= static_cast<size_t>(history) && messages >= history + rounds;
+        },
+        60s);
+    std::string duplicates, missing;
+    for (const auto& [partner, texts] : expected)
+        compareTexts(stored[partner], texts, duplicates, missing);
+    result("conversations", std::to_string(stored.size()));
+    result("duplicates", duplicates.empty() ? "none" : duplicates);
+    result("missing", missing.empty() ? "none" : missing);
+    signOut(line, rounds + 1);
+    return 0;
+}
+
+// A cloud-store line: ten times in a row the user signs in, sends a message and signs out at once.
+// In the third round a pushed picture is still downloading when the user signs out: the media
+// server holds the answer until the sign-out has begun and then closes the connection. It answers
+// every later download. A last sign-in reads what the store holds.
+int cloudCycles(const std::string& folder)
+{
+    Line line(Line::Storage::CloudStore, folder);
+    const std::string picture(5000, 'c');
+    auto signingOut = std::make_shared<std::atomic<bool>>(false);
+    auto gets = std::make_shared<std::atomic<int>>(0);
+    auto pendingGet = std::make_shared<std::atomic<bool>>(false);
+    line.media->setResponder([=](const std::string& text) -> TestSupport::ScriptedImapServer::Answer {
+        if (text.rfind("GET ", 0) == 0) {
+            pendingGet->store(true);
+            return {"", false};
+        }
+        if (!text.empty() || !pendingGet->exchange(false))
+            return {"", false};
+        if (gets->fetch_add(1) == 0) {
+            // The first download is under way when the user signs out, and the connection ends.
+            waitUntil([&] { return signingOut->load(); }, 120s);
+            return {"", true};
+        }
+        return {"HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + std::to_string(picture.size()) +
+                    "\r\nConnection: close\r\n\r\n" + picture,
+                true};
+    });
+    const std::string url = "https://127.0.0.1:" + std::to_string(line.media->port()) + "/down/cut?signature=" +
+                            UploadSignature;
+    checkSigpipeDefault("at the start");
+    const int rounds = 10;
+    const int cutRound = 3;
+    std::vector<std::string> sent;
+    std::string aid;
+    for (int round = 1; round <= rounds; ++round) {
+        signIn(line, static_cast<size_t>(round));
+        if (round == cutRound) {
+            const std::string event =
+                R"({"type":"MmsMessage","object":{"id":"mms-cut","senderMdn":")" + Partner +
+                R"(","recipientMdns":[")" + Mdn +
+                R"("],"createdTime":1700000001000,"source":"MQTT","payload":[{"type":"image","data":"{\"mimeType\":\"image/png\",\"url\":\")" +
+                url + R"(\",\"size\":5000}"}]}})";
+            TestSupport::Mosquitto& broker = *line.broker;
+            const std::string published = TestSupport::runTool(
+                "mosquitto_pub -h 127.0.0.1 -p " + std::to_string(broker.port()) + " --cafile '" + broker.caFile() +
+                "' -u " + broker.user() + " -P '" + broker.password() + "' -q 1 -t '" +
+                TestSupport::Mosquitto::relayTopic(NimId + "_" + DeviceId) + "' -s <<'PUSHED_EVENT'\n" + event +
+                "\nPUSHED_EVENT\necho rc=$?");
+            if (published.find("rc=0") == std::string::npos)
+                failStep("push not published: " + published);
+            if (!waitUntil([&] { return !line.messages.firstAttachment().empty(); }, 60s))
+                failStep("no message with an attachment");
+            aid = line.messages.firstAttachment();
+            if (!waitUntil([&] { return gets->load() >= 1; }, 60s))
+                failStep("the download did not start");
+        }
+        const std::string text = "sent in round " + std::to_string(round);
+        std::string mid;
+        try {
+            mid = line.client->sendMessage(text, {Partner});
+        } catch (const std::exception& e) {
+            failStep("round " + std::to_string(round) + ": send refused: " + e.what());
+        }
+        if (mid.empty())
+            failStep("round " + std::to_string(round) + ": the message was not taken");
+        sent.push_back(text);
+        signingOut->store(round >= cutRound);
+        signOut(line, static_cast<size_t>(round));
+    }
+    signIn(line, rounds + 1);
+    std::string content = "<none>";
+    waitUntil(
+        [&] {
+            try {
+                const auto bytes = line.client->getAttachmentContentAsync(aid).get();
+                content = std::string(bytes.begin(), bytes.end());
+                return content == picture;
+            } catch (const std::exception& e) {
+                content = e.what();
+                return false;
+            }
+        },
+        60s);
+    result("attachment", content == picture ? "the picture" : content);
+    result("downloads", std::to_string(gets->load()));
+    const auto stored = storedConversations(*line.client);
+    std::string duplicates, missing;
+    const auto found = stored.find(Partner);
+    compareTexts(found == stored.end() ? std::vector<std::string>{} : found->second, sent, duplicates, missing);
+    result("conversations", std::to_string(stored.size()));
+    result("duplicates", duplicates.empty() ? "none" : duplicates);
+    result("missing", missing.empty() ? "none" : missing);
+    signOut(line, rounds + 1);
+    line.log.waitForContaining("KrMessagingClientBase::dtor:", 60s);
+    result("signature in the log", line.log.textsContaining(UploadSignature).empty() ? "no" : "yes");
+    return 0;
+}
+
+// --- the servers of a line, for the program ---------------------------------------------------------
+
+// Starts the servers of an IMAP or a cloud-store line and serves them until a file named "stop"
+// appears in the folder (or for an hour), so that the program can be run against them by hand:
+// writes the settings the program needs to <folder>/line.env (KORVEL_... variables) and the CA
+// bundle to <folder>/ca-bundle.pem. The store holds a history of a few conversations.
+int serveLine(const std::string& folder, bool cloudStore)
+{
+    Line line(cloudStore ? Line::Storage::CloudStore : Line::Storage::Imap, folder);
+    for (int c = 0; c < 5; ++c) {
+        const std::string partner = c == 0 ? Partner : "555444" + std::to_string(1000 + c);
+        line.mailbox.add({static_cast<uint32_t>(100 + c), Mdn + ";" + partner, partner, Mdn,
+                          "history " + std::to_string(c), {}});
+    }
+    std::string env = "export KORVEL_QRO_BASE_URL='" + line.backEnd.server().baseUrl() + "'\n" +
+                      "export KORVEL_IMAP_HOST='" + line.imap.host() + "'\n" + "export KORVEL_IMAP_PORT='" +
+                      std::to_string(line.imap.port()) + "'\n";
+    if (cloudStore)
+        env += "export KORVEL_NIM_CONFIG_URL='" + line.backEnd.server().baseUrl() + "/cfg'\n";
+    env += "# [account] number=" + Mdn + " caFile=" + line.caBundle + "\n# [messaging] token=" + Token + "\n";
+    TestSupport::writeTextFile(folder + "/line.env", env);
+    say("serving; touch " + folder + "/stop to end");
+    waitUntil([&] { return std::filesystem::exists(folder + "/stop"); }, std::chrono::hours(1));
+    say("IMAP connections = " + std::to_string(line.imap.connections()) +
+        ", appended = " + std::to_string(line.mailbox.appended().size()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1005,6 +1252,12 @@ int main(int argc, char** argv)
         return withoutAttachmentDirectory(folder, true);
     if (which == "walk-again")
         return walkAgain(folder);
+    if (which == "serve-imap" || which == "serve-cloud")
+        return serveLine(folder, which == "serve-cloud");
+    if (which == "cycles-imap")
+        return imapCycles(folder);
+    if (which == "cycles-cloud")
+        return cloudCycles(folder);
     if (which.rfind("download-", 0) == 0)
         return downloadAgain(folder, which.substr(9));
     std::fprintf(stderr, "unknown case %s\n", which.c_str());

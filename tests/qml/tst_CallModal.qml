@@ -35,6 +35,7 @@ Item {
             }
         }
     }
+    Component { id: listModelComponent; ListModel { } }
     Component {
         id: keypadComponent
         KorvelCallModalKeypad {
@@ -53,10 +54,16 @@ Item {
             property var fixtureBackend: QtObject {
                 property var calls: []
                 property var activeCommsModel: null
+                // The sessions have no windows of their own: no UI data, and the names come from the contacts.
+                property var commsSessionUiHelper: QtObject {
+                    function getSessionUiData(session) { return null }
+                    function getCommKorvelDisplayName(session) { return "" }
+                }
                 property string firstQuickRespondMessage: "Can't talk now.\nCall you later."
                 property string secondQuickRespondMessage: "   "
                 property string thirdQuickRespondMessage: "On my way"
                 property bool ownNumber: false
+                property bool canShowOnHoldInfo: false
                 function sendQuickResponseMessage(number, text) { calls.push("quick " + number + " " + text) }
                 function krwCallEnteredNumber(number) { calls.push("call " + number) }
                 function isValidPhoneNumber(number) { return true }
@@ -64,6 +71,12 @@ Item {
                 function isLoggedInUserPhoneNumber(contact, key, index) { return ownNumber }
                 function handleCallTransferToSelf() { calls.push("transferToSelf") }
                 function dialerSearchTextChanged(text) { }
+                function isPremiumCode(number) { return false }
+                function isPhoneNumberVideoCapable(number) { return false }
+            }
+            // The menu handler: these sessions have no communications-window actions.
+            menuHandlerObject: QtObject {
+                function getCommsWindowAction(session, actionId) { return null }
             }
             property var fixtureModel: QtObject {
                 property var requests: []
@@ -196,6 +209,9 @@ Item {
                 { tag: "video panel", c: { videoPanel: true, linesShown: true }, h: 450 },
                 { tag: "lines", c: { linesShown: true }, h: 256 },
                 { tag: "lines and a parked call", c: { linesShown: true, parkedCall: true }, h: 376 },
+                // Lines whose controls and hint need more room than the reference height get it.
+                { tag: "lines taller than the reference", c: { linesShown: true, linesHeight: 300 }, h: 24 + 1 + 300 },
+                { tag: "lines shorter than the reference", c: { linesShown: true, linesHeight: 150 }, h: 256 },
                 { tag: "search", c: { searchPanel: true }, h: 24 + 1 + 449 }
             ]
         }
@@ -288,6 +304,34 @@ Item {
             compare(findChild(one, "keypadSubLabel").text, "")
         }
 
+        // The list under the keypad names the contacts (the store's rows answer "display") and
+        // shows a grouped list's headers as captions that choose nothing.
+        function test_theContactListNamesItsContacts() {
+            var rows = createTemporaryObject(listModelComponent, scene)
+            rows.append({ display: "Ben Kato", contact: { name: "Ben Kato", phoneNumbers: [] } })
+            rows.append({ display: "Design team" })
+            rows.append({ display: "Ana Ortiz", contact: { name: "Ana Ortiz", phoneNumbers: [] } })
+            var panel = createTemporaryObject(searchComponent, scene, { contactModel: rows })
+            var list = findChild(panel, "callModalContactList")
+            tryCompare(list, "count", 3)
+            var names = []
+            var captions = []
+            for (var i = 0; i < list.count; ++i) {
+                var row = list.itemAtIndex(i)
+                if (row.isContact)
+                    names.push(row.text)
+                else
+                    captions.push(row.text)
+            }
+            compare(names, ["Ben Kato", "Ana Ortiz"])
+            compare(captions, ["Design team"])
+            // A click on the caption chooses no contact; one on a name does.
+            mouseClick(list.itemAtIndex(1))
+            compare(panel.selectedContact, null)
+            mouseClick(list.itemAtIndex(0))
+            compare(panel.selectedContact.name, "Ben Kato")
+        }
+
         function test_typedNumbersAreReformattedAndSearchedDialled() {
             var panel = createTemporaryObject(searchComponent, scene)
             var field = findChild(panel, "callModalDialField")
@@ -341,7 +385,7 @@ Item {
 
         function test_aContactWithoutCallableNumbersCallsNothing() {
             var panel = createTemporaryObject(searchComponent, scene)
-            panel.chooseContact({ "name": "Nobody", "phoneNumbers": [] }, false)
+            panel.chooseContact({ "name": "Nobody", "phoneNumbers": function() { return [] } }, false)
             verify(!panel.callEnabled)
             verify(!findChild(panel, "callModalCallButton").enabled)
             var before = panel.backend.calls.length
@@ -472,6 +516,28 @@ Item {
             mouseClick(findChild(modal, "transferClose"))
             verify(!modal.shouldShowCallTransfer)
             verify(!modal.lineTransferring)
+        }
+
+        // The hint under a held call is shown whole: the window grows to the lines' height.
+        function test_theHoldHintFitsInTheWindow() {
+            var modal = createTemporaryObject(modalComponent, scene)
+            modal.fixtureBackend.canShowOnHoldInfo = true
+            modal.feed([session(7, "2145550101")])
+            compare(modal.selectedLine, 1)
+            var hint = findChild(modal, "onHoldHint")
+            verify(hint.visible)
+            compare(hint.text, "Move a call: resume it on the device where you want to continue it.")
+            verify(hint.lineCount >= 2, "the hint wraps")
+            verify(!hint.truncated)
+            // Once the lines are laid out (on the next frame) the window takes their height.
+            tryVerify(function() { return modal.height > 256 }, 5000, "the window grows for the hint")
+            var bottom = hint.mapToItem(modal, 0, hint.height).y
+            verify(hint.y > 0)
+            verify(bottom <= modal.height, "hint ends at " + bottom + ", the window at " + modal.height)
+            // Without the hint the window keeps its reference height.
+            modal.fixtureBackend.canShowOnHoldInfo = false
+            verify(!hint.visible)
+            tryCompare(modal, "height", 256)
         }
 
         function test_transferToOwnNumberIsRefused() {

@@ -86,9 +86,10 @@ Item {
         function test_indicators_data() {
             return [
                 { tag: "no call", call: null, recording: false, secure: false },
-                { tag: "not in a call", call: { "state": "NotInACall", "recordingState": "CRS_RECORDING", "isSecure": true }, recording: false, secure: false },
-                { tag: "recorded", call: { "state": "Connected", "recordingState": "CRS_RECORDING", "isSecure": false }, recording: true, secure: false },
-                { tag: "secure", call: { "state": "Connected", "recordingState": "CRS_NONE", "isSecure": true }, recording: false, secure: true },
+                { tag: "not in a call", call: { "state": 0, "recordingState": 1, "isSecure": true }, recording: false, secure: false },
+                { tag: "recorded", call: { "state": 3, "recordingState": 1, "isSecure": false }, recording: true, secure: false },
+                { tag: "recording paused", call: { "state": 3, "recordingState": 2, "isSecure": false }, recording: false, secure: false },
+                { tag: "secure, on hold", call: { "state": 7, "recordingState": 0, "isSecure": true }, recording: false, secure: true },
             ]
         }
         function test_indicators(data) {

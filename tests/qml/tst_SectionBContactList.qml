@@ -32,6 +32,12 @@ Item {
     }
 
     Component { id: contactComponent; FakeContact { } }
+    // The window's popup menus: the group whose menu opened.
+    Component { id: menusComponent; QtObject {
+        property string opened: ""
+        function popupGroupMenu(group) { opened = group ? group.name : "none" }
+        function showPopupMenu() { }
+    } }
     Component { id: backendComponent; Backend { } }
     Component { id: handlerComponent; Handler { } }
     Component { id: modelComponent; ListModel { } }
@@ -189,6 +195,35 @@ Item {
         function test_emptyList() {
             var list = createTemporaryObject(listComponent, scene, {})
             verify(findChild(list, "noContactsText").visible)
+        }
+
+        // A group's header: its name and number of members, the arrow, the accessible name that
+        // says what a click does; a click folds the group (the model's expanded role), a right
+        // click opens the group's menu.
+        function test_groupHeader() {
+            var rows = testCase.createTemporaryObject(modelComponent, scene)
+            // The first row names the roles.
+            var team = testCase.createTemporaryObject(contactComponent, scene, { name: "Team" })
+            rows.append({ contact: contact("x"), display: "", count: 0, expanded: true, group: team })
+            rows.clear()
+            rows.append({ display: "Team", count: 2, expanded: true, group: team })
+            rows.append({ contact: contact("Ann"), display: "Ann", count: 0, expanded: true, group: team })
+            var menus = testCase.createTemporaryObject(menusComponent, scene)
+            var list = testCase.createTemporaryObject(listComponent, scene, { backend: testCase.createTemporaryObject(backendComponent, scene),
+                                                                     contactsModel: rows, popupMenus: menus })
+            var header = null
+            tryVerify(function() { header = findChild(list, "groupHeader"); return header !== null })
+            compare(header.title, "Team (2)")
+            compare(findChild(header, "groupArrow").text, "\u25BE")
+            compare(header.Accessible.name, "Group: Team (2). Click to collapse.")
+            mouseClick(header)
+            compare(rows.get(0).expanded, false)
+            compare(findChild(header, "groupArrow").text, "\u25B8")
+            compare(header.Accessible.name, "Group: Team (2). Click to expand.")
+            mouseClick(header)
+            compare(rows.get(0).expanded, true)
+            mouseClick(header, 5, 5, Qt.RightButton)
+            tryCompare(menus, "opened", "Team")
         }
     }
 }

@@ -26,6 +26,10 @@ TestCase {
         function savedCustomConferencingDetail(index) { saved.push(index) }
         function removedCustomConferencingDetail(index) {}
         function removeAllCommunications() {}
+        property var cards: []
+        property var knownContacts: ({})
+        function getContactForNumber(number) { return knownContacts[number] || null }
+        function krwShowContactCard(contact, edit) { cards.push(contact.displayName + " " + edit) }
     }
     // The active sessions, as the main window's model of them offers them.
     // Like the C++ model, it announces its rows by signals only.
@@ -124,6 +128,25 @@ TestCase {
         compare(panel.url, "https://zoom.us/j/1")
     }
 
+    // The meeting account's 40 x 40 icon by its type; type 1 has none.
+    function test_meetingIconByType_data() {
+        return [ { tag: "confero", type: 0, icon: "Settings/orvane-confero-logo.png" },
+                 { tag: "zoom", type: 2, icon: "Settings/zoom-logo.png" },
+                 { tag: "other", type: 3, icon: "Settings/icon-bubble-add-conferencing.png" },
+                 { tag: "none", type: 1, icon: "" } ]
+    }
+    function test_meetingIconByType(data) {
+        entryFixture.meetingType = data.type
+        var panel = createTemporaryObject(meetingsComponent, test)
+        var icon = findChild(panel, "meetingIcon")
+        compare(icon.visible, data.icon !== "")
+        if (data.icon !== "") {
+            verify(String(icon.source).indexOf(data.icon) > 0, String(icon.source))
+            compare(icon.width, 40)
+            compare(icon.height, 40)
+        }
+    }
+
     // The transfer button follows the active sessions as they come and go.
     function test_busyLampTransferFollowsTheActiveSessions() {
         entryFixture.blfDialogs = [{ callee: "9725550001", displayName: "", blfState: 2 }]
@@ -161,5 +184,54 @@ TestCase {
         // A disabled button does nothing.
         panel.speedDial()
         compare(rootWindow.dialled.length, 2)
+    }
+
+    // The header names the monitored user with position and number; a dialog's callee that is a
+    // stored contact is a link to its card, others show their display name and number.
+    QtObject { id: blfContactFixture; property string krBlfName: "Ben Ode"; property bool isTemporary: false
+               property string namePosition: "Buyer" }
+    QtObject { id: calleeFixture; property string displayName: "Cy Rao"; property bool isTemporary: false }
+    function test_busyLampHeaderAndDialogs() {
+        commsSessionUiData.contactCardData = { contact: blfContactFixture, avatarPath: "" }
+        rootWindow.knownContacts = { "9725550001": calleeFixture }
+        rootWindow.cards = []
+        entryFixture.blfDialogs = [{ callee: "19725550001", displayName: "", blfState: Rules.BlfIncomingCall },
+                                   { callee: "9725550002", displayName: "Desk", blfState: 1 }]
+        var panel = createTemporaryObject(blfComponent, test)
+        compare(findChild(panel, "blfName").text, "Ben Ode")
+        compare(findChild(panel, "blfPosition").text, "Buyer")
+        compare(findChild(panel, "blfPhone").text, "214.555.7878")
+        verify(findChild(panel, "blfAvatar").visible)
+        var texts = []
+        var links = []
+        tryVerify(function() {
+            texts = []; links = []
+            var rows = findChildrenNamed(panel, "blfDialog")
+            for (var r = 0; r < rows.length; ++r) {
+                texts.push(findChild(rows[r], "blfDialogText").text)
+                var link = findChild(rows[r], "blfCalleeLink")
+                links.push(link.visible ? link.text : "")
+            }
+            return rows.length === 2
+        })
+        compare(texts, ["Incoming call from ", "On a call with \"Desk\" : 972.555.0002"])
+        compare(links, ["Cy Rao", ""])
+        var rows = findChildrenNamed(panel, "blfDialog")
+        mouseClick(findChild(rows[0], "blfCalleeLink"))
+        compare(rootWindow.cards, ["Cy Rao false"])
+        commsSessionUiData.contactCardData = null
+        entryFixture.blfDialogs = []
+    }
+    function findChildrenNamed(item, name) {
+        var found = []
+        var queue = [item]
+        while (queue.length > 0) {
+            var next = queue.shift()
+            if (next.objectName === name)
+                found.push(next)
+            for (var i = 0; next.children && i < next.children.length; ++i)
+                queue.push(next.children[i])
+        }
+        return found
     }
 }

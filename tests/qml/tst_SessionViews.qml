@@ -1,5 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
+import QtQuick.Window 2.15
+import "../../ui/qml/windows/KorvelControls/"
 import "../../ui/qml/windows/CommunicationsWindow/"
 import "../../ui/qml/windows/CommunicationsWindow/Chat/"
 import "../../ui/qml/windows/CommunicationsWindow/ContactCard/"
@@ -52,12 +54,17 @@ TestCase {
         id: rowsFixture
         property int maxMessageLength: 0
         function openLink(link) { return false }
+        signal incomingMessage(string message, string sender)
+        signal outgoingMessage(string message)
+        signal incomingFTMessage(string sender, string fileName, real fileSize)
     }
     ListModel { id: sortedFixture; property var sourceModel: rowsFixture }
     QtObject {
         id: cardDataFixture
         property int mode: 1
         property var contact: contactFixture
+        property string avatarPath: ""
+        property string avatarThumbnailPath: ""
         property var calls: []
         function isAddingContactToExistingContact() { return false }
         property var workContactsFieldsModel: null
@@ -90,6 +97,8 @@ TestCase {
         property bool favourite: false
         property string defaultPhoneNumber: ""
         property var allTelephoneNumbers: []
+        property string department: ""
+        property bool isVcf: false
     }
     QtObject {
         id: commsSessionUiData
@@ -199,6 +208,10 @@ TestCase {
         contactFixture.favourite = false
         contactFixture.defaultPhoneNumber = ""
         contactFixture.allTelephoneNumbers = []
+        contactFixture.department = ""
+        contactFixture.isVcf = false
+        cardDataFixture.avatarPath = ""
+        cardDataFixture.avatarThumbnailPath = ""
         timelineModel.calls = []
     }
 
@@ -291,6 +304,18 @@ TestCase {
         input.setInitialChatText("file:///tmp/photo.png")
         tryCompare(files, "length", 1, 2000)
         compare(files[0], "file:///tmp/photo.png")
+    }
+
+    // What the chat hears is told to a screen reader: collected, then said together half a second
+    // after the last one.
+    function test_chatAnnouncements() {
+        var input = makeInput()
+        var area = input.chatMessageEdit
+        rowsFixture.incomingMessage("hello", "bo@example.com")
+        rowsFixture.outgoingMessage("hi")
+        rowsFixture.incomingFTMessage("bo@example.com", "plan.pdf", 2048)
+        tryCompare(area.Accessible, "name", "Message from bo@example.com: hello, Message sent: hi, "
+                                            + "File transfer from: bo@example.com, plan.pdf, 2048", 5000)
     }
 
     // Send File of the session's menu opens the picker; the chosen file goes to the UI data, which sends it.
@@ -431,24 +456,155 @@ TestCase {
         popup.close()
     }
 
-    // A received contact card gets its six entries, a sent one its two.
-    function test_contactCardMenus_data() {
-        return [ { tag: "received", direction: 1, menu: "contactCardMenu", entries: 6 },
-                 { tag: "sent", direction: 0, menu: "sentCardMenu", entries: 2 } ]
+    // The open carrier context menu: a Quick Controls 1 menu in a pop-up window of its own, made in
+    // the owner window's content item.
+    function openContextMenu() {
+        var menu = findChild(test.Window.window.contentItem, "korvelContextMenu")
+        return menu && menu.__popupVisible ? menu : null
     }
-    function test_contactCardMenus(data) {
+    // The offscreen platform cannot grab the mouse and keyboard for a pop-up window, and says so.
+    function expectPopup() {
+        if (Qt.platform.pluginName === "offscreen") {
+            ignoreWarning("This plugin does not support grabbing the mouse")
+            ignoreWarning("This plugin does not support grabbing the keyboard")
+        }
+    }
+    function menuTexts(menu) {
+        var texts = []
+        for (var i = 0; i < menu.items.length; ++i)
+            texts.push(menu.items[i].text)
+        return texts
+    }
+    // As a click on the entry does: the menu hides and the entry triggers.
+    function chooseMenuRow(menu, text) {
+        for (var i = 0; i < menu.items.length; ++i) {
+            if (menu.items[i].text === text) {
+                var entry = menu.items[i]
+                menu.__dismissAndDestroy()
+                entry.trigger()
+                return true
+            }
+        }
+        return false
+    }
+
+    // A right click on a text bubble, an attachment, a received or a sent contact card opens its menu
+    // at what was clicked; the chosen row acts on that message or attachment, and the menu goes.
+    function test_rightClickMenus_data() {
+        var file = { attachmentId: "a1", filename: "plan.pdf", fullpath: "/tmp/plan.pdf", filesize: "2 KB",
+                     mimetype: "application/pdf", status: "attachment added" }
         var card = { attachmentId: "c1", filename: "ann.vcf", fullpath: "/tmp/ann.vcf", filesize: "1 KB",
                      mimetype: "text/vcard", status: "attachment added", vcfContactName: "Ann Lee" }
+        return [
+            { tag: "text bubble", direction: 1, message: "hello", attachments: [], click: "bubble",
+              rows: ["Copy message text", "Forward message", "Message info", "Delete message"],
+              choose: "Delete message", dialog: "Delete Message?", deleted: "deleteKrwMessage m1" },
+            { tag: "attachment", direction: 1, message: "", attachments: [file], click: "attachmentBox",
+              rows: ["Open attachment", "Save a copy", "Forward attachment", "Message info", "Delete attachment"],
+              choose: "Delete attachment", dialog: "Delete File?", deleted: "deleteKrwAttachment a1" },
+            { tag: "received contact card", direction: 1, message: "", attachments: [card], click: "attachmentBox",
+              rows: ["View contact card", "Save as new contact", "Add to existing contact", "Save as Vcard file",
+                     "Forward contact", "Delete contact card"],
+              choose: "Delete contact card", dialog: "Delete Contact Card?", deleted: "deleteKrwAttachment c1" },
+            { tag: "sent contact card", direction: 0, message: "", attachments: [card], click: "attachmentBox",
+              rows: ["Forward contact", "Delete contact card"],
+              choose: "Delete contact card", dialog: "Delete Contact Card?", deleted: "deleteKrwAttachment c1" },
+        ]
+    }
+    function test_rightClickMenus(data) {
         var row = createTemporaryObject(delegateComponent, test, {
-            direction: data.direction, displayJson: JSON.stringify({ message: "", attachmentlist: [card] }) })
-        var menu = row.showContactCardMenu(row.attachments[0])
-        compare(menu.objectName, data.menu)
-        compare(menu.count, data.entries)
-        menu.close()
-        // "Delete contact card" asks first; the answer deletes the chosen card.
-        row.contactCardMenuChosen(4, row.attachments[0])
-        row.confirmCallback("Delete Contact Card")
-        compare(sessionFixture.calls, ["deleteKrwAttachment c1"])
+            rowMessageId: "m1", direction: data.direction,
+            displayJson: JSON.stringify({ message: data.message, attachmentlist: data.attachments }) })
+        verify(openContextMenu() === null)
+        expectPopup()
+        mouseClick(findChild(row, data.click), 5, 5, Qt.RightButton)
+        var menu = null
+        tryVerify(function() { return (menu = openContextMenu()) !== null })
+        compare(menuTexts(menu), data.rows)
+        verify(chooseMenuRow(menu, data.choose))
+        tryVerify(function() { return findChild(test.Window.window.contentItem, "korvelContextMenu") === null },
+                  5000, "the menu goes once closed")
+        // The delete asks first; "Delete" deletes what the menu was opened on.
+        var dialog = null
+        tryVerify(function() { return (dialog = findChild(test.Window.window.contentItem, "tesselDialog")) !== null })
+        compare(findChild(dialog, "tesselDialogTitle").text, data.dialog)
+        mouseClick(findChild(dialog, "tesselDialogConfirm"))
+        compare(sessionFixture.calls, [data.deleted])
+        tryVerify(function() { return findChild(test.Window.window.contentItem, "tesselDialog") === null })
+    }
+
+    // "Message info" from the message menu and from the attachment menu.
+    function test_messageInfoFromTheMenus() {
+        var row = createTemporaryObject(delegateComponent, test, {
+            rowMessageId: "m2", direction: 0,
+            displayJson: JSON.stringify({ message: "hi", attachmentlist: [
+                { attachmentId: "a2", filename: "plan.pdf", fullpath: "/tmp/plan.pdf", filesize: "2 KB",
+                  mimetype: "application/pdf", status: "attachment added" }] }) })
+        expectPopup()
+        mouseClick(findChild(row, "bubble"), 5, 5, Qt.RightButton)
+        var menu = null
+        tryVerify(function() { return (menu = openContextMenu()) !== null })
+        verify(chooseMenuRow(menu, "Message info"))
+        var popup = findChild(row, "messageInfo")
+        tryVerify(function() { return popup.opened })
+        compare(findChild(row, "messageInfoFrom").text, "From: " + qsTr("Me"))
+        compare(findChild(row, "messageInfoSize").text, "Size: 2 bytes")
+        popup.close()
+        tryVerify(function() { return !popup.visible })
+        tryVerify(function() { return openContextMenu() === null && !findChild(test.Window.window.contentItem, "korvelContextMenu") })
+        expectPopup()
+        mouseClick(findChild(row, "attachmentBox"), 5, 5, Qt.RightButton)
+        tryVerify(function() { return (menu = openContextMenu()) !== null })
+        verify(chooseMenuRow(menu, "Message info"))
+        tryVerify(function() { return popup.opened })
+        compare(findChild(row, "messageInfoSize").text, "Size: 2 KB")
+        popup.close()
+    }
+
+    // The attach button's menu: its three rows; "Attach contact card" shows the calling window's
+    // card picker. A menu whose caller went answers nobody.
+    function test_attachButtonMenu() {
+        var input = makeInput()
+        mainwindow.transfersCancelled = 0
+        expectPopup()
+        mouseClick(findChild(input, "attachButton"))
+        var menu = null
+        tryVerify(function() { return (menu = openContextMenu()) !== null })
+        compare(menuTexts(menu), ["Attach file (Max 5 MB)", "Attach contact card", "Share my location"])
+        verify(chooseMenuRow(menu, "Attach contact card"))
+        compare(mainwindow.transfersCancelled, 1)
+        verify(mainwindow.dialerWindow.sendContactCardMode)
+        tryVerify(function() { return findChild(test.Window.window.contentItem, "korvelContextMenu") === null })
+        expectPopup()
+        mouseClick(findChild(input, "attachButton"))
+        tryVerify(function() { return (menu = openContextMenu()) !== null })
+        input.destroy()
+        tryVerify(function() { return menu.caller === null })
+        verify(chooseMenuRow(menu, "Attach contact card"))
+        compare(mainwindow.transfersCancelled, 1)
+    }
+
+    // The singleton's two forms: row texts numbered from 0, or pairs of the index handed back and
+    // the text; an empty list opens nothing.
+    Item {
+        id: menuCaller
+        property var answers: []
+        function contextMenuCallback(tag, index) { answers.push(tag + " " + index) }
+    }
+    function test_contextMenuAnswersWithTheTagAndIndex() {
+        menuCaller.answers = []
+        expectPopup()
+        var menu = KorvelSingleton.showContextMenu2(menuCaller, test, "t2", test, ["a", "b"], false)
+        verify(menu.__popupVisible)
+        verify(chooseMenuRow(menu, "b"))
+        tryVerify(function() { return findChild(test, "korvelContextMenu") === null })
+        expectPopup()
+        menu = KorvelSingleton.showContextMenu(menuCaller, test, "t1", test, [[4, "x"], { index: 7, text: "y" }])
+        compare(menuTexts(menu), ["x", "y"])
+        verify(chooseMenuRow(menu, "y"))
+        compare(menuCaller.answers, ["t2 1", "t1 7"])
+        tryVerify(function() { return findChild(test, "korvelContextMenu") === null })
+        compare(KorvelSingleton.showContextMenu2(menuCaller, test, "t3", test, [], true), null)
     }
 
     function test_groupHeaderLayout_data() {
@@ -484,8 +640,11 @@ TestCase {
         var panel = createTemporaryObject(panelComponent, test)
         compare(findChild(panel, "chatName").text, "Ann Lee")
         verify(findChild(panel, "chatNumber").visible)
+        // The avatar shows the name's initials, and nothing but the person picture for a number.
+        compare(findChild(panel, "chatAvatarInitials").text, "AL")
         chatFixture.contactName = "214.555.7878"
         verify(!findChild(panel, "chatNumber").visible)
+        compare(findChild(panel, "chatAvatarInitials").text, "")
         chatFixture.contactName = "Ann Lee"
     }
 
@@ -538,6 +697,14 @@ TestCase {
             { tag: "meetings", state: Rules.SessionMeetings, chatActive: false, entry: Rules.EntryMeetings, view: "meetings" },
             { tag: "chat first", state: Rules.SessionChat | Rules.SessionVoicemail, chatActive: true,
               entry: Rules.EntryVoiceMail, view: "chat" },
+            // The calling window carries a call: the page shows who is called.
+            { tag: "call", state: Rules.SessionCall, chatActive: false, entry: -1, view: "card" },
+            { tag: "call, shared screen", state: Rules.SessionCall | Rules.SessionShare, chatActive: false,
+              entry: 0, view: "card" },
+            { tag: "call and chat", state: Rules.SessionCall | Rules.SessionChat, chatActive: true, entry: -1,
+              view: "chat" },
+            { tag: "call and inactive chat", state: Rules.SessionCall | Rules.SessionChat, chatActive: false,
+              entry: -1, view: "" },
         ]
     }
     function test_viewChosenBySessionState(data) {
@@ -558,6 +725,15 @@ TestCase {
         // The card loads asynchronously; it must be ready (and shown) before the page goes.
         tryCompare(card, "status", Loader.Ready, 30000)
         verify(card.visible)
+        // A call (which the calling window carries) shows the card of the person called: the
+        // card opens read only when no mode was chosen for it.
+        cardDataFixture.mode = 0
+        sessionFixture.state = Rules.SessionCall
+        verify(card.active)
+        verify(card.visible)
+        compare(panel.source.toString(), "")
+        compare(cardDataFixture.mode, 1)
+        cardDataFixture.mode = 1
     }
 
     function test_meetingUrls_data() {
@@ -633,6 +809,29 @@ TestCase {
         // Without network nothing is asked.
         sessionFixture.network.up = false
         panel.askDelete()
+        sessionFixture.timeline = null
+    }
+
+    // The header's avatar: the caller's initials, or the default person picture for a number alone.
+    function test_voicemailHeaderShowsTheCallersAvatar() {
+        sessionFixture.timeline = { messageId: "vm3", mediaState: 0, transcriptionText: "", phone: "2145557878",
+                                    contact: contactFixture, stopMedia: function() {} }
+        var panel = createTemporaryObject(voicemailComponent, test)
+        var avatar = findChild(panel, "voicemailAvatar")
+        verify(avatar.visible)
+        compare(avatar.width, 40)
+        compare(avatar.x, 10)
+        compare(avatar.initials, "AL")
+        sessionFixture.timeline = { messageId: "vm4", mediaState: 0, transcriptionText: "", phone: "2145557878",
+                                    stopMedia: function() {} }
+        compare(avatar.initials, "")
+        var picture = null
+        for (var i = 0; i < avatar.children.length; ++i)
+            if (avatar.children[i].source !== undefined)
+                picture = avatar.children[i]
+        verify(picture.visible)
+        compare(String(picture.source), "qrc:/korvel/images/Other/avatar-default.png")
+        tryCompare(picture, "status", Image.Ready)
         sessionFixture.timeline = null
     }
 
@@ -725,6 +924,55 @@ TestCase {
         compare(cardDataFixture.calls[cardDataFixture.calls.length - 1], "closeWindow")
     }
 
+    // The edit panel's photo: a picked picture or a removal is written on save, not before.
+    function test_contactCardPhoto() {
+        var card = createTemporaryObject(cardComponent, test)
+        card.startEdit()
+        compare(findChild(card, "photoLabel").text, "Add photo")
+        verify(!findChild(card, "removePhoto").visible)
+        mouseClick(findChild(card, "photoButton"))
+        var loader = findChild(card, "photoDialogLoader")
+        tryVerify(function() { return loader.item !== null })
+        var picture = Qt.resolvedUrl("../../ui/qml/korvel/images/Other/card-call.png")
+        var picturePath = String(picture).replace(/^file:\/\//, "")
+        loader.item.photoChosen(picture)
+        loader.item.closed()
+        tryVerify(function() { return !loader.active })
+        compare(findChild(card, "photoLabel").text, "Edit photo")
+        compare(cardDataFixture.avatarPath, "")
+        card.saveContact()
+        compare(cardDataFixture.avatarPath, picturePath)
+        // With a picture: the header shows it; "Remove photo" removes it on save.
+        verify(findChild(card, "cardPicture").visible)
+        card.startEdit()
+        verify(findChild(card, "removePhoto").visible)
+        mouseClick(findChild(card, "removePhoto"))
+        compare(findChild(card, "photoLabel").text, "Add photo")
+        card.cancel()
+        compare(cardDataFixture.avatarPath, picturePath, "cancel keeps the picture")
+        card.startEdit()
+        mouseClick(findChild(card, "removePhoto"))
+        card.saveContact()
+        compare(cardDataFixture.avatarPath, "REMOVED")
+    }
+
+    // The product's own contact shows its department; a vCard contact has a close button.
+    function test_contactCardDepartmentAndVcfClose() {
+        contactFixture.contactType = "tesselContact"
+        contactFixture.department = "Sales"
+        var card = createTemporaryObject(cardComponent, test)
+        verify(findChild(card, "cardDepartment").visible)
+        compare(findChild(card, "cardDepartment").text, "Tessel - Sales")
+        verify(!findChild(card, "closeCardButton").visible)
+        contactFixture.contactType = ""
+        verify(!findChild(card, "cardDepartment").visible)
+        contactFixture.isVcf = true
+        verify(findChild(card, "closeCardButton").visible)
+        waitForRendering(card)
+        mouseClick(findChild(card, "closeCardButton"))
+        compare(cardDataFixture.calls[cardDataFixture.calls.length - 1], "closeWindow")
+    }
+
     function test_favouriteStar() {
         var card = createTemporaryObject(cardComponent, test)
         // Without numbers nothing changes; with one it becomes the default at once.
@@ -753,5 +1001,195 @@ TestCase {
         card.makeFavourite("2145550002")
         verify(contactFixture.favourite)
         compare(contactFixture.defaultPhoneNumber, "2145550002")
+    }
+
+    // A field of the contact card with a window that answers the number questions.
+    Component { id: fieldComponent; ContactItem { width: 500 } }
+    property var fieldAnswers: []
+    QtObject {
+        id: fieldHost
+        property bool contactPresenceChanged: false
+        property string onCall: ""
+        property bool video: true
+        property string premiumNumber: ""
+        property var mails: []
+        function isPhoneNumberOnCall(n) { return n === onCall }
+        function isPhoneNumberVideoCapable(n) { return video }
+        function isPremiumCode(n) { return n === premiumNumber }
+        function sendEmail(a) { mails.push(a) }
+    }
+    function makeField(properties) {
+        fieldHost.onCall = ""
+        fieldHost.video = true
+        fieldHost.premiumNumber = ""
+        fieldHost.mails = []
+        properties.host = fieldHost
+        var field = createTemporaryObject(fieldComponent, test, properties)
+        test.fieldAnswers = []
+        field.itemAdded.connect(function(t) { test.fieldAnswers.push("added " + t) })
+        field.itemUpdated.connect(function(t, i, v) { test.fieldAnswers.push("updated " + t + " " + i + " " + v) })
+        field.defaultPhoneNumberChanged.connect(function(i, mark, n) { test.fieldAnswers.push("default " + i + " " + mark + " " + n) })
+        field.removeMe.connect(function() { test.fieldAnswers.push("removed") })
+        field.videoCallButtonTapped.connect(function() { test.fieldAnswers.push("video") })
+        return field
+    }
+    function shown(item, name) { var found = findChild(item, name); return found !== null && found.visible }
+
+    // In view mode a number offers video only where the number takes it, says when it is on a call
+    // (asked again when presence changes), and a premium code offers neither message nor video.
+    function test_fieldNumberButtons() {
+        var field = makeField({ fieldType: 27, text: "2145550102" })
+        fieldAnswers = []
+        verify(shown(field, "videoButton"))
+        verify(shown(field, "messageButton"))
+        verify(!shown(field, "onACall"))
+        fieldHost.onCall = "2145550102"
+        fieldHost.contactPresenceChanged = !fieldHost.contactPresenceChanged
+        tryVerify(function() { return shown(field, "onACall") })
+        mouseClick(findChild(field, "videoButton"))
+        compare(fieldAnswers, ["video"])
+        fieldHost.video = false
+        fieldHost.contactPresenceChanged = !fieldHost.contactPresenceChanged
+        tryVerify(function() { return !shown(field, "videoButton") })
+        var premium = makeField({ fieldType: 27, text: "611" })
+        fieldHost.premiumNumber = "611"
+        fieldHost.contactPresenceChanged = !fieldHost.contactPresenceChanged
+        premium.text = "611 "
+        premium.text = "611"
+        tryVerify(function() { return !shown(premium, "messageButton") && !shown(premium, "videoButton") })
+        verify(shown(premium, "callButton"))
+    }
+
+    // An e-mail value is a link that sends mail; an address shows its parts without the empty ones.
+    function test_fieldEmailAndAddress() {
+        var mail = makeField({ fieldType: 11, text: "ann@example.com" })
+        mouseClick(findChild(mail, "emailLink"))
+        compare(fieldHost.mails, ["ann@example.com"])
+        var address = makeField({ fieldType: 30, text: "1 Main St|undefined|Dallas|TX|75201" })
+        var shownText = findChild(address, "addressText").text
+        verify(shownText.indexOf("1 Main St") >= 0 && shownText.indexOf("Dallas") >= 0)
+        verify(shownText.indexOf("TX, 75201") >= 0, shownText)
+        verify(shownText.indexOf("undefined") < 0, shownText)
+        compare(address.height, 83)
+    }
+
+    // Editing: the first item with a value gets the add button; removing the only item empties it;
+    // an address is written back from its five fields.
+    function test_fieldEditButtons_data() {
+        return [
+            { tag: "empty only item", type: 27, index: 0, count: 1, text: "", add: false, remove: false, removes: "" },
+            { tag: "only item", type: 27, index: 0, count: 1, text: "2145550102", add: true, remove: true,
+              removes: "updated 27 0 " },
+            { tag: "second item", type: 5, index: 1, count: 2, text: "2145550103", add: false, remove: true,
+              removes: "removed" },
+            { tag: "only address", type: 30, index: 0, count: 1, text: "||Dallas||", add: true, remove: true,
+              removes: "updated 30 0 ||||" },
+        ]
+    }
+    function test_fieldEditButtons(data) {
+        var field = makeField({ fieldType: data.type, fieldIndex: data.index, groupCount: data.count, text: data.text,
+                                isEditing: true })
+        compare(shown(field, "addFieldButton"), data.add)
+        compare(shown(field, "removeFieldButton"), data.remove)
+        if (data.add) {
+            mouseClick(findChild(field, "addFieldButton"))
+            compare(fieldAnswers, ["added 27"])
+            fieldAnswers = []
+        }
+        if (data.remove) {
+            mouseClick(findChild(field, "removeFieldButton"))
+            compare(fieldAnswers, [data.removes])
+        }
+    }
+    function test_fieldAddressIsWrittenFromItsParts() {
+        var field = makeField({ fieldType: 30, text: "1 Main St||Dallas|TX|", isEditing: true })
+        var zip = findChild(field, "addressZip")
+        zip.forceActiveFocus()
+        keyClick(Qt.Key_7)
+        keyClick(Qt.Key_A)
+        keyClick(Qt.Key_5)
+        compare(fieldAnswers[fieldAnswers.length - 1], "updated 30 0 1 Main St||Dallas|TX|75")
+    }
+
+    // The default-number star asks first; a changed type keeps a number only between number types.
+    function test_fieldDefaultStarAndType() {
+        var field = makeField({ fieldType: 27, text: "2145550102", isEditing: true })
+        verify(shown(field, "defaultNumberStar"))
+        mouseClick(findChild(field, "defaultNumberStar"))
+        var dialog = null
+        tryVerify(function() { return (dialog = findChild(test.Window.window.contentItem, "tesselDialog")) !== null })
+        compare(findChild(dialog, "tesselDialogTitle").text, "Change default number for this contact?")
+        mouseClick(findChild(dialog, "tesselDialogConfirm"))
+        compare(fieldAnswers, ["default 0 true 2145550102"])
+        tryVerify(function() { return findChild(test.Window.window.contentItem, "tesselDialog") === null })
+        fieldAnswers = []
+
+        expectPopup()
+        mouseClick(findChild(field, "typeLabel"))
+        var menu = null
+        tryVerify(function() { return (menu = openContextMenu()) !== null })
+        compare(menuTexts(menu), ["Main", "Mobile", "Email", "Website", "Address", "Fax"])
+        verify(chooseMenuRow(menu, "Mobile"))
+        compare(fieldAnswers, ["updated 5 0 2145550102"])
+        compare(findChild(field, "typeLabel").text, "Mobile \u25BE")
+        compare(findChild(field, "valueField").text, "2145550102")
+        tryVerify(function() { return findChild(test.Window.window.contentItem, "korvelContextMenu") === null })
+        expectPopup()
+        mouseClick(findChild(field, "typeLabel"))
+        tryVerify(function() { return (menu = openContextMenu()) !== null })
+        verify(chooseMenuRow(menu, "Email"))
+        compare(fieldAnswers[1], "updated 11 0 ")
+        compare(findChild(field, "valueField").text, "")
+        verify(!shown(field, "defaultNumberStar"))
+        tryVerify(function() { return findChild(test.Window.window.contentItem, "korvelContextMenu") === null })
+
+        // A temporary contact has no stars.
+        var temporary = makeField({ fieldType: 27, text: "2145550102", isEditing: true, isTemporaryContact: true })
+        verify(!shown(temporary, "defaultNumberStar"))
+    }
+
+    // While editing, a favourite state changed elsewhere is followed: switched off, the number is
+    // no default; switched on, the contact's default number is marked.
+    QtObject {
+        id: favouriteContact
+        property bool favourite: true
+        property string defaultPhoneNumber: "2145550102"
+        signal changed()
+    }
+    function test_fieldFollowsTheFavouriteStateChangedElsewhere() {
+        favouriteContact.favourite = true
+        var field = makeField({ fieldType: 27, text: "2145550102", isEditing: true, isDefaultPhoneNumber: true,
+                                contact: favouriteContact })
+        var other = makeField({ fieldType: 5, text: "2145550103", fieldIndex: 1, isEditing: true,
+                                contact: favouriteContact })
+        favouriteContact.changed()
+        compare(fieldAnswers, [], "no change, nothing said")
+        favouriteContact.favourite = false
+        favouriteContact.changed()
+        compare(fieldAnswers.slice().sort(), ["default 0 false ", "default 1 false "], "every number is no default")
+        test.fieldAnswers = []
+        var said = []
+        field.defaultPhoneNumberChanged.connect(function(i, mark, n) { said.push(i + " " + mark + " " + n) })
+        other.defaultPhoneNumberChanged.connect(function(i, mark, n) { said.push("other " + mark) })
+        favouriteContact.favourite = true
+        favouriteContact.changed()
+        compare(said, ["0 true 2145550102"])
+    }
+
+    // Typing into the default number asks first; "No" puts the number back.
+    function test_fieldDefaultNumberEditAsks() {
+        var field = makeField({ fieldType: 27, text: "2145550102", isEditing: true, isDefaultPhoneNumber: true })
+        var value = findChild(field, "valueField")
+        value.forceActiveFocus()
+        value.cursorPosition = value.text.length
+        keyClick(Qt.Key_9)
+        var dialog = null
+        tryVerify(function() { return (dialog = findChild(test.Window.window.contentItem, "tesselDialog")) !== null })
+        compare(findChild(dialog, "tesselDialogTitle").text, "Remove this contact from Favorites?")
+        compare(fieldAnswers, [])
+        mouseClick(findChild(dialog, "tesselDialogCancel"))
+        compare(value.text, "2145550102")
+        compare(fieldAnswers, [])
+        tryVerify(function() { return findChild(test.Window.window.contentItem, "tesselDialog") === null })
     }
 }

@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedImapServer.h"
 
+#include "tests/support/Environment.h"
+
 #include <gtest/gtest.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -26,6 +28,19 @@ std::string replaceTag(std::string text, const std::string& tag)
 {
     for (size_t at = text.find(TagPlaceholder); at != std::string::npos; at = text.find(TagPlaceholder, at + tag.size()))
         text.replace(at, std::strlen(TagPlaceholder), tag);
+    return text;
+}
+
+// "<tag-1>" … "<tag-9>": the tags matched before the last one, newest first (commands the client
+// sent ahead of their answers).
+std::string replaceEarlierTags(std::string text, const std::vector<std::string>& tags)
+{
+    for (int back = 1; back <= 9; ++back) {
+        const std::string placeholder = "<tag-" + std::to_string(back) + ">";
+        const std::string tag = tags.size() > static_cast<size_t>(back) ? tags[tags.size() - 1 - back] : "";
+        for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + tag.size()))
+            text.replace(at, placeholder.size(), tag);
+    }
     return text;
 }
 
@@ -272,6 +287,22 @@ int ScriptedImapServer::connections() const
     return m_Connections;
 }
 
+int ScriptedImapServer::connectionsEndedByTheClient() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_EndedByClient;
+}
+
+void ScriptedImapServer::letGo(std::unique_ptr<Connection>& connection)
+{
+    connection.reset();
+    {
+        std::lock_guard lock(m_Mutex);
+        ++m_EndedByClient;
+    }
+    m_Changed.notify_all();
+}
+
 int ScriptedImapServer::tlsHandshakeFailures() const
 {
     std::lock_guard lock(m_Mutex);
@@ -378,7 +409,7 @@ bool ScriptedImapServer::play(Connection& connection, const Step& step)
         std::string bytes = step.text;
         if (step.kind == Step::SendLine) {
             std::lock_guard lock(m_Mutex);
-            bytes = replaceTag(bytes, m_Tag);
+            bytes = replaceTag(replaceEarlierTags(bytes, m_Tags), m_Tag);
         }
         if (!connection.write(bytes)) {
             stopScript("the client closed the connection before \"" + bytes + "\" could be sent");
@@ -400,6 +431,8 @@ bool ScriptedImapServer::play(Connection& connection, const Step& step)
             fail("expected the line\n  \"" + step.text + "\"\nbut received\n  \"" + line + "\"");
             return false;
         }
+        if (step.text.rfind(TagPlaceholder, 0) == 0)
+            m_Tags.push_back(tag);
         m_Tag = tag;
         return true;
     }
@@ -555,6 +588,9 @@ void ScriptedImapServer::serve(std::unique_ptr<Connection> connection, Responder
 
 void ScriptedImapServer::run()
 {
+    // A client under test may close a connection this server still writes to (the threads that
+    // serve the connections are made here and inherit the mask).
+    blockSigpipeInThisThread();
     // The connection the script plays on; none at first, and none after closeConnection() or
     // the end of a connection until the client opens the next one.
     std::unique_ptr<Connection> connection;
@@ -575,7 +611,7 @@ void ScriptedImapServer::run()
             // A connection that ended while the script had nothing for it is let go: the next
             // steps are for the client's next connection.
             if (connection && !connection->open())
-                connection.reset();
+                letGo(connection);
             if (!connection) {
                 connection = accept(PollSliceMs);
                 std::lock_guard lock(m_Mutex);
@@ -587,7 +623,7 @@ void ScriptedImapServer::run()
         }
 
         if (connection && !connection->open())
-            connection.reset(); // ended while the script had run out
+            letGo(connection); // ended while the script had run out
         if (step.kind == Step::Close) {
             connection.reset();
         } else {

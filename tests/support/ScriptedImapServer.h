@@ -26,7 +26,8 @@ namespace TestSupport {
 //         .expectLine("<tag> SELECT INBOX").send("* 3 EXISTS\r\n* FLAGS (\\Se").closeConnection();
 //
 // "<tag>" at the start of an expected line matches any tag the client sends and is remembered;
-// "<tag>" in a line sent afterwards is replaced by it. A client line that differs from the script
+// "<tag>" in a line sent afterwards is replaced by it, "<tag-1>" by the tag matched before it,
+// "<tag-2>" by the one before that, and so on up to 9 (answers to commands sent ahead). A client line that differs from the script
 // fails the test (expected and received side by side) and ends the connection; steps left unplayed
 // when the server is destroyed are not a failure (waitUntilPlayed() checks them). When the script has
 // run out the server keeps the connection, recording whatever else arrives, except that it answers
@@ -93,6 +94,9 @@ public:
     std::vector<std::string> literals() const;
     // How many connections were accepted so far.
     int connections() const;
+    // How many connections the client ended while the script had run out (the server waited for
+    // nothing, so it only noticed the end). Steps added once it has are played on the next one.
+    int connectionsEndedByTheClient() const;
     // How many TLS handshakes failed (a client refusing the certificate ends it). Such a failure
     // is not a fault of the script: with implicit TLS the server waits for the next connection;
     // at a startTls() step the script stops.
@@ -108,6 +112,7 @@ private:
     bool play(Connection& connection, const Step& step);
     bool receive(Connection& connection, int waitMs);
     void answerLogout(Connection& connection);
+    void letGo(std::unique_ptr<Connection>& connection);
     void serve(std::unique_ptr<Connection> connection, Responder responder);
     bool readUntil(Connection& connection, const std::function<bool(const std::string&)>& enough,
                    const std::string& waitingFor);
@@ -131,11 +136,13 @@ private:
     std::string m_Problem;
     bool m_Stop = false;
     int m_Connections = 0;
+    int m_EndedByClient = 0;
     int m_TlsFailures = 0;
     std::string m_Received; // every byte
     std::string m_Pending;  // received but not yet consumed by a step
     std::vector<std::string> m_Literals;
     std::string m_Tag;
+    std::vector<std::string> m_Tags; // every tag matched by an expected line, oldest first
     Responder m_Responder;
     std::vector<std::thread> m_Served; // connections answered by the responder
     std::thread m_Thread;

@@ -7,6 +7,9 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <algorithm>
 #include <netinet/in.h>
 #include <stdexcept>
@@ -32,6 +35,60 @@ bool connectsTo(unsigned short port)
     const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
     return ok;
+}
+
+// The inode of the socket that listens on 127.0.0.1:port, 0 when the system shows none.
+unsigned long listenerInode(unsigned short port)
+{
+    std::ifstream table("/proc/net/tcp");
+    char local[32];
+    std::snprintf(local, sizeof local, "0100007F:%04X", port);
+    std::string line;
+    std::getline(table, line); // the header
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, address, remote, state, skip;
+        fields >> slot >> address >> remote >> state;
+        if (address != local || state != "0A") // 0A: listening
+            continue;
+        for (int i = 0; i < 5; ++i) // tx:rx, tr:when, retransmits, uid, timeout
+            fields >> skip;
+        unsigned long inode = 0;
+        fields >> inode;
+        return inode;
+    }
+    return 0;
+}
+
+// Whether a process of the process group holds the socket.
+bool groupHolds(pid_t group, unsigned long inode)
+{
+    const std::string socket = "socket:[" + std::to_string(inode) + "]";
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = process.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream statFile(process.path() / "stat");
+        std::string stat;
+        std::getline(statFile, stat);
+        const size_t end = stat.rfind(')');
+        if (end == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(end + 1));
+        std::string state;
+        long parent = 0, processGroup = 0;
+        fields >> state >> parent >> processGroup;
+        if (processGroup != group)
+            continue;
+        for (const auto& fd : std::filesystem::directory_iterator(process.path() / "fd", error)) {
+            char target[64] = {};
+            const ssize_t n = ::readlink(fd.path().c_str(), target, sizeof target - 1);
+            if (n > 0 && socket == std::string(target, static_cast<size_t>(n)))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -98,8 +155,13 @@ bool ServerProcess::waitForPort(unsigned short port, std::chrono::milliseconds t
     while (std::chrono::steady_clock::now() < deadline) {
         if (!running())
             return false;
-        if (connectsTo(port))
-            return true;
+        // The port may have been taken by a server of another test meanwhile (this one then
+        // fails to listen and ends): only a listener of this server's processes counts.
+        if (connectsTo(port)) {
+            const unsigned long inode = listenerInode(port);
+            if (inode == 0 || groupHolds(m_Pid, inode))
+                return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;

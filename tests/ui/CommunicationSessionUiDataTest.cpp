@@ -15,11 +15,13 @@
 #include "ui/pc/Models/Chat/MessageModel.h"
 #include "ui/pc/Providers/BrandedImageProvider.h"
 #include "ui/pc/Providers/ProviderFactory.h"
+#include "ui/pc/Utils/Actions/CommunicationsWindowMenuActions.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/Menu/MenuBarHandler.h"
 #include "ui/pc/libqml/window/Window.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -416,6 +418,51 @@ TEST(CommunicationSessionUiData, ChatBecomingAGroupDropsItsFileTransfers)
     f.core->changeState(Session::Chat | Session::GroupChat);
     data.chatConvertedToGroupChat();
     EXPECT_EQ(rows->rowCount(), before - 1);
+}
+
+// What the QML asks of the session besides its state: the call entries of its menus through the
+// session UI helper (none once the session is gone), its text-selection helper, a share invitation
+// taken only while the session shows, and the host's approval of a waiting guest.
+TEST(CommunicationSessionUiData, CallEntriesSharesAndRoomApprovalForTheQml)
+{
+    using MenuActions = Utils::Actions::CommunicationsWindowMenuActions;
+    Fixture f;
+    CommunicationSessionUiData& data = f.make(Session::Call, new Ulm::MediaEngine::Call(43));
+    QObject* selection = data.property("textSelectionHelper").value<QObject*>();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->parent(), &data);
+
+    auto* mute = qobject_cast<QAction*>(data.getCallMenuAction(MenuActions::ActionMuteMic));
+    ASSERT_NE(mute, nullptr);
+    EXPECT_FALSE(mute->text().isEmpty());
+    EXPECT_EQ(data.getCallActionIcon(mute), QString()) << "only the recording entries have icons of their own";
+
+    QList<QPair<int, bool>> approvals;
+    QObject::connect(&data, &CommunicationSessionUiData::changeRoomApprovalState,
+                     [&](Ulm::Controllers::RoomApprovalState::State state, bool approved) {
+                         approvals << qMakePair(int(state), approved);
+                     });
+    data.handleChangeRoomApprovalState(true);
+    EXPECT_EQ(approvals, (QList<QPair<int, bool>>{{6, true}}));
+
+    QSignalSpy sharing(&data, &CommunicationSessionUiData::shareStateChanged);
+    data.handleShareChanged(true);
+    ASSERT_EQ(sharing.count(), 1);
+    EXPECT_TRUE(sharing.at(0).at(0).toBool());
+
+    const auto accepted = [&] { return f.core->calls().count(QStringLiteral("acceptExternalShareInvitation")); };
+    data.handleExternalShareInvitation();
+    EXPECT_EQ(accepted(), 0) << "not taken while the session is not shown";
+    data.setUiVisible(true);
+    data.handleExternalShareInvitation();
+    EXPECT_EQ(accepted(), 1);
+
+    delete f.core;
+    f.core = nullptr;
+    EXPECT_EQ(data.getCallMenuAction(MenuActions::ActionMuteMic), nullptr);
+    EXPECT_TRUE(data.getCallSubMenu(MenuActions::ActionTransferCall).isEmpty());
+    EXPECT_EQ(data.getCallActionIcon(mute), QString());
+    data.handleExternalShareInvitation();
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "ui/pc/TesselApplication.h"
 #include "ui/pc/Utils/Actions/CommunicationsWindowMenuActions.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
+#include "ui/pc/Utils/ActionsEnabler.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/WindowManagerCallHelper.h"
 #include "ui/pc/Utils/WindowManagerChatHelper.h"
@@ -121,6 +122,43 @@ struct Fixture {
     std::unique_ptr<Utils::CommunicationsWindowManager> windows;
     std::unique_ptr<Providers::Factory> factory;
 };
+
+// A communication's actions enabler asks the communication's providers again whenever the
+// communication changes, so their actions follow it without anyone asking; without an enabler
+// an action keeps the state it had when it was last asked for.
+TEST(CommunicationsWindowManager, ACommunicationsActionsEnablerKeepsItsActionsInStep)
+{
+    Fixture f;
+    f.initialize();
+    Session* followed = startChat(f.session.get(), "Ann", false);
+    Session* unfollowed = startChat(f.session.get(), "Bo", false);
+    Utils::CommunicationSessionUiData* followedUi = f.windows->getUiDataForSession(followed);
+    Utils::CommunicationSessionUiData* unfollowedUi = f.windows->getUiDataForSession(unfollowed);
+    ASSERT_TRUE(followedUi && unfollowedUi);
+    // Both chats wait for their first message.
+    followed->setChatActive(false);
+    unfollowed->setChatActive(false);
+    QList<Ulm::Actions::Action*> endChats;
+    for (Utils::CommunicationSessionUiData* uiData : {followedUi, unfollowedUi}) {
+        Ulm::Actions::Provider* provider = uiData->sessionActionsProvider();
+        ASSERT_TRUE(provider);
+        provider->setAcceptedActions({Ulm::Actions::Action::EndAllChats}, true);
+        endChats << provider->getActionById(Ulm::Actions::Action::EndAllChats);
+        ASSERT_TRUE(endChats.last());
+        EXPECT_FALSE(endChats.last()->isEnabled()) << "no chat under way yet";
+    }
+    Utils::ActionsEnabler enabler;
+    enabler.setCommunication(followedUi);
+    EXPECT_EQ(enabler.communication(), followedUi);
+    followed->setChatActive(true);
+    EXPECT_TRUE(endChats.at(0)->isEnabled()) << "followed";
+    EXPECT_FALSE(endChats.at(1)->isEnabled()) << "not asked again";
+    followed->setChatActive(false);
+    EXPECT_FALSE(endChats.at(0)->isEnabled());
+    // An enabler whose communication goes keeps nothing of it.
+    f.windows.reset();
+    EXPECT_EQ(enabler.communication(), nullptr);
+}
 
 TEST(CommunicationsWindowManager, WithoutSessionManagerNothingIsConnected)
 {

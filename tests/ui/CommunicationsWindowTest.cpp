@@ -229,9 +229,9 @@ TEST(CommunicationsWindow, TitleWaitsWhileAnAlertIsPending)
     // A share that became active in the background is remembered until it ends.
     emit f.core->handleShareActivation();
     EXPECT_EQ(window->pendingAlertFlags() & 4, 4);
-    emit data.shareStateChanged(true);
+    data.handleShareChanged(true);
     EXPECT_EQ(window->pendingAlertFlags() & 4, 4) << "a started share changes nothing";
-    emit data.shareStateChanged(false);
+    data.handleShareChanged(false);
     EXPECT_EQ(window->pendingAlertFlags() & 4, 0);
 }
 

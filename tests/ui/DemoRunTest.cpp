@@ -14,6 +14,9 @@
 #include <QAbstractItemModel>
 #include <QImage>
 #include <QSet>
+#include <QStringList>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +69,49 @@ TEST_F(DemoRun, SessionOpensWithTheDemoUserContactsPresenceAndGroupsOnlyInDemoMo
         EXPECT_EQ(str(own->getDisplayName()), str(data.own.displayName()));
         ASSERT_NE(own->getPresence(), nullptr);
         EXPECT_EQ(own->getPresence()->state(), data.own.presence);
-        EXPECT_EQ(store->getModel(3)->rowCount(), data.contacts.size());
+        // The list of all contacts: the contacts of no group, then each group's header (its name and
+        // number of members) followed by its members.
+        QStringList expected;
+        for (const Ulm::Demo::Person& person : data.contacts)
+            if (person.groups.isEmpty())
+                expected << person.displayName();
+        std::sort(expected.begin(), expected.end());
+        for (const Ulm::Demo::Group& group : data.groups) {
+            QStringList members;
+            for (const Ulm::Demo::Person& person : data.contacts)
+                if (person.groups.contains(group.id))
+                    members << person.displayName();
+            std::sort(members.begin(), members.end());
+            expected << QStringLiteral("[%1 (%2)]").arg(group.name).arg(members.size()) << members;
+        }
+        QAbstractItemModel* all = store->getModel(3);
+        const QHash<int, QByteArray> roles = all->roleNames();
+        QStringList listed;
+        QSet<QObject*> contacts;
+        for (int row = 0; row < all->rowCount(); ++row) {
+            const QModelIndex at = all->index(row, 0);
+            QObject* contact = at.data(roles.key("contact")).value<QObject*>();
+            contacts.insert(contact);
+            listed << (contact ? at.data().toString()
+                               : QStringLiteral("[%1 (%2)]").arg(at.data().toString(), at.data(roles.key("count")).toString()));
+        }
+        // Within a group the store's order is not the list's; the views sort.
+        QStringList sorted;
+        QStringList run;
+        for (const QString& line : qAsConst(listed)) {
+            if (line.startsWith(QLatin1Char('['))) {
+                std::sort(run.begin(), run.end());
+                sorted << run << line;
+                run.clear();
+            } else {
+                run << line;
+            }
+        }
+        std::sort(run.begin(), run.end());
+        sorted << run;
+        EXPECT_EQ(str(sorted.join(QStringLiteral(", "))), str(expected.join(QStringLiteral(", "))));
+        contacts.remove(nullptr);
+        EXPECT_EQ(contacts.size(), data.contacts.size()) << "every contact is listed";
         EXPECT_EQ(store->getModel(0x1003)->rowCount(), favourites);
         for (const Ulm::Demo::Group& group : data.groups) {
             ASSERT_NE(store->getGroup(group.id), nullptr) << group.id;

@@ -372,9 +372,12 @@ TEST_F(HistoryListView, EditingModeDeletesTheTickedRows)
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.container->property("allEntriesSelected").toBool(); }, kWaitMs));
     f.call("toggleTick", {1, QVariant::fromValue<QObject*>(timeline.findEntry("vm-2"))});
     EXPECT_EQ(f.container->property("selectedItemIds").toStringList(), (QStringList{"vm-1", "vm-3"}));
+    // The panel shows vm-1 and a history row is marked: the panel closes with the deletion.
+    f.window->krwSetActiveChatEntry(timeline.findEntry("vm-1"));
+    f.window->setmarkHistorySelectionIndex(0);
     f.call("confirmCallback", {"deleteTicked"});
     EXPECT_EQ(timeline.calls().filter("deleteVoiceMail"), (QStringList{"deleteVoiceMail vm-1", "deleteVoiceMail vm-3"}));
-    EXPECT_TRUE(f.window->calls().contains("removeSelectedItemFromPanelC vm-1,vm-3"));
+    EXPECT_EQ(f.window->markHistorySelectionIndex(), -1);
     EXPECT_FALSE(f.container->property("isEditing").toBool());
     EXPECT_TRUE(f.container->property("selectedItemIds").toStringList().isEmpty());
 }

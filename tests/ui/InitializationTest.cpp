@@ -159,6 +159,16 @@ TEST_F(Initialization, GoodStartWiresTheCoreClientAndShowsTheFirstWindow)
                   "listed caller name");
             check(failures, helper.getNameToDisplay(QStringLiteral("Anna Berg")) == QStringLiteral("Anna Berg"),
                   "caller name shown as it is");
+            // The TLS ciphers are listed on a thread of their own while the first window is built.
+            const auto logText = [] {
+                QFile file(Ulm::Logging::Controller::logFilePath());
+                return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+            };
+            check(failures,
+                  QTest::qWaitFor(
+                      [&logText] { return logText().contains("Current system supports the following ciphers: \n"); },
+                      60000),
+                  "the TLS ciphers are logged");
             app()->deleteLogFiles();
             QFile log(Ulm::Logging::Controller::logFilePath());
             const QString text = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
@@ -168,7 +178,6 @@ TEST_F(Initialization, GoodStartWiresTheCoreClientAndShowsTheFirstWindow)
         },
         ::testing::ExitedWithCode(0),
         "Create mutex: Tessel-\\{632A3482-0302-4882-8842-11A40901DF3B\\}(.|\n)*"
-        "Current system supports the following ciphers: (.|\n)*"
         "Application initialization is complete. User agent is: Tessel/3.2.2(.|\n)*good start checked");
 }
 

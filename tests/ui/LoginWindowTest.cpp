@@ -266,6 +266,36 @@ TEST_F(LoginWindowTest, RequestNeedsBothBoxesAndADeviceNameThatIsNotBlank)
     }
 }
 
+// The set-up step's profile panel sends what the user typed to the login handler; the panel is
+// busy until the core's answer ends its processing.
+TEST_F(LoginWindowTest, TheSetUpProfileIsSentToTheLoginHandler)
+{
+    ASSERT_TRUE(window->activate());
+    window->show();
+    handler.setLoginState(State::SetupProfile);
+    ASSERT_EQ(panel(), "setupDeviceAndProfile");
+    QObject* setup = item("setupDeviceAndProfile");
+    for (const auto& [field, text] : {std::pair{"displayNameField", "Ada Park"}, {"firstField", "Ada"},
+                                      {"lastField", "Park"}, {"deviceNameField", "Desk 2"},
+                                      {"cityField", "Dallas"}, {"zipField", "75201"}}) {
+        ASSERT_TRUE(item(field)) << field;
+        item(field)->setProperty("text", QString::fromUtf8(text));
+    }
+    QSignalSpy answered(&handler, &Ulm::LoginHandler::hideDeviceAndProfileSetupProcessing);
+    ASSERT_TRUE(QMetaObject::invokeMethod(setup, "save"));
+    EXPECT_TRUE(setup->property("processing").toBool());
+    const QHash<QString, QString> sent = handler.sentProfile();
+    EXPECT_EQ(sent.value("displayName"), "Ada Park");
+    EXPECT_EQ(sent.value("firstName"), "Ada");
+    EXPECT_EQ(sent.value("lastName"), "Park");
+    EXPECT_EQ(sent.value("deviceName"), "Desk 2");
+    EXPECT_EQ(sent.value("city"), "Dallas");
+    EXPECT_EQ(sent.value("zip"), "75201");
+    EXPECT_TRUE(answered.wait(30000));
+    window->hideDeviceAndProfileSetupProcessing();
+    EXPECT_FALSE(setup->property("processing").toBool());
+}
+
 // The application's notices: carrier error reports and the core's warnings.
 TEST(ApplicationNotices, CarrierErrorReportsBecomeTagTitleAndText)
 {

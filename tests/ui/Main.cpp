@@ -3,6 +3,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/qml/QmlFaultGate.h"
 #include "ui/pc/TesselApplication.h"
+#include "ui/pc/libqml/QmlTypes.h"
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
     int appArgc = 1;
     char* appArgv[] = {argv[0], nullptr};
     TesselApplication application(appArgc, appArgv);
+    // The program's own QML types, as the program registers them when it starts.
+    registerQmlTypes();
     // After the application, whose logging installs a handler of its own: a QML fault fails the
     // test that caused it.
     TestSupport::QmlFaultGate::installForGoogleTest(&Utils::SharedQmlEngineHelper::getSharedQmlEngine);

@@ -9,6 +9,8 @@
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
+#include "outside/ulm/Models/Timeline.h"
+#include "outside/ulm/Models/TimelineEntry.h"
 #include "tests/ui/LogCapture.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
@@ -240,9 +242,26 @@ TEST(MainWindowCalls, ChatsStartOnTheChosenNumberAndRefuseBlankAndPremiumNumbers
         {"own number", [&] { window.krwInitiateChatWithNumber(kOwnNumber); }, kOwnNumber,
          {"temporary", Action::Chat, 90, 0}, nullptr},
     };
+    // The history row of the conversation with that number (one per number, made on first use).
+    Ulm::Models::Timeline& timeline = *window.getTimelineModel();
+    const auto conversationRow = [&](const QString& number) {
+        QList<Ulm::Models::TimelineEntry*> chats = timeline.getTimelineEntryForType(Ulm::Models::TimelineEntry::Chat);
+        for (int row = 0; row < chats.size(); ++row)
+            if (chats.at(row)->getSubType() == Ulm::Models::TimelineEntry::SingleChat
+                && chats.at(row)->getEntryPhoneNumbers().value(0) == number)
+                return row;
+        auto* chat = new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Chat);
+        chat->setSubType(Ulm::Models::TimelineEntry::SingleChat);
+        chat->setEntryPhoneNumbers({number});
+        timeline.addEntry(chat);
+        chats = timeline.getTimelineEntryForType(Ulm::Models::TimelineEntry::Chat);
+        return int(chats.indexOf(chat));
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         window.showContactList();
+        const int row = conversationRow(c.number);
+        window.setmarkHistorySelectionIndex(-1);
         const QStringList markedBefore = messages->markedRead();
         UiTest::LogCapture log;
         c.start();
@@ -256,7 +275,8 @@ TEST(MainWindowCalls, ChatsStartOnTheChosenNumberAndRefuseBlankAndPremiumNumbers
         ASSERT_FALSE(triggers.isEmpty());
         EXPECT_EQ(triggers.first().data.getChatType(), 0);
         EXPECT_EQ(window.currentViewName(), QStringLiteral("chatHistoryView"));
-        EXPECT_TRUE(window.calls().contains(QStringLiteral("markHistorySelection ") + c.number));
+        // The history marks the conversation with that number.
+        EXPECT_EQ(window.markHistorySelectionIndex(), row);
         // Starts by number mark the conversation's messages read; starts by key and index do not.
         const bool byKeyAndIndex = QLatin1String(c.name).startsWith(QLatin1String("contact's work"))
                 || QLatin1String(c.name) == QLatin1String("favourite");
@@ -274,6 +294,20 @@ TEST(MainWindowCalls, GroupChatsCarryEveryMemberAndFlipTheProgressFlag)
     ASSERT_TRUE(w.activated);
     QML::MainWindow& window = *w.window;
     QSignalSpy progress(&window, &QML::MainWindow::showChatProgressBarChanged);
+    // A one-to-one conversation with the first member and the group conversation of both.
+    for (const bool group : {false, true}) {
+        auto* chat = new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Chat);
+        chat->setSubType(group ? Ulm::Models::TimelineEntry::GroupChat : Ulm::Models::TimelineEntry::SingleChat);
+        chat->setEntryPhoneNumbers(group ? QStringList{kAliceMobile2, kUnknown} : QStringList{kAliceMobile2});
+        window.getTimelineModel()->addEntry(chat);
+    }
+    const QList<Ulm::Models::TimelineEntry*> chats =
+            window.getTimelineModel()->getTimelineEntryForType(Ulm::Models::TimelineEntry::Chat);
+    int groupRow = -1;
+    for (int row = 0; row < chats.size(); ++row)
+        if (chats.at(row)->getSubType() == Ulm::Models::TimelineEntry::GroupChat)
+            groupRow = row;
+    ASSERT_GE(groupRow, 0);
 
     window.krwInitiateChatWithNumbers(nullptr, {kAliceMobile2, kUnknown});
     EXPECT_EQ(progress.count(), 1);
@@ -290,8 +324,8 @@ TEST(MainWindowCalls, GroupChatsCarryEveryMemberAndFlipTheProgressFlag)
     EXPECT_EQ(group.at(1).contactPropertyType, 90);
     EXPECT_EQ(group.at(1).contactPropertyTypeIndex, 0);
     EXPECT_EQ(window.currentViewName(), QStringLiteral("chatHistoryView"));
-    EXPECT_TRUE(window.calls().contains(QStringLiteral("markHistorySelection ") + kAliceMobile2 + QLatin1Char(',')
-                                        + kUnknown));
+    // The history marks the group conversation, not the one-to-one one.
+    EXPECT_EQ(window.markHistorySelectionIndex(), groupRow);
 
     // A contact with one number is a one-to-one chat, and still flips the flag.
     window.krwInitiateChatWithNumbers(w.alice.data(), {kAliceWork});
@@ -449,10 +483,11 @@ TEST(MainWindowCalls, DefaultActionConfirmsCallsOnlyForChatUsersOfTheUCaaSVarian
         w.session->setXmppEnabled(c.xmpp);
         Provider* statusBar = w.window->statusBarActionsProvider();
         statusBar->setDefaultAction(c.defaultAction);
+        statusBar->setActionSource(w.alice.data());
         w.window->handleDefaultAction();
-        const bool asked = w.window->calls().contains(
-                QStringLiteral("showCallConfirmationDialog %1").arg(int(c.defaultAction)));
-        EXPECT_EQ(asked, c.confirmation);
+        // The user is asked before a call to a contact that takes calls only.
+        EXPECT_EQ(w.window->callConfirmationDialog() != nullptr, c.confirmation);
+        delete w.window->callConfirmationDialog();
         EXPECT_EQ(statusBar->triggers().size(), c.confirmation ? 0 : 1);
     }
 }

@@ -376,7 +376,8 @@ TEST_F(MainWindowHistory, VoicemailDeletionOutcomes)
     h.add<TimelineEntryVoiceMail>("vm-3");
     h.timeline().setDeleteAnswer(Ulm::Communications::DeleteFailed);
     h.timeline().deleteSelectedTimelineVVMs({"vm-1", "vm-2", "vm-3"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return h.window->calls().filter("onDeletedVoicemailMessage").size() == 3; }, kWaitMs)) << "h.window->calls().filter(\"onDeletedVoicemailMessage\").size()";
+    // Each outcome reaches the list a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.timeline().calls().filter("removeVoiceMailMessage").size() == 3; }, kWaitMs)) << "h.timeline().calls().filter(\"removeVoiceMailMessage\").size()";
     ASSERT_EQ(errors.count(), 1);
     EXPECT_EQ(errors.at(0).at(0).toString(), "-1002");
     EXPECT_TRUE(errors.at(0).at(1).toString().isNull());
@@ -390,7 +391,6 @@ TEST_F(MainWindowHistory, VoicemailDeletionOutcomes)
     h.timeline().setTimelineEntryToBeDeleted("vm-2");
     h.window->deleteVVM(&h.timeline());
     h.window->confirmCallback(10);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return h.window->calls().contains("onDeletedVoicemailMessage vm-2 2"); }, kWaitMs));
     EXPECT_EQ(h.timeline().rowCount(), 3) << "not at once";
     EXPECT_TRUE(QTest::qWaitFor([&] { return h.timeline().rowCount() == 2; }, kWaitMs)) << "h.timeline().rowCount()";
     EXPECT_FALSE(h.timeline().findEntry("vm-2"));

@@ -15,6 +15,8 @@
 #include "outside/ulm/Models/TimelineFilter.h"
 #include "outside/ulm/Models/Timeline.h"
 #include "outside/ulm/Models/TimelineEntry.h"
+#include "outside/ulm/Models/TimelineEntryChat.h"
+#include "outside/ulm/Models/TimelineEntryVoiceMail.h"
 #include "outside/ulm/Services/ShortcutDialController.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/ApplicationSettings.h"
@@ -45,8 +47,15 @@
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
+#include "ui/pc/Dialogs/MessageWindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -312,9 +321,11 @@ TEST_F(MainWindowSpine, HighlightShortcutBadgeModelAndStatusBarActions)
         ASSERT_TRUE(spine.window->statusBarActionsProvider());
         EXPECT_EQ(spine.window->statusBarActionsProvider()->acceptedActions(),
                   (QList<Id>{Id(3), Id(4), Id(6), Id(5), Id(18), Id(19), Id(23), Id(8), Id(41)}));
+        // A call started from the status bar closes the search.
+        spine.window->searchManager()->setActive(true);
         Ulm::Contacts::Contact source;
         spine.window->statusBarActionsProvider()->userTriggered(Ulm::Actions::ActionData(4, 0, QVariant()), source);
-        EXPECT_TRUE(spine.window->calls().contains(QStringLiteral("commAction 4")));
+        EXPECT_FALSE(spine.window->searchManager()->isActive());
     }
     {
         Spine spine({}, Ulm::Sessions::SessionParts(), true, true, stored(60, QStringLiteral("Ctrl+Alt+H")));
@@ -346,6 +357,86 @@ TEST_F(MainWindowSpine, HighlightShortcutBadgeModelAndStatusBarActions)
         EXPECT_EQ(badges->missedChatCount(), 1);
         EXPECT_EQ(changed.count(), 2);
     }
+}
+
+// A stand-in for the window's QML tree: its root records what the back end asks of it (the
+// dialogs it is to show, the chat toasts, the search field and chat-loading requests).
+struct RecordingRoot {
+    explicit RecordingRoot(QML::MainWindow& window)
+    {
+        const std::string path = (folder / "Root.qml").string();
+        QFile file(QString::fromStdString(path));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick 2.15\n"
+                   "Item {\n"
+                   "    property var dialogs: []\n"
+                   "    property var toasts: []\n"
+                   "    property int searchFieldClears: 0\n"
+                   "    property int loadedConversations: 0\n"
+                   "    function showBackendConfirmation(tag, title, text, confirm, cancel, icon, w, h) {\n"
+                   "        dialogs = dialogs.concat([String(tag)]) }\n"
+                   "    function chatMessageReceived(message, sender, contact, receivers) {\n"
+                   "        toasts = toasts.concat([sender + \" \" + message]) }\n"
+                   "    function clearSearchField() { searchFieldClears++ }\n"
+                   "    function conversationFinishedLoading() { loadedConversations++ }\n"
+                   "}\n");
+        file.close();
+        EXPECT_TRUE(window.loadQML(QString::fromStdString(path), false));
+        root = window.rootQmlObject();
+        EXPECT_TRUE(root);
+    }
+    QStringList dialogs() const { return root ? root->property("dialogs").toStringList() : QStringList(); }
+    QStringList toasts() const { return root ? root->property("toasts").toStringList() : QStringList(); }
+    int count(const char* name) const { return root ? root->property(name).toInt() : -1; }
+
+    TestSupport::TempDir folder{"tessel-spine-root"};
+    QObject* root = nullptr;
+};
+
+// The message boxes made so far (shown or still waiting for their delay) whose text holds the words.
+int messageBoxesWith(const QString& words)
+{
+    int found = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<Dialogs::MessageWindow*>(widget);
+        if (!box || !box->dialog())
+            continue;
+        for (QLabel* label : box->dialog()->findChildren<QLabel*>())
+            if (label->text().contains(words)) {
+                ++found;
+                break;
+            }
+    }
+    return found;
+}
+
+// Answers the next message box that shows with the button (a question that waits in its own
+// event loop is answered from there).
+void answerNextQuestion(QDialogButtonBox::StandardButton answer)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<Dialogs::MessageWindow*>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            timer->stop();
+            timer->deleteLater();
+            if (QPushButton* button = box->ui_message_window_dialog.buttonBox->button(answer))
+                button->click();
+            return;
+        }
+    });
+    timer->start();
+}
+
+// Closes and deletes every message box made so far.
+void dropMessageBoxes()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<Dialogs::MessageWindow*>(widget))
+            delete box;
 }
 
 // Sessions lacking each optional object, and no session at all: construction completes, what
@@ -491,14 +582,20 @@ TEST_F(MainWindowSpine, WiringOfTheSession)
     EXPECT_EQ(badge.count(), 1);
 
     // Each deactivation outcome reaches its member once, and the sign-out starts once.
+    // This device's deactivation drops the local messaging data and signs out; a successful
+    // deactivation fetches the device list again; a failed one is told to the user.
     QSignalSpy logout(&window, &QML::MainWindow::startLogoutForDeviceDeactivation);
+    QSignalSpy errors(&window, &QML::MainWindow::showKrwError);
+    const int listRequests = spine.client->deviceListRequests();
     emit spine.client->thisDeviceDeactivated();
     emit spine.client->deactivateDevicesRequestSuccess();
     emit spine.client->deactivateDevicesRequestFailed(QStringLiteral("500"), QStringLiteral("2"));
     EXPECT_EQ(logout.count(), 1);
-    EXPECT_EQ(window.calls().count(QStringLiteral("thisDeviceDeactivated")), 1);
-    EXPECT_EQ(window.calls().count(QStringLiteral("deactivateDevicesRequestSuccess")), 1);
-    EXPECT_EQ(window.calls().count(QStringLiteral("deactivateDevicesRequestFailed 500 2")), 1);
+    EXPECT_EQ(spine.session->krMessageHandler()->calls().count(QStringLiteral("resetMessageData")), 1);
+    EXPECT_EQ(spine.client->deviceListRequests(), listRequests + 1);
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.first().at(0).toString(), QStringLiteral("500"));
+    EXPECT_EQ(errors.first().at(1).toString(), QStringLiteral("2"));
 
     // Busy-lamp lines: the first one turns the feature on, once, before the timeline hears of it.
     QSignalSpy supported(&window, &QML::MainWindow::blfSupportedStatusChanged);
@@ -535,11 +632,24 @@ TEST_F(MainWindowSpine, CommunicationsControllerRequests)
         QML::MainWindow& window = *spine.window;
         Ulm::Controllers::CommsSessionController* controller = spine.session->commsSessionController();
         ASSERT_TRUE(controller);
+        // The window comes to the front from behind another window.
+        window.show();
+        QWindow other;
+        other.show();
+        other.requestActivate();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &other; }, 60000)) << off;
         emit controller->handleBackgroundActivationChange();
-        EXPECT_EQ(window.calls().count(QStringLiteral("handleBackgroundActivation")), off ? 0 : 1) << off;
+        if (off) {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(QGuiApplication::focusWindow(), &other);
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &window; }, 60000));
+        }
         UiTest::LogCapture log;
+        QSignalSpy dialpad(&window, &QML::MainWindow::dialpadText);
         emit controller->droppedOnCommunication();
-        EXPECT_EQ(window.calls().count(QStringLiteral("clearSearchField")), 1) << off;
+        ASSERT_EQ(dialpad.count(), 1) << off;
+        EXPECT_TRUE(dialpad.first().first().toString().isEmpty()) << off;
         EXPECT_TRUE(log.contains(QtCriticalMsg, noRoot)) << "the QML tree is not loaded yet";
     }
 }
@@ -561,86 +671,215 @@ TEST_F(MainWindowSpine, SignalsReachTheirMembers)
     Ulm::Communications::KrMessageHandler* messages = session.krwChatController()->getChatMessageHandler();
     ASSERT_TRUE(messages);
 
+    RecordingRoot tree(window);
+    const auto dialogShown = [&](const char* tag) { return [&tree, tag] { return tree.dialogs().contains(tag); }; };
+    // A voicemail selected in the history (for the Delete key) and a conversation entry that the
+    // chat view shows (for the own-badge reset).
+    auto* shownVoicemail = new Ulm::Models::TimelineEntryVoiceMail;
+    shownVoicemail->setMessageId(QStringLiteral("v9"));
+    timeline.addEntry(shownVoicemail);
+    auto* shownChat = new Ulm::Models::TimelineEntryChat;
+    shownChat->setConversationId(QStringLiteral("c7"));
+    shownChat->setChatId(QStringLiteral("c7"));
+    timeline.addEntry(shownChat);
+    session.krwChatController()->setCurrentActiveChatId(QStringLiteral("c7"));
+    // The auto-minimise after a call that another program started from a minimised window.
+    const auto armAutoMinimise = [&] {
+        window.showMinimized();
+        bool canSucceed = false;
+        EXPECT_TRUE(QMetaObject::invokeMethod(&window, "handleAboutToMakeLyncCall", Qt::DirectConnection,
+                                              Q_ARG(QString, QStringLiteral("alice@x")), Q_ARG(bool&, canSucceed)));
+        EXPECT_TRUE(window.needsToMinimize());
+    };
+    const auto cancelsAutoMinimise = [&] {
+        const bool cancelled = !window.needsToMinimize();
+        window.setWindowStates(Qt::WindowNoState);
+        return cancelled;
+    };
+    const auto removedAfterTheDelay = [&](const char* what) {
+        return [&timeline, what] {
+            return QTest::qWaitFor([&] { return timeline.calls().contains(QLatin1String(what)); }, 60000);
+        };
+    };
+    const QString shouldClose = QStringLiteral("Should close Window");
+
     struct Case {
         const char* name;
+        std::function<void()> prepare;
         std::function<void()> emitSignal;
-        QString reached;       // the window's note of its member
-        bool afterEventLoop;   // queued
+        std::function<bool()> reached; // what the member did
+        bool afterEventLoop;           // queued: nothing is done before the event loop turns
     };
     QSignalSpy sortOrder(spine.windows.get(), &Utils::CommunicationsWindowManager::primarySortFieldChanged);
+    QSignalSpy googleStatus(&window, &QML::MainWindow::googleSyncStatusChanged);
+    QSignalSpy conflictPopup(&window, &QML::MainWindow::showConflictPopupChanged);
+    QSignalSpy forwarding(&window, &QML::MainWindow::callForwardingChanged);
+    QSignalSpy krwErrors(&window, &QML::MainWindow::showKrwError);
+    QSignalSpy nameSignature(&window, &QML::MainWindow::voicemailWithNameVoiceSignatureChanged);
+    QSignalSpy saving(&window, &QML::MainWindow::savingVoicemailSettingChanged);
+    QSignalSpy presence(&window, &QML::MainWindow::contactPresenceUpdated);
+    QSignalSpy sipStatus(&window, &QML::MainWindow::sipSessionStatusChanged);
+    QSignalSpy titles(&window, &QML::MainWindow::formCommunicationTitleChangePropertyChanged);
+    QSignalSpy marked(&window, &QML::MainWindow::chatHistorySelectionChanged);
+    QSignalSpy sorted(&window, &QML::MainWindow::primarySortFieldChanged);
+    QSignalSpy newNetwork(&window, &QML::MainWindow::newNetworkIdFoundChanged);
+    UiTest::LogCapture log;
+    const auto nothing = [] {};
     const Case cases[] = {
-        {"import state", [&] { emit session.getRemoteContactsManager()->krwRemoteContactSyncStateChanged(
-                                   "google", Ulm::Contacts::SyncDone, QString(), false); },
-         "krwRemoteContactSyncStateChanged google 2", false},
-        {"CSV conflicts", [&] { emit session.getRemoteContactsManager()->sendConflictingData(conflicts); },
-         "onConflictingDataReceived 2", false},
-        {"next forwarding", [&] { emit session.getCallSettingsHandler()->triggerNextCallForwarding(
-                                      Ulm::Services::CallSettingsObject::ForwardBusy, true); },
-         "triggerNextCallForwarding 3 1", false},
-        {"forwarding failed", [&] { emit session.getCallSettingsHandler()->callForwardingFailed(); },
-         "callForwardingFailed", false},
-        // No call party yet: an empty chat address is the party's, so it cancels nothing here.
-        {"chat changed", [&] { emit session.commsSessionController()->chatChanged(""); },
-         "handleChatChangedActivityToDisableMinimize ", false},
-        {"chat activity", [&] { emit session.commsSessionController()->chatActivityChanged(); }, "disableAutoMinimize",
+        {"import state", nothing,
+         [&] { emit session.getRemoteContactsManager()->krwRemoteContactSyncStateChanged(
+                   "googleContact", Ulm::Contacts::SyncDone, QString(), false); },
+         [&] { return googleStatus.count() == 1 && window.googleSyncStatus() == int(Ulm::Contacts::SyncDone); }, false},
+        {"CSV conflicts", nothing, [&] { emit session.getRemoteContactsManager()->sendConflictingData(conflicts); },
+         [&] { return conflictPopup.count() == 1 && window.conflictListModel()->rowCount() == 2; }, false},
+        {"next forwarding", nothing,
+         [&] { emit session.getCallSettingsHandler()->triggerNextCallForwarding(
+                   Ulm::Services::CallSettingsObject::ForwardBusy, true); },
+         [&] { return forwarding.count() == 1; }, false},
+        // A failure answers the pending request: the user hears of it.
+        {"forwarding failed",
+         [&] { window.saveCallForwarding(true, QStringLiteral("5550100"), false, QString(), false, QString(), 0); },
+         [&] { emit session.getCallSettingsHandler()->callForwardingFailed(); }, dialogShown("-1002"), false},
+        // A chat with someone else than the party of the call cancels the minimise.
+        {"chat changed", armAutoMinimise, [&] { emit session.commsSessionController()->chatChanged("bob@x"); },
+         cancelsAutoMinimise, false},
+        {"chat activity", armAutoMinimise, [&] { emit session.commsSessionController()->chatActivityChanged(); },
+         cancelsAutoMinimise, false},
+        {"always on top", armAutoMinimise, [&] { emit window.alwaysOnTopChanged(true); }, cancelsAutoMinimise, false},
+        {"full screen", armAutoMinimise,
+         [&] {
+             window.setWindowStates(Qt::WindowFullScreen);
+             emit window.isFullscreenChanged(true);
+         },
+         cancelsAutoMinimise, false},
+        {"voicemail list", nothing, [&] { emit session.sendVoicemailList({&voicemail, &voicemail}); },
+         [&] { return timeline.calls().contains(QStringLiteral("voiceMailListReceived 2")); }, false},
+        // A failed deletion tells the user once, and the timeline hears of it after a short delay.
+        {"voicemail deleted", nothing,
+         [&] { emit session.deletedVoicemailMessage("v1", Ulm::Communications::DeleteFailed); },
+         [&, removed = removedAfterTheDelay("removeVoiceMailMessage v1 3")] {
+             return krwErrors.count() == 1 && krwErrors.first().first().toString() == QStringLiteral("-1002") && removed();
+         },
          false},
-        {"always on top", [&] { emit window.alwaysOnTopChanged(true); }, "windowAlwaysOnTopChanged 1", false},
-        {"full screen", [&] { emit window.isFullscreenChanged(true); }, "windowFullScreenChanged", false},
-        {"voicemail list", [&] { emit session.sendVoicemailList({&voicemail, &voicemail}); }, "addVoicemailList 2",
+        {"greeting", nothing, [&] { emit session.activeVoicemailGreetingChanged(&greeting); },
+         [&] { return nameSignature.count() == 1 && window.voicemailWithNameVoiceSignature(); }, false},
+        {"greeting failed", nothing, [&] { emit session.savingVoicemailSettingFailed(); },
+         [&, shown = dialogShown("-10001")] { return saving.count() == 2 && shown(); }, false},
+        {"greeting deleted", nothing,
+         [&] { emit session.vvmGreetingDeleted(KorvelVisualVoicemail::Enums::GreetingType::Name); },
+         [&] { return nameSignature.count() == 2 && !window.voicemailWithNameVoiceSignature(); }, false},
+        {"presence", nothing, [&] { emit session.contactPresenceUpdated(); },
+         [&] { return presence.count() == 1 && window.contactPresenceChanged(); }, false},
+        {"service state", nothing,
+         [&] { emit session.subSessionStateChanged(&session, &chatService, Ulm::Sessions::SubSession::Connected); },
+         [&] { return sipStatus.count() == 1 && window.isSipSessionConnected(); }, false},
+        {"generic error", [&] { tree.root->setProperty("dialogs", QStringList()); },
+         [&] { emit session.showGenericError(); }, dialogShown("-1002"), false},
+        // A second failed deletion is not told again until a new deletion starts.
+        {"voicemails to delete",
+         [&] {
+             krwErrors.clear();
+             emit session.deletedVoicemailMessage("v2", Ulm::Communications::DeleteFailed);
+             EXPECT_EQ(krwErrors.count(), 0) << "told once per deletion";
+         },
+         [&] {
+             emit timeline.setNumberOfVMsToBeDeleted();
+             emit session.deletedVoicemailMessage("v3", Ulm::Communications::DeleteFailed);
+         },
+         [&] { return krwErrors.count() == 1; }, false},
+        {"call contact", nothing,
+         [&] {
+             Ulm::Contacts::ContactPtr stranger = session.contactsManager()->createContact(-1);
+             stranger->setTemporary(true);
+             emit session.callController()->callContactSynchronized(stranger.data());
+         },
+         [&] { return titles.count() == 1; }, false},
+        {"delete call ids", [&] { log.clear(); }, [&] { emit timeline.deleteTimelineCallIds({4, 5, 6}); },
+         [&] { return log.count(QtInfoMsg, shouldClose) == 1; }, false},
+        {"delete chat ids", [&] { log.clear(); }, [&] { emit timeline.deleteTimelineChatIds({"a", "b"}); },
+         [&] { return log.count(QtInfoMsg, shouldClose) == 1; }, false},
+        // The panel of a voicemail that goes closes: section C empties and no history row stays marked.
+        {"panel C",
+         [&] {
+             window.krwSetActiveChatEntry(shownVoicemail);
+             window.setmarkHistorySelectionIndex(1);
+         },
+         [&] { emit timeline.removeSelectedItemFromPanelC({"v9"}); },
+         [&] { return window.markHistorySelectionIndex() == -1; }, false},
+        {"clear selected entry", [&] { window.krwSetActiveChatEntry(shownChat); },
+         [&] { emit timeline.clearSelectedTimelineEntry(); },
+         [&] {
+             emit messages->resetSelfBadgeCount("c7");
+             return !messages->markedRead().contains(QStringLiteral("c7"));
+         },
          false},
-        {"voicemail deleted", [&] { emit session.deletedVoicemailMessage("v1", Ulm::Communications::DeleteFailed); },
-         "onDeletedVoicemailMessage v1 3", false},
-        {"greeting", [&] { emit session.activeVoicemailGreetingChanged(&greeting); },
-         "onActiveVoicemailGreetingChanged", false},
-        {"greeting failed", [&] { emit session.savingVoicemailSettingFailed(); }, "onSavingVoicemailSettingFailed",
-         false},
-        {"enable GUI", [&] { emit session.enableGUIComponents(true); }, "onEnableGUIComponents 1", false},
-        {"greeting deleted", [&] { emit session.vvmGreetingDeleted(KorvelVisualVoicemail::Enums::GreetingType::Name); },
-         "onVVMGreetingDeleted 2", false},
-        {"presence", [&] { emit session.contactPresenceUpdated(); }, "onContactPresenceUpdated", false},
-        {"service state", [&] { emit session.subSessionStateChanged(&session, &chatService,
-                                                                    Ulm::Sessions::SubSession::Connected); },
-         "subSessionStateChanged 3", false},
-        {"generic error", [&] { emit session.showGenericError(); }, "onShowGenericError", false},
-        {"voicemails to delete", [&] { emit timeline.setNumberOfVMsToBeDeleted(); }, "onSetNumberOfVMsToBeDeleted",
-         false},
-        {"call contact", [&] { emit session.callController()->callContactSynchronized(nullptr); },
-         "onCallContactSynchronized", false},
-        {"delete call ids", [&] { emit timeline.deleteTimelineCallIds({4, 5, 6}); }, "deleteTimelineCallIds 3", false},
-        {"delete chat ids", [&] { emit timeline.deleteTimelineChatIds({"a", "b"}); }, "deleteTimelineChatIds a,b",
-         false},
-        {"panel C", [&] { emit timeline.removeSelectedItemFromPanelC({"a"}); }, "removeSelectedItemFromPanelC a",
-         false},
-        {"clear selected entry", [&] { emit timeline.clearSelectedTimelineEntry(); }, "onClearSelectedTimelineEntry",
-         false},
-        {"voicemail delete failed", [&] { emit timeline.voicemailDeleteFailed(); }, "deleteVoicemailsFailed", false},
-        {"read status failed", [&] { emit timeline.voicemailSetReadStatusFailed(); },
-         "settingVoicemailsReadStatusFailed", false},
-        {"new chat message", [&] { emit session.krwChatController()->newMessage("ann", {"me"}, "c7|hi"); },
-         "chatMessageReceived ann", false},
-        {"conversation updated", [&] { emit messages->krConversationUpdated(conversation); },
-         "conversationUpdated c7", true},
-        {"conversation loaded", [&] { emit messages->krConversationLoaded(conversation); }, "conversationLoaded c7",
+        {"voicemail delete failed", nothing, [&] { emit timeline.voicemailDeleteFailed(); },
+         [&] { return messageBoxesWith(QStringLiteral("Unable to delete selected message(s)")) == 1; }, false},
+        {"read status failed", nothing, [&] { emit timeline.voicemailSetReadStatusFailed(); },
+         [&] { return messageBoxesWith(QStringLiteral("Unable to set selected state for message(s)")) == 1; }, false},
+        {"new chat message", nothing, [&] { emit session.krwChatController()->newMessage("ann", {"me"}, "c7|hi"); },
+         [&] { return tree.toasts().size() == 1 && tree.toasts().first().startsWith(QStringLiteral("ann ")); }, false},
+        // The chat view in front marks the history row of the chat it shows.
+        {"conversation updated", [&] { window.setmarkHistorySelectionIndex(-1); marked.clear(); },
+         [&] { emit messages->krConversationUpdated(conversation); },
+         [&] { return marked.count() == 1 && window.markHistorySelectionIndex() == 0; }, true},
+        {"conversation loaded", nothing, [&] { emit messages->krConversationLoaded(conversation); },
+         [&] { return tree.count("loadedConversations") == 1; }, true},
+        {"file error", [&] { tree.root->setProperty("dialogs", QStringList()); },
+         [&] { emit messages->showFileError("Too big", "text"); },
+         [&] { return tree.dialogs() == QStringList{QString::number(int(Ulm::KrwDialog::FileTransferError))}; },
          true},
-        {"file error", [&] { emit messages->showFileError("Too big", "text"); }, "showFileErrorReceived Too big", true},
-        {"upgrade", [&] { emit messages->showAppUpgradePopup("Upgrade", "text"); }, "onShowAppUpgradePopup Upgrade",
-         true},
-        {"own badge", [&] { emit messages->resetSelfBadgeCount("c7"); }, "onResetSelfBadgeCount c7", false},
-        {"sort order", [&] { emit Ulm::Utils::UserSettingChangeHelper::Instance()->contactSortOrderChanged(); },
-         "contactSortByNameChanged", false},
-        {"new network", [&] { emit Ulm::KrwProvision::krwE911ChangeHandler::getInstance()->newNetworkIdFound(); },
-         "onNewNetworkIdFound", false},
-        {"delete key", [&] { window.handleVoicemailDeleteKeyAction(Qt::Key_Delete); }, "deleteVoiceMails", false},
-        {"another key", [&] { window.handleVoicemailDeleteKeyAction(Qt::Key_Backspace); }, "deleteVoiceMails", false},
+        // An upgrade notice waits while another dialog is open, and shows once it is answered.
+        {"upgrade", nothing,
+         [&] {
+             emit messages->showAppUpgradePopup("Upgrade", "text");
+             QCoreApplication::processEvents();
+         },
+         [&] { return window.isDialogShown() && !tree.dialogs().contains(QString::number(int(Ulm::KrwDialog::AppUpgrade))); },
+         false},
+        {"own badge", [&] { window.krwSetActiveChatEntry(shownChat); },
+         [&] { emit messages->resetSelfBadgeCount("c7"); },
+         [&] { return messages->markedRead().count(QStringLiteral("c7")) == 1; }, false},
+        {"sort order", nothing, [&] { emit Ulm::Utils::UserSettingChangeHelper::Instance()->contactSortOrderChanged(); },
+         [&] { return sorted.count() == 1; }, false},
+        {"new network",
+         [&] { Ulm::KrwProvision::krwE911ChangeHandler::getInstance()->setStatus(
+                   Ulm::KrwProvision::krwE911ChangeHandler::NewNetworkFound); },
+         [&] { emit Ulm::KrwProvision::krwE911ChangeHandler::getInstance()->newNetworkIdFound(); },
+         [&] { return newNetwork.count() == 1; }, false},
+        // Delete asks before the selected voicemail goes; another key asks nothing.
+        {"delete key",
+         [&] {
+             dropMessageBoxes();
+             window.timelineSelectionHandler()->selectionModel()->clear();
+             window.setTimelineFilter(Ulm::Models::TimelineEntry::VoiceMail);
+             window.timelineSelectionHandler()->select(0, 0);
+         },
+         [&] { window.handleVoicemailDeleteKeyAction(Qt::Key_Delete); },
+         [&] { return messageBoxesWith(QStringLiteral("Are you sure you want to delete this message?")) == 1; },
+         false},
+        {"another key", [&] { dropMessageBoxes(); },
+         [&] { window.handleVoicemailDeleteKeyAction(Qt::Key_Backspace); },
+         [&] { return messageBoxesWith(QStringLiteral("Are you sure")) == 0; }, false},
     };
     for (const Case& c : cases) {
+        c.prepare();
         c.emitSignal();
         if (c.afterEventLoop) {
-            EXPECT_EQ(window.calls().count(c.reached), 0) << c.name << ": queued";
+            EXPECT_FALSE(c.reached()) << c.name << ": queued";
             QCoreApplication::processEvents();
         }
-        EXPECT_EQ(window.calls().count(c.reached), 1) << c.name << "\n" << window.calls().join('\n').toStdString();
+        EXPECT_TRUE(c.reached()) << c.name;
     }
+    dropMessageBoxes();
+    window.timelineSelectionHandler()->selectionModel()->clear();
+    window.setTimelineFilter(0);
+    // The waiting upgrade notice shows once the open dialogs are answered.
+    window.cancelCallback(int(Ulm::KrwDialog::ConfirmEmergencyAddress));
+    for (int tag : {int(Ulm::KrwDialog::FileTransferError), -1002, -10001, -1002})
+        window.confirmCallback(tag);
+    EXPECT_FALSE(window.isDialogShown() && !tree.dialogs().contains(QString::number(int(Ulm::KrwDialog::AppUpgrade))));
+    EXPECT_TRUE(tree.dialogs().contains(QString::number(int(Ulm::KrwDialog::AppUpgrade)))) << tree.dialogs().join(' ').toStdString();
     // The import's conflicts are the rows of the window's conflict list.
     ASSERT_NE(window.conflictListModel(), nullptr);
     EXPECT_EQ(window.conflictListModel()->rowCount(), 2);
@@ -736,7 +975,8 @@ TEST_F(MainWindowSpine, SearchSwitchClearsTheHistorySelection)
     ASSERT_EQ(history->model()->rowCount(), 2);
     history->select(1, 0);
     ASSERT_EQ(history->selection().size(), 1);
-    EXPECT_EQ(window.calls().count(QStringLiteral("timelineSelectionChanged")), 1);
+    // The selected entry is what the window's actions work on.
+    EXPECT_EQ(window.contactSourceComposite()->getSources().size(), 1);
     emit window.searchManager()->activeChanged(true);
     EXPECT_TRUE(history->selection().isEmpty());
 }
@@ -751,8 +991,8 @@ TEST_F(MainWindowSpine, VoicemailWiringNeedsTheConfiguration)
     emit timeline.voicemailDeleteFailed();
     emit timeline.voicemailSetReadStatusFailed();
     emit window.refreshVoiceMails();
-    EXPECT_FALSE(window.calls().contains(QStringLiteral("deleteVoicemailsFailed")));
-    EXPECT_FALSE(window.calls().contains(QStringLiteral("settingVoicemailsReadStatusFailed")));
+    EXPECT_EQ(messageBoxesWith(QStringLiteral("Unable to delete selected message(s)")), 0);
+    EXPECT_EQ(messageBoxesWith(QStringLiteral("Unable to set selected state for message(s)")), 0);
     EXPECT_FALSE(timeline.calls().contains(QStringLiteral("refreshVoiceMails")));
 }
 
@@ -787,8 +1027,21 @@ TEST_F(MainWindowSpine, MenuActions)
 // entry passes its group on unchanged.
 TEST_F(MainWindowSpine, MenuEntries)
 {
-    Spine spine;
+    Spine spine({}, Ulm::Sessions::SessionParts(), true, true, [](Ulm::Sessions::SessionManagerBase& session) {
+        session.contactsManager()->putContact(QStringLiteral("7"), QStringLiteral("Ann"), QStringLiteral("sip:ann@x"));
+    });
     QML::MainWindow& window = *spine.window;
+    QSharedPointer<Ulm::Contacts::Contacts> store = spine.session->contactsManager();
+    Ulm::Contacts::ContactPtr ann = store->getContact(QStringLiteral("7"));
+    ASSERT_TRUE(ann);
+    ann->joinGroup(-2);
+    // The delete entry works on the voicemail selected in the history.
+    auto* voicemail = new Ulm::Models::TimelineEntryVoiceMail;
+    voicemail->setMessageId(QStringLiteral("vm-1"));
+    window.getTimelineModel()->addEntry(voicemail);
+    Ulm::Presence::PresenceData* ownPresence = store->getContact(0) ? store->getContact(0)->getPresence() : nullptr;
+    ASSERT_TRUE(ownPresence);
+    const int clearedPictures = ownPresence->clearAvatarCount();
     Utils::MenuHandler& menu = *window.menuHandler();
     Ulm::Models::Timeline& timeline = *window.getTimelineModel();
     QSignalSpy vorra(&window, &QML::MainWindow::startVorra);
@@ -801,7 +1054,6 @@ TEST_F(MainWindowSpine, MenuEntries)
         std::function<void()> choose;
         std::function<bool()> reached;
     };
-    auto noted = [&](const char* call) { return [&window, call] { return window.calls().count(call) == 1; }; };
     // A creation tab of the mode, opened first and current.
     auto tab = [&](int mode) {
         return [&spine, mode] {
@@ -812,31 +1064,57 @@ TEST_F(MainWindowSpine, MenuEntries)
     };
     auto cleared = [&](const char* call) { return [&timeline, call] { return timeline.calls().count(call) == 1; }; };
     const Case cases[] = {
-        {"communication", [&] { emit menu.commActionTriggered(call); }, noted("commAction 4")},
+        // A call closes the search.
+        {"communication",
+         [&] {
+             window.searchManager()->setActive(true);
+             emit menu.commActionTriggered(call);
+         },
+         [&] { return !window.searchManager()->isActive(); }},
         {"start meeting", [&] { emit menu.startVorra(); },
          [&] { return vorra.count() == 1 && vorra.at(0).at(0).toString().isEmpty(); }},
         {"room", [&] { emit menu.crossLaunchRoom(); }, [&] { return room.count() == 1; }},
         {"change picture", [&] { emit menu.changeAvatarTriggered(); }, [&] { return avatar.count() == 1; }},
-        {"clear picture", [&] { emit menu.clearAvatarTriggered(); }, noted("clearAvatar")},
+        {"clear picture", [&] { emit menu.clearAvatarTriggered(); },
+         [&] { return ownPresence->clearAvatarCount() == clearedPictures + 1; }},
         {"new chat", [&] { emit menu.newChatTriggered(); }, tab(0)},
         {"new space", [&] { emit menu.newSpaceTriggered(); }, tab(1)},
         {"new contact", [&] { emit menu.newContactTriggered(); }, tab(2)},
         {"new group", [&] { emit menu.addGroupTriggered(); }, tab(3)},
-        {"add to group", [&] { emit menu.addContactsToGroup(17); }, noted("addContactsToGroupTriggered 17")},
+        // The contact entries work on the selected contact (the search switch above cleared the selection).
+        {"add to group",
+         [&] {
+             window.contactSelectionHandler()->select(0, 0);
+             emit menu.addContactsToGroup(17);
+         },
+         [&] { return ann->groupIds().contains(17); }},
         {"remove from group", [&] { emit menu.removeContactsFromGroup(-2); },
-         noted("removeContactsFromGroupTriggered -2")},
-        {"remove contacts", [&] { emit menu.removeContactsTriggered(); }, noted("removeContactsTriggered")},
+         [&] { return !ann->groupIds().contains(-2) && ann->groupIds().contains(17); }},
+        // The selected contact goes once the user confirms.
+        {"remove contacts",
+         [&] {
+             answerNextQuestion(QDialogButtonBox::Yes);
+             emit menu.removeContactsTriggered();
+         },
+         [&] { return store->calls().contains(QStringLiteral("removeContact 7")); }},
         {"missed calls and voicemails", [&] { emit menu.clearMissedCallsAndVoiceMails(); },
          cleared("clearMissedCallsAndVoiceMails")},
         {"missed chats", [&] { emit menu.clearMissedChats(); }, cleared("clearMissedChatItems")},
         {"missed calls", [&] { emit menu.clearMissedCalls(); }, cleared("clearMissedCalls")},
         {"unread voicemails", [&] { emit menu.clearUnreadVoiceMails(); }, cleared("clearUnreadVoiceMails")},
-        {"delete voicemails", [&] { emit menu.deleteVoiceMails(); }, noted("deleteVoiceMails")},
+        {"delete voicemails",
+         [&] {
+             window.setTimelineFilter(Ulm::Models::TimelineEntry::VoiceMail);
+             window.timelineSelectionHandler()->select(0, 0);
+             emit menu.deleteVoiceMails();
+         },
+         [&] { return messageBoxesWith(QStringLiteral("Are you sure you want to delete this message?")) == 1; }},
     };
     for (const Case& c : cases) {
         c.choose();
-        EXPECT_TRUE(c.reached()) << c.name << "\n" << window.calls().join('\n').toStdString();
+        EXPECT_TRUE(c.reached()) << c.name;
     }
+    dropMessageBoxes();
 }
 
 // The contact lists over the session's contact store: sorted by name, the favourites apart, each
@@ -883,24 +1161,41 @@ TEST_F(MainWindowSpine, ContactLists)
         ->setFilterFixedString(QStringLiteral("ANN"));
     EXPECT_EQ(names(window.contactSearchGroups().at(1)), QStringList{"Ann"});
 
+    // The main list's and the favourites' selections are what the window's actions work on; the
+    // dial pad's list only asks for the capabilities of what it selects.
+    const auto actOn = [&](const char* id) {
+        return [&window, id] {
+            for (Ulm::Actions::Source* source : window.contactSourceComposite()->getSources())
+                if (auto* contact = dynamic_cast<Ulm::Contacts::IContact*>(source);
+                    contact && contact->getId() == QLatin1String(id))
+                    return true;
+            return false;
+        };
+    };
+    const auto capabilityRequests = [&] {
+        return spine.session->calls().count(QStringLiteral("setCapabilityRequestsPending 1"));
+    };
+    int capabilitiesBefore = 0;
     struct Case {
         const char* list;
         Utils::ContactSelectionHandler* handler;
-        const char* reached;
+        std::function<bool()> reached;
         QString ids;
     };
     const Case cases[] = {
-        {"contacts", window.contactSelectionHandler(), "contactSelectionChanged", "7"},
-        {"dialer", window.dialerContactSelectionHandler(), "dialerContactSelectionChanged", "7"},
-        {"favorites", window.favoritesContactSelectionHandler(), "favoriteContactSelectionChanged", "9"},
+        {"contacts", window.contactSelectionHandler(), actOn("7"), "7"},
+        {"dialer", window.dialerContactSelectionHandler(),
+         [&] { return capabilityRequests() == capabilitiesBefore + 1; }, "7"},
+        {"favorites", window.favoritesContactSelectionHandler(), actOn("9"), "9"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.handler) << c.list;
         EXPECT_EQ(c.handler->model(), window.listProxy(c.list)) << c.list;
         EXPECT_EQ(window.listProxy(c.list)->selectionModel(), c.handler->selectionModel()) << c.list;
+        capabilitiesBefore = capabilityRequests();
         c.handler->select(0, 0);
         EXPECT_EQ(c.handler->selectionAsString(), c.ids) << c.list;
-        EXPECT_EQ(window.calls().count(QLatin1String(c.reached)), 1) << c.list;
+        EXPECT_TRUE(c.reached()) << c.list;
     }
     emit window.searchManager()->activeChanged(false);
     EXPECT_TRUE(window.contactSelectionHandler()->selection().isEmpty());
@@ -968,23 +1263,37 @@ TEST_F(MainWindowSpine, ActiveCommunicationsList)
     inCall.setCall(true, 3);
     model->addSession(&inCall);
     model->addSession(&chat);
-    EXPECT_EQ(window.calls().count(QStringLiteral("activeCallsCountChanged")), 2);
     Utils::ActiveSelectionHandler* handler = window.activeSelectionHandler();
     ASSERT_EQ(handler->model()->rowCount(), 2);
 
     // Both the core and the window can ask for the session of the active call to be selected.
     for (const bool fromCore : {true, false}) {
         handler->selectionModel()->clearSelection();
-        const int changes = window.calls().count(QStringLiteral("activeCommsSelectionChanged"));
+        EXPECT_TRUE(window.activeCommsSourceComposite()->getSources().isEmpty()) << fromCore;
         if (fromCore)
             emit model->selectActiveSession();
         else
             emit window.selectActiveSession();
         EXPECT_EQ(handler->selection(), QList<QObject*>{&inCall}) << fromCore;
-        EXPECT_GT(window.calls().count(QStringLiteral("activeCommsSelectionChanged")), changes) << fromCore;
+        // The selected session is what the window's actions work on.
+        EXPECT_EQ(window.activeCommsSourceComposite()->getSources(),
+                  QList<Ulm::Actions::Source*>{static_cast<Ulm::Actions::Source*>(&inCall)})
+            << fromCore;
     }
+    handler->selectionModel()->clearSelection();
+    // With the window minimised when another program started the call, the window minimises
+    // again once the last communication ends.
+    window.show();
+    window.showMinimized();
+    bool canSucceed = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "handleAboutToMakeLyncCall", Qt::DirectConnection,
+                                          Q_ARG(QString, QStringLiteral("alice@x")), Q_ARG(bool&, canSucceed)));
+    window.showNormal();
+    QCoreApplication::processEvents();
     model->removeSession(&inCall);
+    EXPECT_FALSE(window.windowStates() & Qt::WindowMinimized) << "a communication is left";
     model->removeSession(&chat);
+    EXPECT_TRUE(window.windowStates() & Qt::WindowMinimized) << "after the last one";
 }
 
 TEST_F(MainWindowSpine, MuteShortcutWorksOnlyInFullScreen)

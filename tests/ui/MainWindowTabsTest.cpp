@@ -4,8 +4,11 @@
 #include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/MediaEngine/Call.h"
+#include "outside/ulm/Models/ChatModel.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "tests/ui/SessionWindow.h"
+#include "ui/pc/Models/Chat/MessageModel.h"
 #include "ui/pc/Models/TabbedCommunicationsModel.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
@@ -13,7 +16,9 @@
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 
+#include <QDateTime>
 #include <QPointer>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -158,6 +163,106 @@ TEST(MainWindowTabs, ResettingTheAreaAsksEveryTabToClose)
                 && (second.isNull() || TabsWindow::count(second, "close") == 1);
     }, 5000));
     EXPECT_TRUE(first.isNull() || TabsWindow::count(first, "close") == 1);
+}
+
+// The tab strip's item that shows the tab, and an item inside it, through the visual tree (a
+// repeater's items have no QObject parent).
+QQuickItem* itemOfTab(const TabsWindow& w, const Utils::TabData* tab)
+{
+    QList<QQuickItem*> queue{w.window->contentItem()};
+    while (!queue.isEmpty()) {
+        QQuickItem* next = queue.takeFirst();
+        if (next->objectName() == QLatin1String("communicationTab")
+            && next->property("tabData").value<QObject*>() == tab)
+            return next;
+        queue << next->childItems();
+    }
+    return nullptr;
+}
+
+QQuickItem* inside(QQuickItem* item, const char* name)
+{
+    QList<QQuickItem*> queue{item};
+    while (!queue.isEmpty()) {
+        QQuickItem* next = queue.takeFirst();
+        if (next && next->objectName() == QLatin1String(name))
+            return next;
+        if (next)
+            queue << next->childItems();
+    }
+    return nullptr;
+}
+
+TEST(MainWindowTabs, ATabShowsItsCallsStateAndMarksAndItsChatsUnreadMessages)
+{
+    TabsWindow w;
+    ASSERT_TRUE(w.activated);
+    // Shown, so that the tab strip lays its tabs out.
+    w.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window.get(), 30000));
+    auto* call = new Ulm::MediaEngine::Call(71);
+    call->setState(1);
+    CommunicationSession* calling = w.session->commsSessionController()->startSession(
+            w.contact("7"), CommunicationSession::Call, false, 0, call);
+    auto* callTab = new Utils::CommunicationSessionUiData(calling, w.factory.get(), w.session, nullptr, w.windows.get());
+    w.tabs().addTab(callTab);
+
+    auto* chat = new Ulm::Controllers::ChatInterface(0);
+    chat->setIdentity(QStringLiteral("c8"), QStringLiteral("8"), QString(), QStringLiteral("8"));
+    CommunicationSession* chatting = w.session->commsSessionController()->startSession(
+            w.contact("8"), CommunicationSession::Chat, false, 0, nullptr, chat);
+    auto* chatTab = new Utils::CommunicationSessionUiData(chatting, w.factory.get(), w.session, nullptr, w.windows.get());
+    auto* rows = new Models::Chat::MessageModel(chat->getMessageModel(), chatting, nullptr, w.session->contactsManager());
+    chatTab->setMessageModel(rows);
+    w.tabs().addTab(chatTab);
+
+    QQuickItem* callItem = nullptr;
+    QQuickItem* chatItem = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        callItem = itemOfTab(w, callTab);
+        chatItem = itemOfTab(w, chatTab);
+        return callItem && chatItem && callItem->isVisible() && chatItem->isVisible();
+    }, 20000)) << "the tab strip shows both tabs";
+    const auto text = [](QQuickItem* tab, const char* name) {
+        QQuickItem* item = inside(tab, name);
+        return item ? item->property("text").toString() : QStringLiteral("(missing)");
+    };
+    const auto shown = [](QQuickItem* tab, const char* name) {
+        QQuickItem* item = inside(tab, name);
+        return item && item->property("visible").toBool();
+    };
+
+    // The call's state follows the call; the chat tab has none.
+    EXPECT_EQ(text(callItem, "communicationTabCallState"), "Calling");
+    call->setState(3);
+    EXPECT_EQ(text(callItem, "communicationTabCallState"), "In a Call");
+    call->toggleHold();
+    EXPECT_EQ(text(callItem, "communicationTabCallState"), "On Hold");
+    EXPECT_EQ(text(chatItem, "communicationTabCallState"), "");
+
+    // The marks: recording while recorded (not while paused), the lock while secure.
+    EXPECT_FALSE(shown(callItem, "CallRecordingIndicator"));
+    call->setCallRecordingState(1);
+    EXPECT_TRUE(shown(callItem, "CallRecordingIndicator"));
+    call->setCallRecordingState(2);
+    EXPECT_FALSE(shown(callItem, "CallRecordingIndicator"));
+    EXPECT_FALSE(shown(callItem, "CallSecurityIndicator"));
+    call->setSecure(true);
+    EXPECT_TRUE(shown(callItem, "CallSecurityIndicator"));
+    // A call that is over shows no marks.
+    call->setState(0);
+    EXPECT_FALSE(shown(callItem, "CallSecurityIndicator"));
+
+    // The chat's unread messages are counted on its tab until they are seen.
+    EXPECT_FALSE(shown(chatItem, "communicationTabUnread"));
+    chat->receive(QStringLiteral("hi"));
+    chat->receive(QStringLiteral("are you there?"));
+    EXPECT_TRUE(shown(chatItem, "communicationTabUnread"));
+    EXPECT_EQ(text(chatItem, "communicationTabUnreadCount"), "2");
+    EXPECT_FALSE(shown(callItem, "communicationTabUnread"));
+    rows->lastVisibleDateChanged(QDateTime::currentDateTime());
+    EXPECT_FALSE(shown(chatItem, "communicationTabUnread"));
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

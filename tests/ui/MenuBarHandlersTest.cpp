@@ -423,7 +423,7 @@ TEST(MenuBarHandler, VoiceMailCallBackEntriesComeFromANestedStore)
 }
 
 // The scripted core's incoming call rings in the media engine too: any session's bar answers it,
-// which connects the session's call, and the engine's call goes once it no longer rings.
+// which connects the session's call; the engine's call is then in call, and goes with the call.
 TEST(MenuBarHandler, ScriptedIncomingCallIsAnsweredFromTheBar)
 {
     SessionBar s(Session::Chat);
@@ -437,8 +437,10 @@ TEST(MenuBarHandler, ScriptedIncomingCallIsAnsweredFromTheBar)
     s.item(kAnswer)->trigger();
     EXPECT_EQ(rung->getCall()->getState(), 3);
     EXPECT_FALSE(s.item(kAnswer)->isVisible());
+    ASSERT_EQ(engine->getCalls().size(), 1);
+    EXPECT_EQ(engine->getCalls().first()->getCallState(), 3);
+    rung->getCall()->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->getCalls().isEmpty(); }, 60000));
-    Ulm::Sessions::SessionScript::end(s.f.session.get(), rung);
 }
 
 } // namespace

@@ -11,6 +11,13 @@
 #include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Presence/PresenceData.h"
+#include "ui/pc/Dialogs/MessageWindow.h"
+#include <QApplication>
+#include <QLabel>
+#include "ui/pc/Utils/ContactSelectionHandler.h"
+#include <QPushButton>
+#include <QTimer>
 #include "outside/ulm/Controllers/CallController.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
@@ -223,13 +230,37 @@ TEST(MenuItemConnections, MainWindowEntriesEndWhereTheWindowsButtonsEnd)
     QSignalSpy avatar(&w, &QML::MainWindow::changeAvatar);
     wired(store, ActionId::EChangeProfilePhoto)->trigger();
     EXPECT_EQ(avatar.count(), 1);
+    Ulm::Presence::PresenceData* ownPresence = v.session->contactsManager()->getContact(0)->getPresence();
+    ASSERT_TRUE(ownPresence);
+    const int clearedPictures = ownPresence->clearAvatarCount();
     wired(store, ActionId::EClearProfilePhoto)->trigger();
-    EXPECT_EQ(w.calls().count("clearAvatar"), 1);
+    EXPECT_EQ(ownPresence->clearAvatarCount(), clearedPictures + 1);
+    // Delete Contacts asks about the selected contact on the next turn of the event loop.
+    v.session->contactsManager()->putContact(QStringLiteral("81"), QStringLiteral("Zed Menu"), QStringLiteral("sip:zed@x"));
+    QAbstractItemModel* contacts = w.contactSelectionHandler()->model();
+    for (int row = 0; row < contacts->rowCount(); ++row)
+        if (contacts->index(row, 0).data().toString() == QLatin1String("Zed Menu"))
+            w.contactSelectionHandler()->select(row, 0);
+    ASSERT_EQ(w.contactSelectionHandler()->selection().size(), 1);
+    QString asked;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<Dialogs::MessageWindow*>(widget); box && box->isVisible()) {
+                answer.stop();
+                asked = box->ui_message_window_dialog.messageText->text();
+                box->ui_message_window_dialog.buttonBox->button(QDialogButtonBox::No)->click();
+                return;
+            }
+    });
     MenuItem* remove = wired(store, ActionId::EDeleteContacts);
     remove->trigger();
-    EXPECT_EQ(w.calls().count("removeContactsTriggered"), 0);
+    EXPECT_TRUE(asked.isEmpty());
+    answer.start();
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.calls().count("removeContactsTriggered"), 1);
+    EXPECT_TRUE(asked.contains(QLatin1String("Zed Menu"))) << asked.toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // The popup menus' clearing entries reach the session's history directly.
     const struct {

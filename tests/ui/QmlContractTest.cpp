@@ -8,7 +8,6 @@
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/CreationUiData.h"
 #include "ui/pc/Utils/TabData.h"
-#include "ui/pc/libqml/components/CommunicationsWindow.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/LoginWindow.h"
 #include "ui/pc/libqml/items/Logger.h"
@@ -57,8 +56,8 @@ struct Face {
     const QMetaObject* meta = nullptr;
     QStringList prefixes;
     QRegularExpression scope;
-    // Names of calls that go through a named-member helper: backend("member", ...) and
-    // backendValue("member", ...).
+    // Names of calls that go through a named-member helper (backend("member", ...)) or a table of
+    // names (the filter bars' setters and values).
     bool backendHelpers = false;
     // Files of the scope that another window loads as its root (their rootWindow is that window).
     QRegularExpression except = QRegularExpression(QStringLiteral("^$"));
@@ -155,6 +154,18 @@ std::vector<Reference> referencesTo(const Face& face, const std::map<QString, QS
                 found.push_back({path, lineOf(text, m.capturedStart()), m.captured(1), useAfter(text, m.capturedEnd())});
             }
         }
+        // The filter bars' table names the window's setter and value of each bar as strings, and
+        // the search field's target member is returned by name.
+        if (face.backendHelpers && path.endsWith(QLatin1String("/FilterBars.js"))) {
+            static const QRegularExpression named(QStringLiteral(
+                    "(?:\"(setter|value)\"\\s*:|(return))\\s*\"([A-Za-z_][A-Za-z0-9_]*)\""));
+            QRegularExpressionMatchIterator it = named.globalMatch(text);
+            while (it.hasNext()) {
+                const QRegularExpressionMatch m = it.next();
+                found.push_back({path, lineOf(text, m.capturedStart()), m.captured(3),
+                                 m.captured(1) == QLatin1String("value") ? Use::Read : Use::Call});
+            }
+        }
         if (face.backendHelpers) {
             static const QRegularExpression helper(
                     QStringLiteral("\\bbackend(Value)?\\(\\s*\"([A-Za-z_][A-Za-z0-9_]*)\""));
@@ -231,10 +242,7 @@ const char kMainWindowIssue[] =
         "test call from the main window";
 // Found by this test, in QML that the main window's issue owns but does not list among its faults.
 const char kMainWindowQmlUnlisted[] = "issue 87 owns the main window's QML; no issue names this fault yet";
-const Known kKnown[] = {
-    {"tab data", "callState", Use::Read, kMainWindowQmlUnlisted},
-    {"tab data", "call", Use::Read, kMainWindowQmlUnlisted},
-    {"tab data", "unreadCount", Use::Read, kMainWindowQmlUnlisted},
+const std::vector<Known> kKnown = {
 };
 
 const Known* knownFault(const QString& face, const QString& member, Use use)
@@ -267,9 +275,10 @@ TEST(QmlContract, EveryMemberTheQmlUsesOnAPublishedObjectExistsWithItsKind)
         // The settings controls reach the main window through their mainWindow property.
         {QStringLiteral("main window (settings controls)"), w.window->metaObject(), {QStringLiteral("mainWindow")},
          QRegularExpression(QStringLiteral("^:/")), false},
-        {QStringLiteral("communications window"), &QML::CommunicationsWindow::staticMetaObject, {QStringLiteral("rootWindow")},
-         QRegularExpression(QStringLiteral("^:/windows/CommunicationsWindow/")), false,
-         QRegularExpression(QStringLiteral("^$")), w.window->metaObject()},
+        // The session views show in the main window's tabs and in communications windows; both give
+        // them the main window as rootWindow.
+        {QStringLiteral("main window (session views)"), w.window->metaObject(), {QStringLiteral("rootWindow")},
+         QRegularExpression(QStringLiteral("^:/windows/CommunicationsWindow/")), false},
         {QStringLiteral("session UI data"), &Utils::CommunicationSessionUiData::staticMetaObject,
          {QStringLiteral("uiData"), QStringLiteral("sessionData"), QStringLiteral("commsSessionUiData")},
          QRegularExpression(QStringLiteral("^:/windows/CommunicationsWindow/")), false},

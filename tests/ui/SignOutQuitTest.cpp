@@ -3,6 +3,9 @@
 // without a main window, the device deactivation, the main window's life across a session, and
 // call links handed to a session whose controller refuses them.
 #include "outside/ulm/ApiProvider/Controller.h"
+#include "outside/ulm/Utils/Path.h"
+#include "outside/ulm/ApiProvider/Utils.h"
+#include "outside/ulm/Contacts/IContact.h"
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
 #include "outside/ulm/LoginHandler.h"
@@ -21,6 +24,8 @@
 #include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QAction>
+#include <QDir>
+#include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -250,6 +255,14 @@ TEST_F(SignOutQuit, MainWindowComesWithTheSessionAndTakesTheDefaultCallAction)
     EXPECT_EXIT(
         {
             QStringList failures;
+            // The picture chosen at the set-up becomes the user's picture at the first start.
+            TestSupport::TempDir data{"tessel-setup-picture"};
+            Ulm::Utils::Path::setWritableDataPath(QString::fromStdString(data.str()));
+            const QString pictures = Ulm::ApiProvider::Utils::getSetupProfileImageDirectoryPath();
+            QDir().mkpath(pictures);
+            QImage picture(4, 4, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            check(failures, picture.save(pictures + "/me.png"), "set-up picture saved");
             Ulm::Sessions::SessionManagerBase* session = signIn(failures);
             QML::MainWindow* main = app()->qmlMainWindow();
             check(failures, main && main->isActivated() && main->isVisible(), "main window activated and shown");
@@ -257,7 +270,8 @@ TEST_F(SignOutQuit, MainWindowComesWithTheSessionAndTakesTheDefaultCallAction)
             check(failures, !app()->loginWindow(), "sign-in window deleted");
             check(failures, app()->presenceRequestDialog() && !app()->presenceRequestDialog()->isVisible(),
                   "availability dialog made, hidden");
-            check(failures, main && main->calls().contains("loadSetupProfileImage"), "set-up picture loaded");
+            auto* own = main ? qobject_cast<Ulm::Contacts::IContact*>(main->ownContact()) : nullptr;
+            check(failures, own && own->getAvatarPath() == pictures + "/me.png", "set-up picture loaded");
             check(failures,
                   main && main->contactMouseOver()
                       && main->contactMouseOver()->defaultCallActionId() == Ulm::Actions::Action::AudioCall,
@@ -267,7 +281,7 @@ TEST_F(SignOutQuit, MainWindowComesWithTheSessionAndTakesTheDefaultCallAction)
                       == QList<Ulm::Actions::Action::Id>{Ulm::Actions::Action::AudioCall},
                   "link handler has the default call action");
             emit session->getKrwScaCallController()->onCallParkNotify("555");
-            check(failures, main && main->calls().contains("callPark 555"), "park notice reaches the main window");
+            check(failures, main && main->isCallParkAvailable(), "park notice reaches the main window");
             app()->client()->closeSession();
             QCoreApplication::processEvents();
             check(failures, !app()->mainWindow() && !app()->presenceRequestDialog(), "gone with the session");

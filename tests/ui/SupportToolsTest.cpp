@@ -617,7 +617,12 @@ TEST(AdvancedPresence, OpeningMakesTheModelOnceAndRaisesTheWindowEachTime)
     EXPECT_EQ(w.window->recentNumbers(), model);
     EXPECT_EQ(made.count(), 1);
     EXPECT_EQ(shown.count(), 1) << "already shown: no second change";
-    EXPECT_EQ(w.window->calls().count(QStringLiteral("onOpenAdvancedPresenceDialog")), 2);
+    // Closed and opened again: the dialog shows again over the same list.
+    w.window->setShowNordicPresenceDialog(false);
+    helper->openAdvancedPresence(Ulm::Presence::PresenceData::Vacation);
+    EXPECT_TRUE(w.window->showNordicPresenceDialog());
+    EXPECT_EQ(shown.count(), 3);
+    EXPECT_EQ(made.count(), 1);
 
     // A new own transfer number joins the list; one already listed is not added again.
     own->setTransferNumber(QStringLiteral("5551230000"));
@@ -638,7 +643,7 @@ TEST(AdvancedPresence, OpeningMakesTheModelOnceAndRaisesTheWindowEachTime)
     EXPECT_EQ(w.window->advPresenceContactModel(), nullptr);
     EXPECT_TRUE(log.containsStart(QtCriticalMsg, QStringLiteral("m_AdvPresenceSearchManager failed.")));
     w.window->setShowNordicPresenceDialog(false);
-    EXPECT_EQ(shown.count(), 2);
+    EXPECT_EQ(shown.count(), 4);
 }
 
 } // namespace

@@ -46,16 +46,18 @@ TEST(EngineCrash, AHostKilledMidSynchronisationLeavesAStoreThatTheNextSyncComple
     std::cout << "crash test seed = " << seed << std::endl;
     RecordProperty("seed", std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> moment(100, 1500);
+    // The host starts, opens its store and connects in 100 to 300 ms; a synchronisation of the 27 moved
+    // voicemails (their fetches in flight together) takes a few hundred more.
+    std::uniform_int_distribution<int> moment(150, 650);
     TestSupport::SecretSearch::remember(server.password());
     for (int round = 0; round < 8; ++round) {
-        // A third of the voicemails is delivered again under new uids and the old ones are expunged,
+        // Two thirds of the voicemails are delivered again under new uids and the old ones are expunged,
         // as a server that moves messages does: what a killed fetch of an old uid left is never
         // fetched again under that uid.
         {
             std::vector<std::uint32_t> moved;
             for (const auto& [uid, bytes] : audioByUid)
-                if (moved.size() < audioByUid.size() / 3)
+                if (moved.size() < audioByUid.size() * 2 / 3)
                     moved.push_back(uid);
             for (std::uint32_t uid : moved) {
                 audioByUid[static_cast<std::uint32_t>(server.addMessage("INBOX", voicemailMessage(audioByUid[uid])))] =

@@ -140,8 +140,9 @@ TEST(EngineScripted, BadAnswersEndInAnErrorAndLeaveTheStoreAsItWas)
     }
 }
 
-// Each new message is fetched while the one before it is stored: a connection that breaks in the
-// middle of the next answer still leaves the one before stored whole, and nothing of the broken one.
+// The new messages' fetches are in flight while the ones before are stored: a connection that breaks
+// in the middle of the next answer still leaves the one before stored whole, and nothing of the
+// broken one or of the one asked for after it.
 TEST(EngineScripted, AConnectionCutInTheNextAnswerKeepsTheMessageStoredBeforeIt)
 {
     const std::string broken = voicemailMessage(audio(5));
@@ -165,7 +166,8 @@ TEST(EngineScripted, AConnectionCutInTheNextAnswerKeepsTheMessageStoredBeforeIt)
     EXPECT_FALSE(vvm.store().getAttachmentForVoicemail(5u).hasId()) << "no progress row left behind";
     EXPECT_EQ(vvm.store().getAllVoicemailMessages().size(), 1u);
     EXPECT_EQ(vvm.files().size(), 1u);
-    EXPECT_EQ(server.received().find("UID FETCH 6 "), std::string::npos);
+    EXPECT_FALSE(vvm.store().getAttachmentForVoicemail(6u).hasId());
+    EXPECT_EQ(server.connections(), 1);
     ASSERT_TRUE(vvm.recorder.waitFor("conn Error SyncServerMessageVoicemails Error during processing|"))
         << ::testing::PrintToString(vvm.recorder.all());
     EXPECT_EQ(vvm.recorder.count("conn SyncEnd"), 0u);
@@ -236,13 +238,19 @@ TEST(EngineScripted, ACancelDuringARunKeepsWhatWasStoredAndStillEndsTheSync)
     std::atomic<bool> cancel{false};
     auto run = runSync(cancel);
     ASSERT_TRUE(received(server, "UID FETCH 6 "));
-    cancel = true; // while the answer for uid 6 is held
+    // The fetches of 6 and 7 went out with the one of 5; 5 is stored while the answer for 6 is held.
+    ASSERT_TRUE(eventually([&] { return vvm.store().getVoicemailMessage(5u).hasId(); }));
+    cancel = true;
+    const std::size_t sentBeforeTheCancel = server.received().size();
     server.sendLine(fetchAnswer(6, voicemailMessage(audio(6)))).sendLine("<tag> OK done");
     run.get();
     EXPECT_TRUE(vvm.store().getVoicemailMessage(5u).hasId());
     EXPECT_FALSE(vvm.store().getVoicemailMessage(6u).hasId());
     EXPECT_FALSE(vvm.store().getAttachmentForVoicemail(6u).hasId()) << "its progress row is gone";
-    EXPECT_EQ(server.received().find("UID FETCH 7 "), std::string::npos);
+    EXPECT_FALSE(vvm.store().getVoicemailMessage(7u).hasId());
+    EXPECT_FALSE(vvm.store().getAttachmentForVoicemail(7u).hasId());
+    EXPECT_EQ(server.received().find("UID FETCH", sentBeforeTheCancel), std::string::npos)
+        << "nothing is asked for after the cancel";
     EXPECT_TRUE(vvm.recorder.waitFor("conn SyncEnd SyncServerMessageVoicemails"));
     EXPECT_EQ(vvm.recorder.count("conn Error"), 0u);
     EXPECT_EQ(vvm.files().size(), 1u);
@@ -650,6 +658,201 @@ TEST(EngineScripted, DeletingTheClientEndsARunStalledOnTheServerAtOnce)
         EXPECT_TRUE(next.store().getAllVoicemailMessages().empty());
         EXPECT_TRUE(next.files().empty());
     }
+}
+
+namespace {
+
+// The audio of the stored voicemail of uid, "" when none is stored.
+std::string storedAudio(ClientOnServer& vvm, std::uint32_t uid)
+{
+    const Data::KrVoicemailInternal voicemail = vvm.store().getVoicemailMessage(uid);
+    return voicemail.hasId() && voicemail.getUid() == uid ? vvm.audioOf(voicemail.getAttachmentId()) : "";
+}
+
+// A synchronisation of INBOX as the host asks for it (the stored voicemails are compared with the
+// server's); true once it has ended with its SyncEnd event.
+bool syncThroughTheClient(ClientOnServer& vvm)
+{
+    vvm.recorder.clear();
+    return vvm.client->submitBeginVoicemailServerSynchronizationAsync(Enums::SynchType::Voicemails).get() &&
+        vvm.recorder.waitFor("conn SyncEnd SyncServerMessageVoicemails");
+}
+
+} // namespace
+
+// The fetches of a full synchronisation are in flight together (sent in one write), and a server may
+// answer them in any order: completions out of order, a message's responses before those of the
+// one asked for first, news in between. Each message is stored once
+// with its own audio.
+TEST(EngineScripted, FetchesInFlightAnsweredOutOfOrderAreEachStoredOnceWithTheirOwnAudio)
+{
+    ScriptedImapServer server;
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    scriptLogin(server);
+    server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 4 5 6").sendLine("<tag> OK done");
+    const std::string five = voicemailMessage(audio(5));
+    // <tag-2>, <tag-1> and <tag> are the fetches of 4, 5 and 6.
+    server.expectLine("<tag> UID FETCH 4 (FLAGS BODY.PEEK[])")
+        .expectLine("<tag> UID FETCH 5 (FLAGS BODY.PEEK[])")
+        .expectLine("<tag> UID FETCH 6 (FLAGS BODY.PEEK[])")
+        .sendLine("* 3 FETCH (UID 6 FLAGS () BODY[] " + literal(voicemailMessage(audio(6))) + ")")
+        .sendLine("* 4 EXISTS")
+        .sendLine("<tag> OK fetched 6")
+        .sendLine("* 2 FETCH (UID 5 FLAGS (\\Seen) BODY[] " + literal(five) + ")")
+        .sendLine("* 1 FETCH (UID 4 FLAGS () BODY[] " + literal(voicemailMessage(audio(4))) + ")")
+        .sendLine("<tag-2> OK fetched 4")
+        .sendLine("<tag-1> OK fetched 5");
+    std::atomic<bool> cancel{false};
+    runSync(cancel).get();
+    EXPECT_TRUE(server.waitUntilPlayed()) << server.problem();
+    for (std::uint32_t uid : {4u, 5u, 6u})
+        EXPECT_TRUE(storedAudio(vvm, uid) == audio(static_cast<int>(uid))) << "uid " << uid;
+    EXPECT_FALSE(vvm.store().getVoicemailMessage(5u).isUnseenFlag()) << "its own flags";
+    EXPECT_TRUE(vvm.store().getVoicemailMessage(4u).isUnseenFlag());
+    EXPECT_EQ(vvm.store().getAllVoicemailMessages().size(), 3u);
+    EXPECT_EQ(vvm.files().size(), 3u);
+    ASSERT_TRUE(vvm.recorder.waitFor("conn SyncEnd SyncServerMessageVoicemails"))
+        << ::testing::PrintToString(vvm.recorder.all());
+    EXPECT_EQ(vvm.recorder.count("conn Error"), 0u);
+    EXPECT_TRUE(vvm.recorder.waitFor("vm Add", 3));
+    vvm.recorder.settle(); // events come on threads of their own
+    EXPECT_EQ(vvm.recorder.count("vm Add"), 3u);
+}
+
+// A run stopped while fetches are in flight ends at once: the connection is cut instead of being
+// read to its end (the server holds the rest of its answers), nothing more is asked for, what was
+// fetched and stored stays, once, and the next synchronisation fetches the rest.
+TEST(EngineScripted, AStopWhileFetchesAreInFlightCutsTheConnectionAndTheNextSyncFetchesTheRest)
+{
+    struct Case {
+        const char* name;
+        bool deleteClient; // the host deletes the client; else the run's own flag is set
+    };
+    for (const Case& c : {Case{"the run cancelled", false}, Case{"the client deleted", true}}) {
+        SCOPED_TRACE(c.name);
+        ScriptedImapServer server;
+        server.setStepTimeout(std::chrono::minutes(2));
+        TestSupport::TempDir dir{"tessel-vvm-scripted"};
+        auto vvm =
+            std::make_unique<ClientOnServer>(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+        scriptLogin(server);
+        server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 4 5 6 7 8").sendLine("<tag> OK done");
+        for (std::uint32_t uid = 4; uid <= 8; ++uid)
+            server.expectLine("<tag> UID FETCH " + std::to_string(uid) + " (FLAGS BODY.PEEK[])");
+        // 4 is answered whole (<tag-4>); of 5 only a part comes, then the server holds the rest.
+        const std::string five = voicemailMessage(audio(5));
+        server.sendLine(fetchAnswer(4, voicemailMessage(audio(4))))
+            .sendLine("<tag-4> OK done")
+            .send("* 2 FETCH (UID 5 FLAGS () BODY[] {" + std::to_string(five.size()) + "}\r\n" + five.substr(0, 300));
+        // The script ends here: the server holds the rest and waits for the client.
+        std::atomic<bool> cancel{false};
+        std::future<void> run;
+        if (c.deleteClient)
+            ASSERT_TRUE(vvm->client->submitBeginVoicemailServerSynchronizationAsync(Enums::SynchType::Voicemails).get());
+        else
+            run = runSync(cancel);
+        ASSERT_TRUE(eventually([&] { return vvm->store().getVoicemailMessage(4u).hasId(); }))
+            << server.problem() << ::testing::PrintToString(vvm->recorder.all());
+        ASSERT_TRUE(received(server, "UID FETCH 8 "));
+        const std::size_t sentBeforeTheStop = server.received().size();
+        const auto before = std::chrono::steady_clock::now();
+        if (c.deleteClient) {
+            KrVisualVoicemailClient::deleteInstance();
+            EXPECT_EQ(Imap::ImapConnectionManager::getInstance()->submittedTaskCount(), 0u);
+        } else {
+            cancel = true;
+            // The run is in the read of 5's answer, which the flag does not cut short: the rest of it
+            // comes, and the run then ends without waiting for the answers of 6 to 8.
+            server.send(five.substr(300) + ")\r\n").sendLine("<tag-3> OK done");
+            run.get();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 1500ms);
+        EXPECT_TRUE(eventually([&] { return server.connectionsEndedByTheClient() == 1; }))
+            << "the server sees the connection end";
+        EXPECT_TRUE(server.problem().empty()) << server.problem();
+        EXPECT_EQ(server.received().find("UID FETCH", sentBeforeTheStop), std::string::npos);
+        EXPECT_EQ(server.received().find("LOGOUT", sentBeforeTheStop), std::string::npos)
+            << "a cut connection gets no word more";
+        if (c.deleteClient) {
+            vvm.reset(); // its client is gone already
+            vvm = std::make_unique<ClientOnServer>(server.caFile(), server.host(), server.port(), "alice", Password,
+                                                   dir);
+        }
+        EXPECT_TRUE(storedAudio(*vvm, 4u) == audio(4));
+        for (std::uint32_t uid = 5; uid <= 8; ++uid) {
+            EXPECT_FALSE(vvm->store().getVoicemailMessage(uid).hasId()) << "uid " << uid;
+            EXPECT_FALSE(vvm->store().getAttachmentForVoicemail(uid).hasId()) << "uid " << uid;
+        }
+        EXPECT_EQ(vvm->files().size(), 1u);
+
+        // The next synchronisation (a new connection) refreshes 4 and asks for the rest only.
+        scriptLogin(server);
+        server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 4 5 6 7 8").sendLine("<tag> OK done");
+        server.expectLine("<tag> UID FETCH 4 (FLAGS BODY.PEEK[HEADER])").sendLine("<tag> OK done");
+        for (std::uint32_t uid = 5; uid <= 8; ++uid)
+            server.expectLine("<tag> UID FETCH " + std::to_string(uid) + " (FLAGS BODY.PEEK[])");
+        for (std::uint32_t uid = 5; uid <= 8; ++uid)
+            server.sendLine(fetchAnswer(uid, voicemailMessage(audio(static_cast<int>(uid)))))
+                .sendLine(uid == 8 ? "<tag> OK done" : "<tag-" + std::to_string(8 - uid) + "> OK done");
+        EXPECT_TRUE(syncThroughTheClient(*vvm)) << ::testing::PrintToString(vvm->recorder.all());
+        EXPECT_TRUE(server.waitUntilPlayed()) << server.problem();
+        for (std::uint32_t uid = 4; uid <= 8; ++uid)
+            EXPECT_TRUE(storedAudio(*vvm, uid) == audio(static_cast<int>(uid))) << "uid " << uid;
+        EXPECT_EQ(vvm->store().getAllVoicemailMessages().size(), 5u);
+        EXPECT_EQ(vvm->files().size(), 5u);
+    }
+}
+
+// A connection cut in the middle of a window of fetches: the answers read before the cut are stored,
+// nothing of the one cut or of those after it, no row or file is left, the run reports the error,
+// and the next synchronisation fetches what is missing.
+TEST(EngineScripted, AConnectionCutInAWindowOfFetchesKeepsWhatCameAndTheNextSyncFetchesTheRest)
+{
+    ScriptedImapServer server;
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    scriptLogin(server);
+    server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 4 5 6 7").sendLine("<tag> OK done");
+    for (std::uint32_t uid = 4; uid <= 7; ++uid)
+        server.expectLine("<tag> UID FETCH " + std::to_string(uid) + " (FLAGS BODY.PEEK[])");
+    const std::string six = voicemailMessage(audio(6));
+    // 4 and 5 come whole, 7's message arrives before 6's (held back), then the line drops in 6's.
+    server.sendLine(fetchAnswer(4, voicemailMessage(audio(4))))
+        .sendLine("<tag-3> OK done")
+        .sendLine(fetchAnswer(5, voicemailMessage(audio(5))))
+        .sendLine("<tag-2> OK done")
+        .sendLine("* 4 FETCH (UID 7 FLAGS () BODY[] " + literal(voicemailMessage(audio(7))) + ")")
+        .send("* 3 FETCH (UID 6 FLAGS () BODY[] {" + std::to_string(six.size()) + "}\r\n" + six.substr(0, 500))
+        .closeConnection();
+    std::atomic<bool> cancel{false};
+    runSync(cancel).get();
+    EXPECT_TRUE(storedAudio(vvm, 4u) == audio(4));
+    EXPECT_TRUE(storedAudio(vvm, 5u) == audio(5));
+    for (std::uint32_t uid : {6u, 7u}) {
+        EXPECT_FALSE(vvm.store().getVoicemailMessage(uid).hasId()) << "uid " << uid;
+        EXPECT_FALSE(vvm.store().getAttachmentForVoicemail(uid).hasId()) << "uid " << uid;
+    }
+    EXPECT_EQ(vvm.files().size(), 2u);
+    ASSERT_TRUE(vvm.recorder.waitFor("conn Error SyncServerMessageVoicemails Error during processing|"))
+        << ::testing::PrintToString(vvm.recorder.all());
+    EXPECT_EQ(vvm.recorder.count("conn SyncEnd"), 0u);
+
+    scriptLogin(server);
+    server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 4 5 6 7").sendLine("<tag> OK done");
+    server.expectLine("<tag> UID FETCH 4,5 (FLAGS BODY.PEEK[HEADER])").sendLine("<tag> OK done");
+    server.expectLine("<tag> UID FETCH 6 (FLAGS BODY.PEEK[])")
+        .expectLine("<tag> UID FETCH 7 (FLAGS BODY.PEEK[])")
+        .sendLine(fetchAnswer(6, six))
+        .sendLine("<tag-1> OK done")
+        .sendLine(fetchAnswer(7, voicemailMessage(audio(7))))
+        .sendLine("<tag> OK done");
+    EXPECT_TRUE(syncThroughTheClient(vvm)) << ::testing::PrintToString(vvm.recorder.all());
+    EXPECT_TRUE(server.waitUntilPlayed()) << server.problem();
+    for (std::uint32_t uid = 4; uid <= 7; ++uid)
+        EXPECT_TRUE(storedAudio(vvm, uid) == audio(static_cast<int>(uid))) << "uid " << uid;
+    EXPECT_EQ(vvm.store().getAllVoicemailMessages().size(), 4u);
+    EXPECT_EQ(vvm.files().size(), 4u);
 }
 
 // A server that accepts the connection and never greets is reported as such after the engine's

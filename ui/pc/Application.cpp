@@ -69,6 +69,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QSessionManager>
 #include <QSslCipher>
 #include <QSslConfiguration>
@@ -420,8 +421,6 @@ bool Application::initialize()
     if (!m_NamedMutex)
         qCCritical(appUi).noquote() << QStringLiteral("Creating mutex failed: ") + mutexError;
 
-    log_SSL_TLS_SupportedCiphers();
-
     m_UpdateRequestDialogHelper = new Utils::VersionUpdateUIHelper();
     ULM_CONNECT(m_UpdateRequestDialogHelper.data(), &Utils::VersionUpdateUIHelper::automaticUpdateAccepted, this,
                 &Application::onAutomaticUpdateAccepted);
@@ -467,6 +466,7 @@ bool Application::initialize()
         ULM_CONNECT(this, &QCoreApplication::aboutToQuit, m_Tray, &Tray::hide);
         m_Client->createProxyInitializer();
     }
+    logCiphersOnceTheFirstWindowIsShown();
 
     ULM_CONNECT(this, &QtSingleApplication::messageReceived, this, &Application::onMessageReceived);
 
@@ -488,6 +488,35 @@ void Application::setupBreakpad()
                                                                   dumpFolder, annotations);
     if (!reporter->installExceptionHandler())
         qCWarning(appUi) << "Unable to setup Breakpad exception handler. Crash reporting will be unavailable.";
+}
+
+void Application::logCiphersOnceTheFirstWindowIsShown()
+{
+    // Listing the ciphers loads and sets up the TLS library, a good part of the start-up time; the
+    // first window is not kept waiting for it. (Not on a thread of its own: loading the library
+    // would hold the dynamic loader's lock, which the QML of the first window needs too.)
+    QQuickWindow* first = nullptr;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (auto* quick = qobject_cast<QQuickWindow*>(window)) {
+            first = quick;
+            break;
+        }
+    }
+    if (!first) {
+        log_SSL_TLS_SupportedCiphers();
+        return;
+    }
+    auto once = std::make_shared<QMetaObject::Connection>();
+    // The frame may be swapped on the render thread: the list is made on this one.
+    *once = connect(first, &QQuickWindow::frameSwapped, this, [this, once] {
+        if (QObject::disconnect(*once))
+            log_SSL_TLS_SupportedCiphers();
+    }, Qt::QueuedConnection);
+    // A window that goes before it was ever drawn has the list logged as it goes.
+    connect(first, &QObject::destroyed, this, [this, once] {
+        if (QObject::disconnect(*once))
+            log_SSL_TLS_SupportedCiphers();
+    });
 }
 
 void Application::log_SSL_TLS_SupportedCiphers()

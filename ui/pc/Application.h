@@ -297,6 +297,7 @@ private slots:
 private:
     void setupBreakpad();
     void log_SSL_TLS_SupportedCiphers();
+    void logCiphersOnceTheFirstWindowIsShown();
     void handleArguments();
     void moveOldDataFolder();
     void migrateApplicationSettings();

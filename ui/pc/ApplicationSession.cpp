@@ -224,7 +224,12 @@ void Application::cbSessionOpened(Ulm::Sessions::SessionManagerBase& session)
 void Application::cbSessionClosed(Ulm::Sessions::SessionManagerBase&)
 {
     qCInfo(appUi) << "Session closed";
-    delete m_MainWindow.data();
+    // The main window ends itself with its session (its own connection to sessionClosed comes
+    // later than this one, so it is asked here).
+    if (auto* main = qobject_cast<QML::MainWindow*>(m_MainWindow.data()))
+        main->cbSessionClosed();
+    else
+        delete m_MainWindow.data();
     if (m_ShortcutHandler)
         m_ShortcutHandler->removeShortcut(
             Utils::KeyboardShortcuts::getShortcut(Utils::KeyboardShortcuts::sShowSessionDebugWindow));

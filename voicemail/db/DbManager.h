@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace Korvel::Shared {
+class FileKeyReserve;
 class StoreFile;
 }
 
@@ -67,6 +68,10 @@ public:
     std::string readAttachmentFile(const std::string& directory, const std::string& filename) const;
     bool writeAttachmentFile(const std::string& content, const std::string& directory,
                              const std::string& filename) const;
+    // Keys for the next `count` encrypted attachment files, derived ahead on a thread of their own
+    // while the reserve lives (see Korvel::Shared::FileKeyReserve); null when files are not
+    // encrypted.
+    std::unique_ptr<Korvel::Shared::FileKeyReserve> reserveFileKeys(std::size_t count) const;
     // Places a host's file into the attachment store under the target name (encrypted, + ".enc",
     // when there is a key); false when the source does not exist or could not be copied. No lock.
     bool copyAttachFile(const std::string& sourceDirectory, const std::string& sourceFilename,

@@ -1,6 +1,8 @@
 // The account settings row and the attachment rows and files of the voicemail store.
 #include "voicemail/db/DbManager.h"
 
+#include "common/CryptoUtils.h"
+
 #include "voicemail/api/CryptoUtils.h"
 #include "voicemail/api/VisualVoicemailUtils.h"
 #include "voicemail/db/DbStatements.h"
@@ -326,6 +328,13 @@ bool DbManager::writeAttachmentFile(const std::string& content, const std::strin
         return CryptoUtils::EncryptContentToFile(content, directory, filename, mCryptoKey);
     return VisualVoicemailUtils::StoreAttachmentContent(VisualVoicemailUtils::Bytes(content.begin(), content.end()),
                                                         directory, filename);
+}
+
+std::unique_ptr<Korvel::Shared::FileKeyReserve> DbManager::reserveFileKeys(std::size_t count) const
+{
+    if (!hasCryptoKey() || count == 0)
+        return nullptr;
+    return std::make_unique<Korvel::Shared::FileKeyReserve>(mCryptoKey, count);
 }
 
 bool DbManager::copyAttachFile(const std::string& sourceDirectory, const std::string& sourceFilename,

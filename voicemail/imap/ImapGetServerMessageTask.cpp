@@ -1,5 +1,7 @@
 #include "voicemail/imap/ImapGetServerMessageTask.h"
 
+#include "common/CryptoUtils.h"
+
 #include "voicemail/api/KrVisualVoicemailClient.h"
 #include "voicemail/api/VisualVoicemailUtils.h"
 #include "voicemail/api/VoicemailLog.h"
@@ -8,6 +10,7 @@
 #include "voicemail/imap/TaskSupport.h"
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <ctime>
 #include <exception>
@@ -29,6 +32,13 @@ using Enums::VoicemailMessageManagementType;
 
 const std::string P = "ImapGetServerMessageTask::";
 const std::string PP = "ImapGetServerMessageTask::parseServerMessage: ";
+
+// The whole-message fetches of a full synchronisation in flight at once: the server answers the
+// next ones while the client reads and stores the one before, so neither waits for the other.
+// They go out in groups (a new group once half of them are answered), so that the server reads
+// many requests at a time. Their answers wait in the connection (the sockets' buffers bound them).
+constexpr std::size_t FetchesInFlight = 16;
+constexpr std::size_t FetchGroup = FetchesInFlight / 2;
 
 std::string mailboxName(MailboxType type) { return Utils::MailboxTypeToMailboxName(type); }
 std::string uidList(const std::vector<std::uint32_t>& uids) { return Utils::ToString(uids, ","); }
@@ -199,9 +209,10 @@ void ImapGetServerMessageTask::getServerMessagesInTurn(const std::vector<Uids>& 
         }
         return;
     }
-    // One helper thread stores the batches in their order; the next batch's fetch waits on the
-    // server meanwhile. Only one batch is ever stored at a time, and each is stored whole (or, once
-    // the flag is set, only its unused attachment rows are removed), as one after the other would.
+    // One helper thread stores the batches in their order while the next batches' answers are read
+    // (their fetches are in flight, see FetchesInFlight). Only one batch is ever stored at a time,
+    // and each is stored whole (or, once the flag is set, only its unused attachment rows are
+    // removed), as one after the other would.
     struct Handover {
         std::mutex mutex;
         std::condition_variable changed;
@@ -212,6 +223,8 @@ void ImapGetServerMessageTask::getServerMessagesInTurn(const std::vector<Uids>& 
         std::vector<ServerMessage> messages;
         std::exception_ptr failure;
     } handover;
+    // The audio files' keys are derived ahead, off the helper's way (each file keeps its own salt).
+    const auto fileKeys = store().reserveFileKeys(std::min<std::size_t>(batches.size(), FetchGroup));
     const void* run = ImapConnectionManager::currentRunHandle();
     std::thread helper([this, &handover, run, mailboxType, &cancel] {
         const ImapConnectionManager::HelperOfRun asRun(run);
@@ -243,8 +256,12 @@ void ImapGetServerMessageTask::getServerMessagesInTurn(const std::vector<Uids>& 
             handover.changed.notify_all();
         }
     });
-    // Waits until the helper has stored everything handed to it, then lets it end.
+    // Waits until the helper has stored everything handed to it, then lets it end. Fetches still
+    // in flight are given up first: the connection is cut at once, never read to its end, so a run
+    // that stops (cancelled, or a failure) never waits for the server, and their messages are left
+    // to the next synchronisation.
     const auto finish = [&] {
+        mAccount->abandonFetchesAhead();
         {
             std::unique_lock<std::mutex> lock(handover.mutex);
             handover.changed.wait(lock, [&] { return !handover.has && !handover.storing; });
@@ -253,8 +270,20 @@ void ImapGetServerMessageTask::getServerMessagesInTurn(const std::vector<Uids>& 
         handover.changed.notify_all();
         helper.join();
     };
+    // Batches [0, asked) have been asked for. Before the answer of batch `at` is read, the ones up to
+    // FetchesInFlight past it are asked for too, a group at a time; never once the run is cancelled.
+    std::size_t asked = 0;
+    const auto askAhead = [&](std::size_t at) {
+        if (cancel.load() || asked >= batches.size() || (asked > at && asked - at > FetchGroup))
+            return;
+        std::vector<Uids> group;
+        for (; asked < batches.size() && asked < at + FetchesInFlight; ++asked)
+            group.push_back(batches[asked]);
+        mAccount->sendFetchesAhead(group, mailboxType);
+    };
     try {
-        for (const Uids& batch : batches) {
+        for (std::size_t at = 0; at < batches.size(); ++at) {
+            const Uids& batch = batches[at];
             if (cancel.load())
                 break;
             {
@@ -267,6 +296,7 @@ void ImapGetServerMessageTask::getServerMessagesInTurn(const std::vector<Uids>& 
                        mailboxName(mailboxType) + ", cancelled = " + flag01(cancel.load()));
             if (batch.empty())
                 continue;
+            askAhead(at);
             std::vector<ServerMessage> messages = fetchMessages(batch, mailboxType);
             bool refused = false;
             {

@@ -1,6 +1,7 @@
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
 #include "outside/KorvelCommon/Ct/MailCoreUtilities.h"
+#include "outside/KorvelCommon/Ct/ProgressThrottle.h"
 #include "outside/KorvelCommon/Etpan/SessionExtension.h"
 #include "voicemail/api/MessageDeviceTypeData.h"
 #include "voicemail/api/MimeUtils.h"
@@ -116,12 +117,22 @@ bool VVMCtCoreAccount::execeuteSimpleCustomCommand(const std::string& command, s
                   + std::to_string(minProgressDelta) + ", minProgressIntervalMillis = "
                   + std::to_string(minProgressIntervalMillis) + ", contextId = " + contextId);
     bool result = false;
-    mailimap* imap = useFolderSession ? getFolderImapSession() : getSession();
-    if (imap != nullptr) {
+    mailimap* imap = commandSession();
+    const bool withProgress = minProgressDelta > 0 && minProgressIntervalMillis > 0 && progress != nullptr
+        && !contextId.empty();
+    if (imap != nullptr && pipeline.outstanding() > 0) {
+        // Commands are in flight on the connection: this one's answer is read among theirs, by
+        // its tag (a fetch sent ahead is not asked for again).
+        if (!pipeline.has(command))
+            pipeline.send(imap, {{command, {}}});
+        KorvelCommon::Ct::ProgressThrottle throttle(withProgress ? progress : nullptr, contextId, minProgressDelta,
+                                                    minProgressIntervalMillis);
+        std::string answer;
+        result = pipeline.has(command) && pipeline.take(imap, command, answer, withProgress ? &throttle : nullptr);
+        (result ? response : errorResponse) = result ? answer : pipeline.error();
+    } else if (imap != nullptr) {
         char* buffer = nullptr;
         size_t length = 0;
-        const bool withProgress = minProgressDelta > 0 && minProgressIntervalMillis > 0 && progress != nullptr
-            && !contextId.empty();
         const int r = withProgress
             ? mailimap_executeSimpleCmdProgress(imap, command.c_str(), &buffer, &length, contextId.c_str(),
                                                 minProgressDelta, minProgressIntervalMillis, progress)
@@ -215,7 +226,7 @@ std::vector<Data::ServerMessage> VVMCtCoreAccount::fetchUids(std::vector<std::ui
         }
         item = fill(item, {{Utils::FetchTypeToPlaceholder(fetchType), Utils::ToString(names, " ")}});
     }
-    const std::string command = fill(FetchTemplate, {{"__UIDS__", uidList(uids)}, {"__FETCH__", item}});
+    const std::string command = fetchCommand(uids, item);
 
     const bool withBody = fetchType == Enums::FetchType::Body || fetchType == Enums::FetchType::FlagsHeadersBody;
     const bool withProgress = withBody && uids.size() == 1 && minProgressDelta > 0 && minProgressIntervalMillis > 0
@@ -259,6 +270,44 @@ std::vector<Data::ServerMessage> VVMCtCoreAccount::fetchUids(std::vector<std::ui
     }
     Log::debug("VVMCtCoreAccount:fetchUids: ret size = " + std::to_string(result.size()));
     return result;
+}
+
+std::string VVMCtCoreAccount::fetchCommand(const std::vector<std::uint32_t>& uids, const std::string& item)
+{
+    return fill(FetchTemplate, {{"__UIDS__", uidList(uids)}, {"__FETCH__", item}});
+}
+
+mailimap* VVMCtCoreAccount::commandSession()
+{
+    return useFolderSession ? getFolderImapSession() : getSession();
+}
+
+void VVMCtCoreAccount::sendFetchesAhead(const std::vector<std::vector<std::uint32_t>>& batches,
+                                        Enums::MailboxType mailboxType)
+{
+    mailimap* imap = commandSession();
+    if (imap == nullptr || mailboxType == Enums::MailboxType::None)
+        return;
+    const std::string item = Utils::FetchTypeToFetchItem(Enums::FetchType::FlagsHeadersBody);
+    std::vector<KorvelCommon::Ct::ImapPipeline::Command> commands;
+    for (const auto& uids : batches)
+        if (!uids.empty())
+            commands.push_back({fetchCommand(uids, item), uids});
+    if (commands.empty())
+        return;
+    if (Log::debugEnabled())
+        Log::debug("VVMCtCoreAccount::sendFetchesAhead: commands = " + std::to_string(commands.size()) + ", first = "
+                   + commands.front().text);
+    if (!pipeline.send(imap, commands))
+        Log::debug("VVMCtCoreAccount::sendFetchesAhead: not sent: " + pipeline.error());
+}
+
+void VVMCtCoreAccount::abandonFetchesAhead()
+{
+    if (pipeline.outstanding() == 0)
+        return;
+    Log::debug("VVMCtCoreAccount::abandonFetchesAhead: answers not read = " + std::to_string(pipeline.outstanding()));
+    pipeline.abandon(commandSession());
 }
 
 Data::ServerMessage VVMCtCoreAccount::fetchUid(std::uint32_t uid, Enums::MailboxType mailboxType,

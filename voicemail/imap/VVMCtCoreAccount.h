@@ -2,6 +2,7 @@
 
 #include "voicemail/api/KorvelVisualVoicemailExport.h"
 #include "outside/KorvelCommon/Ct/CTCoreAccount.h"
+#include "outside/KorvelCommon/Ct/ImapPipeline.h"
 #include "voicemail/api/InternalEnums.h"
 #include "voicemail/imap/ServerMessage.h"
 
@@ -46,6 +47,19 @@ public:
     bool execeuteSimpleCustomCommand(const std::string& command, std::string& response, std::string& errorResponse,
                                      int minProgressDelta, int minProgressIntervalMillis,
                                      ImapProgressCallback progress, const std::string& contextId);
+    // Sends the whole-message fetches of these batches (as fetchUidsFlagsHeadersBody asks for them)
+    // in one write, before their answers are needed: the server works on them while the caller
+    // handles what came before. A fetch sent ahead is answered when fetchUidsFlagsHeadersBody asks
+    // for the same uids; the answers may arrive in any order. Other commands meanwhile go through
+    // the same pipeline. Nothing is sent for an empty list or a bad mailbox; a connection that fails
+    // here is cut, and the next command reports it.
+    void sendFetchesAhead(const std::vector<std::vector<std::uint32_t>>& batches, Enums::MailboxType mailboxType);
+    // How many commands sent ahead wait for their answers to be read.
+    std::size_t fetchesAhead() const { return pipeline.outstanding(); }
+    // Gives up the fetches sent ahead whose answers were not read: when there are any, the connection
+    // is cut at once (never read to its end), so the run's end or stop never waits for the server;
+    // the session then counts as disconnected and is closed without a LOGOUT.
+    void abandonFetchesAhead();
     // The IMAP connection of the base's folder session, or null.
     mailimap* getFolderImapSession();
     // The UIDVALIDITY of the mailbox as the connection's SELECT reported it; 0 when unknown.
@@ -122,6 +136,10 @@ protected:
     [[noreturn]] static void raise(const std::string& prefix, const std::string& error);
 
 private:
+    static std::string fetchCommand(const std::vector<std::uint32_t>& uids, const std::string& item);
+    mailimap* commandSession();
+
+    KorvelCommon::Ct::ImapPipeline pipeline;
     bool useFolderSession;
     Enums::MessageDeviceType messageDeviceType = Enums::MessageDeviceType::Unknown;
 };

@@ -6,6 +6,7 @@
 #include <libetpan/libetpan.h>
 
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <string>
@@ -59,6 +60,37 @@ bool ImapWire::writeLine(const std::string& text)
     return true;
 }
 
+bool ImapWire::writeLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        if (line.find_first_of("\r\n") != std::string::npos) {
+            m_Error = "Command holds a line break";
+            return false;
+        }
+        text += line;
+        text += "\r\n";
+    }
+    if (text.empty())
+        return true;
+    if (mailstream_write(m_Session->imap_stream, text.data(), text.size()) != static_cast<ssize_t>(text.size())
+        || mailstream_flush(m_Session->imap_stream) != 0) {
+        m_Error = "Connection lost while sending";
+        return false;
+    }
+    return true;
+}
+
+void ImapWire::cutConnection()
+{
+    if (m_Session->imap_stream == nullptr)
+        return;
+    const int fd = mailstream_low_get_fd(mailstream_get_low(m_Session->imap_stream));
+    if (fd >= 0)
+        ::shutdown(fd, SHUT_RDWR);
+    m_Session->imap_state = MAILIMAP_STATE_DISCONNECTED;
+}
+
 bool ImapWire::writeData(const char* data, std::size_t size, ProgressThrottle* progress)
 {
     std::size_t done = 0;
@@ -99,6 +131,13 @@ bool ImapWire::readLiteral(std::size_t size, std::string& out, ProgressThrottle*
 
 bool ImapWire::readResponse(std::string& out, ProgressThrottle* progress)
 {
+    return readResponse(out, [progress](std::string_view) { return progress; });
+}
+
+bool ImapWire::readResponse(std::string& out, const std::function<ProgressThrottle*(std::string_view)>& progressFor)
+{
+    ProgressThrottle* progress = nullptr;
+    bool first = true;
     MMAPString* line = mmap_string_new("");
     bool ok = true;
     for (;;) {
@@ -110,6 +149,10 @@ bool ImapWire::readResponse(std::string& out, ProgressThrottle* progress)
             break;
         }
         out.append(line->str, line->len);
+        if (first) {
+            progress = progressFor(std::string_view(line->str, line->len));
+            first = false;
+        }
         if (out.size() > ImapFraming::MaxAnswerSize) {
             m_Error = "Answer larger than an answer may be";
             ok = false;

@@ -3,8 +3,6 @@
 #include "outside/KorvelCommon/Ct/ImapWire.h"
 #include "outside/KorvelCommon/Ct/ProgressThrottle.h"
 
-#include <sys/socket.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -29,17 +27,10 @@ void handOver(const std::string& text, char** result, size_t* resultLength)
 }
 
 // An answer that could not be read whole leaves the session out of step with the server (or the
-// server is gone): the connection is cut, so that no later command reads the rest as its own. The
-// socket stays open until the session is freed, so its number is never reused meanwhile. The
-// session counts as disconnected from now on: nothing more is written to it, not even a LOGOUT.
+// server is gone): the connection is cut, so that no later command reads the rest as its own.
 void cutConnection(mailimap* session)
 {
-    if (session->imap_stream == nullptr)
-        return;
-    const int fd = mailstream_low_get_fd(mailstream_get_low(session->imap_stream));
-    if (fd >= 0)
-        ::shutdown(fd, SHUT_RDWR);
-    session->imap_state = MAILIMAP_STATE_DISCONNECTED;
+    ImapWire(session).cutConnection();
 }
 
 int execute(mailimap* session, const char* command, char** result, size_t* resultLength, ProgressThrottle* progress)

@@ -24,6 +24,7 @@ Provider* ActionsProviderFactory::createActionsProvider(QObject* parent, bool, C
     auto* provider = new Provider(parent);
     // Without a configuration of its own a provider reads the session's.
     provider->setConfig(config ? config : (m_Session ? m_Session->config() : nullptr));
+    provider->setSession(m_Session);
     for (Action::Id id : m_Withheld)
         provider->withholdAction(id);
     if (m_Session) {

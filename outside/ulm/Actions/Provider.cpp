@@ -1,7 +1,12 @@
 #include "outside/ulm/Actions/Provider.h"
 
+#include "outside/ulm/Actions/Enablers.h"
 #include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/Controllers/CommsSessionController.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/Data/CommsSessionParticipant.h"
+#include "outside/ulm/Models/TimelineEntry.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
 
 #include <QAction>
 
@@ -36,6 +41,152 @@ QVariant Provider::data(const QModelIndex& index, int role) const
     return QVariant::fromValue<QObject*>(actions.value(index.row()));
 }
 
+namespace {
+
+// The contacts an action works on: the source itself, or each source of a composite (a history
+// entry stands for its contact; a session for its party).
+QList<Contacts::IContact*> contactsOf(Source* source)
+{
+    QList<Contacts::IContact*> contacts;
+    const auto add = [&contacts](Source* part) {
+        if (auto* contact = dynamic_cast<Contacts::IContact*>(part)) {
+            contacts << contact;
+        } else if (auto* entry = dynamic_cast<Models::TimelineEntry*>(part)) {
+            if (Contacts::IContact* contact = entry->getContact())
+                contacts << contact;
+        } else if (auto* session = dynamic_cast<Controllers::CommunicationSession*>(part)) {
+            if (session->getContact())
+                contacts << session->getContact().data();
+        }
+    };
+    if (auto* composite = dynamic_cast<SourceComposite*>(source)) {
+        for (Source* part : composite->getSources())
+            add(part);
+    } else if (source) {
+        add(source);
+    }
+    return contacts;
+}
+
+bool stored(const Contacts::IContact* contact)
+{
+    return !contact->isTemporary() && !contact->isNotInContactList() && !contact->isOwnContact();
+}
+
+} // namespace
+
+void Provider::setSession(Sessions::SessionManagerBase* session)
+{
+    m_Session = session;
+}
+
+bool Provider::allowsForSource(Action::Id id) const
+{
+    const QList<Contacts::IContact*> contacts = contactsOf(m_Source);
+    const Contacts::IContact* single = contacts.size() == 1 ? contacts.first() : nullptr;
+    QList<Controllers::CommunicationSession*> sessions;
+    if (m_Session && m_Session->commsSessionController())
+        sessions = m_Session->commsSessionController()->commsList();
+    const auto anySession = [&](const std::function<bool(const Controllers::CommunicationSession&)>& test) {
+        for (const Controllers::CommunicationSession* session : sessions)
+            if (session && test(*session))
+                return true;
+        return false;
+    };
+    // The communications the source is (a session, or sessions of a composite).
+    QList<const Controllers::CommunicationSession*> own;
+    if (auto* session = dynamic_cast<const Controllers::CommunicationSession*>(m_Source))
+        own << session;
+    else if (auto* composite = dynamic_cast<const SourceComposite*>(m_Source))
+        for (Source* part : composite->getSources())
+            if (auto* session = dynamic_cast<const Controllers::CommunicationSession*>(part))
+                own << session;
+    const auto ownCallActive = [&] {
+        return std::any_of(own.begin(), own.end(),
+                           [](const Controllers::CommunicationSession* session) { return session->callActive(); });
+    };
+    const auto callWithOther = [&] {
+        return anySession([&](const Controllers::CommunicationSession& session) {
+            return session.callActive() && (!single || session.getContact().data() != single);
+        });
+    };
+    switch (id) {
+    case Action::AudioCall:
+    case Action::VideoCall:
+    case Action::OtherDeviceCall:
+    case Action::Chat:
+        // A new communication only while the registered enablers allow one.
+        for (QObject* object : actionEnablers())
+            if (auto* enabler = qobject_cast<Enabler*>(object); enabler && !enabler->isEnabled(4))
+                return false;
+        return true;
+    case Action::SetAsFavorite:
+        return !contacts.isEmpty() && std::any_of(contacts.begin(), contacts.end(), [](const Contacts::IContact* c) {
+            return stored(c) && !c->isFavourite();
+        });
+    case Action::RemoveFromFavorites:
+        return std::any_of(contacts.begin(), contacts.end(), [](const Contacts::IContact* c) { return c->isFavourite(); });
+    case Action::Subscribe:
+        return single && stored(single) && !single->getAddress().isEmpty() && !single->isSubscribed();
+    case Action::Unsubscribe:
+        return single && single->isSubscribed();
+    case Action::DeleteContact:
+    case Action::EditProfile:
+        return single && stored(single);
+    case Action::AddToContacts:
+        return single && !single->isOwnContact() && !stored(single);
+    case Action::Email:
+        return single && !single->getEmailAddress().isEmpty();
+    case Action::EndAllCalls:
+        return anySession([](const Controllers::CommunicationSession& session) { return session.callActive(); });
+    case Action::EndAllChats:
+        return anySession([](const Controllers::CommunicationSession& session) { return session.chatActive(); });
+    case Action::Conference:
+    case Action::Transfer:
+        // A communication's own call is transferred or grows into a conference while it is under
+        // way; a contact joins, or takes over, a call under way with someone else.
+        if (!own.isEmpty())
+            return ownCallActive();
+        return !contacts.isEmpty() && callWithOther();
+
+    case Action::JoinRoom:
+    case Action::InviteToRoom:
+    case Action::JoinHangout:
+        // Rooms and hangouts are no contacts of the list.
+        return contacts.isEmpty();
+    case Action::AnswerCall:
+    case Action::AnswerCallOtherDevice:
+        return anySession([&](const Controllers::CommunicationSession& session) {
+            return !session.callActive() && session.getCall() && (!single || session.getContact().data() == single);
+        });
+    default:
+        return true;
+    }
+}
+
+void Provider::applySourceState(Action* action) const
+{
+    if (!action)
+        return;
+    const auto forced = m_Forced.constFind(int(action->getId()));
+    if (forced != m_Forced.cend()) {
+        action->setEnabled(forced.value());
+        return;
+    }
+    // The core switches off what the source does not allow, and on again only what it switched
+    // off itself.
+    static const char* const kSwitchedOff = "ulmSwitchedOffForSource";
+    if (!allowsForSource(action->getId())) {
+        if (action->isEnabled()) {
+            action->setProperty(kSwitchedOff, true);
+            action->setEnabled(false);
+        }
+    } else if (action->property(kSwitchedOff).toBool()) {
+        action->setProperty(kSwitchedOff, QVariant());
+        action->setEnabled(true);
+    }
+}
+
 QList<Action*> Provider::getActions()
 {
     QList<Action*> actions;
@@ -61,10 +212,13 @@ void Provider::setActionSource(Source* source)
     if (m_SourceGone)
         disconnect(m_SourceGone);
     m_Source = source;
-    // The core gives the actions the sub-actions of the new source.
-    for (const QPointer<Action>& action : qAsConst(m_Actions))
-        if (action)
-            updateNumberSubActions(*action);
+    // The actions follow the new source's state, and the core gives them its sub-actions.
+    for (const QPointer<Action>& action : qAsConst(m_Actions)) {
+        if (!action)
+            continue;
+        applySourceState(action.data());
+        updateNumberSubActions(*action);
+    }
     if (auto* object = dynamic_cast<QObject*>(source))
         m_SourceGone = connect(object, &QObject::destroyed, this, [this] {
             m_Source = nullptr;
@@ -99,6 +253,7 @@ Action* Provider::getActionById(Action::Id id)
     QPointer<Action>& action = m_Actions[int(id)];
     if (!action)
         action = new Action(id, this);
+    applySourceState(action.data());
     updateNumberSubActions(*action);
     return action.data();
 }
@@ -222,8 +377,13 @@ void Provider::recordTrigger(const ActionData& data)
             trigger.number = contact->getPropertyText(data.getContactPropertyType(), data.getContactPropertyTypeIndex());
     m_Triggers << trigger;
     emit actionStarted(data, trigger.number);
-    // Adding a contact to the list is left to the program, as the core does.
-    if (data.getId() == Action::AddToContacts && m_Source) {
+    // The contact list's own actions (copy a number, favourites, add, subscribe, unsubscribe,
+    // delete, open a link) are left to the program, as the core does.
+    static const QList<int> kLeftToTheProgram = {Action::CopyPhoneNumber, Action::SetAsFavorite,
+                                                 Action::RemoveFromFavorites, Action::AddToContacts,
+                                                 Action::Subscribe, Action::Unsubscribe, Action::DeleteContact,
+                                                 Action::OpenUrl};
+    if (kLeftToTheProgram.contains(data.getId()) && m_Source) {
         ActionData handed(data);
         emit actionTriggered(handed, *m_Source);
     }

@@ -17,6 +17,9 @@ namespace Ulm {
 namespace Configuration {
 class Config;
 }
+namespace Sessions {
+class SessionManagerBase;
+}
 namespace Actions {
 
 // Offers the actions of one source to a menu or button row. Actions the core leaves to the
@@ -67,15 +70,24 @@ public:
     // Carries out the action of that id on the source (the stand-in records the id).
     void triggerAction(Action::Id id) { m_Triggered << id; }
     QList<Action::Id> triggeredActions() const { return m_Triggered; }
-    // Control surface: the provider offers an action, enabled or not.
+    // Control surface: the provider offers an action, enabled or not; that state holds whatever
+    // the source's state.
     Action* addAction(Action::Id id, bool enabled)
     {
         QPointer<Action>& action = m_Actions[int(id)];
         if (!action)
             action = new Action(id, this);
+        m_Forced.insert(int(id), enabled);
         action->setEnabled(enabled);
         return action;
     }
+    // The session whose communications the provider's actions look at (calls and chats under way).
+    void setSession(Sessions::SessionManagerBase* session);
+    // Whether the core allows the action for the current source: the state of the contact or
+    // contacts behind it (favourite, subscription, stored or not), the communications under way,
+    // and the registered enablers for the communication actions. True for an id the core leaves
+    // open. The provider's actions take this state whenever they are asked for.
+    bool allowsForSource(Action::Id id) const;
 
     // The action of that id when the provider offers it (an accepted id the core has not
     // withheld), owned by the provider; null otherwise.
@@ -133,6 +145,9 @@ private:
     QList<Trigger> m_Triggers;
     QList<QPointer<QObject>> m_Enablers;
     Configuration::Config* m_Config = nullptr;
+    QMap<int, bool> m_Forced;
+    QPointer<Sessions::SessionManagerBase> m_Session;
+    void applySourceState(Action* action) const;
     // The numbers (kind, index) the core last gave each call action as sub-actions.
     QHash<int, QList<QPair<int, int>>> m_ReportedNumbers;
 };

@@ -20,7 +20,10 @@ Contacts::Contacts(QObject* parent)
     m_Own->setOwnContact(true);
     // Without a parent, a QML caller that receives it must not take it over.
     QQmlEngine::setObjectOwnership(m_Own, QQmlEngine::CppOwnership);
-    m_Lists << new Models::ContactListModel(3, {}, this)
+    // The list of all contacts shows the user's groups.
+    auto* all = new Models::ContactListModel(3, {}, this);
+    all->setGrouped(true);
+    m_Lists << all
             << new Models::ContactListModel(0x1003, [](const IContact& c) { return c.isFavourite(); }, this)
             << new Models::ContactListModel(0x8000, [](const IContact&) { return false; }, this);
     m_GroupsModel = new Models::ContactListModel(0, {}, this);
@@ -45,9 +48,16 @@ QAbstractItemModel* Contacts::getGroupsModel() const
 void Contacts::refreshLists()
 {
     const QList<ContactPtr> contacts = m_Contacts.values();
+    const QList<IGroup*> groups = getGroups(true);
     for (Models::ContactListModel* list : m_Lists)
-        list->reset(contacts);
+        list->reset(contacts, list->grouped() ? groups : QList<IGroup*>());
     m_GroupsModel->reset(contacts);
+}
+
+void Contacts::watchGroups(const ContactPtr& contact)
+{
+    if (contact)
+        connect(contact.data(), &IContact::groupIdsChanged, this, &Contacts::refreshLists, Qt::UniqueConnection);
 }
 
 void Contacts::addFavourite(const QString& id)
@@ -86,6 +96,7 @@ void Contacts::addContact(const ContactPtr& contact, bool, bool, bool)
         twin->setPropertyValue(it.key(), it.value());
     twin->setTypedEntries(contact->getTypedEntries());
     m_Contacts.insert(twin->getId(), twin);
+    watchGroups(twin);
     refreshLists();
 }
 
@@ -165,6 +176,7 @@ void Contacts::removeGroup(int id)
     m_Calls << QStringLiteral("removeGroup %1").arg(id);
     if (IGroup* group = m_Groups.take(id)) {
         group->deleteLater();
+        refreshLists();
         emit groupRemoved(id);
     }
 }
@@ -261,6 +273,7 @@ ContactPtr Contacts::putContact(const QString& id, const QString& name, const QS
     contact->setNames(QString(), QString(), QString(), name);
     contact->setAddress(address);
     m_Contacts.insert(id, contact);
+    watchGroups(contact);
     refreshLists();
     return contact;
 }
@@ -270,14 +283,17 @@ void Contacts::putContact(const QSharedPointer<Contact>& contact)
     if (!contact)
         return;
     m_Contacts.insert(contact->getId(), contact);
+    watchGroups(contact);
     refreshLists();
 }
 
 void Contacts::putContacts(const QList<QSharedPointer<Contact>>& contacts)
 {
     for (const QSharedPointer<Contact>& contact : contacts)
-        if (contact)
+        if (contact) {
             m_Contacts.insert(contact->getId(), contact);
+            watchGroups(contact);
+        }
     refreshLists();
 }
 
@@ -302,6 +318,9 @@ IGroup* Contacts::putGroup(int id, const QString& name)
     auto* group = new IGroup(id, name, this);
     delete m_Groups.value(id);
     m_Groups.insert(id, group);
+    // A renamed group's header shows its new name.
+    connect(group, &IGroup::nameChanged, this, &Contacts::refreshLists);
+    refreshLists();
     emit groupAdded(id);
     return group;
 }
@@ -442,6 +461,8 @@ IGroup* Contacts::addGroup(const QString& name, int position, int kind, const QS
         if (const ContactPtr contact = m_Contacts.value(contactId))
             contact->joinGroup(id);
     }
+    // The group's place among the others.
+    refreshLists();
     return group;
 }
 

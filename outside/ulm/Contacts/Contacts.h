@@ -212,6 +212,8 @@ signals:
 
 private:
     void refreshLists();
+    // The lists follow the contact's groups.
+    void watchGroups(const ContactPtr& contact);
     // The own contact lives as long as the store; the store hands out shared handles to it too.
     QSharedPointer<OwnContact> m_OwnShared;
     OwnContact* m_Own;

@@ -40,7 +40,13 @@ public:
 public slots:
     void setName(const QString& name) { m_Name = name; emit nameChanged(); }
     void setSearching(bool searching) { m_Searching = searching; emit searchingChanged(); }
-    void setOpen(bool open) { m_Open = open; }
+    void setOpen(bool open)
+    {
+        if (open == m_Open)
+            return;
+        m_Open = open;
+        emit openChanged();
+    }
     void moveFirst() { m_Calls << QStringLiteral("moveFirst"); }
     void moveUp() { m_Calls << QStringLiteral("moveUp"); }
     void moveDown() { m_Calls << QStringLiteral("moveDown"); }
@@ -49,6 +55,8 @@ public slots:
 signals:
     void nameChanged();
     void searchingChanged();
+    // The group was folded or unfolded.
+    void openChanged();
 
 private:
     int m_Id;

@@ -88,6 +88,8 @@ CommunicationSession* CommsSessionController::startSession(Contacts::ContactPtr 
     session->setCallObject(call);
     session->setChatObject(chat);
     m_Sessions << session;
+    if (!incoming && call && !call->getPhoneNumber().isEmpty())
+        m_LastDialedNumber = call->getPhoneNumber();
     emit sessionCreated(session, incoming, mode);
     return session;
 }

@@ -184,6 +184,14 @@ public:
 
 signals:
     void sessionReady(Ulm::Controllers::CommunicationSession* session);
+
+    // The number of the last call the user placed (empty before the first one); each new
+    // outgoing call with a number is announced by sessionCreated after it is remembered.
+public:
+    QString getLastDialedNumber() const { return m_LastDialedNumber; }
+
+private:
+    QString m_LastDialedNumber;
 };
 
 } // namespace Controllers

@@ -170,7 +170,13 @@ public:
     void requestVideo() { emit addVideoRequest(); }
     void setCallType(int type) { m_CallType = type; }
     void setParticipantNumbers(const QStringList& numbers) { m_ParticipantNumbers = numbers; }
-    void setCallRecordingState(int state) { m_RecordingState = state; }
+    void setCallRecordingState(int state)
+    {
+        if (state == m_RecordingState)
+            return;
+        m_RecordingState = state;
+        emit recordingStateChanged();
+    }
     void open() { emit opened(); }
     // The program hangs up (recorded), or the core closes the call.
     Q_INVOKABLE void close()
@@ -292,6 +298,28 @@ public:
 
 private:
     QString m_CallerId;
+
+    // What a communication tab's marks read: the recording state (as getCallRecordingState) and
+    // whether the signalling and media of the call are encrypted (never, unless a test says so).
+public:
+    Q_PROPERTY(int recordingState READ getCallRecordingState NOTIFY recordingStateChanged)
+    Q_PROPERTY(bool isSecure READ isSecure NOTIFY secureChanged)
+    bool isSecure() const { return m_Secure; }
+    // Control surface.
+    void setSecure(bool secure)
+    {
+        if (secure == m_Secure)
+            return;
+        m_Secure = secure;
+        emit secureChanged();
+    }
+
+signals:
+    void recordingStateChanged();
+    void secureChanged();
+
+private:
+    bool m_Secure = false;
 };
 
 } // namespace MediaEngine

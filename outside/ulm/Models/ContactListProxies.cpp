@@ -2,6 +2,7 @@
 
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/Models/ContactListModel.h"
 
 #include <algorithm>
 
@@ -11,8 +12,20 @@ namespace Models {
 namespace {
 
 constexpr int kContactRole = 332;
+// A grouped list's rows (ContactListModel): the row's group, its group is unfolded, a header's
+// members, the contact's first row.
+constexpr int kGroupRole = ContactListModel::GroupRole;
+constexpr int kExpandedRole = ContactListModel::ExpandedRole;
+constexpr int kMembersRole = ContactListModel::MembersRole;
+constexpr int kPrimaryRole = ContactListModel::PrimaryRole;
 
 // The contact type filter's value of a contact: 1 local, 2 cloud, 3 the product's own directory.
+// A role that a row answers with false (rows of other lists answer nothing).
+bool isFalse(const QVariant& value)
+{
+    return value.isValid() && !value.toBool();
+}
+
 int typeOf(const Contacts::IContact& contact)
 {
     const QString type = contact.contactType();
@@ -43,23 +56,55 @@ void ContactGroupSortProxy::setShowDepartment(const QString& department)
     invalidate();
 }
 
+bool ContactGroupSortProxy::shows(const Contacts::IContact& contact) const
+{
+    if (m_ShowContactType != 0 && typeOf(contact) != m_ShowContactType)
+        return false;
+    return m_ShowDepartment.isEmpty() || contact.department().compare(m_ShowDepartment, Qt::CaseInsensitive) == 0;
+}
+
 bool ContactGroupSortProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
-    // The text filter of the proxy applies first.
-    if (!QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent))
-        return false;
-    if (m_ShowContactType == 0 && m_ShowDepartment.isEmpty())
-        return true;
     const QAbstractItemModel* source = sourceModel();
     if (!source)
         return true;
     const QModelIndex row = source->index(sourceRow, 0, sourceParent);
     auto* contact = qobject_cast<Contacts::IContact*>(source->data(row, kContactRole).value<QObject*>());
-    if (!contact)
-        return true;
-    if (m_ShowContactType != 0 && typeOf(*contact) != m_ShowContactType)
+    const bool header = !contact && source->data(row, kGroupRole).value<QObject*>() != nullptr;
+    if (!filterRegExp().pattern().isEmpty() || !filterRegularExpression().pattern().isEmpty()) {
+        // A search: contacts only, each once.
+        if (header || isFalse(source->data(row, kPrimaryRole)))
+            return false;
+    } else if (isFalse(source->data(row, kExpandedRole)) && !header) {
         return false;
-    return m_ShowDepartment.isEmpty() || contact->department().compare(m_ShowDepartment, Qt::CaseInsensitive) == 0;
+    }
+    // The text filter of the proxy applies next.
+    if (!QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent))
+        return false;
+    if (m_ShowContactType == 0 && m_ShowDepartment.isEmpty())
+        return true;
+    if (header) {
+        const QVariantList members = source->data(row, kMembersRole).toList();
+        for (const QVariant& member : members) {
+            auto* one = qobject_cast<Contacts::IContact*>(member.value<QObject*>());
+            if (one && shows(*one))
+                return true;
+        }
+        return false;
+    }
+    return !contact || shows(*contact);
+}
+
+bool SearchFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    if (const QAbstractItemModel* source = sourceModel()) {
+        const QModelIndex row = source->index(sourceRow, 0, sourceParent);
+        const bool header = !source->data(row, kContactRole).value<QObject*>()
+                            && source->data(row, kGroupRole).value<QObject*>() != nullptr;
+        if (header || isFalse(source->data(row, kPrimaryRole)))
+            return false;
+    }
+    return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
 }
 
 TesselContactGroups::TesselContactGroups(Contacts::Contacts* contacts, QObject* parent)

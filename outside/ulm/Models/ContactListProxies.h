@@ -15,13 +15,15 @@ class Config;
 }
 namespace Contacts {
 class Contacts;
+class IContact;
 }
 namespace Sessions {
 class SessionManagerBase;
 }
 namespace Models {
 
-// A search over a contact list: rows whose name contains the filter text.
+// A search over a contact list: its contacts whose name contains the filter text, each once (a
+// grouped list's headers and a contact's rows in its other groups are left out).
 class SearchFilter : public QSortFilterProxyModel {
     Q_OBJECT
 public:
@@ -30,6 +32,9 @@ public:
         Q_UNUSED(flag)
         setSourceModel(model);
     }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 };
 
 // Sorts a contact list by the user's primary sort field and shows the contact type or department
@@ -45,8 +50,10 @@ public:
     }
     void updatePrimarySortField() { invalidate(); }
     // Shows only contacts of the type (0 all, 1 local, 2 cloud, 3 the product's own directory),
-    // and of the department (empty: all), among the rows the text filter lets through. Rows that
-    // hold no contact (group headers) are left to the text filter.
+    // and of the department (empty: all), among the rows the text filter lets through. Over a
+    // grouped list: the members of a folded group are left out, and a group's header shows while
+    // one of its members passes the type and department; with a filter text the rows are those of
+    // a search, each contact once and no headers.
     void setShowContactType(int type);
     void setShowDepartment(const QString& department);
     int showContactType() const { return m_ShowContactType; }
@@ -56,6 +63,9 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
+    // Whether a contact passes the type and department.
+    bool shows(const Contacts::IContact& contact) const;
+
     int m_ShowContactType = 0;
     QString m_ShowDepartment;
 };

@@ -115,22 +115,35 @@ int nextCallId()
     return ++id;
 }
 
-// The media engine's side of an incoming call: while the session's call rings, the engine's call
-// controller holds a ringing call (state 12) and announces it. Answering it connects the session's
-// call; once the session's call stops ringing (answered, ended) the engine's call goes.
-void ringInMediaEngine(SessionManagerBase* manager, CommunicationSession* session, MediaEngine::Call* call, bool video)
+// The media engine's side of a call: while the session's call lasts, the engine's call controller
+// holds a call of the same number and direction whose state follows the session's call (12 while
+// it rings, 1 while it is dialled, 3 in call, 5 on hold). It is listed before the session starts
+// and goes as soon as the session's call has closed, before the session ends, as the engine's
+// calls come and go before the sessions that carry them.
+MediaEngine::CallBasePtr* engineCallOf(SessionManagerBase* manager, MediaEngine::Call* call, bool video)
 {
-    constexpr int kMediaEngineRinging = 12;
-    constexpr int kMediaEngineInCall = 3;
     Controllers::CallController* calls = manager ? manager->callController() : nullptr;
-    if (!calls || !session || !call)
-        return;
-    auto* ringing = new MediaEngine::CallBasePtr;
-    ringing->setIncoming(true);
-    ringing->setVideo(video);
-    ringing->setCallState(kMediaEngineRinging);
-    calls->addCall(ringing);
-    const QPointer<MediaEngine::CallBasePtr> guard(ringing);
+    if (!calls || !call)
+        return nullptr;
+    const auto engineState = [](int state) {
+        switch (state) {
+        case kCallStateRinging:
+            return 12;
+        case kCallStateDialing:
+            return int(MediaEngine::CallBasePtr::Dialing);
+        case kCallStateHeld:
+            return int(MediaEngine::CallBasePtr::OnHold);
+        default:
+            return 3;
+        }
+    };
+    auto* engine = new MediaEngine::CallBasePtr;
+    engine->setIncoming(call->isIncoming());
+    engine->setVideo(video);
+    engine->setPhoneNumber(!call->getPhoneNumber().isEmpty() ? call->getPhoneNumber() : call->remoteUserName());
+    engine->setCallState(engineState(call->getState()));
+    calls->addCall(engine);
+    const QPointer<MediaEngine::CallBasePtr> guard(engine);
     // Removed from the event loop: the call may be the sender of the signal that ends it.
     auto drop = [calls, guard] {
         QTimer::singleShot(0, calls, [calls, guard] {
@@ -138,21 +151,29 @@ void ringInMediaEngine(SessionManagerBase* manager, CommunicationSession* sessio
                 calls->removeCall(guard.data());
         });
     };
-    QObject::connect(ringing, &MediaEngine::CallBasePtr::callStateChanged, session,
+    QObject::connect(call, &MediaEngine::Call::stateChanged, engine, [guard, engineState](int state) {
+        if (guard)
+            guard->setCallState(engineState(state));
+    });
+    QObject::connect(call, &MediaEngine::Call::closed, calls, drop);
+    QObject::connect(call, &QObject::destroyed, calls, drop);
+    return engine;
+}
+
+// An incoming call rings in the media engine: it is announced, and answering the engine's call
+// connects the session's call.
+void ringInMediaEngine(SessionManagerBase* manager, CommunicationSession* session, MediaEngine::CallBasePtr* engine)
+{
+    Controllers::CallController* calls = manager ? manager->callController() : nullptr;
+    if (!calls || !session || !engine)
+        return;
+    QObject::connect(engine, &MediaEngine::CallBasePtr::callStateChanged, session,
                      [session](MediaEngine::CallBasePtr* c) {
                          MediaEngine::Call* own = session->getCall();
-                         if (c->getCallState() == kMediaEngineInCall && own && own->getState() == kCallStateRinging)
+                         if (c->getCallState() == 3 && own && own->getState() == kCallStateRinging)
                              SessionScript::answer(session);
                      });
-    QObject::connect(call, &MediaEngine::Call::stateChanged, ringing, [guard, drop](int state) {
-        if (state == kCallStateRinging)
-            return;
-        if (guard)
-            guard->setCallState(kMediaEngineInCall);
-        drop();
-    });
-    QObject::connect(call, &QObject::destroyed, calls, drop);
-    calls->announceIncomingCall(ringing);
+    calls->announceIncomingCall(engine);
 }
 
 } // namespace
@@ -218,13 +239,14 @@ CommunicationSession* SessionScript::startCall(SessionManagerBase* session, cons
         call->setRemoteParty(name, name.simplified().toLower().replace(QLatin1Char(' '), QLatin1Char('.')));
     }
     call->setIdentityUris({call->remoteRequestUri()});
+    MediaEngine::CallBasePtr* engine = engineCallOf(session, call, video);
     CommunicationSession* s = controller->startSession(peer, CommunicationSession::Call, incoming, 0, call);
     addPeople(session, s, peer);
     qCInfo(appUi).noquote() << QStringLiteral("core: %1 call with %2").arg(incoming ? "incoming" : "outgoing", name);
     s->announceStateFrom(CommunicationSession::None);
     playCall(session, s, call);
     if (incoming)
-        ringInMediaEngine(session, s, call, video);
+        ringInMediaEngine(session, s, engine);
     return s;
 }
 

@@ -75,5 +75,13 @@ QString PhoneNumberParser::normalizePhoneNumberAndRemovePrefixes(const QString& 
     return text;
 }
 
+QString PhoneNumberParser::getCallableAddress(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.startsWith(QLatin1String("sip:"), Qt::CaseInsensitive) || trimmed.contains(QLatin1Char('@')))
+        return trimmed;
+    return isValidPhoneNumber(trimmed) ? normalizePhoneNumber(trimmed) : QString();
+}
+
 } // namespace Utils
 } // namespace Ulm

@@ -28,6 +28,9 @@ public:
     // ten more digits. The flag is the core's own; the stand-in does not use it.
     static QString normalizePhoneNumberAndRemovePrefixes(const QString& number, const QString& countryCode,
                                                          const QString& prefix, bool flag);
+    // The address a typed text can be called at: a SIP address trimmed, a valid number
+    // normalised; any other text (a name) has none.
+    static QString getCallableAddress(const QString& text);
 };
 
 } // namespace Utils

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <set>
+#include <thread>
 #include <stdexcept>
 
 using Korvel::Shared::CryptoUtils;
@@ -99,6 +102,36 @@ TEST_F(CryptoUtilsTest, LibraryFilesMatchTheReferenceFormatInBothDirections)
         writeTextFile(path("ref.bin.enc"), referenceEncrypt(content, passphrase, "AbCdEfGh12345678"));
         EXPECT_EQ(asString(CryptoUtils::DecryptFile(dir.str(), "ref.bin", passphrase)), content);
     }
+}
+
+// Keys derived ahead by a reserve give the same file format: every file read back with the reference
+// derivation from its own salt, no two files with one salt, and a file of another passphrase is
+// still written with that passphrase.
+TEST_F(CryptoUtilsTest, FilesWrittenWithKeysDerivedAheadMatchTheReferenceEachWithItsOwnSalt)
+{
+    const std::string passphrase = "store-Key-77";
+    std::set<std::string> salts;
+    {
+        Korvel::Shared::FileKeyReserve reserve(passphrase, 4);
+        Korvel::Shared::FileKeyReserve idle("never used", 2);
+        for (int i = 0; i < 12; ++i) {
+            const std::string content = binaryContent(100 + static_cast<std::size_t>(i) * 37);
+            const std::string name = "f" + std::to_string(i) + ".bin";
+            ASSERT_TRUE(CryptoUtils::EncryptContentToFile(content, dir.str(), name, passphrase));
+            const std::string written = readTextFile(path(name + ".enc"));
+            EXPECT_EQ(referenceDecrypt(written, passphrase), content) << name;
+            salts.insert(written.substr(0, 16));
+            if (i == 5) {
+                ASSERT_TRUE(CryptoUtils::EncryptContentToFile(content, dir.str(), "other.bin", "other-Key"));
+                EXPECT_EQ(referenceDecrypt(readTextFile(path("other.bin.enc")), "other-Key"), content);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(i % 3)); // some found ready, some not
+        }
+    }
+    EXPECT_EQ(salts.size(), 12u);
+    // The reserve is gone: files are written as before.
+    ASSERT_TRUE(CryptoUtils::EncryptContentToFile("after", dir.str(), "after.bin", passphrase));
+    EXPECT_EQ(referenceDecrypt(readTextFile(path("after.bin.enc")), passphrase), "after");
 }
 
 TEST_F(CryptoUtilsTest, EncryptFileSaveWritesBesideTheSourceOrToTheGivenTarget)

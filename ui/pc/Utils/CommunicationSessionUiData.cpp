@@ -22,6 +22,7 @@
 #include "ui/pc/Utils/ContactCardData.h"
 #include "ui/pc/Utils/ParticipantSelectionHandler.h"
 #include "ui/pc/Utils/TextFieldActionsHandler.h"
+#include "ui/pc/Utils/TextSelectionHelper.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 #include "ui/pc/Models/Chat/MessageModel.h"
@@ -113,6 +114,7 @@ CommunicationSessionUiData::CommunicationSessionUiData(Ulm::Controllers::Communi
     setParticipants(session ? session->getParticipants() : nullptr);
     createContactCardData();
     m_SpellCheckerHighlighter = new SpellCheckerHighlighter(this);
+    m_TextSelectionHelper = new TextSelectionHelper(this);
     m_TextFieldActionsHandler = new TextFieldActionsHandler(this);
 
     m_MenuActions = new Actions::CommunicationsWindowMenuActions(
@@ -519,6 +521,10 @@ void CommunicationSessionUiData::connectSessionSignals()
     ULM_CONNECT(session, &Session::showContactUrl, this, [this] { emit showAndActivateWindow(false); });
     ULM_CONNECT(session, &Session::videoCallDowngraded, this, &CommunicationSessionUiData::onVideoCallDowngraded);
     ULM_CONNECT(session, &Session::showChatInRightPane, this, &CommunicationSessionUiData::setRightPaneChatVisible);
+    // The tab's call and its state text follow the session's call.
+    ULM_CONNECT(session, &Session::callChanged, this, &CommunicationSessionUiData::tabCallChanged);
+    ULM_CONNECT(session, &Session::callChanged, this, &CommunicationSessionUiData::tabCallStateChanged);
+    ULM_CONNECT(session, &Session::callStateChanged, this, &CommunicationSessionUiData::tabCallStateChanged);
 }
 
 Ulm::Controllers::CommunicationSession* CommunicationSessionUiData::getSession() const
@@ -606,6 +612,8 @@ void CommunicationSessionUiData::setMessageModel(Models::Chat::MessageModel* mod
             model->setProhibitedExtensions(m_SessionManager->config()->value(215).toStringList());
         connect(model, &Models::Chat::MessageModel::incomingMessage, this,
                 &CommunicationSessionUiData::onIncomingMessage);
+        connect(model, &Models::Chat::MessageModel::unreadMessageCountChanged, this,
+                &CommunicationSessionUiData::unreadCountChanged);
         connect(model, &Models::Chat::MessageModel::incomingFTMessage, this,
                 &CommunicationSessionUiData::onIncomingMessage);
         connect(this, &CommunicationSessionUiData::videoCallDowngraded, model,
@@ -623,6 +631,7 @@ void CommunicationSessionUiData::setMessageModel(Models::Chat::MessageModel* mod
         m_SortedMessageModel->sort(0, Qt::AscendingOrder);
     }
     emit messageModelChanged(m_SortedMessageModel.data());
+    emit unreadCountChanged();
     delete oldSorted;
     delete oldModel;
 }
@@ -1207,6 +1216,67 @@ void CommunicationSessionUiData::onVideoCallDowngraded()
 
 void CommunicationSessionUiData::onCommWindowActivated()
 {
+    // The user turned to the session: the main window no longer minimises itself for it.
+    auto* app = qobject_cast<Application*>(QCoreApplication::instance());
+    if (QML::MainWindow* main = app ? app->qmlMainWindow() : nullptr)
+        main->disableAutoMinimize();
+}
+
+QObject* CommunicationSessionUiData::textSelectionHelperObject() const
+{
+    return m_TextSelectionHelper;
+}
+
+QObject* CommunicationSessionUiData::getCallMenuAction(int id) const
+{
+    if (!m_ProvidersFactory || !m_Session || !m_ProvidersFactory->getSessionUiHelper())
+        return nullptr;
+    return m_ProvidersFactory->getSessionUiHelper()->getCallMenuAction(m_MenuActions, id);
+}
+
+QString CommunicationSessionUiData::getCallActionIcon(QObject* action) const
+{
+    if (!m_ProvidersFactory || !m_Session || !m_ProvidersFactory->getSessionUiHelper())
+        return QString();
+    return m_ProvidersFactory->getSessionUiHelper()->getCallActionIcon(m_MenuActions, m_Session.data(), action);
+}
+
+QList<QObject*> CommunicationSessionUiData::getCallSubMenu(int id) const
+{
+    if (!m_ProvidersFactory || !m_Session || !m_ProvidersFactory->getSessionUiHelper())
+        return {};
+    return m_ProvidersFactory->getSessionUiHelper()->getCallSubMenu(m_MenuActions, m_Session.data(), id);
+}
+
+void CommunicationSessionUiData::handleExternalShareInvitation()
+{
+    if (m_UiVisible && m_Session)
+        m_Session->acceptExternalShareInvitation();
+}
+
+void CommunicationSessionUiData::handleChangeRoomApprovalState(bool approved)
+{
+    qCDebug(appUi) << "emit changeRoomApprovalState";
+    emit changeRoomApprovalState(m_RoomApprovalState, approved);
+}
+
+QObject* CommunicationSessionUiData::tabCall() const
+{
+    return m_Session ? m_Session->getCall() : nullptr;
+}
+
+QString CommunicationSessionUiData::tabCallState() const
+{
+    const Ulm::MediaEngine::Call* call = m_Session ? m_Session->getCall() : nullptr;
+    Utils::CommunicationSessionUiHelper* helper = m_ProvidersFactory ? m_ProvidersFactory->getSessionUiHelper() : nullptr;
+    if (!call || !helper)
+        return QString();
+    return helper->getCallStateText(call->getState());
+}
+
+int CommunicationSessionUiData::unreadCount() const
+{
+    return m_MessageModel ? m_MessageModel->getUnreadMessageCount() : 0;
 }
 
 } // namespace Utils

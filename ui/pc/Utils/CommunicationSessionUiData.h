@@ -1,6 +1,7 @@
 #pragma once
 
 #include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/Controllers/RoomApprovalState.h"
 #include "outside/ulm/Models/CommsSessionParticipants.h"
 #include "ui/pc/Utils/TabData.h"
 
@@ -66,6 +67,7 @@ class ContactCardData;
 class MenuBarHandler;
 class ParticipantSelectionHandler;
 class TextFieldActionsHandler;
+class TextSelectionHelper;
 namespace Actions {
 class CommunicationsWindowMenuActions;
 class ParticipantMenuActions;
@@ -131,6 +133,7 @@ class CommunicationSessionUiData : public TabData {
     Q_PROPERTY(QObject* participantActions READ participantActionsObject CONSTANT)
     Q_PROPERTY(QObject* contactCardData READ contactCardDataObject CONSTANT)
     Q_PROPERTY(QObject* spellCheckerHighlighter READ spellCheckerHighlighterObject CONSTANT)
+    Q_PROPERTY(QObject* textSelectionHelper READ textSelectionHelperObject CONSTANT)
 
 public:
     CommunicationSessionUiData(Ulm::Controllers::CommunicationSession* session, const Providers::Factory* factory,
@@ -160,7 +163,7 @@ public:
     bool closeUi() override;
     // The user closes the tab or window: with an active call or an own room (and setting 35 on)
     // the close confirmation is asked first and false returned; otherwise as closeUi.
-    Q_INVOKABLE bool requestClose();
+    bool requestClose() override;
     // Lists the file types that may not be sent.
     Q_INVOKABLE void showProhibitedExtensionsClicked();
 
@@ -260,6 +263,13 @@ public:
     // under its own name or, when a file has that name, the first free "name (n).ext".
     Q_INVOKABLE void acceptFileTransfer(QObject* transfer);
     Q_INVOKABLE QUrl getAttachmentSentFolder() const;
+    // The call entries of the session's menus as the session UI helper gives them: an entry by
+    // its action type, the icon of an entry, the entries of a sub-menu.
+    Q_INVOKABLE QObject* getCallMenuAction(int id) const;
+    Q_INVOKABLE QString getCallActionIcon(QObject* action) const;
+    Q_INVOKABLE QList<QObject*> getCallSubMenu(int id) const;
+    // The host of the room lets a waiting guest in, or not.
+    Q_INVOKABLE void handleChangeRoomApprovalState(bool approved);
 
     Q_INVOKABLE void showOwnParticipantPopupMenu(QPoint pos = QPoint(0, 0));
     Q_INVOKABLE void showParticipantPopupMenu(QList<QObject*> participants, QPoint pos = QPoint(0, 0));
@@ -338,6 +348,8 @@ signals:
     void alertUser(int type);
     // A share of the session started (true) or ended (false).
     void shareStateChanged(bool shareOngoing);
+    void roomApprovalStateChanged(Ulm::Controllers::RoomApprovalState::State state);
+    void changeRoomApprovalState(Ulm::Controllers::RoomApprovalState::State state, bool approved);
 
 public slots:
     void setHubVisible(bool visible, bool modifySetting = true);
@@ -380,6 +392,10 @@ public slots:
     void onCurrentSharerChanged(const QString& oldSharer, const QString& newSharer);
     // The user's own mute in a conference: the tone sequence "*1" on the session's call.
     void onToggleMuteSelf();
+    // A share of the session started or ended.
+    void handleShareChanged(bool sharing) { emit shareStateChanged(sharing); }
+    // A shown session takes the share it is invited to.
+    void handleExternalShareInvitation();
 
 private:
     QObject* sessionObject() const;
@@ -408,6 +424,7 @@ private:
     QObject* participantActionsObject() const;
     QObject* contactCardDataObject() const;
     QObject* spellCheckerHighlighterObject() const;
+    QObject* textSelectionHelperObject() const;
     Ulm::Contacts::Contacts* contacts() const;
     // The hub document's parts (CommunicationSessionUiDataHub.cpp).
     Ulm::Contacts::IContact* hubOwnContact() const;
@@ -441,6 +458,10 @@ private:
     ContactCardData* m_ContactCardData = nullptr;
     // Spell checking and capitalisation of the chat input.
     QObject* m_SpellCheckerHighlighter = nullptr;
+    TextSelectionHelper* m_TextSelectionHelper = nullptr;
+    // Sent with changeRoomApprovalState; nothing here changes it.
+    Ulm::Controllers::RoomApprovalState::State m_RoomApprovalState =
+            static_cast<Ulm::Controllers::RoomApprovalState::State>(6);
     TextFieldActionsHandler* m_TextFieldActionsHandler = nullptr;
     std::unique_ptr<QML::ContactMouseOver> m_ContactMouseOver;
     int m_ChatLoads = 0;
@@ -465,6 +486,23 @@ private:
     QPointer<Dialogs::MessageWindow> m_ConfirmationDialog;
     QPointer<Dialogs::MessageWindow> m_DismissedDialog;
     QPointer<QML::CallDebugWindowBase> m_CallDebugWindow;
+
+    // What the session's tab in the communication area shows beside its title: the session's
+    // call (null without one) with its state as text (empty without a call), and the number of
+    // the chat's messages not yet seen (0 without a chat).
+    Q_PROPERTY(QObject* call READ tabCall NOTIFY tabCallChanged)
+    Q_PROPERTY(QString callState READ tabCallState NOTIFY tabCallStateChanged)
+    Q_PROPERTY(int unreadCount READ unreadCount NOTIFY unreadCountChanged)
+
+public:
+    QObject* tabCall() const;
+    QString tabCallState() const;
+    int unreadCount() const;
+
+signals:
+    void tabCallChanged();
+    void tabCallStateChanged();
+    void unreadCountChanged();
 };
 
 } // namespace Utils

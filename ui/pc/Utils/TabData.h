@@ -60,6 +60,9 @@ public:
     virtual QString iconPath() const { return QString(); }
     virtual void connectWindowSpecificSignals(QML::Window* window, bool connect);
     virtual bool disconnectWindowSpecificSignals();
+    // The user closes the tab from its close button: by default as closeUi(); a session may ask
+    // the user first.
+    Q_INVOKABLE virtual bool requestClose() { return closeUi(); }
 
 signals:
     void isActiveTabChanged(bool active);

@@ -7,6 +7,7 @@
 #include "outside/ulm/Actions/Action.h"
 #include "outside/ulm/ApiProvider/ConnectorData.h"
 #include "outside/ulm/Contacts/IContact.h"
+#include "ui/pc/Utils/ActionsEnabler.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "outside/ulm/Contacts/Properties.h"
 #include "outside/ulm/Controllers/ChatType.h"
@@ -132,6 +133,7 @@ const Row kCreatable[] = {
     {"SpaceRemoverRegExpValidator", creatable<SpaceRemoverRegExpValidator>},
     {"TabRemoverRegExpValidator", creatable<TabRemoverRegExpValidator>},
     {"QmlWindow", creatable<Window>},
+    {"ActionsEnabler", creatable<Utils::ActionsEnabler>},
 };
 
 const Row kUncreatable[] = {

@@ -119,22 +119,24 @@ CommunicationsWindow::CommunicationsWindow(Ulm::Sessions::SessionManagerBase* se
         uiData->menuActions()->addAlwaysOnTopAction(this);
 
     // The chat header follows the main window's active communications.
-    if (QML::MainWindow* main = mainWindow())
+    if (QML::MainWindow* main = mainWindow()) {
         ULM_CONNECT(main, &QML::MainWindow::hasActiveCommunicationsChanged, this,
                     &CommunicationsWindow::hasActiveCommunicationsChanged);
+        ULM_CONNECT(main, &QML::MainWindow::contactPresenceUpdated, this, &CommunicationsWindow::contactPresenceUpdated);
+    }
+}
+
+QObject* CommunicationsWindow::rootWindow()
+{
+    if (QML::MainWindow* main = mainWindow())
+        return main;
+    return this;
 }
 
 QML::MainWindow* CommunicationsWindow::mainWindow()
 {
     auto* app = qobject_cast<Application*>(QCoreApplication::instance());
     return app ? app->qmlMainWindow() : nullptr;
-}
-
-QObject* CommunicationsWindow::hostWindow()
-{
-    if (QML::MainWindow* main = mainWindow())
-        return main;
-    return this;
 }
 
 bool CommunicationsWindow::hasActiveCommunications() const
@@ -147,6 +149,36 @@ bool CommunicationsWindow::isActiveOnCallForPhoneNumber(const QString& number) c
 {
     QML::MainWindow* main = mainWindow();
     return main && main->isActiveOnCallForPhoneNumber(number);
+}
+
+bool CommunicationsWindow::isPhoneNumberOnCall(const QString& number) const
+{
+    QML::MainWindow* main = mainWindow();
+    return main && main->isPhoneNumberOnCall(number);
+}
+
+bool CommunicationsWindow::isPhoneNumberVideoCapable(const QString& number) const
+{
+    QML::MainWindow* main = mainWindow();
+    return main && main->isPhoneNumberVideoCapable(number);
+}
+
+bool CommunicationsWindow::isPremiumCode(const QString& number) const
+{
+    QML::MainWindow* main = mainWindow();
+    return main && main->isPremiumCode(number);
+}
+
+void CommunicationsWindow::sendEmail(const QString& address) const
+{
+    if (QML::MainWindow* main = mainWindow())
+        main->sendEmail(address);
+}
+
+bool CommunicationsWindow::contactPresenceChanged() const
+{
+    QML::MainWindow* main = mainWindow();
+    return main && main->contactPresenceChanged();
 }
 
 CommunicationsWindow::~CommunicationsWindow()

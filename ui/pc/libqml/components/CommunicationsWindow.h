@@ -42,9 +42,8 @@ class CommunicationsWindow : public Window {
     Q_PROPERTY(QString productName READ productName CONSTANT)
     // Whether the main window lists active communications (false without a main window).
     Q_PROPERTY(bool hasActiveCommunications READ hasActiveCommunications NOTIFY hasActiveCommunicationsChanged)
-    // The session views call the main window's members through rootWindow, in a tab of the main
-    // window and here alike: here it is the main window too (this window while there is none).
-    Q_PROPERTY(QObject* rootWindow READ hostWindow CONSTANT)
+    // Changes whenever the main window's contacts change their presence (false without a main window).
+    Q_PROPERTY(bool contactPresenceChanged READ contactPresenceChanged NOTIFY contactPresenceUpdated)
 public:
     // Exactly one of uiData and creationUiData is given. parent is not used: the window has none.
     CommunicationsWindow(Ulm::Sessions::SessionManagerBase* session, Utils::CommunicationSessionUiData* uiData,
@@ -74,9 +73,16 @@ public:
     QObject* configXml() const;
     QString productName() const;
     bool hasActiveCommunications() const;
-    QObject* hostWindow();
     // Whether a call of the user is with this number, as the main window tells it.
     Q_INVOKABLE bool isActiveOnCallForPhoneNumber(const QString& number) const;
+    // The main window while there is one (the session views call its invokables), else this window.
+    QObject* rootWindow() override;
+    // The contact card's questions about a number and its e-mail link, answered by the main window.
+    Q_INVOKABLE bool isPhoneNumberOnCall(const QString& number) const;
+    Q_INVOKABLE bool isPhoneNumberVideoCapable(const QString& number) const;
+    Q_INVOKABLE bool isPremiumCode(const QString& number) const;
+    Q_INVOKABLE void sendEmail(const QString& address) const;
+    bool contactPresenceChanged() const;
 
     // An alert arrived while the window was inactive: title changes wait for the user.
     bool hasPendingAlert() const { return m_PendingAlert; }
@@ -107,6 +113,7 @@ signals:
     void showCVSessionDebugWindow();
     void darkModeChanged(bool enabled);
     void hasActiveCommunicationsChanged();
+    void contactPresenceUpdated();
 
 public slots:
     void setTitle(const QString& title);

@@ -1,4 +1,7 @@
 #include "ui/pc/libqml/components/MainWindow.h"
+
+#include "outside/hx2/TraceScope.h"
+#include "outside/ulm/Controllers/CommsSessionController.h"
 #include "outside/ulm/Utils/AudioRecorder.h"
 #include "outside/ulm/Presence/PresenceData.h"
 #include "ui/pc/Models/RecentNumbersModel.h"
@@ -567,14 +570,12 @@ void MainWindow::addWindowShortcuts()
 
 void MainWindow::handleBackgroundActivation()
 {
-    m_Calls << QStringLiteral("handleBackgroundActivation");
     requestActivate();
 }
 
 // A drop on a communication empties the dial-pad entry.
 void MainWindow::clearSearchField()
 {
-    m_Calls << QStringLiteral("clearSearchField");
     invokeRoot("clearSearchField");
     emit dialpadText(QString());
 }
@@ -588,7 +589,6 @@ void MainWindow::activeCommsFilterChatUpdate()
 // actions from the contact lists, a Ctrl-click adds to them.
 void MainWindow::activeCommsSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    m_Calls << QStringLiteral("activeCommsSelectionChanged");
     if (!m_ActiveSelectionHandler)
         return;
     const QList<Ulm::Actions::Source*> removed = sourcesOf(deselected, Utils::SelectionHandlerBase::CommunicationSessionRole);
@@ -802,7 +802,6 @@ void MainWindow::testCallTriggered()
 
 void MainWindow::preferencesChanged()
 {
-    m_Calls << QStringLiteral("preferencesChanged");
     if (m_TestCallContact)
         m_TestCallContact->setPropertyValue(27, currentTestCallNumber());
 }
@@ -934,7 +933,10 @@ QString MainWindow::thirdQuickRespondMessage() const
 
 QString MainWindow::lastDialedNumber() const
 {
-    return property("dialpadText").toString();
+    // The core remembers the last call placed; before that, the dial pad's last number.
+    Ulm::Controllers::CommsSessionController* comms = m_Session ? m_Session->commsSessionController() : nullptr;
+    const QString dialed = comms ? comms->getLastDialedNumber() : QString();
+    return dialed.isEmpty() ? property("dialpadText").toString() : dialed;
 }
 
 bool MainWindow::isNetworkAvailable() const
@@ -969,7 +971,6 @@ QObject* MainWindow::badgeHandler() const
 
 void MainWindow::triggerSignOut()
 {
-    m_Calls << QStringLiteral("triggerSignOut");
     if (QAction* signOut = m_MenuActionProvider ? m_MenuActionProvider->getAction(Providers::MenuActionId::ActionSignOut)
                                                 : nullptr)
         signOut->trigger();
@@ -1002,7 +1003,6 @@ void MainWindow::showSpaceMouseOver(QVariant conversation, QString message, QStr
 // Japanese names sort by their reading now: the contact lists sort again.
 void MainWindow::onFuriganaSelectedChanged()
 {
-    m_Calls << QStringLiteral("furiganaSelectedChanged");
     for (QSortFilterProxyModel* proxy :
          {static_cast<QSortFilterProxyModel*>(m_ContactSortProxies.value(3)),
           static_cast<QSortFilterProxyModel*>(m_DirectorySortProxy),
@@ -1014,7 +1014,9 @@ void MainWindow::onFuriganaSelectedChanged()
 
 void MainWindow::cbSessionClosed()
 {
-    m_Calls << QStringLiteral("sessionClosed");
+    Hx::TraceScope trace("AppLogger", "QML::MainWindow::cbSessionClosed");
+    // The window lives for its session only; nothing touches it after this.
+    delete this;
 }
 
 void MainWindow::setDefaultCallAction(Ulm::Actions::Action::Id defaultCallAction)
@@ -1182,7 +1184,6 @@ void MainWindow::openCallCenterQueuesSettings()
 
 void MainWindow::onOpenAdvancedPresenceDialog()
 {
-    note(QStringLiteral("onOpenAdvancedPresenceDialog"));
     if (!m_RecentNumbersModel) {
         m_RecentNumbersModel = new Models::RecentNumbersModel(
             userData(), m_Session ? m_Session->getCountryCodeDataRetriever() : nullptr,
@@ -1232,11 +1233,10 @@ void MainWindow::clearConflictList()
     if (m_ConflictListModel)
         m_ConflictListModel->clearData();
 }
-void MainWindow::onEnableGUIComponents(const bool& enable) { note(QStringLiteral("onEnableGUIComponents %1").arg(enable)); }
+void MainWindow::onEnableGUIComponents(const bool&) {}
 // The core has stored the new sort field: the lists of the view in front sort again.
 void MainWindow::contactSortByNameChanged()
 {
-    note(QStringLiteral("contactSortByNameChanged"));
     if (m_CurrentView == QLatin1String("contactsView")) {
         if (Ulm::Models::ContactGroupSortProxy* contacts = m_ContactSortProxies.value(3))
             contacts->updatePrimarySortField();
@@ -1291,7 +1291,6 @@ void MainWindow::emitStartVorra()
 void MainWindow::clearAvatar()
 {
     qCDebug(appUi) << "QML::MainWindow::clearAvatar entry";
-    note(QStringLiteral("clearAvatar"));
     QSharedPointer<Ulm::Contacts::Contacts> store = m_Session ? m_Session->contactsManager() : nullptr;
     Ulm::Contacts::IContact* own = store ? store->getContact(0) : nullptr;
     if (Ulm::Presence::PresenceData* presence = own ? own->getPresence() : nullptr) {
@@ -1302,7 +1301,6 @@ void MainWindow::clearAvatar()
 }
 void MainWindow::addContactsToGroupTriggered(int groupId)
 {
-    note(QStringLiteral("addContactsToGroupTriggered %1").arg(groupId));
     if (!m_ContactSelectionHandler)
         return;
     for (QObject* object : m_ContactSelectionHandler->selection()) {
@@ -1312,7 +1310,6 @@ void MainWindow::addContactsToGroupTriggered(int groupId)
 }
 void MainWindow::removeContactsFromGroupTriggered(int groupId)
 {
-    note(QStringLiteral("removeContactsFromGroupTriggered %1").arg(groupId));
     if (!m_ContactSelectionHandler)
         return;
     for (QObject* object : m_ContactSelectionHandler->selection()) {
@@ -1324,7 +1321,6 @@ void MainWindow::removeContactsFromGroupTriggered(int groupId)
 // lists contacts, else those of the contact list.
 void MainWindow::removeContactsTriggered()
 {
-    note(QStringLiteral("removeContactsTriggered"));
     auto* handler = m_SearchManager ? qobject_cast<Utils::ContactSelectionHandler*>(m_SearchManager->getSelectionHandler())
                                     : nullptr;
     if (!handler)

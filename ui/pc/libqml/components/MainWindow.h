@@ -343,8 +343,6 @@ public:
     Ulm::Actions::Action::Id defaultCallAction() const { return m_DefaultCallAction; }
     bool isActivated() const { return m_Activated; }
     bool blfWindowCreated() const { return m_BlfWindowCreated; }
-    // What the application's connections delivered, for tests.
-    QStringList calls() const { return m_Calls; }
 
     Ulm::Models::Timeline* getTimelineModel() const { return m_TimelineModel; }
     Utils::BadgeHandler* getBadgeHandler() const { return m_BadgeHandler; }
@@ -1284,7 +1282,6 @@ private:
     void connectMenuHandler();
     void createContactLists();
     void chooseMainList(int viewType);
-    void note(const QString& call) { m_Calls << call; }
     void krwSetTimeEntrySource(QObject* entry);
     void showPanel(QObject* entry, int actionId);
     void markTimelineRow(int row);
@@ -1408,7 +1405,6 @@ private:
     bool m_BlfWindowCreated = false;
     bool m_XmppConnected = false;
     bool m_OfflineMode = false;
-    QStringList m_Calls;
     QStringList m_ContextPropertyNames;
     QString m_CurrentView;
     QDateTime m_CurrentViewSince;
@@ -1472,6 +1468,33 @@ public:
 signals:
     void autoSaveVoicemailChanged();
     // End of the call-settings panels block.
+
+    // ---- The call menus of a session, the default action, the signature switch and placing a
+    // window (MainWindowCallMenus.cpp) ----
+public slots:
+    // The session's communications-window menu action of actionId, the icon of a call action and
+    // the entries of a call sub-menu; null, an empty text or an empty list when the object is no
+    // session, or the session has no UI data or no menu actions.
+    QObject* getCallMenuAction(QObject* commsSession, int actionId);
+    QString getCallActionIcon(QObject* commsSession, QObject* act);
+    QList<QObject*> getCallSubMenu(QObject* commsSession, int actionId);
+    void setDefaultAction(Ulm::Actions::Action::Id id);
+public:
+    // Stores whether the signature goes under the user's messages (no change signal).
+    Q_INVOKABLE void saveSignatureState(bool signatureOn);
+    // Moves the window to (x, y), keeping its size.
+    Q_INVOKABLE void repositionWindow(QQuickWindow* window, int x, int y);
+    // The own contact's picture is removed.
+    Q_INVOKABLE void removeUserAvatar();
+    // A call toast's chat answer: the session is shown (or the main window raised) and its
+    // pending chat accepted, as the call helper accepts a toast.
+    Q_INVOKABLE void handleChatButtonClicked(QVariant session);
+    // The display name the core makes of the name parts.
+    Q_INVOKABLE QString getDisplayName(QString namePrefix, QString firstName, QString middleName, QString lastName,
+                                       QString nameSuffix);
+private:
+    void setMainContactSortSource(const QString& view);
+    void connectLastDialedNumber();
 
     // Contact sources (MainWindowContactSources.cpp): the imports of the remote address books and
     // of CSV files, each source's synchronisation state, the conflicts of a CSV import and the

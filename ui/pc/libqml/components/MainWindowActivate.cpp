@@ -13,6 +13,7 @@
 
 #include <QQuickItem>
 
+#include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/KrwLog/KrwTroubleshootLogHandler.h"
 #include "ui/pc/Utils/PresenceHelper.h"
 #include "outside/ulm/LoggingCategories.h"
@@ -86,6 +87,21 @@ void MainWindow::setActivationProperty(const char* name, QObject* value)
     // The window's own context may already be gone; then QML gets nothing.
     if (childContext())
         setContextProperty(key, value);
+}
+
+// The main contact list (the sort proxy under mainWindowBaseModel) lists the favourites in the
+// history views and the contact manager's default list, its grouped contacts, in the others.
+void MainWindow::setMainContactSortSource(const QString& view)
+{
+    constexpr int kHistoryViewsContacts = 0x1003;
+    QSharedPointer<Ulm::Contacts::Contacts> contacts = m_Session ? m_Session->contactsManager() : nullptr;
+    Ulm::Models::ContactGroupSortProxy* mainSort = m_ContactSortProxies.value(3);
+    if (!contacts || !mainSort)
+        return;
+    const bool history = view == QLatin1String("callHistoryView") || view == QLatin1String("chatHistoryView");
+    QAbstractItemModel* source = history ? contacts->getModel(kHistoryViewsContacts) : contacts->getGroupsModel();
+    if (mainSort->sourceModel() != source)
+        mainSort->setSourceModel(source);
 }
 
 bool MainWindow::activate()
@@ -167,10 +183,12 @@ bool MainWindow::activate()
 
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::appActiveStateChanged,
             Qt::UniqueConnection);
+    connectLastDialedNumber();
     const bool loaded = loadQML(QLatin1String(kRootQml), false);
     QObject* root = rootObject();
     if (auto* activeView = root ? root->findChild<QQuickItem*>(QStringLiteral("activeView")) : nullptr) {
         m_CurrentView = activeView->state();
+        setMainContactSortSource(m_CurrentView);
         m_CurrentViewSince = QDateTime::currentDateTimeUtc();
         if (loaded) {
             connect(activeView, &QQuickItem::stateChanged, this, &MainWindow::activeViewChanged);

@@ -132,7 +132,6 @@ QString MainWindow::getFormattedPhoneNumberForDisplay(QString number)
 
 void MainWindow::onShortcutCallTriggered(QString addr, bool& accepted, bool confirmationRequired)
 {
-    note(QStringLiteral("shortcutCall ") + addr);
     const QString callable = callableShortcutAddress(addr);
     if (callable.isEmpty()) {
         // The caller keeps its own answer: nothing is called.
@@ -167,7 +166,6 @@ void MainWindow::onShortcutCallTriggeredDelayed(QString addr)
 
 void MainWindow::showCallConfirmationDialog(const Ulm::Actions::Action* action)
 {
-    note(QStringLiteral("showCallConfirmationDialog %1").arg(action ? int(action->getId()) : 0));
     delete m_CallConfirmationDialog.data();
 
     Ulm::Actions::Source* source = m_StatusBarActionsProvider ? m_StatusBarActionsProvider->actionSource() : nullptr;
@@ -222,7 +220,6 @@ void MainWindow::krwInitiateParkedCall()
 
 void MainWindow::onCallParkHandler(QString mdn)
 {
-    note(QStringLiteral("callPark ") + mdn);
     qCInfo(appUi).noquote() << "onCallParkHandler: " + mdn;
     m_CallParkMdn = mdn;
     m_IsCallParkAvailable = !mdn.isEmpty();
@@ -319,7 +316,6 @@ void MainWindow::handleAboutToMakeLyncCall(QString jid, bool& canSucceed)
 
 void MainWindow::disableAutoMinimize()
 {
-    note(QStringLiteral("disableAutoMinimize"));
     if (m_Session && m_Session->isSfbWindowingModelEnabled())
         return;
     qCDebug(appUi) << "Disabling auto minimize";
@@ -329,7 +325,6 @@ void MainWindow::disableAutoMinimize()
 
 void MainWindow::handleChatChangedActivityToDisableMinimize(QString jid)
 {
-    note(QStringLiteral("handleChatChangedActivityToDisableMinimize ") + jid);
     if (jid != m_AutoMinimizeJid)
         disableAutoMinimize();
 }
@@ -342,14 +337,12 @@ void MainWindow::onHandleCallAddedToDisableMinimize(QString jid)
 
 void MainWindow::windowAlwaysOnTopChanged(bool onTop)
 {
-    note(QStringLiteral("windowAlwaysOnTopChanged %1").arg(onTop));
     if (onTop)
         disableAutoMinimize();
 }
 
 void MainWindow::windowFullScreenChanged()
 {
-    note(QStringLiteral("windowFullScreenChanged"));
     if (windowStates() & Qt::WindowFullScreen)
         disableAutoMinimize();
 }
@@ -357,7 +350,6 @@ void MainWindow::windowFullScreenChanged()
 void MainWindow::activeCallsCountChanged()
 {
     Hx::TraceScope trace("AppLogger", "QML::MainWindow::activeCallsCountChanged");
-    note(QStringLiteral("activeCallsCountChanged"));
     if (!m_NeedsToMinimize && !m_GoToBackground)
         return;
     auto* model = qobject_cast<Ulm::Models::ActiveCommsModel*>(sender());
@@ -440,7 +432,6 @@ void MainWindow::subSessionStateChanged(Ulm::Sessions::SessionManagerBase*,
                                         const Ulm::Sessions::SubSession* subSession,
                                         Ulm::Sessions::SubSession::State state)
 {
-    note(QStringLiteral("subSessionStateChanged %1").arg(int(state)));
     if (!subSession || int(subSession->type()) != kSipSubSession)
         return;
     if (int(state) == kSubSessionConnected) {

@@ -455,6 +455,7 @@ void MainWindow::triggerDefaultAction()
 void MainWindow::setDialpadLastDialedNumber(QString number)
 {
     setProperty("dialpadText", number);
+    emit lastDialedNumberChanged();
     if (!m_DialpadContact)
         return;
     const QString normalised = Ulm::Utils::PhoneNumberParser::normalizePhoneNumber(number);
@@ -466,7 +467,6 @@ void MainWindow::setDialpadLastDialedNumber(QString number)
 
 void MainWindow::onCallContactSynchronized(Ulm::Contacts::IContact* contact)
 {
-    note(QStringLiteral("onCallContactSynchronized"));
     if (contact && contact->isTemporary())
         emit formCommunicationTitleChangePropertyChanged();
 }
@@ -479,7 +479,6 @@ void MainWindow::commActionTriggered(Ulm::Actions::ActionData& actionData, Ulm::
 void MainWindow::commActionTriggered(Ulm::Actions::ActionData& actionData)
 {
     Hx::TraceScope trace("AppLogger", "QML::MainWindow::commActionTriggered");
-    m_Calls << QStringLiteral("commAction %1").arg(int(actionData.getId()));
     if (Action::isCommunicationAction(actionData.getId()) && actionData.getConfirmState() != 1 && m_SearchManager
         && m_SearchManager->isActive())
         m_SearchManager->setActive(false);

@@ -345,7 +345,6 @@ void MainWindow::activateE911AddressSection()
 
 void MainWindow::onNewNetworkIdFound()
 {
-    note(QStringLiteral("onNewNetworkIdFound"));
     prodInfo(QStringLiteral("krwE911ChangeHandler - On New network found"));
     if (krwE911ChangeHandler::getInstance()->getStatus() != krwE911ChangeHandler::NewNetworkFound)
         return;
@@ -514,13 +513,11 @@ void MainWindow::sendDeactivation(const QJsonArray& devices)
 
 void MainWindow::deactivateDevicesRequestSuccess()
 {
-    note(QStringLiteral("deactivateDevicesRequestSuccess"));
     showRegisteredDevicesList();
 }
 
 void MainWindow::deactivateDevicesRequestFailed(QString errorCode, QString statusCode)
 {
-    note(QStringLiteral("deactivateDevicesRequestFailed ") + errorCode + QLatin1Char(' ') + statusCode);
     m_IsFetchingRegisteredDevices = false;
     emit registeredDevicesListChanged();
     emit fetchingRegisteredDevicesChanged();
@@ -529,7 +526,6 @@ void MainWindow::deactivateDevicesRequestFailed(QString errorCode, QString statu
 
 void MainWindow::thisDeviceDeactivated()
 {
-    note(QStringLiteral("thisDeviceDeactivated"));
     Hx::Logger::write("AppLogger", QStringLiteral("thisDeviceDeactivated"));
     m_RegisteredDevicesList.clear();
     m_RegisteredDeviceRecords = QJsonArray();

@@ -187,7 +187,6 @@ void MainWindow::saveCallForwarding(bool forwardAllCalls, QString forwardAllCall
 
 void MainWindow::triggerNextCallForwarding(Ulm::Services::CallSettingsObject::Type type, bool active)
 {
-    note(QStringLiteral("triggerNextCallForwarding %1 %2").arg(int(type)).arg(active));
     if (m_CallForwarding) {
         m_ReceivedCallForwardType = type;
         triggerNextCallForwardingDelay();
@@ -254,7 +253,6 @@ void MainWindow::triggerNextCallForwardingDelay()
 
 void MainWindow::callForwardingFailed()
 {
-    note(QStringLiteral("callForwardingFailed"));
     if (!m_CallForwardRequestPending)
         return;
     m_CallForwardRequestPending = false;
@@ -491,7 +489,6 @@ void MainWindow::saveVoicemailSettings(int greetingType, QString greetingPath, i
 
 void MainWindow::onActiveVoicemailGreetingChanged(Ulm::Communications::GreetingsData* greeting)
 {
-    note(QStringLiteral("onActiveVoicemailGreetingChanged"));
     qCInfo(appUi) << "";
     if (!greeting) {
         qCCritical(appUi) << "Undefined greeting data";
@@ -527,7 +524,6 @@ void MainWindow::onActiveVoicemailGreetingChanged(Ulm::Communications::Greetings
 
 void MainWindow::onSavingVoicemailSettingFailed()
 {
-    note(QStringLiteral("onSavingVoicemailSettingFailed"));
     qCInfo(appUi) << "";
     m_IsSavingVoicemailSetting = false;
     emit savingVoicemailSettingChanged();
@@ -536,7 +532,6 @@ void MainWindow::onSavingVoicemailSettingFailed()
 
 void MainWindow::onVVMGreetingDeleted(KorvelVisualVoicemail::Enums::GreetingType type)
 {
-    note(QStringLiteral("onVVMGreetingDeleted %1").arg(int(type)));
     if (type == GreetingType::Name) {
         m_VoicemailWithNameVoiceSignature = false;
         emit voicemailWithNameVoiceSignatureChanged();

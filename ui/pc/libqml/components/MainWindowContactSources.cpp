@@ -35,7 +35,6 @@ Ulm::Contacts::KrwImportContactsManager* importsOf(Ulm::Sessions::SessionManager
 
 void MainWindow::loadSetupProfileImage()
 {
-    note(QStringLiteral("loadSetupProfileImage"));
     const QDir folder(Ulm::ApiProvider::Utils::getSetupProfileImageDirectoryPath());
     if (folder.path().isEmpty() || !folder.exists())
         return;
@@ -85,7 +84,6 @@ void MainWindow::importOutlookContact()
 
 void MainWindow::importTesselContacts()
 {
-    note(QStringLiteral("importTesselContacts"));
     if (Ulm::Contacts::KrwImportContactsManager* imports = importsOf(m_Session))
         imports->importTesselContacts();
 }
@@ -140,7 +138,6 @@ void MainWindow::krwRemoteContactSyncStateChanged(QString contactType, Ulm::Cont
 void MainWindow::krwRemoteContactSyncStateChanged(QString contactType, Ulm::Contacts::KrwRemoteContactSyncState syncState,
                                                   QString error, bool isOAuthRequestTimeoutError)
 {
-    note(QStringLiteral("krwRemoteContactSyncStateChanged %1 %2").arg(contactType).arg(int(syncState)));
     const int state = int(syncState);
     qCInfo(appUi).nospace().noquote() << "contactType: " << contactType << " Sync State: " << state;
 
@@ -211,7 +208,6 @@ void MainWindow::krwRemoteContactSyncStateChanged(QString contactType, Ulm::Cont
 
 void MainWindow::onConflictingDataReceived(Ulm::Contacts::krwConflictContactList& data)
 {
-    note(QStringLiteral("onConflictingDataReceived %1").arg(data.size()));
     if (!m_ConflictListModel || data.isEmpty() || !m_Session || !m_Session->contactsManager())
         return;
     m_ConflictListModel->setContactList(data);
@@ -255,7 +251,6 @@ void MainWindow::checkAndDownloadOutlookContactsAvatar()
 
 void MainWindow::onContactPresenceUpdated()
 {
-    note(QStringLiteral("onContactPresenceUpdated"));
     qCInfo(appUi) << "";
     m_ContactPresenceChanged = !m_ContactPresenceChanged;
     emit contactPresenceUpdated();

@@ -158,7 +158,6 @@ void MainWindow::contactListSelectionChanged(Utils::SelectionHandlerBase* handle
 
 void MainWindow::contactSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    note(QStringLiteral("contactSelectionChanged"));
     auto* contactSelectionHandler = qobject_cast<Utils::ContactSelectionHandler*>(sender());
     TESSEL_ASSERT_RETURN(contactSelectionHandler);
     contactListSelectionChanged(contactSelectionHandler, selected, deselected);
@@ -172,7 +171,6 @@ void MainWindow::contactSelectionChanged(const QItemSelection& selected, const Q
 
 void MainWindow::favoriteContactSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    note(QStringLiteral("favoriteContactSelectionChanged"));
     if (m_FavoritesContactSelectionHandler)
         contactListSelectionChanged(m_FavoritesContactSelectionHandler, selected, deselected);
 }
@@ -180,14 +178,12 @@ void MainWindow::favoriteContactSelectionChanged(const QItemSelection& selected,
 // The dial pad's list only asks for the capabilities of what it selects.
 void MainWindow::dialerContactSelectionChanged(const QItemSelection& selected, const QItemSelection&)
 {
-    note(QStringLiteral("dialerContactSelectionChanged"));
     const QList<Ulm::Actions::Source*> added = sourcesOf(selected, Utils::SelectionHandlerBase::ContactRole);
     requestCapabilitiesOfSelected(added);
 }
 
 void MainWindow::conversationSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    note(QStringLiteral("conversationSelectionChanged"));
     if (!m_ConversationSelectionHandler)
         return;
     const QList<Ulm::Actions::Source*> removed = sourcesOf(deselected, Utils::SelectionHandlerBase::TimelineEntryRole);
@@ -204,7 +200,6 @@ void MainWindow::conversationSelectionChanged(const QItemSelection& selected, co
 
 void MainWindow::timelineSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    note(QStringLiteral("timelineSelectionChanged"));
     auto* timelineSelectionHandler = qobject_cast<Utils::TimelineSelectionHandler*>(sender());
     TESSEL_ASSERT_RETURN(timelineSelectionHandler);
     const QList<Ulm::Actions::Source*> removed = sourcesOf(deselected, Utils::SelectionHandlerBase::TimelineEntryRole);

@@ -174,14 +174,12 @@ void MainWindow::showErrorCodeDialog(const QString& code)
 
 void MainWindow::onShowGenericError()
 {
-    note(QStringLiteral("onShowGenericError"));
     showErrorCodeDialog(QStringLiteral("-1002"));
 }
 
 // An upgrade notice may announce a required upgrade: while another dialog is open it waits.
 void MainWindow::onShowAppUpgradePopup(QString title, QString description)
 {
-    note(QStringLiteral("onShowAppUpgradePopup ") + title);
     m_QueuedUpgradeNotices.append(qMakePair(title, description));
     showNextQueuedNotice();
 }
@@ -197,7 +195,6 @@ void MainWindow::showNextQueuedNotice()
 
 void MainWindow::showFileErrorReceived(QString title, QString text)
 {
-    note(QStringLiteral("showFileErrorReceived ") + title);
     showKorvelDialog(Ulm::KrwDialog::FileTransferError, this, title, text, QStringLiteral("OK"), QString(),
                      QLatin1String(kAlertIcon), 22, 22);
 }
@@ -210,7 +207,6 @@ void MainWindow::deleteVVM(QObject* callbackObj) { raiseCatalogueDialog(*this, U
 
 void MainWindow::deleteVoiceMails()
 {
-    note(QStringLiteral("deleteVoiceMails"));
     QList<QObject*> selected;
     if (!m_SearchManager || !m_SearchManager->isActive()) {
         if (m_TimelineSelectionHandler)
@@ -253,14 +249,12 @@ void MainWindow::deleteVoicemailsConfirmed()
 
 void MainWindow::deleteVoicemailsFailed()
 {
-    note(QStringLiteral("deleteVoicemailsFailed"));
     if (m_TimelineUiHelper)
         m_TimelineUiHelper->showDeleteMessagesError(m_Factory && m_Factory->isWindowAlwaysOnTop());
 }
 
 void MainWindow::settingVoicemailsReadStatusFailed()
 {
-    note(QStringLiteral("settingVoicemailsReadStatusFailed"));
     if (m_TimelineUiHelper)
         m_TimelineUiHelper->showMarkMessagesError(m_Factory && m_Factory->isWindowAlwaysOnTop());
 }
@@ -279,7 +273,6 @@ Ulm::Controllers::CommunicationSession* sessionOfTab(Utils::TabData* tab)
 // Open call sessions and chat tabs of deleted entries close with them.
 void MainWindow::deleteTimelineCallIds(const QList<int>& ids)
 {
-    note(QStringLiteral("deleteTimelineCallIds %1").arg(ids.size()));
     qCInfo(appUi) << "Should close Window";
     Models::TabbedCommunicationsModel* tabs = m_CommsWindowManager ? m_CommsWindowManager->tabbedCommunicationsModel() : nullptr;
     if (!tabs || tabs->count() == 0)
@@ -300,7 +293,6 @@ void MainWindow::deleteTimelineCallIds(const QList<int>& ids)
 
 void MainWindow::deleteTimelineChatIds(const QStringList& ids)
 {
-    note(QStringLiteral("deleteTimelineChatIds ") + ids.join(QLatin1Char(',')));
     qCInfo(appUi) << "Should close Window";
     Models::TabbedCommunicationsModel* tabs = m_CommsWindowManager ? m_CommsWindowManager->tabbedCommunicationsModel() : nullptr;
     if (!tabs || tabs->count() == 0)
@@ -338,7 +330,6 @@ QList<int> MainWindow::chatTabsToClose(const QStringList& ids, const QStringList
 
 void MainWindow::onSetNumberOfVMsToBeDeleted()
 {
-    note(QStringLiteral("onSetNumberOfVMsToBeDeleted"));
     qCDebug(appUi) << "====== Current index (before): " << m_CurrentVmDeleteIndex;
     m_CurrentVmDeleteIndex = -1;
     qCDebug(appUi) << "====== Current index (after): " << m_CurrentVmDeleteIndex;
@@ -346,7 +337,6 @@ void MainWindow::onSetNumberOfVMsToBeDeleted()
 
 void MainWindow::onDeletedVoicemailMessage(const QString& id, Ulm::Communications::DeleteStatus status)
 {
-    note(QStringLiteral("onDeletedVoicemailMessage %1 %2").arg(id).arg(int(status)));
     qCInfo(appUi) << "";
     if (!m_TimelineModel)
         return;
@@ -382,7 +372,6 @@ void MainWindow::markTimelineRow(int row)
 
 void MainWindow::markHistorySelection(QString number)
 {
-    note(QStringLiteral("markHistorySelection ") + number);
     if (!m_TimelineModel)
         return;
     int position = 0;
@@ -404,7 +393,6 @@ void MainWindow::markHistorySelection(QString number)
 
 void MainWindow::markHistorySelection(QStringList numbers)
 {
-    note(QStringLiteral("markHistorySelection ") + numbers.join(QLatin1Char(',')));
     if (!m_TimelineModel)
         return;
     int position = 0;
@@ -425,7 +413,6 @@ void MainWindow::markHistorySelection(QStringList numbers)
 
 void MainWindow::conversationUpdated(const Ulm::Data::MessageWithContext::Data& data)
 {
-    note(QStringLiteral("conversationUpdated ") + data.conversationId);
     if (QObject* root = rootObject()) {
         QObject* activeView = root->findChild<QObject*>(QStringLiteral("activeView"));
         if (activeView && activeView->property("state").toString() != QLatin1String("chatHistoryView")) {
@@ -452,7 +439,6 @@ void MainWindow::conversationUpdated(const Ulm::Data::MessageWithContext::Data& 
 
 void MainWindow::conversationLoaded(const Ulm::Data::MessageWithContext::Data& data)
 {
-    note(QStringLiteral("conversationLoaded ") + data.conversationId);
     QObject* root = rootObject();
     if (!root || !QMetaObject::invokeMethod(root, "conversationFinishedLoading"))
         qCCritical(appUlm).noquote() << "QMetaObject::invokeMethod(rootObject(), \"conversationFinishedLoading\") failed";
@@ -460,7 +446,6 @@ void MainWindow::conversationLoaded(const Ulm::Data::MessageWithContext::Data& d
 
 void MainWindow::chatMessageReceived(QString sender, QStringList receivers, QString message)
 {
-    note(QStringLiteral("chatMessageReceived ") + sender);
     // The message sound (none during a call or while message alerts are muted).
     if (Utils::WindowManagerChatHelper* chats = m_CommsWindowManager ? m_CommsWindowManager->chatHelper() : nullptr)
         chats->playIncomingMessageSound();
@@ -494,7 +479,6 @@ void MainWindow::chatMessageReceived(QString sender, QStringList receivers, QStr
 
 void MainWindow::onResetSelfBadgeCount(QString conversationId)
 {
-    note(QStringLiteral("onResetSelfBadgeCount ") + conversationId);
     qCDebug(appUi) << "**** MARK MSG READ API: 1 onResetSelfBadge for Conv - " << conversationId;
     if (!m_TimeEntrySource)
         return;
@@ -581,7 +565,6 @@ void MainWindow::krwShowMeetingRoomPanel(QObject* entry) { showPanel(entry, Ulm:
 
 void MainWindow::onClearSelectedTimelineEntry()
 {
-    note(QStringLiteral("onClearSelectedTimelineEntry"));
     m_TimeEntrySource = nullptr;
 }
 
@@ -681,7 +664,6 @@ void MainWindow::startRemovingTemporaryVvmFiles()
 
 void MainWindow::addVoicemailList(QList<Ulm::Data::Call::TimeLineInfo*> list)
 {
-    note(QStringLiteral("addVoicemailList %1").arg(list.size()));
     if (m_TimelineModel)
         m_TimelineModel->voiceMailListReceived(list);
 }
@@ -730,7 +712,6 @@ void MainWindow::removeAllCommunications()
 
 void MainWindow::removeSelectedItemFromPanelC(QStringList ids)
 {
-    note(QStringLiteral("removeSelectedItemFromPanelC ") + ids.join(QLatin1Char(',')));
     auto* voicemail = qobject_cast<Ulm::Models::TimelineEntryVoiceMail*>(m_TimeEntrySource.data());
     if (voicemail && ids.contains(voicemail->getMessageId()))
         removeAllCommunications();

@@ -13,6 +13,9 @@
 #include "outside/ulm/Models/TimelineFilter.h"
 #include "outside/ulm/Communications/KrVvmHandler.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/Utils/PhoneNumberParser.h"
+#include "outside/ulm/Actions/Source.h"
 #include "ui/pc/Models/LeftPaneButtonsModel.h"
 #include "ui/pc/Models/TimeLineTabsModel.h"
 #include "ui/pc/Utils/ActiveSelectionHandler.h"
@@ -332,6 +335,20 @@ void MainWindow::dialerSearchTextChanged(QString text, bool clearSelection)
 void MainWindow::searchTextChangedDelayed()
 {
     const QString& text = m_MainSearchText;
+    // A typed number (or address) can be called at once: the typed-number contact holds it and is
+    // a source of the contact actions while there is one.
+    if (m_DialpadContact) {
+        const QString address = Ulm::Utils::PhoneNumberParser::getCallableAddress(text);
+        m_DialpadContact->setPropertyValue(27, address);
+        m_DialpadContact->setPropertyValue(90, QStringList{address});
+        emit m_DialpadContact->changed();
+        if (m_ContactSourceComposite) {
+            if (address.isEmpty())
+                m_ContactSourceComposite->removeSource(m_DialpadContact.data());
+            else
+                m_ContactSourceComposite->addSource(m_DialpadContact.data(), true);
+        }
+    }
     if (Ulm::Models::SearchFilter* filter = mainSearchFilter())
         filter->setFilterRegExp(searchPattern(text));
     if (m_SearchManager) {

@@ -78,7 +78,9 @@ public:
     bool isMaximized() const { return m_IsMaximized; }
     double windowPixelRatio() const { return m_WindowPixelRatio; }
     QString languageChangeProperty() const { return QString(); }
-    QObject* rootWindow() { return this; }
+    // The window the QML calls the application through: this window; a communications window
+    // gives its session views the main window, as the main window's tabs have it.
+    virtual QObject* rootWindow() { return this; }
     QObject* rootQmlObject() const;
     QObject* newQeltStyle() const;
     QObject* qmlHelper() const;

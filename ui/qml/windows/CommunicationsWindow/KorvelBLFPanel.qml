@@ -52,19 +52,63 @@ Item {
     function transfer() { if (buttons.transfer) mainwindow.initiateBLFCallTransfer(blfNumber) }
     function pull() { if (buttons.pull) rootWindow.krwCallEnteredNumber(buttons.pullNumber) }
 
+    // The monitored user's picture (the contact card's avatar file), else a round initial.
+    readonly property string avatarPath: uiData && uiData.contactCardData && uiData.contactCardData.avatarPath
+                                         ? String(uiData.contactCardData.avatarPath) : ""
+    readonly property bool hasPicture: avatarPath !== "" && avatarPath !== "REMOVED"
+    readonly property string shownName: contact && !contact.isTemporary ? String(contact.krBlfName || "")
+                                        : (entry ? String(entry.blfUserName || "") : "")
+    readonly property string position: contact && contact.namePosition ? String(contact.namePosition) : ""
+
+    // The stored contact of a callee, when it is no temporary one and has a name.
+    function calleeContact(callee) {
+        if (typeof rootWindow === "undefined" || !rootWindow || typeof rootWindow.getContactForNumber !== "function")
+            return null
+        var found = rootWindow.getContactForNumber(KorvelSingleton.normalNumberWithoutCountryCode(callee))
+        return found && !found.isTemporary && found.displayName ? found : null
+    }
+    function showCalleeCard(found) {
+        if (found && typeof rootWindow !== "undefined" && rootWindow)
+            rootWindow.krwShowContactCard(found, found.isTemporary === true)
+    }
+
     Rectangle {
         id: header
         width: parent.width
         height: 189
         color: "#f2f2f2"
+        Image {
+            objectName: "blfPicture"
+            anchors.fill: parent
+            visible: panel.hasPicture
+            fillMode: Image.PreserveAspectCrop
+            source: panel.hasPicture ? (panel.avatarPath.charAt(0) === "/" ? "file://" : "file:///") + panel.avatarPath : ""
+            Rectangle {
+                anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
+                height: 107
+                gradient: Gradient { GradientStop { position: 0; color: "transparent" }
+                                     GradientStop { position: 1; color: "#99000000" } }
+            }
+        }
+        Rectangle {
+            objectName: "blfAvatar"
+            visible: !panel.hasPicture
+            x: 10; y: 10; width: 80; height: 80; radius: 40; color: "#d9d9d9"
+            Text { anchors.centerIn: parent; font.pixelSize: 34; font.bold: true
+                   text: KorvelSingleton.initials(panel.shownName) }
+        }
         Column {
             anchors.left: parent.left
             anchors.bottom: parent.bottom
             anchors.margins: 10
             Text { objectName: "blfName"; font.bold: true; font.pixelSize: 20; textFormat: Text.PlainText
-                   text: panel.contact && !panel.contact.isTemporary ? panel.contact.krBlfName || ""
-                                                                      : (panel.entry ? panel.entry.blfUserName || "" : "") }
-            Text { font.pixelSize: 10; text: panel.entry ? KorvelSingleton.formatTelephoneNumber(panel.entry.phone) : "" }
+                   visible: text !== ""; color: panel.hasPicture ? "white" : "black"
+                   text: panel.shownName }
+            Text { objectName: "blfPosition"; font.pixelSize: 10; textFormat: Text.PlainText
+                   visible: text !== ""; color: panel.hasPicture ? "white" : "black"; text: panel.position }
+            Text { objectName: "blfPhone"; font.pixelSize: panel.shownName !== "" ? 10 : 20
+                   color: panel.hasPicture ? "white" : "black"
+                   text: panel.entry ? KorvelSingleton.formatTelephoneNumber(panel.entry.phone) : "" }
         }
     }
     Column {
@@ -73,12 +117,44 @@ Item {
         x: 10
         Repeater {
             model: panel.dialogs
-            delegate: Text {
-                textFormat: Text.PlainText
-                text: (modelData.blfState === Rules.BlfIncomingCall ? qsTr("Incoming call from ") : qsTr("On a call with "))
-                      + (modelData.displayName && modelData.displayName !== modelData.callee
-                         ? "\"" + modelData.displayName + "\" : " : "")
-                      + KorvelSingleton.formatTelephoneNumber(modelData.callee)
+            delegate: Row {
+                id: dialogRow
+                objectName: "blfDialog"
+                spacing: 4
+                readonly property var found: panel.calleeContact(modelData.callee)
+                readonly property bool incoming: modelData.blfState === Rules.BlfIncomingCall
+                opacity: 0
+                Component.onCompleted: opacity = 1
+                Behavior on opacity { NumberAnimation { duration: 200 } }
+                Image {
+                    width: 16; height: 16
+                    source: KorvelSingleton.imagePath("BLF", "icon-blf-blf-busy")
+                    SequentialAnimation on opacity {
+                        running: dialogRow.incoming
+                        loops: Animation.Infinite
+                        NumberAnimation { to: 0.25; duration: 500 }
+                        NumberAnimation { to: 1; duration: 500 }
+                    }
+                }
+                Text {
+                    objectName: "blfDialogText"
+                    textFormat: Text.PlainText
+                    text: (dialogRow.incoming ? qsTr("Incoming call from ") : qsTr("On a call with "))
+                          + (dialogRow.found ? ""
+                             : (modelData.displayName && modelData.displayName !== modelData.callee
+                                ? "\"" + modelData.displayName + "\" : " : "")
+                               + KorvelSingleton.formatTelephoneNumber(modelData.callee))
+                }
+                Text {
+                    objectName: "blfCalleeLink"
+                    visible: dialogRow.found !== null
+                    textFormat: Text.PlainText
+                    font.underline: true
+                    color: "#0067b8"
+                    text: dialogRow.found ? String(dialogRow.found.displayName) : ""
+                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor
+                                onClicked: panel.showCalleeCard(dialogRow.found) }
+                }
             }
         }
     }

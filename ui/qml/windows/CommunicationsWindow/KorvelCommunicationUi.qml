@@ -24,8 +24,20 @@ FocusScope {
                                            ? msgModel.sourceModel.unreadMessageCount : 0
     readonly property string shownView: Rules.chooseView(commsSessionState, chat, entryType)
 
+    // A session with only a call (the calling window carries the call) shows the card of the
+    // person called, read only, unless the card was opened in another mode.
+    readonly property bool callOnly: Rules.has(commsSessionState, Rules.SessionCall) && Rules.showsCard(commsSessionState)
+    onCallOnlyChanged: showCallersCard()
+    Component.onCompleted: showCallersCard()
+    function showCallersCard() {
+        var card = uiData ? uiData.contactCardData : null
+        if (callOnly && card && card.mode === 0)
+            card.mode = 1
+    }
+
     function setDefaultFocus() {
-        if (panelLoader.item && typeof panelLoader.item.input !== "undefined")
+        // Only the chat panel takes typed text.
+        if (ui.chat && panelLoader.item)
             panelLoader.item.input.takeFocus()
     }
 
@@ -36,7 +48,7 @@ FocusScope {
         objectName: "contactCardLoader"
         anchors.fill: parent
         asynchronous: true
-        active: ui.commsSessionState === Rules.SessionNone
+        active: Rules.showsCard(ui.commsSessionState)
         visible: status === Loader.Ready
         source: "ContactCard/KorvelContactCard.qml"
     }

@@ -17,7 +17,7 @@ Item {
     property var previousEntry: null
 
     onEntryChanged: {
-        if (previousEntry && previousEntry !== entry && typeof previousEntry.stopMedia === "function")
+        if (previousEntry && previousEntry !== entry)
             previousEntry.stopMedia()
         previousEntry = entry
     }
@@ -54,11 +54,34 @@ Item {
         id: header
         width: parent.width
         height: 64
-        color: "#0067b8"
+        color: KorvelSingleton.colorKorvelBlue
+        // The caller: initials on a white circle, the default person picture for a number alone.
+        Rectangle {
+            id: avatar
+            objectName: "voicemailAvatar"
+            x: 10
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40; height: 40; radius: 20
+            color: KorvelSingleton.colorKorvelWhite
+            readonly property string initials: KorvelSingleton.initials(nameText.text)
+            Text {
+                anchors.centerIn: parent
+                textFormat: Text.PlainText
+                color: KorvelSingleton.colorKorvelBlue
+                font.bold: true
+                text: avatar.initials
+            }
+            Image {
+                anchors.centerIn: parent
+                width: 24; height: 24
+                visible: avatar.initials === ""
+                source: KorvelSingleton.defaultAvatar
+            }
+        }
         Column {
             x: 60
             anchors.verticalCenter: parent.verticalCenter
-            Text { objectName: "voicemailName"; color: "white"; font.bold: true; font.pixelSize: 12
+            Text { id: nameText; objectName: "voicemailName"; color: "white"; font.bold: true; font.pixelSize: 12
                    visible: text !== ""
                    text: panel.entryContact ? (String(panel.entryContact.firstName || "") + " "
                                                + String(panel.entryContact.lastName || "")).trim() : "" }

@@ -6,6 +6,8 @@
 var SessionNone = 0
 var SessionChat = 1
 var SessionCall = 2
+var SessionShare = 4
+var SessionGroupChat = 8
 var SessionVoicemail = 16
 var SessionBLF = 32
 var SessionMeetings = 64
@@ -40,10 +42,19 @@ function has(state, bit) {
     return (Number(state) & bit) === bit
 }
 
-// Which view a session tab shows: "card" while the session has no sub-state, else the first panel
-// whose condition holds (chat, voicemail, busy lamp, meetings), else nothing.
+// The sub-states that the page of a tab shows a panel for; a call (and its sharing) is carried by
+// the calling window, so a session with only a call shows the card of the person called.
+var SessionPanelStates = SessionChat | SessionGroupChat | SessionVoicemail | SessionBLF | SessionMeetings
+
+// Whether the page shows the contact card: the session has no sub-state that a panel shows.
+function showsCard(state) {
+    return (Number(state) & SessionPanelStates) === 0
+}
+
+// Which view a session tab shows: "card" while the session has no sub-state but a call, else the
+// first panel whose condition holds (chat, voicemail, busy lamp, meetings), else nothing.
 function chooseView(state, chatActive, entryType) {
-    if (Number(state) === SessionNone)
+    if (showsCard(state))
         return "card"
     if (has(state, SessionChat) && chatActive)
         return "chat"

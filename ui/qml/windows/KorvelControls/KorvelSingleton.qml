@@ -49,6 +49,50 @@ QtObject {
         return dialog
     }
 
+    // The carrier context menu in ownerWindow at control (at its centre, or at its bottom edge when
+    // pointToCentre is false), one row per text; the chosen row's index comes back to the caller's
+    // contextMenuCallback(tag, index). Returns the menu, or null when it cannot be made.
+    function showContextMenu2(caller, ownerWindow, tag, control, rowTexts, pointToCentre) {
+        var rows = []
+        for (var i = 0; rowTexts && i < rowTexts.length; ++i)
+            rows.push({ "index": i, "text": String(rowTexts[i]) })
+        return openContextMenu(caller, ownerWindow, tag, control, rows, pointToCentre !== false)
+    }
+
+    // The same at the control's centre; the entries are pairs of the index handed back and the text
+    // ([index, text] or { index, text }), or plain texts numbered from 0.
+    function showContextMenu(caller, ownerWindow, tag, control, pickerData) {
+        var rows = []
+        for (var i = 0; pickerData && i < pickerData.length; ++i) {
+            var entry = pickerData[i]
+            if (Array.isArray(entry))
+                rows.push({ "index": entry[0], "text": String(entry[1]) })
+            else if (entry !== null && typeof entry === "object")
+                rows.push({ "index": entry.index, "text": String(entry.text) })
+            else
+                rows.push({ "index": i, "text": String(entry) })
+        }
+        return openContextMenu(caller, ownerWindow, tag, control, rows, true)
+    }
+
+    // Made on first use: a window that never opens a context menu never reads Quick Controls 1.
+    property Component contextMenuComponent: null
+    function openContextMenu(caller, ownerWindow, tag, control, rows, pointToCentre) {
+        if (rows.length === 0)
+            return null
+        if (!contextMenuComponent)
+            contextMenuComponent = Qt.createComponent("KorvelContextMenu.qml")
+        if (contextMenuComponent.status !== Component.Ready) {
+            console.warn("The context menu cannot be made: " + contextMenuComponent.errorString())
+            return null
+        }
+        var menu = contextMenuComponent.createObject(ownerWindow ? ownerWindow : control,
+                                                     { "caller": caller, "tag": tag, "rows": rows })
+        if (menu)
+            menu.openAt(control, pointToCentre)
+        return menu
+    }
+
     // The troubleshooting disclaimer with its duration field (1 to 60 minutes, defaultMinutes when
     // left empty) and, with termsOption, the terms-and-conditions link.
     function showTroubleshootDisclaimer(tag, caller, ownerWindow, title, text, description, confirmButtonText,

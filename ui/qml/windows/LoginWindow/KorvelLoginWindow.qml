@@ -62,8 +62,11 @@ Window {
         loginHandler.krwActivate(pinBox.text)
     }
     function hideSetupProcessing() {
-        setupPanel.processing = false
-        setupPanel.disableLogingbar()
+        // Nothing to hide when the set-up was never made.
+        if (!setupPanel.item)
+            return
+        setupPanel.item.processing = false
+        setupPanel.item.disableLogingbar()
     }
     function hideLoading() {
         requestButton.buttonText = qsTr("Request pin") + rootWindow.languageChangeProperty
@@ -79,7 +82,7 @@ Window {
         backButton.enabled = true
     }
     function showAddressPickerInSetup(addresses) {
-        setupPanel.showAddressPicker(addresses)
+        setupPanel.panel().showAddressPicker(addresses)
     }
 
     function startRequest() {
@@ -296,13 +299,34 @@ Window {
         }
     }
 
-    SetupDeviceAndProfile {
+    // The device and profile set-up is made the first time it is wanted: most sign-ins never show
+    // it, and the window appears sooner without it.
+    Loader {
         id: setupPanel
+        objectName: "setupPanelLoader"
         anchors.fill: parent
         visible: logindialog.setupPanelShown
-        isHostedInMainWindow: false
-        sideMargin: 154
-        processing: false
+        active: false
+        sourceComponent: Component {
+            SetupDeviceAndProfile {
+                isHostedInMainWindow: false
+                sideMargin: 154
+                processing: false
+            }
+        }
+        // Made at once (not asynchronously): callers use it right after.
+        function panel() {
+            active = true
+            return item
+        }
+        Component.onCompleted: if (logindialog.setupPanelShown) panel()
+        Connections {
+            target: logindialog
+            function onSetupPanelShownChanged() {
+                if (logindialog.setupPanelShown)
+                    setupPanel.panel()
+            }
+        }
     }
 
     TesselLoading {

@@ -247,8 +247,12 @@ function windowHeight(c) {
         return audioHeight
     if (c.videoPanel)
         return videoHeight
-    if (c.linesShown)
-        return audioHeight + (c.parkedCall ? parkedCallHeight : 0)
+    if (c.linesShown) {
+        // The lines and what shows under them (the controls, a hint, the parked call); never
+        // shorter than the reference height.
+        var reference = audioHeight + (c.parkedCall ? parkedCallHeight : 0)
+        return Math.max(reference, body + Number(c.linesHeight || 0))
+    }
     if (c.searchPanel)
         return body + searchPanelHeight
     return audioHeight + (c.parkedCall ? parkedCallHeight : 0)

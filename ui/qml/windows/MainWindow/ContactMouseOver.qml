@@ -48,21 +48,24 @@ Rectangle {
     function presenceText() {
         if (!presence)
             return ""
-        if (helper && typeof helper.availabilityText === "function")
+        if (helper)
             return String(helper.availabilityText(presence))
         return presence.statusText ? String(presence.statusText) : ""
     }
+    // The action of the card's contact (a card of a conversation without a contact has none).
     function action(id) {
         var provider = window ? window.actionsProvider : null
-        return provider && typeof provider.getActionById === "function" ? provider.getActionById(id) : null
+        return provider ? provider.getActionById(id) : null
     }
     function actionEnabled(id) {
         var found = action(id)
         return !!found && found.enabled !== false
     }
     function runAction(id) {
-        if (window && typeof window.hideMouseOver === "function")
+        if (window)
             window.hideMouseOver()
+        else
+            console.warn("ContactMouseOver: no card window for hideMouseOver")
         var found = action(id)
         if (found)
             found.trigger()
@@ -73,7 +76,7 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         hoverEnabled: true
-        onExited: if (card.window && typeof card.window.hideMouseOver === "function") card.window.hideMouseOver()
+        onExited: if (card.window) card.window.hideMouseOver()
     }
 
     Column {

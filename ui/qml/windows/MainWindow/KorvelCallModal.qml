@@ -83,7 +83,8 @@ Rectangle {
         "transferShown": shouldShowCallTransfer, "transferHeight": transferHeight,
         "parkPanel": shouldShowCallParkTypeSelection, "videoRequest": videoRequestSession !== null,
         "incomingPanel": incomingPanelShown, "videoPanel": videoPanelShown && !searchShown,
-        "linesShown": !searchShown, "parkedCall": parkedCallOffered, "searchPanel": searchShown })
+        "linesShown": !searchShown, "linesHeight": linesPanel.height, "parkedCall": parkedCallOffered,
+        "searchPanel": searchShown })
 
     readonly property string titleText: Rules.titleText({
         "minimized": isMinimized, "selectedLine": selectedLine, "selectedState": selectedState,
@@ -105,16 +106,19 @@ Rectangle {
     signal hideRequested()
     signal fullScreenRequested(bool on)
 
-    function callBackend(name, args) {
-        if (!backend || typeof backend[name] !== "function")
-            return undefined
-        return backend[name].apply(backend, args || [])
+    // True when the main window's back end is there for the member; else says which member went
+    // uncalled (a calling window made without its back end).
+    function hasBackend(member) {
+        if (backend)
+            return true
+        console.warn("KorvelCallModal: no back end for " + member)
+        return false
     }
     function displayNameOf(session) {
         if (!session)
             return ""
         var name = ""
-        if (uiHelper && typeof uiHelper.getCommKorvelDisplayName === "function")
+        if (uiHelper)
             name = uiHelper.getCommKorvelDisplayName(session)
         if (!name && session.contact && session.contact.name)
             name = session.contact.name
@@ -128,13 +132,17 @@ Rectangle {
     }
     // The session's mute (3) or hold (4) action of the menu handler.
     function commsAction(session, actionId) {
-        if (!session || !menuHandlerObject || typeof menuHandlerObject.getCommsWindowAction !== "function")
+        if (!session)
             return null
+        if (!menuHandlerObject) {
+            console.warn("KorvelCallModal: no menu handler for getCommsWindowAction")
+            return null
+        }
         return menuHandlerObject.getCommsWindowAction(session, actionId)
     }
     function triggerAction(session, actionId) {
         var action = commsAction(session, actionId)
-        if (action && action.enabled !== false && typeof action.trigger === "function")
+        if (action && action.enabled !== false)
             action.trigger()
     }
 
@@ -276,11 +284,14 @@ Rectangle {
         contactCardChatId = ""
         panelSearchAndEnter = false
         if (chatId === KorvelSingleton.firstMessageMarker) {
-            if (typeof mainwindow !== "undefined" && mainwindow && mainwindow.contactSelectedForSendingVCard)
+            if (typeof mainwindow !== "undefined" && mainwindow)
                 mainwindow.contactSelectedForSendingVCard(contact)
+            else
+                console.warn("KorvelCallModal: no main window for contactSelectedForSendingVCard")
         } else {
             var isGroup = typeof mainwindow !== "undefined" && mainwindow ? mainwindow.isGroupChat === true : false
-            callBackend("krwshareContact", [chatId, isGroup, contact])
+            if (hasBackend("krwshareContact"))
+                backend.krwshareContact(chatId, isGroup, contact)
         }
     }
     // The close button.
@@ -363,21 +374,25 @@ Rectangle {
     }
     // The call's toast and ringer follow what the user chose here.
     function notifyCallNotification(session, accepted) {
-        var uiData = null
-        if (uiHelper && typeof uiHelper.getSessionUiData === "function")
-            uiData = uiHelper.getSessionUiData(session)
+        if (!uiHelper) {
+            console.warn("KorvelCallModal: no session UI helper for getSessionUiData")
+            return
+        }
+        // A session without a window of its own has no UI data, and so no toast or ringer.
+        var uiData = uiHelper.getSessionUiData(session)
         if (!uiData)
             return
-        if (accepted && typeof uiData.callNotificationAccepted === "function")
+        if (accepted)
             uiData.callNotificationAccepted()
-        else if (!accepted && typeof uiData.callNotificationIgnored === "function")
+        else
             uiData.callNotificationIgnored()
     }
     function respondWithMessage(text) {
         var session = incomingCall
         if (!session || !Rules.canSendQuickResponse(text))
             return
-        callBackend("sendQuickResponseMessage", [Rules.numberOf(session), Rules.cleanQuickResponse(text)])
+        if (hasBackend("sendQuickResponseMessage"))
+            backend.sendQuickResponseMessage(Rules.numberOf(session), Rules.cleanQuickResponse(text))
         isRespondWithMessageShown = false
         notifyCallNotification(session, false)
         if (session.call)
@@ -389,7 +404,8 @@ Rectangle {
     }
     function callVoicemail() {
         voicemailInitiateMode = false
-        callBackend("krwCallEnteredNumber", [Rules.voicemailNumber])
+        if (hasBackend("krwCallEnteredNumber"))
+            backend.krwCallEnteredNumber(Rules.voicemailNumber)
     }
     function cancelVoicemail() {
         voicemailInitiateMode = false
@@ -404,8 +420,8 @@ Rectangle {
     }
     function toggleHold() {
         var wasHeld = Rules.isOnHoldState(selectedState)
-        if (wasHeld)
-            callBackend("saveOnHoldInfoShown")
+        if (wasHeld && hasBackend("saveOnHoldInfoShown"))
+            backend.saveOnHoldInfoShown()
         triggerAction(selectedSession, 4)
     }
     function messageSelected() {
@@ -414,10 +430,11 @@ Rectangle {
             return
         var numbers = Rules.isConference(call) && call.participantNumbers ? call.participantNumbers
                                                                           : [Rules.numberOf(selectedSession)]
-        callBackend("krwInitiateChatWithNumbers", [numbers])
+        if (hasBackend("krwInitiateChatWithNumbers"))
+            backend.krwInitiateChatWithNumbers(numbers)
     }
     function upgradeSelectedToVideo() {
-        if (selectedCall && typeof selectedCall.upgradeToVideo === "function")
+        if (selectedCall)
             selectedCall.upgradeToVideo()
     }
     function retrieveOrBarge() {
@@ -430,19 +447,26 @@ Rectangle {
     }
     function mergeCalls() {
         var action = commsAction(selectedSession, 8)
-        if (action && typeof action.trigger === "function")
+        if (action)
             action.trigger()
     }
     function openParkTypes() { shouldShowCallParkTypeSelection = true }
     function park(group) {
         shouldShowCallParkTypeSelection = false
-        callBackend(group ? "krwInitiateGroupCallPark" : "krwInitiateCallPark")
+        if (!hasBackend(group ? "krwInitiateGroupCallPark" : "krwInitiateCallPark"))
+            return
+        if (group)
+            backend.krwInitiateGroupCallPark()
+        else
+            backend.krwInitiateCallPark()
     }
     function pickUpParkedCall() {
-        if (sessions.length >= 3)
-            callBackend("showRetrieveParkedCallMaxLineReached")
-        else
-            callBackend("krwInitiateParkedCall")
+        if (sessions.length >= 3) {
+            if (hasBackend("showRetrieveParkedCallMaxLineReached"))
+                backend.showRetrieveParkedCallMaxLineReached()
+        } else if (hasBackend("krwInitiateParkedCall")) {
+            backend.krwInitiateParkedCall()
+        }
     }
 
     // -- Transfer.
@@ -473,8 +497,9 @@ Rectangle {
             shouldShowCallTransfer = true
             return
         }
-        if (callBackend("isLoggedInUserPhoneNumber", [target.contact, target.key, target.index]) === true) {
-            callBackend("handleCallTransferToSelf")
+        if (hasBackend("isLoggedInUserPhoneNumber")
+                && backend.isLoggedInUserPhoneNumber(target.contact, target.key, target.index) === true) {
+            backend.handleCallTransferToSelf()
             transferMode = 3
             shouldShowCallTransfer = true
             return
@@ -521,15 +546,14 @@ Rectangle {
                 lineTransferring = true
                 transferredSession = lines[i]
                 var normalised = KorvelSingleton.normalNumber(number)
-                var contact = callBackend("getContactForNumber", [normalised])
-                transferTargetChosen(contact === undefined ? null : contact, 90, 0, normalised)
+                var contact = hasBackend("getContactForNumber") ? backend.getContactForNumber(normalised) : null
+                transferTargetChosen(contact || null, 90, 0, normalised)
                 return
             }
     }
     // The model's status: the consultation call decides what the transfer panel shows.
     function checkTransferSession() {
-        var consultation = commsModel && typeof commsModel.getCallTransferSession === "function"
-                           ? commsModel.getCallTransferSession() : null
+        var consultation = commsModel ? commsModel.getCallTransferSession() : null
         if (consultation) {
             if (Rules.stateOf(consultation) === Rules.InACall) {
                 transferMode = 2

@@ -15,7 +15,6 @@ Column {
     readonly property var muteAction: revision >= 0 && modal ? modal.commsAction(session, 3) : null
     readonly property var holdAction: revision >= 0 && modal ? modal.commsAction(session, 4) : null
     readonly property bool premium: modal !== null && modal.backend !== null
-                                    && typeof modal.backend.isPremiumCode === "function"
                                     && modal.backend.isPremiumCode(Rules.numberOf(session)) === true
     readonly property bool videoOffered: {
         if (!session || revision < 0)
@@ -23,11 +22,9 @@ Column {
         var provider = session.actionsProvider
         if (provider && provider.videoCallEnabled === true)
             return true
-        return modal.backend !== null && typeof modal.backend.isPhoneNumberVideoCapable === "function"
-                && modal.backend.isPhoneNumberVideoCapable(Rules.numberOf(session)) === true
+        return modal.backend !== null && modal.backend.isPhoneNumberVideoCapable(Rules.numberOf(session)) === true
     }
     readonly property bool conferenceAllowed: revision >= 0 && modal !== null && modal.commsModel !== null
-                                              && typeof modal.commsModel.shouldEnableConferenceForSession === "function"
                                               && session !== null
                                               && modal.commsModel.shouldEnableConferenceForSession(session) === true
     readonly property var enabledControls: Rules.lineControls({
@@ -129,7 +126,7 @@ Column {
     }
     function sendTone(key) {
         tones = tones + key
-        if (call && typeof call.appendDTMFSequence === "function")
+        if (call)
             call.appendDTMFSequence(key)
     }
 }

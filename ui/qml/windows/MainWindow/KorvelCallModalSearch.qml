@@ -36,10 +36,12 @@ Rectangle {
     signal contactCardChosen(var contact)
     signal closeRequested()
 
-    function call(name, args) {
-        if (!backend || typeof backend[name] !== "function")
-            return undefined
-        return backend[name].apply(backend, args || [])
+    // True when the back end is there for the member; else says which member went uncalled.
+    function hasBackend(member) {
+        if (backend)
+            return true
+        console.warn("KorvelCallModalSearch: no back end for " + member)
+        return false
     }
 
     // Typing: the chosen contact is forgotten; a telephone number is shown reformatted and
@@ -59,10 +61,10 @@ Rectangle {
                 field.cursorPosition = Math.min(cursor, formatted.length)
                 reformatting = false
             }
-            call("dialerSearchTextChanged", [KorvelSingleton.normalNumber(typed)])
-        } else {
-            call("dialerSearchTextChanged", [typed])
+            typed = KorvelSingleton.normalNumber(typed)
         }
+        if (hasBackend("dialerSearchTextChanged"))
+            backend.dialerSearchTextChanged(typed)
     }
 
     // A keypad press: the key goes in at the cursor (over a selection) and, during a call, to
@@ -82,7 +84,7 @@ Rectangle {
     function sendTones(tones) {
         var session = activeCallSession
         var activeCall = session && session.call ? session.call : null
-        if (activeCall && typeof activeCall.appendDTMFSequence === "function")
+        if (activeCall)
             activeCall.appendDTMFSequence(tones)
     }
     function keyLongPressed(key) {
@@ -90,22 +92,30 @@ Rectangle {
             insertKey("+")
         } else if (key === "1" && !suppressVoicemail && purpose === "dial") {
             field.text = ""
-            call("krwCallEnteredNumber", [Rules.voicemailNumber])
+            if (hasBackend("krwCallEnteredNumber"))
+                backend.krwCallEnteredNumber(Rules.voicemailNumber)
         }
     }
 
     function numbersOf(contact, video) {
         if (!contact)
             return []
-        var all = typeof contact.phoneNumbers === "function" ? contact.phoneNumbers() : (contact.phoneNumbers || [])
+        var all = contact.phoneNumbers()
         var result = []
         for (var i = 0; i < all.length; ++i)
             if (!video || all[i].video !== false)
                 result.push(all[i])
         return result
     }
+    // The number of the user's last call (the back end remembers it): with an empty field the call
+    // button brings it back into the field, and a second press calls it again.
+    readonly property string lastDialedNumber: backend && backend.lastDialedNumber ? String(backend.lastDialedNumber)
+                                                                                   : ""
+    readonly property bool redialOffered: purpose === "dial" && field.text.length === 0 && selectedContact === null
+                                          && lastDialedNumber.length > 0
     readonly property bool callEnabled: field.text.length > 0
                                         || (selectedContact !== null && numbersOf(selectedContact, false).length > 0)
+                                        || redialOffered
 
     // The call (or video call) button.
     function startCall(video) {
@@ -113,28 +123,55 @@ Rectangle {
             chooseTransferTarget()
             return
         }
+        if (redialOffered) {
+            field.text = lastDialedNumber
+            field.cursorPosition = field.text.length
+            return
+        }
         if (!selectedContact) {
             var number = KorvelSingleton.normalNumber(field.text)
             if (number.length === 0)
                 return
-            call(video ? "krwVideoCallEnteredNumber" : "krwCallEnteredNumber", [number])
+            if (!hasBackend("krwCallEnteredNumber"))
+                return
+            if (video)
+                backend.krwVideoCallEnteredNumber(number)
+            else
+                backend.krwCallEnteredNumber(number)
             field.text = ""
             return
         }
         if (selectedFromFavorites && selectedContact.defaultNumber) {
-            call(video ? "krwInitiateVideoCallWithFavoriteContact" : "krwInitiateCallWithFavoriteContact",
-                 [selectedContact])
+            if (!hasBackend("krwInitiateCallWithFavoriteContact"))
+                return
+            if (video)
+                backend.krwInitiateVideoCallWithFavoriteContact(selectedContact)
+            else
+                backend.krwInitiateCallWithFavoriteContact(selectedContact)
             return
         }
         var numbers = numbersOf(selectedContact, video)
         if (numbers.length === 1)
-            call(video ? "krwInitiateVideoCall" : "krwInitiateCall", [selectedContact, numbers[0].key, numbers[0].index])
+            initiateCall(video, numbers[0])
         else if (numbers.length > 1)
             openPicker(numbers, video ? "video" : "call")
     }
+    // A call of the chosen contact's number (its key and index among the contact's numbers).
+    function initiateCall(video, entry) {
+        if (!hasBackend("krwInitiateCall"))
+            return
+        if (video)
+            backend.krwInitiateVideoCall(selectedContact, entry.key, entry.index)
+        else
+            backend.krwInitiateCall(selectedContact, entry.key, entry.index)
+    }
+    function requestCapabilities(numbers) {
+        if (numbers.length > 0 && hasBackend("requestCapabilityForPhone"))
+            for (var i = 0; i < numbers.length; ++i)
+                backend.requestCapabilityForPhone(numbers[i].number)
+    }
     function openPicker(numbers, what) {
-        for (var i = 0; i < numbers.length; ++i)
-            call("requestCapabilityForPhone", [numbers[i].number])
+        requestCapabilities(numbers)
         pickerNumbers = numbers
         pickerPurpose = what
     }
@@ -147,7 +184,7 @@ Rectangle {
         if (what === "transfer")
             transferTargetChosen(selectedContact, entry.key, entry.index, KorvelSingleton.normalNumber(entry.number))
         else
-            call(what === "video" ? "krwInitiateVideoCall" : "krwInitiateCall", [selectedContact, entry.key, entry.index])
+            initiateCall(what === "video", entry)
     }
 
     // The transfer target: the chosen contact's number, or a typed number of at least three
@@ -164,11 +201,12 @@ Rectangle {
         }
         var typed = field.text
         var normalised = KorvelSingleton.normalNumber(typed)
-        var valid = typed.trim().length >= 3 && call("isValidPhoneNumber", [typed]) === true
+        if (!hasBackend("isValidPhoneNumber"))
+            return
+        var valid = typed.trim().length >= 3 && backend.isValidPhoneNumber(typed) === true
         if (!Rules.isTransferableNumber(typed, normalised, valid))
             return
-        var contact = call("getContactForNumber", [normalised])
-        transferTargetChosen(contact === undefined ? null : contact, 90, 0, normalised)
+        transferTargetChosen(backend.getContactForNumber(normalised) || null, 90, 0, normalised)
     }
 
     function chooseContact(contact, fromFavorites) {
@@ -178,9 +216,7 @@ Rectangle {
         }
         selectedContact = contact
         selectedFromFavorites = fromFavorites === true
-        var numbers = numbersOf(contact, false)
-        for (var i = 0; i < numbers.length; ++i)
-            call("requestCapabilityForPhone", [numbers[i].number])
+        requestCapabilities(numbersOf(contact, false))
     }
 
     function reset() {
@@ -238,14 +274,24 @@ Rectangle {
             height: Math.max(40, panel.height - y - 50)
             clip: true
             model: panel.contactModel
+            // The contacts' names; a grouped list's headers as small captions above their members.
             delegate: Text {
+                objectName: isContact ? "callModalContactName" : "callModalGroupName"
+                readonly property bool isContact: model.contact !== undefined && model.contact !== null
                 width: contactList.width
                 height: 22
-                text: model.displayName !== undefined ? model.displayName : (model.name !== undefined ? model.name : "")
+                verticalAlignment: Text.AlignVCenter
+                font.bold: !isContact
+                font.pixelSize: isContact ? 13 : 11
+                color: isContact ? "black" : KorvelSingleton.colorKorvelGray
+                text: model.displayName !== undefined ? model.displayName
+                      : model.name !== undefined ? model.name
+                      : model.display !== undefined && model.display !== null ? String(model.display) : ""
                 elide: Text.ElideRight
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: panel.chooseContact(model.contact !== undefined ? model.contact : null, false)
+                    enabled: parent.isContact
+                    onClicked: panel.chooseContact(model.contact, false)
                 }
             }
             footer: Text {
@@ -256,9 +302,12 @@ Rectangle {
                 MouseArea {
                     anchors.fill: parent
                     onClicked: {
-                        if (typeof mainwindow !== "undefined" && mainwindow && mainwindow.showContactsTabIfOnSettings)
+                        if (typeof mainwindow !== "undefined" && mainwindow)
                             mainwindow.showContactsTabIfOnSettings()
-                        panel.call("addNewContact", [panel.field.text])
+                        else
+                            console.warn("KorvelCallModalSearch: no main window for showContactsTabIfOnSettings")
+                        if (panel.hasBackend("addNewContact"))
+                            panel.backend.addNewContact(panel.field.text)
                     }
                 }
             }
@@ -270,7 +319,8 @@ Rectangle {
             KorvelCallModalButton {
                 objectName: "callModalCallButton"
                 text: panel.purpose === "transfer" ? "Transfer" : "Call"
-                tooltip: panel.purpose === "transfer" ? "Transfer the call" : "Call"
+                tooltip: panel.purpose === "transfer" ? "Transfer the call"
+                                                      : panel.redialOffered ? "Redial " + panel.lastDialedNumber : "Call"
                 faceColor: "#2e7d32"
                 enabled: panel.callEnabled
                 onClicked: panel.startCall(false)

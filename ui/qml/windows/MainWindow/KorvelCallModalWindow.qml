@@ -38,13 +38,16 @@ Window {
     property rect normalGeometry: Qt.rect(0, 0, 0, 0)
     property rect fullScreenRect: Qt.rect(0, 0, Screen.width, Screen.height)
 
-    function callBackend(name, args) {
-        if (!backend || typeof backend[name] !== "function")
-            return undefined
-        return backend[name].apply(backend, args || [])
+    // True when the main window's back end is there for the member; else says which member went
+    // uncalled (the creators hand every calling window its back end).
+    function hasBackend(member) {
+        if (backend)
+            return true
+        console.warn("KorvelCallModalWindow: no back end for " + member)
+        return false
     }
     function containingScreen() {
-        var rect = callBackend("getContainingScreen", [x + width / 2, y + 10])
+        var rect = hasBackend("getContainingScreen") ? backend.getContainingScreen(x + width / 2, y + 10) : null
         if (!rect || rect.width <= 0)
             return Qt.rect(Screen.virtualX, Screen.virtualY, Screen.width, Screen.height)
         return rect
@@ -52,11 +55,11 @@ Window {
 
     // Beside the main window, at its top and 28 pixels right of its right edge, inside the screen.
     function positionRightOfMain() {
-        var right = callBackend("krwGetWindowRight")
-        var top = callBackend("krwGetWindowTop")
-        var wantedX = (right === undefined ? 0 : right) + 28
-        var wantedY = top === undefined ? 0 : top
-        var screen = callBackend("getContainingScreen", [wantedX, wantedY])
+        if (!hasBackend("krwGetWindowRight"))
+            return
+        var wantedX = backend.krwGetWindowRight() + 28
+        var wantedY = backend.krwGetWindowTop()
+        var screen = backend.getContainingScreen(wantedX, wantedY)
         if (screen && screen.width > 0) {
             wantedX = Math.max(screen.x, Math.min(wantedX, screen.x + screen.width - Rules.windowWidth))
             wantedY = Math.max(screen.y, Math.min(wantedY, screen.y + screen.height - height))
@@ -70,9 +73,9 @@ Window {
         normalGeometry = Qt.rect(x, y, width, height)
         var screen = containingScreen()
         content.isMinimized = true
-        var dockY = callBackend("getCallModelDockerY", [Screen.name])
+        var dockY = hasBackend("getCallModelDockerY") ? Number(backend.getCallModelDockerY(Screen.name)) : screen.y
         x = screen.x + screen.width - Rules.dockedWidth
-        y = (dockY === undefined ? screen.y : Number(dockY)) + 64
+        y = dockY + 64
         reportTimer.restart()
     }
     function restore() {
@@ -140,15 +143,17 @@ Window {
 
     // The main window keeps the geometry. A window manager may resize the window without a
     // change signal, so the mode changes report the whole geometry once more afterwards.
-    onXChanged: callBackend("callingWindowXChanged", [x])
-    onYChanged: callBackend("callingWindowYChanged", [y])
-    onWidthChanged: callBackend("callingWindowWidthChanged", [width])
-    onHeightChanged: callBackend("callingWindowHeightChanged", [height])
+    onXChanged: if (hasBackend("callingWindowXChanged")) backend.callingWindowXChanged(x)
+    onYChanged: if (hasBackend("callingWindowYChanged")) backend.callingWindowYChanged(y)
+    onWidthChanged: if (hasBackend("callingWindowWidthChanged")) backend.callingWindowWidthChanged(width)
+    onHeightChanged: if (hasBackend("callingWindowHeightChanged")) backend.callingWindowHeightChanged(height)
     function reportGeometry() {
-        callBackend("callingWindowXChanged", [x])
-        callBackend("callingWindowYChanged", [y])
-        callBackend("callingWindowWidthChanged", [width])
-        callBackend("callingWindowHeightChanged", [height])
+        if (!hasBackend("callingWindowXChanged"))
+            return
+        backend.callingWindowXChanged(x)
+        backend.callingWindowYChanged(y)
+        backend.callingWindowWidthChanged(width)
+        backend.callingWindowHeightChanged(height)
     }
     Timer {
         id: reportTimer

@@ -7,7 +7,6 @@ Rectangle {
     property var modal: null
     readonly property int mode: modal ? modal.transferMode : 1
     readonly property var consultation: modal && modal.revision >= 0 && modal.commsModel
-                                        && typeof modal.commsModel.getCallTransferSession === "function"
                                         ? modal.commsModel.getCallTransferSession() : null
     property bool keypadShown: false
     color: "white"
@@ -66,7 +65,7 @@ Rectangle {
             suppressVoicemail: true
             onKeyPressed: {
                 var c = panel.consultation ? panel.consultation.call : null
-                if (c && typeof c.appendDTMFSequence === "function")
+                if (c)
                     c.appendDTMFSequence(key)
             }
         }

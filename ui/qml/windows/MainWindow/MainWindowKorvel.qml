@@ -1,5 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15 as Controls
+import QtQml 2.15
+import Quillon 2.0 as Core
 import Quillon.Controls 2.0
 import "../KorvelControls/"
 import "SectionA/"
@@ -78,13 +80,6 @@ Window {
     property var openChatToasts: []
     readonly property int openChatToastCount: openChatToasts.length
 
-    // A member of the back end, or the fallback while the back end has none of that name.
-    function backendValue(name, fallback) {
-        if (!rootWindow)
-            return fallback
-        var value = rootWindow[name]
-        return value === undefined || value === null ? fallback : value
-    }
     // A toolbar button's width: half its picture's, or 0 when the platform switches it off.
     function buttonWidth(name, enabledKey) {
         if (!configXml || configXml[enabledKey] !== true)
@@ -237,7 +232,7 @@ Window {
     function startChatThreadWithContact(contact) {
         if (!contact)
             return
-        var numbers = typeof contact.phoneNumbers === "function" ? contact.phoneNumbers() : []
+        var numbers = contact.phoneNumbers()
         if (numbers.length > 0)
             rootWindow.krwInitiateChatWithNumbers([numbers[0].number])
     }
@@ -422,7 +417,7 @@ Window {
         if (!bar)
             return
         filterBar.shownFor = shown ? view : ""
-        if (!shown && backendValue(bar.value, 0) !== 0)
+        if (!shown && rootWindow[bar.value] !== 0)
             rootWindow[bar.setter](0)
         historyContainer.cancelEditing()
     }
@@ -525,10 +520,9 @@ Window {
             dialerWindow = callModalWindowComponent.createObject(mainwindow, properties)
         } else {
             callModalOwnerWindow = callModalCreatorComponent.createObject(null, properties)
+            // A window of its own, no child of the main window: minimising the main window leaves
+            // the calls on the screen. While a call needs it, it stays on top of every window.
             dialerWindow = callModalOwnerWindow ? callModalOwnerWindow.callWindow : null
-            // The window manager keeps the calling window above the main window while it is open.
-            if (dialerWindow)
-                dialerWindow.transientParent = rootWindow
         }
         if (dialerWindow && rootWindow.launchCallingWindowOnStartup === true)
             showDialerWindow()
@@ -556,7 +550,7 @@ Window {
             if (bar && state !== "contactsView") {
                 if (filterBar.shownFor === state)
                     filterBar.shownFor = ""
-                if (backendValue(bar.value, 0) !== 0)
+                if (rootWindow[bar.value] !== 0)
                     rootWindow[bar.setter](0)
             }
             if (state === "contactsView") {
@@ -856,7 +850,7 @@ Window {
                             visible: definition !== null && shownFor === activeView.state
                             height: visible ? implicitHeight : 0
                             entries: definition ? definition.entries : []
-                            current: definition ? backendValue(definition.value, 0) : 0
+                            current: definition ? rootWindow[definition.value] : 0
                             editing: historyContainer.editing
                             onEntryClicked: historyContainer.collapseSectionHeaders()
                             onFilterChosen: if (definition) rootWindow[definition.setter](value)
@@ -1033,6 +1027,13 @@ Window {
     }
 
     Controls.ToolTip { id: toolTip }
+
+    // One actions enabler per communication: its actions follow its state.
+    Instantiator {
+        objectName: "actionsEnablers"
+        model: rootWindow.communicationsModel
+        delegate: Core.ActionsEnabler { communication: model.commsSessionUiData }
+    }
 
     // The advanced presence dialog, shown while the back end asks for it.
     Loader {

@@ -36,9 +36,12 @@ ChatDelegateBase {
             text: "<a href=\"readmore\">" + qsTr("Read more...") + "</a>"
             textFormat: Text.StyledText
             font.pixelSize: 12
-            onLinkActivated: if (typeof commsSessionUiData !== "undefined" && commsSessionUiData
-                                 && typeof commsSessionUiData.showProhibitedExtensionsClicked === "function")
-                                 commsSessionUiData.showProhibitedExtensionsClicked()
+            onLinkActivated: {
+                if (typeof commsSessionUiData !== "undefined" && commsSessionUiData)
+                    commsSessionUiData.showProhibitedExtensionsClicked()
+                else
+                    console.warn("InfoMessageDelegate: no session UI data for showProhibitedExtensionsClicked")
+            }
         }
     }
 }

@@ -74,12 +74,25 @@ ChatDelegateBase {
 
     // Confirmations come back here with their tag.
     property string pendingAttachmentId: ""
+    // Asked on the next turn of the event loop (after the menu that asked has gone); a row that
+    // goes first asks nothing.
+    property var pendingQuestion: null
     function confirm(tag, title, text, confirmText) {
-        var owner = row.Window.window ? row.Window.window.contentItem : row
-        Qt.callLater(function() {
-            KorvelSingleton.showBackendConfirmation(tag, row, owner, title, text, confirmText, qsTr("Cancel"),
+        pendingQuestion = { tag: tag, title: title, text: text, confirmText: confirmText }
+        questionTimer.restart()
+    }
+    Timer {
+        id: questionTimer
+        interval: 0
+        onTriggered: {
+            var q = row.pendingQuestion
+            row.pendingQuestion = null
+            if (!q)
+                return
+            var owner = row.Window.window ? row.Window.window.contentItem : row
+            KorvelSingleton.showBackendConfirmation(q.tag, row, owner, q.title, q.text, q.confirmText, qsTr("Cancel"),
                                                     "", 22, 22)
-        })
+        }
     }
     function confirmCallback(tag) {
         var session = typeof commsSessionUiData !== "undefined" && commsSessionUiData ? commsSessionUiData.session : null
@@ -172,11 +185,40 @@ ChatDelegateBase {
             break
         }
     }
-    function showContactCardMenu(attachment) {
-        var menu = outgoing ? sentCardMenu : contactCardMenu
-        menu.attachment = attachment
-        menu.popup()
-        return menu
+
+    // The menus, shown by the carrier's context menu at the control that was clicked; the chosen
+    // row comes back to contextMenuCallback with the menu's tag.
+    property var menuAttachment: null
+    function menuOwner() { return row.Window.window ? row.Window.window.contentItem : row }
+    function showMessageMenu(control) {
+        // Not translated.
+        return KorvelSingleton.showContextMenu2(row, menuOwner(), "message", control,
+            ["Copy message text", "Forward message", "Message info", "Delete message"], true)
+    }
+    function showAttachmentMenu(attachment, control) {
+        menuAttachment = attachment
+        return KorvelSingleton.showContextMenu2(row, menuOwner(), "attachment", control,
+            [qsTr("Open attachment"), qsTr("Save a copy"), qsTr("Forward attachment"), qsTr("Message info"),
+             qsTr("Delete attachment")], true)
+    }
+    function showContactCardMenu(attachment, control) {
+        menuAttachment = attachment
+        if (outgoing)
+            return KorvelSingleton.showContextMenu2(row, menuOwner(), "sentCard", control,
+                [qsTr("Forward contact"), qsTr("Delete contact card")], true)
+        return KorvelSingleton.showContextMenu2(row, menuOwner(), "contactCard", control,
+            [qsTr("View contact card"), qsTr("Save as new contact"), qsTr("Add to existing contact"),
+             qsTr("Save as Vcard file"), qsTr("Forward contact"), qsTr("Delete contact card")], true)
+    }
+    function contextMenuCallback(tag, index) {
+        if (tag === "message")
+            messageMenuChosen(index)
+        else if (tag === "attachment" && menuAttachment)
+            attachmentMenuChosen(index, menuAttachment)
+        else if (tag === "contactCard" && menuAttachment)
+            contactCardMenuChosen(index, menuAttachment)
+        else if (tag === "sentCard" && menuAttachment)
+            contactCardMenuChosen(index + 4, menuAttachment)
     }
 
     // The message info: who sent it to whom, when, its size and, for an attachment, its type.
@@ -295,12 +337,10 @@ ChatDelegateBase {
                             if (mouse.button === Qt.RightButton) {
                                 if (typeof rootWindow !== "undefined" && rootWindow)
                                     rootWindow.decryptAttachmentInTempFile(attachment.attachmentId)
-                                if (mime === "text/vcard") {
-                                    row.showContactCardMenu(attachment)
-                                } else {
-                                    attachmentMenu.attachment = attachment
-                                    attachmentMenu.popup()
-                                }
+                                if (mime === "text/vcard")
+                                    row.showContactCardMenu(attachment, parent)
+                                else
+                                    row.showAttachmentMenu(attachment, parent)
                             } else if (mime.indexOf("image/") === 0) {
                                 row.openAttachment(attachment)
                             }
@@ -345,7 +385,7 @@ ChatDelegateBase {
                     anchors.fill: parent
                     acceptedButtons: Qt.RightButton
                     enabled: !row.isCallLog
-                    onClicked: messageMenu.popup()
+                    onClicked: row.showMessageMenu(bubble)
                     onWheel: {
                         if (row.ListView.view)
                             row.ListView.view.contentY -= wheel.angleDelta.y > 0 ? 15 : -15
@@ -374,40 +414,6 @@ ChatDelegateBase {
         }
     }
 
-    Menu {
-        id: messageMenu
-        MenuItem { text: "Copy message text"; onTriggered: row.messageMenuChosen(0) }
-        MenuItem { text: "Forward message"; onTriggered: row.messageMenuChosen(1) }
-        MenuItem { text: "Message info"; onTriggered: row.messageMenuChosen(2) }
-        MenuItem { text: "Delete message"; onTriggered: row.messageMenuChosen(3) }
-    }
-    Menu {
-        id: attachmentMenu
-        property var attachment: null
-        MenuItem { text: qsTr("Open attachment"); onTriggered: row.attachmentMenuChosen(0, attachmentMenu.attachment) }
-        MenuItem { text: qsTr("Save a copy"); onTriggered: row.attachmentMenuChosen(1, attachmentMenu.attachment) }
-        MenuItem { text: qsTr("Forward attachment"); onTriggered: row.attachmentMenuChosen(2, attachmentMenu.attachment) }
-        MenuItem { text: qsTr("Message info"); onTriggered: row.attachmentMenuChosen(3, attachmentMenu.attachment) }
-        MenuItem { text: qsTr("Delete attachment"); onTriggered: row.attachmentMenuChosen(4, attachmentMenu.attachment) }
-    }
-    Menu {
-        id: contactCardMenu
-        objectName: "contactCardMenu"
-        property var attachment: null
-        MenuItem { text: qsTr("View contact card"); onTriggered: row.contactCardMenuChosen(0, contactCardMenu.attachment) }
-        MenuItem { text: qsTr("Save as new contact"); onTriggered: row.contactCardMenuChosen(1, contactCardMenu.attachment) }
-        MenuItem { text: qsTr("Add to existing contact"); onTriggered: row.contactCardMenuChosen(2, contactCardMenu.attachment) }
-        MenuItem { text: qsTr("Save as Vcard file"); onTriggered: row.contactCardMenuChosen(3, contactCardMenu.attachment) }
-        MenuItem { text: qsTr("Forward contact"); onTriggered: row.contactCardMenuChosen(4, contactCardMenu.attachment) }
-        MenuItem { text: qsTr("Delete contact card"); onTriggered: row.contactCardMenuChosen(5, contactCardMenu.attachment) }
-    }
-    Menu {
-        id: sentCardMenu
-        objectName: "sentCardMenu"
-        property var attachment: null
-        MenuItem { text: qsTr("Forward contact"); onTriggered: row.contactCardMenuChosen(4, sentCardMenu.attachment) }
-        MenuItem { text: qsTr("Delete contact card"); onTriggered: row.contactCardMenuChosen(5, sentCardMenu.attachment) }
-    }
     Popup {
         id: messageInfoPopup
         objectName: "messageInfo"

@@ -1,6 +1,7 @@
 import QtQml 2.15
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 import "../SessionRules.js" as Rules
 import "../../KorvelControls/"
 
@@ -229,13 +230,19 @@ Item {
         visible: !bar.isForInitialMessage
         ToolTip.text: qsTr("Add attachment")
         ToolTip.visible: hovered
-        onClicked: attachMenu.popup()
-        Menu {
-            id: attachMenu
-            MenuItem { text: qsTr("Attach file|(Max 5 MB)").replace("|", " "); onTriggered: bar.attachmentOption(0) }
-            MenuItem { text: qsTr("Attach contact card"); onTriggered: bar.attachmentOption(1) }
-            MenuItem { text: qsTr("Share my location"); onTriggered: bar.attachmentOption(2) }
-        }
+        onClicked: bar.showAttachmentMenu()
+    }
+
+    // The attachment menu, by the carrier's context menu at the attach button.
+    function showAttachmentMenu() {
+        var owner = bar.Window.window ? bar.Window.window.contentItem : bar
+        return KorvelSingleton.showContextMenu(bar, owner, "attachment", attachButton,
+            [[0, qsTr("Attach file|(Max 5 MB)").replace("|", " ")], [1, qsTr("Attach contact card")],
+             [2, qsTr("Share my location")]])
+    }
+    function contextMenuCallback(tag, index) {
+        if (tag === "attachment")
+            attachmentOption(index)
     }
 
     function attachmentOption(index) {

@@ -22,8 +22,7 @@ FocusScope {
     property alias messagesView: messages
 
     function formatName(text) {
-        return typeof rootWindow !== "undefined" && rootWindow && typeof rootWindow.getFormattedPhoneNumberForDisplay === "function"
-               ? rootWindow.getFormattedPhoneNumberForDisplay(text) : text
+        return typeof rootWindow !== "undefined" && rootWindow ? rootWindow.getFormattedPhoneNumberForDisplay(text) : text
     }
     function sameNumber(a, b) {
         return KorvelSingleton.normalNumberWithoutCountryCode(a) === KorvelSingleton.normalNumberWithoutCountryCode(b)
@@ -44,8 +43,10 @@ FocusScope {
         if (panel.visible && !historyHasFocus())
             input.takeFocus()
     }
-    Component.onCompleted: Qt.callLater(focusInputWhenShown)
-    onVisibleChanged: if (visible) Qt.callLater(focusInputWhenShown)
+    // On the next turn of the event loop; a panel that goes first focuses nothing.
+    Component.onCompleted: focusTimer.restart()
+    onVisibleChanged: if (visible) focusTimer.restart()
+    Timer { id: focusTimer; interval: 0; onTriggered: panel.focusInputWhenShown() }
     Connections {
         target: panel.chat
         ignoreUnknownSignals: true
@@ -72,8 +73,12 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             width: 40; height: 40; radius: 20
             color: "white"
-            Text { anchors.centerIn: parent; color: "#0067b8"; font.bold: true
-                   text: panel.chat && panel.chat.contactName ? panel.chat.contactName.charAt(0).toUpperCase() : "" }
+            readonly property string initials: KorvelSingleton.initials(panel.chat ? panel.chat.contactName : "")
+            Text { objectName: "chatAvatarInitials"; anchors.centerIn: parent; color: KorvelSingleton.colorKorvelBlue
+                   font.bold: true; textFormat: Text.PlainText; text: avatar.initials }
+            // A number alone: the default person picture.
+            Image { anchors.centerIn: parent; width: 24; height: 24; visible: avatar.initials === ""
+                    source: KorvelSingleton.defaultAvatar }
         }
         Column {
             anchors.left: avatar.right
@@ -142,8 +147,11 @@ FocusScope {
                 visible: index < groupHeader.layout.visible
                 width: 40; height: 40; radius: 20
                 color: "white"
-                Text { anchors.centerIn: parent; color: "#0067b8"; font.bold: true
-                       text: modelData && modelData.name ? String(modelData.name).charAt(0).toUpperCase() : "" }
+                readonly property string initials: KorvelSingleton.initials(modelData && modelData.name ? modelData.name : "")
+                Text { anchors.centerIn: parent; color: KorvelSingleton.colorKorvelBlue; font.bold: true
+                       textFormat: Text.PlainText; text: parent.initials }
+                Image { anchors.centerIn: parent; width: 24; height: 24; visible: parent.initials === ""
+                        source: KorvelSingleton.defaultAvatar }
             }
         }
         Rectangle {

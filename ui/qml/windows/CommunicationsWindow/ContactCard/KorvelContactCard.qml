@@ -44,6 +44,19 @@ Item {
     property string defaultNumber: ""
     property bool favourite: false
     property bool expanded: false
+    // The photo chosen in the edit panel ("file:..." of a picture, "REMOVED" for a removed one),
+    // empty while none was chosen.
+    property string chosenPhoto: ""
+    readonly property string avatarPath: cardData && cardData.avatarPath ? String(cardData.avatarPath) : ""
+    readonly property string thumbnailPath: cardData && cardData.avatarThumbnailPath ? String(cardData.avatarThumbnailPath) : ""
+    readonly property bool hasAvatar: avatarPath !== "" && avatarPath !== "REMOVED"
+    function fileUrl(path) { return String(path).charAt(0) === "/" ? "file://" + path : "file:///" + path }
+    // The picture the edit panel shows: the one chosen, else the contact's, else none.
+    readonly property string editPhoto: chosenPhoto === "REMOVED" ? ""
+                                      : chosenPhoto !== "" ? chosenPhoto
+                                      : hasAvatar ? fileUrl(thumbnailPath !== "" ? thumbnailPath : avatarPath) : ""
+    readonly property bool isProductContact: contact !== null && contact.contactType === "tesselContact"
+    readonly property string department: contact && contact.department ? String(contact.department) : ""
 
     readonly property bool canSave: expanded ? (firstName !== "" && firstName !== " ")
                                              : (displayName !== "" && displayName !== " ")
@@ -67,6 +80,7 @@ Item {
     onContactChanged: restoreFromContact()
 
     function startEdit() {
+        chosenPhoto = ""
         cardData.mode = modeEdit
         if (namePrefix || firstName || middleName || lastName || nameSuffix)
             displayName = cardData.getDisplayName(namePrefix, firstName, middleName, lastName, nameSuffix)
@@ -85,6 +99,11 @@ Item {
         if (expanded) {
             displayName = cardData.getDisplayName(namePrefix, firstName, middleName, lastName, nameSuffix).trim()
             expanded = false
+        }
+        if (chosenPhoto !== "") {
+            cardData.avatarPath = chosenPhoto === "REMOVED" ? chosenPhoto
+                                : String(chosenPhoto).replace(/^file:\/\/\/?/, "/")
+            chosenPhoto = ""
         }
         var allPartsEmpty = !namePrefix && !firstName && !middleName && !lastName && !nameSuffix
         if ((displayName !== "" && displayName !== " " && displayName !== previousDisplayName) || allPartsEmpty)
@@ -106,6 +125,7 @@ Item {
 
     function undoEdit() {
         expanded = false
+        chosenPhoto = ""
         cardData.resetKrwContactCardData(true)
         restoreFromContact()
     }
@@ -223,8 +243,23 @@ Item {
         width: parent.width
         height: visible ? 189 : 0
         color: "#f2f2f2"
+        // The contact's picture fills the header; without one a round initial.
+        Image {
+            objectName: "cardPicture"
+            anchors.fill: parent
+            visible: card.hasAvatar
+            fillMode: Image.PreserveAspectCrop
+            source: card.hasAvatar ? card.fileUrl(card.avatarPath) : ""
+            Rectangle {
+                anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
+                height: 107
+                gradient: Gradient { GradientStop { position: 0; color: "transparent" }
+                                     GradientStop { position: 1; color: "#99000000" } }
+            }
+        }
         Rectangle {
             x: 10; y: 10; width: 80; height: 80; radius: 40; color: "#d9d9d9"
+            visible: !card.hasAvatar
             Text { id: cardInitials; anchors.centerIn: parent; font.pixelSize: 30; font.bold: true
                    text: KorvelSingleton.initials(card.displayName) }
             Image { anchors.centerIn: parent; width: 48; height: 48; visible: cardInitials.text === ""
@@ -235,17 +270,28 @@ Item {
             anchors.bottom: parent.bottom
             anchors.margins: 10
             Text { objectName: "cardName"; font.bold: true; font.pixelSize: 20; elide: Text.ElideMiddle
+                   color: card.hasAvatar ? "white" : "black"
                    width: header.width - 20; textFormat: Text.PlainText
                    text: card.isVoicemail ? "Voicemail" : KorvelSingleton.isTelephoneNumber(card.displayName)
                                                           ? KorvelSingleton.formatTelephoneNumber(card.displayName)
                                                           : card.displayName }
-            Text { visible: text !== ""; text: card.company; textFormat: Text.PlainText }
-            Text { visible: text !== ""; text: card.position; textFormat: Text.PlainText }
+            Text { visible: text !== ""; text: card.company; textFormat: Text.PlainText
+                   color: card.hasAvatar ? "white" : "black" }
+            Text { visible: text !== ""; text: card.position; textFormat: Text.PlainText
+                   color: card.hasAvatar ? "white" : "black" }
+            Text { objectName: "cardDepartment"; visible: card.isProductContact && card.department !== ""
+                   text: "Tessel - " + card.department; textFormat: Text.PlainText
+                   color: card.hasAvatar ? "white" : "black" }
         }
         Row {
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.margins: 6
+            ToolButton { objectName: "closeCardButton"; visible: card.contact !== null && card.contact.isVcf === true
+                         Accessible.name: qsTr("Cancel contact card")
+                         icon.source: KorvelSingleton.imagePath("Other", "card-close"); icon.width: 16; icon.height: 16; icon.color: "transparent"; display: AbstractButton.IconOnly
+                         ToolTip.text: qsTr("Cancel contact card"); ToolTip.visible: hovered
+                         onClicked: { card.undoEdit(); card.cardData.closeWindow() } }
             ToolButton { objectName: "editButton"; visible: !card.isCloud; Accessible.name: qsTr("Edit contact")
                          icon.source: KorvelSingleton.imagePath("Other", "card-edit"); icon.width: 16; icon.height: 16; icon.color: "transparent"; display: AbstractButton.IconOnly
                          ToolTip.text: qsTr("Edit contact"); ToolTip.visible: hovered; onClicked: card.startEdit() }
@@ -268,7 +314,7 @@ Item {
         anchors.top: toolbar.bottom
         anchors.topMargin: 6
         x: 10
-        width: parent.width - 20
+        width: parent.width - 110
         height: visible ? (card.expanded ? 280 : 156) : 0
         spacing: 4
         TextField { objectName: "nameField"; width: parent.width; visible: !card.expanded
@@ -288,6 +334,45 @@ Item {
         TextField { width: parent.width; placeholderText: qsTr("Position"); text: card.position
                     TextFieldContext {}
                     onTextChanged: card.position = text.replace("  ", " ") }
+    }
+
+    // The photo of the edit panel: a click picks a picture; "Remove photo" marks it removed.
+    Column {
+        objectName: "photoPanel"
+        visible: card.editing
+        anchors.top: toolbar.bottom
+        anchors.topMargin: 6
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        width: 80
+        spacing: 2
+        Item {
+            width: 60; height: 60
+            anchors.horizontalCenter: parent.horizontalCenter
+            Image { objectName: "editPhoto"; anchors.fill: parent; fillMode: Image.PreserveAspectCrop
+                    visible: card.editPhoto !== ""; source: card.editPhoto }
+            Image { anchors.fill: parent; visible: card.editPhoto === ""
+                    source: KorvelSingleton.defaultAvatar }
+            MouseArea { objectName: "photoButton"; anchors.fill: parent; onClicked: photoDialogLoader.active = true }
+        }
+        Text { objectName: "photoLabel"; anchors.horizontalCenter: parent.horizontalCenter; color: "#0067b8"
+               text: card.editPhoto !== "" ? qsTr("Edit photo") : qsTr("Add photo")
+               MouseArea { anchors.fill: parent; onClicked: photoDialogLoader.active = true } }
+        Text { objectName: "removePhoto"; anchors.horizontalCenter: parent.horizontalCenter; color: "#0067b8"
+               visible: card.editPhoto !== ""; text: qsTr("Remove photo")
+               MouseArea { anchors.fill: parent; onClicked: card.chosenPhoto = "REMOVED" } }
+    }
+    Loader {
+        id: photoDialogLoader
+        objectName: "photoDialogLoader"
+        active: false
+        sourceComponent: Component {
+            PhotoDialog {
+                onPhotoChosen: card.chosenPhoto = String(url)
+                onClosed: photoDialogLoader.active = false
+            }
+        }
+        onLoaded: item.open()
     }
 
     Flickable {
@@ -313,6 +398,7 @@ Item {
                                 Text { x: 10; anchors.verticalCenter: parent.verticalCenter; color: "white"
                                        font.bold: true; text: modelData.title } }
                     Repeater {
+                        id: fieldRepeater
                         model: modelData.fields
                         delegate: ContactItem {
                             width: fieldColumn.width
@@ -320,11 +406,21 @@ Item {
                             fieldGroup: group
                             fieldType: model.fieldType !== undefined ? model.fieldType : 0
                             fieldIndex: index
+                            isDefaultPhoneNumber: model.isDefaultPhoneNumber === true
+                            isTemporaryContact: card.contact ? card.contact.isTemporary === true : false
+                            contact: card.contact
+                            groupCount: fieldRepeater.count
                             text: card.cardData ? card.cardData.getContactFieldValue(group, index) : ""
                             onItemAdded: card.cardData.addKrwContactField(group, t)
                             onItemUpdated: card.cardData.updateKrwContactField(group, contactFieldType, index,
                                                isTelephoneType(contactFieldType) ? KorvelSingleton.normalNumber(value) : value)
-                            onRemoveMe: card.cardData.removeKrwContactField(group, fieldIndex)
+                            onRemoveMe: {
+                                if (isDefaultPhoneNumber) {
+                                    card.defaultNumber = ""
+                                    card.favourite = false
+                                }
+                                card.cardData.removeKrwContactField(group, fieldIndex)
+                            }
                             onCallButtonTapped: card.cardData.krwInitiateCall(group, fieldType, fieldIndex)
                             onVideoCallButtonTapped: card.cardData.krwInitiateVideoCall(group, fieldType, fieldIndex)
                             onMessageButtonTapped: card.cardData.krwInitiateChat(group, fieldType, fieldIndex)

@@ -38,8 +38,10 @@ Rectangle {
     color: selected ? "#dbe9f7" : (mouse.containsMouse ? "#f2f2f2" : "transparent")
 
     function select(modifiers) {
-        if (selectionHandler && typeof selectionHandler.select === "function")
+        if (selectionHandler)
             selectionHandler.select(rowIndex, modifiers)
+        else
+            console.warn("BaseDelegate: no selection handler for select")
     }
 
     // The press selects an unselected row; the release's click selects again only when the press

@@ -48,9 +48,9 @@ FocusScope {
     function description() {
         var parts = []
         if (presence) {
-            var helper = typeof presenceHelper !== "undefined" ? presenceHelper : null
-            if (helper && typeof helper.availabilityText === "function")
-                parts.push(helper.availabilityText(presence))
+            // The window's presence helper is a property of its QML context.
+            if (typeof presenceHelper !== "undefined" && presenceHelper)
+                parts.push(presenceHelper.availabilityText(presence))
             if (presence.location)
                 parts.push(presence.location)
             if (presence.date)
@@ -63,15 +63,15 @@ FocusScope {
             parts.push(numbers[i].callablePhoneNumber)
         return parts.filter(function(p) { return p !== undefined && p !== "" }).join(", ")
     }
-    function call(name, args) { return container ? container.call(name, args) : undefined }
+    function hasBackend(member) { return container ? container.hasBackend(member) : false }
 
     function pressed() {
         var contacts = []
         var handler = container ? container.selectionHandler : null
         var active = container ? container.activeSelectionHandler : null
-        if (handler && typeof handler.selectionAsContacts === "function")
+        if (handler)
             contacts = contacts.concat(handler.selectionAsContacts())
-        if (active && typeof active.selectionAsContacts === "function")
+        if (active)
             contacts = contacts.concat(active.selectionAsContacts())
         dragContacts = contacts
     }
@@ -80,9 +80,9 @@ FocusScope {
         var active = container ? container.activeSelectionHandler : null
         // The window's drag-and-drop handler is a property of its QML context.
         var dnd = typeof commsDragDropHandler !== "undefined" ? commsDragDropHandler : null
-        var actives = active && typeof active.selectionAsString === "function" ? active.selectionAsString() : ""
-        var selection = handler && typeof handler.selectionAsString === "function" ? handler.selectionAsString() : ""
-        return dnd && typeof dnd.mergeSelections === "function" ? dnd.mergeSelections(actives, selection) : selection
+        var actives = active ? active.selectionAsString() : ""
+        var selection = handler ? handler.selectionAsString() : ""
+        return dnd ? dnd.mergeSelections(actives, selection) : selection
     }
     function leftClicked() {
         if (!backend || backend.singleClickMode !== true)
@@ -93,8 +93,10 @@ FocusScope {
     }
     function rightClicked() {
         var menu = backend ? backend.menuHandler : null
-        if (menu && typeof menu.showPopupMenu === "function")
+        if (menu)
             menu.showPopupMenu()
+        else
+            console.warn("ContactDelegate: no menu handler for showPopupMenu")
     }
     function doubleClicked() {
         if (backend && backend.singleClickMode === true)
@@ -104,8 +106,8 @@ FocusScope {
     function activate() {
         if (rowModel && rowModel.opensContactUrl === true)
             container.triggerAction(container.showContactUrlActionId)
-        else
-            call("handleDefaultAction")
+        else if (hasBackend("handleDefaultAction"))
+            backend.handleDefaultAction()
     }
 
     Accessible.role: Accessible.ListItem
@@ -161,7 +163,8 @@ FocusScope {
         drag.target: dragItem
         drag.threshold: 10
         onPressed: {
-            row.call("hideContactMouseOver")
+            if (row.hasBackend("hideContactMouseOver"))
+                row.backend.hideContactMouseOver()
             if (mouse.button === Qt.LeftButton) {
                 row.pressed()
                 dragItem.Drag.mimeData = { "application/qelt.contact": row.dragText() }
@@ -178,7 +181,7 @@ FocusScope {
                 row.leftClicked()
         }
         onDoubleClicked: if (mouse.button === Qt.LeftButton) row.doubleClicked()
-        onEntered: if (row.contact) row.call("showContactMouseOver", [row.contact])
-        onExited: row.call("hideContactMouseOver")
+        onEntered: if (row.contact && row.hasBackend("showContactMouseOver")) row.backend.showContactMouseOver(row.contact)
+        onExited: if (row.hasBackend("hideContactMouseOver")) row.backend.hideContactMouseOver()
     }
 }

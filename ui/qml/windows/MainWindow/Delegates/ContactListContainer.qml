@@ -32,17 +32,19 @@ FocusScope {
     // A left click in single-click mode: the active communication session is about to change.
     signal activeCommunicationChanging()
 
+    // A QML list model (count, get) or an item model of the core, which has no count (rowCount, data).
+    function isListModel() {
+        return model.count !== undefined
+    }
     function rowCount() {
         if (!model)
             return 0
-        if (model.count !== undefined)
-            return model.count
-        return typeof model.rowCount === "function" ? model.rowCount() : 0
+        return isListModel() ? model.count : model.rowCount()
     }
     function contactAt(row) {
         if (!model || row < 0 || row >= rowCount())
             return null
-        if (typeof model.get === "function") {
+        if (isListModel()) {
             var item = model.get(row)
             return item && item.contact ? item.contact : null
         }
@@ -58,8 +60,10 @@ FocusScope {
             if (!selectable(row))
                 continue
             view.currentIndex = row
-            if (selectionHandler && typeof selectionHandler.select === "function")
+            if (selectionHandler)
                 selectionHandler.select(row, null)
+            else
+                console.warn("ContactListContainer: no selection handler for select")
             view.positionViewAtIndex(row, ListView.Contain)
             return true
         }
@@ -67,15 +71,21 @@ FocusScope {
     }
     function triggerAction(id) {
         var provider = backend ? backend.actionsProvider : null
-        var action = provider && typeof provider.getActionById === "function" ? provider.getActionById(id) : null
+        if (!provider) {
+            console.warn("ContactListContainer: no actions provider for getActionById")
+            return false
+        }
+        var action = provider.getActionById(id)
         if (action)
             action.trigger()
         return action !== null
     }
-    function call(name, args) {
-        if (backend && typeof backend[name] === "function")
-            return backend[name].apply(backend, args || [])
-        return undefined
+    // True when the back end is there for the member; else says which member went uncalled.
+    function hasBackend(member) {
+        if (backend)
+            return true
+        console.warn("ContactListContainer: no back end for " + member)
+        return false
     }
 
     Keys.onPressed: {
@@ -88,7 +98,8 @@ FocusScope {
             move(1)
             event.accepted = true
         } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            call("openSelection")
+            if (hasBackend("openSelection"))
+                backend.openSelection()
             event.accepted = true
         }
     }

@@ -21,6 +21,8 @@ FocusScope {
                                                                        : groupName
 
     signal toggled()
+    // A right click: the group's menu.
+    signal menuRequested()
 
     function toggle() {
         if (rowModel && rowModel.expanded !== undefined)
@@ -79,7 +81,13 @@ FocusScope {
     }
     MouseArea {
         anchors.fill: parent
-        onClicked: header.toggle()
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: {
+            if (mouse.button === Qt.RightButton)
+                header.menuRequested()
+            else
+                header.toggle()
+        }
     }
 
     component BusyIndicatorDots: Text {

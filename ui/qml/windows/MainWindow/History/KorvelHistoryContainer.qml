@@ -327,9 +327,26 @@ FocusScope {
         clip: true
         model: container.historyModel
         visible: !container.showEmpty
-        currentIndex: container.selection ? container.selection.currentIndex : -1
+        // The list and the selection handler keep one current row. They follow each other by
+        // assignment: with a binding, a row the list adjusts (while its rows change) would write
+        // back into the binding that is being applied.
+        function followSelection() {
+            var row = container.selection ? container.selection.currentIndex : -1
+            if (currentIndex !== row)
+                currentIndex = row
+        }
+        Component.onCompleted: followSelection()
         onCurrentIndexChanged: if (container.selection && container.selection.currentIndex !== currentIndex)
                                    container.selection.currentIndex = currentIndex
+        Connections {
+            target: container
+            function onSelectionChanged() { list.followSelection() }
+        }
+        Connections {
+            target: container.selection
+            ignoreUnknownSignals: true
+            function onCurrentIndexChanged() { list.followSelection() }
+        }
         // Rows are made anew for each list: a pooled row of the list left would still read as shown.
         reuseItems: false
         cacheBuffer: 640

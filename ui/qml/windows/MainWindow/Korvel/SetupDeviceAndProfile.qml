@@ -100,11 +100,6 @@ Item {
             lastField.text = asText(parts[3])
             suffixField.text = asText(parts[4])
         }
-        // The sign-in flow's login handler may have no profile to send to: that is logged.
-        if (typeof window.updateUserProfile !== "function") {
-            console.warn("SetupDeviceAndProfile: " + window + " has no updateUserProfile; the profile is not sent")
-            return
-        }
         processing = !isHostedInMainWindow
         window.updateUserProfile(displayName, prefixField.text.trim(), suffixField.text.trim(),
                                  firstField.text.trim(), middleField.text.trim(), lastField.text.trim(),

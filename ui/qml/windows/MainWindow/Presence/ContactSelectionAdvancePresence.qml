@@ -29,7 +29,7 @@ Item {
             return list
         var kinds = [{ key: 27, label: "Work Phone" }, { key: 30, label: "Work Extension" },
                      { key: 28, label: "Mobile Phone" }, { key: 29, label: "Personal Phone" }]
-        var entries = typeof contact.phoneNumbers === "function" ? contact.phoneNumbers() : []
+        var entries = contact.phoneNumbers()
         for (var k = 0; k < kinds.length; ++k) {
             for (var i = 0; i < entries.length; ++i) {
                 if (entries[i].key === kinds[k].key && String(entries[i].number) !== "") {

@@ -20,17 +20,17 @@ Popup {
 
     function conflictModelCount() {
         revision
-        return typeof conflictModel.rowCount === "function" ? conflictModel.rowCount() : (conflictModel.count || 0)
+        return conflictModel.rowCount()
     }
     function allDecided() {
         revision
-        return !!conflictModel && typeof conflictModel.isAllConflictsMerged === "function"
-               && conflictModel.isAllConflictsMerged()
+        return !!conflictModel && conflictModel.isAllConflictsMerged()
     }
     function roleOf(row, name) {
         if (!conflictModel)
             return undefined
-        if (typeof conflictModel.get === "function")
+        // A QML list model (the tests') has a count and its rows by name; the core's model has roles.
+        if (conflictModel.count !== undefined)
             return conflictModel.get(row)[name]
         var roles = { displayName: 272, currentConflictList: 332, isMerged: 366 }
         return conflictModel.data(conflictModel.index(row, 0), roles[name])
@@ -44,7 +44,7 @@ Popup {
     }
     function finish() {
         close()
-        if (typeof onDone === "function")
+        if (onDone)
             onDone()
     }
 

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../../KorvelControls/"
+import "../Delegates/"
 
 // The contact list of the contacts and directory views: the favourites above the contacts, two
 // sections that collapse, the keys that move through both, and the bar that synchronises the
@@ -29,6 +30,8 @@ FocusScope {
     // Role of the contact object in the contacts model's rows.
     property int contactRole: 332
     property int rowHeight: 40
+    // Group headers show their number of members.
+    property bool showCounts: true
 
     property bool favoritesCollapsed: false
     property bool contactsCollapsed: false
@@ -89,27 +92,31 @@ FocusScope {
         onTriggered: contactsView.positionViewAtBeginning()
     }
 
+    // A QML list model (count, get) or an item model of the core, which has no count (rowCount, data).
+    function isListModel(model) {
+        return model.count !== undefined
+    }
     function modelCount(model) {
         if (!model)
             return 0
-        if (model.count !== undefined)
-            return model.count
-        return typeof model.rowCount === "function" ? model.rowCount() : 0
+        return isListModel(model) ? model.count : model.rowCount()
     }
     function contactAt(model, row) {
         if (!model || row < 0 || row >= modelCount(model))
             return null
-        if (typeof model.get === "function") {
+        if (isListModel(model)) {
             var item = model.get(row)
             return item && item.contact ? item.contact : null
         }
         var value = model.data(model.index(row, 0), contactRole)
         return value ? value : null
     }
-    function callBackend(name, args) {
-        if (backend && typeof backend[name] === "function")
-            return backend[name].apply(backend, args || [])
-        return undefined
+    // True when the back end is there for the member; else says which member went uncalled.
+    function hasBackend(member) {
+        if (backend)
+            return true
+        console.warn("KorvelSectionBContactList: no back end for " + member)
+        return false
     }
     // The presence picture of a contact: its advanced presence by the QML helper's presence
     // table when it has one, else its published state.
@@ -134,7 +141,7 @@ FocusScope {
         if (!changed || !contact)
             return
         currentContact = contact
-        if (backend && typeof backend.krwShowContactCard === "function")
+        if (hasBackend("krwShowContactCard"))
             backend.krwShowContactCard(contact, false)
     }
     function clickFavorite(row) {
@@ -184,10 +191,10 @@ FocusScope {
         openMenu()
     }
     // A right click on a group header opens the group's menu.
-    function contextMenuGroup(row) {
+    function contextMenuGroup(row, rowGroup) {
         if (!contactsModel || !popupMenus)
             return
-        var group = contactsModel.data(contactsModel.index(row, 0), groupRole)
+        var group = rowGroup ? rowGroup : contactsModel.data(contactsModel.index(row, 0), groupRole)
         if (group)
             Qt.callLater(function() { if (list.popupMenus) list.popupMenus.popupGroupMenu(group) })
     }
@@ -257,8 +264,10 @@ FocusScope {
     function selectContactRow(row, step) {
         var skipped = Math.abs(row - contactsView.currentIndex) > 1 && contactsView.currentIndex >= 0
         contactsView.currentIndex = row
-        if (contactsSelectionHandler && typeof contactsSelectionHandler.select === "function")
+        if (contactsSelectionHandler)
             contactsSelectionHandler.select(row, null)
+        else
+            console.warn("KorvelSectionBContactList: no contacts selection handler for select")
         if (skipped)
             contactsView.positionViewAtIndex(row, step > 0 ? ListView.Contain : ListView.Contain)
         return startMove()
@@ -284,7 +293,7 @@ FocusScope {
         if (event.modifiers & Qt.AltModifier)
             return
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            if (backend && typeof backend.triggerDefaultAction === "function")
+            if (hasBackend("triggerDefaultAction"))
                 backend.triggerDefaultAction()
             event.accepted = true
         } else if (event.key === Qt.Key_Down) {
@@ -338,7 +347,7 @@ FocusScope {
             if (!enabled)
                 return false
             syncLock.start()
-            if (list.backend && typeof list.backend.importTesselContacts === "function")
+            if (list.hasBackend("importTesselContacts"))
                 list.backend.importTesselContacts()
             return true
         }
@@ -453,7 +462,7 @@ FocusScope {
             width: contactsView.width
             readonly property var rowContact: list.contactAt(list.contactsModel, index)
             readonly property int rowIndex: index
-            readonly property string rowTitle: model.display !== undefined && model.display !== null ? String(model.display) : ""
+            readonly property var rowModel: model
             sourceComponent: rowContact ? contactRowComponent : groupRowComponent
         }
     }
@@ -469,24 +478,16 @@ FocusScope {
             onStarClicked: list.favoriteToggled(contact)
         }
     }
+    // A group's header: its name and count and the arrow; a click (or Return, Enter, Space) folds
+    // or unfolds it, a right click opens the group's menu.
     Component {
         id: groupRowComponent
-        Rectangle {
+        GroupDelegate {
             objectName: "groupHeader"
-            height: 24
-            color: "#eeeeee"
-            MouseArea {
-                anchors.fill: parent
-                acceptedButtons: Qt.RightButton
-                onClicked: if (parent.parent) list.contextMenuGroup(parent.parent.rowIndex)
-            }
-            Text {
-                x: 10
-                anchors.verticalCenter: parent.verticalCenter
-                text: parent.parent ? parent.parent.rowTitle : ""
-                font.pixelSize: 11
-                font.bold: true
-            }
+            container: list
+            rowIndex: parent ? parent.rowIndex : -1
+            rowModel: parent ? parent.rowModel : null
+            onMenuRequested: list.contextMenuGroup(rowIndex, rowModel ? rowModel.group : null)
         }
     }
 
@@ -518,8 +519,8 @@ FocusScope {
                     row.clicked()
             }
             // The contact card shows over the row while the pointer rests on it.
-            onEntered: if (row.contact) list.callBackend("showContactMouseOver", [row.contact])
-            onExited: list.callBackend("hideContactMouseOver")
+            onEntered: if (row.contact && list.hasBackend("showContactMouseOver")) list.backend.showContactMouseOver(row.contact)
+            onExited: if (list.hasBackend("hideContactMouseOver")) list.backend.hideContactMouseOver()
         }
         Image {
             objectName: "presenceIcon"

@@ -76,7 +76,7 @@ Rectangle {
                 addNumberToContactRequested(contact, KorvelSingleton.normalNumber(pendingNumber))
             return
         }
-        var numbers = typeof contact.phoneNumbers === "function" ? contact.phoneNumbers() : []
+        var numbers = contact.phoneNumbers()
         if (numbers.length === 1) {
             addNumber(numbers[0].number, contact)
         } else if (numbers.length > 1) {
@@ -301,8 +301,7 @@ Rectangle {
         id: numberMenu
         title: "Select a number to message"
         Repeater {
-            model: panel.selectedContact && typeof panel.selectedContact.phoneNumbers === "function"
-                   ? panel.selectedContact.phoneNumbers() : []
+            model: panel.selectedContact ? panel.selectedContact.phoneNumbers() : []
             delegate: Controls.MenuItem {
                 text: modelData.number
                 onTriggered: panel.numberOfContactRequested(panel.selectedContact, modelData.key, modelData.index)

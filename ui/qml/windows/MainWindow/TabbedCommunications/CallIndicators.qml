@@ -4,14 +4,16 @@ import QtQuick.Controls 2.15 as Controls
 // The recording and security marks of a tab's call: 10 by 10 images without a hover state.
 Row {
     id: indicators
-    // The tab's call, or null; its state, recording state and security.
+    // The tab's call, or null; its state (0: not in a call), recording state (1: recording) and
+    // security.
     property var call: null
-    readonly property bool inCall: call !== null && call !== undefined && call.state !== "NotInACall"
+    readonly property bool inCall: call !== null && call !== undefined && call.state !== undefined
+                                   && Number(call.state) !== 0
     spacing: 3
 
     Image {
         objectName: "CallRecordingIndicator"
-        visible: indicators.inCall && indicators.call.recordingState === "CRS_RECORDING"
+        visible: indicators.inCall && indicators.call.recordingState === 1
         width: 10
         height: 10
         source: visible ? "../../../png_input_images/windows/ActiveCommunications/recording_call.png" : ""

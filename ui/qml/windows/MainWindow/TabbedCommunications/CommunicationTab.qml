@@ -44,6 +44,7 @@ Rectangle {
             font.bold: tab.current
         }
         Text {
+            objectName: "communicationTabCallState"
             text: tab.tabData && tab.tabData.callState ? tab.tabData.callState : ""
             font.pixelSize: 10
             color: KorvelSingleton.colorKorvelGray
@@ -53,12 +54,13 @@ Rectangle {
             call: tab.tabData && tab.tabData.call ? tab.tabData.call : null
         }
         Rectangle {
+            objectName: "communicationTabUnread"
             visible: tab.unreadCount > 0
             width: 16
             height: 16
             radius: 8
             color: KorvelSingleton.colorKorvelRed
-            Text { anchors.centerIn: parent; text: tab.unreadCount; color: "white"; font.pixelSize: 9 }
+            Text { objectName: "communicationTabUnreadCount"; anchors.centerIn: parent; text: tab.unreadCount; color: "white"; font.pixelSize: 9 }
         }
     }
     Text {
@@ -75,10 +77,7 @@ Rectangle {
                 if (!tab.tabData)
                     return
                 // A session asks before ending an active call; other tabs close as they decide.
-                if (typeof tab.tabData.requestClose === "function")
-                    tab.tabData.requestClose()
-                else if (typeof tab.tabData.closeUi === "function")
-                    tab.tabData.closeUi()
+                tab.tabData.requestClose()
             }
         }
     }

@@ -11,8 +11,10 @@ FocusScope {
 
     function setCurrent(index) {
         currentIndex = index
-        if (tabsModel && typeof tabsModel.setCurrentIndex === "function")
+        if (tabsModel)
             tabsModel.setCurrentIndex(index)
+        else
+            console.warn("TabbedCommunicationView: no tabs model for setCurrentIndex")
     }
 
     Connections {
@@ -31,7 +33,7 @@ FocusScope {
         model: view.tabsModel
         currentIndex: view.currentIndex
         onCurrentRequested: view.setCurrent(index)
-        onMoveRequested: if (view.tabsModel && typeof view.tabsModel.moveTab === "function") view.tabsModel.moveTab(from, to)
+        onMoveRequested: if (view.tabsModel) view.tabsModel.moveTab(from, to)
     }
 
     Item {

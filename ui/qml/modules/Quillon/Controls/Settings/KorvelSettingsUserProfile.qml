@@ -11,12 +11,12 @@ FocusScope {
     objectName: "korvelSettingsUserProfile"
 
     property var settingsItem: null
-    readonly property var window: typeof rootWindow !== "undefined" ? rootWindow : null
-    readonly property string tr: window && window.languageChangeProperty !== undefined
-                                 ? window.languageChangeProperty : ""
-    readonly property var contact: window ? window.ownContact : null
+    readonly property var mainWindow: typeof rootWindow !== "undefined" ? rootWindow : null
+    readonly property string tr: mainWindow && mainWindow.languageChangeProperty !== undefined
+                                 ? mainWindow.languageChangeProperty : ""
+    readonly property var contact: mainWindow ? mainWindow.ownContact : null
     property bool isEditMode: false
-    property int parentHeight: (window && window.mainWindowHeight ? window.mainWindowHeight : 640) - 40
+    property int parentHeight: (mainWindow && mainWindow.mainWindowHeight ? mainWindow.mainWindowHeight : 640) - 40
 
     readonly property string avatarFile: contact && contact.avatarImageFile ? String(contact.avatarImageFile) : ""
     readonly property bool hasPicture: avatarFile !== ""
@@ -38,29 +38,32 @@ FocusScope {
     implicitHeight: isEditMode ? parentHeight : 192
     height: implicitHeight
 
-    function call(name, arg) {
-        if (window && typeof window[name] === "function")
-            return arg === undefined ? window[name]() : window[name](arg)
-        return undefined
+    // True when the main window is there for the member; else says which member went uncalled.
+    function hasMainWindow(member) {
+        if (mainWindow)
+            return true
+        console.warn("KorvelSettingsUserProfile: no main window for " + member)
+        return false
     }
     function log(text) {
         console.log("krwE911ChangeHandler - " + text)
     }
     function enterEditMode() {
         isEditMode = true
-        call("setVisibleToGeneralSettingSections", false)
+        if (hasMainWindow("setVisibleToGeneralSettingSections"))
+            mainWindow.setVisibleToGeneralSettingSections(false)
     }
     function leaveEditMode() {
         isEditMode = false
     }
 
     Connections {
-        target: control.window
+        target: control.mainWindow
         ignoreUnknownSignals: true
         function onShouldEditE911AdressChanged() {
             control.log("edit request from the main window")
             control.isEditMode = true
-            control.call("activateE911AddressSection")
+            control.mainWindow.activateE911AddressSection()
         }
     }
 
@@ -76,7 +79,8 @@ FocusScope {
             objectName: "profileViewMode"
             Component.onCompleted: {
                 control.isEditMode = false
-                control.call("setVisibleToGeneralSettingSections", true)
+                if (control.hasMainWindow("setVisibleToGeneralSettingSections"))
+                    control.mainWindow.setVisibleToGeneralSettingSections(true)
             }
 
             Rectangle {
@@ -204,8 +208,8 @@ FocusScope {
                     anchors.right: parent.right
                     anchors.rightMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
-                    text: KorvelSingleton.formatTelephoneNumber(control.window && control.window.loggedInUserPhoneNumber
-                                                                ? String(control.window.loggedInUserPhoneNumber) : "")
+                    text: KorvelSingleton.formatTelephoneNumber(control.mainWindow && control.mainWindow.loggedInUserPhoneNumber
+                                                                ? String(control.mainWindow.loggedInUserPhoneNumber) : "")
                     textFormat: Text.PlainText
                 }
             }
@@ -241,7 +245,8 @@ FocusScope {
                         if (!setup.isHavingInvalidDeviceName())
                             return
                         setup.submitProfileData()
-                        control.call("saveNetworkDetails")
+                        if (control.hasMainWindow("saveNetworkDetails"))
+                            control.mainWindow.saveNetworkDetails()
                     }
                 }
             }
@@ -254,8 +259,10 @@ FocusScope {
                 Component.onCompleted: {
                     control.isEditMode = true
                     setup.isEditingProfile = true
-                    control.call("setVisibleToGeneralSettingSections", false)
-                    control.call("fetchE911Address")
+                    if (control.hasMainWindow("fetchE911Address")) {
+                        control.mainWindow.setVisibleToGeneralSettingSections(false)
+                        control.mainWindow.fetchE911Address()
+                    }
                 }
             }
             TesselSpinner {
@@ -264,8 +271,8 @@ FocusScope {
                 width: 25
                 height: 25
                 anchors.centerIn: parent
-                readonly property int status: control.window && control.window.e911AddressStatus !== undefined
-                                               ? control.window.e911AddressStatus : E911AddressStatus.E911_None
+                readonly property int status: control.mainWindow && control.mainWindow.e911AddressStatus !== undefined
+                                               ? control.mainWindow.e911AddressStatus : E911AddressStatus.E911_None
                 running: status === E911AddressStatus.E911_Fetching || status === E911AddressStatus.E911_Updating
                 visible: running
                 onRunningChanged: {
@@ -281,7 +288,7 @@ FocusScope {
                         control.leaveEditMode()
                     } else if (status === E911AddressStatus.E911_AlternateAddressFound) {
                         control.log("alternate address found")
-                        setup.showAddressPicker(control.call("getSuggestedAddress"))
+                        setup.showAddressPicker(control.mainWindow.getSuggestedAddress())
                     }
                 }
             }

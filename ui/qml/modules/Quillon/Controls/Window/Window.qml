@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 
 // The frame of a window's root QML: the menu bar, the content below it and the context menu that
 // the window opens over its menu model. The bar and the context menu are loaded by URL: a window
@@ -21,6 +22,9 @@ Rectangle {
     default property alias contentData: content.data
 
     readonly property int barMenuCount: 20
+    // The window that shows the frame, with its full-screen state, Alt key, menu model and menu
+    // signals (a communications window's views reach the main window as rootWindow instead).
+    readonly property var hostWindow: window.Window.window
 
     Item {
         id: content
@@ -32,7 +36,8 @@ Rectangle {
 
     Loader {
         id: menuBarLoader
-        active: window.menuBarAllowed && !rootWindow.isFullscreen && window.menuModel !== null
+        active: window.menuBarAllowed && window.hostWindow !== null && !window.hostWindow.isFullscreen
+                && window.menuModel !== null
         source: "WindowMenuBar.qml"
         onLoaded: {
             var bar = item
@@ -51,11 +56,11 @@ Rectangle {
     Connections {
         target: menuBarLoader.item ? menuBarLoader.item.__contentItem : null
         ignoreUnknownSignals: true
-        function onAltPressedChanged() { rootWindow.altPressed = target.altPressed }
+        function onAltPressedChanged() { window.hostWindow.altPressed = target.altPressed }
     }
 
     Connections {
-        target: rootWindow
+        target: window.hostWindow
         function onMenuBarFocusOut() {
             var bar = menuBarLoader.item
             if (bar && bar.__contentItem && bar.__contentItem.item)
@@ -76,7 +81,7 @@ Rectangle {
         y: position.y
         source: "../ContextMenu/ContextMenu.qml"
         onLoaded: {
-            item.menuModel = Qt.binding(function() { return rootWindow.menuModel })
+            item.menuModel = Qt.binding(function() { return window.hostWindow.menuModel })
             if (position.x > 0 || position.y > 0)
                 item.__popup(Qt.rect(position.x, position.y + (Qt.platform.os === "osx" ? 4 : 0), 0, 0))
             else
