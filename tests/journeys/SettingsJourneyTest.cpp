@@ -239,7 +239,8 @@ QString userSettingsFile()
 }
 
 // A ringtone the user picked is kept in the user's settings file: after signing out and in again
-// (a new session of the core, which reads its settings from that file) the drop-down shows it.
+// (a new session of the core, which reads its settings from that file, as at the next start) the
+// drop-down shows it.
 TEST(SettingsJourney, APickedRingtoneIsKeptAcrossANewSession)
 {
     constexpr int kRingSignals = 51;
@@ -267,8 +268,9 @@ TEST(SettingsJourney, APickedRingtoneIsKeptAcrossANewSession)
     ASSERT_FALSE(settingsFile.isEmpty()) << "no settings file of the demo user";
     EXPECT_EQ(QSettings(settingsFile, QSettings::IniFormat).value(QStringLiteral("UserKey/66")).toString(), wav);
 
+    // Signed out, the session and its settings in memory go; the remembered device signs in again.
     ASSERT_TRUE(p.signOut());
-    ASSERT_TRUE(p.signInAgain()) << p.why().toStdString();
+    ASSERT_TRUE(Program::signedIn().ready()) << p.why().toStdString();
     ASSERT_TRUE(openAudioVideoPage(p));
     ringtone = mediaDropDown(p, kRingSignals);
     ASSERT_TRUE(ringtone);

@@ -1,16 +1,21 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 import "../../../../windows/KorvelControls/"
 
 // A label whose text can be selected and copied: while focused it is the window's text-field
 // context (the Edit commands act on it), and a right click offers Copy (while text is selected)
-// and Select All.
+// and Select All, carried out by the window's text-field handler (by the label itself in a window
+// without one).
 FocusScope {
     id: control
     property var settingsItem: null
     readonly property int settingsTextId: settingsItem ? settingsItem.textId : -1
     readonly property alias edit: edit
     readonly property alias contextMenu: contextMenu
+    readonly property var handler: Window.window && Window.window.textFieldActionsHandler
+                                   ? Window.window.textFieldActionsHandler : null
+    function handled() { return handler !== null && handler.checkContext(edit) }
 
     implicitWidth: 300
     implicitHeight: edit.implicitHeight + 8
@@ -45,14 +50,14 @@ FocusScope {
             objectName: "selectableLabelCopy"
             text: qsTr("Copy")
             enabled: edit.selectedText !== ""
-            // The menu holds the focus while it is open: the commands go to the label itself.
-            onTriggered: edit.copy()
+            // The label stays the handler's context while its menu is open.
+            onTriggered: control.handled() ? control.handler.copy() : edit.copy()
         }
         MenuSeparator {}
         MenuItem {
             objectName: "selectableLabelSelectAll"
             text: qsTr("Select All")
-            onTriggered: edit.selectAll()
+            onTriggered: control.handled() ? control.handler.selectAll() : edit.selectAll()
         }
     }
 }
