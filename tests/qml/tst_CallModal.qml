@@ -36,6 +36,11 @@ Item {
         }
     }
     Component { id: listModelComponent; ListModel { } }
+    // A contact of the list, as the store's rows hold it.
+    Component { id: listContactComponent; QtObject {
+        property string name: ""
+        function phoneNumbers() { return [] }
+    } }
     Component {
         id: keypadComponent
         KorvelCallModalKeypad {
@@ -308,9 +313,9 @@ Item {
         // shows a grouped list's headers as captions that choose nothing.
         function test_theContactListNamesItsContacts() {
             var rows = createTemporaryObject(listModelComponent, scene)
-            rows.append({ display: "Ben Kato", contact: { name: "Ben Kato", phoneNumbers: [] } })
+            rows.append({ display: "Ben Kato", contact: createTemporaryObject(listContactComponent, scene, { name: "Ben Kato" }) })
             rows.append({ display: "Design team" })
-            rows.append({ display: "Ana Ortiz", contact: { name: "Ana Ortiz", phoneNumbers: [] } })
+            rows.append({ display: "Ana Ortiz", contact: createTemporaryObject(listContactComponent, scene, { name: "Ana Ortiz" }) })
             var panel = createTemporaryObject(searchComponent, scene, { contactModel: rows })
             var list = findChild(panel, "callModalContactList")
             tryCompare(list, "count", 3)
