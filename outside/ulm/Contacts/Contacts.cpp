@@ -54,10 +54,20 @@ void Contacts::refreshLists()
     m_GroupsModel->reset(contacts);
 }
 
+void Contacts::refreshGroupedLists()
+{
+    const QList<ContactPtr> contacts = m_Contacts.values();
+    const QList<IGroup*> groups = getGroups(true);
+    for (Models::ContactListModel* list : m_Lists)
+        if (list->grouped())
+            list->reset(contacts, groups);
+}
+
 void Contacts::watchGroups(const ContactPtr& contact)
 {
     if (contact)
-        connect(contact.data(), &IContact::groupIdsChanged, this, &Contacts::refreshLists, Qt::UniqueConnection);
+        connect(contact.data(), &IContact::groupIdsChanged, this, &Contacts::refreshGroupedLists,
+                Qt::UniqueConnection);
 }
 
 void Contacts::addFavourite(const QString& id)
@@ -176,7 +186,7 @@ void Contacts::removeGroup(int id)
     m_Calls << QStringLiteral("removeGroup %1").arg(id);
     if (IGroup* group = m_Groups.take(id)) {
         group->deleteLater();
-        refreshLists();
+        refreshGroupedLists();
         emit groupRemoved(id);
     }
 }
@@ -319,8 +329,8 @@ IGroup* Contacts::putGroup(int id, const QString& name)
     delete m_Groups.value(id);
     m_Groups.insert(id, group);
     // A renamed group's header shows its new name.
-    connect(group, &IGroup::nameChanged, this, &Contacts::refreshLists);
-    refreshLists();
+    connect(group, &IGroup::nameChanged, this, &Contacts::refreshGroupedLists);
+    refreshGroupedLists();
     emit groupAdded(id);
     return group;
 }
@@ -462,7 +472,7 @@ IGroup* Contacts::addGroup(const QString& name, int position, int kind, const QS
             contact->joinGroup(id);
     }
     // The group's place among the others.
-    refreshLists();
+    refreshGroupedLists();
     return group;
 }
 

@@ -212,7 +212,9 @@ signals:
 
 private:
     void refreshLists();
-    // The lists follow the contact's groups.
+    // The lists that show the groups follow the groups and the contacts' memberships (the others
+    // keep their rows, and so their selections).
+    void refreshGroupedLists();
     void watchGroups(const ContactPtr& contact);
     // The own contact lives as long as the store; the store hands out shared handles to it too.
     QSharedPointer<OwnContact> m_OwnShared;
