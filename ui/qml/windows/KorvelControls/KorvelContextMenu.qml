@@ -14,8 +14,9 @@ ControlsMenu {
     // The rows: { index: the index handed back, text: the shown text }.
     property var rows: []
 
+    // Every caller has contextMenuCallback; a caller that went before the choice gets nothing.
     function answer(index) {
-        if (caller && typeof caller.contextMenuCallback === "function")
+        if (caller)
             caller.contextMenuCallback(tag, index)
     }
 
