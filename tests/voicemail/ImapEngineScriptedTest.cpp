@@ -720,6 +720,47 @@ TEST(EngineScripted, FetchesInFlightAnsweredOutOfOrderAreEachStoredOnceWithTheir
     EXPECT_EQ(vvm.recorder.count("vm Add"), 3u);
 }
 
+// A server may send the items of a FETCH response in any order: the UID after the flags, after a
+// list of its own that names other numbers, in lower case. Each message is stored under its own uid with its
+// own flags and audio; none is skipped for want of a UID first.
+TEST(EngineScripted, FetchItemsInAnyOrderStoreEachMessageUnderItsUid)
+{
+    struct Case {
+        std::uint32_t uid;
+        std::string items; // the response's items before its BODY[] literal
+        bool seen;
+    };
+    const std::vector<Case> cases = {
+        {4, "FLAGS () UID 4", false},
+        {5, "FLAGS (\\Seen $CNS-Uid) RFC822.SIZE 3120 uid 5", true},
+        {6, "X-LABELS (\"UID 9\" (UID 8) \"a) UID 7\") FLAGS () UID 6", false},
+    };
+    ScriptedImapServer server;
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    scriptLogin(server);
+    server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 4 5 6").sendLine("<tag> OK done");
+    for (const Case& c : cases) {
+        server.expectLine("<tag> UID FETCH " + std::to_string(c.uid) + " (FLAGS BODY.PEEK[])")
+            .sendLine("* " + std::to_string(c.uid - 3) + " FETCH (" + c.items + " BODY[] " +
+                      literal(voicemailMessage(audio(static_cast<int>(c.uid)))) + ")")
+            .sendLine("<tag> OK fetched");
+    }
+    std::atomic<bool> cancel{false};
+    runSync(cancel).get();
+    EXPECT_TRUE(server.waitUntilPlayed()) << server.problem();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
+        EXPECT_TRUE(storedAudio(vvm, c.uid) == audio(static_cast<int>(c.uid)));
+        EXPECT_EQ(vvm.store().getVoicemailMessage(c.uid).isUnseenFlag(), !c.seen);
+    }
+    EXPECT_EQ(vvm.store().getAllVoicemailMessages().size(), cases.size());
+    EXPECT_EQ(vvm.files().size(), cases.size());
+    ASSERT_TRUE(vvm.recorder.waitFor("conn SyncEnd SyncServerMessageVoicemails"))
+        << ::testing::PrintToString(vvm.recorder.all());
+    EXPECT_EQ(vvm.recorder.count("conn Error"), 0u);
+}
+
 // A run stopped while fetches are in flight ends at once: the connection is cut instead of being
 // read to its end (the server holds the rest of its answers), nothing more is asked for, what was
 // fetched and stored stays, once, and the next synchronisation fetches the rest.

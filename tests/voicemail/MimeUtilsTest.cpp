@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 using KorvelVisualVoicemail::MimeUtils;
 using KorvelVisualVoicemail::Data::KrMimePart;
 
@@ -70,6 +74,23 @@ TEST(MimeUtilsTest, FetchLineFieldsAndHeaders)
     EXPECT_EQ(MimeUtils::GetMessageStatusHeaders("* \r\n"),
               (std::map<std::string, std::string>{
                   {MimeUtils::KeyUid, ""}, {MimeUtils::KeyFlags, ""}, {MimeUtils::KeySize, ""}}));
+
+    // The UID item wherever it stands among the items; never one inside a list, a section or a
+    // quoted string.
+    const std::vector<std::pair<std::string, std::string>> uids = {
+        {"* 3 FETCH (FLAGS (\\Seen) UID 17 BODY[2] {12}\r\n", "17"},
+        {"* 3 FETCH (FLAGS () RFC822.SIZE 40 uid 17)\r\n", "17"},
+        {"* 3 FETCH (BODY[HEADER.FIELDS (UID)] {9}\r\n", ""},
+        {"* 3 FETCH (X-LABELS (\"UID 9\" (UID 8) \"a) UID 7\") UID 17)\r\n", "17"},
+        {"* 3 FETCH (FLAGS (UID 5))\r\n", ""},
+        {"* 3 FETCH (XUID 5 UID5 UID 6)\r\n", "6"},
+        {"* 3 FETCH (FLAGS () UID\r\n", ""},
+        {"* 3 FETCH (FLAGS () \"unclosed UID 5\r\n", ""},
+    };
+    for (const auto& [line, uid] : uids)
+        EXPECT_EQ(MimeUtils::GetMessageStatusHeaders(line)[MimeUtils::KeyUid], uid) << line;
+    EXPECT_EQ(MimeUtils::GetMessageStatusHeaders("* 3 FETCH (FLAGS (\\Seen) UID 17 BODY[2] {12}\r\n")
+                  [MimeUtils::KeyFlags], "\\Seen");
 
     const auto headers = MimeUtils::GetHeaders("Content-Type: a\r\ncontent-type: b\r\n\r\nX-Transcription: t\r\n"
                                                "Content-Type: c\r\nOther: o\r\n",

@@ -5,6 +5,8 @@
 
 #include <mimetic/mimetic.h>
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 namespace KorvelVisualVoicemail {
@@ -17,6 +19,11 @@ const std::string PartBoundaryStart = "\r\n------=_Part_";
 std::string between(const std::string& text, const std::string& open, const std::string& close)
 {
     return VisualVoicemailUtils::GetTextBetween(text, open, close, 1);
+}
+
+bool isItemEnd(char c)
+{
+    return c == ' ' || c == ')' || c == '\r' || c == '\n';
 }
 
 } // namespace
@@ -37,7 +44,7 @@ std::map<std::string, std::string> MimeUtils::GetMessageStatusHeaders(const std:
     const std::string line = response.substr(star + 1, end - star - 1);
     if (line.empty())
         return result;
-    const std::string uid = between(line, "(UID ", " ");
+    const std::string uid = GetFetchUid(line);
     const std::string flags = between(line, "FLAGS (", ")");
     result[KeyUid] = uid;
     result[KeyFlags] = flags;
@@ -45,6 +52,54 @@ std::map<std::string, std::string> MimeUtils::GetMessageStatusHeaders(const std:
     Log::debug("MimeUtils::GetMessageStatusHeaders: uidStr = " + uid);
     Log::debug("MimeUtils::GetMessageStatusHeaders: flagsStr = " + flags);
     return result;
+}
+
+std::string MimeUtils::GetFetchUid(const std::string& line)
+{
+    // One pass over the item list, no deeper than its own level: nested lists, sections and
+    // quoted strings are stepped over, whatever they hold.
+    std::size_t at = line.find('(');
+    if (at == std::string::npos)
+        return {};
+    ++at;
+    int depth = 1;    // lists open, the item list itself included
+    int brackets = 0; // sections open
+    bool itemStart = true;
+    while (at < line.size() && depth > 0) {
+        const char c = line[at];
+        if (c == '"') {
+            for (++at; at < line.size() && line[at] != '"'; ++at)
+                if (line[at] == '\\')
+                    ++at;
+            ++at;
+            itemStart = false;
+        } else if (c == '[' || c == ']') {
+            brackets = c == '[' ? brackets + 1 : std::max(0, brackets - 1);
+            ++at;
+            itemStart = false;
+        } else if (c == '(' || c == ')') {
+            if (brackets == 0)
+                depth += c == '(' ? 1 : -1;
+            ++at;
+            itemStart = c == '(';
+        } else if (c == ' ') {
+            ++at;
+            itemStart = true;
+        } else if (itemStart && depth == 1 && brackets == 0 && line.size() - at > 4
+                   && std::toupper(static_cast<unsigned char>(line[at])) == 'U'
+                   && std::toupper(static_cast<unsigned char>(line[at + 1])) == 'I'
+                   && std::toupper(static_cast<unsigned char>(line[at + 2])) == 'D' && line[at + 3] == ' ') {
+            const std::size_t start = at + 4;
+            std::size_t end = start;
+            while (end < line.size() && !isItemEnd(line[end]))
+                ++end;
+            return line.substr(start, end - start);
+        } else {
+            ++at;
+            itemStart = false;
+        }
+    }
+    return {};
 }
 
 std::map<std::string, std::string> MimeUtils::GetHeaders(const std::string& text, const std::vector<std::string>& names)

@@ -26,6 +26,11 @@ public:
 
     // The uid, flags and size of the first FETCH line; empty when the text has no such line.
     static std::map<std::string, std::string> GetMessageStatusHeaders(const std::string& response);
+    // The value of the UID item of a FETCH line ("* 3 FETCH (FLAGS (\Seen) UID 12 BODY[] {40}"),
+    // wherever it stands among the items; "" when the line names none. Only the items of the list
+    // itself count: a UID inside a nested list, a section ("BODY[HEADER.FIELDS (UID)]") or a quoted
+    // string is none.
+    static std::string GetFetchUid(const std::string& line);
     // The values of the named headers among the CRLF-separated lines of text (exact case, ": ").
     static std::map<std::string, std::string> GetHeaders(const std::string& text,
                                                          const std::vector<std::string>& names);

@@ -43,17 +43,8 @@ std::string uidList(const std::vector<std::uint32_t>& uids)
 // when it names none.
 std::uint32_t uidOfFetch(const std::string& piece)
 {
-    const std::string line = piece.substr(0, piece.find("\r\n"));
-    for (const char* marker : {"(UID ", " UID "}) {
-        const std::size_t at = line.find(marker);
-        if (at == std::string::npos)
-            continue;
-        const std::size_t start = at + 5;
-        const std::size_t end = line.find_first_not_of("0123456789", start);
-        if (end != start)
-            return Utils::StringToUInt(line.substr(start, end == std::string::npos ? end : end - start));
-    }
-    return 0;
+    const std::string uid = MimeUtils::GetFetchUid(piece.substr(0, piece.find("\r\n")));
+    return uid.empty() ? 0 : Utils::StringToUInt(uid);
 }
 
 mailimap* imapOfSession(mailsession* session)
