@@ -432,40 +432,34 @@ TEST(ContactsJourney, TheContactsListShowsTheGroupsWithTheirMembersAndFoldsThem)
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
-    ASSERT_TRUE(p.waitFor([&] { return !p.items(QStringLiteral("groupHeader")).isEmpty(); }));
-    const QStringList rows = contactsRows(p);
-    const QStringList headers = rows.filter(QRegularExpression(QStringLiteral("^\\[")));
-    EXPECT_EQ(headers, (QStringList{QStringLiteral("[Design team (3)]"), QStringLiteral("[Support desk (4)]"),
-                                    QStringLiteral("[Family (2)]")}))
-        << rows.join(QLatin1Char('|')).toStdString();
-    const int design = rows.indexOf(QStringLiteral("[Design team (3)]"));
-    const int support = rows.indexOf(QStringLiteral("[Support desk (4)]"));
+    // The contacts of no group first, by name; then each group's header and its members. The list
+    // fills as the contacts and the groups come in: it is read until it is whole.
+    const QStringList rows = {QStringLiteral("Gina Park"), QStringLiteral("Gus Okafor"), QStringLiteral("Lena Marsh"),
+                              QStringLiteral("Omar Reyes"), QStringLiteral("[Design team (3)]"),
+                              QStringLiteral("Ana Ortiz"), QStringLiteral("Ben Kato"), QStringLiteral("Eli Voss"),
+                              QStringLiteral("[Support desk (4)]"), QStringLiteral("Cleo Marsh"),
+                              QStringLiteral("Dev Patel"), QStringLiteral("Eli Voss"), QStringLiteral("Tara Nolan"),
+                              QStringLiteral("[Family (2)]"), QStringLiteral("Fay Reyes"), QStringLiteral("Hal Nguyen")};
+    QStringList shown;
+    ASSERT_TRUE(p.waitFor([&] { return (shown = contactsRows(p)) == rows; })) << shown.join(QLatin1Char('|')).toStdString();
     const int family = rows.indexOf(QStringLiteral("[Family (2)]"));
-    ASSERT_TRUE(design > 0 && support > design && family > support) << rows.join(QLatin1Char('|')).toStdString();
-    // The contacts of no group come first, by name.
-    EXPECT_EQ(rows.mid(0, design), (QStringList{QStringLiteral("Gina Park"), QStringLiteral("Gus Okafor"),
-                                                QStringLiteral("Lena Marsh"), QStringLiteral("Omar Reyes")}))
-        << rows.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(rows.mid(design + 1, support - design - 1),
-              (QStringList{QStringLiteral("Ana Ortiz"), QStringLiteral("Ben Kato"), QStringLiteral("Eli Voss")}));
-    EXPECT_EQ(rows.mid(support + 1, family - support - 1),
-              (QStringList{QStringLiteral("Cleo Marsh"), QStringLiteral("Dev Patel"), QStringLiteral("Eli Voss"),
-                           QStringLiteral("Tara Nolan")}));
-    EXPECT_EQ(rows.mid(family + 1), (QStringList{QStringLiteral("Fay Reyes"), QStringLiteral("Hal Nguyen")}));
 
     // A click folds Family: its members go, its header stays and says it can be unfolded.
-    QQuickItem* header = groupHeader(p, QStringLiteral("Family"));
-    ASSERT_NE(header, nullptr);
-    EXPECT_EQ(header->property("expanded").toBool(), true);
-    ASSERT_TRUE(p.click(header));
-    EXPECT_TRUE(p.waitFor([&] { return !contactsRows(p).contains(QStringLiteral("Hal Nguyen")); }))
-        << contactsRows(p).join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(contactsRows(p).mid(family), QStringList{QStringLiteral("[Family (2)]")});
-    header = groupHeader(p, QStringLiteral("Family"));
-    ASSERT_NE(header, nullptr);
-    EXPECT_EQ(header->property("expanded").toBool(), false);
+    // The header is looked up afresh for each click and check: a list that changes may make its
+    // rows anew.
+    QQuickItem* header = nullptr;
+    ASSERT_TRUE(p.waitFor([&] {
+        return (header = groupHeader(p, QStringLiteral("Family"))) && header->property("expanded").toBool() &&
+            p.click(header);
+    }));
+    EXPECT_TRUE(p.waitFor([&] { return (shown = contactsRows(p)) == rows.mid(0, family + 1); }))
+        << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(p.waitFor([&] {
+        header = groupHeader(p, QStringLiteral("Family"));
+        return header && !header->property("expanded").toBool();
+    }));
     // A second click unfolds it.
-    ASSERT_TRUE(p.click(header));
+    ASSERT_TRUE(p.waitFor([&] { return (header = groupHeader(p, QStringLiteral("Family"))) && p.click(header); }));
     EXPECT_TRUE(p.waitFor([&] { return contactsRows(p) == rows; })) << contactsRows(p).join(QLatin1Char('|')).toStdString();
 
     // A search lists Eli Voss once, and no header.

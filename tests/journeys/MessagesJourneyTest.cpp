@@ -31,6 +31,23 @@ bool chatShows(Program& p, const QString& message)
     return false;
 }
 
+// Clicks the Messages list's row of that name once it is listed. The list is loaded again while
+// the library's conversations come in, and a reload makes its rows anew: the row is looked up
+// afresh until a click of it lands.
+bool clickListRow(Program& p, const QString& name, int timeoutMs = 60000)
+{
+    return p.waitFor([&] {
+        QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), name);
+        return row && p.click(row);
+    }, timeoutMs);
+}
+
+// The open chat's tab is named so.
+bool tabNamed(Program& p, const QString& name)
+{
+    return p.waitFor([&] { return p.texts(QStringLiteral("communicationTabTitle")).contains(name); });
+}
+
 // Types a message into the open chat and sends it with Return; true when it shows in the chat.
 bool sendInChat(Program& p, const QString& message)
 {
@@ -102,16 +119,14 @@ TEST(MessagesJourney, AnOpenedConversationShowsItsMessagesIsReadAndTakesWhatIsTy
                         libraryRead = chat.unreadMessageIds.isEmpty();
             });
 
-    QQuickItem* name = nullptr;
-    ASSERT_TRUE(p.waitFor([&] { return (name = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("2125550111"))); }))
-        << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
     // The row's unread badge (looked up each time: a reloaded list may make the row anew).
     const auto badgeShown = [&] {
         QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("2125550111"));
         QQuickItem* badge = row ? p.sibling(row, QStringLiteral("unreadBadge")) : nullptr;
         return badge && badge->isVisible();
     };
-    ASSERT_TRUE(p.click(name));
+    ASSERT_TRUE(clickListRow(p, QStringLiteral("2125550111")))
+        << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")); }));
 
     EXPECT_TRUE(p.waitFor([&] {
@@ -119,7 +134,7 @@ TEST(MessagesJourney, AnOpenedConversationShowsItsMessagesIsReadAndTakesWhatIsTy
                                QStringLiteral("north car park"), QStringLiteral("Did you get home all right?"),
                                QStringLiteral("Call me when you can.")});
     }, 20000)) << shownMessages(p).join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(p.texts(QStringLiteral("communicationTabTitle")).contains(QStringLiteral("2125550111")))
+    EXPECT_TRUE(tabNamed(p, QStringLiteral("2125550111")))
         << p.texts(QStringLiteral("communicationTabTitle")).join(QLatin1Char('|')).toStdString();
 
     EXPECT_TRUE(p.waitFor([&] { return !badgeShown(); }));
@@ -149,7 +164,8 @@ TEST(MessagesJourney, TheComposerOpensAChatWithAStoredContactAndTheSentMessageSh
     p.press(Qt::Key_Return);
     // The chat opens in the right-hand panel with the contact's name and the message.
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")); }));
-    EXPECT_EQ(p.text(QStringLiteral("chatName")), QStringLiteral("Ana Ortiz"));
+    EXPECT_TRUE(p.waitFor([&] { return p.text(QStringLiteral("chatName")) == QLatin1String("Ana Ortiz"); }))
+        << p.text(QStringLiteral("chatName")).toStdString();
     EXPECT_TRUE(p.waitFor([&] { return chatShows(p, QStringLiteral("Lunch at noon?")); }))
         << p.texts(QStringLiteral("messageText")).join(QLatin1Char('|')).toStdString();
     // A further message typed in the chat shows too.
@@ -162,17 +178,16 @@ TEST(MessagesJourney, AConversationOfTheMessagesListWithAStoredContactOpensAndSe
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     // The demo data's chat with Ana Ortiz is a conversation of the messaging library, listed by
     // her name.
-    QQuickItem* row = nullptr;
-    ASSERT_TRUE(p.waitFor([&] { return (row = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("Ana Ortiz"))); }))
+    ASSERT_TRUE(clickListRow(p, QStringLiteral("Ana Ortiz")))
         << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
-    ASSERT_TRUE(p.click(row));
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")); }));
-    EXPECT_EQ(p.text(QStringLiteral("chatName")), QStringLiteral("Ana Ortiz"));
+    EXPECT_TRUE(p.waitFor([&] { return p.text(QStringLiteral("chatName")) == QLatin1String("Ana Ortiz"); }))
+        << p.text(QStringLiteral("chatName")).toStdString();
     EXPECT_TRUE(p.waitFor([&] {
         return showInOrder(p, {QStringLiteral("Are the new mock-ups ready for Thursday?"),
                                QStringLiteral("Nearly. I will send them over by noon."), QStringLiteral("Perfect, thanks!")});
     }, 20000)) << shownMessages(p).join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(p.texts(QStringLiteral("communicationTabTitle")).contains(QStringLiteral("Ana Ortiz")))
+    EXPECT_TRUE(tabNamed(p, QStringLiteral("Ana Ortiz")))
         << p.texts(QStringLiteral("communicationTabTitle")).join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(sendInChat(p, QStringLiteral("Back from the list")));
 }
@@ -182,11 +197,8 @@ TEST(MessagesJourney, AConversationOfTheMessagesListWithANumberThatIsNoContactOp
     Program& p = program();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     // The messaging library's conversations arrive a moment after the start.
-    QQuickItem* row = nullptr;
-    ASSERT_TRUE(p.waitFor([&] {
-        return (row = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("2125550122"))) != nullptr;
-    }, 30000)) << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
-    ASSERT_TRUE(p.click(row));
+    ASSERT_TRUE(clickListRow(p, QStringLiteral("2125550122")))
+        << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")); }));
     EXPECT_TRUE(sendInChat(p, QStringLiteral("Hello from the list")));
 }

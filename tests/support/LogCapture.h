@@ -22,7 +22,8 @@ class LogCapture;
 // host's logging listener. Logger is the library's own logger type (e.g.
 // KorvelVisualVoicemail::Utils::Logger): include the library's header for it, so the test reaches
 // the library's instance. Lines kept from before (for a listener that was not there) are dropped
-// first; the level from before is restored at the end.
+// first, and lines still queued for an earlier listener are taken off; the level from before is
+// restored at the end.
 template <class Library>
 class LogCapture<Korvel::Shared::Logging::Logger<Library>> {
 public:
@@ -35,6 +36,10 @@ public:
         logger().replayPending(); // with no listener yet: drops what earlier steps kept
         logger().setLogLevel(level);
         logger().start(&recorder);
+        // Lines an earlier listener left in the queue when it stopped (its own unregistration line,
+        // say) come first to the next one: they are no lines of this capture's.
+        (void)texts();
+        recorder.clear();
     }
     ~LogCapture()
     {

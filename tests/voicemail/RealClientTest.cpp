@@ -560,6 +560,11 @@ TEST_F(RealClient, StoreOpenedWithAnotherKeyRefusesOperations)
 
 TEST_F(RealClient, HeldLinesReachTheFirstListenerInOrderWithTheirTimes)
 {
+    {
+        // Lines an earlier test's listener left queued when it unregistered (its unregistration line)
+        // would reach the next listener first: a capture of its own takes them off.
+        VoiceTest::VoicemailLogCapture earlier(LogLevel::Info);
+    }
     Utils::Logger::getInstance().replayPending(); // nobody listens: drops what earlier tests kept
     KrVisualVoicemailClient* client = create(config());
     std::this_thread::sleep_for(1100ms); // the held lines are at least a second older than the flush
@@ -567,7 +572,15 @@ TEST_F(RealClient, HeldLinesReachTheFirstListenerInOrderWithTheirTimes)
     TestSupport::LogRecorder<Library> recorder;
     client->registerLoggingEvents(&recorder);
     ASSERT_TRUE(recorder.waitForContaining("KrVisualVoicemailClient::registerLoggingEvents:"));
-    const auto lines = recorder.lines();
+    // The replay ends with the registration line; what the client's threads log after it may
+    // already have come too, and is no held line.
+    auto lines = recorder.lines();
+    lines.erase(std::find_if(lines.begin(), lines.end(),
+                             [](const auto& line) {
+                                 return line.text.find("KrVisualVoicemailClient::registerLoggingEvents:") !=
+                                     std::string::npos;
+                             }) + 1,
+                lines.end());
     client->unregisterLoggingEvents(&recorder);
     remove(client);
 
