@@ -14,12 +14,19 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
 #include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace Journey {
 
@@ -111,6 +118,22 @@ Program& Program::signedIn()
         made->m_Ready = made->start();
         return made;
     }();
+    // Each journey starts on a session of its own, as in a program of its own: what a journey
+    // before it left (a call under way, windows, contacts added or starred, conversations read)
+    // goes with that journey's session. The first journey of the process has the session of the
+    // start.
+    static std::string lastJourney;
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string journey = info ? std::string(info->test_suite_name()) + "." + info->name() : std::string();
+    const bool anotherJourney = !lastJourney.empty() && journey != lastJourney;
+    lastJourney = journey;
+    if (program->m_Ready && anotherJourney && program->mainWindow()) {
+        program->closeMenus();
+        if (!program->endSession()) {
+            program->m_Ready = false;
+            program->m_Why = QStringLiteral("the session of the journey before did not end");
+        }
+    }
     // A journey before this one signed out: the remembered device signs in again, as the demo's
     // does at start-up, so that each journey starts signed in.
     if (program->m_Ready && !program->mainWindow()) {
@@ -120,6 +143,31 @@ Program& Program::signedIn()
     if (program->m_Ready)
         program->toFirstView();
     return *program;
+}
+
+bool Program::aloneInThisProcess()
+{
+    static const char* const Child = "TESSEL_JOURNEY_ALONE";
+    ::testing::UnitTest* unit = ::testing::UnitTest::GetInstance();
+    if (unit->test_to_run_count() <= 1 || qEnvironmentVariableIsSet(Child))
+        return true;
+    const ::testing::TestInfo* info = unit->current_test_info();
+    const QString journey = QString::fromStdString(std::string(info->test_suite_name()) + "." + info->name());
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(Child), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + journey});
+    // The journey's own bounds end it long before this one.
+    const bool finished = child.waitForFinished(15 * 60 * 1000);
+    if (!finished)
+        child.kill();
+    child.waitForFinished();
+    const QByteArray output = child.readAll();
+    EXPECT_TRUE(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
+            << "the journey in a process of its own failed:\n" << output.right(20000).toStdString();
+    return false;
 }
 
 bool Program::start()
@@ -536,6 +584,31 @@ bool Program::signOut()
         return false;
     signOut->trigger();
     return waitFor([] { return app()->currentSession() == nullptr && app()->loginWindow() != nullptr; }, 30000);
+}
+
+bool Program::endSession()
+{
+    QAction* signOut = app()->menuActionProvider()->getAction(Providers::MenuActionId::ActionSignOut);
+    if (!signOut)
+        return false;
+    signOut->trigger();
+    // With a call or chat under way the program asks first: the user confirms.
+    const auto confirmation = [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            for (QPushButton* button : window->findChildren<QPushButton*>())
+                if (button->isVisible() && button->text() == QLatin1String("Sign Out"))
+                    return button;
+        }
+        return static_cast<QPushButton*>(nullptr);
+    };
+    const auto ended = [] { return app()->currentSession() == nullptr && app()->loginWindow() != nullptr; };
+    if (!waitFor([&] { return ended() || confirmation(); }, 30000))
+        return false;
+    if (QPushButton* confirm = confirmation())
+        confirm->click();
+    return waitFor(ended, 30000);
 }
 
 bool Program::signInAgain()

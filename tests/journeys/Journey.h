@@ -42,10 +42,15 @@ namespace Journey {
 class Program
 {
 public:
-    // The program of this process, started and signed in on first use; after a journey that signed
-    // out, the remembered device signs in again (as at start-up) before the next one. The main window shows the Messages view when
-    // each journey starts.
+    // The program of this process, started and signed in on first use. Each later journey of the
+    // process starts on a new session: the session of the journey before is signed out (confirmed
+    // when a call is under way) and the remembered device signs in again, as at start-up, with the
+    // demo data afresh. The main window shows the Messages view when each journey starts.
     static Program& signedIn();
+    // For a journey that ends the program (Quit): no later journey of the process could use it. True
+    // when the journey is the only one this process runs: its body runs here. Otherwise the journey
+    // is run alone in a process of its own, its failures are reported here, and false is returned.
+    static bool aloneInThisProcess();
 
     bool ready() const { return m_Ready; }
     // Why the program is not ready.
@@ -117,6 +122,8 @@ private:
     Program();
     bool start();
     bool waitForMainWindow();
+    // Ends the session as a user signs out, confirming when a call or chat is under way.
+    bool endSession();
     void toFirstView();
     bool restingCentre(QQuickItem* target, QPointF& centre) const;
 

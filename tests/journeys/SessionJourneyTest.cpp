@@ -42,6 +42,8 @@ TEST(SessionJourney, QuitEndsTheSessionAndClosesTheWindows)
 {
     // Issue: "A day with the demo works: calls can be ended, contacts called back and edited, history and
     // messages tie to people, and the program can be quit" (90), faults 1 and 10.
+    if (!Program::aloneInThisProcess())
+        return;
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     QSignalSpy quitting(p.application(), &Application::quitting);
