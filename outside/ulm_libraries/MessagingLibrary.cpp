@@ -2,6 +2,7 @@
 #include "outside/ulm/Communications/LibrarySetup.h"
 #include "outside/ulm/LoggingCategories.h"
 
+#include "messaging/api/Data/ProvisioningInfo.h"
 #include "messaging/api/IKrMessagingClient.h"
 #include "messaging/api/KrMessagingClientFactory.h"
 
@@ -159,12 +160,27 @@ struct MessagingLibrary final : KrMessageHandler::Library,
     }
 
     // ---- What the handler asks ----
+    // A line provisioned at an earlier start (its number and token kept in the client's store) is
+    // only checked with the back end, which sends no events: the connection follows at once. Any
+    // other answer, or a failed check, provisions the line anew.
     void provision() override
     {
         Msg::IKrMessagingClient* client = this->client;
         const std::string token = this->token;
         const std::string mdn = this->mdn;
-        run(owner, [client, token, mdn] { client->provision(token, mdn); });
+        run(owner, [client, token, mdn] {
+            try {
+                const Msg::Data::ProvisioningInfo info = client->checkProvisioningAsync(mdn).get();
+                if (info.getProvisioningState() == Msg::Enums::ProvisioningState::Provisioned) {
+                    qCInfo(appUi).noquote() << "messaging library: provisioned at an earlier start";
+                    client->messagingConnect();
+                    return;
+                }
+            } catch (const std::exception& e) {
+                qCWarning(appUi).noquote() << "messaging library: provisioning not checked:" << e.what();
+            }
+            client->provision(token, mdn);
+        });
     }
 
     void reloadChats(const QString& own) override

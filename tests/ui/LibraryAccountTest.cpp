@@ -8,6 +8,8 @@
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Communications/LibrarySetup.h"
 #include "tests/support/Dovecot.h"
+#include "tests/support/HttpsServer.h"
+#include "tests/support/SecretSearch.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TesselProcess.h"
 #include "tests/support/TextFile.h"
@@ -19,8 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,6 +34,33 @@ namespace fs = std::filesystem;
 using Ulm::Communications::KrVvmHandler;
 using Ulm::Communications::LibrarySetup;
 using Ulm::Communications::VoicemailSummary;
+
+// Environment variables set for the life of the object, restored after.
+class EnvironmentOverride {
+public:
+    explicit EnvironmentOverride(std::vector<std::pair<std::string, std::string>> values)
+    {
+        for (const auto& [name, value] : values) {
+            const char* before = std::getenv(name.c_str());
+            m_Before.push_back({name, before ? std::optional<std::string>(before) : std::nullopt});
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+    ~EnvironmentOverride()
+    {
+        for (const auto& [name, before] : m_Before) {
+            if (before)
+                ::setenv(name.c_str(), before->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+    EnvironmentOverride(const EnvironmentOverride&) = delete;
+    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_Before;
+};
 
 QByteArray sampleAudio(const char* name)
 {
@@ -243,6 +276,68 @@ TEST(LibraryAccountMode, FailuresToStartAreToldInANoticeAndTheSessionOpens)
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// The messaging line of the accounts file is provisioned at the first start; at the next start
+// (the same store) the line is only checked with the back end, and not provisioned again.
+TEST(LibraryAccountMode, AMessagingLineProvisionedBeforeIsCheckedAtTheNextStartNotProvisionedAgain)
+{
+    constexpr const char* ProvisionPath = "/services/v6/qroProvisioning";
+    constexpr const char* UserQueryPath = "/services/v4/qro_user_query";
+    const std::string token = "account-login-Tok3n";
+    TestSupport::SecretSearch::remember(token);
+    TestSupport::HttpsServer backEnd;
+    const TestSupport::HttpsResponse provisioned{200, {{"Content-Type", "application/json"}},
+                                                 R"({"status":"OK","statusInfo":""})"};
+    const TestSupport::HttpsResponse known{200, {{"Content-Type", "application/json"}},
+                                           R"({"status":"OK","QROUserFlag":"YES","QROUserStatus":""})"};
+    backEnd.on("POST", ProvisionPath, provisioned);
+    backEnd.on("POST", UserQueryPath, known);
+    // Every server the client reaches is this one, or a closed port on loopback.
+    const EnvironmentOverride environment({{"KORVEL_QRO_BASE_URL", backEnd.baseUrl()},
+                                           {"KORVEL_NIM_CONFIG_URL", backEnd.baseUrl() + "/nim/config"},
+                                           {"KORVEL_IMAP_HOST", "127.0.0.1"},
+                                           {"KORVEL_IMAP_PORT", "1"}});
+    const auto requestsTo = [&](const char* path) {
+        int count = 0;
+        for (const TestSupport::HttpsRequest& request : backEnd.requests())
+            count += request.path == path;
+        return count;
+    };
+
+    TestSupport::TempDir data("tessel-account-messaging");
+    const fs::path accounts = data / "accounts.ini";
+    TestSupport::writeTextFile(accounts, "[account]\nnumber=2125550100\ncaFile=" + backEnd.caFile() +
+                                             "\nstoreKey=store-key-of-the-test\n[messaging]\ntoken=" + token + "\n");
+    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
+    LibrarySetup setup;
+    QString error;
+    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
+                                           QString::fromStdString(data.str()), setup, &error))
+        << error.toStdString();
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        Ulm::Communications::KrMessageHandler messages;
+        QSignalSpy failed(&messages, &Ulm::Communications::KrMessageHandler::libraryFailed);
+        ASSERT_TRUE(messages.startLibrary(setup));
+        // Provisioned or checked, the handler connects next; the connection fails (no messaging
+        // servers here), which is where both ways meet.
+        const QDeadlineTimer deadline(60000);
+        const auto connectionFailed = [&] {
+            for (const QList<QVariant>& text : failed)
+                if (text.at(0).toString().startsWith(QLatin1String("Messaging connection failed")))
+                    return true;
+            return false;
+        };
+        while (!connectionFailed() && !deadline.hasExpired())
+            failed.wait(200);
+        EXPECT_TRUE(connectionFailed()) << (failed.isEmpty() ? std::string("nothing failed")
+                                                             : failed.last().at(0).toString().toStdString());
+        EXPECT_EQ(requestsTo(ProvisionPath), 1);
+        EXPECT_EQ(requestsTo(UserQueryPath), start - 1);
+        messages.stopLibrary();
+    }
 }
 
 } // namespace
