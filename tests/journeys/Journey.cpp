@@ -604,11 +604,11 @@ bool Program::endSession()
         return static_cast<QPushButton*>(nullptr);
     };
     const auto ended = [] { return app()->currentSession() == nullptr && app()->loginWindow() != nullptr; };
-    if (!waitFor([&] { return ended() || confirmation(); }, 30000))
+    if (!waitFor([&] { return ended() || confirmation(); }))
         return false;
     if (QPushButton* confirm = confirmation())
         confirm->click();
-    return waitFor(ended, 30000);
+    return waitFor(ended);
 }
 
 bool Program::signInAgain()
