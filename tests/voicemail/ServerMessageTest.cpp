@@ -67,8 +67,9 @@ TEST(ServerMessageTest, ReadsUidAndFlagsOnlyFromAWellFormedFetchLine)
     };
     const std::vector<Case> cases = {
         {"* 3 FETCH (UID 17 FLAGS (\\Seen $CNS-Greeting-On) BODY[HEADER] {120}\r\n", 17, {"\\Seen", "$CNS-Greeting-On"}},
-        {"* 3 FETCH (FLAGS (\\Seen) UID 17 BODY[HEADER] {120}\r\n", 0, {"\\Seen"}},
-        {"* 3 FETCH (UID 17)\r\n", 0, {"old"}},
+        // The UID wherever it stands among the items, the last one too.
+        {"* 3 FETCH (FLAGS (\\Seen) UID 17 BODY[HEADER] {120}\r\n", 17, {"\\Seen"}},
+        {"* 3 FETCH (UID 17)\r\n", 17, {"old"}},
         {"* 3 FETCH (UID 18 FLAGS () BODY[HEADER] {0}\r\n", 18, {"old"}},
         {"no fetch line", 0, {"old"}},
     };
