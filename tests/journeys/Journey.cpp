@@ -198,12 +198,12 @@ bool Program::start()
 
 bool Program::waitForMainWindow()
 {
-    if (!waitFor([] { return app()->mainWindow() != nullptr; }, 30000)) {
+    if (!waitFor([] { return app()->mainWindow() != nullptr; })) {
         m_Why = QStringLiteral("no main window after the sign-in");
         return false;
     }
     auto* window = qobject_cast<QQuickWindow*>(app()->mainWindow());
-    if (!waitFor([&] { return window->isExposed() && view() == QLatin1String("chatHistoryView"); }, 30000)) {
+    if (!waitFor([&] { return window->isExposed() && view() == QLatin1String("chatHistoryView"); })) {
         m_Why = QStringLiteral("the main window did not show its first view");
         return false;
     }
@@ -583,7 +583,7 @@ bool Program::signOut()
     if (!signOut)
         return false;
     signOut->trigger();
-    return waitFor([] { return app()->currentSession() == nullptr && app()->loginWindow() != nullptr; }, 30000);
+    return waitFor([] { return app()->currentSession() == nullptr && app()->loginWindow() != nullptr; });
 }
 
 bool Program::endSession()
@@ -615,7 +615,7 @@ bool Program::signInAgain()
 {
     // As a user signs in: the demo number, a device name and the demo PIN (scripts/demo-scenario.ini).
     auto* login = qobject_cast<QQuickWindow*>(app()->loginWindow());
-    if (!login || !waitFor([&] { return visible(QStringLiteral("numberBox")); }, 10000)) {
+    if (!login || !waitFor([&] { return visible(QStringLiteral("numberBox")); })) {
         m_Why = QStringLiteral("the sign-in window shows no number field: ")
                 + (login ? QStringLiteral("shown %1\n").arg(login->isVisible()) + tree(login) : QStringLiteral("none"));
         return false;
@@ -633,7 +633,7 @@ bool Program::signInAgain()
         m_Why = QStringLiteral("the number could not be entered");
         return false;
     }
-    if (!waitFor([&] { return visible(QStringLiteral("pinBox")); }, 10000) || !typeInto("pinBox", QStringLiteral("1234"))
+    if (!waitFor([&] { return visible(QStringLiteral("pinBox")); }) || !typeInto("pinBox", QStringLiteral("1234"))
         || !click(QStringLiteral("activateButton"))) {
         m_Why = QStringLiteral("the PIN could not be entered");
         return false;
