@@ -625,6 +625,9 @@ bool Program::signInAgain()
         if (!click(box))
             return false;
         box->forceActiveFocus();
+        // The window may show what was typed at an earlier sign-in: it is replaced.
+        press(Qt::Key_A, Qt::ControlModifier, login);
+        press(Qt::Key_Backspace, Qt::NoModifier, login);
         type(text, login);
         return true;
     };

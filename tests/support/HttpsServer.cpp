@@ -10,6 +10,7 @@
 #include <Poco/Net/SecureServerSocket.h>
 #include <Poco/Net/SSLManager.h>
 #include <Poco/StreamCopier.h>
+#include <Poco/ThreadPool.h>
 
 #include <condition_variable>
 #include <map>
@@ -154,7 +155,9 @@ HttpsServer::HttpsServer(ServedCertificate served)
     auto* serverParams = new Poco::Net::HTTPServerParams;
     serverParams->setMaxThreads(8);
     serverParams->setKeepAlive(true);
-    m_Server = std::make_unique<Poco::Net::HTTPServer>(new RequestHandlerFactory(m_Routes), socket, serverParams);
+    m_Threads = std::make_unique<Poco::ThreadPool>(2, 8);
+    m_Server = std::make_unique<Poco::Net::HTTPServer>(new RequestHandlerFactory(m_Routes), *m_Threads, socket,
+                                                       serverParams);
     m_Server->start();
 }
 
@@ -162,6 +165,9 @@ HttpsServer::~HttpsServer()
 {
     // Open keep-alive connections are cut, so a client that still holds one can't stall the test.
     m_Server->stopAll(true);
+    m_Server.reset();
+    m_Threads->joinAll();
+    m_Threads.reset();
 }
 
 std::string HttpsServer::baseUrl() const

@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+namespace Poco {
+class ThreadPool;
+}
 namespace Poco::Net {
 class HTTPServer;
 }
@@ -77,6 +80,9 @@ private:
     TempDir m_Dir{"tessel-https"};
     std::unique_ptr<Certificates> m_Certificates;
     std::shared_ptr<Detail::HttpsRoutes> m_Routes;
+    // The server's own threads, ended with it (a thread of POCO's shared pool would outlive the
+    // server, and its TLS state with it).
+    std::unique_ptr<Poco::ThreadPool> m_Threads;
     std::unique_ptr<Poco::Net::HTTPServer> m_Server;
     unsigned short m_Port = 0;
 };
