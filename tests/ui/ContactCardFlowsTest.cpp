@@ -169,10 +169,10 @@ TEST(ContactCardFlows, AnAutomaticDirectoryAppliesASingleMatchAndAddsTheContact)
     card->addKrwContactField(FieldData::WorkCommunicationGroup, FieldData::EmailField);
     card->updateKrwContactField(FieldData::WorkCommunicationGroup, FieldData::EmailField, 0, "ann@example.com");
     QSignalSpy added(card.get(), &ContactCardData::contactAdded);
-    const int syncs = card->syncCount();
+    const int syncs = f.search()->requests();
     card->addContact();
     EXPECT_EQ(card->mode(), 1);
-    EXPECT_EQ(card->syncCount(), syncs + 1);
+    EXPECT_EQ(f.search()->requests(), syncs + 1) << "saving asks the directory once";
     EXPECT_FALSE(card->syncingPossible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return added.count() == 1; }, kWaitMs));
     EXPECT_EQ(card->contact()->getPropertyValue(13).toString(), "ann@corp.example");
@@ -184,10 +184,10 @@ TEST(ContactCardFlows, AnAutomaticDirectoryAppliesASingleMatchAndAddsTheContact)
 
     // A second save never syncs again.
     card->syncContactIfPossible();
-    const int later = card->syncCount();
+    const int later = f.search()->requests();
     card->setMode(3);
     card->addContact();
-    EXPECT_EQ(card->syncCount(), later);
+    EXPECT_EQ(f.search()->requests(), later);
 }
 
 TEST(ContactCardFlows, MatchesOutsideAnAutomaticDirectory)
@@ -270,11 +270,11 @@ TEST(ContactCardFlows, FieldSyncsFollowTheImAddressSetting)
         FlowFixture f;
         f.config()->setValue(385, c.xmpp);
         auto card = f.card(f.stored("7", "Ann Lee"));
-        const int before = card->syncCount();
+        const int before = f.search()->requests();
         const bool wasPossible = card->syncingPossible();
         UiTest::LogCapture log;
         QMetaObject::invokeMethod(card.get(), "trySyncing", Q_ARG(int, c.fieldType));
-        EXPECT_EQ(card->syncCount(), before + (c.keys.isEmpty() ? 0 : 1));
+        EXPECT_EQ(f.search()->requests(), before + (c.keys.isEmpty() ? 0 : 1));
         // A sync runs in the trace scope "field" of the application's logger.
         const QStringList lines = log.lines(QtDebugMsg);
         const int opened = lines.indexOf(QStringLiteral("[AppLogger] > field"));

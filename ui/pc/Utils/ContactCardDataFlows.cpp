@@ -180,7 +180,6 @@ ContactSyncResult* ContactCardData::startSync(const QList<int>& keys)
     auto* controller = qobject_cast<SearchController*>(m_SearchController.data());
     if (!controller || !m_Contact)
         return nullptr;
-    ++m_Syncs;
     return controller->syncContact(nullptr, m_Contact.data(), 0, keys, 0, 0, QString());
 }
 
