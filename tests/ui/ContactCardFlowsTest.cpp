@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -249,6 +250,40 @@ TEST(ContactCardFlows, ImportingFromTheDirectoryOverwritesWhenTheUserAgrees)
     EXPECT_FALSE(ann->getPropertyValue(27).isValid());
     box->dialog()->accept();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ann->getPropertyValue(27).toString() == "2145550100"; }, kWaitMs));
+}
+
+// The directory answers a card that moved on to another contact: the late answer is not offered
+// for the contact shown now, whose own answer is.
+TEST(ContactCardFlows, ALateDirectoryAnswerForTheContactShownBeforeIsIgnored)
+{
+    FlowFixture f;
+    auto ann = f.stored("7", "Ann Lee", "ann@example.com");
+    auto bob = f.stored("8", "Bob Young", "bob@example.com");
+    auto card = f.card(ann);
+    card->setMode(1);
+    card->syncContactIfPossible();
+    QPointer<Ulm::Controllers::Search::ContactSyncResult> annAnswer = f.search()->lastResult();
+    ASSERT_TRUE(annAnswer);
+    card->setContact(bob);
+    card->syncContactIfPossible();
+    QPointer<Ulm::Controllers::Search::ContactSyncResult> bobAnswer = f.search()->lastResult();
+    ASSERT_TRUE(bobAnswer);
+    ASSERT_NE(annAnswer, bobAnswer);
+
+    annAnswer->finish({{6, "Ann"}, {8, "Lee"}, {27, "2145550111"}}, false);
+    EXPECT_FALSE(card->importFromDirectoryPossible());
+    EXPECT_TRUE(card->syncingPossible()) << "Bob's sync still runs";
+    bobAnswer->finish({{6, "Bob"}, {8, "Young"}, {27, "2145550122"}}, false);
+    ASSERT_TRUE(card->importFromDirectoryPossible());
+    card->importFromDirectory();
+    Dialogs::MessageWindow* box = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowTitle() == "Import Information")
+            box = qobject_cast<Dialogs::MessageWindow*>(widget);
+    ASSERT_TRUE(box);
+    box->dialog()->accept();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bob->getPropertyValue(27).toString() == "2145550122"; }, 60000));
+    EXPECT_FALSE(ann->getPropertyValue(27).isValid());
 }
 
 TEST(ContactCardFlows, FieldSyncsFollowTheImAddressSetting)

@@ -216,8 +216,8 @@ void ContactCardData::syncContactIfPossible()
     if (ContactSyncResult* result = startSync({})) {
         ULM_CONNECT(result, &ContactSyncResult::syncDone, this, &ContactCardData::onSyncDone);
         // An error ends the sync: nothing is left to import.
-        ULM_CONNECT(result, &ContactSyncResult::syncError, this, [this] {
-            if (!m_AddPending && m_SyncingPossible)
+        ULM_CONNECT(result, &ContactSyncResult::syncError, this, [this, result] {
+            if (result->getContact() == m_Contact.data() && !m_AddPending && m_SyncingPossible)
                 setSyncingPossible(false, true);
         });
     }
@@ -238,7 +238,8 @@ void ContactCardData::trySyncing(int fieldType)
 void ContactCardData::onSyncDone()
 {
     auto* result = qobject_cast<ContactSyncResult*>(sender());
-    if (!result)
+    // The answer for a contact the card no longer shows is not this contact's directory entry.
+    if (!result || result->getContact() != m_Contact.data())
         return;
     m_SyncedProperties = result->getProperties();
     if (result->hasMultipleMatches()) {
