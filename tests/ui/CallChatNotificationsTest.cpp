@@ -275,7 +275,7 @@ TEST(CallToasts, RingBackPlaysWhileAnOutgoingCallIsSetUp)
         f.callHelper.connectSignals(core); // a second call adds nothing
         call->setState(1);
         EXPECT_TRUE(f.callHelper.outgoingSound()->isPlaying()) << row.what;
-        EXPECT_EQ(f.callHelper.outgoingSound()->playCount(), 1) << row.what;
+        EXPECT_EQ(Fixture::starts(f.callHelper.outgoingSound()), 1) << row.what;
         EXPECT_EQ(f.callHelper.outgoingSound()->file(), ":/sounds/calling.wav");
         if (row.stopState)
             call->setState(row.stopState);
@@ -328,7 +328,7 @@ TEST(ChatToasts, TypeTextAndSoundOfAnIncomingChat)
             ASSERT_EQ(open.size(), 1) << row.what;
             EXPECT_EQ(open.first()->type(), row.toastType) << row.what;
         }
-        EXPECT_EQ(f.chatHelper.messageSound()->playCount(), row.sounds) << row.what;
+        EXPECT_EQ(Fixture::starts(f.chatHelper.messageSound()), row.sounds) << row.what;
     }
 }
 

@@ -122,10 +122,13 @@ TEST(Sounds, WhatCannotPlayLeavesThePlayerIdle)
                            Row{"no file", ""}}) {
         TemporaryFilePlayer player(u.session.get(), row.file, nullptr);
         EXPECT_EQ(player.audioPlayer(), nullptr) << row.what;
+        // Nothing new reaches the engine's output.
+        const QStringList playing = audio()->playingFiles();
         player.play();
+        EXPECT_EQ(audio()->playingFiles(), playing) << row.what;
+        EXPECT_TRUE(player.isIdle()) << row.what;
         player.stop();
         EXPECT_TRUE(player.isIdle()) << row.what;
-        EXPECT_EQ(player.playCount(), 0) << row.what;
     }
     // A damaged header: sizes beyond the data, a format that is not PCM.
     QByteArray wav;

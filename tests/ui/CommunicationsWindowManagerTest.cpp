@@ -6,13 +6,16 @@
 #include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/MediaEngine/Call.h"
+#include "outside/ulm/Models/ChatModel.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Sessions/SessionScript.h"
 #include "outside/ulm/Utils/NativeEventObserver.h"
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
+#include "ui/pc/Models/Chat/MessageModel.h"
 #include "ui/pc/Models/TabbedCommunicationsModel.h"
 #include "ui/pc/NotificationManager.h"
 #include "ui/pc/libqml/window/CommunicationNotification.h"
@@ -39,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -50,6 +54,16 @@ using Utils::CommsUIDefs;
 using Utils::CommunicationSessionUiData;
 
 constexpr int kWaitMs = 60000;
+
+// The message ids of the chat rows the session's window shows, in the order shown.
+QStringList shownMessageIds(CommunicationSessionUiData* data)
+{
+    QStringList ids;
+    auto* rows = data ? qobject_cast<QAbstractItemModel*>(data->messageModel()) : nullptr;
+    for (int row = 0; rows && row < rows->rowCount(); ++row)
+        ids << rows->index(row, 0).data(Models::Chat::MessageModel::MessageIdRole).toString();
+    return ids;
+}
 
 void settle()
 {
@@ -262,19 +276,31 @@ TEST(CommunicationsWindowManager, EveryChatCreatedWithinTheDelayIsLoaded)
     Session* ann = startChat(f.session.get(), "Ann", true);
     Session* bo = startChat(f.session.get(), "Bo", true);
     Session* cy = startChat(f.session.get(), "Cy", true);
+    // Each chat has an older message in the core's store, which only a load brings in.
+    const QDateTime earlier = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (Session* chat : {ann, bo, cy})
+        chat->chatObject()->setHistory({{chat->getContact()->getDisplayName().toLower() + "-old",
+                                         chat->getContact()->getDisplayName().toLower() + "@example.com", "Earlier",
+                                         earlier}});
     QPointer<CommunicationSessionUiData> annData = f.windows->getUiDataForSession(ann);
     CommunicationSessionUiData* boData = f.windows->getUiDataForSession(bo);
     CommunicationSessionUiData* cyData = f.windows->getUiDataForSession(cy);
     EXPECT_FALSE(ann->chatObject()->isChatWindowActive()) << "cleared for a new session";
+    EXPECT_FALSE(shownMessageIds(boData).contains("bo-old")) << "nothing is loaded before the delay";
     // Ann's chat ends before the load runs.
     f.session->commsSessionController()->endSession(ann);
     EXPECT_TRUE(annData.isNull());
     QSignalSpy boLoaded(boData, &CommunicationSessionUiData::messageModelChanged);
     ASSERT_TRUE(boLoaded.wait(kWaitMs));
-    EXPECT_EQ(boData->chatLoadCount(), 1);
-    EXPECT_EQ(cyData->chatLoadCount(), 1);
-    EXPECT_TRUE(bo->chatObject()->isChatWindowActive());
-    EXPECT_TRUE(cy->chatObject()->isChatWindowActive());
+    // Both chats show their stored message before the new one, asked of the core once each.
+    for (auto [data, chat, old] : {std::make_tuple(boData, bo, "bo-old"), std::make_tuple(cyData, cy, "cy-old")}) {
+        SCOPED_TRACE(old);
+        const QStringList ids = shownMessageIds(data);
+        ASSERT_EQ(ids.size(), 2) << ids.join(", ").toStdString();
+        EXPECT_EQ(ids.first(), old);
+        EXPECT_EQ(chat->chatObject()->getMessageModel()->calls().count("loadMoreMessages  1"), 1);
+        EXPECT_TRUE(chat->chatObject()->isChatWindowActive());
+    }
 }
 
 TEST(CommunicationsWindowManager, SessionEndRemovesItsRowAndUiData)
@@ -837,9 +863,12 @@ TEST_F(CommunicationsWindowManagerProgram, ScriptedCallsAndChatsBecomeTabs)
                 QObject::connect(tabs, &QAbstractItemModel::rowsAboutToBeRemoved,
                                  [&](const QModelIndex&, int first, int) {
                                      auto* data = qobject_cast<CommunicationSessionUiData*>(tabs->tabAt(first));
-                                     seen << (data ? QStringLiteral("remove %1 loaded %2")
-                                                             .arg(data->title())
-                                                             .arg(data->chatLoadCount())
+                                     // How often the window asked the core for the chat's recent messages.
+                                     Session* core = data ? data->getSession() : nullptr;
+                                     Ulm::Controllers::ChatInterface* chat = core ? core->chatObject() : nullptr;
+                                     const int loads =
+                                             chat ? chat->getMessageModel()->calls().count("loadMoreMessages  1") : 0;
+                                     seen << (data ? QStringLiteral("remove %1 loaded %2").arg(data->title()).arg(loads)
                                                    : QStringLiteral("remove ?"));
                                  });
                 QStringList toasts;

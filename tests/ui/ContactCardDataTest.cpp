@@ -306,16 +306,23 @@ TEST(ContactCardData, CapabilityRequestsGoToLongNumbersAtMostFourTimesInViewMode
     EXPECT_EQ(impl->capabilityRequests().size(), 5) << "four firings, then the timer stops";
     EXPECT_FALSE(card->presenceTimerActive());
 
+    // The program becoming active again starts four firings anew.
     card->appActiveStateChanged(true);
     EXPECT_TRUE(card->presenceTimerActive());
-    EXPECT_EQ(card->presenceTicks(), 0);
+    for (int i = 0; i < 3; ++i)
+        QMetaObject::invokeMethod(card.get(), "handlePresenceTimer");
+    EXPECT_TRUE(card->presenceTimerActive()) << "three firings after the new start";
+    QMetaObject::invokeMethod(card.get(), "handlePresenceTimer");
+    EXPECT_FALSE(card->presenceTimerActive());
+    EXPECT_EQ(impl->capabilityRequests().size(), 9);
+    card->appActiveStateChanged(true);
     card->appActiveStateChanged(false);
     EXPECT_FALSE(card->presenceTimerActive());
     card->setMode(3);
     card->appActiveStateChanged(true);
     EXPECT_FALSE(card->presenceTimerActive()) << "not outside view mode";
     QMetaObject::invokeMethod(card.get(), "handlePresenceTimer");
-    EXPECT_EQ(impl->capabilityRequests().size(), 5) << "no requests outside view mode";
+    EXPECT_EQ(impl->capabilityRequests().size(), 9) << "no requests outside view mode";
 }
 
 TEST(ContactCardData, AvatarFilesAndWhatSavingStores)

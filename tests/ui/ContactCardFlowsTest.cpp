@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -169,10 +170,10 @@ TEST(ContactCardFlows, AnAutomaticDirectoryAppliesASingleMatchAndAddsTheContact)
     card->addKrwContactField(FieldData::WorkCommunicationGroup, FieldData::EmailField);
     card->updateKrwContactField(FieldData::WorkCommunicationGroup, FieldData::EmailField, 0, "ann@example.com");
     QSignalSpy added(card.get(), &ContactCardData::contactAdded);
-    const int syncs = card->syncCount();
+    const int syncs = f.search()->requests();
     card->addContact();
     EXPECT_EQ(card->mode(), 1);
-    EXPECT_EQ(card->syncCount(), syncs + 1);
+    EXPECT_EQ(f.search()->requests(), syncs + 1) << "saving asks the directory once";
     EXPECT_FALSE(card->syncingPossible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return added.count() == 1; }, kWaitMs));
     EXPECT_EQ(card->contact()->getPropertyValue(13).toString(), "ann@corp.example");
@@ -184,10 +185,10 @@ TEST(ContactCardFlows, AnAutomaticDirectoryAppliesASingleMatchAndAddsTheContact)
 
     // A second save never syncs again.
     card->syncContactIfPossible();
-    const int later = card->syncCount();
+    const int later = f.search()->requests();
     card->setMode(3);
     card->addContact();
-    EXPECT_EQ(card->syncCount(), later);
+    EXPECT_EQ(f.search()->requests(), later);
 }
 
 TEST(ContactCardFlows, MatchesOutsideAnAutomaticDirectory)
@@ -251,6 +252,40 @@ TEST(ContactCardFlows, ImportingFromTheDirectoryOverwritesWhenTheUserAgrees)
     EXPECT_TRUE(QTest::qWaitFor([&] { return ann->getPropertyValue(27).toString() == "2145550100"; }, kWaitMs));
 }
 
+// The directory answers a card that moved on to another contact: the late answer is not offered
+// for the contact shown now, whose own answer is.
+TEST(ContactCardFlows, ALateDirectoryAnswerForTheContactShownBeforeIsIgnored)
+{
+    FlowFixture f;
+    auto ann = f.stored("7", "Ann Lee", "ann@example.com");
+    auto bob = f.stored("8", "Bob Young", "bob@example.com");
+    auto card = f.card(ann);
+    card->setMode(1);
+    card->syncContactIfPossible();
+    QPointer<Ulm::Controllers::Search::ContactSyncResult> annAnswer = f.search()->lastResult();
+    ASSERT_TRUE(annAnswer);
+    card->setContact(bob);
+    card->syncContactIfPossible();
+    QPointer<Ulm::Controllers::Search::ContactSyncResult> bobAnswer = f.search()->lastResult();
+    ASSERT_TRUE(bobAnswer);
+    ASSERT_NE(annAnswer, bobAnswer);
+
+    annAnswer->finish({{6, "Ann"}, {8, "Lee"}, {27, "2145550111"}}, false);
+    EXPECT_FALSE(card->importFromDirectoryPossible());
+    EXPECT_TRUE(card->syncingPossible()) << "Bob's sync still runs";
+    bobAnswer->finish({{6, "Bob"}, {8, "Young"}, {27, "2145550122"}}, false);
+    ASSERT_TRUE(card->importFromDirectoryPossible());
+    card->importFromDirectory();
+    Dialogs::MessageWindow* box = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowTitle() == "Import Information")
+            box = qobject_cast<Dialogs::MessageWindow*>(widget);
+    ASSERT_TRUE(box);
+    box->dialog()->accept();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bob->getPropertyValue(27).toString() == "2145550122"; }, 60000));
+    EXPECT_FALSE(ann->getPropertyValue(27).isValid());
+}
+
 TEST(ContactCardFlows, FieldSyncsFollowTheImAddressSetting)
 {
     struct Case {
@@ -270,11 +305,11 @@ TEST(ContactCardFlows, FieldSyncsFollowTheImAddressSetting)
         FlowFixture f;
         f.config()->setValue(385, c.xmpp);
         auto card = f.card(f.stored("7", "Ann Lee"));
-        const int before = card->syncCount();
+        const int before = f.search()->requests();
         const bool wasPossible = card->syncingPossible();
         UiTest::LogCapture log;
         QMetaObject::invokeMethod(card.get(), "trySyncing", Q_ARG(int, c.fieldType));
-        EXPECT_EQ(card->syncCount(), before + (c.keys.isEmpty() ? 0 : 1));
+        EXPECT_EQ(f.search()->requests(), before + (c.keys.isEmpty() ? 0 : 1));
         // A sync runs in the trace scope "field" of the application's logger.
         const QStringList lines = log.lines(QtDebugMsg);
         const int opened = lines.indexOf(QStringLiteral("[AppLogger] > field"));

@@ -14,6 +14,7 @@
 #include "tests/ui/FakePlatform.h"
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
+#include "tests/ui/MainWindowContextNames.h"
 #include "tests/ui/OpenedUrls.h"
 #include "ui/pc/Platform/PlatformServices.h"
 #include "ui/pc/Providers/AvatarImageProvider.h"
@@ -438,22 +439,19 @@ TEST_F(MainWindowInterface, RecolouredIconsLiveInAPrivateFolder)
     EXPECT_EQ(s.window->getImageWidth(QStringLiteral(":/no/such.png")), 0);
 }
 
-TEST_F(MainWindowInterface, ActivationFillsTheContextInOrderAndCentresAFirstStart)
+TEST_F(MainWindowInterface, ActivationFillsTheContextAndCentresAFirstStart)
 {
     Session s;
     QML::MainWindow& w = *s.window;
     QSignalSpy singleClick(&w, &QML::MainWindow::singleClickModeChanged);
     EXPECT_TRUE(w.activate());
-    const QStringList expected = {
-        "activeModel", "activeSelectionHandler", "mainWindowBaseModel", "selectionHandler", "dialerContactModel",
-        "contactModelSectionC", "contactModelTesselGroup", "contactModelSectionCFavorites", "dialerSelectionHandler",
-        "favoritesSelectionHandler", "mainWindowSearchManager", "actionsProvider", "timelineSelectionHandler",
-        "conversationSelectionHandler", "timelineModel", "proxyTimelineModel", "meetingsTimelineModel",
-        "favoriteModel", "badgeHandler", "krchatImageHandler", "errorInfoModel", "chatRoomsFilter", "menuHandler",
-        "profilePictureHelper", "mediaAudioHelper", "guestHelper", "krwTroubleshootLogHandler", "TundraLogHandler",
-        "Logger", "commsDragDropHandler", "presenceHelper", "focusHelper", "conflictListModel"};
-    EXPECT_EQ(w.contextPropertyNames(), expected);
     ASSERT_NE(w.childContext(), nullptr);
+    // Every name the QML reads is set in the window's context (some of them to null).
+    QStringList missing;
+    for (const QString& name : UiTest::mainWindowContextNames())
+        if (!w.childContext()->contextProperty(name).isValid())
+            missing << name;
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
     EXPECT_NE(w.childContext()->contextProperty(QStringLiteral("focusHelper")).value<QObject*>(), nullptr);
     EXPECT_EQ(w.childContext()->contextProperty(QStringLiteral("badgeHandler")).value<QObject*>(),
               static_cast<QObject*>(w.getBadgeHandler()));

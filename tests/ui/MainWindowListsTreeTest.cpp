@@ -4,6 +4,7 @@
 #include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/MediaEngine/AudioPlayer.h"
 #include "outside/ulm/Models/SelectionHandler.h"
 #include "outside/ulm/Models/Timeline.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
@@ -21,6 +22,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -414,6 +416,8 @@ TEST(MainWindowListsTree, ChatToastsShowTheMessageAndOpenTheChatWhenClicked)
     t.windows->chatHelper()->setup(t.session->contactsManager(), t.session, t.factory.get());
     Utils::Sounds::IncomingMessagePlayer* sound = t.windows->chatHelper()->messageSound();
     ASSERT_NE(sound, nullptr);
+    ASSERT_NE(sound->audioPlayer(), nullptr);
+    QSignalSpy played(sound->audioPlayer(), &Ulm::MediaEngine::AudioPlayer::started);
     QObject* root = t.window->rootObject();
     const auto toasts = [&] {
         QList<QQuickWindow*> open;
@@ -427,7 +431,7 @@ TEST(MainWindowListsTree, ChatToastsShowTheMessageAndOpenTheChatWhenClicked)
     };
     const QString delimiter = QString(QChar(0x1D)) + QChar(0x1E) + QChar(0x1F);
     t.window->chatMessageReceived(QStringLiteral("2145550102"), {}, QStringLiteral("chat-2|hi") + delimiter + "2");
-    EXPECT_EQ(sound->playCount(), 1);
+    EXPECT_EQ(played.count(), 1);
     t.window->chatMessageReceived(kUnknownA, {}, QStringLiteral("chat-3|{\"message\":\"x\"}"));
     ASSERT_EQ(toasts().size(), 2);
     QQuickWindow* gus = toasts().at(0);

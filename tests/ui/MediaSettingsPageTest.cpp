@@ -809,9 +809,11 @@ TEST(MediaEngineConfigurator, FirstSessionFillsTheRecordingsFolderAndAppliesInOr
     audio->clearAppliedCalls();
     emit audio->audioDeviceChanged();
     EXPECT_EQ(audio->appliedCalls(), (QStringList{"devices", "option", "folder"}));
-    const int applied = configurator.appliedCount();
+    audio->clearAppliedCalls();
+    Ulm::Setting::Settings(0, session.getUserLocalDataDb()).setValue(Ulm::Setting::UserKey(54), QStringLiteral("/x/cam"));
     emit video->videoDeviceChanged();
-    EXPECT_EQ(configurator.appliedCount(), applied + 1);
+    EXPECT_EQ(audio->appliedCalls(), (QStringList{"devices", "option", "folder"}));
+    EXPECT_EQ(audio->recordingsFolder(), QStringLiteral("/x/cam"));
     QSignalSpy preferences(video, &Video::preferencesChanged);
     emit watcher.preferencesChanged(true);
     EXPECT_EQ(preferences.count(), 1);

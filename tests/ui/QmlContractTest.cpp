@@ -3,6 +3,7 @@
 // a method or signal, an assignment a writable property, a read any member). The QML is read from
 // the program's resources; the published objects are the real ones of a signed-in main window where
 // the window makes them, else the classes that are published.
+#include "tests/ui/MainWindowContextNames.h"
 #include "tests/ui/SessionWindow.h"
 #include "outside/ulm/LoginHandler.h"
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
@@ -304,7 +305,7 @@ TEST(QmlContract, EveryMemberTheQmlUsesOnAPublishedObjectExistsWithItsKind)
     };
     // The main window's context properties, as activate() published them.
     QStringList nullProperties;
-    for (const QString& name : w.window->contextPropertyNames()) {
+    for (const QString& name : UiTest::mainWindowContextNames()) {
         QObject* object = w.window->childContext()->contextProperty(name).value<QObject*>();
         if (!object) {
             nullProperties << name;

@@ -11,6 +11,7 @@
 #include "outside/ulm/Models/GroupedParticipants.h"
 #include "outside/ulm/Models/Helper.h"
 #include "outside/ulm/Models/SelectionHandler.h"
+#include "outside/ulm/Search/SearchController.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Sessions/SessionScript.h"
 #include "tests/support/TempDir.h"
@@ -33,6 +34,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -352,12 +354,17 @@ TEST(SessionParticipants, AParticipantsProfileOpensInTheSessionsCard)
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions().first()->text(), "View Profile");
     EXPECT_EQ(menu->actions().last()->text(), "Edit Profile");
-    const int syncsBefore = data.contactCardData()->syncCount();
+    // The directory knows Bob with a work number the stored contact lacks.
+    Ulm::Controllers::Search::SearchController* directory = f.session->searchController();
+    directory->setContactSyncPossible(true);
+    directory->setSyncAnswer(Ulm::Controllers::Search::SearchController::OneMatch,
+                             {{6, "Bob"}, {8, "Young"}, {27, "2145550100"}});
     menu->actions().first()->trigger();
     EXPECT_EQ(data.contactCardData()->contact(), bob);
     EXPECT_EQ(data.contactCardData()->mode(), 1);
     EXPECT_EQ(data.contactCardData()->actionsProvider()->actionSource(), bob.data());
-    EXPECT_EQ(data.contactCardData()->syncCount(), syncsBefore + 1);
+    // The card matched Bob against the directory: its answer can be imported.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return data.contactCardData()->importFromDirectoryPossible(); }, 60000));
     EXPECT_EQ(data.infoPaneView(), CommsUIDefs::VCard);
     EXPECT_EQ(raised.count(), 1);
 

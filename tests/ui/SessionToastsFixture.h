@@ -7,6 +7,7 @@
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/MediaEngine/AudioPlayer.h"
 #include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "tests/support/TempDir.h"
@@ -75,6 +76,11 @@ struct SessionToasts {
         return call;
     }
     bool ringing() const { return callHelper.incomingSound()->isPlaying(); }
+    // How often the player's sound started on the audio engine's (simulated) output.
+    static int starts(const Utils::Sounds::TemporaryFilePlayer* player)
+    {
+        return player && player->audioPlayer() ? player->audioPlayer()->startCount() : 0;
+    }
     // A toast of the type for a new session with a contact of that name.
     QML::CommunicationNotification* toast(QML::CommunicationNotification::NotificationType type, const QString& name)
     {

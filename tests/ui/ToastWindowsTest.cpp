@@ -447,7 +447,7 @@ TEST(ChatToasts, MeetingRoomAndGuestToasts)
         else
             f.chatHelper.showChatNotification(data, false, false);
         const QList<Toast*> open = f.notifications.notifications();
-        EXPECT_EQ(f.chatHelper.messageSound()->playCount(), row.sounds) << row.what;
+        EXPECT_EQ(Toasts::starts(f.chatHelper.messageSound()), row.sounds) << row.what;
         if (row.toastType < 0) {
             EXPECT_TRUE(open.isEmpty()) << row.what;
             continue;

@@ -99,7 +99,6 @@ void MediaEngineConfigurator::configChanged()
         application.value(Ulm::Setting::ApplicationKey(kAppAudioOption), true, false, false).toBool());
     m_AudioHandler->setRecordingsFolder(
         user.value(Ulm::Setting::UserKey(kUserRecordingsFolder), QString(), false, false).toString());
-    ++m_Applied;
 }
 
 void MediaEngineConfigurator::cameraAdded(Ulm::MediaEngine::IMediaHandlerVideo::Camera* camera)

@@ -27,9 +27,6 @@ public:
                             Ulm::MediaEngine::IMediaHandlerVideo& video, Ulm::Sessions::SessionManagerBase* session,
                             QObject* parent);
 
-    // How often the settings were applied to the engine.
-    int appliedCount() const { return m_Applied; }
-
 protected slots:
     void configChanged();
     void cameraAdded(Ulm::MediaEngine::IMediaHandlerVideo::Camera* camera);
@@ -41,5 +38,4 @@ private:
     QPointer<Ulm::MediaEngine::IMediaHandlerVideo> m_VideoHandler;
     QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
     Ulm::Data::UserLocalDataDb* m_UserLocalData = nullptr;
-    int m_Applied = 0;
 };

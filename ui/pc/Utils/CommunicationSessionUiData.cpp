@@ -639,7 +639,6 @@ void CommunicationSessionUiData::setMessageModel(Models::Chat::MessageModel* mod
 void CommunicationSessionUiData::reloadChatMessages()
 {
     qCCritical(appUi) << "reloadChatMessages: loading chat messages";
-    ++m_ChatLoads;
     Ulm::Controllers::ChatInterface* chat = m_Session ? m_Session->chatObject() : nullptr;
     if (!chat)
         return;

@@ -185,7 +185,6 @@ public:
     // The chat's messages are loaded again, and the chat is made the active one.
     void reloadChatMessages();
     void activateChat();
-    int chatLoadCount() const { return m_ChatLoads; }
     // Takes the chat's rows (owned from here on); the sorted view over them is rebuilt at once.
     void setMessageModel(Models::Chat::MessageModel* model);
     Models::Chat::MessageModel* chatMessageModel() const { return m_MessageModel; }
@@ -463,7 +462,6 @@ private:
     Ulm::Controllers::RoomApprovalState::State m_RoomApprovalState = Ulm::Controllers::RoomApprovalState::Initial;
     TextFieldActionsHandler* m_TextFieldActionsHandler = nullptr;
     std::unique_ptr<QML::ContactMouseOver> m_ContactMouseOver;
-    int m_ChatLoads = 0;
     Models::Chat::MessageModel* m_MessageModel = nullptr;
     QPointer<Models::Chat::SortedMessageModel> m_SortedMessageModel;
     Ulm::Models::AttachmentsToSendModel* m_AttachmentsToSendModel = nullptr;

@@ -96,8 +96,6 @@ public:
     Ulm::Actions::Provider* actionsProvider() const { return m_ActionsProvider; }
     // Matches the shown contact against the company directory when the core can.
     void syncContactIfPossible();
-    // How many directory syncs the card has started.
-    int syncCount() const { return m_Syncs; }
     bool hasDefaultFields() const { return m_DefaultFields; }
     bool ownContactCard() const;
 
@@ -147,8 +145,7 @@ public:
 
     // Whether a delete of the shown contact waits for the user's confirmation.
     bool deletePending() const { return m_DeletePending; }
-    // The presence timer's firings since it was last started, and whether it runs.
-    int presenceTicks() const { return m_PresenceTicks; }
+    // Whether the presence timer runs.
     bool presenceTimerActive() const;
 
 signals:
@@ -222,7 +219,6 @@ private:
     QPointer<QObject> m_SearchController;
     Ulm::Actions::Provider* m_ActionsProvider = nullptr;
     int m_Mode = 0;
-    int m_Syncs = 0;
     bool m_DefaultFields = false;
     bool m_SyncingPossible = false;
     bool m_ImportFromDirectoryPossible = false;

@@ -180,7 +180,6 @@ ContactSyncResult* ContactCardData::startSync(const QList<int>& keys)
     auto* controller = qobject_cast<SearchController*>(m_SearchController.data());
     if (!controller || !m_Contact)
         return nullptr;
-    ++m_Syncs;
     return controller->syncContact(nullptr, m_Contact.data(), 0, keys, 0, 0, QString());
 }
 
@@ -217,8 +216,8 @@ void ContactCardData::syncContactIfPossible()
     if (ContactSyncResult* result = startSync({})) {
         ULM_CONNECT(result, &ContactSyncResult::syncDone, this, &ContactCardData::onSyncDone);
         // An error ends the sync: nothing is left to import.
-        ULM_CONNECT(result, &ContactSyncResult::syncError, this, [this] {
-            if (!m_AddPending && m_SyncingPossible)
+        ULM_CONNECT(result, &ContactSyncResult::syncError, this, [this, result] {
+            if (result->getContact() == m_Contact.data() && !m_AddPending && m_SyncingPossible)
                 setSyncingPossible(false, true);
         });
     }
@@ -239,7 +238,8 @@ void ContactCardData::trySyncing(int fieldType)
 void ContactCardData::onSyncDone()
 {
     auto* result = qobject_cast<ContactSyncResult*>(sender());
-    if (!result)
+    // The answer for a contact the card no longer shows is not this contact's directory entry.
+    if (!result || result->getContact() != m_Contact.data())
         return;
     m_SyncedProperties = result->getProperties();
     if (result->hasMultipleMatches()) {

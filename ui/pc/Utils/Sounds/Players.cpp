@@ -79,9 +79,7 @@ void TemporaryFilePlayer::play()
     if (!m_Player)
         return;
     m_Player->stop();
-    if (m_Player->start(m_Loops != 1)) {
-        ++m_PlayCount;
-    } else {
+    if (!m_Player->start(m_Loops != 1)) {
         qCCritical(appUi) << "AudioCall:Error playing audio; probably no audio output device available";
         qCWarning(appUi) << "Error playing audio; probably no audio output device available";
     }

@@ -37,8 +37,6 @@ public:
     // No audio player, or it does not play.
     bool isIdle() const;
     bool isPlaying() const { return !isIdle(); }
-    // How often playing started, for the log and the tests.
-    int playCount() const { return m_PlayCount; }
     Ulm::MediaEngine::AudioPlayer* audioPlayer() const { return m_Player.data(); }
 
     // Plays a file once as a preview; a new preview stops and replaces the one before.
@@ -58,7 +56,6 @@ private:
     int m_Loops = 1;
     QString m_File;
     QPointer<Ulm::Sessions::SessionManagerBase> m_SessionManager;
-    int m_PlayCount = 0;
 };
 
 // A player that plays only while a boolean setting (read anew at each play, default on) is on.

@@ -240,8 +240,6 @@ public:
     // Sets the context properties, adds the window's image providers, loads the page and restores
     // the saved geometry; once, before the window is shown. False when the page failed to load.
     bool activate();
-    // The names activate() set in the window's context, in the order it set them.
-    QStringList contextPropertyNames() const { return m_ContextPropertyNames; }
     QString currentViewName() const { return m_CurrentView; }
     void loadSetupProfileImage();
 
@@ -1405,7 +1403,6 @@ private:
     bool m_BlfWindowCreated = false;
     bool m_XmppConnected = false;
     bool m_OfflineMode = false;
-    QStringList m_ContextPropertyNames;
     QString m_CurrentView;
     QDateTime m_CurrentViewSince;
     Ulm::Models::TimelineFilter* m_TimelineFilterProxy = nullptr;

@@ -83,7 +83,6 @@ bool MainWindow::isAppActive() const
 void MainWindow::setActivationProperty(const char* name, QObject* value)
 {
     const QString key = QLatin1String(name);
-    m_ContextPropertyNames << key;
     // The window's own context may already be gone; then QML gets nothing.
     if (childContext())
         setContextProperty(key, value);
