@@ -7,8 +7,13 @@
 #include "ui/pc/Application.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
 
+#include "outside/ulm/Controllers/CommsSessionController.h"
+
 #include <QAbstractItemModel>
 #include <QCoreApplication>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -104,6 +109,80 @@ TEST(SessionContactSearch, ExistsInTheSearchingEditionsAndFindsContacts)
         UiTest::LogCapture log;
         data.addSearchModelsToPodHandler();
         EXPECT_EQ(log.countStart(QtCriticalMsg, "m_SearchManager failed"), 0);
+    }
+}
+
+// The visible items under the item whose "text" is the given one (the list's rows are items of
+// the list's content, not children of the page).
+QQuickItem* itemWithText(QQuickItem* item, const QString& text)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->property("text").toString() == text && item->objectName().startsWith("addParticipantResult"))
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = itemWithText(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+// From the session's menu (Add Participants, New) the session page opens its contact search: the
+// typed text lists the matching contacts, a click adds the chosen one to the session through the
+// core and closes the search. Escape closes it too. Without a search the panel never shows.
+TEST(SessionContactSearch, TheSessionPageAddsAParticipantFoundByName)
+{
+    for (bool plenar : {true, false}) {
+        SCOPED_TRACE(plenar ? "plenar" : "no search");
+        Editions editions(plenar, false);
+        UiTest::SessionUiDataFixture f("tessel-session-add-panel");
+        f.session->contactsManager()->putContact("bo", "Bo Park", "bo@example.com");
+        Utils::CommunicationSessionUiData& data = f.make(Session::Call);
+        QQuickView view;
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.rootContext()->setContextProperty(QStringLiteral("commsSessionUiData"), &data);
+        view.setSource(QUrl(QStringLiteral("qrc:/windows/CommunicationsWindow/KorvelCommunicationUi.qml")));
+        ASSERT_EQ(view.status(), QQuickView::Ready);
+        view.resize(600, 400);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        auto* panel = view.rootObject()->findChild<QQuickItem*>(QStringLiteral("addParticipantPanel"));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->isVisible());
+
+        data.addParticipantsTriggered();
+        ASSERT_TRUE(data.addParticipantsVisible());
+        if (!plenar) {
+            EXPECT_FALSE(panel->isVisible()) << "nothing to search with";
+            continue;
+        }
+        ASSERT_TRUE(panel->isVisible());
+        auto* field = view.rootObject()->findChild<QQuickItem*>(QStringLiteral("addParticipantSearchField"));
+        ASSERT_NE(field, nullptr);
+        view.requestActivate();
+        ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
+        for (char key : {'b', 'o'})
+            QTest::keyClick(&view, key);
+        EXPECT_EQ(data.searchManager()->searchText(), QStringLiteral("bo"));
+        QQuickItem* row = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            row = itemWithText(panel, QStringLiteral("Bo Park"));
+            return row && !itemWithText(panel, QStringLiteral("Ann Lee"));
+        }));
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier,
+                          row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        ASSERT_TRUE(waitFor([&] { return !panel->isVisible(); }));
+        EXPECT_EQ(f.session->commsSessionController()->calls().count(QStringLiteral("addParticipant bo")), 1);
+        EXPECT_FALSE(data.addParticipantsVisible());
+        EXPECT_EQ(field->property("text").toString(), QString());
+
+        // Opened again, Escape closes it without adding anyone.
+        data.addParticipantsTriggered();
+        ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
+        QTest::keyClick(&view, Qt::Key_Escape);
+        EXPECT_FALSE(data.addParticipantsVisible());
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_EQ(f.session->commsSessionController()->calls().filter(QStringLiteral("addParticipant")).size(), 1);
     }
 }
 
