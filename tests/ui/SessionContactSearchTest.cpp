@@ -127,7 +127,7 @@ QQuickItem* itemWithText(QQuickItem* item, const QString& text)
     return nullptr;
 }
 
-// From the session's menu (Add Participants, New) the session page opens its contact search: the
+// From the session's menu (Conference With, New) the session page opens its contact search: the
 // typed text lists the matching contacts, a click adds the chosen one to the session through the
 // core and closes the search. Escape closes it too. Without a search the panel never shows.
 TEST(SessionContactSearch, TheSessionPageAddsAParticipantFoundByName)

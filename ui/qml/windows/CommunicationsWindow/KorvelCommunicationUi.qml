@@ -83,7 +83,7 @@ FocusScope {
     }
 
     // Adding a participant by name, in the editions where the session searches contacts: opened
-    // from the session's menu (Add Participants, New), closed by a choice, by Escape or by Close.
+    // from the session's menu (Conference With, New), closed by a choice, by Escape or by Close.
     Rectangle {
         id: addPanel
         objectName: "addParticipantPanel"
@@ -91,8 +91,8 @@ FocusScope {
         visible: ui.uiData !== null && ui.uiData.addParticipantsVisible === true && results !== null
         z: 2
         anchors.top: parent.top
-        anchors.right: parent.right
-        anchors.margins: 8
+        anchors.topMargin: 8
+        anchors.horizontalCenter: parent.horizontalCenter
         width: Math.max(0, Math.min(parent.width - 16, 280))
         height: Math.max(0, Math.min(parent.height - 16, column.implicitHeight + 16))
         color: "white"
