@@ -5,11 +5,13 @@
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/SessionUiDataFixture.h"
 #include "ui/pc/Application.h"
+#include "ui/pc/Utils/Actions/CommunicationsWindowMenuActions.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
 
 #include "outside/ulm/Controllers/CommsSessionController.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QCoreApplication>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -24,6 +26,7 @@
 namespace {
 
 using Session = Ulm::Controllers::CommunicationSession;
+using Actions = Utils::Actions::CommunicationsWindowMenuActions;
 
 bool waitFor(const std::function<bool()>& done)
 {
@@ -137,7 +140,16 @@ TEST(SessionContactSearch, TheSessionPageAddsAParticipantFoundByName)
         Editions editions(plenar, false);
         UiTest::SessionUiDataFixture f("tessel-session-add-panel");
         f.session->contactsManager()->putContact("bo", "Bo Park", "bo@example.com");
-        Utils::CommunicationSessionUiData& data = f.make(Session::Call);
+        auto* call = new Ulm::MediaEngine::Call(3);
+        call->setState(3);
+        Utils::CommunicationSessionUiData& data = f.make(Session::Call, call);
+        // The established call may take more participants: the menu offers Conference With, New
+        // (the window manager activates a session's call when it starts).
+        f.core->setAllowedToInvite(true);
+        data.activateCall();
+        QAction* addNew = data.menuActions()->getAction(Actions::ActionAddParticipantsNew);
+        ASSERT_NE(addNew, nullptr);
+        ASSERT_TRUE(addNew->isEnabled());
         QQuickView view;
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.rootContext()->setContextProperty(QStringLiteral("commsSessionUiData"), &data);
@@ -150,7 +162,7 @@ TEST(SessionContactSearch, TheSessionPageAddsAParticipantFoundByName)
         ASSERT_NE(panel, nullptr);
         EXPECT_FALSE(panel->isVisible());
 
-        data.addParticipantsTriggered();
+        addNew->trigger();
         ASSERT_TRUE(data.addParticipantsVisible());
         if (!plenar) {
             EXPECT_FALSE(panel->isVisible()) << "nothing to search with";
@@ -177,7 +189,7 @@ TEST(SessionContactSearch, TheSessionPageAddsAParticipantFoundByName)
         EXPECT_EQ(field->property("text").toString(), QString());
 
         // Opened again, Escape closes it without adding anyone.
-        data.addParticipantsTriggered();
+        addNew->trigger();
         ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
         QTest::keyClick(&view, Qt::Key_Escape);
         EXPECT_FALSE(data.addParticipantsVisible());
