@@ -2,6 +2,7 @@
 
 #include "outside/ulm/Communications/LibraryClients.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Setting/Settings.h"
 
 #include "outside/ulm/Simulator/SimulatorDemo.h"
 
@@ -79,6 +80,7 @@ Scenario Simulator::readScenario(const QString& iniPath)
     number("callAnswerDelayMs", s.callAnswerDelayMs);
     text("chatReplyText", s.chatReplyText);
     text("sessionWindows", s.sessionWindows);
+    flag("plenarMode", s.plenarMode);
     // An ini file reads "a,b,c" as a list.
     s.steps = ini.value(QStringLiteral("steps")).toStringList().join(QLatin1Char(','));
     number("stepDelayMs", s.stepDelayMs);
@@ -93,6 +95,8 @@ void Simulator::sessionOpening(Sessions::SessionManagerBase& session)
     const Scenario& s = scenario();
     if (!s.sessionWindows.isEmpty())
         session.getConfiguration()->setValue(5, s.sessionWindows);
+    if (s.plenarMode)
+        Setting::Settings::setDesktopPlenarMode(true);
     Communications::LibraryClients::start(session, s.demo);
     if (!s.demo)
         return;

@@ -78,6 +78,9 @@ struct Scenario {
     // "always" opens every new call or chat in a window of its own, "api" those the API connection
     // starts; empty leaves the value unset (sessions open as tabs of the main window).
     QString sessionWindows;
+    // The core runs in its Plenar desktop mode: among others, a session window searches the
+    // contacts to add as participants. Off unless set.
+    bool plenarMode = false;
 };
 
 class Simulator {

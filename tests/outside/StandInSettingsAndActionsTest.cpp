@@ -206,6 +206,26 @@ TEST_F(RememberedDevice, TheScenarioSetsTheSessionWindowMode)
                         .sessionWindows.isEmpty());
 }
 
+// The scenario's Plenar edition is in force from the session on; without the key it stays off.
+TEST_F(RememberedDevice, TheScenarioTurnsThePlenarEditionOn)
+{
+    TestSupport::TempDir dir("tessel-scenario-plenar");
+    struct Off {
+        ~Off() { Ulm::Setting::Settings::setDesktopPlenarMode(false); }
+    } off;
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        Ulm::Setting::Settings::setDesktopPlenarMode(false);
+        TestSupport::writeTextFile(dir / "scenario.ini",
+                                   std::string("[scenario]\n") + (on ? "plenarMode=true\n" : ""));
+        Ulm::Simulator::setScenario(Ulm::Simulator::readScenario(path(dir, "scenario.ini")));
+        Ulm::Client client(nullptr, nullptr);
+        ASSERT_NE(client.openSession(Ulm::Sessions::SessionParts()), nullptr);
+        EXPECT_EQ(Ulm::Setting::Settings::isDesktopPlenarMode(), on);
+    }
+    EXPECT_FALSE(Ulm::Simulator::readScenario(QStringLiteral(TESSEL_SOURCE_DIR "/scripts/demo-scenario.ini")).plenarMode);
+}
+
 // The kinds and positions of an action's sub-actions.
 QList<std::pair<int, int>> subActionsOf(Ulm::Actions::Provider& provider, Action::Id id)
 {

@@ -14,6 +14,7 @@
 #include "ui/pc/Utils/AggregationEnabler.h"
 #include "ui/pc/Utils/Functor.h"
 #include "ui/pc/Utils/Menu/CommsActionsHandler.h"
+#include "ui/pc/Utils/Menu/ContactActionsHandler.h"
 #include "ui/pc/Utils/Menu/MenuAdapter.h"
 #include "ui/pc/Utils/Menu/MenuActionStore.h"
 #include "ui/pc/Utils/Menu/MenuBarHandler.h"
@@ -263,6 +264,35 @@ TEST(MenuBarHandler, OneDynamicHandlerPerEmbeddedContext)
     EXPECT_EQ(handlers(), 1);
     // The embedded items replaced the bar's own in the registry.
     EXPECT_EQ(s.bar()->findMenuItem(4), extra.getItemAt(5));
+}
+
+// The contact editing context embedded in a bar: its contact actions handler is made once per
+// store, and a store without the core's actions says so and still builds what follows.
+TEST(MenuBarHandler, ContactEditingContextGetsItsHandler)
+{
+    SessionBar s;
+    auto handlers = [](const QObject* store) {
+        return store->findChildren<Utils::ContactActionsHandler*>(QString(), Qt::FindDirectChildrenOnly).size();
+    };
+    const int before = handlers(s.bar());
+    MenuModel extra(nullptr, kWindow);
+    UiTest::LogCapture log;
+    s.bar()->populateMenu(&extra, Item(kWindow, ItemType::ELayout, Context::EContactsEditActions));
+    EXPECT_EQ(handlers(s.bar()), before + 1);
+    s.bar()->populateMenu(&extra, Item(kWindow, ItemType::ELayout, Context::EContactsEditActions));
+    EXPECT_EQ(handlers(s.bar()), before + 1) << "one handler per context";
+    EXPECT_EQ(log.count(QtCriticalMsg, "actionStore.getActionsProvider() failed"), 0);
+    // The user's groups change: the handler follows them without harm.
+    s.f.session->contactsManager()->putGroup(5, QStringLiteral("Team"));
+
+    Utils::MenuActionStore plain;
+    MenuModel menu(nullptr, kWindow);
+    plain.populateMenu(&menu, Item(kWindow, ItemType::ELayout, Context::EContactsEditActions));
+    plain.populateMenu(&menu, bar(ActionId::ECopy));
+    EXPECT_EQ(log.count(QtCriticalMsg, "actionStore.getActionsProvider() failed"), 1);
+    EXPECT_EQ(handlers(&plain), 1);
+    ASSERT_EQ(menu.count(), 1);
+    EXPECT_EQ(menu.getItemAt(0)->text(), QStringLiteral("C&opy"));
 }
 
 // The session's contact entries show only while the session has a single contact.

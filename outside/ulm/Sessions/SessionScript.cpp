@@ -450,6 +450,8 @@ void SessionScript::runStep()
         roomError(m_Session, name);
     else if (verb == QLatin1String("answer"))
         answer(m_Last);
+    else if (verb == QLatin1String("invite") && m_Last)
+        m_Last->setAllowedToInvite(true);
     else if (verb == QLatin1String("hold") && m_Last && m_Last->getCall())
         m_Last->getCall()->setState(kCallStateHeld);
     else if (verb == QLatin1String("incomingFile"))

@@ -28,6 +28,7 @@ class SessionManagerBase;
 //   wait    (one step of nothing)
 //   incomingFile:<file name>  (the newest session's peer sends a file)
 //   wait    (one step of nothing)   send:<text> (the newest session's chat sends the text)
+//   invite  (the user may add participants to the newest session)
 // From its first step that is not a wait, the script watches the event loop: after the last step it
 // logs the longest time the loop was kept from running
 // ("core: session script done, longest GUI-thread stall <n> ms").

@@ -5,6 +5,7 @@
 #include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/LoggingCategories.h"
+#include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "ui/pc/Models/AttachmentsToSendModel.h"
@@ -20,6 +21,8 @@
 #include "ui/pc/Application.h"
 #include "ui/pc/Utils/Actions/ParticipantMenuActions.h"
 #include "ui/pc/Utils/ContactCardData.h"
+#include "ui/pc/Utils/LanguageChangeHelper.h"
+#include "ui/pc/Utils/Search/SearchManager.h"
 #include "ui/pc/Utils/ParticipantSelectionHandler.h"
 #include "ui/pc/Utils/TextFieldActionsHandler.h"
 #include "ui/pc/Utils/TextSelectionHelper.h"
@@ -44,6 +47,7 @@
 #include "ui/pc/Utils/SpellChecker/SpellCheckerHighlighter.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaMethod>
@@ -175,6 +179,53 @@ CommunicationSessionUiData::CommunicationSessionUiData(Ulm::Controllers::Communi
     m_RightPaneWidth = Ulm::Setting::Settings(1, nullptr)
                                .value(Ulm::Setting::ApplicationKey(kAppSettingRightPaneWidth), kDefaultRightPaneWidth)
                                .toInt();
+
+    LanguageChangeHelper::Subscribe(this);
+    // The editions that add participants by searching contacts.
+    if (Ulm::Setting::Settings::isDesktopPlenarMode() || Ulm::Setting::Settings::isUCaaSVariant())
+        initializeContactSearch();
+}
+
+void CommunicationSessionUiData::initializeContactSearch()
+{
+    Ulm::Sessions::SessionManagerBase* manager = m_SessionManager.data();
+    Ulm::Configuration::Config* config = manager ? manager->config() : nullptr;
+    TESSEL_ASSERT_RETURN(config);
+    m_SearchManager = new Search::SearchManager(manager, manager->searchController(), nullptr, 4, nullptr, this);
+    emit contactModelChanged(m_SearchManager->getModel());
+    emit selectionHandlerChanged();
+}
+
+QAbstractItemModel* CommunicationSessionUiData::contactModel() const
+{
+    return m_SearchManager ? m_SearchManager->getModel() : nullptr;
+}
+
+QObject* CommunicationSessionUiData::selectionHandler() const
+{
+    return m_SearchManager ? m_SearchManager->getSelectionHandler() : nullptr;
+}
+
+void CommunicationSessionUiData::searchTextChanged(const QString& text)
+{
+    TESSEL_ASSERT_RETURN(m_SearchManager);
+    m_SearchManager->setSearchText(text);
+}
+
+void CommunicationSessionUiData::addSearchModelsToPodHandler()
+{
+    TESSEL_ASSERT_RETURN(m_SearchManager);
+}
+
+bool CommunicationSessionUiData::event(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        // The title and the call state are texts of the program's language.
+        if (m_Session)
+            contactNameChanged();
+        emit tabCallStateChanged();
+    }
+    return TabData::event(event);
 }
 
 CommunicationSessionUiData::~CommunicationSessionUiData()

@@ -75,6 +75,9 @@ class ParticipantMenuActions;
 namespace Menu {
 class MenuModel;
 }
+namespace Search {
+class SearchManager;
+}
 
 // The window-side state of one communication session (a call, a chat, a share, a meeting room):
 // the context object "commsSessionUiData" of the session's tab or window. It exposes the session
@@ -134,6 +137,10 @@ class CommunicationSessionUiData : public TabData {
     Q_PROPERTY(QObject* contactCardData READ contactCardDataObject CONSTANT)
     Q_PROPERTY(QObject* spellCheckerHighlighter READ spellCheckerHighlighterObject CONSTANT)
     Q_PROPERTY(QObject* textSelectionHelper READ textSelectionHelperObject CONSTANT)
+    // The contact search of the session (adding a participant by name): its result rows and their
+    // selection handler; null in the editions that search no contacts here.
+    Q_PROPERTY(QAbstractItemModel* contactModel READ contactModel NOTIFY contactModelChanged)
+    Q_PROPERTY(QObject* selectionHandler READ selectionHandler NOTIFY selectionHandlerChanged)
 
 public:
     CommunicationSessionUiData(Ulm::Controllers::CommunicationSession* session, const Providers::Factory* factory,
@@ -255,6 +262,12 @@ public:
     // The files chosen in the file dialog that sendFile opened: each existing file goes through
     // the chat at once; a file that is gone, or a chat that is gone, is told to the user.
     Q_INVOKABLE void transferFiles(const QList<QUrl>& files);
+    // The contact search's result rows and selection handler (null without a search).
+    QAbstractItemModel* contactModel() const;
+    QObject* selectionHandler() const;
+    Search::SearchManager* searchManager() const { return m_SearchManager; }
+    // The text typed into the session's contact search.
+    Q_INVOKABLE void searchTextChanged(const QString& text);
     // Where the file dialogs of the chat start: file URLs of the home, downloads and documents folders.
     Q_INVOKABLE QUrl getHomePath() const;
     Q_INVOKABLE QUrl getAttachmentDownloadFolder() const;
@@ -349,6 +362,8 @@ signals:
     void shareStateChanged(bool shareOngoing);
     void roomApprovalStateChanged(Ulm::Controllers::RoomApprovalState::State state);
     void changeRoomApprovalState(Ulm::Controllers::RoomApprovalState::State state, bool approved);
+    void contactModelChanged(QAbstractItemModel* model);
+    void selectionHandlerChanged();
 
 public slots:
     void setHubVisible(bool visible, bool modifySetting = true);
@@ -395,6 +410,11 @@ public slots:
     void handleShareChanged(bool sharing) { emit shareStateChanged(sharing); }
     // A shown session takes the share it is invited to.
     void handleExternalShareInvitation();
+    void addSearchModelsToPodHandler();
+
+protected:
+    // A change of the user interface language forms the title and the call-state text again.
+    bool event(QEvent* event) override;
 
 private:
     QObject* sessionObject() const;
@@ -415,6 +435,7 @@ private:
     void connectSessionSignals();
     void createParticipantModels();
     void createContactCardData();
+    void initializeContactSearch();
     void handOverMenu(QMenu* menu, QPoint pos);
     QAbstractItemModel* groupedParticipantsModel() const;
     QAbstractItemModel* participantsModel() const;
@@ -483,6 +504,8 @@ private:
     QPointer<Dialogs::MessageWindow> m_ConfirmationDialog;
     QPointer<Dialogs::MessageWindow> m_DismissedDialog;
     QPointer<QML::CallDebugWindowBase> m_CallDebugWindow;
+    // A child: it goes with this object.
+    Search::SearchManager* m_SearchManager = nullptr;
 
     // What the session's tab in the communication area shows beside its title: the session's
     // call (null without one) with its state as text (empty without a call), and the number of

@@ -202,4 +202,43 @@
         <translation>Lautsprecher</translation>
     </message>
 </context>
+<context>
+    <name>Utils::CommunicationSessionUiHelper</name>
+    <message>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>(Owner)</source>
+        <translation>(Besitzer)</translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Transfer Call</source>
+        <translation>Anruf weiterleiten</translation>
+    </message>
+    <message>
+        <source>Calling</source>
+        <translation>Wird angerufen</translation>
+    </message>
+    <message>
+        <source>Incoming Call</source>
+        <translation>Eingehender Anruf</translation>
+    </message>
+    <message>
+        <source>In a Call</source>
+        <translation>Im Gespräch</translation>
+    </message>
+    <message>
+        <source>On Hold</source>
+        <translation>Gehalten</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Getrennt</translation>
+    </message>
+</context>
 </TS>

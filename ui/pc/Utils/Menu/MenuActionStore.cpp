@@ -564,7 +564,10 @@ void MenuActionStore::createDynamicHandler(MenuBar::Context::Value context, cons
     case MenuBar::Context::EContactsEditActions: {
         const MenuActionStore& actionStore = *this;
         ULM_CHECK(actionStore.getActionsProvider());
-        // Contact actions handler: not part of this program yet; the entries stay unbound.
+        // Favourite, group and edit entries: bound to the core's contact actions, and to the
+        // user's contact groups, from the first build on.
+        auto* handler = new ContactActionsHandler(*this, layout, getContactsManager(), m_ProvidersFactory, this);
+        handler->setUpMenuItems(false);
         break;
     }
     case MenuBar::Context::EIncomingCall:

@@ -1,5 +1,7 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import "SessionRules.js" as Rules
+import "../KorvelControls/"
 
 // The page of one session tab: the contact card while the session has no sub-state, else the
 // chat, voicemail, busy-lamp or meetings panel that the session and its history entry call for.
@@ -77,6 +79,87 @@ FocusScope {
             width: visible ? 180 : 0
             visible: ui.session !== null && ui.session.isGroup === true
             uiData: ui.uiData
+        }
+    }
+
+    // Adding a participant by name, in the editions where the session searches contacts: opened
+    // from the session's menu (Conference With, New), closed by a choice, by Escape or by Close.
+    Rectangle {
+        id: addPanel
+        objectName: "addParticipantPanel"
+        readonly property var results: ui.uiData && ui.uiData.contactModel ? ui.uiData.contactModel : null
+        visible: ui.uiData !== null && ui.uiData.addParticipantsVisible === true && results !== null
+        z: 2
+        anchors.top: parent.top
+        anchors.topMargin: 8
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.max(0, Math.min(parent.width - 16, 280))
+        height: Math.max(0, Math.min(parent.height - 16, column.implicitHeight + 16))
+        color: "white"
+        border.color: "#c8c8c8"
+        radius: 4
+
+        onVisibleChanged: {
+            if (!visible)
+                return
+            addField.clear()
+            addField.forceActiveFocus()
+        }
+        function close() {
+            addField.clear()
+            ui.uiData.searchTextChanged("")
+            ui.uiData.closeContactList()
+        }
+        function choose(contact) {
+            if (!contact)
+                return
+            ui.uiData.addParticipant(contact)
+            close()
+        }
+
+        Column {
+            id: column
+            x: 8
+            y: 8
+            width: parent.width - 16
+            spacing: 4
+            Row {
+                width: parent.width
+                spacing: 4
+                TextField {
+                    id: addField
+                    objectName: "addParticipantSearchField"
+                    TextFieldContext {}
+                    width: parent.width - closeButton.width - parent.spacing
+                    placeholderText: qsTr("Type a name or number")
+                    onTextEdited: ui.uiData.searchTextChanged(text)
+                    Keys.onEscapePressed: addPanel.close()
+                }
+                Button {
+                    id: closeButton
+                    objectName: "addParticipantCloseButton"
+                    text: "\u2715"
+                    flat: true
+                    width: 32
+                    onClicked: addPanel.close()
+                }
+            }
+            ListView {
+                id: addResults
+                objectName: "addParticipantResults"
+                width: parent.width
+                height: Math.min(contentHeight, 240)
+                clip: true
+                visible: addField.text.length > 0
+                model: addPanel.results
+                delegate: ItemDelegate {
+                    objectName: "addParticipantResult" + index
+                    width: ListView.view ? ListView.view.width : 0
+                    text: model.display !== undefined ? model.display : ""
+                    enabled: model.contact !== undefined && model.contact !== null
+                    onClicked: addPanel.choose(model.contact)
+                }
+            }
         }
     }
 }
