@@ -124,7 +124,7 @@ public:
         const sqlite3_int64 unread = found ? sqlite3_column_int64(mSelectConv, 1) : 0;
         // Reset at once, as the store's statements are: a statement left on its row keeps a read
         // transaction open, and with it every checkpoint of the write-ahead log fails (SQLITE_LOCKED)
-        // and the log grows without ever being synced.
+        // and the log grows, never synced, until the connection closes.
         sqlite3_reset(mSelectConv);
         if (found) {
             sqlite3_reset(mUpdateConv);
