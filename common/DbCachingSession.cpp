@@ -62,6 +62,39 @@ void CachingSessionImpl::close()
     Poco::Data::SQLite::SessionImpl::close();
 }
 
+namespace {
+
+// Steps one statement of the connection's cache through to its end (reset after it either way).
+void runCached(StatementCache& statements, const char* sql)
+{
+    SessionStatements use(statements);
+    CachedStatement(use, sql).run();
+}
+
+} // namespace
+
+void CachingSessionImpl::begin()
+{
+    // POCO's own choice of transaction: deferred.
+    runCached(mStatements, "BEGIN DEFERRED");
+}
+
+void CachingSessionImpl::commit()
+{
+    runCached(mStatements, "COMMIT");
+}
+
+void CachingSessionImpl::rollback()
+{
+    runCached(mStatements, "ROLLBACK");
+}
+
+bool CachingSessionImpl::isTransaction() const
+{
+    sqlite3* connection = mStatements.connection();
+    return connection && sqlite3_get_autocommit(connection) == 0;
+}
+
 Poco::Any CachingSessionImpl::getProperty(const std::string& name)
 {
     if (name == StatementsProperty)

@@ -27,6 +27,15 @@ public:
     void close() override;
     Poco::Any getProperty(const std::string& name) override;
 
+    // POCO's own statements, run on the connection's cached statements instead of being parsed
+    // and finalised at every transaction. Whether a transaction is open is SQLite's own state, so
+    // it also reads false after SQLite itself ended a transaction on an error (nothing left to
+    // roll back) and true after a COMMIT that failed (the pool's return rolls it back).
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    bool isTransaction() const override;
+
     // The cache of session's connection; nullptr unless the session (pooled or not) is one of these.
     static StatementCache* statementsOf(const Poco::Data::Session& session);
 

@@ -60,6 +60,11 @@ private:
 class SessionStatements {
 public:
     explicit SessionStatements(Poco::Data::Session& session);
+    // The session's own cache, used by the session itself.
+    explicit SessionStatements(StatementCache& cache)
+        : mCache(&cache)
+    {
+    }
     StatementCache& cache() { return *mCache; }
 
 private:

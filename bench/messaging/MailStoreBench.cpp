@@ -5,7 +5,7 @@
 // half the raw rate. Both run in this process on files of the same folder, in alternating rounds;
 // the program prints both rates and their ratio, and the CPU time per message of each.
 //
-//   MailStoreBench [messages per round, default 300] [rounds, default 3]
+//   MailStoreBench [messages per round, default 300] [rounds, default 3] [store | raw: that side alone]
 #include "messaging/api/Data/KrMail.h"
 #include "messaging/api/Utils/MessagingUtils.h"
 #include "messaging/db/DbManager.h"
@@ -118,14 +118,18 @@ public:
         text(mInsertMail, ++i, source);
         check(sqlite3_step(mInsertMail), mDb, "insert mail");
 
-        sqlite3_reset(mSelectConv);
         text(mSelectConv, 1, m.getParticipants());
-        if (sqlite3_step(mSelectConv) == SQLITE_ROW) {
-            const std::string cid = reinterpret_cast<const char*>(sqlite3_column_text(mSelectConv, 0));
-            const sqlite3_int64 unread = sqlite3_column_int64(mSelectConv, 1) + (m.getRead() ? 0 : 1);
+        const bool found = sqlite3_step(mSelectConv) == SQLITE_ROW;
+        const std::string cid = found ? reinterpret_cast<const char*>(sqlite3_column_text(mSelectConv, 0)) : "";
+        const sqlite3_int64 unread = found ? sqlite3_column_int64(mSelectConv, 1) : 0;
+        // Reset at once, as the store's statements are: a statement left on its row keeps a read
+        // transaction open, and with it every checkpoint of the write-ahead log fails (SQLITE_LOCKED)
+        // and the log grows, never synced, until the connection closes.
+        sqlite3_reset(mSelectConv);
+        if (found) {
             sqlite3_reset(mUpdateConv);
             sqlite3_bind_int64(mUpdateConv, 1, static_cast<sqlite3_int64>(m.getUpdateTimeSecs()));
-            sqlite3_bind_int64(mUpdateConv, 2, unread);
+            sqlite3_bind_int64(mUpdateConv, 2, unread + (m.getRead() ? 0 : 1));
             text(mUpdateConv, 3, m.getBody());
             text(mUpdateConv, 4, m.getSubject());
             sqlite3_bind_int64(mUpdateConv, 5, m.getAttachments().empty() ? 0 : 1);
@@ -202,6 +206,10 @@ int main(int argc, char** argv)
 {
     const int perRound = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    // One side alone, for a profile or strace of it ("store" or "raw"); the ratio is then meaningless.
+    const std::string only = argc > 3 ? argv[3] : "";
+    const bool doOurs = only != "raw";
+    const bool doRaw = only != "store";
     TestSupport::TempDir dir("tessel-bench-mail");
     if (!DbManager::getInstance()->init(dir.str(), Key)) {
         std::fprintf(stderr, "the store did not open\n");
@@ -211,11 +219,11 @@ int main(int argc, char** argv)
 
     std::vector<double> store, direct, storeCpu, directCpu;
     for (int round = 0; round < rounds; ++round) {
-        const Rate ours = rate(perRound, [&](int n) {
+        const Rate ours = !doOurs ? Rate{1, 1} : rate(perRound, [&](int n) {
             if (!DbManager::getInstance()->addUpdateMail(mailNumber(round, n), "").mailAdded)
                 throw std::runtime_error("a message was not added");
         });
-        const Rate theirs = rate(perRound, [&](int n) { raw.add(mailNumber(round, n)); });
+        const Rate theirs = !doRaw ? Rate{1, 1} : rate(perRound, [&](int n) { raw.add(mailNumber(round, n)); });
         store.push_back(ours.perSecond);
         direct.push_back(theirs.perSecond);
         storeCpu.push_back(ours.cpuMicroseconds);

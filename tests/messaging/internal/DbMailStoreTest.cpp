@@ -3,6 +3,7 @@
 
 #include "common/DbSessionPool.h"
 #include "common/DbStatementCache.h"
+#include "common/StoreTransaction.h"
 #include "messaging/api/Utils/MessagingUtils.h"
 
 #include <gtest/gtest.h>
@@ -590,4 +591,86 @@ TEST_F(DbMailStore, StatementsKeptByAConnectionEndWithIt)
     EXPECT_EQ(conv().getUnreadCount(), 1u);
     EXPECT_EQ(conv().getLastMessage(), "later");
     EXPECT_TRUE(db()->getMailById("<M1@x>").getRead());
+}
+
+// The pools' sessions run BEGIN, COMMIT and ROLLBACK on their connection's kept statements and
+// read whether a transaction is open from SQLite itself. Each way a transaction ends: committed
+// rows reach other connections, rolled-back ones do not; a session handed back to the pool in the
+// middle of one is rolled back and serves the next caller; a COMMIT that fails (a deferred
+// constraint) leaves the transaction open for the caller's roll-back; and a transaction that
+// SQLite ended itself on an error (a trigger's RAISE(ROLLBACK)) is not rolled back twice.
+TEST_F(DbMailStore, PooledTransactionsEndAsTheirConnectionEndsThem)
+{
+    using namespace Poco::Data::Keywords;
+    Korvel::Shared::DbSessionPool pool("SQLite", (dir / "tx.db").string(), Key,
+                                       Korvel::Shared::DbSessionPool::Journal::WriteAhead);
+    {
+        Poco::Data::Session setup = pool.get();
+        setup << "CREATE TABLE Parent (Id INTEGER PRIMARY KEY)", now;
+        setup << "CREATE TABLE Child (Id INTEGER PRIMARY KEY, "
+                 "ParentId INTEGER REFERENCES Parent (Id) DEFERRABLE INITIALLY DEFERRED)", now;
+        setup << "CREATE TRIGGER NoSeven BEFORE INSERT ON Parent WHEN NEW.Id = 7 "
+                 "BEGIN SELECT RAISE(ROLLBACK, 'seven'); END", now;
+    }
+    Poco::Data::Session reader = pool.get();
+    auto parents = [&] {
+        std::string ids;
+        reader << "SELECT IFNULL(group_concat(Id), '') FROM (SELECT Id FROM Parent ORDER BY Id)", into(ids), now;
+        return ids;
+    };
+    auto insertParent = [](Poco::Data::Session& session, int id) {
+        session << "INSERT INTO Parent VALUES (?)", use(id), now;
+    };
+
+    {
+        Poco::Data::Session s = pool.get();
+        EXPECT_FALSE(s.isTransaction());
+        s.begin();
+        EXPECT_TRUE(s.isTransaction());
+        insertParent(s, 1);
+        EXPECT_EQ(parents(), "");
+        s.commit();
+        EXPECT_FALSE(s.isTransaction());
+        EXPECT_EQ(parents(), "1");
+
+        s.begin();
+        insertParent(s, 2);
+        s.rollback();
+        EXPECT_FALSE(s.isTransaction());
+        EXPECT_EQ(parents(), "1");
+
+        s.begin();
+        insertParent(s, 3);
+    }
+    {
+        Poco::Data::Session s = pool.get();
+        EXPECT_FALSE(s.isTransaction());
+        s.begin();
+        insertParent(s, 4);
+        s.commit();
+    }
+    EXPECT_EQ(parents(), "1,4");
+
+    {
+        Poco::Data::Session s = pool.get();
+        s << "PRAGMA foreign_keys = ON", now;
+        s.begin();
+        insertParent(s, 5);
+        s << "INSERT INTO Child VALUES (1, 99)", now;
+        EXPECT_THROW(s.commit(), Poco::Exception);
+        EXPECT_TRUE(s.isTransaction());
+        Korvel::Shared::rollbackQuietly(s);
+        EXPECT_FALSE(s.isTransaction());
+        s << "PRAGMA foreign_keys = OFF", now;
+
+        s.begin();
+        insertParent(s, 6);
+        EXPECT_THROW(insertParent(s, 7), Poco::Exception);
+        EXPECT_FALSE(s.isTransaction());
+        EXPECT_THROW(s.rollback(), Poco::Exception);
+        s.begin();
+        insertParent(s, 8);
+        s.commit();
+    }
+    EXPECT_EQ(parents(), "1,4,8");
 }
