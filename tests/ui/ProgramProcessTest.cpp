@@ -65,9 +65,11 @@ TEST(ProgramProcess, SignInWindowShowsWithoutTheLibrariesOfLaterSteps)
     program.start();
     ASSERT_TRUE(program.waitForOutput("First frame shown")) << program.output();
     const std::string maps = TestSupport::readTextFile("/proc/" + std::to_string(program.pid()) + "/maps");
-    // The sign-in window has no menu bar (Quick Controls 1), and nothing has gone on the network
-    // yet (a network access manager brings the bearer plugins and D-Bus with it).
-    for (const char* unused : {"libqtquickcontrolsplugin", "/plugins/bearer/", "libQt5DBus"})
+    // The sign-in window has no menu bar (Quick Controls 1), nothing has gone on the network yet
+    // (a network access manager brings the bearer plugins and D-Bus with it), and nothing has
+    // played a sound (Qt Multimedia and PulseAudio come with the first media player).
+    for (const char* unused : {"libqtquickcontrolsplugin", "/plugins/bearer/", "libQt5DBus", "libQt5Multimedia",
+                               "libpulse", "libulm_media"})
         EXPECT_EQ(maps.find(unused), std::string::npos) << unused;
     EXPECT_EQ(program.terminate(), std::optional<int>(0)) << program.output();
 }

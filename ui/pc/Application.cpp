@@ -41,6 +41,7 @@
 #include "ui/pc/Providers/MenuActionProviderWin.h"
 #include "ui/pc/Startup/CallUrls.h"
 #include "ui/pc/Startup/DataFolderMove.h"
+#include "ui/pc/Startup/FontConfigWarmUp.h"
 #include "ui/pc/Startup/SettingsMigration.h"
 #include "ui/pc/Utils/ImageProviderHelper.h"
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
@@ -152,6 +153,9 @@ Application::Application(int& argc, char** argv)
     earlyLines.release();
     migrateApplicationSettings();
     initOnTheFlyBranding();
+    // The actions take the application's font: the first font of the process. The configuration
+    // that main() reads ahead is waited for, not read a second time beside it.
+    Startup::FontConfigWarmUp::waitUntilRead();
     createMenuProviderAndActions();
 
     Ulm::Utils::SystemInfo::logSystemData();

@@ -6,6 +6,7 @@
 #include "outside/ulm/Utils/GPUSettings.h"
 #include "ui/pc/Platform/PlatformServices.h"
 #include "ui/pc/Platform/TerminationSignals.h"
+#include "ui/pc/Startup/FontConfigWarmUp.h"
 #include "ui/pc/Startup/Run.h"
 #include "ui/pc/Startup/StartOptions.h"
 #include "ui/pc/TesselApplication.h"
@@ -19,6 +20,7 @@
 
 int main(int argc, char* argv[])
 {
+    Startup::FontConfigWarmUp fontConfigWarmUp;
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     Startup::applySceneGraphEnvironment();
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))

@@ -1,11 +1,11 @@
 #include "outside/ulm/Models/TimelineEntryVoiceMail.h"
 
+#include "outside/ulm/MediaEngine/MediaFilePlayer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaPlayer>
 #include <QTimer>
-#include <QUrl>
 
 namespace Ulm {
 namespace Models {
@@ -47,24 +47,19 @@ bool TimelineEntryVoiceMail::takeFailure(MediaState failure)
     return true;
 }
 
-QMediaPlayer* TimelineEntryVoiceMail::player()
+MediaEngine::MediaFilePlayer* TimelineEntryVoiceMail::player()
 {
+    using MediaEngine::MediaFilePlayer;
     if (!m_Player) {
-        m_Player = new QMediaPlayer(this);
-        connect(m_Player, &QMediaPlayer::positionChanged, this, &TimelineEntryVoiceMail::mediaPositionChanged);
-        connect(m_Player, &QMediaPlayer::durationChanged, this, &TimelineEntryVoiceMail::mediaDurationChanged);
-        connect(m_Player, &QMediaPlayer::seekableChanged, this, &TimelineEntryVoiceMail::mediaDurationChanged);
-        connect(m_Player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia)
-                setState(MediaReadyToPlay);
-            else if (status == QMediaPlayer::InvalidMedia)
-                setState(MediaPlayBackFailed);
-        });
-        connect(m_Player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this,
-                [this](QMediaPlayer::Error error) {
-                    setState(error == QMediaPlayer::ServiceMissingError ? MediaPlayerMissing : MediaPlayBackFailed);
-                });
-        m_Player->setMedia(QUrl::fromLocalFile(m_Source));
+        m_Player = new MediaFilePlayer(this);
+        connect(m_Player, &MediaFilePlayer::positionChanged, this, &TimelineEntryVoiceMail::mediaPositionChanged);
+        connect(m_Player, &MediaFilePlayer::durationChanged, this, &TimelineEntryVoiceMail::mediaDurationChanged);
+        connect(m_Player, &MediaFilePlayer::seekableChanged, this, &TimelineEntryVoiceMail::mediaDurationChanged);
+        connect(m_Player, &MediaFilePlayer::endOfMedia, this, [this] { setState(MediaReadyToPlay); });
+        connect(m_Player, &MediaFilePlayer::invalidMedia, this, [this] { setState(MediaPlayBackFailed); });
+        connect(m_Player, &MediaFilePlayer::failed, this,
+                [this](bool serviceMissing) { setState(serviceMissing ? MediaPlayerMissing : MediaPlayBackFailed); });
+        m_Player->setFile(m_Source);
         if (m_Position > 0)
             m_Player->setPosition(m_Position);
     }

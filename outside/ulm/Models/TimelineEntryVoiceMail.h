@@ -4,13 +4,14 @@
 
 #include <functional>
 
-class QMediaPlayer;
-
 namespace Ulm {
+namespace MediaEngine {
+class MediaFilePlayer;
+}
 namespace Models {
 
 // A voicemail of the history. Its audio is a WAV file that the "download" makes available; it
-// plays through QMediaPlayer. A test can make the next download, playback or save fail.
+// plays through the engine's media player (Qt Multimedia, loaded with the first one). A test can make the next download, playback or save fail.
 class TimelineEntryVoiceMail : public TimelineEntry
 {
     Q_OBJECT
@@ -120,7 +121,7 @@ private:
     QString m_TranscriptionText;
     void setState(MediaState state);
     bool takeFailure(MediaState failure);
-    QMediaPlayer* player();
+    MediaEngine::MediaFilePlayer* player();
 
     MediaState m_State = MediaNone;
     MediaState m_Failure = MediaNone;
@@ -132,7 +133,7 @@ private:
     QString m_DownloadFolder;
     QString m_SavedTo;
     bool m_FaxOpened = false;
-    QMediaPlayer* m_Player = nullptr;
+    MediaEngine::MediaFilePlayer* m_Player = nullptr;
 };
 
 } // namespace Models

@@ -40,12 +40,14 @@
 #include <memory>
 
 class QAbstractItemModel;
-class QMediaPlayer;
 class QItemSelectionModel;
 class QPoint;
 
 namespace Ulm {
 class Client;
+namespace MediaEngine {
+class MediaFilePlayer;
+}
 namespace Actions {
 class Provider;
 }
@@ -765,7 +767,7 @@ private:
     QString m_GreetingFilePath;
     std::unique_ptr<Ulm::Utils::AudioRecorder> m_GreetingRecorder;
     QPointer<QTimer> m_GreetingRecorderTimer;
-    QPointer<QMediaPlayer> m_GreetingPlayer;
+    QPointer<Ulm::MediaEngine::MediaFilePlayer> m_GreetingPlayer;
     // The one timer that ends a playback's status.
     QPointer<QTimer> m_GreetingPlaybackTimer;
     // End of the voicemail greetings block.
@@ -1387,7 +1389,7 @@ private:
     std::unique_ptr<Ulm::Utils::AudioRecorder> m_AudioRecorder;
     QPointer<QTimer> m_TestCallTimer;
     QPointer<QTimer> m_TestCallPlaybackTimer;
-    QPointer<QMediaPlayer> m_TestCallPlayer;
+    QPointer<Ulm::MediaEngine::MediaFilePlayer> m_TestCallPlayer;
     bool m_CanShowOnboardingScreen = false;
     bool m_CanShowOnHoldInfo = true;
     bool m_IsSignatureOn = false;

@@ -7,6 +7,7 @@
 #include "outside/ulm/Communications/KrVvmHandler.h"
 #include "outside/ulm/Controllers/CallController.h"
 #include "outside/ulm/LoggingCategories.h"
+#include "outside/ulm/MediaEngine/MediaFilePlayer.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Data/TimeLineInfo.h"
 #include "outside/ulm/Setting/Settings.h"
@@ -16,8 +17,6 @@
 #include <QMetaMethod>
 #include <QDir>
 #include <QFileInfo>
-#include <QMediaContent>
-#include <QMediaPlayer>
 #include <QMetaEnum>
 #include <QUrl>
 
@@ -405,14 +404,13 @@ void MainWindow::playVoicemailGreeting(QString filePath)
     emit recordGreetingStatusChanged();
     // One playback at a time: the previous player stops and goes, and its timer with it.
     deleteGreetingPlayer();
-    auto* player = new QMediaPlayer(this);
+    auto* player = new Ulm::MediaEngine::MediaFilePlayer(this);
     m_GreetingPlayer = player;
     player->setNotifyInterval(kGreetingPositionIntervalMs);
-    player->setMedia(QUrl::fromLocalFile(local));
+    player->setFile(local);
     player->play();
-    if (!connect(player, SIGNAL(positionChanged(qint64)), this, SLOT(updateVoicemailMediaPosition(qint64))))
-        Ulm::checkFailed(false, "QObject::connect( (m_GreetingPlayer), (\"2\"\"positionChanged(qint64)\"), (this), "
-                                "(\"1\"\"updateVoicemailMediaPosition(qint64)\") )");
+    ULM_CONNECT(player, &Ulm::MediaEngine::MediaFilePlayer::positionChanged, this,
+                &MainWindow::updateVoicemailMediaPosition);
     // The end of the playback's status is this timer's alone, not the player's.
     auto* finish = new QTimer(this);
     finish->setSingleShot(true);

@@ -7,6 +7,7 @@
 #include "outside/ulm/Controllers/CallController.h"
 #include "outside/ulm/KrwLog/KrwTroubleshootLogHandler.h"
 #include "outside/ulm/LoggingCategories.h"
+#include "outside/ulm/MediaEngine/MediaFilePlayer.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/Utils/AudioRecorder.h"
@@ -16,8 +17,6 @@
 
 #include <QDateTime>
 #include <QDesktopServices>
-#include <QMediaContent>
-#include <QMediaPlayer>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
@@ -262,13 +261,11 @@ void MainWindow::stopTestCall()
         m_AudioRecorder->stop();
     m_TestCallStatus = 2;
     emit testCallStatusChanged();
-    auto* player = new QMediaPlayer(this);
+    auto* player = new Ulm::MediaEngine::MediaFilePlayer(this);
     m_TestCallPlayer = player;
     player->setNotifyInterval(kPositionIntervalMs);
-    player->setMedia(QUrl::fromLocalFile(m_TestCallFilePath + QStringLiteral(".wav")));
-    if (!connect(player, SIGNAL(positionChanged(qint64)), this, SLOT(updateMediaPosition(qint64))))
-        Ulm::checkFailed(false, "QObject::connect( (player), (\"2\"\"positionChanged(qint64)\"), (this), "
-                                "(\"1\"\"updateMediaPosition(qint64)\") )");
+    player->setFile(m_TestCallFilePath + QStringLiteral(".wav"));
+    ULM_CONNECT(player, &Ulm::MediaEngine::MediaFilePlayer::positionChanged, this, &MainWindow::updateMediaPosition);
     player->play();
     auto* finish = new QTimer(this);
     finish->setSingleShot(true);

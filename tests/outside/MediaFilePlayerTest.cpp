@@ -1,0 +1,116 @@
+// The engine's media player: Qt Multimedia comes from the engine's media module, loaded with the
+// first player, and a file reaches the QMediaPlayer it makes.
+#include "outside/ulm/Communications/AmrAudio.h"
+#include "outside/ulm/MediaEngine/MediaFilePlayer.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Ulm::MediaEngine::MediaFilePlayer;
+
+constexpr int kWaitMs = 60000;
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "outside_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+}
+
+// A tone of the given length as a PCM WAV file (8 kHz, mono, 16 bits).
+QString writeTone(const TestSupport::TempDir& dir, int milliseconds)
+{
+    QByteArray pcm;
+    const int samples = 8 * milliseconds;
+    for (int i = 0; i < samples; ++i) {
+        const auto value = static_cast<qint16>(8000 * std::sin(i * 2 * M_PI * 440 / 8000));
+        pcm.append(static_cast<char>(value & 0xff)).append(static_cast<char>((value >> 8) & 0xff));
+    }
+    const QString path = QString::fromStdString((dir / "tone.wav").string());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Ulm::Communications::AmrAudio::wavOfPcm(pcm));
+    return path;
+}
+
+// The QMediaPlayer the module made for the player (this program does not link Qt Multimedia).
+QObject* qtPlayerOf(const MediaFilePlayer& player)
+{
+    for (QObject* child : player.children())
+        if (qstrcmp(child->metaObject()->className(), "QMediaPlayer") == 0)
+            return child;
+    return nullptr;
+}
+
+TEST(MediaFilePlayer, FirstPlayerLoadsTheMediaModuleAndItsQMediaPlayerReadsTheFile)
+{
+    ensureApplication();
+    TestSupport::TempDir dir("media-player");
+    const QString tone = writeTone(dir, 1500);
+
+    auto owned = std::make_unique<MediaFilePlayer>();
+    MediaFilePlayer& player = *owned;
+    ASSERT_TRUE(player.hasBackend()) << "the media module beside the engine was not loaded";
+    const std::string maps = TestSupport::readTextFile("/proc/self/maps");
+    EXPECT_NE(maps.find("/libulm_media.so"), std::string::npos);
+    EXPECT_NE(maps.find("libQt5Multimedia"), std::string::npos);
+    QObject* qtPlayer = qtPlayerOf(player);
+    ASSERT_NE(qtPlayer, nullptr);
+
+    QSignalSpy durations(&player, &MediaFilePlayer::durationChanged);
+    player.setNotifyInterval(50);
+    player.setFile(tone);
+    EXPECT_EQ(player.file(), tone);
+    EXPECT_EQ(qtPlayer->property("notifyInterval").toInt(), 50);
+    // The platform decodes the file: its length reaches the player and its signal.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.duration() > 0; }, kWaitMs));
+    EXPECT_NEAR(player.duration(), 1500, 100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !durations.isEmpty(); }, kWaitMs));
+    EXPECT_NEAR(durations.last().at(0).toLongLong(), 1500, 100);
+    player.setPosition(700);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.position() == 700; }, kWaitMs)) << player.position();
+
+    // Deleting the player takes its QMediaPlayer with it.
+    QPointer<QObject> watched(qtPlayer);
+    owned.reset();
+    EXPECT_TRUE(watched.isNull());
+}
+
+// What a file that is no media does: the player says so, and never as a missing media service.
+TEST(MediaFilePlayer, FileThatIsNoMediaFailsAsInvalidMedia)
+{
+    ensureApplication();
+    TestSupport::TempDir dir("media-player");
+    const QString text = QString::fromStdString((dir / "notes.wav").string());
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("this is not a sound file\n");
+    file.close();
+
+    MediaFilePlayer player;
+    QSignalSpy invalid(&player, &MediaFilePlayer::invalidMedia);
+    QSignalSpy failed(&player, &MediaFilePlayer::failed);
+    player.setFile(text);
+    player.play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !invalid.isEmpty() || !failed.isEmpty(); }, kWaitMs));
+    for (const QList<QVariant>& failure : failed)
+        EXPECT_FALSE(failure.at(0).toBool()) << "reported as a missing media service";
+    EXPECT_EQ(player.duration(), 0);
+}
+
+} // namespace
