@@ -32,16 +32,18 @@ Item {
                 function dialerSearchTextChanged(text) { calls.push("search " + text) }
                 function isValidPhoneNumber(number) { return /^[0-9.()+ -]+$/.test(number) }
                 function getContactForNumber(number) { return { "name": "Target " + number } }
+                function requestCapabilityForPhone(number) { calls.push("capability " + number) }
             }
         }
     }
     Component { id: listModelComponent; ListModel { } }
-    // A contact of the list: a name, and no numbers to call.
+    // A contact of the list: a name, and the numbers to call (none unless given).
     Component {
         id: contactComponent
         QtObject {
             property string name
-            function phoneNumbers() { return [] }
+            property var numbers: []
+            function phoneNumbers() { return numbers }
         }
     }
     Component {
@@ -312,32 +314,52 @@ Item {
             compare(findChild(one, "keypadSubLabel").text, "")
         }
 
-        // The list under the keypad names the contacts (the store's rows answer "display") and
-        // shows a grouped list's headers as captions that choose nothing.
-        function test_theContactListNamesItsContacts() {
+        // The list under the keypad is the grouped contact list: contact rows with their names (the
+        // typed text marked), a grouped list's headers with their count that choose nothing; a
+        // click or Enter on a contact chooses it, for a call or as the target of a transfer.
+        function test_theContactListNamesItsContactsAndAClickChoosesOne() {
             var rows = createTemporaryObject(listModelComponent, scene)
-            rows.append({ display: "Ben Kato", contact: createTemporaryObject(contactComponent, scene, { name: "Ben Kato" }) })
-            rows.append({ display: "Design team" })
+            rows.append({ display: "Ben Kato", contact: createTemporaryObject(contactComponent, scene, {
+                              name: "Ben Kato", numbers: [{ key: 27, index: 0, number: "555.0101" }] }) })
+            rows.append({ display: "Design team", count: 1 })
             rows.append({ display: "Ana Ortiz", contact: createTemporaryObject(contactComponent, scene, { name: "Ana Ortiz" }) })
             var panel = createTemporaryObject(searchComponent, scene, { contactModel: rows })
             var list = findChild(panel, "callModalContactList")
             tryCompare(list, "count", 3)
-            var names = []
-            var captions = []
-            for (var i = 0; i < list.count; ++i) {
-                var row = list.itemAtIndex(i)
-                if (row.isContact)
-                    names.push(row.text)
-                else
-                    captions.push(row.text)
+            function row(i) {
+                tryVerify(function() { return list.view.itemAtIndex(i) !== null && list.view.itemAtIndex(i).item !== null })
+                return list.view.itemAtIndex(i).item
             }
-            compare(names, ["Ben Kato", "Ana Ortiz"])
-            compare(captions, ["Design team"])
-            // A click on the caption chooses no contact; one on a name does.
-            mouseClick(list.itemAtIndex(1))
+            compare(row(0).objectName, "contactDelegate")
+            compare(findChild(row(0), "contactName").text, "Ben Kato")
+            compare(row(1).objectName, "groupDelegate")
+            compare(findChild(row(1), "groupTitle").text, "Design team (1)")
+            compare(findChild(row(2), "contactName").text, "Ana Ortiz")
+            panel.text = "ort"
+            compare(findChild(row(2), "contactName").text, "Ana <b>Ort</b>iz", "the typed text is marked")
+            panel.reset()
+            // A click on the header chooses no contact; one on a name does.
+            mouseClick(row(1))
             compare(panel.selectedContact, null)
-            mouseClick(list.itemAtIndex(0))
+            mouseClick(row(0))
             compare(panel.selectedContact.name, "Ben Kato")
+            compare(list.currentIndex, 0)
+            verify(panel.backend.calls.indexOf("capability 555.0101") >= 0, "the chosen contact's numbers are asked about")
+            // Down skips nothing shown (the header is a row of its own); Enter chooses the current contact.
+            list.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            compare(panel.selectedContact.name, "Ana Ortiz")
+            // As the target of a transfer: the chosen contact's one number goes with it.
+            panel.purpose = "transfer"
+            var chosen = []
+            panel.transferTargetChosen.connect(function(contact, key, index, number) {
+                chosen.push([contact.name, key, index, number])
+            })
+            mouseClick(row(0))
+            mouseClick(findChild(panel, "callModalCallButton"))
+            compare(chosen, [["Ben Kato", 27, 0, "5550101"]])
         }
 
         function test_typedNumbersAreReformattedAndSearchedDialled() {

@@ -85,6 +85,18 @@ Item {
 
         function test_rowsAndTexts() {
             var list = makeList(false)
+            // Each row at its own height under the one before: the header 28, the contacts 48.
+            tryVerify(function() { return list.view.itemAtIndex(3).y === 28 + 2 * 48 })
+            compare(list.view.itemAtIndex(1).y, 28)
+            compare(row(list, 1).height, 48)
+            // A row made while the list is hidden (a picker before its text is typed) gets its
+            // height when the list shows.
+            list.visible = false
+            list.model.append({ contact: createTemporaryObject(contactComponent, scene, { name: "Cy" }), display: "" })
+            list.visible = true
+            tryVerify(function() { return list.view.itemAtIndex(4) !== null && list.view.itemAtIndex(4).item !== null })
+            tryCompare(list.view.itemAtIndex(4), "y", 28 + 3 * 48)
+            compare(row(list, 4).height, 48)
             compare(row(list, 0).title, "Team (2)")
             compare(row(list, 0).Accessible.name, "Group: Team (2). Click to collapse.")
             compare(findChild(row(list, 1), "contactSecondLine").text, "", "address equals the name")

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../KorvelControls/"
 import "CallModalRules.js" as Rules
+import "Delegates/"
 
 // The search-and-dial panel: the number or name field, the keypad, the contact list and the call
 // buttons. It also picks the target of a transfer ("transfer") and a contact card to send
@@ -267,37 +268,24 @@ Rectangle {
             onKeyPressed: panel.insertKey(key)
             onLongPressed: panel.keyLongPressed(key)
         }
-        ListView {
+        // The contacts (a grouped list's headers fold and unfold its members); a click chooses one.
+        ContactListContainer {
             id: contactList
             objectName: "callModalContactList"
             width: parent.width
             height: Math.max(40, panel.height - y - 50)
-            clip: true
             model: panel.contactModel
-            // The contacts' names; a grouped list's headers as small captions above their members.
-            delegate: Text {
-                objectName: isContact ? "callModalContactName" : "callModalGroupName"
-                readonly property bool isContact: model.contact !== undefined && model.contact !== null
-                width: contactList.width
-                height: 22
-                verticalAlignment: Text.AlignVCenter
-                font.bold: !isContact
-                font.pixelSize: isContact ? 13 : 11
-                color: isContact ? "black" : KorvelSingleton.colorKorvelGray
-                text: model.displayName !== undefined ? model.displayName
-                      : model.name !== undefined ? model.name
-                      : model.display !== undefined && model.display !== null ? String(model.display) : ""
-                elide: Text.ElideRight
-                MouseArea {
-                    anchors.fill: parent
-                    enabled: parent.isContact
-                    onClicked: panel.chooseContact(model.contact, false)
-                }
-            }
+            backend: panel.backend
+            picksContacts: true
+            // The calling window is a window of its own: the main window's hover card stays away.
+            showsHoverCard: false
+            searchText: panel.field.text
+            onContactPicked: panel.chooseContact(contact, false)
             footer: Text {
                 objectName: "callModalAddToContacts"
                 text: "Add to contacts"
                 visible: panel.field.text.length > 0 && panel.purpose === "dial"
+                height: visible ? implicitHeight : 0
                 color: KorvelSingleton.colorKorvelBlue
                 MouseArea {
                     anchors.fill: parent

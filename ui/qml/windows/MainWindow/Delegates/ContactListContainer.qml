@@ -28,9 +28,23 @@ FocusScope {
     // The core's action ids of the rows' clicks.
     property int vCardContactActionId: 18
     property int showContactUrlActionId: 23
+    // A picker (the contact pickers, the calling window's search, the transfer-number screen): a
+    // click on a contact row, or Enter or Return, chooses the contact (contactPicked) and a right
+    // click asks the picker for its own menu (contactMenuRequested), instead of the main window's
+    // rules for its lists.
+    property bool picksContacts: false
+    // The item that uses the list: a delegate of its own reads its settings from it.
+    property var owner: null
+    // Whether resting the pointer on a row shows the contact's hover card.
+    property bool showsHoverCard: true
+    // What the list shows under its last row.
+    property alias footer: view.footer
+    readonly property alias count: view.count
 
     // A left click in single-click mode: the active communication session is about to change.
     signal activeCommunicationChanging()
+    signal contactPicked(var contact, int row)
+    signal contactMenuRequested(var contact, int row)
 
     // A QML list model (count, get) or an item model of the core, which has no count (rowCount, data).
     function isListModel() {
@@ -51,6 +65,13 @@ FocusScope {
         var value = model.data(model.index(row, 0), contactRole)
         return value ? value : null
     }
+    // The listing name of a row (its display text).
+    function displayAt(row) {
+        if (!model || row < 0 || row >= rowCount())
+            return ""
+        var value = isListModel() ? model.get(row).display : model.data(model.index(row, 0), Qt.DisplayRole)
+        return value === undefined || value === null ? "" : String(value)
+    }
     // Group headers are selectable only while shown.
     function selectable(row) {
         return contactAt(row) !== null || !hideGroupHeaders
@@ -60,14 +81,24 @@ FocusScope {
             if (!selectable(row))
                 continue
             view.currentIndex = row
+            // A list without a handler of its own (a picker) keeps its current row alone.
             if (selectionHandler)
-                selectionHandler.select(row, null)
-            else
-                console.warn("ContactListContainer: no selection handler for select")
+                selectionHandler.select(row, 0)
             view.positionViewAtIndex(row, ListView.Contain)
             return true
         }
         return false
+    }
+    // A picker's choice of the contact of a row; false for a group header or no row.
+    function pick(row) {
+        var contact = contactAt(row)
+        if (!contact)
+            return false
+        view.currentIndex = row
+        if (selectionHandler)
+            selectionHandler.select(row, 0)
+        contactPicked(contact, row)
+        return true
     }
     function triggerAction(id) {
         var provider = backend ? backend.actionsProvider : null
@@ -98,7 +129,9 @@ FocusScope {
             move(1)
             event.accepted = true
         } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            if (hasBackend("openSelection"))
+            if (picksContacts)
+                pick(view.currentIndex)
+            else if (hasBackend("openSelection"))
                 backend.openSelection()
             event.accepted = true
         }
@@ -150,7 +183,8 @@ FocusScope {
             readonly property var rowModel: model
             readonly property bool isConversation: model.isConversation === true
             visible: rowContact !== null || isConversation || !container.hideGroupHeaders
-            height: visible && item ? item.height : 0
+            // The row's own height (its implicit one: the loader sizes the row to itself).
+            height: visible && item ? item.implicitHeight : 0
             source: isConversation ? container.conversationDelegateSource
                     : rowContact ? container.contactDelegateSource : container.groupDelegateSource
             onLoaded: {

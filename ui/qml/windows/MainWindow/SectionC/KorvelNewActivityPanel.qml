@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15 as Controls
 import "../../KorvelControls/"
 import "ComposerRules.js" as Rules
+import "../Delegates/"
 
 // The new-activity panel of the communication area: the new-chat composer, and the picker that
 // adds a number or a received contact card to an existing contact.
@@ -17,6 +18,8 @@ Rectangle {
     property alias recipients: chatRecipients
     property var contactModel: null
     property var favoritesModel: null
+    // The main window's back end (the rows' hover card).
+    property var backend: null
     // Add-to-existing: the number shown in the header, or the contact from a received card.
     property string pendingNumber: ""
     property var pendingContact: null
@@ -233,39 +236,23 @@ Rectangle {
         }
     }
 
-    ListView {
+    // The contacts to choose from; a click adds one (or asks for its number), a right click offers
+    // its card.
+    ContactListContainer {
         id: contactList
         objectName: "composerContactList"
         anchors.top: contactActions.bottom
         anchors.bottom: chatBar.top
         anchors.left: parent.left
         anchors.right: parent.right
-        clip: true
         model: panel.contactModel
-        delegate: Rectangle {
-            width: contactList.width
-            height: 36
-            color: mouse.containsMouse ? "#f0f0f0" : "transparent"
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                x: 12
-                text: model.contact ? model.contact.name : (model.display !== undefined ? model.display : "")
-                font.pixelSize: 12
-            }
-            MouseArea {
-                id: mouse
-                anchors.fill: parent
-                hoverEnabled: true
-                acceptedButtons: Qt.LeftButton | Qt.RightButton
-                onClicked: {
-                    if (mouse.button === Qt.RightButton) {
-                        panel.selectedContact = model.contact
-                        contactMenu.popup()
-                    } else {
-                        panel.contactClicked(model.contact)
-                    }
-                }
-            }
+        backend: panel.backend
+        picksContacts: true
+        searchText: toField.text
+        onContactPicked: panel.contactClicked(contact)
+        onContactMenuRequested: {
+            panel.selectedContact = contact
+            contactMenu.popup()
         }
     }
 
