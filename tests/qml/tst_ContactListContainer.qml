@@ -112,6 +112,13 @@ Item {
 
         function test_keysSkipHiddenGroups() {
             var list = makeList(true)
+            compare(list.currentIndex, -1, "no row is current before the user chooses one")
+            // A model given later (a picker gets its model when shown) makes no row current either.
+            var rows = list.model
+            list.model = null
+            list.model = rows
+            compare(list.currentIndex, -1)
+            compare(list.activeSelectionHandler.calls, [])
             keyClick(Qt.Key_Down)
             compare(list.currentIndex, 1)
             keyClick(Qt.Key_Up)

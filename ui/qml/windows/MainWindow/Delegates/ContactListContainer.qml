@@ -119,6 +119,21 @@ FocusScope {
         return false
     }
 
+    // The view gets the model here: a view makes its first row current whenever it gets a model,
+    // and no row is current until the user or the handler makes one so.
+    property bool attaching: false
+    function attachModel() {
+        if (view.model === model)
+            return
+        attaching = true
+        view.model = model
+        var index = selectionHandler && selectionHandler.currentIndex !== undefined ? selectionHandler.currentIndex : -1
+        view.currentIndex = index >= 0 && index < rowCount() ? index : -1
+        attaching = false
+    }
+    onModelChanged: attachModel()
+    Component.onCompleted: attachModel()
+
     Keys.onPressed: {
         if (event.modifiers & Qt.AltModifier)
             return
@@ -153,7 +168,6 @@ FocusScope {
         anchors.fill: parent
         clip: true
         currentIndex: -1
-        model: container.model
         boundsBehavior: Flickable.StopAtBounds
         // A thin bar that shows where the view is.
         Rectangle {
@@ -167,6 +181,8 @@ FocusScope {
             height: parent.visibleArea.heightRatio * parent.height
         }
         onCurrentIndexChanged: {
+            if (container.attaching)
+                return
             var handler = container.selectionHandler
             if (handler && handler.currentIndex !== undefined && handler.currentIndex !== currentIndex)
                 handler.currentIndex = currentIndex

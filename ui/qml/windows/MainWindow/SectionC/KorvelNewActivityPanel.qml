@@ -42,8 +42,15 @@ Rectangle {
     readonly property bool typingNumber: KorvelSingleton.isTelephoneNumber(toField.text)
     readonly property bool chatInputEnabled: networkAvailable && (chatRecipients.count > 0 || toField.text !== "")
 
-    function reset() {
+    // The typed text is cleared, and with it the search of the contact list (which would
+    // otherwise keep listing what the text found).
+    function clearTyped() {
         toField.text = ""
+        searchTextChanged("")
+    }
+
+    function reset() {
+        clearTyped()
         chatInput.text = ""
         chatRecipients.clear()
         selectedContact = null
@@ -57,14 +64,14 @@ Rectangle {
             return false
         if (!chatRecipients.addTyped(toField.text))
             return false
-        toField.text = ""
+        clearTyped()
         return true
     }
 
     function addNumber(number, contact) {
         if (!chatRecipients.add(number, contact))
             return false
-        toField.text = ""
+        clearTyped()
         return true
     }
 
@@ -128,6 +135,7 @@ Rectangle {
             model: panel.mode === "newChat" ? chatRecipients.entries : []
             delegate: Rectangle {
                 objectName: "recipientBlock"
+                readonly property string text: modelData.label
                 readonly property var at: index < header.placed.blocks.length ? header.placed.blocks[index] : { "x": 0, "y": 0 }
                 x: at.x
                 y: at.y
