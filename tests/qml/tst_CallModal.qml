@@ -33,6 +33,8 @@ Item {
                 function isValidPhoneNumber(number) { return /^[0-9.()+ -]+$/.test(number) }
                 function getContactForNumber(number) { return { "name": "Target " + number } }
                 function requestCapabilityForPhone(number) { calls.push("capability " + number) }
+                function krwInitiateCallWithFavoriteContact(contact) { calls.push("favourite call " + contact.name) }
+                function krwInitiateCall(contact, key, index) { calls.push("call " + contact.name + " " + key + " " + index) }
             }
         }
     }
@@ -42,6 +44,7 @@ Item {
         id: contactComponent
         QtObject {
             property string name
+            property string defaultPhoneNumber: ""
             property var numbers: []
             function phoneNumbers() { return numbers }
         }
@@ -360,6 +363,43 @@ Item {
             mouseClick(row(0))
             mouseClick(findChild(panel, "callModalCallButton"))
             compare(chosen, [["Ben Kato", 27, 0, "5550101"]])
+        }
+
+        // While nothing is typed the favourites show above the contacts; a favourite chosen there
+        // is called at its default number, the same contact chosen among the contacts at its number.
+        function test_theFavouritesShowAboveTheContactsUntilATextIsTyped() {
+            var ana = createTemporaryObject(contactComponent, scene, {
+                name: "Ana Ortiz", defaultPhoneNumber: "2145550111",
+                numbers: [{ key: 27, index: 0, number: "2145550101" }] })
+            var favourites = createTemporaryObject(listModelComponent, scene)
+            var rows = createTemporaryObject(listModelComponent, scene)
+            rows.append({ display: "Ana Ortiz", contact: ana })
+            for (var i = 0; i < 10; ++i)
+                rows.append({ display: "Other " + i, contact: createTemporaryObject(contactComponent, scene, { name: "Other " + i }) })
+            var panel = createTemporaryObject(searchComponent, scene, { contactModel: rows, favoritesModel: favourites })
+            // The favourites come after the list has shown its contacts: it shows them from its top.
+            var shown = findChild(panel, "callModalContactList")
+            tryVerify(function() { return shown.view.itemAtIndex(3) !== null && shown.view.itemAtIndex(3).y === 3 * 48 })
+            favourites.append({ display: "Ana Ortiz", contact: ana })
+            var favouritesList = findChild(panel, "callModalFavoritesList")
+            verify(favouritesList !== null)
+            tryCompare(favouritesList, "count", 1)
+            tryVerify(function() { return favouritesList.view.itemAtIndex(0) !== null && favouritesList.view.itemAtIndex(0).item !== null })
+            var caption = findChild(panel, "callModalFavoritesCaption")
+            tryVerify(function() { return caption.visible && favouritesList.height === 48 })
+            var list = findChild(panel, "callModalContactList")
+            tryVerify(function() { return caption.mapToItem(list, 0, 0).y === 0 }, 5000, "the caption is in view")
+            mouseClick(favouritesList.view.itemAtIndex(0).item)
+            verify(panel.selectedFromFavorites)
+            panel.startCall(false)
+            compare(panel.backend.calls[panel.backend.calls.length - 1], "favourite call Ana Ortiz")
+            tryVerify(function() { return list.view.itemAtIndex(0) !== null && list.view.itemAtIndex(0).item !== null })
+            mouseClick(list.view.itemAtIndex(0).item)
+            verify(!panel.selectedFromFavorites)
+            panel.startCall(false)
+            compare(panel.backend.calls[panel.backend.calls.length - 1], "call Ana Ortiz 27 0")
+            panel.text = "An"
+            verify(!caption.visible, "a search lists its results alone")
         }
 
         function test_typedNumbersAreReformattedAndSearchedDialled() {

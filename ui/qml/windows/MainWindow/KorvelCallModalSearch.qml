@@ -22,6 +22,8 @@ Rectangle {
     property string purpose: "dial"
     property var contactModel: null
     property var favoritesModel: null
+    // The favourites show above the contacts while nothing is typed.
+    readonly property bool favoritesShown: field.text.length === 0 && !!favoritesModel
     // The contact chosen in the list, and whether it came from the favourites.
     property var selectedContact: null
     property bool selectedFromFavorites: false
@@ -142,7 +144,7 @@ Rectangle {
             field.text = ""
             return
         }
-        if (selectedFromFavorites && selectedContact.defaultNumber) {
+        if (selectedFromFavorites && selectedContact.defaultPhoneNumber) {
             if (!hasBackend("krwInitiateCallWithFavoriteContact"))
                 return
             if (video)
@@ -281,6 +283,42 @@ Rectangle {
             showsHoverCard: false
             searchText: panel.field.text
             onContactPicked: panel.chooseContact(contact, false)
+            // While nothing is typed: the favourites above the contacts, each section with its caption.
+            header: Column {
+                width: contactList.width
+                // (Without favourites there is no section to caption.)
+                visible: panel.favoritesShown && favoritesList.count > 0
+                height: visible ? implicitHeight : 0
+                Text {
+                    objectName: "callModalFavoritesCaption"
+                    text: "Favorites"
+                    height: 22
+                    verticalAlignment: Text.AlignVCenter
+                    font.bold: true
+                    font.pixelSize: 11
+                    color: KorvelSingleton.colorKorvelGray
+                }
+                ContactListContainer {
+                    id: favoritesList
+                    objectName: "callModalFavoritesList"
+                    width: parent.width
+                    height: view.contentHeight
+                    view.interactive: false
+                    model: panel.favoritesShown ? panel.favoritesModel : null
+                    backend: panel.backend
+                    picksContacts: true
+                    showsHoverCard: false
+                    onContactPicked: panel.chooseContact(contact, true)
+                }
+                Text {
+                    text: "Contacts"
+                    height: 22
+                    verticalAlignment: Text.AlignVCenter
+                    font.bold: true
+                    font.pixelSize: 11
+                    color: KorvelSingleton.colorKorvelGray
+                }
+            }
             footer: Text {
                 objectName: "callModalAddToContacts"
                 text: "Add to contacts"

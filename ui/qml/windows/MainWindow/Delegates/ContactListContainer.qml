@@ -37,7 +37,8 @@ FocusScope {
     property var owner: null
     // Whether resting the pointer on a row shows the contact's hover card.
     property bool showsHoverCard: true
-    // What the list shows under its last row.
+    // What the list shows above its first row and under its last.
+    property alias header: view.header
     property alias footer: view.footer
     readonly property alias count: view.count
 
@@ -149,6 +150,17 @@ FocusScope {
             else if (hasBackend("openSelection"))
                 backend.openSelection()
             event.accepted = true
+        }
+    }
+
+    // A header that grows or shrinks (a section above the rows that fills or empties) would leave
+    // the view where its first row was; the list shows from its top again instead.
+    Connections {
+        target: view.headerItem
+        ignoreUnknownSignals: true
+        function onHeightChanged() {
+            if (!view.moving)
+                view.positionViewAtBeginning()
         }
     }
 
