@@ -120,6 +120,7 @@ TestCase {
         id: composerContactComponent
         QtObject {
             property string name
+            property string defaultPhoneNumber: ""
             property var numbers: []
             function phoneNumbers() { return numbers }
         }
@@ -149,5 +150,26 @@ TestCase {
         compare(panel.recipients.numbers(), ["2145550101"])
         compare(field.text, "")
         compare(panel.searches[panel.searches.length - 1], "", "the list lists every contact again")
+    }
+
+    // The favourites above the contacts: a click on one adds its default number, even when it has
+    // several; without favourites no section caption shows.
+    function test_aFavouriteClickedJoinsWithItsDefaultNumber() {
+        var favourites = createTemporaryObject(contactsComponent, this)
+        var contacts = createTemporaryObject(contactsComponent, this)
+        var fay = createTemporaryObject(composerContactComponent, this, {
+            name: "Fay Reyes", defaultPhoneNumber: "2145550116",
+            numbers: [{ key: 29, index: 0, number: "2145550106" }, { key: 28, index: 0, number: "2145550116" }] })
+        contacts.append({ display: "Fay Reyes", contact: fay })
+        var panel = createTemporaryObject(panelComponent, parent, { contactModel: contacts, favoritesModel: favourites })
+        var caption = findChild(panel, "composerFavoritesCaption")
+        verify(!caption.visible)
+        favourites.append({ display: "Fay Reyes", contact: fay })
+        tryVerify(function() { return caption.visible })
+        var list = findChild(panel, "composerFavoritesList")
+        tryVerify(function() { return list.view.itemAtIndex(0) !== null && list.view.itemAtIndex(0).item !== null })
+        tryVerify(function() { return list.height === 48 && caption.mapToItem(panel, 0, 0).y >= 0 })
+        mouseClick(list.view.itemAtIndex(0).item)
+        compare(panel.recipients.numbers(), ["2145550116"])
     }
 }

@@ -95,6 +95,18 @@ Rectangle {
         }
     }
 
+    // A favourite clicked: its default number joins (a favourite without one is taken as any
+    // other contact).
+    function favoriteClicked(contact) {
+        if (!contact)
+            return
+        var number = contact.defaultPhoneNumber ? String(contact.defaultPhoneNumber) : ""
+        if (mode === "newChat" && number !== "")
+            addNumber(number, contact)
+        else
+            contactClicked(contact)
+    }
+
     // The chat input's Enter: the recipients' numbers, or the typed text alone.
     function send(message) {
         var numbers = chatRecipients.numbers()
@@ -262,6 +274,39 @@ Rectangle {
             panel.selectedContact = contact
             contactMenu.popup()
         }
+        // The favourites above the contacts, each section with its caption.
+        header: Column {
+            width: contactList.width
+            // (Without favourites there is no section to caption.)
+            visible: favoritesList.count > 0
+            height: visible ? implicitHeight : 0
+            SectionCaption { objectName: "composerFavoritesCaption"; text: "Favorites" }
+            ContactListContainer {
+                id: favoritesList
+                objectName: "composerFavoritesList"
+                width: parent.width
+                height: view.contentHeight
+                view.interactive: false
+                model: panel.favoritesModel
+                backend: panel.backend
+                picksContacts: true
+                searchText: toField.text
+                onContactPicked: panel.favoriteClicked(contact)
+                onContactMenuRequested: {
+                    panel.selectedContact = contact
+                    contactMenu.popup()
+                }
+            }
+            SectionCaption { text: "Contacts" }
+        }
+    }
+    component SectionCaption: Text {
+        x: 12
+        height: 24
+        verticalAlignment: Text.AlignVCenter
+        font.bold: true
+        font.pixelSize: 11
+        color: KorvelSingleton.colorKorvelGray
     }
 
     Rectangle {
