@@ -174,5 +174,32 @@ Item {
             keyClick(Qt.Key_Return)
             compare(toggled, 2)
         }
+
+        // A picker chooses with one click or Enter and keeps to itself: no main-window action, menu
+        // or selection; a header chooses nothing, a double click chooses once.
+        function test_aPickerChoosesContactsOnly() {
+            var list = makeList(false)
+            list.picksContacts = true
+            list.selectionHandler = null
+            var picked = []
+            var menus = []
+            list.contactPicked.connect(function(contact, row) { picked.push(row) })
+            list.contactMenuRequested.connect(function(contact, row) { menus.push(row) })
+            mouseClick(row(list, 0))
+            mouseDoubleClickSequence(row(list, 1))
+            mouseClick(row(list, 3), 10, 10, Qt.RightButton)
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Return)
+            compare(list.currentIndex, 0)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Enter)
+            compare(picked, [1, 2], "row 1 once for its double click, row 2 by Enter; the header never")
+            compare(menus, [3])
+            // (The pointer leaves the rows, so no later case starts on one.)
+            mouseMove(list, 200, 390)
+            compare(list.backend.calls.filter(function(c) { return c.indexOf("hover") < 0 && c !== "hide" }), [],
+                    "no main-window action or menu")
+        }
     }
 }
