@@ -122,4 +122,68 @@ TestCase {
         compare(s.customNumberText, "")
         compare(selected.count, 0)
     }
+
+    // The users found: the grouped contact list with the screen's rows (name, availability); a
+    // click or Enter chooses the user, whose numbers then replace the list in the screen's order.
+    QtObject {
+        id: presenceHelperStub
+        function availabilityText(presence) { return presence.state === 1 ? "Available" : "Busy" }
+    }
+    Component { id: usersComponent; ListModel { } }
+    Component {
+        id: userComponent
+        QtObject {
+            property string name
+            property var presence: null
+            property var numbers: []
+            function phoneNumbers() { return numbers }
+        }
+    }
+    function test_foundUsersAreChosenByClickOrEnter() {
+        var users = createTemporaryObject(usersComponent, this)
+        users.append({ display: "Ann Lee", contact: createTemporaryObject(userComponent, this, {
+            name: "Ann Lee", presence: { state: 1 },
+            numbers: [{ key: 28, index: 0, number: "5552223333" }, { key: 29, index: 0, number: "" },
+                      { key: 27, index: 0, number: "5551110000" }] }) })
+        users.append({ display: "Bo Diaz", contact: createTemporaryObject(userComponent, this, {
+            name: "Bo Diaz", presence: { state: 3 }, numbers: [{ key: 30, index: 0, number: "204" }] }) })
+        var s = makeScreen()
+        // On the window itself: the test case is no visible item, and clicks reach only shown rows.
+        s.parent = parent
+        s.contactModel = users
+        s.presenceHelper = presenceHelperStub
+        s.searchText = "a"
+        var list = findChild(s, "advPresenceUsers")
+        tryCompare(list, "count", 2)
+        tryVerify(function() { return list.view.itemAtIndex(1) !== null && list.view.itemAtIndex(1).item !== null })
+        // The rows are laid out one under the other at their own height.
+        tryVerify(function() { return list.view.itemAtIndex(1).y === 56 })
+        var ann = list.view.itemAtIndex(0).item
+        compare(ann.height, 56)
+        compare(findChild(ann, "customContactName").text, "Ann Lee")
+        compare(findChild(ann, "customContactAvailability").text, "Available")
+        compare(ann.Accessible.name, "Ann Lee, Available")
+        compare(list.view.itemAtIndex(1).item.Accessible.name, "Bo Diaz, Busy")
+        mouseClick(ann)
+        compare(s.searchText, "Ann Lee", "the user's name goes into the field")
+        var numbers = findChild(s, "advPresenceNumbers")
+        verify(numbers.visible)
+        verify(!list.visible)
+        var rows = []
+        for (var i = 0; i < numbers.children.length; ++i)
+            if (numbers.children[i].objectName === "advPresenceNumber")
+                rows.push(numbers.children[i])
+        compare(rows.map(function(r) { return r.text }), ["Work Phone: 5551110000", "Mobile Phone: 5552223333"])
+        mouseClick(rows[1])
+        compare(s.searchText, "Ann Lee, Mobile: 5552223333")
+        // Enter on the list chooses its current user.
+        s.searchText = "b"
+        verify(list.visible)
+        list.forceActiveFocus()
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Return)
+        compare(s.searchText, "Bo Diaz")
+        tryVerify(function() { return numbers.visible })
+    }
 }

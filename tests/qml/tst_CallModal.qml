@@ -32,16 +32,21 @@ Item {
                 function dialerSearchTextChanged(text) { calls.push("search " + text) }
                 function isValidPhoneNumber(number) { return /^[0-9.()+ -]+$/.test(number) }
                 function getContactForNumber(number) { return { "name": "Target " + number } }
+                function requestCapabilityForPhone(number) { calls.push("capability " + number) }
+                function krwInitiateCallWithFavoriteContact(contact) { calls.push("favourite call " + contact.name) }
+                function krwInitiateCall(contact, key, index) { calls.push("call " + contact.name + " " + key + " " + index) }
             }
         }
     }
     Component { id: listModelComponent; ListModel { } }
-    // A contact of the list: a name, and no numbers to call.
+    // A contact of the list: a name, and the numbers to call (none unless given).
     Component {
         id: contactComponent
         QtObject {
             property string name
-            function phoneNumbers() { return [] }
+            property string defaultPhoneNumber: ""
+            property var numbers: []
+            function phoneNumbers() { return numbers }
         }
     }
     Component {
@@ -312,32 +317,89 @@ Item {
             compare(findChild(one, "keypadSubLabel").text, "")
         }
 
-        // The list under the keypad names the contacts (the store's rows answer "display") and
-        // shows a grouped list's headers as captions that choose nothing.
-        function test_theContactListNamesItsContacts() {
+        // The list under the keypad is the grouped contact list: contact rows with their names (the
+        // typed text marked), a grouped list's headers with their count that choose nothing; a
+        // click or Enter on a contact chooses it, for a call or as the target of a transfer.
+        function test_theContactListNamesItsContactsAndAClickChoosesOne() {
             var rows = createTemporaryObject(listModelComponent, scene)
-            rows.append({ display: "Ben Kato", contact: createTemporaryObject(contactComponent, scene, { name: "Ben Kato" }) })
-            rows.append({ display: "Design team" })
+            rows.append({ display: "Ben Kato", contact: createTemporaryObject(contactComponent, scene, {
+                              name: "Ben Kato", numbers: [{ key: 27, index: 0, number: "555.0101" }] }) })
+            rows.append({ display: "Design team", count: 1 })
             rows.append({ display: "Ana Ortiz", contact: createTemporaryObject(contactComponent, scene, { name: "Ana Ortiz" }) })
             var panel = createTemporaryObject(searchComponent, scene, { contactModel: rows })
             var list = findChild(panel, "callModalContactList")
             tryCompare(list, "count", 3)
-            var names = []
-            var captions = []
-            for (var i = 0; i < list.count; ++i) {
-                var row = list.itemAtIndex(i)
-                if (row.isContact)
-                    names.push(row.text)
-                else
-                    captions.push(row.text)
+            function row(i) {
+                tryVerify(function() { return list.view.itemAtIndex(i) !== null && list.view.itemAtIndex(i).item !== null })
+                return list.view.itemAtIndex(i).item
             }
-            compare(names, ["Ben Kato", "Ana Ortiz"])
-            compare(captions, ["Design team"])
-            // A click on the caption chooses no contact; one on a name does.
-            mouseClick(list.itemAtIndex(1))
+            compare(row(0).objectName, "contactDelegate")
+            compare(findChild(row(0), "contactName").text, "Ben Kato")
+            compare(row(1).objectName, "groupDelegate")
+            compare(findChild(row(1), "groupTitle").text, "Design team (1)")
+            compare(findChild(row(2), "contactName").text, "Ana Ortiz")
+            panel.text = "ort"
+            compare(findChild(row(2), "contactName").text, "Ana <b>Ort</b>iz", "the typed text is marked")
+            panel.reset()
+            // A click on the header chooses no contact; one on a name does.
+            mouseClick(row(1))
             compare(panel.selectedContact, null)
-            mouseClick(list.itemAtIndex(0))
+            mouseClick(row(0))
             compare(panel.selectedContact.name, "Ben Kato")
+            compare(list.currentIndex, 0)
+            verify(panel.backend.calls.indexOf("capability 555.0101") >= 0, "the chosen contact's numbers are asked about")
+            // Down skips nothing shown (the header is a row of its own); Enter chooses the current contact.
+            list.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            compare(panel.selectedContact.name, "Ana Ortiz")
+            // As the target of a transfer: the chosen contact's one number goes with it.
+            panel.purpose = "transfer"
+            var chosen = []
+            panel.transferTargetChosen.connect(function(contact, key, index, number) {
+                chosen.push([contact.name, key, index, number])
+            })
+            mouseClick(row(0))
+            mouseClick(findChild(panel, "callModalCallButton"))
+            compare(chosen, [["Ben Kato", 27, 0, "5550101"]])
+        }
+
+        // While nothing is typed the favourites show above the contacts; a favourite chosen there
+        // is called at its default number, the same contact chosen among the contacts at its number.
+        function test_theFavouritesShowAboveTheContactsUntilATextIsTyped() {
+            var ana = createTemporaryObject(contactComponent, scene, {
+                name: "Ana Ortiz", defaultPhoneNumber: "2145550111",
+                numbers: [{ key: 27, index: 0, number: "2145550101" }] })
+            var favourites = createTemporaryObject(listModelComponent, scene)
+            var rows = createTemporaryObject(listModelComponent, scene)
+            rows.append({ display: "Ana Ortiz", contact: ana })
+            for (var i = 0; i < 10; ++i)
+                rows.append({ display: "Other " + i, contact: createTemporaryObject(contactComponent, scene, { name: "Other " + i }) })
+            var panel = createTemporaryObject(searchComponent, scene, { contactModel: rows, favoritesModel: favourites })
+            // The favourites come after the list has shown its contacts: it shows them from its top.
+            var shown = findChild(panel, "callModalContactList")
+            tryVerify(function() { return shown.view.itemAtIndex(3) !== null && shown.view.itemAtIndex(3).y === 3 * 48 })
+            favourites.append({ display: "Ana Ortiz", contact: ana })
+            var favouritesList = findChild(panel, "callModalFavoritesList")
+            verify(favouritesList !== null)
+            tryCompare(favouritesList, "count", 1)
+            tryVerify(function() { return favouritesList.view.itemAtIndex(0) !== null && favouritesList.view.itemAtIndex(0).item !== null })
+            var caption = findChild(panel, "callModalFavoritesCaption")
+            tryVerify(function() { return caption.visible && favouritesList.height === 48 })
+            var list = findChild(panel, "callModalContactList")
+            tryVerify(function() { return caption.mapToItem(list, 0, 0).y === 0 }, 5000, "the caption is in view")
+            mouseClick(favouritesList.view.itemAtIndex(0).item)
+            verify(panel.selectedFromFavorites)
+            panel.startCall(false)
+            compare(panel.backend.calls[panel.backend.calls.length - 1], "favourite call Ana Ortiz")
+            tryVerify(function() { return list.view.itemAtIndex(0) !== null && list.view.itemAtIndex(0).item !== null })
+            mouseClick(list.view.itemAtIndex(0).item)
+            verify(!panel.selectedFromFavorites)
+            panel.startCall(false)
+            compare(panel.backend.calls[panel.backend.calls.length - 1], "call Ana Ortiz 27 0")
+            panel.text = "An"
+            verify(!caption.visible, "a search lists its results alone")
         }
 
         function test_typedNumbersAreReformattedAndSearchedDialled() {

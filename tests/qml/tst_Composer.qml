@@ -5,6 +5,9 @@ import "../../ui/qml/windows/MainWindow/SectionC/ComposerRules.js" as Rules
 
 TestCase {
     name: "NewChatComposer"
+    when: windowShown
+    width: 400
+    height: 600
 
     Component {
         id: recipientsComponent
@@ -95,5 +98,78 @@ TestCase {
         verify(Rules.lettersOnly("Ann (work)"))
         verify(!Rules.lettersOnly("Ann 2"))
         verify(!Rules.lettersOnly("214"))
+    }
+
+    // The composer's contacts: the grouped contact list; the typed text searches it and is marked
+    // in the names, a click on a contact with one number adds it, and the search ends with it.
+    Component {
+        id: panelComponent
+        KorvelNewActivityPanel {
+            width: 300
+            height: 400
+            property var searches: []
+            onSearchTextChanged: searches.push(text)
+            backend: QtObject {
+                function showContactMouseOver(contact) { }
+                function hideContactMouseOver() { }
+            }
+        }
+    }
+    Component { id: contactsComponent; ListModel { } }
+    Component {
+        id: composerContactComponent
+        QtObject {
+            property string name
+            property string defaultPhoneNumber: ""
+            property var numbers: []
+            function phoneNumbers() { return numbers }
+        }
+    }
+    function test_aContactClickedInTheListJoinsAndTheSearchEnds() {
+        var contacts = createTemporaryObject(contactsComponent, this)
+        contacts.append({ display: "Design team", count: 1 })
+        contacts.append({ display: "Ana Ortiz", contact: createTemporaryObject(composerContactComponent, this, {
+            name: "Ana Ortiz", numbers: [{ key: 27, index: 0, number: "2145550101" }] }) })
+        // On the window itself: the test case is no visible item, and clicks reach only shown rows.
+        var panel = createTemporaryObject(panelComponent, parent, { contactModel: contacts })
+        var list = findChild(panel, "composerContactList")
+        tryCompare(list, "count", 2)
+        tryVerify(function() { return list.view.itemAtIndex(1) !== null && list.view.itemAtIndex(1).item !== null })
+        compare(findChild(list.view.itemAtIndex(0).item, "groupTitle").text, "Design team (1)")
+        var field = findChild(panel, "composerToField")
+        field.forceActiveFocus()
+        keyClick("o")
+        keyClick("r")
+        compare(panel.searches, ["o", "or"])
+        var ana = list.view.itemAtIndex(1).item
+        compare(findChild(ana, "contactName").text, "Ana <b>Or</b>tiz")
+        tryVerify(function() { return list.view.itemAtIndex(1).y === 28 })
+        mouseClick(list.view.itemAtIndex(0).item)
+        compare(panel.recipients.count, 0, "a header adds no one")
+        mouseClick(ana)
+        compare(panel.recipients.numbers(), ["2145550101"])
+        compare(field.text, "")
+        compare(panel.searches[panel.searches.length - 1], "", "the list lists every contact again")
+    }
+
+    // The favourites above the contacts: a click on one adds its default number, even when it has
+    // several; without favourites no section caption shows.
+    function test_aFavouriteClickedJoinsWithItsDefaultNumber() {
+        var favourites = createTemporaryObject(contactsComponent, this)
+        var contacts = createTemporaryObject(contactsComponent, this)
+        var fay = createTemporaryObject(composerContactComponent, this, {
+            name: "Fay Reyes", defaultPhoneNumber: "2145550116",
+            numbers: [{ key: 29, index: 0, number: "2145550106" }, { key: 28, index: 0, number: "2145550116" }] })
+        contacts.append({ display: "Fay Reyes", contact: fay })
+        var panel = createTemporaryObject(panelComponent, parent, { contactModel: contacts, favoritesModel: favourites })
+        var caption = findChild(panel, "composerFavoritesCaption")
+        verify(!caption.visible)
+        favourites.append({ display: "Fay Reyes", contact: fay })
+        tryVerify(function() { return caption.visible })
+        var list = findChild(panel, "composerFavoritesList")
+        tryVerify(function() { return list.view.itemAtIndex(0) !== null && list.view.itemAtIndex(0).item !== null })
+        tryVerify(function() { return list.height === 48 && caption.mapToItem(panel, 0, 0).y >= 0 })
+        mouseClick(list.view.itemAtIndex(0).item)
+        compare(panel.recipients.numbers(), ["2145550116"])
     }
 }

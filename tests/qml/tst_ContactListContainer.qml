@@ -85,6 +85,18 @@ Item {
 
         function test_rowsAndTexts() {
             var list = makeList(false)
+            // Each row at its own height under the one before: the header 28, the contacts 48.
+            tryVerify(function() { return list.view.itemAtIndex(3).y === 28 + 2 * 48 })
+            compare(list.view.itemAtIndex(1).y, 28)
+            compare(row(list, 1).height, 48)
+            // A row made while the list is hidden (a picker before its text is typed) gets its
+            // height when the list shows.
+            list.visible = false
+            list.model.append({ contact: createTemporaryObject(contactComponent, scene, { name: "Cy" }), display: "" })
+            list.visible = true
+            tryVerify(function() { return list.view.itemAtIndex(4) !== null && list.view.itemAtIndex(4).item !== null })
+            tryCompare(list.view.itemAtIndex(4), "y", 28 + 3 * 48)
+            compare(row(list, 4).height, 48)
             compare(row(list, 0).title, "Team (2)")
             compare(row(list, 0).Accessible.name, "Group: Team (2). Click to collapse.")
             compare(findChild(row(list, 1), "contactSecondLine").text, "", "address equals the name")
@@ -100,6 +112,13 @@ Item {
 
         function test_keysSkipHiddenGroups() {
             var list = makeList(true)
+            compare(list.currentIndex, -1, "no row is current before the user chooses one")
+            // A model given later (a picker gets its model when shown) makes no row current either.
+            var rows = list.model
+            list.model = null
+            list.model = rows
+            compare(list.currentIndex, -1)
+            compare(list.activeSelectionHandler.calls, [])
             keyClick(Qt.Key_Down)
             compare(list.currentIndex, 1)
             keyClick(Qt.Key_Up)
@@ -154,6 +173,33 @@ Item {
             keyClick(Qt.Key_Space)
             keyClick(Qt.Key_Return)
             compare(toggled, 2)
+        }
+
+        // A picker chooses with one click or Enter and keeps to itself: no main-window action, menu
+        // or selection; a header chooses nothing, a double click chooses once.
+        function test_aPickerChoosesContactsOnly() {
+            var list = makeList(false)
+            list.picksContacts = true
+            list.selectionHandler = null
+            var picked = []
+            var menus = []
+            list.contactPicked.connect(function(contact, row) { picked.push(row) })
+            list.contactMenuRequested.connect(function(contact, row) { menus.push(row) })
+            mouseClick(row(list, 0))
+            mouseDoubleClickSequence(row(list, 1))
+            mouseClick(row(list, 3), 10, 10, Qt.RightButton)
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Return)
+            compare(list.currentIndex, 0)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Enter)
+            compare(picked, [1, 2], "row 1 once for its double click, row 2 by Enter; the header never")
+            compare(menus, [3])
+            // (The pointer leaves the rows, so no later case starts on one.)
+            mouseMove(list, 200, 390)
+            compare(list.backend.calls.filter(function(c) { return c.indexOf("hover") < 0 && c !== "hide" }), [],
+                    "no main-window action or menu")
         }
     }
 }

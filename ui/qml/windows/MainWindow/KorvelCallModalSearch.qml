@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../KorvelControls/"
 import "CallModalRules.js" as Rules
+import "Delegates/"
 
 // The search-and-dial panel: the number or name field, the keypad, the contact list and the call
 // buttons. It also picks the target of a transfer ("transfer") and a contact card to send
@@ -21,6 +22,8 @@ Rectangle {
     property string purpose: "dial"
     property var contactModel: null
     property var favoritesModel: null
+    // The favourites show above the contacts while nothing is typed.
+    readonly property bool favoritesShown: field.text.length === 0 && !!favoritesModel
     // The contact chosen in the list, and whether it came from the favourites.
     property var selectedContact: null
     property bool selectedFromFavorites: false
@@ -141,7 +144,7 @@ Rectangle {
             field.text = ""
             return
         }
-        if (selectedFromFavorites && selectedContact.defaultNumber) {
+        if (selectedFromFavorites && selectedContact.defaultPhoneNumber) {
             if (!hasBackend("krwInitiateCallWithFavoriteContact"))
                 return
             if (video)
@@ -267,37 +270,60 @@ Rectangle {
             onKeyPressed: panel.insertKey(key)
             onLongPressed: panel.keyLongPressed(key)
         }
-        ListView {
+        // The contacts (a grouped list's headers fold and unfold its members); a click chooses one.
+        ContactListContainer {
             id: contactList
             objectName: "callModalContactList"
             width: parent.width
             height: Math.max(40, panel.height - y - 50)
-            clip: true
             model: panel.contactModel
-            // The contacts' names; a grouped list's headers as small captions above their members.
-            delegate: Text {
-                objectName: isContact ? "callModalContactName" : "callModalGroupName"
-                readonly property bool isContact: model.contact !== undefined && model.contact !== null
+            backend: panel.backend
+            picksContacts: true
+            // The calling window is a window of its own: the main window's hover card stays away.
+            showsHoverCard: false
+            searchText: panel.field.text
+            onContactPicked: panel.chooseContact(contact, false)
+            // While nothing is typed: the favourites above the contacts, each section with its caption.
+            header: Column {
                 width: contactList.width
-                height: 22
-                verticalAlignment: Text.AlignVCenter
-                font.bold: !isContact
-                font.pixelSize: isContact ? 13 : 11
-                color: isContact ? "black" : KorvelSingleton.colorKorvelGray
-                text: model.displayName !== undefined ? model.displayName
-                      : model.name !== undefined ? model.name
-                      : model.display !== undefined && model.display !== null ? String(model.display) : ""
-                elide: Text.ElideRight
-                MouseArea {
-                    anchors.fill: parent
-                    enabled: parent.isContact
-                    onClicked: panel.chooseContact(model.contact, false)
+                // (Without favourites there is no section to caption.)
+                visible: panel.favoritesShown && favoritesList.count > 0
+                height: visible ? implicitHeight : 0
+                Text {
+                    objectName: "callModalFavoritesCaption"
+                    text: "Favorites"
+                    height: 22
+                    verticalAlignment: Text.AlignVCenter
+                    font.bold: true
+                    font.pixelSize: 11
+                    color: KorvelSingleton.colorKorvelGray
+                }
+                ContactListContainer {
+                    id: favoritesList
+                    objectName: "callModalFavoritesList"
+                    width: parent.width
+                    height: view.contentHeight
+                    view.interactive: false
+                    model: panel.favoritesShown ? panel.favoritesModel : null
+                    backend: panel.backend
+                    picksContacts: true
+                    showsHoverCard: false
+                    onContactPicked: panel.chooseContact(contact, true)
+                }
+                Text {
+                    text: "Contacts"
+                    height: 22
+                    verticalAlignment: Text.AlignVCenter
+                    font.bold: true
+                    font.pixelSize: 11
+                    color: KorvelSingleton.colorKorvelGray
                 }
             }
             footer: Text {
                 objectName: "callModalAddToContacts"
                 text: "Add to contacts"
                 visible: panel.field.text.length > 0 && panel.purpose === "dial"
+                height: visible ? implicitHeight : 0
                 color: KorvelSingleton.colorKorvelBlue
                 MouseArea {
                     anchors.fill: parent

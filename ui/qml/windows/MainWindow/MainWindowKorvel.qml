@@ -940,6 +940,7 @@ Window {
                     ownNumber: String(rootWindow.loggedInUserPhoneNumber)
                     contactModel: visible ? contactModelSectionC : null
                     favoritesModel: visible ? contactModelSectionCFavorites : null
+                    backend: rootWindow
                     onSearchTextChanged: rootWindow.searchTextChangedSectionC(text)
                     onSelfNumberRefused: {
                         confirmationVisibleForGroupSelfNumber = true

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import "../../KorvelControls/"
+import "../Delegates/"
 
 // The upper part of a creation tab: the search field, the contacts found and the contacts chosen
 // so far (each removable). Everything goes through the tab's data object.
@@ -23,23 +24,22 @@ ColumnLayout {
         onTextEdited: if (picker.uiData) picker.uiData.searchText = text
     }
 
-    ListView {
+    // The search results, grouped by source; a click on a contact adds it to the chosen ones.
+    ContactListContainer {
         id: found
         objectName: "creationSearchResults"
         Layout.fillWidth: true
-        Layout.preferredHeight: Math.min(contentHeight, 160)
-        clip: true
+        Layout.preferredHeight: Math.min(view.contentHeight, 160)
         visible: search.text.length > 0
         model: picker.uiData ? picker.uiData.contactModel : null
-        delegate: ItemDelegate {
-            width: ListView.view.width
-            text: model.display !== undefined ? model.display : ""
-            enabled: model.contact !== undefined && model.contact !== null
-            onClicked: {
-                picker.uiData.contactSelectionModel.appendContact(model.contact)
-                search.clear()
-                picker.uiData.searchText = ""
-            }
+        selectionHandler: picker.uiData ? picker.uiData.selectionHandler : null
+        backend: typeof rootWindow !== "undefined" ? rootWindow : null
+        picksContacts: true
+        searchText: search.text
+        onContactPicked: {
+            picker.uiData.contactSelectionModel.appendContact(contact)
+            search.clear()
+            picker.uiData.searchText = ""
         }
     }
 

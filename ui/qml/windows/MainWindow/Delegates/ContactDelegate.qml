@@ -6,13 +6,14 @@ FocusScope {
     id: row
     objectName: "contactDelegate"
     width: parent ? parent.width : 0
-    height: 48
+    implicitHeight: 48
 
     property var container: null
     property int rowIndex: -1
     property var rowModel: null
     property var contact: null
     readonly property var backend: container ? container.backend : null
+    readonly property bool showsHoverCard: !!container && container.showsHoverCard
     readonly property var presence: contact && contact.presence ? contact.presence : null
     readonly property bool isSearchResult: !!rowModel && rowModel.isSearchResult === true
     readonly property bool selected: !!container && container.currentIndex === rowIndex
@@ -85,6 +86,10 @@ FocusScope {
         return dnd ? dnd.mergeSelections(actives, selection) : selection
     }
     function leftClicked() {
+        if (container && container.picksContacts) {
+            container.pick(rowIndex)
+            return
+        }
         if (!backend || backend.singleClickMode !== true)
             return
         if (container)
@@ -92,6 +97,10 @@ FocusScope {
         container.triggerAction(container.vCardContactActionId)
     }
     function rightClicked() {
+        if (container && container.picksContacts) {
+            container.contactMenuRequested(contact, rowIndex)
+            return
+        }
         var menu = backend ? backend.menuHandler : null
         if (menu)
             menu.showPopupMenu()
@@ -99,11 +108,18 @@ FocusScope {
             console.warn("ContactDelegate: no menu handler for showPopupMenu")
     }
     function doubleClicked() {
+        // A picker has chosen with the first click.
+        if (container && container.picksContacts)
+            return
         if (backend && backend.singleClickMode === true)
             return
         activate()
     }
     function activate() {
+        if (container && container.picksContacts) {
+            container.pick(rowIndex)
+            return
+        }
         if (rowModel && rowModel.opensContactUrl === true)
             container.triggerAction(container.showContactUrlActionId)
         else if (hasBackend("handleDefaultAction"))
@@ -163,7 +179,7 @@ FocusScope {
         drag.target: dragItem
         drag.threshold: 10
         onPressed: {
-            if (row.hasBackend("hideContactMouseOver"))
+            if (row.showsHoverCard && row.hasBackend("hideContactMouseOver"))
                 row.backend.hideContactMouseOver()
             if (mouse.button === Qt.LeftButton) {
                 row.pressed()
@@ -181,7 +197,8 @@ FocusScope {
                 row.leftClicked()
         }
         onDoubleClicked: if (mouse.button === Qt.LeftButton) row.doubleClicked()
-        onEntered: if (row.contact && row.hasBackend("showContactMouseOver")) row.backend.showContactMouseOver(row.contact)
-        onExited: if (row.hasBackend("hideContactMouseOver")) row.backend.hideContactMouseOver()
+        onEntered: if (row.contact && row.showsHoverCard && row.hasBackend("showContactMouseOver"))
+                       row.backend.showContactMouseOver(row.contact)
+        onExited: if (row.showsHoverCard && row.hasBackend("hideContactMouseOver")) row.backend.hideContactMouseOver()
     }
 }

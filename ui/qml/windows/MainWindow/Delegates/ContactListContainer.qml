@@ -28,9 +28,24 @@ FocusScope {
     // The core's action ids of the rows' clicks.
     property int vCardContactActionId: 18
     property int showContactUrlActionId: 23
+    // A picker (the contact pickers, the calling window's search, the transfer-number screen): a
+    // click on a contact row, or Enter or Return, chooses the contact (contactPicked) and a right
+    // click asks the picker for its own menu (contactMenuRequested), instead of the main window's
+    // rules for its lists.
+    property bool picksContacts: false
+    // The item that uses the list: a delegate of its own reads its settings from it.
+    property var owner: null
+    // Whether resting the pointer on a row shows the contact's hover card.
+    property bool showsHoverCard: true
+    // What the list shows above its first row and under its last.
+    property alias header: view.header
+    property alias footer: view.footer
+    readonly property alias count: view.count
 
     // A left click in single-click mode: the active communication session is about to change.
     signal activeCommunicationChanging()
+    signal contactPicked(var contact, int row)
+    signal contactMenuRequested(var contact, int row)
 
     // A QML list model (count, get) or an item model of the core, which has no count (rowCount, data).
     function isListModel() {
@@ -51,6 +66,13 @@ FocusScope {
         var value = model.data(model.index(row, 0), contactRole)
         return value ? value : null
     }
+    // The listing name of a row (its display text).
+    function displayAt(row) {
+        if (!model || row < 0 || row >= rowCount())
+            return ""
+        var value = isListModel() ? model.get(row).display : model.data(model.index(row, 0), Qt.DisplayRole)
+        return value === undefined || value === null ? "" : String(value)
+    }
     // Group headers are selectable only while shown.
     function selectable(row) {
         return contactAt(row) !== null || !hideGroupHeaders
@@ -60,14 +82,24 @@ FocusScope {
             if (!selectable(row))
                 continue
             view.currentIndex = row
+            // A list without a handler of its own (a picker) keeps its current row alone.
             if (selectionHandler)
-                selectionHandler.select(row, null)
-            else
-                console.warn("ContactListContainer: no selection handler for select")
+                selectionHandler.select(row, 0)
             view.positionViewAtIndex(row, ListView.Contain)
             return true
         }
         return false
+    }
+    // A picker's choice of the contact of a row; false for a group header or no row.
+    function pick(row) {
+        var contact = contactAt(row)
+        if (!contact)
+            return false
+        view.currentIndex = row
+        if (selectionHandler)
+            selectionHandler.select(row, 0)
+        contactPicked(contact, row)
+        return true
     }
     function triggerAction(id) {
         var provider = backend ? backend.actionsProvider : null
@@ -88,6 +120,21 @@ FocusScope {
         return false
     }
 
+    // The view gets the model here: a view makes its first row current whenever it gets a model,
+    // and no row is current until the user or the handler makes one so.
+    property bool attaching: false
+    function attachModel() {
+        if (view.model === model)
+            return
+        attaching = true
+        view.model = model
+        var index = selectionHandler && selectionHandler.currentIndex !== undefined ? selectionHandler.currentIndex : -1
+        view.currentIndex = index >= 0 && index < rowCount() ? index : -1
+        attaching = false
+    }
+    onModelChanged: attachModel()
+    Component.onCompleted: attachModel()
+
     Keys.onPressed: {
         if (event.modifiers & Qt.AltModifier)
             return
@@ -98,9 +145,22 @@ FocusScope {
             move(1)
             event.accepted = true
         } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            if (hasBackend("openSelection"))
+            if (picksContacts)
+                pick(view.currentIndex)
+            else if (hasBackend("openSelection"))
                 backend.openSelection()
             event.accepted = true
+        }
+    }
+
+    // A header that grows or shrinks (a section above the rows that fills or empties) would leave
+    // the view where its first row was; the list shows from its top again instead.
+    Connections {
+        target: view.headerItem
+        ignoreUnknownSignals: true
+        function onHeightChanged() {
+            if (!view.moving)
+                view.positionViewAtBeginning()
         }
     }
 
@@ -120,7 +180,6 @@ FocusScope {
         anchors.fill: parent
         clip: true
         currentIndex: -1
-        model: container.model
         boundsBehavior: Flickable.StopAtBounds
         // A thin bar that shows where the view is.
         Rectangle {
@@ -134,6 +193,8 @@ FocusScope {
             height: parent.visibleArea.heightRatio * parent.height
         }
         onCurrentIndexChanged: {
+            if (container.attaching)
+                return
             var handler = container.selectionHandler
             if (handler && handler.currentIndex !== undefined && handler.currentIndex !== currentIndex)
                 handler.currentIndex = currentIndex
@@ -150,7 +211,8 @@ FocusScope {
             readonly property var rowModel: model
             readonly property bool isConversation: model.isConversation === true
             visible: rowContact !== null || isConversation || !container.hideGroupHeaders
-            height: visible && item ? item.height : 0
+            // The row's own height (its implicit one: the loader sizes the row to itself).
+            height: visible && item ? item.implicitHeight : 0
             source: isConversation ? container.conversationDelegateSource
                     : rowContact ? container.contactDelegateSource : container.groupDelegateSource
             onLoaded: {

@@ -6,7 +6,7 @@ FocusScope {
     id: header
     objectName: "groupDelegate"
     width: parent ? parent.width : 0
-    height: 28
+    implicitHeight: 28
 
     property var container: null
     property int rowIndex: -1

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "PresenceRules.js" as Rules
+import "../Delegates/"
 
 // The users found by the transfer-number screen's search, then the numbers of the one chosen.
 Item {
@@ -46,32 +47,19 @@ Item {
         markedIndex = -1
     }
 
-    ListView {
+    // The users found; a click, or Enter or Return, chooses one. The list selects nothing of the
+    // main window's.
+    ContactListContainer {
         id: users
         objectName: "advPresenceUsers"
         anchors.fill: parent
         visible: selection.numbers.length === 0
         model: selection.model
-        delegate: Item {
-            id: row
-            width: users.width
-            height: 56
-            readonly property string availability: selection.presenceHelper && model.presence !== undefined
-                                                     ? selection.presenceHelper.availabilityText(model.presence) : ""
-            Accessible.name: (model.display !== undefined ? model.display : "") + ", " + availability
-            Column {
-                anchors.verticalCenter: parent.verticalCenter
-                x: selection.showAvatars ? 48 : 12
-                Text { text: model.display !== undefined ? model.display : ""; font.pixelSize: 13 }
-                Text { text: row.availability; font.pixelSize: 11; color: "#666666" }
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: selection.selectContact(model.contact, model.display)
-            }
-            Keys.onReturnPressed: selection.selectContact(model.contact, model.display)
-            Keys.onEnterPressed: selection.selectContact(model.contact, model.display)
-        }
+        owner: selection
+        picksContacts: true
+        showsHoverCard: false
+        contactDelegateSource: Qt.resolvedUrl("CustomContactDelegate.qml")
+        onContactPicked: selection.selectContact(contact, users.displayAt(row) || contact.name)
     }
 
     Column {
@@ -82,6 +70,8 @@ Item {
         Repeater {
             model: selection.numbers
             delegate: Rectangle {
+                objectName: "advPresenceNumber"
+                readonly property string text: modelData.label + ": " + modelData.number
                 width: selection.width
                 height: 56
                 color: index === selection.markedIndex ? "#e6f0fa" : "transparent"

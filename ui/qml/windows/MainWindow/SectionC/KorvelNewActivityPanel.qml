@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15 as Controls
 import "../../KorvelControls/"
 import "ComposerRules.js" as Rules
+import "../Delegates/"
 
 // The new-activity panel of the communication area: the new-chat composer, and the picker that
 // adds a number or a received contact card to an existing contact.
@@ -17,6 +18,8 @@ Rectangle {
     property alias recipients: chatRecipients
     property var contactModel: null
     property var favoritesModel: null
+    // The main window's back end (the rows' hover card).
+    property var backend: null
     // Add-to-existing: the number shown in the header, or the contact from a received card.
     property string pendingNumber: ""
     property var pendingContact: null
@@ -39,8 +42,15 @@ Rectangle {
     readonly property bool typingNumber: KorvelSingleton.isTelephoneNumber(toField.text)
     readonly property bool chatInputEnabled: networkAvailable && (chatRecipients.count > 0 || toField.text !== "")
 
-    function reset() {
+    // The typed text is cleared, and with it the search of the contact list (which would
+    // otherwise keep listing what the text found).
+    function clearTyped() {
         toField.text = ""
+        searchTextChanged("")
+    }
+
+    function reset() {
+        clearTyped()
         chatInput.text = ""
         chatRecipients.clear()
         selectedContact = null
@@ -54,14 +64,14 @@ Rectangle {
             return false
         if (!chatRecipients.addTyped(toField.text))
             return false
-        toField.text = ""
+        clearTyped()
         return true
     }
 
     function addNumber(number, contact) {
         if (!chatRecipients.add(number, contact))
             return false
-        toField.text = ""
+        clearTyped()
         return true
     }
 
@@ -83,6 +93,18 @@ Rectangle {
             selectedContact = contact
             numberMenu.popup()
         }
+    }
+
+    // A favourite clicked: its default number joins (a favourite without one is taken as any
+    // other contact).
+    function favoriteClicked(contact) {
+        if (!contact)
+            return
+        var number = contact.defaultPhoneNumber ? String(contact.defaultPhoneNumber) : ""
+        if (mode === "newChat" && number !== "")
+            addNumber(number, contact)
+        else
+            contactClicked(contact)
     }
 
     // The chat input's Enter: the recipients' numbers, or the typed text alone.
@@ -125,6 +147,7 @@ Rectangle {
             model: panel.mode === "newChat" ? chatRecipients.entries : []
             delegate: Rectangle {
                 objectName: "recipientBlock"
+                readonly property string text: modelData.label
                 readonly property var at: index < header.placed.blocks.length ? header.placed.blocks[index] : { "x": 0, "y": 0 }
                 x: at.x
                 y: at.y
@@ -233,40 +256,57 @@ Rectangle {
         }
     }
 
-    ListView {
+    // The contacts to choose from; a click adds one (or asks for its number), a right click offers
+    // its card.
+    ContactListContainer {
         id: contactList
         objectName: "composerContactList"
         anchors.top: contactActions.bottom
         anchors.bottom: chatBar.top
         anchors.left: parent.left
         anchors.right: parent.right
-        clip: true
         model: panel.contactModel
-        delegate: Rectangle {
+        backend: panel.backend
+        picksContacts: true
+        searchText: toField.text
+        onContactPicked: panel.contactClicked(contact)
+        onContactMenuRequested: {
+            panel.selectedContact = contact
+            contactMenu.popup()
+        }
+        // The favourites above the contacts, each section with its caption.
+        header: Column {
             width: contactList.width
-            height: 36
-            color: mouse.containsMouse ? "#f0f0f0" : "transparent"
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                x: 12
-                text: model.contact ? model.contact.name : (model.display !== undefined ? model.display : "")
-                font.pixelSize: 12
-            }
-            MouseArea {
-                id: mouse
-                anchors.fill: parent
-                hoverEnabled: true
-                acceptedButtons: Qt.LeftButton | Qt.RightButton
-                onClicked: {
-                    if (mouse.button === Qt.RightButton) {
-                        panel.selectedContact = model.contact
-                        contactMenu.popup()
-                    } else {
-                        panel.contactClicked(model.contact)
-                    }
+            // (Without favourites there is no section to caption.)
+            visible: favoritesList.count > 0
+            height: visible ? implicitHeight : 0
+            SectionCaption { objectName: "composerFavoritesCaption"; text: "Favorites" }
+            ContactListContainer {
+                id: favoritesList
+                objectName: "composerFavoritesList"
+                width: parent.width
+                height: view.contentHeight
+                view.interactive: false
+                model: panel.favoritesModel
+                backend: panel.backend
+                picksContacts: true
+                searchText: toField.text
+                onContactPicked: panel.favoriteClicked(contact)
+                onContactMenuRequested: {
+                    panel.selectedContact = contact
+                    contactMenu.popup()
                 }
             }
+            SectionCaption { text: "Contacts" }
         }
+    }
+    component SectionCaption: Text {
+        x: 12
+        height: 24
+        verticalAlignment: Text.AlignVCenter
+        font.bold: true
+        font.pixelSize: 11
+        color: KorvelSingleton.colorKorvelGray
     }
 
     Rectangle {

@@ -1,0 +1,149 @@
+// Choosing a contact in the lists that pick one, as a user does: the new message's "To:" list, the
+// dial pad's search and the target of a transfer. Each list shows the contacts by name; a click on
+// one picks that contact.
+#include "tests/journeys/Journey.h"
+
+#include "outside/ulm/Actions/Provider.h"
+#include "outside/ulm/Controllers/CommsSessionController.h"
+#include "outside/ulm/Models/ActiveCommsModel.h"
+#include "outside/ulm/Simulator.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Journey::Program;
+
+// The dial pad window, open; null when it did not open.
+QQuickWindow* openDialPad(Program& p)
+{
+    // When the calling window is open already (a journey before this one may have left it after
+    // its call), the Dialer button closes it first.
+    const auto open = [&](int timeoutMs) {
+        return p.click(QStringLiteral("tabButtonDialer"))
+            && p.waitFor([&] { return p.visible(QStringLiteral("callModalDialField")); }, timeoutMs);
+    };
+    if (!p.visible(QStringLiteral("callModalDialField")) && !open(1000) && !open(5000))
+        return nullptr;
+    return p.windowOf(QStringLiteral("callModalDialField"));
+}
+
+// The row of the named contact in the calling window's list, once the search has found it.
+QQuickItem* contactRow(Program& p, QQuickWindow* calling, const QString& name)
+{
+    QQuickItem* row = nullptr;
+    p.waitFor([&] {
+        row = p.itemWithText(QStringLiteral("contactName"), name, calling);
+        return row != nullptr;
+    });
+    return row;
+}
+
+TEST(ContactPickersJourney, NewMessageAddsTheContactClickedInTheListAndListsEveryContactAgain)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("newMessageButton")));
+    ASSERT_TRUE(p.waitFor([&] { return p.rows(QStringLiteral("composerContactList")) >= 5; }))
+        << p.rows(QStringLiteral("composerContactList"));
+    const int all = p.rows(QStringLiteral("composerContactList"));
+    ASSERT_TRUE(p.click(QStringLiteral("composerToField")));
+    p.type(QStringLiteral("Gus"));
+    // The search narrows the list to Gus (and the typed part of his name is marked).
+    QQuickItem* gus = nullptr;
+    ASSERT_TRUE(p.waitFor([&] {
+        gus = p.itemWithText(QStringLiteral("contactName"), QStringLiteral("<b>Gus</b> Okafor"));
+        return gus && p.rows(QStringLiteral("composerContactList")) < all;
+    })) << p.texts(QStringLiteral("contactName")).join('|').toStdString();
+    ASSERT_TRUE(p.click(gus));
+    EXPECT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("recipientBlock")).join('|').contains(QLatin1String("Gus O.")); }))
+        << p.texts(QStringLiteral("recipientBlock")).join('|').toStdString();
+    EXPECT_TRUE(p.text(QStringLiteral("composerToField")).isEmpty());
+    EXPECT_TRUE(p.waitFor([&] { return p.rows(QStringLiteral("composerContactList")) == all; }))
+        << p.rows(QStringLiteral("composerContactList")) << " of " << all;
+}
+
+TEST(ContactPickersJourney, AContactFoundInTheDialPadIsChosenByAClickAndCalled)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    QQuickWindow* calling = openDialPad(p);
+    ASSERT_NE(calling, nullptr);
+    ASSERT_TRUE(p.click(QStringLiteral("callModalDialField")));
+    p.type(QStringLiteral("Cleo"), calling);
+    QQuickItem* cleo = contactRow(p, calling, QStringLiteral("<b>Cleo</b> Marsh"));
+    ASSERT_NE(cleo, nullptr) << p.texts(QStringLiteral("contactName"), calling).join('|').toStdString();
+    ASSERT_TRUE(p.click(cleo));
+    ASSERT_TRUE(p.waitFor([&] { return p.item(QStringLiteral("callModalCallButton"), calling)->isEnabled(); }));
+    ASSERT_TRUE(p.click(QStringLiteral("callModalCallButton")));
+    // Cleo has one number: the call goes to it at once.
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("incomingName")); }));
+    EXPECT_TRUE(p.text(QStringLiteral("incomingName")).startsWith(QLatin1String("Cleo M")))
+        << p.text(QStringLiteral("incomingName")).toStdString();
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("cancelOutgoing")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("callModalIncomingPanel")); }));
+}
+
+TEST(ContactPickersJourney, ACallIsTransferredToTheContactChosenInTheList)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    // Ben answers the call at once.
+    struct Answering {
+        int before = Ulm::Simulator::scenario().callAnswerDelayMs;
+        Answering() { Ulm::Simulator::scenario().callAnswerDelayMs = 0; }
+        ~Answering() { Ulm::Simulator::scenario().callAnswerDelayMs = before; }
+    } answering;
+    QQuickWindow* calling = openDialPad(p);
+    ASSERT_NE(calling, nullptr);
+    ASSERT_TRUE(p.click(QStringLiteral("callModalDialField")));
+    p.type(QStringLiteral("2145550102"), calling);
+    ASSERT_TRUE(p.waitFor([&] { return p.item(QStringLiteral("callModalCallButton"), calling)->isEnabled(); }));
+    ASSERT_TRUE(p.click(QStringLiteral("callModalCallButton")));
+    ASSERT_TRUE(p.waitFor([&] {
+        QQuickItem* transfer = p.item(QStringLiteral("lineTransfer"), calling);
+        return transfer && transfer->isVisible() && transfer->isEnabled();
+    }));
+    ASSERT_TRUE(p.click(QStringLiteral("lineTransfer")));
+    // The window grows for the search; the field takes the keys once a click has reached it. (The
+    // call's tab has made the main window the active one; a user's click on the calling window makes
+    // it active again, which the test platform leaves to the program.)
+    calling->requestActivate();
+    ASSERT_TRUE(p.waitFor([&] { return calling->isActive(); }));
+    ASSERT_TRUE(p.waitFor([&] {
+        QQuickItem* field = p.item(QStringLiteral("callModalDialField"), calling);
+        return field && field->isVisible() && p.click(field) && field->hasActiveFocus();
+    }));
+    p.type(QStringLiteral("Gus"), calling);
+    QQuickItem* gus = contactRow(p, calling, QStringLiteral("<b>Gus</b> Okafor"));
+    ASSERT_NE(gus, nullptr) << p.texts(QStringLiteral("contactName"), calling).join('|').toStdString() << " field "
+                            << p.text(QStringLiteral("callModalDialField")).toStdString();
+    ASSERT_TRUE(p.click(gus));
+    ASSERT_TRUE(p.waitFor([&] { return p.item(QStringLiteral("callModalCallButton"), calling)->isEnabled(); }));
+    ASSERT_TRUE(p.click(QStringLiteral("callModalCallButton")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("directTransfer")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("directTransfer")));
+    // The core is asked to transfer the call to Gus's one (work) number, and the window says so.
+    Ulm::Models::ActiveCommsModel* comms = p.mainWindow()->activeCommsModel();
+    ASSERT_NE(comms, nullptr);
+    EXPECT_TRUE(p.waitFor([&] {
+        for (const QString& request : comms->requests())
+            if (request.startsWith(QLatin1String("transferCallWithNumber"))
+                && request.endsWith(QLatin1String(" contact 27 0 2145550107")))
+                return true;
+        return false;
+    })) << comms->requests().join('|').toStdString();
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("transferCompleted")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("transferClose")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("lineEndCall")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("lineEndCall")));
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("lineEndCall")); }));
+}
+
+} // namespace
