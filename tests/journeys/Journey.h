@@ -118,6 +118,7 @@ private:
     bool start();
     bool waitForMainWindow();
     void toFirstView();
+    void endCallsLeftOver();
     bool restingCentre(QQuickItem* target, QPointF& centre) const;
 
     bool m_Ready = false;
