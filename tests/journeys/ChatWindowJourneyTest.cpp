@@ -305,20 +305,46 @@ TEST(ChatWindowJourney, ASessionTurnedToKeepsTheMainWindowFromMinimisingAgain)
     EXPECT_TRUE(p.waitFor([&] { return !(main->windowStates() & Qt::WindowMinimized); }));
 }
 
+// Communications > Send File in the menu bar of a chat's window opens the chat's file picker, and
+// the chosen file is sent.
+constexpr int kSendFileOffered = 209;
+
 TEST(ChatWindowJourney, SendFileSendsTheChosenFile)
 {
+    // A carrier that opens sessions in windows of their own (the session opened after it reads it)
+    // and offers sending files (the menu bar shows Send File only then).
+    struct Restore {
+        ~Restore()
+        {
+            Ulm::Simulator::scenario().sessionWindows.clear();
+            if (auto* session = Program::signedIn().application()->currentSession()) {
+                session->config()->setValue(5, QVariant());
+                session->config()->setValue(kSendFileOffered, QVariant());
+            }
+        }
+    } restore;
+    {
+        Program& p = Program::signedIn();
+        ASSERT_TRUE(p.ready()) << p.why().toStdString();
+        Ulm::Simulator::scenario().sessionWindows = QStringLiteral("always");
+        ASSERT_TRUE(p.signOut());
+    }
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    p.application()->currentSession()->config()->setValue(kSendFileOffered, true);
     ASSERT_TRUE(openChatWithText(p, QString()));
-    // The chat has loaded: its first message shows.
-    ASSERT_TRUE(p.waitFor([&] { return !p.texts(QStringLiteral("messageText")).isEmpty(); }));
-    const int before = p.texts(QStringLiteral("transferFileName")).count(QStringLiteral("plan.png"));
-    // Communication > Send File: the session's action opens the chat's file picker.
-    QQuickItem* input = p.item(QStringLiteral("chatTextArea"));
-    ASSERT_TRUE(input && qmlContext(input));
-    QObject* uiData = qmlContext(input)->contextProperty(QStringLiteral("commsSessionUiData")).value<QObject*>();
-    ASSERT_TRUE(uiData);
-    ASSERT_TRUE(QMetaObject::invokeMethod(uiData, "sendFile"));
+    QQuickWindow* window = p.windowOf(QStringLiteral("chatTextArea"));
+    ASSERT_TRUE(window);
+    ASSERT_NE(window, p.windows().value(0)) << "the chat shows in the main window";
+    const int before = p.texts(QStringLiteral("transferFileName"), window).count(QStringLiteral("plan.png"));
+    ASSERT_TRUE(p.waitFor([&] { return menuBarEntries(window, QStringLiteral("Communications")).value(QStringLiteral("Send File")); }))
+            << QStringList(menuBarEntries(window, QStringLiteral("Communications")).keys()).join(", ").toStdString();
+    ASSERT_TRUE(p.click(p.itemShowing(QStringLiteral("Communications"), window)));
+    QQuickItem* sendFile = nullptr;
+    ASSERT_TRUE(p.waitFor([&] { return (sendFile = p.itemShowing(QStringLiteral("Send File"))) != nullptr; }));
+    ASSERT_TRUE(p.click(sendFile));
+    QQuickItem* input = p.item(QStringLiteral("chatTextArea"), window);
+    ASSERT_TRUE(input);
     // The picker of this chat's input bar (the composer has one of its own).
     QQuickItem* loader = nullptr;
     for (QQuickItem* up = input; up && !loader; up = up->parentItem())
@@ -335,7 +361,7 @@ TEST(ChatWindowJourney, SendFileSendsTheChosenFile)
     QMetaObject::invokeMethod(picker, "fileChosen", Q_ARG(QUrl, QUrl::fromLocalFile(path)),
                               Q_ARG(QUrl, QUrl::fromLocalFile(QDir::homePath())));
     // The chat shows the file's transfer row.
-    EXPECT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("transferFileName")).count(QStringLiteral("plan.png")) > before; }));
+    EXPECT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("transferFileName"), window).count(QStringLiteral("plan.png")) > before; }));
     // The picker closes, as after its OK, and goes with its loader.
     QMetaObject::invokeMethod(picker, "close");
     QMetaObject::invokeMethod(picker, "closed");

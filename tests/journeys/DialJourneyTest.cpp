@@ -2,9 +2,17 @@
 // line, and End ends it.
 #include "tests/journeys/Journey.h"
 
+#include "outside/ulm/Actions/Provider.h"
+#include "outside/ulm/Simulator.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
+
+#include <QAbstractItemModel>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +53,9 @@ TEST(DialJourney, ATypedNumberIsCalledAndTheCallingWindowShowsTheCall)
     EXPECT_TRUE(p.waitFor([&] { return calling->flags().testFlag(Qt::WindowStaysOnTopHint); }));
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("incomingName")); }));
     EXPECT_FALSE(p.text(QStringLiteral("incomingName")).isEmpty());
+    // The call goes on until the user ends it.
+    ASSERT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("callModalIncomingPanel")); }));
 }
 
 TEST(DialJourney, CancelEndsTheOutgoingCall)
@@ -87,6 +98,121 @@ TEST(DialJourney, CallWithAnEmptyFieldBringsBackTheLastNumberAndCallsItAgain)
     EXPECT_TRUE(p.text(QStringLiteral("callModalDialField")).isEmpty());
     ASSERT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
     EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("callModalIncomingPanel")); }));
+}
+
+// The other side answers a placed call at once while this lives.
+struct Answering {
+    int before = Ulm::Simulator::scenario().callAnswerDelayMs;
+    Answering() { Ulm::Simulator::scenario().callAnswerDelayMs = 0; }
+    ~Answering() { Ulm::Simulator::scenario().callAnswerDelayMs = before; }
+};
+
+// The tabs of the main window's communication area.
+int tabCount(const Program& p)
+{
+    auto* tabs = p.mainWindow() ? p.mainWindow()->property("tabbedCommunicationsModel").value<QAbstractItemModel*>()
+                                : nullptr;
+    return tabs ? tabs->rowCount() : -1;
+}
+
+// Runs the events until everything queued before this call has run.
+void drainQueued(const Program& p)
+{
+    bool reached = false;
+    QTimer::singleShot(0, [&reached] { reached = true; });
+    p.waitFor([&] { return reached; });
+}
+
+// "New message" or another view while a call is under way clears the communication area of the
+// chat that was open, but the call goes on and keeps its tab.
+TEST(DialJourney, NewMessageDuringACallKeepsTheCall)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    Answering answering;
+    ASSERT_TRUE(dial(p, QStringLiteral("2145550102")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("lineEndCall")); }));
+    ASSERT_TRUE(p.waitFor([&] { return tabCount(p) == 1; })) << tabCount(p);
+
+    // A conversation opens its chat beside the call.
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(p.waitFor([&] { return (row = p.item(QStringLiteral("rowName"))) != nullptr; }));
+    ASSERT_TRUE(p.click(row));
+    ASSERT_TRUE(p.waitFor([&] { return tabCount(p) == 2; })) << tabCount(p);
+
+    ASSERT_TRUE(p.click(QStringLiteral("newMessageButton")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("composerToField")); }));
+    // The chat's tab goes; the sessions close from the event loop, so what is queued has run
+    // once it has gone.
+    EXPECT_TRUE(p.waitFor([&] { return tabCount(p) <= 1; })) << tabCount(p);
+    drainQueued(p);
+    drainQueued(p);
+    EXPECT_EQ(tabCount(p), 1);
+    EXPECT_TRUE(p.visible(QStringLiteral("lineEndCall"))) << "the call ended";
+    EXPECT_TRUE(p.visible(QStringLiteral("composerToField")));
+
+    // A conversation opened from the composer takes the area.
+    ASSERT_TRUE(p.click(row));
+    EXPECT_TRUE(p.waitFor([&] { return tabCount(p) == 2; })) << tabCount(p);
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("composerToField")); }));
+
+    // Another view clears the area as well: the chat goes, the call stays.
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    ASSERT_TRUE(p.waitFor([&] { return p.view() == QLatin1String("contactsView"); })) << p.view().toStdString();
+    EXPECT_TRUE(p.waitFor([&] { return tabCount(p) <= 1; })) << tabCount(p);
+    drainQueued(p);
+    drainQueued(p);
+    EXPECT_EQ(tabCount(p), 1);
+    EXPECT_TRUE(p.visible(QStringLiteral("lineEndCall"))) << "the call ended";
+    EXPECT_TRUE(p.visible(QStringLiteral("tabbedCommunications")));
+
+    ASSERT_TRUE(p.click(QStringLiteral("lineEndCall")));
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("lineEndCall")); }));
+    EXPECT_TRUE(p.waitFor([&] { return tabCount(p) == 0; })) << tabCount(p);
+}
+
+// The calling window, shown or not.
+QQuickWindow* callingWindow()
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->objectName() == QLatin1String("callModalWindow"))
+            return qobject_cast<QQuickWindow*>(window);
+    return nullptr;
+}
+
+// The Dialer button opens the dial pad with the keyboard on its number field: digits typed at
+// once (to the window that has the keyboard, as a user's keys go) land in the field.
+TEST(DialJourney, TheDialPadTakesTheKeyboardWhenOpened)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    QQuickWindow* calling = callingWindow();
+    ASSERT_NE(calling, nullptr);
+    const QString field = QStringLiteral("callModalDialField");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first opening" : "opened again");
+        // Closed (the Dialer button closes a calling window without calls), and the keyboard on
+        // the main window, as after work there.
+        if (calling->isVisible())
+            ASSERT_TRUE(p.click(QStringLiteral("tabButtonDialer")));
+        ASSERT_TRUE(p.waitFor([&] { return !calling->isVisible(); }));
+        p.mainWindow()->requestActivate();
+        ASSERT_TRUE(p.waitFor([&] { return QGuiApplication::focusWindow() == p.mainWindow(); }));
+
+        ASSERT_TRUE(p.click(QStringLiteral("tabButtonDialer")));
+        ASSERT_TRUE(p.waitFor([&] { return p.visible(field); }));
+        EXPECT_TRUE(p.waitFor([&] { return QGuiApplication::focusWindow() == calling; }))
+                << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName().toStdString() : "none");
+        EXPECT_TRUE(p.waitFor([&] { return p.item(field)->hasActiveFocus(); }))
+                << "the keyboard is on " << (calling->activeFocusItem() ? calling->activeFocusItem()->metaObject()->className() : "nothing");
+        p.type(QStringLiteral("2145"), qobject_cast<QQuickWindow*>(QGuiApplication::focusWindow()));
+        EXPECT_TRUE(p.waitFor([&] {
+            QString digits = p.text(field);
+            return digits.remove(QRegularExpression(QStringLiteral("[^0-9]"))) == QLatin1String("2145");
+        })) << p.text(field).toStdString();
+        for (int i = 0; i < 4; ++i)
+            p.press(Qt::Key_Backspace, Qt::NoModifier, calling);
+    }
 }
 
 } // namespace

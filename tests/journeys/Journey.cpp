@@ -3,6 +3,10 @@
 #include "outside/ulm/Client.h"
 #include "outside/ulm/LoginHandler.h"
 #include "outside/ulm/Simulator.h"
+#include "outside/ulm/Controllers/CommsSessionController.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Sessions/SessionScript.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
 #include "ui/pc/TesselApplication.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
@@ -27,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <algorithm>
 
 namespace Journey {
 
@@ -213,9 +218,29 @@ bool Program::waitForMainWindow()
 void Program::toFirstView()
 {
     closeMenus();
+    endCallsLeftOver();
     if (view() != QLatin1String("chatHistoryView"))
         click(QStringLiteral("tabButtonMessages"));
     settle();
+}
+
+void Program::endCallsLeftOver()
+{
+    // A call goes on through view changes until someone ends it: the other side of a call that a
+    // journey before left hangs up.
+    Ulm::Sessions::SessionManagerBase* session = app() ? app()->currentSession() : nullptr;
+    Ulm::Controllers::CommsSessionController* sessions = session ? session->commsSessionController() : nullptr;
+    if (!sessions)
+        return;
+    for (Ulm::Controllers::CommunicationSession* each : sessions->sessions())
+        if (each && each->callActive() && !each->hasEnded())
+            Ulm::Sessions::SessionScript::end(session, each);
+    waitFor([&] {
+        const QList<Ulm::Controllers::CommunicationSession*> left = sessions->sessions();
+        return std::none_of(left.begin(), left.end(), [](Ulm::Controllers::CommunicationSession* each) {
+            return each && each->callActive() && !each->hasEnded();
+        });
+    });
 }
 
 TesselApplication* Program::application() const

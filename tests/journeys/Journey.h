@@ -125,6 +125,7 @@ private:
     // Ends the session as a user signs out, confirming when a call or chat is under way.
     bool endSession();
     void toFirstView();
+    void endCallsLeftOver();
     bool restingCentre(QQuickItem* target, QPointF& centre) const;
 
     bool m_Ready = false;

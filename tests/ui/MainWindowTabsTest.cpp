@@ -165,6 +165,26 @@ TEST(MainWindowTabs, ResettingTheAreaAsksEveryTabToClose)
     EXPECT_TRUE(first.isNull() || TabsWindow::count(first, "close") == 1);
 }
 
+// A session whose call is under way keeps its tab when the area is cleared: closing it would end
+// the call. The other tabs are asked as before.
+TEST(MainWindowTabs, ResettingTheAreaKeepsACallUnderWay)
+{
+    TabsWindow w;
+    ASSERT_TRUE(w.activated);
+    QPointer<CommunicationSession> chat = w.chatTab("1", "c1");
+    QPointer<CommunicationSession> call = w.callTab("2");
+    call->setCallObject(new Ulm::MediaEngine::Call(7, Ulm::MediaEngine::Call::Audio));
+    QPointer<CommunicationSession> ended = w.callTab("3");
+    w.window->removeAllCommunications();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return (chat.isNull() || TabsWindow::count(chat, "close") == 1)
+                && (ended.isNull() || TabsWindow::count(ended, "close") == 1);
+    }, 60000));
+    ASSERT_FALSE(call.isNull());
+    EXPECT_EQ(TabsWindow::count(call, "close"), 0);
+    EXPECT_FALSE(call->hasEnded());
+}
+
 // The tab strip's item that shows the tab, and an item inside it, through the visual tree (a
 // repeater's items have no QObject parent).
 QQuickItem* itemOfTab(const TabsWindow& w, const Utils::TabData* tab)

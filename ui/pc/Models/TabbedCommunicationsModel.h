@@ -44,6 +44,9 @@ public:
     Utils::TabData* tabAt(int row) const { return m_TabDatas.value(row); }
     int rowOf(Utils::TabData* tab) const { return m_TabDatas.indexOf(tab); }
     static ItemType itemTypeOf(Utils::TabData* tab);
+    // Whether the tab is a session whose call is still going on (such a tab is not asked to close
+    // when another tab opens, nor when the communication area is cleared).
+    static bool hasCallInProgress(Utils::TabData* tab);
 
     // Puts the tab first and makes it current; the other tabs are asked to close.
     void addTab(Utils::TabData* tabData, int unused = 0);
@@ -86,9 +89,6 @@ private:
     void forgetDestroyedTab(QObject* tab);
     // Takes a row out and tells the count; a tab being destroyed is compared by pointer only.
     void takeRow(int row);
-    // Whether the tab is a session whose call is still going on (such a tab is not asked to close
-    // when another tab opens).
-    static bool hasCallInProgress(Utils::TabData* tab);
     // Drops the dragged tab where the drop target says.
     void reorderDraggedTab();
 

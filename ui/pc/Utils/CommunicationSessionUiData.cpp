@@ -743,7 +743,10 @@ void CommunicationSessionUiData::sendFile()
         emit messageNotSent(tr("The file could not be sent because the chat is not available."));
         return;
     }
-    // The dialog opens when the peer confirms that one of its devices takes files.
+    // The dialog opens when the peer confirms that one of its devices takes files. The answer is
+    // connected here too: a chat not yet activated (it is, a moment after it opens) would drop it.
+    connect(chat, &Ulm::Controllers::ChatInterface::fileTransferSupportConfirmed, this,
+            &CommunicationSessionUiData::openFileSelectionDialog, Qt::UniqueConnection);
     chat->checkFileTransferSupport();
 }
 

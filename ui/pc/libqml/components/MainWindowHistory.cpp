@@ -699,13 +699,20 @@ void MainWindow::removeAllCommunications()
         return;
     const int before = tabs->count();
     // Closing a tab changes the model: the tabs open now, in order, each asked once (a tab with
-    // unsaved input may ask the user and stay).
+    // unsaved input may ask the user and stay). A session whose call is under way keeps its tab:
+    // closing it would end the call, which the user did not ask for.
     QList<QPointer<Utils::TabData>> open;
     for (int row = 0; row < before; ++row)
         open << tabs->tabAt(row);
-    for (const QPointer<Utils::TabData>& tab : open)
-        if (tab)
-            tab->closeUi();
+    for (const QPointer<Utils::TabData>& tab : open) {
+        if (!tab)
+            continue;
+        if (Models::TabbedCommunicationsModel::hasCallInProgress(tab)) {
+            qCInfo(appUi) << "A tab with a call in progress stays open";
+            continue;
+        }
+        tab->closeUi();
+    }
     if (tabs->count() != before)
         emit tabs->countChanged(tabs->count());
 }

@@ -261,6 +261,11 @@ Rectangle {
         panelSearchAndEnter = true
         voicemailInitiateMode = false
     }
+    // The keyboard goes to the search's number field while the search is shown.
+    function focusSearchField() {
+        if (searchShown)
+            searchPanel.focusField()
+    }
     function closeSearch() {
         panelSearchAndEnter = false
         attachContactCardMode = false

@@ -222,6 +222,8 @@ Rectangle {
         requestCapabilities(numbersOf(contact, false))
     }
 
+    // The keyboard goes to the number field.
+    function focusField() { field.forceActiveFocus() }
     function reset() {
         reformatting = true
         field.text = ""

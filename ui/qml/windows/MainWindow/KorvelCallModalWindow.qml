@@ -110,8 +110,24 @@ Window {
     function makeVisible() {
         show()
         raise()
+        takeKeyboard()
         restoreTimer.restart()
     }
+    // The user opened the window: it becomes the active window, with the keyboard on the number
+    // field when the search is shown (once the window is active: the field of a window that is
+    // not active yet would not keep it).
+    property bool fieldFocusPending: false
+    function takeKeyboard() {
+        fieldFocusPending = true
+        if (active)
+            focusFieldNow()
+        requestActivate()
+    }
+    function focusFieldNow() {
+        fieldFocusPending = false
+        content.focusSearchField()
+    }
+    onActiveChanged: if (active && fieldFocusPending) focusFieldNow()
 
     function cancelTransfer() { content.closeTransfer() }
     function initiateBLFCallTransfer(number) { content.initiateBLFCallTransfer(number) }

@@ -288,12 +288,15 @@ Window {
             showCallModalInSearchMode()
         } else {
             showDialerWindow()
+            dialerWindow.takeKeyboard()
         }
     }
     function showCallModalInSearchMode() {
-        if (dialerWindow)
-            dialerWindow.searchMode = true
+        if (!dialerWindow)
+            return
+        dialerWindow.searchMode = true
         showDialerWindow()
+        dialerWindow.takeKeyboard()
     }
     function showCallModalInVoicemailMode() {
         if (dialerWindow)
@@ -930,6 +933,12 @@ Window {
                     active: visible
                     source: "TabbedCommunications/TabbedCommunicationView.qml"
                     onVisibleChanged: if (visible) newActivityPanel.visible = false
+                    // A call's tab stays while the composer is open; a tab that opens then
+                    // takes the area.
+                    Connections {
+                        target: tabbedView.tabsModel
+                        function onRowsInserted() { newActivityPanel.visible = false }
+                    }
                 }
 
                 KorvelNewActivityPanel {
