@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15 as Controls
-import QtQml 2.15
 import Quillon 2.0 as Core
 import Quillon.Controls 2.0
 import "../KorvelControls/"
