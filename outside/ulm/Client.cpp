@@ -323,7 +323,10 @@ void Client::onActivated()
     Setting::Settings::setKrwUserCompany(QStringLiteral("Example Company"));
     Setting::Settings::setKrwE911Status(QStringLiteral("provisioned"));
     Setting::Settings::setKrwDeviceNameChangeStatus(true);
-    Setting::Settings::setKrwUserInfo(QStringLiteral("firstName"), QStringLiteral("Ada"));
+    // The demo's user comes with the demo's data (SimulatorDemo): its names are set there only, so
+    // that a start sets the same names again rather than two in turn.
+    if (!scenario.demo)
+        Setting::Settings::setKrwUserInfo(QStringLiteral("firstName"), QStringLiteral("Ada"));
     Setting::Settings::setKrwUserDeviceName(m_LoginHandler->getPassword());
     Setting::Settings::setKrwUserPassword(QStringLiteral("credential-1"));
     auto config = std::make_unique<Configuration::Config>();

@@ -26,6 +26,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -131,6 +134,88 @@ TEST(StandInUserSettings, AnOversizedFileIsMovedAsideAndTheSettingsStartAfresh)
     Ulm::Setting::ApplicationSettings restarted;
     restarted.setFile(path(dir, "application_setting.ini"));
     EXPECT_EQ(restarted.value(13).toInt(), 120);
+}
+
+// The file as it stands on the disk: a new one after each write (a write replaces the file).
+std::pair<ino_t, long long> fileIdentity(const QString& file)
+{
+    struct stat info{};
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
+        return {0, 0};
+    return {info.st_ino, info.st_ctim.tv_sec * 1000000000LL + info.st_ctim.tv_nsec};
+}
+
+// Each start sets many values that the file holds already: such a value leaves the file alone (no
+// write, lock file or sync to the disk), a number or a flag read back as text included. Every
+// change still reaches the file, and so does a value set while the data folder did not exist yet.
+TEST(StandInApplicationSettings, AValueTheFileHoldsIsNotWrittenAgainAndEveryChangeIs)
+{
+    TestSupport::TempDir dir("tessel-application-settings");
+    const QString file = path(dir, "application_setting.ini");
+    {
+        Ulm::Setting::ApplicationSettings first;
+        first.setFile(file);
+        first.setValue(13, 618);
+        first.setValue(14, true);
+        first.setValue(108, QVariantHash{{QStringLiteral("firstName"), QStringLiteral("Ada")}});
+        first.setNamedValue(QStringLiteral("krw/AspToken"), QStringLiteral("t1"));
+    }
+    Ulm::Setting::ApplicationSettings next;
+    next.setFile(file);
+    const auto before = fileIdentity(file);
+    ASSERT_NE(before.first, ino_t(0));
+    next.setValue(13, 618);
+    next.setValue(14, true);
+    next.setValue(108, QVariantHash{{QStringLiteral("firstName"), QStringLiteral("Ada")}});
+    next.setNamedValue(QStringLiteral("krw/AspToken"), QStringLiteral("t1"));
+    next.remove(15);
+    EXPECT_EQ(fileIdentity(file), before) << "the file was written for values it holds";
+    EXPECT_EQ(next.value(13).toInt(), 618);
+
+    next.setValue(13, 620);
+    next.setValue(108, QVariantHash{{QStringLiteral("firstName"), QStringLiteral("Bo")}});
+    next.remove(14);
+    next.setNamedValue(QStringLiteral("krw/AspToken"), QStringLiteral("t2"));
+    Ulm::Setting::ApplicationSettings third;
+    third.setFile(file);
+    EXPECT_EQ(third.value(13).toInt(), 620);
+    EXPECT_EQ(third.value(108).toHash().value(QStringLiteral("firstName")).toString(), QStringLiteral("Bo"));
+    EXPECT_FALSE(third.contains(14));
+    EXPECT_EQ(third.namedValue(QStringLiteral("krw/AspToken")).toString(), QStringLiteral("t2"));
+    // Set back to what an earlier start wrote: written again.
+    third.setValue(13, 618);
+    Ulm::Setting::ApplicationSettings fourth;
+    fourth.setFile(file);
+    EXPECT_EQ(fourth.value(13).toInt(), 618);
+
+    // Set before the data folder exists: kept in memory, and written once it exists.
+    const QString later = path(dir, "later/application_setting.ini");
+    Ulm::Setting::ApplicationSettings early;
+    early.setFile(later);
+    early.setValue(13, 700);
+    EXPECT_FALSE(QFileInfo::exists(later));
+    ASSERT_TRUE(QDir().mkpath(path(dir, "later")));
+    early.setValue(13, 700);
+    Ulm::Setting::ApplicationSettings reread;
+    reread.setFile(later);
+    EXPECT_EQ(reread.value(13).toInt(), 700);
+
+    // The user's settings take the same care.
+    const QString user = path(dir, "user_setting.ini");
+    {
+        UserLocalDataDb settings;
+        settings.setFile(user);
+        settings.setUserSetting(29, 4);
+    }
+    UserLocalDataDb settings;
+    settings.setFile(user);
+    const auto userBefore = fileIdentity(user);
+    settings.setUserSetting(29, 4);
+    EXPECT_EQ(fileIdentity(user), userBefore);
+    settings.setUserSetting(29, 5);
+    UserLocalDataDb reopened;
+    reopened.setFile(user);
+    EXPECT_EQ(reopened.userSetting(29).toInt(), 5);
 }
 
 // A folder where the file should be: the settings stay in memory and the folder is left alone.

@@ -56,7 +56,12 @@ struct CallingWindow : UiTest::SessionWindow {
         activate();
         window->show();
         exposed = QTest::qWaitForWindowExposed(window.get(), 30000);
-        dialer = qobject_cast<QQuickWindow*>(window->rootObject()->property("dialerWindow").value<QObject*>());
+        // The calling window comes once the main window has drawn its first frame.
+        const auto callingWindow = [this] {
+            return qobject_cast<QQuickWindow*>(window->rootObject()->property("dialerWindow").value<QObject*>());
+        };
+        QTest::qWaitFor([&] { return callingWindow() != nullptr; }, 60000);
+        dialer = callingWindow();
         contacts = session->contactsManager().data();
     }
     QQuickItem* item(const char* name) const

@@ -4,6 +4,7 @@
 #include "outside/ulm/Communications/AmrAudio.h"
 #include "outside/ulm/Communications/KrMessageHandler.h"
 #include "outside/ulm/Communications/KrVvmHandler.h"
+#include "outside/ulm/Communications/LibraryModule.h"
 #include "outside/ulm/Communications/LibrarySetup.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
@@ -12,6 +13,7 @@
 #include "outside/ulm/Sessions/SessionScript.h"
 #include "outside/ulm/Models/TimelineEntryVoiceMail.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/ChildProcess.h"
 #include "tests/support/TesselProcess.h"
 #include "tests/support/TextFile.h"
 #include "ui/pc/Providers/ProviderFactory.h"
@@ -383,6 +385,60 @@ TEST_F(LibraryHandlers, VoicemailsComeFromTheSimulatedClientWithPlayableAudioAnd
     ASSERT_TRUE(waitFor(activated));
     EXPECT_EQ(activated.last().at(0).toInt(), 3);
     voicemails.stopLibrary();
+}
+
+// A session's clients start once the library module has loaded on a thread of its own. Until then
+// the handlers count as using their library (the history waits for the library's lists instead
+// of showing the demo's own), a list asked for meanwhile comes once the client starts, a call that
+// needs the client makes it at once, and a handler that went or stopped before the load ended is
+// left alone. The module loads once per process: the test runs in
+// a process of its own.
+TEST_F(LibraryHandlers, ClientsThatWaitForTheModuleCountAsUsedAndStartWhenNeeded)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QStringList failures;
+            UiTest::check(failures, !Ulm::Communications::LibraryModule::isLoaded(), "module loaded before");
+            // A handler that goes while it waits.
+            auto* gone = new KrMessageHandler;
+            gone->startLibraryWhenLoaded(setup);
+            delete gone;
+            // One stopped while it waits: it no longer counts, and nothing starts for it later.
+            KrMessageHandler stopped;
+            stopped.startLibraryWhenLoaded(setup);
+            stopped.stopLibrary();
+            UiTest::check(failures, !stopped.usesLibrary(), "stopped while waiting");
+
+            KrVvmHandler voicemails;
+            QSignalSpy voicemailsLoaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
+            voicemails.startLibraryWhenLoaded(setup);
+            voicemails.reloadVoicemails();
+            UiTest::check(failures, voicemails.usesLibrary(), "waiting voicemail handler counts as using it");
+
+            KrMessageHandler messages;
+            QSignalSpy chats(&messages, &KrMessageHandler::chatsLoaded);
+            messages.startLibraryWhenLoaded(setup);
+            messages.reloadChats();
+            UiTest::check(failures, messages.usesLibrary(), "waiting message handler counts as using it");
+            // Asked for before the event loop ever turned: the client is made for it.
+            const std::string attachment =
+                    messages.getAttachment(QStringLiteral("A_1797062700_beach0000000001")).getFilename();
+            UiTest::check(failures, attachment == "beach.jpg",
+                          "an attachment asked for while waiting: " + QString::fromStdString(attachment));
+            UiTest::check(failures, UiTest::waitFor([&] { return !chats.isEmpty(); }),
+                          "the conversations asked for while waiting are listed");
+            // The voicemail client starts by itself once the module is in, with its list.
+            UiTest::check(failures, UiTest::waitFor([&] { return !voicemailsLoaded.isEmpty(); }),
+                          "voicemails listed after the load");
+            UiTest::check(failures, Ulm::Communications::LibraryModule::isLoaded(), "module loaded after");
+            voicemails.stopLibrary();
+            messages.stopLibrary();
+            UiTest::check(failures, !messages.usesLibrary() && !voicemails.usesLibrary() && !stopped.usesLibrary(),
+                          "stopped");
+            UiTest::finish(failures, "clients started", false);
+        },
+        ::testing::ExitedWithCode(0), "clients started");
 }
 
 TEST(LibraryTimeline, LibraryListsAreMergedInPlaceAndUnknownRemovalsSkipped)

@@ -64,6 +64,7 @@
 #include "ui/pc/libqml/window/Window.h"
 
 #include <QAction>
+#include <QTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -494,15 +495,16 @@ void Application::setupBreakpad()
         qCWarning(appUi) << "Unable to setup Breakpad exception handler. Crash reporting will be unavailable.";
 }
 
-void Application::logCiphersOnceTheFirstWindowIsShown()
+void Application::logCiphersOnceTheFirstWindowIsShown(bool shownOnly)
 {
     // Listing the ciphers loads and sets up the TLS library, a good part of the start-up time; the
     // first window is not kept waiting for it. (Not on a thread of its own: loading the library
     // would hold the dynamic loader's lock, which the QML of the first window needs too.)
-    QQuickWindow* first = nullptr;
+    QML::Window* first = nullptr;
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        if (auto* quick = qobject_cast<QQuickWindow*>(window)) {
-            first = quick;
+        auto* qml = qobject_cast<QML::Window*>(window);
+        if (qml && !qml->firstFrameShown() && (!shownOnly || qml->isVisible())) {
+            first = qml;
             break;
         }
     }
@@ -511,15 +513,16 @@ void Application::logCiphersOnceTheFirstWindowIsShown()
         return;
     }
     auto once = std::make_shared<QMetaObject::Connection>();
-    // The frame may be swapped on the render thread: the list is made on this one.
-    *once = connect(first, &QQuickWindow::frameSwapped, this, [this, once] {
+    *once = connect(first, &QML::Window::firstFrameShownChanged, this, [this, once] {
         if (QObject::disconnect(*once))
             log_SSL_TLS_SupportedCiphers();
-    }, Qt::QueuedConnection);
-    // A window that goes before it was ever drawn has the list logged as it goes.
+    });
+    // A window that goes before it was drawn (the sign-in window of a remembered sign-in, as the
+    // main window comes) hands the list on to a window on the screen that is still to draw its
+    // first frame, looked for once the going one is gone; without one the list is logged then.
     connect(first, &QObject::destroyed, this, [this, once] {
         if (QObject::disconnect(*once))
-            log_SSL_TLS_SupportedCiphers();
+            QTimer::singleShot(0, this, [this] { logCiphersOnceTheFirstWindowIsShown(true); });
     });
 }
 

@@ -297,7 +297,9 @@ private slots:
 private:
     void setupBreakpad();
     void log_SSL_TLS_SupportedCiphers();
-    void logCiphersOnceTheFirstWindowIsShown();
+    // The cipher list is logged once the first window not yet drawn (with shownOnly: one on the
+    // screen) has drawn its first frame.
+    void logCiphersOnceTheFirstWindowIsShown(bool shownOnly = false);
     void handleArguments();
     void moveOldDataFolder();
     void migrateApplicationSettings();

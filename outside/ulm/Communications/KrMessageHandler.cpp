@@ -67,7 +67,7 @@ KrMessageHandler::~KrMessageHandler()
 
 bool KrMessageHandler::usesLibrary() const
 {
-    return m_Library != nullptr;
+    return m_Library != nullptr || m_Waiting != nullptr;
 }
 
 void KrMessageHandler::run(std::function<void()> work)
@@ -98,8 +98,37 @@ bool KrMessageHandler::startLibrary(const LibrarySetup& setup)
     return true;
 }
 
+void KrMessageHandler::startLibraryWhenLoaded(const LibrarySetup& setup)
+{
+    if (LibraryModule::isLoaded()) {
+        startLibrary(setup);
+        return;
+    }
+    stopLibrary();
+    m_Waiting = std::make_unique<LibrarySetup>(setup);
+    LibraryModule::whenLoaded(this, [this] { startWaiting(); });
+}
+
+void KrMessageHandler::startWaiting()
+{
+    if (!m_Waiting)
+        return;
+    const std::unique_ptr<LibrarySetup> setup = std::move(m_Waiting);
+    const bool reload = std::exchange(m_ReloadWanted, false);
+    if (startLibrary(*setup) && reload)
+        reloadChats();
+}
+
+KrMessageHandler::Library* KrMessageHandler::library()
+{
+    startWaiting();
+    return m_Library.get();
+}
+
 void KrMessageHandler::stopLibrary()
 {
+    m_Waiting.reset();
+    m_ReloadWanted = false;
     if (!m_Library)
         return;
     m_Tasks.waitForDone();
@@ -115,7 +144,12 @@ void KrMessageHandler::reloadSoon()
 
 void KrMessageHandler::reloadChats()
 {
-    if (!usesLibrary())
+    // The client that waits for the module loads its conversations as it starts.
+    if (m_Waiting) {
+        m_ReloadWanted = true;
+        return;
+    }
+    if (!m_Library)
         return;
     m_Library->reloadChats(digits(m_OwnNumber));
 }
@@ -144,9 +178,10 @@ void KrMessageHandler::connectNotify(const QMetaMethod& signal)
 QString KrMessageHandler::sendChat(const QString& text, const QStringList& recipients)
 {
     m_Calls << QStringLiteral("sendChat ") + recipients.join(QLatin1Char(','));
-    if (!usesLibrary())
+    Library* client = library();
+    if (!client)
         return QString();
-    return m_Library->send(text, recipients);
+    return client->send(text, recipients);
 }
 
 void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QString& number)
@@ -168,7 +203,8 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
     });
 
     const QString conversation = m_ConversationOfNumber.value(numberKey(number));
-    if (!usesLibrary() || conversation.isEmpty())
+    Library* client = conversation.isEmpty() ? nullptr : library();
+    if (!client)
         return;
     chat->setIdentity(conversation, chat->contactName(), chat->contactAddress(), chat->chatPhoneNumber());
     // The messages the chat shows, by id: a message the history and an arrival both carry shows once.
@@ -198,7 +234,7 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
     });
     const QString own = numberKey(m_OwnNumber);
     const QPointer<Controllers::ChatInterface> guarded(chat);
-    m_Library->loadMessages(conversation, [this, guarded, own, shown, seen](const QList<StoredChatMessage>& stored) {
+    client->loadMessages(conversation, [this, guarded, own, shown, seen](const QList<StoredChatMessage>& stored) {
         if (!guarded)
             return;
         QList<Controllers::ChatInterface::HistoryEntry> history;
@@ -225,17 +261,15 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
 
 void KrMessageHandler::sendTyping(const QString& conversationId, bool typing)
 {
-    if (!usesLibrary())
-        return;
-    m_Library->sendTyping(conversationId, typing);
+    if (Library* client = library())
+        client->sendTyping(conversationId, typing);
 }
 
 void KrMessageHandler::deleteConversation(const QString& conversationId)
 {
     m_Calls << QStringLiteral("deleteConversation ") + conversationId;
-    if (!usesLibrary())
-        return;
-    m_Library->deleteConversation(conversationId);
+    if (Library* client = library())
+        client->deleteConversation(conversationId);
 }
 
 void KrMessageHandler::addAttachment(const KorvelMessaging::Data::KrAttachment& attachment, const QByteArray& content)
@@ -245,16 +279,16 @@ void KrMessageHandler::addAttachment(const KorvelMessaging::Data::KrAttachment& 
 
 KorvelMessaging::Data::KrAttachment KrMessageHandler::getAttachment(const QString& id) const
 {
-    if (usesLibrary())
-        return m_Library->attachment(id);
+    if (Library* client = const_cast<KrMessageHandler*>(this)->library())
+        return client->attachment(id);
     const auto found = m_Attachments.constFind(id);
     return found == m_Attachments.constEnd() ? KorvelMessaging::Data::KrAttachment() : found->record;
 }
 
 QByteArray KrMessageHandler::getAttachmentContent(const QString& id) const
 {
-    if (usesLibrary())
-        return m_Library->attachmentContent(id);
+    if (Library* client = const_cast<KrMessageHandler*>(this)->library())
+        return client->attachmentContent(id);
     return m_Attachments.value(id).content;
 }
 
@@ -296,16 +330,16 @@ bool KrMessageHandler::markAllMessagesReadForConversation(const QString& convers
 {
     m_Calls << QStringLiteral("markAllMessagesReadForConversation ") + conversationId;
     m_MarkedRead << conversationId;
-    if (usesLibrary())
-        m_Library->markAllRead(conversationId);
+    if (Library* client = library())
+        client->markAllRead(conversationId);
     return true;
 }
 
 bool KrMessageHandler::markMessageAsRead(const QString& messageId)
 {
     m_Calls << QStringLiteral("markMessageAsRead ") + messageId;
-    if (usesLibrary())
-        m_Library->markRead(messageId);
+    if (Library* client = library())
+        client->markRead(messageId);
     return true;
 }
 

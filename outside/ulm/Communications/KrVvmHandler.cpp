@@ -7,6 +7,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace Ulm {
 namespace Communications {
 
@@ -44,7 +46,7 @@ KrVvmHandler::~KrVvmHandler()
 
 bool KrVvmHandler::usesLibrary() const
 {
-    return m_Library != nullptr;
+    return m_Library != nullptr || m_Waiting != nullptr;
 }
 
 void KrVvmHandler::run(std::function<void()> work)
@@ -90,8 +92,37 @@ bool KrVvmHandler::startLibrary(const LibrarySetup& setup)
     return true;
 }
 
+void KrVvmHandler::startLibraryWhenLoaded(const LibrarySetup& setup)
+{
+    if (LibraryModule::isLoaded()) {
+        startLibrary(setup);
+        return;
+    }
+    stopLibrary();
+    m_Waiting = std::make_unique<LibrarySetup>(setup);
+    LibraryModule::whenLoaded(this, [this] { startWaiting(); });
+}
+
+void KrVvmHandler::startWaiting()
+{
+    if (!m_Waiting)
+        return;
+    const std::unique_ptr<LibrarySetup> setup = std::move(m_Waiting);
+    const bool reload = std::exchange(m_ReloadWanted, false);
+    if (startLibrary(*setup) && reload)
+        reloadVoicemails();
+}
+
+KrVvmHandler::Library* KrVvmHandler::library()
+{
+    startWaiting();
+    return m_Library.get();
+}
+
 void KrVvmHandler::stopLibrary()
 {
+    m_Waiting.reset();
+    m_ReloadWanted = false;
     if (!m_Library)
         return;
     m_Tasks.waitForDone();
@@ -103,18 +134,16 @@ void KrVvmHandler::synchronizeVoicemailItems()
 {
     ++m_VoicemailSyncs;
     emit synchronizeRequested(QStringLiteral("voicemails"));
-    if (!usesLibrary())
-        return;
-    m_Library->synchronize(false);
+    if (Library* client = library())
+        client->synchronize(false);
 }
 
 void KrVvmHandler::synchronizeGreetingsItems()
 {
     ++m_GreetingSyncs;
     emit synchronizeRequested(QStringLiteral("greetings"));
-    if (!usesLibrary())
-        return;
-    m_Library->synchronize(true);
+    if (Library* client = library())
+        client->synchronize(true);
 }
 
 void KrVvmHandler::reloadSoon()
@@ -125,47 +154,50 @@ void KrVvmHandler::reloadSoon()
 
 void KrVvmHandler::reloadVoicemails()
 {
-    if (!usesLibrary())
+    // The client that waits for the module loads its voicemails as it starts.
+    if (m_Waiting) {
+        m_ReloadWanted = true;
         return;
-    m_Library->reloadVoicemails();
+    }
+    if (m_Library)
+        m_Library->reloadVoicemails();
 }
 
 QByteArray KrVvmHandler::voicemailAudio(const QString& attachmentId)
 {
-    if (!usesLibrary() || attachmentId.isEmpty())
+    Library* client = attachmentId.isEmpty() ? nullptr : library();
+    if (!client)
         return QByteArray();
-    const QByteArray audio = m_Library->audio(attachmentId);
+    const QByteArray audio = client->audio(attachmentId);
     return AmrAudio::isAmr(audio) ? AmrAudio::toWav(audio) : audio;
 }
 
 void KrVvmHandler::deleteVoicemail(const QString& id)
 {
-    if (!usesLibrary()) {
+    Library* client = library();
+    if (!client) {
         emit voicemailDeleteAnswered(id, false);
         return;
     }
-    m_Library->deleteVoicemail(id);
+    client->deleteVoicemail(id);
 }
 
 void KrVvmHandler::markVoicemailSeen(const QString& id)
 {
-    if (!usesLibrary())
-        return;
-    m_Library->markSeen(id);
+    if (Library* client = library())
+        client->markSeen(id);
 }
 
 void KrVvmHandler::setGreetingActive(const QString& greetingId)
 {
-    if (!usesLibrary())
-        return;
-    m_Library->setGreetingActive(greetingId);
+    if (Library* client = library())
+        client->setGreetingActive(greetingId);
 }
 
 void KrVvmHandler::uploadGreeting(int greetingType, const QString& audioFile, int seconds)
 {
-    if (!usesLibrary())
-        return;
-    m_Library->uploadGreeting(greetingType, audioFile, seconds);
+    if (Library* client = library())
+        client->uploadGreeting(greetingType, audioFile, seconds);
 }
 
 } // namespace Communications

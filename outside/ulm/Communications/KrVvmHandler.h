@@ -64,6 +64,10 @@ public:
     // registers the listeners and provisions it; the voicemails follow through voicemailsLoaded.
     // False when the client cannot be made (libraryFailed says why; the handler stays without).
     bool startLibrary(const LibrarySetup& setup);
+    // The same once the library module has loaded on a thread of its own (LibraryModule::
+    // whenLoaded); until then the handler counts as using the library, and a call that needs the
+    // client makes it at once (waiting for the rest of the load).
+    void startLibraryWhenLoaded(const LibrarySetup& setup);
     // Unregisters and hands the client back to the factory (waits for the handler's own work).
     void stopLibrary();
     bool usesLibrary() const;
@@ -207,6 +211,13 @@ private:
     int m_Resets = 0;
     int m_ProvisioningState = 0;
     std::unique_ptr<Library> m_Library;
+    // The setup of a client that waits for the library module, and whether a reload was asked
+    // for meanwhile.
+    std::unique_ptr<LibrarySetup> m_Waiting;
+    bool m_ReloadWanted = false;
+    // The client, made now when it was waiting for the module; null without one.
+    Library* library();
+    void startWaiting();
     // The handler's own waits on the client's futures; drained before the client goes.
     LibraryTasks m_Tasks{"voicemail library:"};
 };

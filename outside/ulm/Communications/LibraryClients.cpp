@@ -64,10 +64,12 @@ void LibraryClients::start(Sessions::SessionManagerBase& session, bool demo)
     } else {
         return;
     }
+    // The clients start once the library module has loaded on a thread of its own: the session's
+    // windows come meanwhile, and what the clients hold fills in as they start.
     if (messages && setup.messagingEnabled)
-        messages->startLibrary(setup);
+        messages->startLibraryWhenLoaded(setup);
     if (voicemails && setup.voicemailEnabled)
-        voicemails->startLibrary(setup);
+        voicemails->startLibraryWhenLoaded(setup);
 }
 
 } // namespace Communications

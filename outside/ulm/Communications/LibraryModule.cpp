@@ -2,12 +2,19 @@
 
 #include "outside/ulm/LoggingCategories.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace Ulm {
 namespace Communications {
@@ -17,35 +24,137 @@ namespace {
 
 struct Loaded {
     void* handle = nullptr;
+    QString path;
     QString error;
 };
 
+std::atomic<bool> loadEnded{false};
+
 // Loaded once and kept to the end of the process: the libraries' own threads and statics live
-// as long as the process does.
-const Loaded& module()
+// as long as the process does. On any thread; it logs nothing (a thread of its own may still load
+// while the program ends and its logging goes).
+const Loaded& load()
 {
-    static Loaded loaded;
+    // Never destroyed: a load that still runs as the process ends writes into it.
+    static Loaded* const loaded = new Loaded;
     static std::once_flag once;
     std::call_once(once, [] {
         Dl_info self{};
-        if (!::dladdr(reinterpret_cast<void*>(&module), &self) || !self.dli_fname) {
-            loaded.error = QStringLiteral("the engine's own file is not known");
+        if (!::dladdr(reinterpret_cast<void*>(&load), &self) || !self.dli_fname) {
+            loaded->error = QStringLiteral("the engine's own file is not known");
             return;
         }
-        const QString path = QFileInfo(QString::fromLocal8Bit(self.dli_fname)).absolutePath() + QLatin1Char('/')
+        loaded->path = QFileInfo(QString::fromLocal8Bit(self.dli_fname)).absolutePath() + QLatin1Char('/')
             + QLatin1String(FileName);
-        loaded.handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!loaded.handle) {
+        loaded->handle = ::dlopen(QFile::encodeName(loaded->path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!loaded->handle) {
             const char* error = ::dlerror();
-            loaded.error = QStringLiteral("the library module cannot be loaded: ")
+            loaded->error = QStringLiteral("the library module cannot be loaded: ")
                 + QString::fromLocal8Bit(error ? error : "unknown error");
-            qCWarning(appUi).noquote() << loaded.error;
-            return;
         }
-        qCInfo(appUi).noquote() << "library module loaded:" << path;
     });
+    loadEnded.store(true);
+    return *loaded;
+}
+
+// The module, loaded now if need be, on the engine's thread: the outcome is logged once.
+const Loaded& module()
+{
+    const Loaded& loaded = load();
+    static bool told = false;
+    if (!std::exchange(told, true)) {
+        if (loaded.handle)
+            qCInfo(appUi).noquote() << "library module loaded:" << loaded.path;
+        else
+            qCWarning(appUi).noquote() << loaded.error;
+    }
     return loaded;
 }
+
+// The load on a thread of its own, and who waits for it.
+struct Background {
+    std::once_flag started;
+    bool startPending = false;
+    std::thread thread;
+    // Lives on the thread of the first caller, to the end of the process: the loading thread
+    // hands the end of the load to it.
+    QObject* receiver = nullptr;
+    // Touched on the receiver's thread only.
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
+
+    ~Background()
+    {
+        // A process that ends during the load waits for it (the loader's own lock would anyway).
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+Background& background()
+{
+    static Background instance;
+    return instance;
+}
+
+void runWaiting()
+{
+    module();
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting = std::exchange(background().waiting, {});
+    for (auto& [context, then] : waiting) {
+        if (context)
+            then();
+    }
+}
+
+} // namespace
+
+bool isLoaded()
+{
+    return loadEnded.load();
+}
+
+void whenLoaded(QObject* context, std::function<void()> then)
+{
+    if (isLoaded()) {
+        QMetaObject::invokeMethod(context, std::move(then), Qt::QueuedConnection);
+        return;
+    }
+    Background& b = background();
+    if (!b.receiver)
+        b.receiver = new QObject;
+    b.waiting.emplace_back(context, std::move(then));
+    if (b.startPending)
+        return;
+    b.startPending = true;
+    const auto start = [] {
+        Background& b = background();
+        std::call_once(b.started, [&b] {
+            QObject* receiver = b.receiver;
+            b.thread = std::thread([receiver] {
+                load();
+                QMetaObject::invokeMethod(receiver, [] { runWaiting(); }, Qt::QueuedConnection);
+            });
+        });
+    };
+    // The load holds the dynamic loader's lock throughout, which every plugin and library that
+    // this thread loads meanwhile waits for: it starts once the work at hand is done (the event
+    // loop is about to wait), as the windows of the opening session are made and shown; at the
+    // latest a moment later, for a loop that never waits.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(b.receiver->thread());
+    if (!dispatcher) {
+        start();
+        return;
+    }
+    auto idle = std::make_shared<QMetaObject::Connection>();
+    const auto startOnce = [idle, start] {
+        QObject::disconnect(*idle);
+        start();
+    };
+    *idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, b.receiver, startOnce);
+    QTimer::singleShot(250, b.receiver, startOnce);
+}
+
+namespace {
 
 template <class Entry>
 Entry entry(const char* name, QString* why)

@@ -74,6 +74,15 @@ namespace LibraryModule {
 // The file name of the module, beside the engine's own library.
 constexpr const char* FileName = "libulm_libraries.so";
 
+// Whether the module has been loaded (or failed to load) in this process.
+bool isLoaded();
+// Loads the module on a thread of its own (the first call starts it) and then runs `then` on the
+// caller's thread, from its event loop, unless `context` is gone by then. Loading the module and
+// the libraries it links takes a while: a session starts its library clients this way, so that
+// its windows are not kept waiting. A client made before (makeMessaging, makeVoicemail) waits for
+// the load to end.
+void whenLoaded(QObject* context, std::function<void()> then);
+
 // A client of each library through the module, or null with the reason (the module cannot be
 // loaded, or the library refused: its exception's text). A null client with an empty reason: the
 // library's factory made none.

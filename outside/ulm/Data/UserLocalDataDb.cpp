@@ -62,8 +62,12 @@ void UserLocalDataDb::setUserSetting(int key, const QVariant& value)
 {
     {
         QMutexLocker lock(&m_Mutex);
+        // A value the file holds already is not written again (with its lock file and its sync).
+        const auto held = m_UserSettings.constFind(key);
+        const bool unchanged =
+                Setting::StoredIniFile::holds(held != m_UserSettings.constEnd() ? &*held : nullptr, value);
         m_UserSettings.insert(key, value);
-        if (!m_File.isEmpty()) {
+        if (!unchanged && !m_File.isEmpty()) {
             QSettings ini(m_File, QSettings::IniFormat);
             ini.setValue(kGroup + QString::number(key), value);
             ini.sync();

@@ -9,10 +9,6 @@
 
 namespace Ulm {
 namespace Setting {
-namespace {
-
-} // namespace
-
 ApplicationSettings::ApplicationSettings(int kind)
     : m_Kind(kind)
     // Numeric keys sit in one group of the ini file, beside the named keys the program keeps there.
@@ -33,12 +29,14 @@ void ApplicationSettings::setFile(const QString& iniPath)
         return;
     m_Values.clear();
     m_Named.clear();
+    m_InFile.clear();
     if (!StoredIniFile::prepare(m_File)) {
         m_File.clear();
         return;
     }
     QSettings settings(m_File, QSettings::IniFormat);
     for (const QString& name : settings.allKeys()) {
+        m_InFile.insert(name, settings.value(name));
         if (!name.startsWith(m_Group + QLatin1Char('/')))
             m_Named.insert(name, settings.value(name));
     }
@@ -63,16 +61,29 @@ QVariant ApplicationSettings::value(int key, const QVariant& defaultValue) const
     return m_Values.value(key, defaultValue);
 }
 
+void ApplicationSettings::writeToFile(const QString& name, const QVariant& value)
+{
+    // A value the file holds already is set again at each start, many of them: writing the file,
+    // with its lock file and its sync to the disk, is left out for it.
+    const auto held = m_InFile.constFind(name);
+    if (StoredIniFile::holds(held != m_InFile.constEnd() ? &*held : nullptr, value))
+        return;
+    // The store writes into an existing data folder only; it never makes one of its own.
+    if (m_File.isEmpty() || !QFileInfo(m_File).dir().exists())
+        return;
+    QSettings settings(m_File, QSettings::IniFormat);
+    settings.setValue(name, value);
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        m_InFile.insert(name, value);
+}
+
 void ApplicationSettings::setValue(int key, const QVariant& value)
 {
     {
         QMutexLocker lock(&m_Mutex);
         m_Values.insert(key, value);
-        // The store writes into an existing data folder only; it never makes one of its own.
-        if (!m_File.isEmpty() && QFileInfo(m_File).dir().exists()) {
-            QSettings settings(m_File, QSettings::IniFormat);
-            settings.setValue(keyName(key), value);
-        }
+        writeToFile(keyName(key), value);
     }
     SettingsNotifier::instance()->notify(SettingKey(static_cast<SettingKey::Kind>(m_Kind), key), value);
 }
@@ -87,9 +98,10 @@ void ApplicationSettings::remove(int key)
 {
     QMutexLocker lock(&m_Mutex);
     m_Values.remove(key);
-    if (!m_File.isEmpty() && QFileInfo(m_File).dir().exists()) {
+    const QString name = keyName(key);
+    if (m_InFile.remove(name) && !m_File.isEmpty() && QFileInfo(m_File).dir().exists()) {
         QSettings settings(m_File, QSettings::IniFormat);
-        settings.remove(keyName(key));
+        settings.remove(name);
     }
 }
 
@@ -110,10 +122,7 @@ void ApplicationSettings::setNamedValue(const QString& name, const QVariant& val
 {
     QMutexLocker lock(&m_Mutex);
     m_Named.insert(name, value);
-    if (!m_File.isEmpty() && QFileInfo(m_File).dir().exists()) {
-        QSettings settings(m_File, QSettings::IniFormat);
-        settings.setValue(name, value);
-    }
+    writeToFile(name, value);
 }
 
 QHash<QString, QVariant> ApplicationSettings::namedGroup(const QString& group) const
@@ -135,6 +144,12 @@ void ApplicationSettings::removeNamedGroup(const QString& group)
     for (auto it = m_Named.begin(); it != m_Named.end();) {
         if (it.key().startsWith(prefix))
             it = m_Named.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = m_InFile.begin(); it != m_InFile.end();) {
+        if (it.key().startsWith(prefix))
+            it = m_InFile.erase(it);
         else
             ++it;
     }

@@ -39,6 +39,8 @@ public:
 
 private:
     QString keyName(int key) const;
+    // Writes the value under its ini key unless the file holds it already; with the lock held.
+    void writeToFile(const QString& name, const QVariant& value);
 
     const int m_Kind;
     const QString m_Group;
@@ -46,6 +48,8 @@ private:
     QString m_File;
     QHash<int, QVariant> m_Values;
     QHash<QString, QVariant> m_Named;
+    // What the file holds, by ini key, as read at setFile and written since.
+    QHash<QString, QVariant> m_InFile;
 };
 
 } // namespace Setting

@@ -32,5 +32,23 @@ bool StoredIniFile::prepare(const QString& path)
     return true;
 }
 
+bool StoredIniFile::holds(const QVariant* held, const QVariant& value)
+{
+    if (!held)
+        return false;
+    if (held->userType() == value.userType())
+        return *held == value;
+    switch (value.userType()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return held->userType() == QMetaType::QString && held->toString() == value.toString();
+    default:
+        return false;
+    }
+}
+
 } // namespace Setting
 } // namespace Ulm

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace Ulm {
 namespace Setting {
@@ -18,6 +19,11 @@ public:
     // write) or is a regular file within kMaxBytes (after moving a larger one aside); false when
     // the path names something else (a folder, a device), which the settings then leave alone.
     static bool prepare(const QString& path);
+
+    // Whether a value read from the file (or written to it), `held` (null when there is none),
+    // is `value` as the file keeps it: the same, or a number or a flag that the ini format reads
+    // back as its text. A store leaves out writing the file again for such a value.
+    static bool holds(const QVariant* held, const QVariant& value);
 };
 
 } // namespace Setting

@@ -97,9 +97,15 @@ Window::Window(bool onTop, bool, bool addApplicationShortcuts, QWindow* parent)
     auto firstFrame = std::make_shared<QMetaObject::Connection>();
     *firstFrame = connect(
         this, &QQuickWindow::frameSwapped, this,
-        [firstFrame] {
-            if (QObject::disconnect(*firstFrame))
-                qCInfo(appUi) << "First frame shown";
+        [this, firstFrame] {
+            if (!QObject::disconnect(*firstFrame))
+                return;
+            qCInfo(appUi) << "First frame shown";
+            // What waits for the first frame runs once it is on the screen, on this thread.
+            QMetaObject::invokeMethod(this, [this] {
+                m_FirstFrameShown = true;
+                emit firstFrameShownChanged();
+            }, Qt::QueuedConnection);
         },
         Qt::DirectConnection);
 

@@ -46,6 +46,8 @@ class Window : public Utils::QmlHelpInterface {
     Q_PROPERTY(QObject* textFieldActionsHandler READ textFieldActionsHandlerObject CONSTANT)
     Q_PROPERTY(bool altPressed READ altPressed WRITE setAltPressed NOTIFY altPressedChanged)
     Q_PROPERTY(Utils::Menu::MenuModel* menuModel READ menuModel NOTIFY menuModelChanged)
+    // True once the window's first frame is on the screen (told on the window's thread, after it).
+    Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
 
 public:
     // onTop: always on top from the start; the second flag has no effect here; with
@@ -89,6 +91,7 @@ public:
     QObject* textFieldActionsHandlerObject() const;
     bool altPressed() const { return m_AltPressed; }
     void setAltPressed(bool pressed);
+    bool firstFrameShown() const { return m_FirstFrameShown; }
     Utils::Menu::MenuModel* menuModel() const;
     QQmlContext* childContext() const { return m_ChildContext.data(); }
 
@@ -115,6 +118,7 @@ signals:
     void closing();
     void windowScreenChanged();
     void availableGeometryChanged();
+    void firstFrameShownChanged();
 
 public slots:
     void aboutToOpenMenu();
@@ -168,6 +172,7 @@ private:
     double m_WindowPixelRatio = 1.0;
     QMap<QKeySequence, QPointer<Utils::Functor>> m_ShortcutSequences;
     bool m_AltPressed = false;
+    bool m_FirstFrameShown = false;
     QTimer m_FullScreenTimer;
     Qt::WindowState m_StateBeforeFullScreen = Qt::WindowNoState;
     QList<QMetaObject::Connection> m_MenuClosingConnections;

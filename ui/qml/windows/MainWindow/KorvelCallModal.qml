@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQml 2.15
 import "../KorvelControls/"
 import "CallModalRules.js" as Rules
 

@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15 as Controls
-import QtQml 2.15
 import Quillon 2.0 as Core
 import Quillon.Controls 2.0
 import "../KorvelControls/"
@@ -74,6 +73,7 @@ Window {
 
     // The calling window and its owner; the toast host (Windows only).
     property var dialerWindow: null
+    property bool callingWindowMade: false
     property var callModalOwnerWindow: null
     property var hackWindow: null
     // The chat toasts that are open.
@@ -223,7 +223,7 @@ Window {
             dialerWindow.cancelTransfer()
     }
     function showCallModuleForContactShare(chatId) {
-        if (!dialerWindow)
+        if (!callingWindow())
             return
         dialerWindow.sendContactCardChatId = chatId
         dialerWindow.sendContactCardMode = true
@@ -263,7 +263,7 @@ Window {
         }
     }
     function showDialerWindow() {
-        if (!dialerWindow)
+        if (!callingWindow())
             return
         if (!dialerShownOnce) {
             dialerShownOnce = true
@@ -279,7 +279,7 @@ Window {
         dialerWindow.hide()
     }
     function toggleDialerWindow() {
-        if (!dialerWindow)
+        if (!callingWindow())
             return
         if (dialerWindow.visible) {
             if (activeModelCount === 0)
@@ -292,19 +292,19 @@ Window {
         }
     }
     function showCallModalInSearchMode() {
-        if (!dialerWindow)
-            return
-        dialerWindow.searchMode = true
+        if (callingWindow())
+            dialerWindow.searchMode = true
         showDialerWindow()
-        dialerWindow.takeKeyboard()
+        if (dialerWindow)
+            dialerWindow.takeKeyboard()
     }
     function showCallModalInVoicemailMode() {
-        if (dialerWindow)
+        if (callingWindow())
             dialerWindow.voicemailMode = true
         showDialerWindow()
     }
     function initiateBLFCallTransfer(number) {
-        if (dialerWindow)
+        if (callingWindow())
             dialerWindow.initiateBLFCallTransfer(number)
     }
     function setInitialFocus() { searchField.forceActiveFocus() }
@@ -329,7 +329,7 @@ Window {
         newActivityPanel.send("")
     }
     function callModalStandardButtonClicked(btn) {
-        if (dialerWindow)
+        if (callingWindow())
             dialerWindow.standardButtonClicked(btn)
     }
     function turnOffChatLoadingSpinner() { chatSpinner.visible = false }
@@ -444,7 +444,11 @@ Window {
                 rootWindow.clearChatThreadSelection.connect(clearChatThreadSelection)
         }
         startViewTimer.start()
-        createDialerWindow()
+        // The calling window is a window of its own, and a large one: it is made once the main
+        // window is on the screen, or when something needs it sooner. Shown at start-up, it comes
+        // with the main window.
+        if (rootWindow && rootWindow.launchCallingWindowOnStartup === true)
+            callingWindow()
         if (Qt.platform.os === "windows")
             hackWindow = hackWindowComponent.createObject(null)
     }
@@ -456,9 +460,9 @@ Window {
     }
 
     onHeightChanged: if (rootWindow && rootWindow.mainWindowHeight !== undefined) rootWindow.mainWindowHeight = height
-    onActiveModelCountChanged: if (activeModelCount > 0 && dialerWindow && !dialerWindow.visible) showDialerWindow()
+    onActiveModelCountChanged: if (activeModelCount > 0 && callingWindow() && !dialerWindow.visible) showDialerWindow()
     onIsCallParkAvailableChanged: {
-        if (isCallParkAvailable && dialerWindow) {
+        if (isCallParkAvailable && callingWindow()) {
             dialerWindow.searchMode = false
             showDialerWindow()
         }
@@ -515,6 +519,22 @@ Window {
     Component {
         id: callModalWindowComponent
         KorvelCallModalWindow { }
+    }
+    Connections {
+        target: rootWindow
+        ignoreUnknownSignals: true
+        function onFirstFrameShownChanged() {
+            if (rootWindow.firstFrameShown)
+                callingWindow()
+        }
+    }
+    // The calling window, made now when it does not exist yet.
+    function callingWindow() {
+        if (!dialerWindow && !callingWindowMade) {
+            callingWindowMade = true
+            createDialerWindow()
+        }
+        return dialerWindow
     }
     function createDialerWindow() {
         var properties = { "backend": rootWindow,
@@ -1062,15 +1082,19 @@ Window {
         onLoaded: item.forceActiveFocus()
     }
 
-    OnboardingTessel {
-        id: onboarding
+    // The tour: made while it is shown.
+    Loader {
+        id: onboardingLoader
         anchors.fill: parent
-        visible: onboardingVisible
+        active: onboardingVisible
         z: 100
-        parts: !onboardingVisible ? ({}) : {
-            "tabStrip": tabStrip, "tabButtons": tabStrip.buttonItems(), "sectionB": sectionB, "sectionC": sectionC,
-            "newButtons": newButtons, "searchBox": searchField.parent, "overflowButton": filterToggle,
-            "list": historyContainer.visible ? historyContainer : contactLists }
-        onDone: rootWindow.doneOnboardingScreens()
+        sourceComponent: OnboardingTessel {
+            id: onboarding
+            parts: {
+                "tabStrip": tabStrip, "tabButtons": tabStrip.buttonItems(), "sectionB": sectionB, "sectionC": sectionC,
+                "newButtons": newButtons, "searchBox": searchField.parent, "overflowButton": filterToggle,
+                "list": historyContainer.visible ? historyContainer : contactLists }
+            onDone: rootWindow.doneOnboardingScreens()
+        }
     }
 }

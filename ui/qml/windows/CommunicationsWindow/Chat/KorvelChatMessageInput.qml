@@ -253,9 +253,10 @@ Item {
         } else if (index === 1) {
             // The main window's calling window picks the card (a chat in a window of its own has
             // no main window in its scope).
-            if (typeof mainwindow !== "undefined" && mainwindow && mainwindow.dialerWindow) {
+            var dialer = typeof mainwindow !== "undefined" && mainwindow
+                    ? (mainwindow.callingWindow ? mainwindow.callingWindow() : mainwindow.dialerWindow) : null
+            if (dialer) {
                 mainwindow.cancelCallModalTransfer()
-                var dialer = mainwindow.dialerWindow
                 dialer.isGroupChat = session ? session.isGroup : false
                 dialer.chatId = chat ? chat.chatId : ""
                 dialer.showSendContactCardMode()

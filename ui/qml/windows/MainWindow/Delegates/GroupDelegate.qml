@@ -89,9 +89,4 @@ FocusScope {
                 header.toggle()
         }
     }
-
-    component BusyIndicatorDots: Text {
-        text: "\u2026"
-        font.pixelSize: 14
-    }
 }

@@ -84,17 +84,6 @@ Rectangle {
         }
     }
 
-    // The player's buttons, small enough for the list's width.
-    component PlayerButton: Button {
-        font.pixelSize: 12
-        topPadding: 4
-        bottomPadding: 4
-        leftPadding: 10
-        rightPadding: 10
-        implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
-        implicitHeight: 26
-    }
-
     Column {
         id: controls
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }

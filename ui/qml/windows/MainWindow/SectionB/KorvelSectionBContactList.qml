@@ -441,6 +441,8 @@ FocusScope {
                 visible: !list.favoritesCollapsed
                 model: list.favoritesModel
                 delegate: ContactRow {
+                    owner: list
+                    toolTipItem: starTip
                     width: favoritesView.width
                     height: list.rowHeight
                     contact: list.contactAt(list.favoritesModel, index)
@@ -470,6 +472,8 @@ FocusScope {
     Component {
         id: contactRowComponent
         ContactRow {
+            owner: list
+            toolTipItem: starTip
             height: list.rowHeight
             contact: parent ? parent.rowContact : null
             current: !list.keyboardInFavorites && parent && parent.rowIndex === contactsView.currentIndex
@@ -488,118 +492,6 @@ FocusScope {
             rowIndex: parent ? parent.rowIndex : -1
             rowModel: parent ? parent.rowModel : null
             onMenuRequested: list.contextMenuGroup(rowIndex, rowModel ? rowModel.group : null)
-        }
-    }
-
-    // One contact: source badge, name and the favourite star.
-    component ContactRow: Rectangle {
-        id: row
-        property var contact: null
-        property bool current: false
-        signal clicked()
-        signal menuRequested()
-        signal starClicked()
-        width: parent ? parent.width : 0
-        color: current ? "#dbe9f7" : (rowMouse.containsMouse ? "#f2f2f2" : "transparent")
-        readonly property string badge: contact && contact.contactType === "googleContact" ? "icon-indicator-google"
-                                        : contact && contact.contactType === "outlookContact" ? "icon-indicator-office"
-                                        : ""
-        readonly property bool favourite: !!contact && contact.favourite === true
-        readonly property string starImage: favourite ? "fav-star"
-                                            : current ? "fav-star-contact-inactive" : "fav-star-inactive"
-        MouseArea {
-            id: rowMouse
-            anchors.fill: parent
-            hoverEnabled: true
-            acceptedButtons: Qt.LeftButton | Qt.RightButton
-            onClicked: {
-                if (mouse.button === Qt.RightButton)
-                    row.menuRequested()
-                else
-                    row.clicked()
-            }
-            // The contact card shows over the row while the pointer rests on it.
-            onEntered: if (row.contact && list.hasBackend("showContactMouseOver")) list.backend.showContactMouseOver(row.contact)
-            onExited: if (list.hasBackend("hideContactMouseOver")) list.backend.hideContactMouseOver()
-        }
-        Image {
-            objectName: "presenceIcon"
-            x: 6
-            width: 14; height: 14
-            anchors.verticalCenter: parent.verticalCenter
-            source: list.presenceIcon(row.contact)
-            visible: source != ""
-        }
-        Image {
-            objectName: "sourceBadge"
-            anchors { left: parent.left; leftMargin: 24; verticalCenter: parent.verticalCenter }
-            width: 12; height: 12
-            visible: row.badge !== ""
-            source: row.badge === "icon-indicator-google" ? KorvelSingleton.imagePath("Other", "icon-indicator-google")
-                  : row.badge === "icon-indicator-office" ? KorvelSingleton.imagePath("Other", "icon-indicator-office") : ""
-        }
-        Text {
-            objectName: "contactName"
-            x: row.badge !== "" ? 42 : 26
-            width: parent.width - x - 36
-            anchors.verticalCenter: parent.verticalCenter
-            elide: Text.ElideRight
-            textFormat: Text.PlainText
-            text: list.displayName(row.contact)
-            font.pixelSize: 13
-        }
-        Item {
-            objectName: "favoriteStar"
-            width: 13
-            height: 13
-            anchors.right: parent.right
-            anchors.rightMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
-            readonly property string image: row.starImage
-            readonly property string toolTip: row.favourite ? qsTr("Remove from favorites") : qsTr("Add to favorites")
-            Image {
-                anchors.fill: parent
-                source: row.favourite ? KorvelSingleton.imagePath("Other", "fav-star")
-                      : row.current ? KorvelSingleton.imagePath("Other", "fav-star-contact-inactive")
-                      : KorvelSingleton.imagePath("Other", "fav-star-inactive")
-            }
-            MouseArea {
-                anchors.fill: parent
-                hoverEnabled: true
-                onContainsMouseChanged: {
-                    if (containsMouse) {
-                        // Under the star, its right edge at the star's.
-                        starTip.text = parent.toolTip
-                        var at = parent.mapToItem(starTip.parent, 0, 0)
-                        starTip.x = Math.max(0, at.x + parent.width - starTip.implicitWidth)
-                        starTip.y = at.y + parent.height + 4
-                        starTip.show(parent.toolTip, 3000)
-                    } else {
-                        starTip.hide()
-                    }
-                }
-                onClicked: row.starClicked()
-            }
-        }
-    }
-
-    component SectionHeader: Rectangle {
-        property string title: ""
-        property bool collapsed: false
-        signal toggled()
-        width: parent ? parent.width : 0
-        height: visible ? 28 : 0
-        color: "#f8f8f8"
-        Text {
-            x: 10
-            anchors.verticalCenter: parent.verticalCenter
-            text: (parent.collapsed ? "\u25B8 " : "\u25BE ") + parent.title
-            font.pixelSize: 12
-            font.bold: true
-        }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: parent.toggled()
         }
     }
 }
