@@ -509,21 +509,23 @@ TEST(SessionFiles, ActivatingAChatTwiceOpensOneDialogPerConfirmation)
     CommunicationSessionUiData& data = f.make(Session::Chat, chat);
     QSignalSpy dialogs(&data, &CommunicationSessionUiData::openFileSelectionDialog);
 
-    // Before the chat is activated the answer reaches nobody.
+    // Asked for before the chat is activated (a moment after it opens), the answer still opens the
+    // dialog: the user's Send File is not lost.
     data.sendFile();
-    EXPECT_EQ(dialogs.count(), 0);
+    EXPECT_EQ(dialogs.count(), 1);
+    // Activated twice, one confirmation still opens one dialog.
     data.activateChat();
     data.activateChat();
     data.sendFile();
     EXPECT_EQ(chat->calls().filter("checkFileTransferSupport").size(), 2);
-    EXPECT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(dialogs.count(), 2);
 
     // A peer without a device that takes files opens no dialog; the chat shows why.
     data.reloadChatMessages();
     ASSERT_TRUE(data.chatMessageModel());
     chat->setFileTransferSupported(false);
     data.sendFile();
-    EXPECT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(dialogs.count(), 2);
     Models::Chat::MessageModel* rows = data.chatMessageModel();
     const int last = rows->rowCount() - 1;
     ASSERT_GE(last, 0);
