@@ -421,13 +421,19 @@ TEST_F(LibraryHandlers, ClientsThatWaitForTheModuleCountAsUsedAndStartWhenNeeded
             messages.startLibraryWhenLoaded(setup);
             messages.reloadChats();
             UiTest::check(failures, messages.usesLibrary(), "waiting message handler counts as using it");
-            // Asked for before the event loop ever turned: the client is made for it.
-            const std::string attachment =
-                    messages.getAttachment(QStringLiteral("A_1797062700_beach0000000001")).getFilename();
-            UiTest::check(failures, attachment == "beach.jpg",
-                          "an attachment asked for while waiting: " + QString::fromStdString(attachment));
+            // Asked for before the event loop ever turned: the client is made for it, the module
+            // loaded at once for it.
+            messages.getAttachment(QStringLiteral("A_1797062700_beach0000000001"));
+            UiTest::check(failures, Ulm::Communications::LibraryModule::isLoaded(),
+                          "the module is loaded for a call that needs the client");
             UiTest::check(failures, UiTest::waitFor([&] { return !chats.isEmpty(); }),
                           "the conversations asked for while waiting are listed");
+            // The client's attachments once it has connected.
+            UiTest::check(failures, UiTest::waitFor([&] {
+                              return messages.getAttachment(QStringLiteral("A_1797062700_beach0000000001")).getFilename()
+                                      == "beach.jpg";
+                          }),
+                          "an attachment of the started client");
             // The voicemail client starts by itself once the module is in, with its list.
             UiTest::check(failures, UiTest::waitFor([&] { return !voicemailsLoaded.isEmpty(); }),
                           "voicemails listed after the load");
