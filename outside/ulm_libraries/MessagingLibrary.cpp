@@ -162,12 +162,17 @@ struct MessagingLibrary final : KrMessageHandler::Library,
     // ---- What the handler asks ----
     // A line provisioned at an earlier start (its number and token kept in the client's store) is
     // only checked with the back end, which sends no events: the connection follows at once. Any
-    // other answer, or a failed check, provisions the line anew.
+    // other answer, or a failed check, provisions the line anew. The simulated client keeps no line
+    // from an earlier start: it is provisioned straight away.
     void provision() override
     {
         Msg::IKrMessagingClient* client = this->client;
         const std::string token = this->token;
         const std::string mdn = this->mdn;
+        if (type == Msg::Enums::ClientType::Test) {
+            run(owner, [client, token, mdn] { client->provision(token, mdn); });
+            return;
+        }
         run(owner, [client, token, mdn] {
             try {
                 const Msg::Data::ProvisioningInfo info = client->checkProvisioningAsync(mdn).get();

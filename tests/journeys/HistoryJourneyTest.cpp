@@ -53,7 +53,12 @@ TEST(HistoryJourney, UpAndDownMoveTheSelectionAndEnterOpensTheEntry)
     EXPECT_TRUE(p.waitFor([&] { return currentRow(p) == rows.at(0); })) << currentRow(p).toStdString();
     // In Messages, Enter on the current conversation opens it.
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonMessages")));
-    ASSERT_TRUE(p.click(p.items(QStringLiteral("rowName")).value(0)));
+    // The first conversation shown, once the Messages list shows (looked up afresh: the list is
+    // loaded again as the messaging library's conversations come in).
+    ASSERT_TRUE(p.waitFor([&] {
+        QQuickItem* row = p.view() == QLatin1String("chatHistoryView") ? p.item(QStringLiteral("rowName")) : nullptr;
+        return row && p.click(row);
+    })) << p.view().toStdString();
     p.press(Qt::Key_Down);
     EXPECT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")); }));
 }
