@@ -87,6 +87,20 @@ Scenario Simulator::readScenario(const QString& iniPath)
     number("presenceRequests", s.presenceRequests);
     s.sessions = ini.value(QStringLiteral("sessions")).toStringList().join(QLatin1Char(','));
     s.number = digitsOf(s.number);
+    ini.endGroup();
+    ini.beginGroup(QStringLiteral("config"));
+    for (const QString& key : ini.childKeys()) {
+        bool isNumber = false;
+        const int id = key.toInt(&isNumber);
+        if (!isNumber || id < 0)
+            continue;
+        const QString value = ini.value(key).toString();
+        if (value == QLatin1String("true") || value == QLatin1String("false"))
+            s.config.insert(id, value == QLatin1String("true"));
+        else
+            s.config.insert(id, value);
+    }
+    ini.endGroup();
     return s;
 }
 
@@ -98,11 +112,13 @@ void Simulator::sessionOpening(Sessions::SessionManagerBase& session)
     if (s.plenarMode)
         Setting::Settings::setDesktopPlenarMode(true);
     Communications::LibraryClients::start(session, s.demo);
-    if (!s.demo)
-        return;
-    SimulatorDemo::fill(session);
-    if (!s.grabFile.isEmpty())
-        SimulatorDemo::grabMainWindow(session, s.grabFile, s.grabView);
+    if (s.demo) {
+        SimulatorDemo::fill(session);
+        if (!s.grabFile.isEmpty())
+            SimulatorDemo::grabMainWindow(session, s.grabFile, s.grabView);
+    }
+    for (auto value = s.config.cbegin(); value != s.config.cend(); ++value)
+        session.getConfiguration()->setValue(value.key(), value.value());
 }
 
 QString Simulator::digitsOf(const QString& number)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
+#include <QVariant>
 
 namespace Ulm {
 namespace Sessions {
@@ -81,6 +83,10 @@ struct Scenario {
     // The core runs in its Plenar desktop mode: among others, a session window searches the
     // contacts to add as participants. Off unless set.
     bool plenarMode = false;
+    // Configuration values set on each opened session, after the demo's own: the ini file's
+    // section [config], keyed by the value's number ("120=false"). "true" and "false" are read as
+    // flags, anything else as text.
+    QMap<int, QVariant> config;
 };
 
 class Simulator {

@@ -291,6 +291,26 @@ TEST_F(RememberedDevice, TheScenarioSetsTheSessionWindowMode)
                         .sessionWindows.isEmpty());
 }
 
+// The scenario's [config] section sets configuration values on each opened session; keys that are
+// no value number are ignored.
+TEST_F(RememberedDevice, TheScenarioSetsConfigurationValues)
+{
+    TestSupport::TempDir dir("tessel-scenario-config");
+    TestSupport::writeTextFile(dir / "scenario.ini",
+                               "[scenario]\n[config]\n120=false\n125=true\n121=api\nx=1\n-3=true\n");
+    const Ulm::Scenario read = Ulm::Simulator::readScenario(path(dir, "scenario.ini"));
+    EXPECT_EQ(read.config.keys(), (QList<int>{120, 121, 125}));
+    Ulm::Simulator::setScenario(read);
+    Ulm::Client client(nullptr, nullptr);
+    Ulm::Sessions::SessionManagerBase* session = client.openSession(Ulm::Sessions::SessionParts());
+    ASSERT_NE(session, nullptr);
+    const QVariant answered = session->config()->value(120);
+    ASSERT_TRUE(answered.isValid());
+    EXPECT_FALSE(answered.toBool());
+    EXPECT_TRUE(session->config()->value(125).toBool());
+    EXPECT_EQ(session->config()->value(121).toString(), QStringLiteral("api"));
+}
+
 // The scenario's Plenar edition is in force from the session on; without the key it stays off.
 TEST_F(RememberedDevice, TheScenarioTurnsThePlenarEditionOn)
 {
