@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
+import QtQuick.Window 2.15
 import "../../ui/qml/modules/Quillon/Controls/Settings/"
 
 // The audio page's carrier controls against a recording main window: the volume sliders, the
@@ -72,6 +73,9 @@ Item {
         KorvelSettingsLevelIndicator { id: level; width: 400; settingsItem: levelItem }
         KorvelSettingsTestCall { id: testCall; width: 400; settingsItem: testCallItem; mainWindow: fakeWindow
                                  dialogParent: scene
+                                 recordIcon: Qt.resolvedUrl(scene.images + "icon-record-green.png") }
+        // As the settings page has it: the dialog opens over the window.
+        KorvelSettingsTestCall { id: pageTestCall; width: 400; settingsItem: testCallItem; mainWindow: fakeWindow
                                  recordIcon: Qt.resolvedUrl(scene.images + "icon-record-green.png") }
     }
 
@@ -167,6 +171,18 @@ Item {
             mouseClick(dialog.cancelButton)
             compare(fakeWindow.calls, ["initiate"], "no recording to cancel")
             tryVerify(function() { return testCall.dialog === null })
+        }
+
+        function test_theButtonOpensTheDialogOverTheWindow() {
+            var button = findChild(pageTestCall, "testCallButton")
+            verify(button)
+            mouseClick(button)
+            var dialog = pageTestCall.dialog
+            verify(dialog)
+            compare(dialog.parent, pageTestCall.Window.window.contentItem)
+            verify(dialog.description.text.indexOf("Welcome to Tessel call testing.") === 0)
+            mouseClick(dialog.cancelButton)
+            tryVerify(function() { return pageTestCall.dialog === null })
         }
 
         function test_cancelWhileRecordingCancelsTheTestCall() {

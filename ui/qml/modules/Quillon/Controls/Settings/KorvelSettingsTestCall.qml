@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 import "../../../../windows/KorvelControls/"
 
 // The test-call row: a button that opens the recording test dialog over the main window.
