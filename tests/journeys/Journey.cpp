@@ -100,7 +100,9 @@ bool Program::restingCentre(QQuickItem* target, QPointF& centre) const
     QRectF last;
     for (;;) {
         settle();
-        if (!guarded)
+        // A list that rebuilt its rows meanwhile has taken the item out of the scene (it is
+        // deleted later): its place is no longer on the screen.
+        if (!guarded || !target->window() || !shown(target))
             return false;
         const QRectF now = visibleArea(target);
         if (now == last || timer.elapsed() > 1000) {

@@ -465,7 +465,9 @@ FocusScope {
             readonly property var rowContact: list.contactAt(list.contactsModel, index)
             readonly property int rowIndex: index
             readonly property var rowModel: model
-            sourceComponent: rowContact ? contactRowComponent : groupRowComponent
+            // A row being removed (index -1) shows nothing, rather than turning into the header of
+            // no group until it is gone.
+            sourceComponent: index < 0 ? null : (rowContact ? contactRowComponent : groupRowComponent)
         }
     }
 
