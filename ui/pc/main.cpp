@@ -20,7 +20,6 @@
 
 int main(int argc, char* argv[])
 {
-    Startup::FontConfigWarmUp fontConfigWarmUp;
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     Startup::applySceneGraphEnvironment();
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
@@ -28,6 +27,9 @@ int main(int argc, char* argv[])
     // The variables go first: Qt keeps a message pattern taken from the environment over the
     // program's own.
     Startup::removeLoggingEnvironment();
+    // Only once the program's own changes of the environment are made: the font library reads
+    // the environment on its thread, and a change at the same time can move the table it reads.
+    Startup::FontConfigWarmUp fontConfigWarmUp;
     qSetMessagePattern(QStringLiteral("%{function}:%{line}: %{message}"));
     QLoggingCategory::setFilterRules(QString::fromLatin1(Ulm::DefaultQLoggingFilter));
 

@@ -8,7 +8,8 @@ namespace Startup {
 // application object is made; the first text, and the first QAction (it takes the application's
 // font), would wait for it otherwise. The first use of a font waits for the thread first
 // (waitUntilRead), so the configuration is read once and never by two threads at once. The thread
-// is joined when the object goes at the latest.
+// is joined when the object goes at the latest. Make it after the last change of the process's
+// environment: the library reads the environment on that thread.
 class FontConfigWarmUp
 {
 public:
