@@ -26,7 +26,7 @@ constexpr int kWaitMs = 60000;
 void ensureApplication()
 {
     static int argc = 1;
-    static char name[] = "outside_tests";
+    static char name[] = "media_tests";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance())
         new QCoreApplication(argc, argv);
