@@ -7,6 +7,7 @@
 #include "messaging/api/KrMessagingClientFactory.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include <exception>
 #include <type_traits>
@@ -89,11 +90,32 @@ struct MessagingLibrary final : KrMessageHandler::Library,
                                             QString::fromStdString(message.getId()),
                                             QString::fromStdString(message.getText())};
         const bool added = args.getType() == Msg::Enums::MessageManagementType::Add;
+        // A new unread message is one that arrived from someone else.
+        const bool arrived = added && message.isUnreadFlag();
+        const QString sender = QString::fromStdString(message.getFromEndpoint());
+        QStringList endpoints{sender};
+        for (const std::string& to : message.getToEndpoints())
+            endpoints << QString::fromStdString(to);
         KrMessageHandler* handler = owner;
-        post([handler, data, added] {
+        post([handler, data, added, arrived, sender, endpoints] {
             if (added)
                 emit handler->krConversationLoaded(data);
             emit handler->krConversationUpdated(data);
+            if (arrived) {
+                // Its receivers as the program reads them: the conversation's other people, the
+                // sender among them (one for a conversation of two).
+                const QString own = digits(handler->ownNumber());
+                QStringList receivers;
+                QSet<QString> seen;
+                for (const QString& endpoint : endpoints) {
+                    const QString number = digits(endpoint);
+                    if (number.isEmpty() || number == own || seen.contains(number))
+                        continue;
+                    seen.insert(number);
+                    receivers << endpoint;
+                }
+                emit handler->messageArrived(sender, receivers, data.conversationId, data.text);
+            }
             reloadSoon(handler);
         });
     }

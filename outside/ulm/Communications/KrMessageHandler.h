@@ -121,6 +121,9 @@ signals:
     void showAppUpgradePopup(QString title, QString text);
     void resetSelfBadgeCount(QString conversationId);
     void chatsLoaded(const QList<Ulm::Communications::ChatSummary>& chats);
+    // A message from someone else arrived in a conversation of the library (not one the user sent
+    // or one read from the store).
+    void messageArrived(QString sender, QStringList receivers, QString conversationId, QString text);
     void chatRemoved(const QString& conversationId);
     // A sent message's state: 1 sending, 2 sent, 3 failed (the library's send states).
     void sendStateChanged(const QString& messageId, int state);

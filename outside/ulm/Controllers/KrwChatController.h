@@ -41,6 +41,12 @@ public:
     KrwChatController(Communications::KrMessageHandler* handler, QObject* parent = nullptr)
         : QObject(parent), m_Handler(handler)
     {
+        // A message that arrives in a conversation of the messaging library is a new message of
+        // the session, as the program hears of it.
+        if (handler)
+            connect(handler, &Communications::KrMessageHandler::messageArrived, this,
+                    [this](const QString& sender, const QStringList& receivers, const QString& conversationId,
+                           const QString& text) { emit newMessage(sender, receivers, conversationId + QLatin1Char('|') + text); });
     }
     Communications::KrMessageHandler* getChatMessageHandler() const { return m_Handler; }
     QString getCurrentActiveChatId() const { return m_ActiveChatId; }
