@@ -6,8 +6,13 @@
 #include "outside/ulm/Communications/KrMessageHandler.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "ui/pc/TesselApplication.h"
+#include "outside/ulm/Actions/Provider.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 
 
 #include <gtest/gtest.h>
@@ -201,6 +206,60 @@ TEST(MessagesJourney, AConversationOfTheMessagesListWithANumberThatIsNoContactOp
         << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")); }));
     EXPECT_TRUE(sendInChat(p, QStringLiteral("Hello from the list")));
+}
+
+// A message that arrives in a conversation of the messaging library raises a toast with the
+// sender and the text; a click on the toast opens that chat, and the Messages list marks its row
+// (the row moves to the top as its new message comes in).
+TEST(MessagesJourney, AMessageThatArrivesShowsAToastThatOpensItsChat)
+{
+    Program& p = program();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    QObject* root = p.mainWindow()->rootObject();
+    ASSERT_NE(root, nullptr);
+    // The demo's messaging client brings the new messages of 2125550111 a moment after the start.
+    QQuickWindow* toast = nullptr;
+    ASSERT_TRUE(p.waitFor([&] {
+        for (const QVariant& open : root->property("openChatToasts").toList()) {
+            auto* window = qobject_cast<QQuickWindow*>(open.value<QObject*>());
+            if (window && window->property("number").toString() == QLatin1String("2125550111"))
+                toast = window;
+        }
+        return toast != nullptr;
+    }, 60000));
+    const auto toastText = [&](const char* name) {
+        QQuickItem* item = p.item(QLatin1String(name), toast);
+        return item ? item->property("text").toString() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(toastText("chatToastName"), QStringLiteral("212.555.0111"));
+    EXPECT_EQ(toastText("chatToastText"), QStringLiteral("Home safe, talk tomorrow!"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(toast, 20000));
+    QTest::qWait(300); // the toast has slid in
+    ASSERT_TRUE(p.click(p.item(QStringLiteral("chatToastArea"), toast)));
+
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")); }));
+    EXPECT_TRUE(p.waitFor([&] { return chatShows(p, QStringLiteral("Home safe, talk tomorrow!")); }));
+    EXPECT_TRUE(tabNamed(p, QStringLiteral("2125550111")) || tabNamed(p, QStringLiteral("212.555.0111")))
+        << p.texts(QStringLiteral("communicationTabTitle")).join(QLatin1Char('|')).toStdString();
+    // The marked row of the list is the open conversation, also once the list has settled.
+    const auto markedRowName = [&]() -> QString {
+        QQuickItem* list = p.item(QStringLiteral("historyList"));
+        if (!list)
+            return QStringLiteral("<no list>");
+        QQuickItem* row = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row),
+                                  Q_ARG(int, list->property("currentIndex").toInt()));
+        if (!row)
+            return QStringLiteral("<no row>");
+        for (QQuickItem* item : p.items(QStringLiteral("rowName")))
+            for (QQuickItem* up = item; up; up = up->parentItem())
+                if (up == row)
+                    return item->property("text").toString();
+        return QStringLiteral("<no name>");
+    };
+    EXPECT_TRUE(p.waitFor([&] { return markedRowName() == QLatin1String("2125550111"); })) << markedRowName().toStdString();
+    QTest::qWait(3000);
+    EXPECT_EQ(markedRowName(), QStringLiteral("2125550111"));
 }
 
 } // namespace
