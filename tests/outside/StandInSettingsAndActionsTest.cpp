@@ -346,6 +346,39 @@ QList<std::pair<int, int>> subActionsOf(Ulm::Actions::Provider& provider, Action
 // A contact with several numbers: its call actions offer each number, in the order of the number
 // kinds (a kind that holds two numbers once per number); one number, or a selection of two
 // contacts, gives the plain action; a chosen sub-action reaches the core with its number.
+// A contact the program makes for a number (the voicemail box's) is offered the number's calls,
+// and a call chosen without a number goes to that number; a stored contact, a temporary one
+// without a number and one whose actions a test scripted are offered what they were before.
+TEST(StandInActions, AContactMadeForANumberIsOfferedItsCalls)
+{
+    ensureApplication();
+    const QList<Action::Id> calls{Action::AudioCall, Action::VideoCall, Action::OtherDeviceCall};
+    Ulm::Contacts::Contact box(QStringLiteral("-3"));
+    box.setTemporary(true);
+    box.setPropertyValue(27, QStringLiteral("2145550100"));
+    box.setPropertyValue(90, QStringList{QStringLiteral("2145550100")});
+    Ulm::Actions::Provider provider;
+    provider.setActionSource(&box);
+    EXPECT_EQ(provider.offeredIds(), calls);
+    Action* call = provider.getActionById(Action::AudioCall);
+    ASSERT_NE(call, nullptr);
+    call->trigger(Ulm::Actions::ActionData(Action::AudioCall));
+    ASSERT_EQ(provider.triggers().size(), 1);
+    EXPECT_EQ(provider.triggers().first().number, QStringLiteral("2145550100"));
+
+    Ulm::Contacts::Contact stored(QStringLiteral("42"));
+    stored.setPropertyValue(27, QStringLiteral("2145550101"));
+    provider.setActionSource(&stored);
+    EXPECT_TRUE(provider.offeredIds().isEmpty());
+    Ulm::Contacts::Contact empty(QStringLiteral("-4"));
+    empty.setTemporary(true);
+    provider.setActionSource(&empty);
+    EXPECT_TRUE(provider.offeredIds().isEmpty());
+    box.setAcceptedIds({Action::Chat});
+    provider.setActionSource(&box);
+    EXPECT_EQ(provider.offeredIds(), QList<Action::Id>{Action::Chat});
+}
+
 TEST(StandInActions, ACallOfAContactWithSeveralNumbersOffersEachNumber)
 {
     ensureApplication();

@@ -204,6 +204,12 @@ QList<Action::Id> Provider::offeredIds() const
     QList<Action::Id> ids;
     for (int id : m_Source->acceptedIds())
         ids << Action::Id(id);
+    // A contact the program made for a number (the voicemail box's, a typed number's) is called as
+    // the number: the core offers its calls, unless a test scripted the contact's actions.
+    if (ids.isEmpty())
+        if (const auto* contact = dynamic_cast<const Contacts::IContact*>(m_Source))
+            if (contact->isTemporary() && !contact->allTelephoneNumbers().isEmpty())
+                ids = {Action::AudioCall, Action::VideoCall, Action::OtherDeviceCall};
     return ids;
 }
 
@@ -359,19 +365,25 @@ void Provider::recordTrigger(const ActionData& data)
     trigger.data = data;
     trigger.source = m_Source;
     // A call or chat chosen without a number (a contact menu's entry, not one of its number
-    // sub-entries) goes to the contact's default number, else its first one.
+    // sub-entries) goes to the contact's default number, else its first one (its first typed
+    // number, else its first telephone number).
     const bool communication = data.getId() == Action::AudioCall || data.getId() == Action::VideoCall
             || data.getId() == Action::OtherDeviceCall || data.getId() == Action::Chat;
     const auto numberFor = [&](const Contacts::IContact* contact) {
         if (data.getContactPropertyType() != 0 || !communication)
             return contact->getPropertyText(data.getContactPropertyType(), data.getContactPropertyTypeIndex());
-        const QString chosen = contact->defaultPhoneNumber();
-        return chosen.isEmpty() ? contact->getPhoneNumber() : chosen;
+        QString chosen = contact->defaultPhoneNumber();
+        if (chosen.isEmpty())
+            chosen = contact->getPhoneNumber();
+        const QVariantList numbers = contact->allTelephoneNumbers();
+        if (chosen.isEmpty() && !numbers.isEmpty())
+            chosen = numbers.first().toMap().value(QStringLiteral("phoneNumber")).toString();
+        return chosen;
     };
     if (auto* contact = dynamic_cast<Contacts::IContact*>(m_Source)) {
         trigger.contactId = contact->getId();
         trigger.contactName = contact->getDisplayName();
-        trigger.number = contact->getPropertyText(data.getContactPropertyType(), data.getContactPropertyTypeIndex());
+        trigger.number = numberFor(contact);
     } else if (auto* composite = dynamic_cast<SourceComposite*>(m_Source);
                composite && composite->getSources().size() == 1) {
         // A selection of one contact (a popup's source) is recorded as that contact.
