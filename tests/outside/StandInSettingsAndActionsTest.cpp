@@ -346,13 +346,15 @@ QList<std::pair<int, int>> subActionsOf(Ulm::Actions::Provider& provider, Action
 // A contact with several numbers: its call actions offer each number, in the order of the number
 // kinds (a kind that holds two numbers once per number); one number, or a selection of two
 // contacts, gives the plain action; a chosen sub-action reaches the core with its number.
-// A contact the program makes for a number (the voicemail box's) is offered the number's calls,
-// and a call chosen without a number goes to that number; a stored contact, a temporary one
-// without a number and one whose actions a test scripted are offered what they were before.
+// A contact made for a number (the voicemail box's, a stranger's) is offered the number's chat
+// and calls, copying it and adding it to the contacts, and a call chosen without a number goes to
+// that number; a stored contact, a temporary one without a number and one whose actions a test
+// scripted are offered what they were before.
 TEST(StandInActions, AContactMadeForANumberIsOfferedItsCalls)
 {
     ensureApplication();
-    const QList<Action::Id> calls{Action::AudioCall, Action::VideoCall, Action::OtherDeviceCall};
+    const QList<Action::Id> calls{Action::Chat,          Action::AudioCall,       Action::VideoCall,
+                                  Action::OtherDeviceCall, Action::CopyPhoneNumber, Action::AddToContacts};
     Ulm::Contacts::Contact box(QStringLiteral("-3"));
     box.setTemporary(true);
     box.setPropertyValue(27, QStringLiteral("2145550100"));
@@ -365,6 +367,8 @@ TEST(StandInActions, AContactMadeForANumberIsOfferedItsCalls)
     call->trigger(Ulm::Actions::ActionData(Action::AudioCall));
     ASSERT_EQ(provider.triggers().size(), 1);
     EXPECT_EQ(provider.triggers().first().number, QStringLiteral("2145550100"));
+    ASSERT_NE(provider.getActionById(Action::AddToContacts), nullptr);
+    EXPECT_TRUE(provider.getActionById(Action::AddToContacts)->isEnabled());
 
     Ulm::Contacts::Contact stored(QStringLiteral("42"));
     stored.setPropertyValue(27, QStringLiteral("2145550101"));

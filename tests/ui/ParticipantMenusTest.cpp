@@ -931,10 +931,12 @@ TEST(ParticipantsList, ARightClickOnAParticipantRowOpensItsMenu)
     Fixture f;
     f.build();
     QList<QStringList> opened;
+    QList<QPoint> openedAt;
     QObject guard;
     QObject::connect(f.uiData.get(), &Utils::CommunicationSessionUiData::openMenu, &guard,
-                     [&](QMenu* menu, QPoint, bool, Utils::Menu::MenuModel*) {
+                     [&](QMenu* menu, QPoint pos, bool, Utils::Menu::MenuModel*) {
                          opened << texts(menu);
+                         openedAt << pos;
                          delete menu;
                      });
     QQuickView view;
@@ -980,13 +982,34 @@ TEST(ParticipantsList, ARightClickOnAParticipantRowOpensItsMenu)
     const auto rightClick = [&](QQuickItem* row) {
         const QPointF centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
         QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, centre.toPoint());
+        return centre.toPoint();
     };
-    rightClick(bobRow);
+    view.setPosition(300, 200);
+    const QPoint clicked = rightClick(bobRow);
     ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1; }, 10000));
     EXPECT_EQ(opened.at(0), (QStringList{"Dismiss from Chat", "Mute", "View Profile", "Edit Profile"}));
+    // The menu opens where the click was, in the window's own coordinates (the window maps them
+    // to the screen).
+    EXPECT_EQ(openedAt.at(0), clicked);
     rightClick(ownRow);
     ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 2; }, 10000));
     EXPECT_TRUE(opened.at(1).contains("Dismiss All from Chat")) << opened.at(1).join(", ").toStdString();
+
+    // A participant's profile (View Profile, Add to Contacts) shows as a card in the information
+    // pane, in the participants' place beside the chat; closing the card brings them back.
+    QQuickItem* infoPane = find(root, QStringLiteral("infoPaneCardLoader"));
+    ASSERT_NE(infoPane, nullptr);
+    EXPECT_FALSE(infoPane->property("active").toBool());
+    f.uiData->showParticipantContactCard(f.bob, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return infoPane->property("status").toInt() == 1 && infoPane->width() > 0; },
+                                10000));
+    EXPECT_FALSE(list->isVisible());
+    QQuickItem* panel = find(root, QStringLiteral("panelLoader"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_LE(panel->x() + panel->width(), infoPane->x()) << "the chat stays beside the card";
+    f.uiData->closeContactCard();
+    f.uiData->setInfoPaneView(Utils::CommsUIDefs::None, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->isVisible() && !infoPane->property("active").toBool(); }, 10000));
 }
 
 } // namespace

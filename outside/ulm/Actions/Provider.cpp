@@ -2,6 +2,7 @@
 
 #include "outside/ulm/Actions/Enablers.h"
 #include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/Contacts/Properties.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/Data/CommsSessionParticipant.h"
@@ -204,12 +205,16 @@ QList<Action::Id> Provider::offeredIds() const
     QList<Action::Id> ids;
     for (int id : m_Source->acceptedIds())
         ids << Action::Id(id);
-    // A contact the program made for a number (the voicemail box's, a typed number's) is called as
-    // the number: the core offers its calls, unless a test scripted the contact's actions.
+    // A contact made for a number (the voicemail box's, a typed number's, a stranger's in a
+    // session) is the number: the core offers its chat and calls, copying it and adding it to the
+    // contacts, unless a test scripted the contact's actions.
     if (ids.isEmpty())
         if (const auto* contact = dynamic_cast<const Contacts::IContact*>(m_Source))
-            if (contact->isTemporary() && !contact->allTelephoneNumbers().isEmpty())
-                ids = {Action::AudioCall, Action::VideoCall, Action::OtherDeviceCall};
+            if (contact->isTemporary()
+                && (!contact->allTelephoneNumbers().isEmpty()
+                    || !contact->getPropertyText(Contacts::Properties::TemporaryNumber, 0).isEmpty()))
+                ids = {Action::Chat,          Action::AudioCall,       Action::VideoCall,
+                       Action::OtherDeviceCall, Action::CopyPhoneNumber, Action::AddToContacts};
     return ids;
 }
 
@@ -378,6 +383,8 @@ void Provider::recordTrigger(const ActionData& data)
         const QVariantList numbers = contact->allTelephoneNumbers();
         if (chosen.isEmpty() && !numbers.isEmpty())
             chosen = numbers.first().toMap().value(QStringLiteral("phoneNumber")).toString();
+        if (chosen.isEmpty() && contact->isTemporary())
+            chosen = contact->getPropertyText(Contacts::Properties::TemporaryNumber, 0);
         return chosen;
     };
     if (auto* contact = dynamic_cast<Contacts::IContact*>(m_Source)) {

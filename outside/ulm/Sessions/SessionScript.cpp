@@ -327,6 +327,22 @@ void SessionScript::receiveFile(CommunicationSession* session, const QString& fi
     chat->receive(fileName, true);
 }
 
+void SessionScript::join(SessionManagerBase* manager, CommunicationSession* session, const QString& name)
+{
+    if (!manager || !session || !session->getParticipants() || name.isEmpty())
+        return;
+    const Contacts::ContactPtr party = isNumber(name) ? contactOfNumber(manager, name) : contactNamed(manager, name);
+    if (!party)
+        return;
+    session->changeState(session->getState() | CommunicationSession::GroupChat);
+    // The next free participant id (the user is 1, the peer 2).
+    int id = 1;
+    for (Data::CommsSessionParticipant* participant : session->getParticipants()->getParticipants())
+        if (participant)
+            id = std::max(id, participant->getId());
+    session->getParticipants()->addParticipant(party.data(), id + 1);
+}
+
 void SessionScript::answer(CommunicationSession* session)
 {
     if (!session || !session->getCall())
@@ -456,6 +472,8 @@ void SessionScript::runStep()
         m_Last->getCall()->setState(kCallStateHeld);
     else if (verb == QLatin1String("incomingFile"))
         receiveFile(m_Last, name);
+    else if (verb == QLatin1String("join"))
+        join(m_Session, m_Last, name);
     else if (verb == QLatin1String("end"))
         end(m_Session, m_Last);
     else if (verb == QLatin1String("transferFailed"))

@@ -29,6 +29,7 @@ class SessionManagerBase;
 //   incomingFile:<file name>  (the newest session's peer sends a file)
 //   wait    (one step of nothing)   send:<text> (the newest session's chat sends the text)
 //   invite  (the user may add participants to the newest session)
+//   join:<name or number>  (the newest session becomes a group session, and that party joins it)
 // From its first step that is not a wait, the script watches the event loop: after the last step it
 // logs the longest time the loop was kept from running
 // ("core: session script done, longest GUI-thread stall <n> ms").
@@ -58,6 +59,7 @@ public:
     // The peer of the session's chat sends a file of that name; files the program sends the
     // peer are taken as they come.
     static void receiveFile(Controllers::CommunicationSession* session, const QString& fileName);
+    static void join(SessionManagerBase* manager, Controllers::CommunicationSession* session, const QString& name);
     static void end(SessionManagerBase* manager, Controllers::CommunicationSession* session);
     // From now on a call or chat the program starts on this session (its communicationStarted)
     // becomes an outgoing session of the simulated network, with a contact named by the number.

@@ -25,6 +25,10 @@ FocusScope {
     readonly property int missedChatCount: msgModel && msgModel.sourceModel && msgModel.sourceModel.unreadMessageCount !== undefined
                                            ? msgModel.sourceModel.unreadMessageCount : 0
     readonly property string shownView: Rules.chooseView(commsSessionState, chat, entryType)
+    // The information pane shows a contact's card beside the session's panel (not on the page
+    // that is the card itself).
+    readonly property bool cardInInfoPane: uiData !== null && uiData.infoPaneView === 1
+                                           && !Rules.showsCard(commsSessionState)
 
     // A session with only a call (the calling window carries the call) shows the card of the
     // person called, read only, unless the card was opened in another mode.
@@ -64,7 +68,7 @@ FocusScope {
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             anchors.left: parent.left
-            anchors.right: participantsPane.left
+            anchors.right: ui.cardInInfoPane ? infoCardLoader.left : participantsPane.left
             source: ui.chat ? "Chat/KorvelChatPanel.qml"
                   : ui.voicemail ? "KorvelVVMPanel.qml"
                   : ui.isBLF ? "KorvelBLFPanel.qml"
@@ -77,8 +81,20 @@ FocusScope {
             anchors.bottom: parent.bottom
             anchors.right: parent.right
             width: visible ? 180 : 0
-            visible: ui.session !== null && ui.session.isGroup === true
+            visible: ui.session !== null && ui.session.isGroup === true && !ui.cardInInfoPane
             uiData: ui.uiData
+        }
+        // The information pane with a contact's card (a participant's profile, or one being
+        // added to the contacts), beside the panel, in the participants' place.
+        Loader {
+            id: infoCardLoader
+            objectName: "infoPaneCardLoader"
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.right: parent.right
+            width: active ? Math.min(320, Math.max(240, parent.width / 2)) : 0
+            active: ui.cardInInfoPane
+            source: "ContactCard/KorvelContactCard.qml"
         }
     }
 

@@ -32,7 +32,8 @@ ListView {
             onClicked: {
                 if (!list.uiData || !row.participant)
                     return
-                var at = mapToGlobal(mouse.x, mouse.y)
+                // The window opens the menu at a point of its own.
+                var at = mapToItem(null, mouse.x, mouse.y)
                 if (row.participant.ownParticipant)
                     list.uiData.showOwnParticipantPopupMenu(Qt.point(at.x, at.y))
                 else
