@@ -7,6 +7,7 @@
 #include <atomic>
 #include <ctime>
 #include <stdexcept>
+#include <chrono>
 #include <thread>
 
 using KorvelMessaging::Enums::LogLevel;
@@ -347,9 +348,14 @@ TEST_F(LoggerTest, LinesWrittenWhileTheHostRegistersComeAfterTheKeptLinesInOrder
     std::atomic<bool> registered{false};
     std::thread writer([&] {
         started = true;
-        // Bounded, and on past the registration, so that lines written during it and after it come.
-        for (int i = 0; i < 200000 && !(registered && i > 1000); ++i)
+        // On past the registration, so that lines written during it and after it come; paced and
+        // bounded so that the lines kept while the replay waits stay within the bound of kept lines
+        // (past it the oldest give way, which another test covers), however long the start takes.
+        constexpr int MaxDirect = static_cast<int>(Logger::MaxPendingLines) - Kept - 100;
+        for (int i = 0; i < MaxDirect && !(registered && i > 1000); ++i) {
             logger.info("direct " + std::to_string(i));
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
     });
     while (!started)
         std::this_thread::yield();
