@@ -262,4 +262,29 @@ TEST(MessagesJourney, AMessageThatArrivesShowsAToastThatOpensItsChat)
     EXPECT_EQ(markedRowName(), QStringLiteral("2125550111"));
 }
 
+// A group conversation of the messaging library opens from the Messages list as a group chat:
+// its stored messages show, and its participants are the user and the conversation's people.
+TEST(MessagesJourney, AGroupConversationOfTheMessagesListOpensWithItsPeople)
+{
+    Program& p = program();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(clickListRow(p, QStringLiteral("2125550111, 2125550133")))
+        << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")); }));
+    EXPECT_TRUE(p.waitFor([&] { return chatShows(p, QStringLiteral("The cake is ready")); }));
+    const auto participants = [&] {
+        QStringList names;
+        for (int row = 0; row < 4; ++row)
+            if (QQuickItem* item = p.item(QStringLiteral("participantRow%1").arg(row)))
+                for (QQuickItem* child : item->childItems())
+                    if (child->property("text").isValid())
+                        names << child->property("text").toString();
+        names.sort();
+        return names;
+    };
+    EXPECT_TRUE(p.waitFor([&] {
+        return participants() == QStringList{"2125550111", "2125550133", "Jordan Reyes"};
+    })) << participants().join(QLatin1Char('|')).toStdString();
+}
+
 } // namespace

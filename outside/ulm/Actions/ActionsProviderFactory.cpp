@@ -1,5 +1,6 @@
 #include "outside/ulm/Actions/ActionsProviderFactory.h"
 
+#include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Models/TimelineEntry.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Sessions/SessionScript.h"
@@ -8,6 +9,24 @@
 
 namespace Ulm {
 namespace Actions {
+
+namespace {
+
+// A contact of the session by its number id, stored or temporary.
+Contacts::ContactPtr contactOfIntId(Sessions::SessionManagerBase& session, int id)
+{
+    const QSharedPointer<Contacts::Contacts> store = session.contactsManager();
+    if (!store)
+        return {};
+    if (Contacts::ContactPtr stored = store->getContact(QString::number(id)))
+        return stored;
+    for (const Contacts::ContactPtr& temporary : store->temporaryContacts())
+        if (temporary && temporary->getIntId() == id)
+            return temporary;
+    return {};
+}
+
+} // namespace
 
 ActionsProviderFactory::ActionsProviderFactory(Sessions::SessionManagerBase* session, QObject* parent)
     : QObject(parent)
@@ -33,6 +52,17 @@ Provider* ActionsProviderFactory::createActionsProvider(QObject* parent, bool, C
                          [session, provider](const ActionData& data, const QString& number) {
                              if (!session)
                                  return;
+                             // A group chat names its people by contact and number kind.
+                             if (data.getId() == Action::Chat && !data.getGroupChatInfo().isEmpty()) {
+                                 QStringList numbers;
+                                 for (const GroupChatEntry& entry : data.getGroupChatInfo())
+                                     if (const Contacts::ContactPtr contact = contactOfIntId(*session, entry.contactId))
+                                         numbers << contact->getPropertyText(entry.contactPropertyType,
+                                                                             entry.contactPropertyTypeIndex);
+                                 numbers.removeAll(QString());
+                                 Sessions::SessionScript::startGroupChat(session, numbers);
+                                 return;
+                             }
                              emit session->communicationStarted(data.getId(), number, data.getChatType(),
                                                                 data.getMessage());
                              // A history entry's panel action opens the entry's panel session.

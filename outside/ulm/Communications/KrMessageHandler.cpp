@@ -40,6 +40,17 @@ QString numberKey(const QString& number)
     return only.size() == 11 && only.startsWith(QLatin1Char('1')) ? only.mid(1) : only;
 }
 
+// The key of a conversation's people (besides the user): their number keys, sorted.
+QString peopleKey(const QStringList& numbers)
+{
+    QStringList keys;
+    for (const QString& number : numbers)
+        keys << numberKey(number);
+    keys.sort();
+    keys.removeDuplicates();
+    return keys.join(QLatin1Char(','));
+}
+
 // The library makes one client of each type per process: one handler at a time holds it.
 const QObject* libraryHolder = nullptr;
 
@@ -50,13 +61,13 @@ KrMessageHandler::KrMessageHandler(QObject* parent) : QObject(parent)
     qRegisterMetaType<Ulm::Data::MessageWithContext::Data>("Ulm::Data::MessageWithContext::Data");
     qRegisterMetaType<ChatSummary>();
     qRegisterMetaType<QList<ChatSummary>>();
-    // The one-to-one conversations of each list loaded, for the chats opened with their numbers
-    // (connected first, so this runs before anyone else hears of the list).
+    // The conversations of each list loaded by their people, for the chats opened with their
+    // numbers (connected first, so this runs before anyone else hears of the list).
     connect(this, &KrMessageHandler::chatsLoaded, this, [this](const QList<ChatSummary>& chats) {
         m_ConversationOfNumber.clear();
         for (const ChatSummary& chat : chats)
-            if (chat.numbers.size() == 1)
-                m_ConversationOfNumber.insert(numberKey(chat.numbers.first()), chat.id);
+            if (!chat.numbers.isEmpty())
+                m_ConversationOfNumber.insert(peopleKey(chat.numbers), chat.id);
     });
 }
 
@@ -186,11 +197,17 @@ QString KrMessageHandler::sendChat(const QString& text, const QStringList& recip
 
 void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QString& number)
 {
-    if (!chat || number.isEmpty())
+    if (!number.isEmpty())
+        attachChat(chat, QStringList{number});
+}
+
+void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStringList& numbers)
+{
+    if (!chat || numbers.isEmpty())
         return;
     auto sent = std::make_shared<QSet<QString>>();
-    connect(chat, &Controllers::ChatInterface::messageSent, this, [this, chat, number, sent](const QString& text) {
-        const QString id = sendChat(text, {number});
+    connect(chat, &Controllers::ChatInterface::messageSent, this, [this, chat, numbers, sent](const QString& text) {
+        const QString id = sendChat(text, numbers);
         if (id.isEmpty()) {
             emit chat->messageStateChanged(QString(), static_cast<int>(KorvelMessaging::Enums::SendMessageState::Failed));
             return;
@@ -202,7 +219,7 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
             emit chat->messageStateChanged(id, state);
     });
 
-    const QString conversation = m_ConversationOfNumber.value(numberKey(number));
+    const QString conversation = m_ConversationOfNumber.value(peopleKey(numbers));
     Library* client = conversation.isEmpty() ? nullptr : library();
     if (!client)
         return;
@@ -315,7 +332,7 @@ QByteArray KrMessageHandler::decryptAttachment(KorvelMessaging::Data::KrAttachme
 
 QString KrMessageHandler::getConversationId(const QString& number) const
 {
-    const QString conversation = m_ConversationOfNumber.value(numberKey(number));
+    const QString conversation = m_ConversationOfNumber.value(peopleKey({number}));
     if (usesLibrary() && !conversation.isEmpty())
         return conversation;
     return QStringLiteral("conv:") + Utils::PhoneNumberParser::normalizePhoneNumber(number);
@@ -323,7 +340,7 @@ QString KrMessageHandler::getConversationId(const QString& number) const
 
 bool KrMessageHandler::holdsConversation(const QString& number) const
 {
-    return usesLibrary() && m_ConversationOfNumber.contains(numberKey(number));
+    return usesLibrary() && m_ConversationOfNumber.contains(peopleKey({number}));
 }
 
 bool KrMessageHandler::markAllMessagesReadForConversation(const QString& conversationId)

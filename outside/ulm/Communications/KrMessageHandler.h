@@ -108,6 +108,8 @@ public:
     // chat's history, and the conversation's new messages arrive in the chat (read at once while
     // the chat's window is the active one).
     void attachChat(Controllers::ChatInterface* chat, const QString& number);
+    // A group chat with these people: their conversation of the library, when there is one.
+    void attachChat(Controllers::ChatInterface* chat, const QStringList& numbers);
     void deleteConversation(const QString& conversationId);
     // An error notice (showFileError) for the user; one raised before the program listens waits
     // until it does.

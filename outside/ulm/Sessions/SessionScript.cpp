@@ -288,6 +288,32 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
     return s;
 }
 
+CommunicationSession* SessionScript::startGroupChat(SessionManagerBase* session, const QStringList& numbers)
+{
+    Controllers::CommsSessionController* controller = session ? session->commsSessionController() : nullptr;
+    if (!controller || numbers.size() < 2)
+        return nullptr;
+    QList<Contacts::ContactPtr> people;
+    for (const QString& number : numbers)
+        if (const Contacts::ContactPtr contact = contactOfNumber(session, number))
+            people << contact;
+    if (people.size() < 2)
+        return nullptr;
+    auto* chat = new Controllers::ChatInterface(0);
+    chat->setIdentity(QStringLiteral("chat-group-") + numbers.join(QLatin1Char('-')), numbers.join(QStringLiteral(", ")),
+                      QString(), QString());
+    if (Communications::KrMessageHandler* messages = session->krMessageHandler(); messages && messages->usesLibrary())
+        messages->attachChat(chat, numbers);
+    CommunicationSession* s = controller->startSession(people.first(), CommunicationSession::Chat, false, 0, nullptr, chat);
+    s->changeState(s->getState() | CommunicationSession::GroupChat);
+    addPeople(session, s, people.first());
+    for (int at = 1; at < people.size(); ++at)
+        s->getParticipants()->addParticipant(people.at(at).data(), 2 + at);
+    qCInfo(appUi).noquote() << QStringLiteral("core: group chat with %1").arg(numbers.join(QStringLiteral(", ")));
+    s->announceStateFrom(CommunicationSession::None);
+    return s;
+}
+
 CommunicationSession* SessionScript::showEntryPanel(SessionManagerBase* session, Models::TimelineEntry* entry,
                                                     int actionId)
 {

@@ -53,6 +53,9 @@ public:
     static Controllers::CommunicationSession* startChat(SessionManagerBase* session, const QString& name,
                                                         bool incoming);
     static Controllers::CommunicationSession* startRoom(SessionManagerBase* session, const QString& name);
+    // A group chat the user starts with these numbers (the messaging library's conversation of the
+    // same people, when it has one, brings its messages).
+    static Controllers::CommunicationSession* startGroupChat(SessionManagerBase* session, const QStringList& numbers);
     static void guestWaiting(SessionManagerBase* session, Controllers::CommunicationSession* room, const QString& name);
     static void roomError(SessionManagerBase* session, const QString& name);
     static void answer(Controllers::CommunicationSession* session);
