@@ -210,7 +210,7 @@ TEST(MessagesJourney, AConversationOfTheMessagesListWithANumberThatIsNoContactOp
 
 // A message that arrives in a conversation of the messaging library raises a toast with the
 // sender and the text; a click on the toast opens that chat, and the Messages list marks its row
-// (the row moves to the top as its new message comes in).
+// (also once the list has taken the library's updates).
 TEST(MessagesJourney, AMessageThatArrivesShowsAToastThatOpensItsChat)
 {
     Program& p = program();

@@ -86,42 +86,6 @@ TEST(TimelineContacts, RefreshingOneRowTellsTheViewsAboutThatRowOnly)
     EXPECT_EQ(changed.count(), 1) << "rows that do not exist are skipped";
 }
 
-// The rows stay newest first when the library's list brings a conversation a newer message (or
-// an older time): the row moves, and the views are told of a move, not of new rows.
-TEST(TimelineContacts, AConversationWhoseTimeChangesMovesToItsPlace)
-{
-    Ulm::Contacts::Contacts contacts;
-    Ulm::Models::Timeline timeline(nullptr, &contacts, 1);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    auto chat = [](const char* id, const QDateTime& time) {
-        return ChatSummary{QString::fromLatin1(id), {QStringLiteral("21255501") + QLatin1String(id)}, QString(), time,
-                           {}};
-    };
-    auto order = [&timeline] {
-        QStringList ids;
-        for (int row = 0; row < timeline.rowCount(); ++row) {
-            const auto* entry = qobject_cast<Ulm::Models::TimelineEntry*>(
-                timeline.data(timeline.index(row), Ulm::Models::Timeline::TimelineEntryRole).value<QObject*>());
-            ids << (entry ? entry->getChatId() : QStringLiteral("?"));
-        }
-        return ids;
-    };
-    timeline.takeChats({chat("11", now.addSecs(-60)), chat("22", now.addSecs(-120)), chat("33", now.addSecs(-180))});
-    ASSERT_EQ(order(), (QStringList{"11", "22", "33"}));
-
-    QSignalSpy moved(&timeline, &QAbstractItemModel::rowsMoved);
-    QSignalSpy inserted(&timeline, &QAbstractItemModel::rowsInserted);
-    // The oldest gets a new message; then the newest one's time goes back behind the others.
-    timeline.takeChats({chat("11", now.addSecs(-60)), chat("22", now.addSecs(-120)), chat("33", now)});
-    EXPECT_EQ(order(), (QStringList{"33", "11", "22"}));
-    timeline.takeChats({chat("11", now.addSecs(-60)), chat("22", now.addSecs(-120)), chat("33", now.addSecs(-600))});
-    EXPECT_EQ(order(), (QStringList{"11", "22", "33"}));
-    // The same list again moves nothing.
-    timeline.takeChats({chat("11", now.addSecs(-60)), chat("22", now.addSecs(-120)), chat("33", now.addSecs(-600))});
-    EXPECT_EQ(moved.count(), 2);
-    EXPECT_EQ(inserted.count(), 0);
-}
-
 TEST(TimelineContacts, TheContactProxyShowsOnlyTheChosenTypeAndDepartment)
 {
     Ulm::Contacts::Contacts contacts;

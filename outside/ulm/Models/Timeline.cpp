@@ -177,28 +177,11 @@ void Timeline::updateBlfCount()
 
 void Timeline::notifyChanged(TimelineEntry* entry)
 {
-    int from = -1;
-    for (int row = 0; row < m_Rows.size() && from < 0; ++row)
-        if (m_Rows.at(row).entry == entry)
-            from = row;
-    if (from < 0)
-        return;
-    // A newer message or a changed time moves the row to where insertSorted would put it: among
-    // the other rows, after the newer ones (and those of the same time).
-    int to = 0;
-    for (int row = 0; row < m_Rows.size(); ++row) {
-        if (row == from)
-            continue;
-        const TimelineEntry* other = m_Rows.at(row).entry;
-        if (!other || other->getTimestamp() < entry->getTimestamp())
-            break;
-        ++to;
-    }
-    if (to != from && beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to)) {
-        m_Rows.move(from, to);
-        endMoveRows();
-    }
-    emit dataChanged(index(to), index(to));
+    for (int row = 0; row < m_Rows.size(); ++row)
+        if (m_Rows.at(row).entry == entry) {
+            emit dataChanged(index(row), index(row));
+            return;
+        }
 }
 
 void Timeline::takeChats(const QList<Communications::ChatSummary>& chats)

@@ -20,8 +20,8 @@ SelectionHandlerBase::SelectionHandlerBase(QAbstractItemModel* model, QItemSelec
                 &SelectionHandlerBase::currentIndexChanged);
     ULM_CONNECT(selectionModel, &QItemSelectionModel::selectionChanged, this,
                 &SelectionHandlerBase::selectionChanged);
-    // Rows that move (a conversation with a newer message goes up) carry the current row along
-    // without a change of the current index: the views are told once the move is done.
+    // Rows that move, or a proxy that sorts again, carry the current row along without a change of
+    // the current index: the views are told once the move is done.
     if (selected) {
         connect(selected, &QAbstractItemModel::rowsMoved, this, &SelectionHandlerBase::currentIndexChanged,
                 Qt::QueuedConnection);

@@ -1103,11 +1103,6 @@ void MainWindow::connectChat()
     m_ChatAttachmentImageHandler = new Utils::KRChatAttachmentImageHandler(messages, 1, this);
     ULM_CONNECT(messages, SIGNAL(krConversationUpdated(Ulm::Data::MessageWithContext::Data)), this,
                 SLOT(conversationUpdated(Ulm::Data::MessageWithContext::Data)), Qt::QueuedConnection);
-    // A conversation that gets a newer message moves up the history: the open one stays the
-    // marked row.
-    if (m_TimelineModel)
-        connect(m_TimelineModel, &QAbstractItemModel::rowsMoved, this, &MainWindow::keepOpenChatMarked,
-                Qt::QueuedConnection);
     ULM_CONNECT(messages, SIGNAL(krConversationLoaded(Ulm::Data::MessageWithContext::Data)), this,
                 SLOT(conversationLoaded(Ulm::Data::MessageWithContext::Data)), Qt::QueuedConnection);
     ULM_CONNECT(messages, SIGNAL(showFileError(QString, QString)), this, SLOT(showFileErrorReceived(QString, QString)),

@@ -1050,8 +1050,6 @@ public slots:
     void timelineSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void chatMessageReceived(QString sender, QStringList receivers, QString message);
     void conversationUpdated(const Ulm::Data::MessageWithContext::Data& data);
-    // The history's rows moved: the conversation open in the window is marked where it is now.
-    void keepOpenChatMarked();
     void conversationLoaded(const Ulm::Data::MessageWithContext::Data& data);
     void showFileErrorReceived(QString title, QString text);
     void onShowAppUpgradePopup(QString title, QString text);

@@ -437,27 +437,6 @@ void MainWindow::conversationUpdated(const Ulm::Data::MessageWithContext::Data& 
     }
 }
 
-void MainWindow::keepOpenChatMarked()
-{
-    QObject* root = rootObject();
-    QObject* activeView = root ? root->findChild<QObject*>(QStringLiteral("activeView")) : nullptr;
-    if (!activeView || activeView->property("state").toString() != QLatin1String("chatHistoryView") || !m_TimelineModel)
-        return;
-    const QString openChatId = root->property("currentChatId").toString();
-    if (openChatId.isEmpty())
-        return;
-    int position = 0;
-    for (Ulm::Models::TimelineEntry* entry : m_TimelineModel->getTimelineEntryForType(Ulm::Models::TimelineEntry::Chat)) {
-        if (!entry)
-            continue;
-        if (entry->getChatId() == openChatId) {
-            markTimelineRow(position);
-            return;
-        }
-        ++position;
-    }
-}
-
 void MainWindow::conversationLoaded(const Ulm::Data::MessageWithContext::Data& data)
 {
     QObject* root = rootObject();
