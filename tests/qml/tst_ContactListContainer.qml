@@ -139,8 +139,10 @@ Item {
         function test_clickRules() {
             var list = makeList(false)
             var ann = row(list, 1)
-            // Double-click mode: a left click does nothing, a double click runs the default action.
+            // Double-click mode: a left click selects the row, a double click runs the default action.
             ann.leftClicked()
+            compare(list.currentIndex, 1)
+            compare(list.selectionHandler.calls, ["select 1"])
             ann.doubleClicked()
             compare(list.backend.calls, ["default"])
             // Single-click mode: a click opens the profile; a double click does nothing more.

@@ -387,8 +387,8 @@ TEST(MainWindowListsTree, TheStarKeepsAndDropsFavourites)
     EXPECT_EQ(t.warnings, QStringList());
 }
 
-// The directory view's search field searches: the window's search takes the text and becomes
-// the active one, and the list shows the main list.
+// The directory view's search field searches: the window's search takes the text, and the list
+// shows the main list pointed at the directory.
 TEST(MainWindowListsTree, TheDirectoryViewsSearchFieldSearches)
 {
     ListsWindow t;
@@ -401,8 +401,11 @@ TEST(MainWindowListsTree, TheDirectoryViewsSearchFieldSearches)
               static_cast<QObject*>(t.window->listProxy(QStringLiteral("contacts"))));
     t.type(QStringLiteral("Ali"));
     Utils::Search::SearchManager* search = t.window->searchManager();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return search->isActive(); }, 5000));
-    EXPECT_EQ(search->searchText(), QStringLiteral("Ali"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return search->searchText() == QLatin1String("Ali"); }, 5000))
+        << search->searchText().toStdString();
+    // The directory's own list shows what the text finds; the result pages stay closed.
+    EXPECT_FALSE(search->isActive());
+    EXPECT_TRUE(t.visibleInWindow(t.item(QStringLiteral("contactLists"))));
     EXPECT_EQ(t.warnings, QStringList());
 }
 

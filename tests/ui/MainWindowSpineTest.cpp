@@ -1516,6 +1516,8 @@ TEST_F(MainWindowSpine, SearchFieldListsContactsAndMessagesOfTheCore)
     Utils::Search::SearchManager* manager = window.searchManager();
     window.leftPaneButtonsModel()->markActiveView(1);
     emit window.leftPaneButtonsModel()->activeViewChanged(Models::LeftPaneButtonsModel::Contacts);
+    // Ctrl+F: the result pages take the text.
+    window.setSearchFieldFocused();
     window.searchTextChanged(QStringLiteral("alis"));
     ASSERT_TRUE(UiTest::waitFor([&] { return manager->isShowingResults() && manager->getModel()->rowCount() > 0; }));
     ASSERT_TRUE(UiTest::waitFor([&] { return !manager->getPage(Utils::Search::SearchPagesModel::Page::Contacts)->isSearching(); }));

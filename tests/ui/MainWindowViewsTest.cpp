@@ -237,7 +237,7 @@ TEST(MainWindowViews, SearchAppliesTheLastTextAfterThePauseAndAnEmptyTextAtOnce)
     EXPECT_EQ(switched.count(), 1) << "only the last text applies";
     EXPECT_EQ(w.mainSearchFilter()->filterRegExp().pattern(), QStringLiteral("ali"));
     EXPECT_EQ(w.searchManager()->searchText(), QStringLiteral("ali"));
-    EXPECT_EQ(active.count(), 1);
+    EXPECT_EQ(active.count(), 0) << "a text never switches the result pages on";
     EXPECT_NE(mainList->sourceModel(), contactList);
 
     w.searchTextChanged(QString());

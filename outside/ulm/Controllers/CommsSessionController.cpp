@@ -5,6 +5,8 @@
 #include "outside/ulm/Controllers/CommunicationSession.h"
 #include "outside/ulm/MediaEngine/Call.h"
 #include "outside/ulm/LoggingCategories.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Sessions/SessionScript.h"
 #include "outside/ulm/Simulator.h"
 
 namespace Ulm {
@@ -56,6 +58,29 @@ CommunicationSession* CommsSessionController::getSessionForContactId(int contact
         if (session->getContact() && session->getContact()->getIntId() == contactId)
             return session;
     return nullptr;
+}
+
+void CommsSessionController::createChat(const QList<Contacts::ContactPtr>& contacts, bool activate,
+                                        const QString& messageContext, const QString& roomName, bool arg1, bool arg2)
+{
+    Q_UNUSED(activate)
+    Q_UNUSED(messageContext)
+    Q_UNUSED(roomName)
+    Q_UNUSED(arg1)
+    Q_UNUSED(arg2)
+    QStringList addresses;
+    for (const Contacts::ContactPtr& contact : contacts)
+        if (contact)
+            addresses << contact->getAddress();
+    m_Calls << QStringLiteral("createChat ")
+                    + (contacts.isEmpty() ? QStringLiteral("(new room)") : addresses.join(QLatin1Char(',')));
+    auto* session = qobject_cast<Sessions::SessionManagerBase*>(parent());
+    const Contacts::ContactPtr party = contacts.value(0);
+    if (!session || !party)
+        return;
+    const QString name = !party->getDisplayName().isEmpty() ? party->getDisplayName() : party->getAddress();
+    if (!name.isEmpty())
+        Sessions::SessionScript::startChat(session, name, false);
 }
 
 CommunicationSession* CommsSessionController::createChatSession(const QList<Contacts::ContactPtr>& contacts,

@@ -119,23 +119,11 @@ public slots:
     void createCall(const QString& address) { m_Calls << QStringLiteral("createCall ") + address; }
     void createChat(const QString& address) { m_Calls << QStringLiteral("createChat ") + address; }
     // Opens a chat with the contacts, or a new room when none is given; the stand-in records
-    // "createChat <addresses joined by ,>", or "createChat (new room)".
+    // "createChat <addresses joined by ,>", or "createChat (new room)", and opens the chat with the
+    // first party as the scripted core does (a number through the messaging library).
     void createChat(const QList<Ulm::Contacts::ContactPtr>& contacts, bool activate = true,
                     const QString& messageContext = QString(), const QString& roomName = QString(),
-                    bool arg1 = false, bool arg2 = false)
-    {
-        Q_UNUSED(activate)
-        Q_UNUSED(messageContext)
-        Q_UNUSED(roomName)
-        Q_UNUSED(arg1)
-        Q_UNUSED(arg2)
-        QStringList addresses;
-        for (const Ulm::Contacts::ContactPtr& contact : contacts)
-            if (contact)
-                addresses << contact->getAddress();
-        m_Calls << QStringLiteral("createChat ")
-                        + (contacts.isEmpty() ? QStringLiteral("(new room)") : addresses.join(QLatin1Char(',')));
-    }
+                    bool arg1 = false, bool arg2 = false);
     void handleActivateSessionOfCall(int callId) { m_Calls << QStringLiteral("activate %1").arg(callId); }
     void setApiCommunicationControls(const QString& mode) { m_Calls << QStringLiteral("controls ") + mode; }
     void setApiInitiatingCommunication(bool on) { m_ApiInitiating = on; }

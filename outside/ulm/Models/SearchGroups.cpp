@@ -104,6 +104,19 @@ void SearchGroups::insertEntry(const Entry& entry)
         endInsertRows();
     if (entry.model)
         watch(entry.model);
+    // A renamed group (a language change) tells the views of its rows.
+    // (One connection however often the group comes back.)
+    if (Contacts::IGroup* group = entry.group.data()) {
+        disconnect(group, &Contacts::IGroup::nameChanged, this, nullptr);
+        connect(group, &Contacts::IGroup::nameChanged, this, [this, group] {
+            for (int i = 0; i < m_Entries.size(); ++i) {
+                if (m_Entries.at(i).group.data() != group || rowsOf(i) == 0)
+                    continue;
+                const int offset = offsetOf(i);
+                emit dataChanged(index(offset), index(offset + rowsOf(i) - 1), {GroupNameRole});
+            }
+        });
+    }
 }
 
 void SearchGroups::watch(QAbstractItemModel* model)
@@ -213,6 +226,8 @@ QVariant SearchGroups::data(const QModelIndex& index, int role) const
         if (row < rows) {
             if (role == GroupRole)
                 return QVariant::fromValue<QObject*>(entry.group.data());
+            if (role == GroupNameRole)
+                return entry.group ? entry.group->getName() : QString();
             return entry.model->data(entry.model->index(row, 0), role);
         }
         row -= rows;
@@ -223,7 +238,8 @@ QVariant SearchGroups::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> SearchGroups::roleNames() const
 {
     QHash<int, QByteArray> names{{Qt::DisplayRole, "display"}, {322, "itemtype"}, {331, "modelitem"},
-                                 {332, "contact"},         {350, "timelineentry"}, {GroupRole, "group"}};
+                                 {332, "contact"},         {350, "timelineentry"}, {GroupRole, "group"},
+                                 {GroupNameRole, "groupname"}};
     return names;
 }
 

@@ -17,12 +17,13 @@ namespace Models {
 
 // The named groups of a search result (for example "My Contacts", "Directory"): one list whose
 // rows are those of the groups' models, group after group in the order they were added. Each row
-// answers its model's roles, plus the group itself under GroupRole. The stand-in neither sorts nor
+// answers its model's roles, plus the group itself under GroupRole and its name under GroupNameRole
+// ("groupname", for the sections of a view). The stand-in neither sorts nor
 // filters.
 class SearchGroups : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { GroupRole = 0x0100 + 600 };
+    enum Role { GroupRole = 0x0100 + 600, GroupNameRole = 0x0100 + 601 };
 
     explicit SearchGroups(const Configuration::Config* config, QObject* parent = nullptr);
 

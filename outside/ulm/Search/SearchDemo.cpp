@@ -1,5 +1,6 @@
 #include "outside/ulm/Search/SearchDemo.h"
 
+#include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Search/SearchController.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 
@@ -19,6 +20,9 @@ void fillDemoSearchData(Sessions::SessionManagerBase* session)
         config->setValue(225, true);
     if (!config->value(232).isValid())
         config->setValue(232, 2);
+    // The demo has a directory to search: its view gets a button.
+    if (!config->value(192).isValid())
+        config->setValue(192, true);
 
     static const char* const kPeople[][3] = {
         {"Alice", "Moreau", "Sales"},      {"Aaron", "Fischer", "Support"}, {"Amelia", "Novak", "Finance"},
@@ -67,6 +71,11 @@ void fillDemoSearchData(Sessions::SessionManagerBase* session)
         message->chatType = 0;
         message->participants = QStringList{QString::fromLatin1(text[0])};
         message->conversationContext = QString::fromLatin1(text[0]);
+        // The conversation's other party, whom opening the message chats with.
+        auto party = QSharedPointer<Contacts::Contact>::create(QStringLiteral("search-") + message->conversationContext);
+        party->setNames(QString(), QString(), QString(), QString::fromLatin1(text[1]));
+        party->setAddress(message->conversationContext);
+        message->contextContact = party;
         message->sender = QString::fromLatin1(text[1]);
         message->content = QString::fromLatin1(text[2]);
         message->timestamp = now.addSecs(-3600 * (i + 1));

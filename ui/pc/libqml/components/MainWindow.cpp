@@ -554,6 +554,18 @@ void MainWindow::addWindowShortcuts()
                     this));
     addShortcut(KeyboardShortcuts::getShortcut(KeyboardShortcuts::sShowCVSessionDebugWindow),
                 new Utils::Functor([this] { emit showLMSessionDebugWindow(); }, this));
+    // The search pages: the search field takes the keys and the lists give way to the results.
+    for (KeyboardShortcuts::Shortcut search : {KeyboardShortcuts::sFind, KeyboardShortcuts::sSearch})
+        addShortcut(KeyboardShortcuts::getShortcut(search), new Utils::Functor([this] { setSearchFieldFocused(); }, this));
+    // The directory, where the configuration offers its button.
+    addShortcut(KeyboardShortcuts::getShortcut(KeyboardShortcuts::sEnterpriseDirectory),
+                new Utils::Functor(
+                    [this] {
+                        if (m_LeftpaneButtonsModel
+                            && m_LeftpaneButtonsModel->hasButton(Models::LeftPaneButtonsModel::Directory))
+                            showEnterpriseDirectory();
+                    },
+                    this));
     // Ctrl+Q quits, as on the Linux desktop.
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), new Utils::Functor([] { quitApplication(); }, this));
     // Mute works from the keyboard only while the window fills the screen.

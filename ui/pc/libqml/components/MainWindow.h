@@ -123,6 +123,10 @@ class MainWindow : public Window {
     Q_PROPERTY(QObject* ownContact READ ownContact CONSTANT)
     Q_PROPERTY(QAbstractItemModel* communicationsModel READ communicationsModel CONSTANT)
     Q_PROPERTY(QAbstractItemModel* tabbedCommunicationsModel READ tabbedCommunicationsModel CONSTANT)
+    // The left pane's buttons as configured (role 298 the view type), and the same in their order
+    // without the ones the user hid.
+    Q_PROPERTY(QAbstractItemModel* leftpaneButtonsModel READ leftpaneButtonsItemModel CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* leftpaneButtonsSorted READ leftpaneButtonsSorted CONSTANT)
     Q_PROPERTY(int timelinefilterflag READ timelineFilterFlag NOTIFY timelineFilterFlagChanged)
     Q_PROPERTY(QString tesselContactGroupFilter READ tesselContactGroupFilter WRITE setTesselContactGroupFilter NOTIFY
                    tesselContactGroupFilterChanged)
@@ -396,6 +400,8 @@ public:
     Utils::Search::SearchManager* searchManager() const { return m_SearchManager; }
     Utils::MenuHandler* menuHandler() const { return m_MenuHandler; }
     Models::LeftPaneButtonsModel* leftPaneButtonsModel() const { return m_LeftpaneButtonsModel; }
+    QAbstractItemModel* leftpaneButtonsItemModel() const;
+    QAbstractItemModel* leftpaneButtonsSorted() const;
     Models::ErrorInfoModel* errorInfoModel() const { return m_ErrorInfoModel; }
     // The conflicts of a CSV contact import (QML: conflictListModel).
     Ulm::Models::ConflictContactListModel* conflictListModel() const { return m_ConflictListModel; }

@@ -28,6 +28,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <QMetaEnum>
@@ -88,6 +89,28 @@ void MainWindow::markLeftPaneButton(int type)
     if (m_LeftpaneButtonsModel)
         m_LeftpaneButtonsModel->markActiveView(type);
 }
+
+QAbstractItemModel* MainWindow::leftpaneButtonsItemModel() const { return m_LeftpaneButtonsModel; }
+QAbstractItemModel* MainWindow::leftpaneButtonsSorted() const { return m_LeftpaneButtonFilter; }
+
+namespace {
+
+// The left-pane button of a view, -1 for views no button stands for.
+int buttonOfView(const QString& view)
+{
+    static const QHash<QString, int> buttons{{QStringLiteral("contactsView"), Buttons::Contacts},
+                                             {QStringLiteral("directoryView"), Buttons::Directory},
+                                             {QStringLiteral("roomsView"), Buttons::Rooms},
+                                             {QStringLiteral("callHistoryView"), Buttons::CallHistory},
+                                             {QStringLiteral("chatHistoryView"), Buttons::ChatHistory},
+                                             {QStringLiteral("voicemailHistoryView"), Buttons::VoicemailHistoryButton},
+                                             {QStringLiteral("dialpadView"), Buttons::Dialpad},
+                                             {QStringLiteral("hubView"), Buttons::Hub},
+                                             {QStringLiteral("conferoHome"), Buttons::ConferoHome}};
+    return buttons.value(view, -1);
+}
+
+} // namespace
 
 void MainWindow::showView(const QString& view, int button)
 {
@@ -174,6 +197,11 @@ void MainWindow::activeViewChanged(QString view)
 
     const QString previous = m_CurrentView;
     m_CurrentView = view;
+    // A view the strip switched to marks its button as the members above do, so that the search
+    // opens on the page of the view the user is in.
+    if (const int button = buttonOfView(view); button >= 0 && m_LeftpaneButtonsModel
+        && m_LeftpaneButtonsModel->lastActiveView() != button)
+        markLeftPaneButton(button);
     m_CurrentViewSince = QDateTime::currentDateTimeUtc();
 
     Ulm::Models::SelectionHandler* mainList = m_ListProxies.value(QStringLiteral("contacts"));
@@ -351,11 +379,10 @@ void MainWindow::searchTextChangedDelayed()
     }
     if (Ulm::Models::SearchFilter* filter = mainSearchFilter())
         filter->setFilterRegExp(searchPattern(text));
-    if (m_SearchManager) {
-        // A text in the main search field makes its search the active one; clearing ends it.
+    // The result pages show the text's results while the search is on (Ctrl+F); the field's text
+    // never switches them on or off.
+    if (m_SearchManager)
         m_SearchManager->setSearchText(text);
-        m_SearchManager->setActive(!text.isEmpty());
-    }
 
     // The directory view lists the directory, narrowed to the text (all of it without one).
     const bool directory = m_CurrentView == QLatin1String("directoryView") && m_DirectorySortProxy;

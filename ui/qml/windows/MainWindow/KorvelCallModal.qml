@@ -785,6 +785,7 @@ Rectangle {
             backend: modal.backend
             activeCallSession: modal.commsFilter ? modal.commsFilter.activeCallCommsSession : null
             contactModel: typeof dialerContactModel !== "undefined" ? dialerContactModel : null
+            contactSelectionHandler: typeof dialerSelectionHandler !== "undefined" ? dialerSelectionHandler : null
             favoritesModel: typeof favoriteModel !== "undefined" ? favoriteModel : null
             onTransferTargetChosen: modal.transferTargetChosen(contact, key, index, number)
             onContactCardChosen: modal.contactChosenForCard(contact)

@@ -21,6 +21,9 @@ Rectangle {
     // "dial", "transfer" or "contactCard".
     property string purpose: "dial"
     property var contactModel: null
+    // The handler of the dialer's contact list (over contactModel): the row chosen is the main
+    // window's dialer selection too.
+    property var contactSelectionHandler: null
     property var favoritesModel: null
     // The favourites show above the contacts while nothing is typed.
     readonly property bool favoritesShown: field.text.length === 0 && !!favoritesModel
@@ -279,6 +282,7 @@ Rectangle {
             width: parent.width
             height: Math.max(40, panel.height - y - 50)
             model: panel.contactModel
+            selectionHandler: panel.contactSelectionHandler
             backend: panel.backend
             picksContacts: true
             // The calling window is a window of its own: the main window's hover card stays away.

@@ -48,6 +48,37 @@ Window {
     readonly property var sessionPresenceHelper: typeof presenceHelper !== "undefined" ? presenceHelper : null
     property bool confirmationVisibleForGroupSelfNumber: false
     property int markHistorySelectionIndex: -1
+    // The main search: while it is on, its result pages show in place of the lists and the search
+    // field's text goes to it.
+    readonly property var mainSearch: typeof mainWindowSearchManager !== "undefined" ? mainWindowSearchManager : null
+    readonly property bool searchPagesShown: mainSearch !== null && mainSearch.active === true
+    // After the change has settled: the text set here reaches the back end, which may switch the
+    // search again.
+    onSearchPagesShownChanged: Qt.callLater(searchPagesToggled)
+    function searchPagesToggled() {
+        if (searchPagesShown) {
+            rootWindow.searchTextChanged(searchField.text)
+            return
+        }
+        // Closed: the field starts empty on the list it gives back.
+        searchField.text = ""
+        rootWindow.searchTextChanged("")
+    }
+    function closeSearchPages() {
+        if (mainSearch)
+            mainSearch.active = false
+    }
+    // Whether the configuration offers a left-pane button of that view type (298: its type role).
+    function hasLeftPaneButton(type) {
+        var buttons = rootWindow ? rootWindow.leftpaneButtonsSorted : null
+        if (!buttons)
+            return false
+        for (var row = 0; row < buttons.rowCount(); ++row) {
+            if (buttons.data(buttons.index(row, 0), 298) === type)
+                return true
+        }
+        return false
+    }
 
     readonly property bool isAppInFocus: rootWindow ? rootWindow.isAppInFocus : false
     readonly property bool onboardingVisible: rootWindow.isOnboardingVisible === true
@@ -686,9 +717,11 @@ Window {
                     anchors.bottom: parent.bottom
                     currentView: activeView.state
                     blfSupported: isBLFSupported
+                    directoryShown: hasLeftPaneButton(6)
                     badges: badgeHandler
                     dialerOpen: dialerWindow !== null && dialerWindow.visible === true
                     onViewRequested: {
+                        closeSearchPages()
                         if (clearSearch)
                             searchField.text = ""
                         activeView.state = view
@@ -825,8 +858,16 @@ Window {
                                     font.pixelSize: 12
                                     clip: true
                                     selectByMouse: true
+                                    // Escape closes the search's result pages.
+                                    Keys.onPressed: {
+                                        if (event.key === Qt.Key_Escape && searchPagesShown) {
+                                            closeSearchPages()
+                                            event.accepted = true
+                                        }
+                                    }
                                     onTextChanged: {
-                                        var target = FilterBars.searchTarget(activeView.state)
+                                        var target = searchPagesShown ? "searchTextChanged"
+                                                                      : FilterBars.searchTarget(activeView.state)
                                         if (target !== "")
                                             rootWindow[target](text)
                                         historyContainer.collapseSectionHeaders()
@@ -891,7 +932,8 @@ Window {
                             id: contactLists
                             objectName: "contactLists"
                             anchors.fill: parent
-                            visible: activeView.state === "contactsView" || activeView.state === "directoryView"
+                            visible: !searchPagesShown
+                                     && (activeView.state === "contactsView" || activeView.state === "directoryView")
                             backend: rootWindow
                             // The contacts view lists section C's contacts, which its search and filter bar
                             // act on; the directory view lists the main list, which its search points at
@@ -917,9 +959,19 @@ Window {
                             anchors.fill: parent
                             readonly property var historyViews: ["callHistoryView", "chatHistoryView",
                                 "voicemailHistoryView", "blfView", "conferenceView"]
-                            visible: historyViews.indexOf(activeView.state) >= 0
+                            visible: !searchPagesShown && historyViews.indexOf(activeView.state) >= 0
                             historyView: visible ? activeView.state : ""
                             searchText: searchField.text
+                        }
+
+                        KorvelSearchResults {
+                            anchors.fill: parent
+                            visible: searchPagesShown
+                            manager: visible ? mainSearch : null
+                            backend: rootWindow
+                            searchText: searchField.text
+                            onSearchChosen: searchField.text = text
+                            onCloseRequested: closeSearchPages()
                         }
                     }
                 }

@@ -70,9 +70,11 @@ FocusScope {
         var contacts = []
         var handler = container ? container.selectionHandler : null
         var active = container ? container.activeSelectionHandler : null
-        if (handler)
+        // (The active communications' handler lists its contacts; a contact list's handler only
+        // its drag text.)
+        if (handler && typeof handler.selectionAsContacts === "function")
             contacts = contacts.concat(handler.selectionAsContacts())
-        if (active)
+        if (active && typeof active.selectionAsContacts === "function")
             contacts = contacts.concat(active.selectionAsContacts())
         dragContacts = contacts
     }
@@ -85,11 +87,14 @@ FocusScope {
         var selection = handler ? handler.selectionAsString() : ""
         return dnd ? dnd.mergeSelections(actives, selection) : selection
     }
-    function leftClicked() {
+    function leftClicked(modifiers) {
         if (container && container.picksContacts) {
             container.pick(rowIndex)
             return
         }
+        // The row the actions and the double click act on.
+        if (container)
+            container.selectRow(rowIndex, modifiers)
         if (!backend || backend.singleClickMode !== true)
             return
         if (container)
@@ -194,7 +199,7 @@ FocusScope {
             if (mouse.button === Qt.RightButton)
                 row.rightClicked()
             else
-                row.leftClicked()
+                row.leftClicked(mouse.modifiers)
         }
         onDoubleClicked: if (mouse.button === Qt.LeftButton) row.doubleClicked()
         onEntered: if (row.contact && row.showsHoverCard && row.hasBackend("showContactMouseOver"))

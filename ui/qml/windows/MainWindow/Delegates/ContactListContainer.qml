@@ -23,6 +23,10 @@ FocusScope {
     property string groupDelegateSource: "GroupDelegate.qml"
     property string contactDelegateSource: "ContactDelegate.qml"
     property string conversationDelegateSource: "ConferoXmppConversationsDelegate.qml"
+    // Rows of the search pages that are no contacts: a chat message found (item type 7) and a
+    // recent search (item type 8).
+    property string messageDelegateSource: "MessageResultDelegate.qml"
+    property string recentSearchDelegateSource: "RecentSearchDelegate.qml"
     property alias currentIndex: view.currentIndex
     property alias view: view
     // The core's action ids of the rows' clicks.
@@ -46,6 +50,8 @@ FocusScope {
     signal activeCommunicationChanging()
     signal contactPicked(var contact, int row)
     signal contactMenuRequested(var contact, int row)
+    // A recent search row was chosen: its text.
+    signal recentSearchChosen(string text)
 
     // A QML list model (count, get) or an item model of the core, which has no count (rowCount, data).
     function isListModel() {
@@ -89,6 +95,14 @@ FocusScope {
             return true
         }
         return false
+    }
+    // A click on a row: it becomes current and the handler selects it (Ctrl adds to the selection).
+    function selectRow(row, modifiers) {
+        if (row < 0 || row >= rowCount())
+            return
+        view.currentIndex = row
+        if (selectionHandler)
+            selectionHandler.select(row, modifiers)
     }
     // A picker's choice of the contact of a row; false for a group header or no row.
     function pick(row) {
@@ -210,10 +224,14 @@ FocusScope {
             readonly property int rowIndex: index
             readonly property var rowModel: model
             readonly property bool isConversation: model.isConversation === true
-            visible: rowContact !== null || isConversation || !container.hideGroupHeaders
+            readonly property int itemType: model.itemtype !== undefined && model.itemtype !== null ? model.itemtype : -1
+            readonly property bool isOtherRow: itemType === 7 || itemType === 8
+            visible: rowContact !== null || isConversation || isOtherRow || !container.hideGroupHeaders
             // The row's own height (its implicit one: the loader sizes the row to itself).
             height: visible && item ? item.implicitHeight : 0
             source: isConversation ? container.conversationDelegateSource
+                    : itemType === 7 ? container.messageDelegateSource
+                    : itemType === 8 ? container.recentSearchDelegateSource
                     : rowContact ? container.contactDelegateSource : container.groupDelegateSource
             onLoaded: {
                 item.container = container

@@ -12,6 +12,8 @@ Rectangle {
     // The current view's name (the state of the view item).
     property string currentView: ""
     property bool blfSupported: false
+    // The configuration offers the directory's view.
+    property bool directoryShown: false
     property var badges: null
     property bool dialerOpen: false
 
@@ -46,6 +48,7 @@ Rectangle {
                 { "name": "Messages", "icon": "history_chat", "view": "chatHistoryView", "badge": "missedChatCount", "clear": true, "contactSearch": false },
                 { "name": "Calls", "icon": "history_call", "view": "callHistoryView", "badge": "missedCallCount", "clear": true, "contactSearch": false },
                 { "name": "Contacts", "icon": "contacts", "view": "contactsView", "badge": "", "clear": true, "contactSearch": true },
+                { "name": "Directory", "icon": "directory", "view": "directoryView", "badge": "", "clear": true, "contactSearch": false },
                 { "name": "Voicemail", "icon": "voicemail", "view": "voicemailHistoryView", "badge": "voicemailCount", "clear": true, "contactSearch": true },
                 { "name": "Dialer", "icon": "dialpad", "view": "", "badge": "", "clear": false, "contactSearch": false },
                 { "name": "Meetings", "icon": "meetings", "view": "conferenceView", "badge": "", "clear": false, "contactSearch": false },
@@ -57,7 +60,8 @@ Rectangle {
                 readonly property bool selected: modelData.view !== "" && strip.currentView === modelData.view
                 readonly property int count: modelData.badge !== "" ? strip.badge(modelData.badge) : 0
                 objectName: "tabButton" + modelData.name
-                visible: modelData.name !== "BLF" || strip.blfSupported
+                visible: modelData.name === "BLF" ? strip.blfSupported
+                         : modelData.name === "Directory" ? strip.directoryShown : true
                 width: strip.width
                 height: visible ? strip.width : 0
                 color: selected ? KorvelSingleton.colorKorvelWhite

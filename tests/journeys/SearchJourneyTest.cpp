@@ -1,0 +1,170 @@
+// The main window's search as a user works it: Ctrl+F puts the result pages in place of the list,
+// on the page of the view the user is in; the typed text finds messages, contacts of the
+// directory and calls; a found message opens its conversation; the texts searched come back as
+// recent searches; Escape and the view buttons give the lists back. The directory has a button of
+// its own and a shortcut.
+#include "tests/journeys/Journey.h"
+
+#include "outside/ulm/Actions/Provider.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
+
+#include <QAbstractItemModel>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Journey::Program;
+
+QStringList shownTexts(const Program& p, const QString& objectName)
+{
+    p.settle();
+    QStringList texts;
+    for (QQuickItem* item : p.items(objectName)) {
+        if (item->isVisible() && item->window() == p.mainWindow())
+            texts << item->property("text").toString();
+    }
+    return texts;
+}
+
+bool anyContains(const QStringList& texts, const QString& part)
+{
+    for (const QString& text : texts) {
+        if (text.contains(part, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+bool openSearch(Program& p)
+{
+    p.press(Qt::Key_F, Qt::ControlModifier);
+    return p.waitFor([&] { return p.visible(QStringLiteral("searchResults")); }, 10000);
+}
+
+TEST(SearchJourney, TheSearchPagesFindMessagesContactsAndCalls)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_EQ(p.view(), QStringLiteral("chatHistoryView"));
+    ASSERT_FALSE(p.visible(QStringLiteral("searchResults")));
+
+    ASSERT_TRUE(openSearch(p));
+    EXPECT_FALSE(p.visible(QStringLiteral("historyContainer")));
+    EXPECT_EQ(shownTexts(p, QStringLiteral("searchPageTab")),
+              (QStringList{QStringLiteral("Messages"), QStringLiteral("Contacts"), QStringLiteral("Calls")}));
+
+    // The Messages view opens the Messages page: the chat messages that hold the text.
+    p.type(QStringLiteral("sales"));
+    ASSERT_TRUE(p.waitFor([&] {
+        return anyContains(shownTexts(p, QStringLiteral("messageResultText")), QStringLiteral("review to Thursday"));
+    }, 10000)) << shownTexts(p, QStringLiteral("messageResultText")).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shownTexts(p, QStringLiteral("searchGroupTitle")).contains(QStringLiteral("Messages")))
+        << shownTexts(p, QStringLiteral("searchGroupTitle")).join(QLatin1Char('|')).toStdString();
+
+    // The Contacts page: the directory's people of that name, under their group.
+    p.press(Qt::Key_A, Qt::ControlModifier);
+    p.type(QStringLiteral("priya"));
+    ASSERT_TRUE(p.click(p.itemWithText(QStringLiteral("searchPageTab"), QStringLiteral("Contacts"))));
+    ASSERT_TRUE(p.waitFor([&] {
+        return anyContains(shownTexts(p, QStringLiteral("contactName")), QStringLiteral("Raman"));
+    }, 10000)) << shownTexts(p, QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(anyContains(shownTexts(p, QStringLiteral("contactName")), QStringLiteral("Moreau")));
+    EXPECT_FALSE(shownTexts(p, QStringLiteral("searchGroupTitle")).isEmpty());
+    // A click selects the contact found.
+    QQuickItem* found = nullptr;
+    for (QQuickItem* name : p.items(QStringLiteral("contactName"))) {
+        if (name->isVisible() && name->property("text").toString().contains(QStringLiteral("Raman")))
+            found = name;
+    }
+    ASSERT_NE(found, nullptr);
+    ASSERT_TRUE(p.click(found));
+    QQuickItem* row = found->parentItem();
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(p.waitFor([&] { return row->property("selected").toBool(); }, 10000));
+
+    // The Calls page: the calls of the typed party.
+    p.press(Qt::Key_A, Qt::ControlModifier);
+    p.type(QStringLiteral("Ana"));
+    ASSERT_TRUE(p.click(p.itemWithText(QStringLiteral("searchPageTab"), QStringLiteral("Calls"))));
+    ASSERT_TRUE(p.waitFor([&] {
+        return shownTexts(p, QStringLiteral("searchGroupTitle")).contains(QStringLiteral("Recents"))
+               && anyContains(shownTexts(p, QStringLiteral("contactName")), QStringLiteral("Ortiz"));
+    }, 10000)) << shownTexts(p, QStringLiteral("searchGroupTitle")).join(QLatin1Char('|')).toStdString() << " / "
+               << shownTexts(p, QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
+
+    // Escape gives the list back, with an empty field.
+    ASSERT_TRUE(p.click(QStringLiteral("searchField")));
+    p.press(Qt::Key_Escape);
+    ASSERT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("searchResults")); }, 10000));
+    EXPECT_TRUE(p.visible(QStringLiteral("historyContainer")));
+    EXPECT_EQ(p.text(QStringLiteral("searchField")), QString());
+
+    // Opened again: the texts searched, the newest first; one of them searches again.
+    ASSERT_TRUE(openSearch(p));
+    ASSERT_TRUE(p.waitFor([&] {
+        return shownTexts(p, QStringLiteral("recentSearchText")).value(0) == QLatin1String("Ana");
+    }, 10000)) << shownTexts(p, QStringLiteral("recentSearchText")).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shownTexts(p, QStringLiteral("recentSearchText")).contains(QStringLiteral("sales")));
+    ASSERT_TRUE(p.click(p.itemWithText(QStringLiteral("recentSearchText"), QStringLiteral("sales"))));
+    EXPECT_EQ(p.text(QStringLiteral("searchField")), QStringLiteral("sales"));
+
+    // A view button also gives the lists back.
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    ASSERT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("searchResults")); }, 10000));
+    EXPECT_EQ(p.view(), QStringLiteral("contactsView"));
+
+    // Clear forgets the recent searches.
+    ASSERT_TRUE(openSearch(p));
+    ASSERT_TRUE(p.waitFor([&] { return !shownTexts(p, QStringLiteral("recentSearchText")).isEmpty(); }, 10000));
+    ASSERT_TRUE(p.click(QStringLiteral("clearRecentSearches")));
+    EXPECT_TRUE(p.waitFor([&] { return shownTexts(p, QStringLiteral("recentSearchText")).isEmpty(); }, 10000))
+        << shownTexts(p, QStringLiteral("recentSearchText")).join(QLatin1Char('|')).toStdString();
+    p.press(Qt::Key_Escape);
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("searchResults")); }, 10000));
+}
+
+// A found message opens its conversation in the chat area.
+TEST(SearchJourney, AFoundMessageOpensItsConversation)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(openSearch(p));
+    p.type(QStringLiteral("noon"));
+    ASSERT_TRUE(p.waitFor([&] {
+        return anyContains(shownTexts(p, QStringLiteral("messageResultText")), QStringLiteral("Lunch"));
+    }, 10000)) << shownTexts(p, QStringLiteral("messageResultText")).join(QLatin1Char('|')).toStdString();
+    const int tabsBefore = p.mainWindow()->property("tabbedCommunicationsModel").value<QAbstractItemModel*>()
+                               ? p.mainWindow()->property("tabbedCommunicationsModel").value<QAbstractItemModel*>()->rowCount()
+                               : 0;
+    QQuickItem* row = nullptr;
+    for (QQuickItem* text : p.items(QStringLiteral("messageResultText"))) {
+        if (text->isVisible() && text->property("text").toString().contains(QStringLiteral("Lunch")))
+            row = text;
+    }
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(p.click(row));
+    auto* tabs = p.mainWindow()->property("tabbedCommunicationsModel").value<QAbstractItemModel*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(p.waitFor([&] { return tabs->rowCount() > tabsBefore; }, 10000)) << tabs->rowCount();
+}
+
+// The demo offers the directory: its button and Ctrl+Shift+E open its view.
+TEST(SearchJourney, TheDirectoryHasAButtonAndAShortcut)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.visible(QStringLiteral("tabButtonDirectory")));
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonDirectory")));
+    ASSERT_TRUE(p.waitFor([&] { return p.view() == QLatin1String("directoryView"); }, 10000)) << p.view().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonCalls")));
+    ASSERT_TRUE(p.waitFor([&] { return p.view() == QLatin1String("callHistoryView"); }, 10000));
+    p.press(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(p.waitFor([&] { return p.view() == QLatin1String("directoryView"); }, 10000)) << p.view().toStdString();
+}
+
+} // namespace
