@@ -82,4 +82,28 @@ TEST(StartJourney, TheTourMarksThePartsItsPagesName)
     EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("onboarding")); }));
 }
 
+// The tour can be left before its end: Escape on any page, or its close button.
+TEST(StartJourney, EscapeOrTheCloseButtonLeavesTheTour)
+{
+    Journey::Program& p = Journey::Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    const auto startTour = [&] {
+        if (!p.waitFor([&] { return p.visible(QStringLiteral("getStartedButton")) || p.visible(QStringLiteral("quickStartButton")); }))
+            return false;
+        if (!p.click(p.visible(QStringLiteral("getStartedButton")) ? QStringLiteral("getStartedButton")
+                                                                   : QStringLiteral("quickStartButton")))
+            return false;
+        return p.waitFor([&] { return p.visible(QStringLiteral("onboarding")); });
+    };
+    ASSERT_TRUE(startTour());
+    ASSERT_TRUE(p.click(QStringLiteral("onboardingNext")));
+    EXPECT_EQ(p.text(QStringLiteral("onboardingHeader")), QStringLiteral("Main Menu"));
+    p.press(Qt::Key_Escape);
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("onboarding")); }));
+
+    ASSERT_TRUE(startTour());
+    ASSERT_TRUE(p.click(QStringLiteral("onboardingClose")));
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("onboarding")); }));
+}
+
 } // namespace

@@ -1147,6 +1147,7 @@ Window {
                 "newButtons": newButtons, "searchBox": searchField.parent, "overflowButton": filterToggle,
                 "list": historyContainer.visible ? historyContainer : contactLists }
             onDone: rootWindow.doneOnboardingScreens()
+            onSkipped: rootWindow.skipOnboardingScreens()
         }
     }
 }

@@ -18,6 +18,8 @@ Rectangle {
     property var parts: ({})
 
     signal done()
+    // The user left the tour before its end (the close button, Escape).
+    signal skipped()
 
     readonly property var pages: [
         { "header": "The Tessel dashboard", "entries": [
@@ -120,6 +122,11 @@ Rectangle {
     readonly property var marks: visible && layoutRevision >= 0 ? marksOf(current.entries, layoutRevision) : []
 
     MouseArea { anchors.fill: parent }
+
+    // Escape leaves the tour wherever it is.
+    focus: true
+    Component.onCompleted: forceActiveFocus()
+    Keys.onEscapePressed: skipped()
 
     // The outlines of the parts, each with its mark at its top left corner (inside the window).
     Repeater {
@@ -267,6 +274,24 @@ Rectangle {
                     width: 80
                     onClicked: onboarding.next()
                 }
+            }
+        }
+        Text {
+            objectName: "onboardingClose"
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 8
+            text: "\u2715"
+            font.pixelSize: 14
+            color: closeMouse.containsMouse ? KorvelSingleton.colorKorvelBlack : KorvelSingleton.colorKorvelGray
+            Accessible.role: Accessible.Button
+            Accessible.name: "Close"
+            MouseArea {
+                id: closeMouse
+                anchors.fill: parent
+                anchors.margins: -4
+                hoverEnabled: true
+                onClicked: onboarding.skipped()
             }
         }
         // The sketch moves with the card: its marks follow.
