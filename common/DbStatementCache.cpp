@@ -83,6 +83,15 @@ CachedStatement& CachedStatement::bind(int index, const std::string& text)
     return *this;
 }
 
+CachedStatement& CachedStatement::bindInPlace(int index, const std::string& text)
+{
+    // The destructor clears the binding before text may go.
+    const int rc = sqlite3_bind_text(mStatement, index, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
+    if (rc != SQLITE_OK)
+        throwFor(mConnection, rc);
+    return *this;
+}
+
 CachedStatement& CachedStatement::bind(int index, Poco::Int64 number)
 {
     const int rc = sqlite3_bind_int64(mStatement, index, number);
