@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <stdexcept>
@@ -361,9 +362,13 @@ TEST_F(LoggerTest, LinesWithTextsMadeOnDeliveryKeepTheirPlaceAndTheirValues)
     flushTo(next);
     logger.unregisterLoggingEvents(&next, Client);
     EXPECT_EQ(made.load(), 1 + static_cast<int>(Logger::MaxPendingLines) - 1);
+    // The unregistration's own line may still have been queued for the next listener, ahead of these.
     const auto nextTexts = withoutMarkers(next.texts());
-    ASSERT_GE(nextTexts.size(), 3u);
-    EXPECT_EQ(nextTexts[1], "kept 11");
+    const auto dropped = std::find(nextTexts.begin(), nextTexts.end(),
+                                   "Logger::replayPending: dropped = 11 older lines kept while no listener was registered");
+    ASSERT_NE(dropped, nextTexts.end());
+    ASSERT_GE(nextTexts.end() - dropped, 3);
+    EXPECT_EQ(*(dropped + 1), "kept 11");
     EXPECT_EQ(nextTexts[nextTexts.size() - 2], "kept " + std::to_string(Logger::MaxPendingLines + 9));
 }
 
