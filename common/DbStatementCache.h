@@ -49,6 +49,7 @@ public:
 private:
     struct Entry {
         std::string sql;
+        const char* address; // of the text it was prepared from; a hint, never read through
         sqlite3_stmt* statement;
     };
     sqlite3* mConnection;
