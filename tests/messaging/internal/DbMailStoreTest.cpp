@@ -628,6 +628,30 @@ TEST_F(DbMailStore, StatementsKeptByAConnectionEndWithIt)
     EXPECT_TRUE(db()->getMailById("<M1@x>").getRead());
 }
 
+// A connection's kept statements are found by the address of their text and confirmed by the
+// text: a buffer that holds another statement at an address seen before gets that statement.
+TEST_F(DbMailStore, AStatementTextAtAnAddressSeenBeforeGetsItsOwnStatement)
+{
+    Korvel::Shared::DbSessionPool pool("SQLite", dbFile(), Key, Korvel::Shared::DbSessionPool::Journal::WriteAhead);
+    Poco::Data::Session session = pool.get();
+    Korvel::Shared::SessionStatements statements(session);
+    std::string sql;
+    sql.reserve(64);
+    const char* const address = sql.c_str();
+    auto runAt = [&](const char* text) {
+        sql.assign(text);
+        EXPECT_EQ(sql.c_str(), address);
+        Korvel::Shared::CachedStatement select(statements, sql.c_str());
+        EXPECT_TRUE(select.step());
+        return select.number(0);
+    };
+    EXPECT_EQ(runAt("SELECT 1"), 1);
+    EXPECT_EQ(runAt("SELECT 2"), 2);
+    EXPECT_EQ(runAt("SELECT 1"), 1);
+    EXPECT_EQ(runAt("SELECT 2"), 2);
+    EXPECT_EQ(statements.cache().size(), 2u);
+}
+
 // The pools' sessions run BEGIN, COMMIT and ROLLBACK on their connection's kept statements and
 // read whether a transaction is open from SQLite itself. Each way a transaction ends: committed
 // rows reach other connections, rolled-back ones do not; a session handed back to the pool in the
