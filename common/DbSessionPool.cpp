@@ -147,8 +147,18 @@ void DbSessionPool::applyKey(Poco::Data::Session& session, const std::string& ke
 
 std::string DbSessionPool::handleText(const Poco::Data::Session& session)
 {
+    return handleText(handleOf(session));
+}
+
+const void* DbSessionPool::handleOf(const Poco::Data::Session& session)
+{
+    return Poco::Data::SQLite::Utility::dbHandle(session);
+}
+
+std::string DbSessionPool::handleText(const void* handle)
+{
     std::ostringstream text;
-    text << static_cast<const void*>(Poco::Data::SQLite::Utility::dbHandle(session));
+    text << handle;
     return text.str();
 }
 

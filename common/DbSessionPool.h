@@ -41,6 +41,9 @@ public:
 
     // The session's SQLite connection handle written as a pointer, for log lines.
     static std::string handleText(const Poco::Data::Session& session);
+    // The same in two steps, for a line whose text is made later: the handle, then its text.
+    static const void* handleOf(const Poco::Data::Session& session);
+    static std::string handleText(const void* handle);
 
 protected:
     void customizeSession(Poco::Data::Session& session) override;

@@ -5,6 +5,8 @@
 #include <Poco/Data/SQLite/SQLiteException.h>
 #include <Poco/Data/SQLite/Utility.h>
 
+#include <cstring>
+
 namespace Korvel::Shared {
 
 namespace {
@@ -25,6 +27,13 @@ void StatementCache::attach(sqlite3* connection)
 
 sqlite3_stmt* StatementCache::get(const char* sql)
 {
+    // The stores name their statements by constant texts, the same address on every call: the
+    // address finds the entry, its text confirms it (a caller's buffer may hold another text at
+    // an address seen before). Otherwise the texts are compared.
+    for (const Entry& entry : mEntries) {
+        if (entry.address == sql && std::strcmp(entry.sql.c_str(), sql) == 0)
+            return entry.statement;
+    }
     for (const Entry& entry : mEntries) {
         if (entry.sql == sql)
             return entry.statement;
@@ -37,7 +46,7 @@ sqlite3_stmt* StatementCache::get(const char* sql)
         sqlite3_finalize(statement);
         throwFor(mConnection, rc);
     }
-    mEntries.push_back({sql, statement});
+    mEntries.push_back({sql, sql, statement});
     return statement;
 }
 
@@ -78,6 +87,15 @@ CachedStatement& CachedStatement::bind(int index, const std::string& text)
 {
     const int rc =
         sqlite3_bind_text(mStatement, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        throwFor(mConnection, rc);
+    return *this;
+}
+
+CachedStatement& CachedStatement::bindInPlace(int index, const std::string& text)
+{
+    // The destructor clears the binding before text may go.
+    const int rc = sqlite3_bind_text(mStatement, index, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
     if (rc != SQLITE_OK)
         throwFor(mConnection, rc);
     return *this;

@@ -49,6 +49,7 @@ public:
 private:
     struct Entry {
         std::string sql;
+        const char* address; // of the text it was prepared from; a hint, never read through
         sqlite3_stmt* statement;
     };
     sqlite3* mConnection;
@@ -86,6 +87,10 @@ public:
     CachedStatement& operator=(const CachedStatement&) = delete;
 
     CachedStatement& bind(int index, const std::string& text);
+    // Binds text without a copy: SQLite reads it in place, so text must stay alive and unchanged
+    // until this use of the statement ends (a value of an object that outlives it, or a temporary
+    // of the same full expression as the steps: `s.bindInPlace(1, m.text()).run();`).
+    CachedStatement& bindInPlace(int index, const std::string& text);
     CachedStatement& bind(int index, Poco::Int64 number);
     // True for a row, false when done.
     bool step();

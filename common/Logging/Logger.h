@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -69,7 +70,7 @@ public:
         if (mReplaying.load(std::memory_order_acquire)) {
             std::lock_guard<std::mutex> lock(mPendingMutex);
             if (mReplaying.load(std::memory_order_relaxed)) {
-                keep(Pending{level, text, timeSecs, withVersion});
+                keep(Pending{level, text, timeSecs, withVersion, {}});
                 return;
             }
         }
@@ -156,7 +157,26 @@ public:
                 logger.enqueue(level, text, nowSecs(), withVersion);
             return;
         }
-        logger.keep(Pending{level, text, nowSecs(), withVersion});
+        logger.keep(Pending{level, text, nowSecs(), withVersion, {}});
+    }
+
+    // As logOrDefer, for a line whose text costs more than the values in it: build() (copyable,
+    // holding those values, no references to the caller's state) makes the text only when the line
+    // is delivered. A line kept while no listener is registered keeps build and makes its text at
+    // the replay, with the values of the moment it was written; one that gives way to newer lines
+    // or is dropped without a listener is never made.
+    template <class Build>
+    static void logOrDeferBuilt(LogLevel level, Build build, bool withVersion = false)
+    {
+        Logger& logger = getInstance();
+        std::lock_guard<std::mutex> lock(logger.mPendingMutex);
+        if (logger.hasListener() && logger.mPending.empty()) {
+            if (logger.isLevelEnabled(level))
+                logger.enqueue(level, build(), nowSecs(), withVersion);
+            return;
+        }
+        logger.keep(Pending{level, std::string(), nowSecs(), withVersion,
+                            std::function<std::string()>(std::move(build))});
     }
 
     // Replays the kept lines, oldest first, through log (the current level applies), then empties
@@ -176,7 +196,7 @@ public:
         }
         for (const Pending& line : mPending)
             if (listening && isLevelEnabled(line.level))
-                enqueue(line.level, line.text, line.timeSecs, line.withVersion);
+                enqueue(line.level, line.build ? line.build() : line.text, line.timeSecs, line.withVersion);
         mPending.clear();
         mReplaying.store(false, std::memory_order_release);
     }
@@ -226,6 +246,8 @@ private:
         std::string text;
         uint64_t timeSecs;
         bool withVersion;
+        // Set for a line of logOrDeferBuilt: makes the text in place of text.
+        std::function<std::string()> build;
     };
 
     Logger();

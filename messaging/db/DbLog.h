@@ -15,6 +15,12 @@ inline void warn(const std::string& text) { Utils::Logger::getInstance().warn(te
 inline void error(const std::string& text) { Utils::Logger::getInstance().error(text); }
 // Kept for the host's listener while none is registered (used while the store opens).
 inline void deferred(Level level, const std::string& text) { Utils::Logger::logOrDefer(level, text); }
+// The same for a text made by build() only when the line is delivered (Logger::logOrDeferBuilt).
+template <class Build>
+inline void deferredBuilt(Level level, Build build)
+{
+    Utils::Logger::logOrDeferBuilt(level, std::move(build));
+}
 
 // Whether a Debug line would reach the host now: lets hot paths skip building texts nobody reads.
 inline bool debugOn()

@@ -250,6 +250,35 @@ Korvel::Shared::StoreFile DbManager::storeFile() const
     return Korvel::Shared::StoreFile(mDbDirectory, DbFileName);
 }
 
+namespace {
+
+// The pool's counters at one moment, as getDbSession's log lines show them.
+struct PoolCounters {
+    int capacity, available, allocated, used, idle, dead;
+
+    static PoolCounters of(DbSessionPool& pool)
+    {
+        // In the order the line shows them, each read once.
+        PoolCounters c{};
+        c.capacity = pool.capacity();
+        c.available = pool.available();
+        c.allocated = pool.allocated();
+        c.used = pool.used();
+        c.idle = pool.idle();
+        c.dead = pool.dead();
+        return c;
+    }
+
+    std::string text() const
+    {
+        return "capacity = " + std::to_string(capacity) + ", avail = " + std::to_string(available) +
+               ", allocated = " + std::to_string(allocated) + ", used = " + std::to_string(used) +
+               ", idle = " + std::to_string(idle) + ", dead = " + std::to_string(dead);
+    }
+};
+
+} // namespace
+
 Poco::Data::Session DbManager::getDbSession()
 {
     // A manager made after the client's went (by a late caller) has no store to hand out.
@@ -257,18 +286,20 @@ Poco::Data::Session DbManager::getDbSession()
         DbLog::error("DbManager::getDbSession: DbManager not initialised");
         throw std::logic_error("DbManager not initialised");
     }
-    auto counters = [this] {
-        return "capacity = " + std::to_string(mPool->capacity()) + ", avail = " + std::to_string(mPool->available())
-            + ", allocated = " + std::to_string(mPool->allocated()) + ", used = " + std::to_string(mPool->used())
-            + ", idle = " + std::to_string(mPool->idle()) + ", dead = " + std::to_string(mPool->dead());
-    };
-    // The counter texts are built only when their lines will be kept or delivered.
-    if (DbLog::deferredDebugOn())
-        DbLog::deferred(Level::Debug, "DbManager::getDbSession: before: " + counters());
+    // The pool's counters are read when each line is written; while no listener is registered the
+    // lines are kept with the numbers and their texts made only if a listener comes for them.
+    if (DbLog::deferredDebugOn()) {
+        DbLog::deferredBuilt(Level::Debug, [counters = PoolCounters::of(*mPool)] {
+            return "DbManager::getDbSession: before: " + counters.text();
+        });
+    }
     Poco::Data::Session session = mPool->get();
-    if (DbLog::deferredDebugOn())
-        DbLog::deferred(Level::Debug,
-                        "DbManager::getDbSession: after: [" + DbSessionPool::handleText(session) + "] " + counters());
+    if (DbLog::deferredDebugOn()) {
+        DbLog::deferredBuilt(Level::Debug, [handle = DbSessionPool::handleOf(session),
+                                            counters = PoolCounters::of(*mPool)] {
+            return "DbManager::getDbSession: after: [" + DbSessionPool::handleText(handle) + "] " + counters.text();
+        });
+    }
     return session;
 }
 

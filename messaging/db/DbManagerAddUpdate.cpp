@@ -44,6 +44,8 @@ bool takeLastMessage(Data::KrConv& conv, const Data::KrMail& mail, const Data::K
 // The statements of this file run through the connection's cached statements (prepared once per
 // connection, see common/DbStatementCache.h) with the values bound and read as the store's Poco
 // statements bind and read them (Rows::bindMail, Rows::Reader): a message costs no SQL parsing.
+// Texts are bound in place, without a copy: each comes from a record that outlives the statement's
+// use, or is a temporary of the same expression as the statement's run.
 using Korvel::Shared::CachedStatement;
 using Korvel::Shared::SessionStatements;
 
@@ -52,42 +54,42 @@ void writeConvSummary(SessionStatements& statements, const Data::KrConv& conv)
     CachedStatement update(statements, Sql::C3);
     update.bind(1, static_cast<Poco::Int64>(conv.getUpdateTimeSecs()))
         .bind(2, static_cast<Poco::Int64>(conv.getUnreadCount()))
-        .bind(3, conv.getLastMessage())
-        .bind(4, conv.getLastSubject())
+        .bindInPlace(3, conv.getLastMessage())
+        .bindInPlace(4, conv.getLastSubject())
         .bind(5, Poco::Int64(conv.getLastAttachment() ? 1 : 0))
-        .bind(6, conv.getId())
+        .bindInPlace(6, conv.getId())
         .run();
 }
 
 void writeConvGroupId(SessionStatements& statements, const Data::KrConv& conv)
 {
     CachedStatement update(statements, Sql::C4);
-    update.bind(1, conv.getGroupId()).bind(2, conv.getId()).run();
+    update.bindInPlace(1, conv.getGroupId()).bindInPlace(2, conv.getId()).run();
 }
 
 // The nineteen columns of a message row in table order (M2), as Rows::bindMail binds them.
 void insertMail(SessionStatements& statements, const Data::KrMail& m)
 {
     CachedStatement insert(statements, Sql::M2);
-    insert.bind(1, m.getMid())
-        .bind(2, m.getMessageId())
-        .bind(3, m.getXMessageId())
+    insert.bindInPlace(1, m.getMid())
+        .bindInPlace(2, m.getMessageId())
+        .bindInPlace(3, m.getXMessageId())
         .bind(4, Poco::Int64(m.getDeletePending() ? 1 : 0))
-        .bind(5, m.getBody())
-        .bind(6, m.getParticipants())
-        .bind(7, m.getMailFrom())
-        .bind(8, m.getMailTo())
-        .bind(9, m.getSubject())
+        .bindInPlace(5, m.getBody())
+        .bindInPlace(6, m.getParticipants())
+        .bindInPlace(7, m.getMailFrom())
+        .bindInPlace(8, m.getMailTo())
+        .bindInPlace(9, m.getSubject())
         .bind(10, Poco::Int64(m.getInitialTimeSecs()))
         .bind(11, Poco::Int64(m.getUpdateTimeSecs()))
-        .bind(12, m.getSendStateText())
-        .bind(13, m.getDeliveryStatus())
-        .bind(14, m.getAttachments())
+        .bindInPlace(12, m.getSendStateText())
+        .bindInPlace(13, m.getDeliveryStatus())
+        .bindInPlace(14, m.getAttachments())
         .bind(15, Poco::Int64(m.getRead() ? 1 : 0))
-        .bind(16, std::to_string(m.getUid()))
+        .bindInPlace(16, std::to_string(m.getUid()))
         .bind(17, Poco::Int64(m.getPrimaryXmcr()))
         .bind(18, Poco::Int64(m.getSecondaryXmcr()))
-        .bind(19, m.getMessageSourceText())
+        .bindInPlace(19, m.getMessageSourceText())
         .run();
 }
 
@@ -95,14 +97,14 @@ void insertMail(SessionStatements& statements, const Data::KrMail& m)
 void insertConv(SessionStatements& statements, const Data::KrConv& c)
 {
     CachedStatement insert(statements, Sql::C2);
-    insert.bind(1, c.getId())
-        .bind(2, c.getParticipants())
+    insert.bindInPlace(1, c.getId())
+        .bindInPlace(2, c.getParticipants())
         .bind(3, Poco::Int64(c.getUpdateTimeSecs()))
         .bind(4, Poco::Int64(c.getUnreadCount()))
-        .bind(5, c.getLastMessage())
-        .bind(6, c.getLastSubject())
+        .bindInPlace(5, c.getLastMessage())
+        .bindInPlace(6, c.getLastSubject())
         .bind(7, Poco::Int64(c.getLastAttachment() ? 1 : 0))
-        .bind(8, c.getGroupId())
+        .bindInPlace(8, c.getGroupId())
         .run();
 }
 
@@ -144,7 +146,7 @@ Data::KrMail findStoredMail(Poco::Data::Session& session, const std::string& mes
     try {
         SessionStatements statements(session);
         CachedStatement select(statements, Sql::M14);
-        select.bind(1, messageId);
+        select.bindInPlace(1, messageId);
         std::size_t rows = 0;
         while (select.step()) {
             if (rows++ == 0)
@@ -169,7 +171,7 @@ Data::KrConv findConv(SessionStatements& statements, const std::string& particip
     Data::KrConv conv;
     try {
         CachedStatement select(statements, Sql::C8);
-        select.bind(1, participants);
+        select.bindInPlace(1, participants);
         conv.setParticipants(participants);
         if (select.step()) {
             conv.setId(select.text(0));
@@ -198,7 +200,7 @@ Data::KrMail findNewestMail(SessionStatements& statements, const std::string& pa
     std::size_t rows = 0;
     try {
         CachedStatement select(statements, Sql::M25);
-        select.bind(1, participants);
+        select.bindInPlace(1, participants);
         if (select.step()) {
             rows = 1;
             newest.setMessageId(select.text(0));
@@ -225,9 +227,9 @@ MailUpdateResult DbManager::addUpdateMail(Data::KrMail mail, const std::string& 
     Session session = getDbSession();
     try {
         session.begin();
-        const Data::KrMail stored = findStoredMail(session, mail.getMessageId());
+        Data::KrMail stored = findStoredMail(session, mail.getMessageId());
         if (stored.hasMessageId()) {
-            result.mail = stored;
+            result.mail = std::move(stored);
             updateMailImpl(session, mail, result);
         } else {
             addMailImpl(session, mail, groupId, result);
@@ -293,13 +295,13 @@ void DbManager::addMailImpl(Session& session, Data::KrMail& mail, const std::str
         if (isNimSource(mail))
             conv.setGroupId(groupId.empty() ? MessagingUtils::GetGroupIdForRecipientList(mail.getParticipants())
                                             : groupId);
-        result.conv = conv;
         try {
             insertConv(statements, conv);
             result.convAdded = true;
         } catch (const Poco::Exception& e) {
             DbLog::error(ErrorText + e.displayText());
         }
+        result.conv = std::move(conv);
     } else {
         bool summaryChanged = false;
         bool groupIdChanged = false;
@@ -315,12 +317,9 @@ void DbManager::addMailImpl(Session& session, Data::KrMail& mail, const std::str
         const Data::KrMail newest = findNewestMail(statements, mail.getParticipants());
         if (takeLastMessage(conv, mail, newest, mail.getUpdateTimeSecs()))
             summaryChanged = true;
-        // The conversation as changed in memory is reported even when a write fails (logged).
-        result.conv = conv;
         try {
             if (summaryChanged) {
                 conv.setUpdateTimeSecs(mail.getUpdateTimeSecs());
-                result.conv = conv;
                 result.convUpdated = true;
                 writeConvSummary(statements, conv);
             }
@@ -331,8 +330,11 @@ void DbManager::addMailImpl(Session& session, Data::KrMail& mail, const std::str
         } catch (const Poco::Exception& e) {
             DbLog::error(ErrorText + e.displayText());
         }
+        // The conversation as changed in memory is reported even when a write fails (logged).
+        result.conv = std::move(conv);
     }
-    result.mail = mail;
+    // The caller's copy of the message is not read after this.
+    result.mail = std::move(mail);
     result.mailAdded = true;
 }
 
@@ -366,24 +368,24 @@ void DbManager::updateMailImpl(Session& session, const Data::KrMail& mail, MailU
 
     try {
         CachedStatement update(statements, Sql::M3);
-        update.bind(1, stored.getMid())
-            .bind(2, mail.getXMessageId())
+        update.bindInPlace(1, stored.getMid())
+            .bindInPlace(2, mail.getXMessageId())
             .bind(3, Poco::Int64(stored.getDeletePending() ? 1 : 0))
-            .bind(4, mail.getBody())
-            .bind(5, mail.getParticipants())
-            .bind(6, mail.getMailFrom())
-            .bind(7, mail.getMailTo())
-            .bind(8, mail.getSubject())
+            .bindInPlace(4, mail.getBody())
+            .bindInPlace(5, mail.getParticipants())
+            .bindInPlace(6, mail.getMailFrom())
+            .bindInPlace(7, mail.getMailTo())
+            .bindInPlace(8, mail.getSubject())
             .bind(9, Poco::Int64(mail.getInitialTimeSecs()))
             .bind(10, Poco::Int64(stored.getUpdateTimeSecs()))
-            .bind(11, stored.getSendStateText())
-            .bind(12, stored.getDeliveryStatus())
-            .bind(13, stored.getAttachments())
+            .bindInPlace(11, stored.getSendStateText())
+            .bindInPlace(12, stored.getDeliveryStatus())
+            .bindInPlace(13, stored.getAttachments())
             .bind(14, Poco::Int64(stored.getRead() ? 1 : 0))
-            .bind(15, std::to_string(mail.getUid()))
+            .bindInPlace(15, std::to_string(mail.getUid()))
             .bind(16, Poco::Int64(mail.getPrimaryXmcr()))
             .bind(17, Poco::Int64(mail.getSecondaryXmcr()))
-            .bind(18, mail.getMessageId())
+            .bindInPlace(18, mail.getMessageId())
             .run();
         result.mailUpdated = changed;
     } catch (const Poco::Exception& e) {
@@ -412,7 +414,7 @@ void DbManager::updateMailImpl(Session& session, const Data::KrMail& mail, MailU
             DbLog::error(ErrorText + e.displayText());
         }
     }
-    result.conv = conv;
+    result.conv = std::move(conv);
 }
 
 } // namespace KorvelMessaging::Db

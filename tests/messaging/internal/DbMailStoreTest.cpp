@@ -1,5 +1,6 @@
 // Messages, conversations and attachment rows on a real encrypted store.
 #include "tests/messaging/internal/StoreTestSupport.h"
+#include "tests/messaging/internal/LogRecorder.h"
 
 #include "common/DbSessionPool.h"
 #include "common/DbStatementCache.h"
@@ -547,6 +548,40 @@ TEST_F(DbMailStore, TwoThreadsAddingOneMessageIdGetOneRow)
     EXPECT_EQ(conv().getUnreadCount(), 10u);
 }
 
+// Every store call logs the pool's counters before and after taking its session. While no listener
+// is registered those lines are kept and their texts made only at the replay, yet each shows the
+// pool as it was when the call ran: the session in use after the take, free again before the next.
+TEST_F(DbMailStore, SessionLinesKeptWithoutAListenerShowThePoolAsItWasThen)
+{
+    auto& logger = KorvelMessaging::Utils::Logger::getInstance();
+    logger.setLogLevel(KorvelMessaging::Enums::LogLevel::Debug);
+    ASSERT_TRUE(db()->addUpdateMail(message("<kept@x>", 100, false), "").mailAdded);
+    ASSERT_TRUE(db()->addUpdateMail(message("<kept@x>", 100, true), "").mailUpdated);
+
+    MessagingTest::LogRecorder recorder;
+    logger.registerLoggingEvents(&recorder, "KrMessagingClient::");
+    ASSERT_TRUE(recorder.waitFor("[v2.0.7-3-g646b1f7] KrMessagingClient::registerLoggingEvents:"));
+    logger.unregisterLoggingEvents(&recorder, "KrMessagingClient::");
+    logger.setLogLevel(KorvelMessaging::Enums::LogLevel::Info);
+
+    std::vector<std::string> session;
+    for (const std::string& text : recorder.texts())
+        if (text.rfind("DbManager::getDbSession: ", 0) == 0)
+            session.push_back(text);
+    ASSERT_GE(session.size(), 4u);
+    const std::vector<std::string> lastTwoCalls(session.end() - 4, session.end());
+    const std::string idle = "capacity = 10, avail = 10, allocated = 1, used = 0, idle = 1, dead = 0";
+    const std::string taken = "capacity = 10, avail = 9, allocated = 1, used = 1, idle = 0, dead = 0";
+    for (int call = 0; call < 2; ++call) {
+        EXPECT_EQ(lastTwoCalls[2 * call], "DbManager::getDbSession: before: " + idle);
+        const std::string& after = lastTwoCalls[2 * call + 1];
+        EXPECT_EQ(after.rfind("DbManager::getDbSession: after: [0x", 0), 0u) << after;
+        EXPECT_NE(after.find("] " + taken), std::string::npos) << after;
+    }
+    // One connection served both calls: the same handle text.
+    EXPECT_EQ(lastTwoCalls[1], lastTwoCalls[3]);
+}
+
 } // namespace
 
 // A pooled connection keeps the statements prepared on it for later calls; they end with it. When
@@ -591,6 +626,30 @@ TEST_F(DbMailStore, StatementsKeptByAConnectionEndWithIt)
     EXPECT_EQ(conv().getUnreadCount(), 1u);
     EXPECT_EQ(conv().getLastMessage(), "later");
     EXPECT_TRUE(db()->getMailById("<M1@x>").getRead());
+}
+
+// A connection's kept statements are found by the address of their text and confirmed by the
+// text: a buffer that holds another statement at an address seen before gets that statement.
+TEST_F(DbMailStore, AStatementTextAtAnAddressSeenBeforeGetsItsOwnStatement)
+{
+    Korvel::Shared::DbSessionPool pool("SQLite", dbFile(), Key, Korvel::Shared::DbSessionPool::Journal::WriteAhead);
+    Poco::Data::Session session = pool.get();
+    Korvel::Shared::SessionStatements statements(session);
+    std::string sql;
+    sql.reserve(64);
+    const char* const address = sql.c_str();
+    auto runAt = [&](const char* text) {
+        sql.assign(text);
+        EXPECT_EQ(sql.c_str(), address);
+        Korvel::Shared::CachedStatement select(statements, sql.c_str());
+        EXPECT_TRUE(select.step());
+        return select.number(0);
+    };
+    EXPECT_EQ(runAt("SELECT 1"), 1);
+    EXPECT_EQ(runAt("SELECT 2"), 2);
+    EXPECT_EQ(runAt("SELECT 1"), 1);
+    EXPECT_EQ(runAt("SELECT 2"), 2);
+    EXPECT_EQ(statements.cache().size(), 2u);
 }
 
 // The pools' sessions run BEGIN, COMMIT and ROLLBACK on their connection's kept statements and

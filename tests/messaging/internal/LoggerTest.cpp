@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <stdexcept>
@@ -312,6 +313,63 @@ TEST_F(LoggerTest, LosesNoDeferredLineWhileTheHostRegisters)
     }
     for (int w = 0; w < Writers; ++w)
         EXPECT_EQ(next[w], PerWriter);
+}
+
+// A line whose text is made on delivery: kept without a listener among the plain kept lines, in
+// order, with the values it held when written; with a listener it goes at once when the level
+// passes, and its text is never made when the level filters it or when it gave way to newer lines.
+TEST_F(LoggerTest, LinesWithTextsMadeOnDeliveryKeepTheirPlaceAndTheirValues)
+{
+    logger.setLogLevel(LogLevel::Debug);
+    std::atomic<int> made{0};
+    int value = 1;
+    Logger::logOrDefer(LogLevel::Info, "plain before");
+    Logger::logOrDeferBuilt(LogLevel::Debug, [value, &made] {
+        ++made;
+        return "made " + std::to_string(value);
+    });
+    value = 2;
+    Logger::logOrDefer(LogLevel::Info, "plain after");
+    EXPECT_EQ(made.load(), 0);
+
+    logger.registerLoggingEvents(&recorder, Client);
+    flush();
+    EXPECT_EQ(withoutMarkers(recorder.texts()),
+              (std::vector<std::string>{"plain before", "made 1", "plain after",
+                                        Tag + Client + "registerLoggingEvents:"}));
+    EXPECT_EQ(made.load(), 1);
+
+    Logger::logOrDeferBuilt(LogLevel::Debug, [value] { return "made " + std::to_string(value); });
+    logger.setLogLevel(LogLevel::Info);
+    Logger::logOrDeferBuilt(LogLevel::Debug, [&made] {
+        ++made;
+        return std::string("filtered");
+    });
+    flush();
+    const auto texts = withoutMarkers(recorder.texts());
+    EXPECT_EQ(texts.back(), "made 2");
+    EXPECT_EQ(made.load(), 1);
+
+    // Lines that give way while no listener is registered are never made.
+    logger.unregisterLoggingEvents(&recorder, Client);
+    for (size_t i = 0; i < Logger::MaxPendingLines + 10; ++i)
+        Logger::logOrDeferBuilt(LogLevel::Info, [i, &made] {
+            ++made;
+            return "kept " + std::to_string(i);
+        });
+    LogRecorder next;
+    logger.registerLoggingEvents(&next, Client);
+    flushTo(next);
+    logger.unregisterLoggingEvents(&next, Client);
+    EXPECT_EQ(made.load(), 1 + static_cast<int>(Logger::MaxPendingLines) - 1);
+    // The unregistration's own line may still have been queued for the next listener, ahead of these.
+    const auto nextTexts = withoutMarkers(next.texts());
+    const auto dropped = std::find(nextTexts.begin(), nextTexts.end(),
+                                   "Logger::replayPending: dropped = 11 older lines kept while no listener was registered");
+    ASSERT_NE(dropped, nextTexts.end());
+    ASSERT_GE(nextTexts.end() - dropped, 3);
+    EXPECT_EQ(*(dropped + 1), "kept 11");
+    EXPECT_EQ(nextTexts[nextTexts.size() - 2], "kept " + std::to_string(Logger::MaxPendingLines + 9));
 }
 
 // With no listener for a long time (logging switched off), the kept lines stay bounded: the newest
