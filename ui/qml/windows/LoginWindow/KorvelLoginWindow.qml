@@ -306,16 +306,14 @@ Window {
         objectName: "setupPanelLoader"
         anchors.fill: parent
         visible: logindialog.setupPanelShown
+        // By its file, read only then: as an inline component its file and all it uses would be
+        // read with the window.
         active: false
-        sourceComponent: Component {
-            SetupDeviceAndProfile {
-                isHostedInMainWindow: false
-                sideMargin: 154
-                processing: false
-            }
-        }
         // Made at once (not asynchronously): callers use it right after.
         function panel() {
+            if (!item)
+                setSource("../MainWindow/Korvel/SetupDeviceAndProfile.qml",
+                          { "isHostedInMainWindow": false, "sideMargin": 154, "processing": false })
             active = true
             return item
         }
