@@ -163,7 +163,8 @@ Window {
             x: 154
             width: 116
             height: 26
-            source: KorvelSingleton.imagePath("Other", "logoKorvel")
+            // Through the resource pictures' provider: the window then loads no image plugin.
+            source: "image://resource_imgs/korvel/images/Other/logoKorvel.png"
         }
         KorvelLabel {
             objectName: "versionLine"
