@@ -5,6 +5,7 @@
 // QML under test loads its recoloured icons as it does in the program.
 #include "tests/support/qml/QmlFaultGate.h"
 #include "ui/pc/Providers/BrandedImageProvider.h"
+#include "ui/pc/Providers/ResourceImageProvider.h"
 #include "ui/pc/libqml/utils/Style.h"
 
 #include <QByteArray>
@@ -48,6 +49,9 @@ public slots:
         if (!engine->imageProvider(Providers::BrandedImageProvider::kProviderId))
             engine->addImageProvider(Providers::BrandedImageProvider::kProviderId,
                                      Providers::BrandedImageProvider::instance());
+        if (!engine->imageProvider(Providers::ResourceImageProvider::kProviderId))
+            engine->addImageProvider(Providers::ResourceImageProvider::kProviderId,
+                                     new Providers::ResourceImageProvider());
     }
 
     void cleanupTestCase() { m_Style.reset(); }

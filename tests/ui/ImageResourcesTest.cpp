@@ -7,6 +7,7 @@
 #include "tests/ui/LogCapture.h"
 #include "ui/pc/Providers/AvatarImageProvider.h"
 #include "ui/pc/Providers/BrandedImageProvider.h"
+#include "ui/pc/Providers/ResourceImageProvider.h"
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
 #include "ui/pc/libqml/utils/Style.h"
 
@@ -60,6 +61,8 @@ Found collectNamedImages()
     const QRegularExpression qrc(QString::fromUtf8(R"re(["'](?:qrc)?(:/[A-Za-z0-9_@/.\-]+\.(?:png|svg|ico|jpg|gif))["'])re"));
     const QRegularExpression singleton(QString::fromUtf8(R"re(imagePath\(\s*"([A-Za-z]+)"\s*,\s*"([A-Za-z0-9_@\-]+)"\s*\))re"));
     const QRegularExpression relative(QString::fromUtf8(R"re(["']((?:\.\./)+[A-Za-z0-9_@/.\-]+\.(?:png|svg))["'])re"));
+    // Pictures of the resources through the "resource_imgs" provider: the resource they name.
+    const QRegularExpression resource(QString::fromUtf8(R"re(["']image://resource_imgs/([A-Za-z0-9_@/.\-]+\.png)["'])re"));
     // Branded images: a resource path of the recoloured set, named with or without the provider's prefix.
     const QRegularExpression branded(QString::fromUtf8(R"re(["'](windows/[A-Za-z]+/[A-Za-z0-9_]+\.png)["'])re"));
 
@@ -75,6 +78,8 @@ Found collectNamedImages()
                 const auto match = m.next();
                 add(found, QStringLiteral("qrc:/korvel/images/%1/%2.png").arg(match.captured(1), match.captured(2)), file);
             }
+            for (auto m = resource.globalMatch(text); m.hasNext();)
+                add(found, QStringLiteral("qrc:/") + m.next().captured(1), file);
             for (auto m = branded.globalMatch(text); m.hasNext();) {
                 const QString name = m.next().captured(1);
                 // The colour table's own suffixes are built into names, not pictures by themselves.
@@ -229,6 +234,31 @@ TEST_F(ImageResourcesTest, EveryImageTheProgramNamesLoads)
     }
     std::cout << "Loaded " << loaded << " of " << all.size() << " images named by the program" << std::endl;
     RecordProperty("images_loaded", loaded);
+}
+
+// The resource pictures' provider: the picture of the resource its id names, at the size asked
+// for, and nothing for a name the resources do not hold (a file system path among them).
+TEST(ResourceImageProviderTest, ServesTheResourcePictureItsIdNames)
+{
+    Providers::ResourceImageProvider provider;
+    const QImage file(QStringLiteral(":/korvel/images/Other/arrow-left.png"));
+    ASSERT_FALSE(file.isNull());
+
+    QSize size;
+    const QImage whole = provider.requestImage(QStringLiteral("korvel/images/Other/arrow-left.png"), &size, QSize());
+    EXPECT_EQ(whole.size(), file.size());
+    EXPECT_EQ(size, file.size());
+    EXPECT_EQ(whole.convertToFormat(QImage::Format_ARGB32), file.convertToFormat(QImage::Format_ARGB32));
+
+    const QImage scaled = provider.requestImage(QStringLiteral("korvel/images/Other/arrow-left.png"), &size,
+                                                QSize(8, 8));
+    EXPECT_EQ(scaled.size(), file.size().scaled(QSize(8, 8), Qt::KeepAspectRatio));
+    EXPECT_EQ(size, scaled.size());
+
+    for (const char* id : {"korvel/images/Other/no-such-picture.png", "../../etc/passwd", "etc/hostname"}) {
+        EXPECT_TRUE(provider.requestImage(QString::fromLatin1(id), &size, QSize()).isNull()) << id;
+        EXPECT_TRUE(size.isEmpty()) << id;
+    }
 }
 
 // The pictures that the style recolours are monochrome black with their shape in the alpha, as the

@@ -391,4 +391,28 @@ TEST_F(LoginWindowTest, AMissingMenuBarHandlerIsLoggedOnceByName)
     EXPECT_EQ(named, 1) << log.lines(QtWarningMsg).join('\n').toStdString();
 }
 
+// The pictures of the entry panels (the logo, the back button's arrow) are drawn: each Image with
+// a source has loaded it, at the picture's own size.
+TEST_F(LoginWindowTest, ThePicturesOfTheEntryPanelsLoad)
+{
+    UiTest::LogCapture log;
+    ASSERT_TRUE(window->activate());
+    QObject* root = window->rootQmlObject();
+    ASSERT_TRUE(root);
+    QStringList sources;
+    for (QQuickItem* image : root->findChildren<QQuickItem*>()) {
+        if (!image->inherits("QQuickImage"))
+            continue;
+        const QUrl source = image->property("source").toUrl();
+        if (source.isEmpty())
+            continue;
+        sources << source.toString();
+        EXPECT_EQ(image->property("status").toInt(), 1) << source.toString().toStdString(); // Image.Ready
+        EXPECT_GT(image->property("sourceSize").toSize().width(), 0) << source.toString().toStdString();
+    }
+    EXPECT_EQ(sources.size(), 2) << sources.join(' ').toStdString();
+    for (const QString& line : log.lines(QtWarningMsg))
+        EXPECT_FALSE(line.contains("Failed to get image") || line.contains("Cannot open")) << line.toStdString();
+}
+
 } // namespace

@@ -38,6 +38,7 @@
 #include "ui/pc/Utils/Settings/SettingsPage.h"
 #include "ui/pc/Utils/LoginUiHelper.h"
 #include "ui/pc/Providers/BrandedImageProvider.h"
+#include "ui/pc/Providers/ResourceImageProvider.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
 #include "ui/pc/Startup/CallUrls.h"
 #include "ui/pc/Startup/DataFolderMove.h"
@@ -373,9 +374,12 @@ void Application::initOnTheFlyBranding()
         ULM_CONNECT(cacheHelper, &Ulm::Utils::OnTheFlyBrandingCacheHelper::imageDownloadingFinished, parser,
                     &Ulm::Utils::OnTheFlyBrandingParser::imageDownloadingFinished, Qt::DirectConnection);
     }
-    if (QQmlEngine* engine = Utils::SharedQmlEngineHelper::getSharedQmlEngine())
+    if (QQmlEngine* engine = Utils::SharedQmlEngineHelper::getSharedQmlEngine()) {
         engine->addImageProvider(QString::fromLatin1(Providers::BrandedImageProvider::kProviderId),
                                  Providers::BrandedImageProvider::instance());
+        engine->addImageProvider(QString::fromLatin1(Providers::ResourceImageProvider::kProviderId),
+                                 new Providers::ResourceImageProvider());
+    }
 }
 
 void Application::createMenuProviderAndActions()

@@ -332,6 +332,15 @@ QPoint Window::mapToGlobalCoordinates(QPoint point)
     return mapToGlobal(point);
 }
 
+bool Window::activeFocusInPopup() const
+{
+    for (const QQuickItem* item = activeFocusItem(); item; item = item->parentItem()) {
+        if (item->inherits("QQuickOverlay"))
+            return true;
+    }
+    return false;
+}
+
 bool Window::setAlwaysOnTop(bool onTop)
 {
     // The window manager keeps the window above others while the hint is set.

@@ -100,6 +100,9 @@ public:
     Q_INVOKABLE void ensureWindowFitsScreen(QSize newSize);
     Q_INVOKABLE void positionWindowToCenter();
     Q_INVOKABLE QPoint mapToGlobalCoordinates(QPoint point);
+    // Whether the item with the keyboard focus lies in the window's pop-up layer (a Quick Controls
+    // menu or pop-up). Asked from C++ so that a window without pop-ups needs no Quick Controls.
+    Q_INVOKABLE bool activeFocusInPopup() const;
 
 signals:
     void isFullscreenChanged(bool fullscreen);

@@ -17,13 +17,24 @@ QtObject {
     readonly property color colorUtilityBackground: "#f5f5f5"
     readonly property color colorHighlightedRow: "#d9d9d9"
 
-    property Component dialogComponent: Component { TesselDialog { } }
-    property Component troubleshootDialogComponent: Component { TesselTroubleshootDialog { } }
+    // The dialogs are made from their files on first use: the troubleshooting dialog's field is a
+    // Quick Controls one, and a window that never opens a dialog never reads them.
+    property Component dialogComponent: null
+    property Component troubleshootDialogComponent: null
+    function readyComponent(component, file) {
+        var made = component ? component : Qt.createComponent(file)
+        if (made.status !== Component.Ready) {
+            console.warn("The dialog cannot be made: " + made.errorString())
+            return null
+        }
+        return made
+    }
 
     // Shows the carrier's confirmation dialog over ownerWindow.
     function showBackendConfirmation(tag, caller, ownerWindow, title, text, confirmButtonText, cancelButtonText,
                                      iconSourcePath, iconWidth, iconHeight) {
-        if (dialogComponent.status !== Component.Ready)
+        dialogComponent = readyComponent(dialogComponent, "TesselDialog.qml")
+        if (!dialogComponent)
             return null
         var properties = {
             "tag": tag, "caller": caller, "title": title, "text": text,
@@ -98,7 +109,8 @@ QtObject {
     function showTroubleshootDisclaimer(tag, caller, ownerWindow, title, text, description, confirmButtonText,
                                         cancelButtonText, iconSourcePath, iconWidth, iconHeight, termsOption,
                                         defaultMinutes) {
-        if (troubleshootDialogComponent.status !== Component.Ready)
+        troubleshootDialogComponent = readyComponent(troubleshootDialogComponent, "TesselTroubleshootDialog.qml")
+        if (!troubleshootDialogComponent)
             return null
         var properties = {
             "tag": tag, "caller": caller, "title": title, "text": text, "description": description,

@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
 
 // Makes a text field the context of its window's cut, copy and paste commands while it has the
@@ -21,12 +20,8 @@ Item {
     function focusInMenu() {
         if (!Window.active)
             return true
-        var overlay = Overlay.overlay
-        for (var item = Window.activeFocusItem; item; item = item.parent) {
-            if (item === overlay)
-                return true
-        }
-        return false
+        // Asked of the window: a field needs no Quick Controls for it.
+        return Window.window.activeFocusInPopup()
     }
     function announce() {
         if (!handler || !field)

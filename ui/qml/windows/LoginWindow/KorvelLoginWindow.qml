@@ -163,7 +163,8 @@ Window {
             x: 154
             width: 116
             height: 26
-            source: KorvelSingleton.imagePath("Other", "logoKorvel")
+            // Through the resource pictures' provider: the window then loads no image plugin.
+            source: "image://resource_imgs/korvel/images/Other/logoKorvel.png"
         }
         KorvelLabel {
             objectName: "versionLine"
@@ -306,16 +307,14 @@ Window {
         objectName: "setupPanelLoader"
         anchors.fill: parent
         visible: logindialog.setupPanelShown
+        // By its file, read only then: as an inline component its file and all it uses would be
+        // read with the window.
         active: false
-        sourceComponent: Component {
-            SetupDeviceAndProfile {
-                isHostedInMainWindow: false
-                sideMargin: 154
-                processing: false
-            }
-        }
         // Made at once (not asynchronously): callers use it right after.
         function panel() {
+            if (!item)
+                setSource("../MainWindow/Korvel/SetupDeviceAndProfile.qml",
+                          { "isHostedInMainWindow": false, "sideMargin": 154, "processing": false })
             active = true
             return item
         }

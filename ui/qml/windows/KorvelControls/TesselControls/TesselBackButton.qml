@@ -6,5 +6,6 @@ KorvelButton {
     width: 80
     height: 23
     buttonText: qsTr("Back")
-    iconSource: "qrc:/korvel/images/Other/arrow-left.png"
+    // Through the resource pictures' provider: the sign-in window then loads no image plugin.
+    iconSource: "image://resource_imgs/korvel/images/Other/arrow-left.png"
 }
