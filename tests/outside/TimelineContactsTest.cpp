@@ -86,52 +86,6 @@ TEST(TimelineContacts, RefreshingOneRowTellsTheViewsAboutThatRowOnly)
     EXPECT_EQ(changed.count(), 1) << "rows that do not exist are skipped";
 }
 
-// The rows stay newest first when the library's list brings a conversation a newer message (or
-// an older time): the row leaves and comes back at its place, one row each time, and an update
-// that keeps the order changes that row only.
-TEST(TimelineContacts, AConversationWhoseTimeChangesGoesToItsPlace)
-{
-    Ulm::Contacts::Contacts contacts;
-    Ulm::Models::Timeline timeline(nullptr, &contacts, 1);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    auto chat = [](const char* id, const QDateTime& time) {
-        return ChatSummary{QString::fromLatin1(id), {QStringLiteral("21255501") + QLatin1String(id)}, QString(), time,
-                           {}};
-    };
-    auto order = [&timeline] {
-        QStringList ids;
-        for (int row = 0; row < timeline.rowCount(); ++row) {
-            const auto* entry = qobject_cast<Ulm::Models::TimelineEntry*>(
-                timeline.data(timeline.index(row), Ulm::Models::Timeline::TimelineEntryRole).value<QObject*>());
-            ids << (entry ? entry->getChatId() : QStringLiteral("?"));
-        }
-        return ids;
-    };
-    timeline.takeChats({chat("11", now.addSecs(-60)), chat("22", now.addSecs(-120)), chat("33", now.addSecs(-180))});
-    ASSERT_EQ(order(), (QStringList{"11", "22", "33"}));
-
-    QSignalSpy moved(&timeline, &QAbstractItemModel::rowsMoved);
-    QSignalSpy inserted(&timeline, &QAbstractItemModel::rowsInserted);
-    QSignalSpy removed(&timeline, &QAbstractItemModel::rowsRemoved);
-    QSignalSpy reset(&timeline, &QAbstractItemModel::modelReset);
-    // The oldest gets a new message; then the newest one's time goes back behind the others.
-    timeline.takeChats({chat("11", now.addSecs(-60)), chat("22", now.addSecs(-120)), chat("33", now)});
-    EXPECT_EQ(order(), (QStringList{"33", "11", "22"}));
-    ASSERT_EQ(inserted.count(), 1);
-    EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
-    timeline.takeChats({chat("11", now.addSecs(-60)), chat("22", now.addSecs(-120)), chat("33", now.addSecs(-600))});
-    EXPECT_EQ(order(), (QStringList{"11", "22", "33"}));
-    ASSERT_EQ(inserted.count(), 2);
-    EXPECT_EQ(inserted.at(1).at(1).toInt(), 2);
-    // The same list again keeps every row.
-    timeline.takeChats({chat("11", now.addSecs(-60)), chat("22", now.addSecs(-120)), chat("33", now.addSecs(-600))});
-    EXPECT_EQ(order(), (QStringList{"11", "22", "33"}));
-    EXPECT_EQ(inserted.count(), 2);
-    EXPECT_EQ(removed.count(), 2);
-    EXPECT_EQ(moved.count(), 0);
-    EXPECT_EQ(reset.count(), 0);
-}
-
 TEST(TimelineContacts, TheContactProxyShowsOnlyTheChosenTypeAndDepartment)
 {
     Ulm::Contacts::Contacts contacts;

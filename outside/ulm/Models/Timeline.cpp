@@ -177,35 +177,11 @@ void Timeline::updateBlfCount()
 
 void Timeline::notifyChanged(TimelineEntry* entry)
 {
-    int from = -1;
-    for (int row = 0; row < m_Rows.size() && from < 0; ++row)
-        if (m_Rows.at(row).entry == entry)
-            from = row;
-    if (from < 0)
-        return;
-    // Where its time sorts it now (newest first), counted among the other rows.
-    int to = 0;
-    for (int row = 0; row < m_Rows.size(); ++row) {
-        if (row == from)
-            continue;
-        const TimelineEntry* other = m_Rows.at(row).entry;
-        if (!other || other->getTimestamp() < entry->getTimestamp())
-            break;
-        ++to;
-    }
-    if (to == from) {
-        emit dataChanged(index(from), index(from));
-        return;
-    }
-    // The row leaves and comes back at its place rather than moving: the history's proxies pass a
-    // move on as a layout change without a hint, and the lists would make every row anew.
-    const Row row = m_Rows.at(from);
-    beginRemoveRows(QModelIndex(), from, from);
-    m_Rows.removeAt(from);
-    endRemoveRows();
-    beginInsertRows(QModelIndex(), to, to);
-    m_Rows.insert(to, row);
-    endInsertRows();
+    for (int row = 0; row < m_Rows.size(); ++row)
+        if (m_Rows.at(row).entry == entry) {
+            emit dataChanged(index(row), index(row));
+            return;
+        }
 }
 
 void Timeline::takeChats(const QList<Communications::ChatSummary>& chats)
