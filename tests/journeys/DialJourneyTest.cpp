@@ -151,7 +151,9 @@ TEST(DialJourney, NewMessageDuringACallKeepsTheCall)
     EXPECT_TRUE(p.visible(QStringLiteral("lineEndCall"))) << "the call ended";
     EXPECT_TRUE(p.visible(QStringLiteral("composerToField")));
 
-    // A conversation opened from the composer takes the area.
+    // A conversation opened from the composer takes the area (the row looked up again: the list
+    // may have made its rows anew meanwhile).
+    ASSERT_TRUE(p.waitFor([&] { return (row = p.item(QStringLiteral("rowName"))) != nullptr; }));
     ASSERT_TRUE(p.click(row));
     EXPECT_TRUE(p.waitFor([&] { return tabCount(p) == 2; })) << tabCount(p);
     EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("composerToField")); }));
