@@ -362,13 +362,20 @@ TEST_F(LoggerTest, LinesWithTextsMadeOnDeliveryKeepTheirPlaceAndTheirValues)
     flushTo(next);
     logger.unregisterLoggingEvents(&next, Client);
     EXPECT_EQ(made.load(), 1 + static_cast<int>(Logger::MaxPendingLines) - 1);
-    // The unregistration's own line may still have been queued for the next listener, ahead of these.
-    const auto nextTexts = withoutMarkers(next.texts());
+    // The unregistrations' own lines may reach the next listener anywhere among these (their
+    // delivery runs beside the replay): they are left out here.
+    auto nextTexts = withoutMarkers(next.texts());
+    nextTexts.erase(std::remove_if(nextTexts.begin(), nextTexts.end(),
+                                   [](const std::string& text) {
+                                       return text.find("unregisterLoggingEvents") != std::string::npos;
+                                   }),
+                    nextTexts.end());
     const auto dropped = std::find(nextTexts.begin(), nextTexts.end(),
                                    "Logger::replayPending: dropped = 11 older lines kept while no listener was registered");
     ASSERT_NE(dropped, nextTexts.end());
     ASSERT_GE(nextTexts.end() - dropped, 3);
     EXPECT_EQ(*(dropped + 1), "kept 11");
+    EXPECT_EQ(nextTexts.back(), Tag + Client + "registerLoggingEvents:");
     EXPECT_EQ(nextTexts[nextTexts.size() - 2], "kept " + std::to_string(Logger::MaxPendingLines + 9));
 }
 
