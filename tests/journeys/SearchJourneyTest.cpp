@@ -40,6 +40,16 @@ bool anyContains(const QStringList& texts, const QString& part)
     return false;
 }
 
+// The shown item of that objectName whose text holds the part (rows mark the search hit).
+QQuickItem* shownItemContaining(const Program& p, const QString& objectName, const QString& part)
+{
+    for (QQuickItem* item : p.items(objectName)) {
+        if (item->isVisible() && item->property("text").toString().contains(part))
+            return item;
+    }
+    return nullptr;
+}
+
 bool openSearch(Program& p)
 {
     p.press(Qt::Key_F, Qt::ControlModifier);
@@ -76,11 +86,7 @@ TEST(SearchJourney, TheSearchPagesFindMessagesContactsAndCalls)
     EXPECT_FALSE(anyContains(shownTexts(p, QStringLiteral("contactName")), QStringLiteral("Moreau")));
     EXPECT_FALSE(shownTexts(p, QStringLiteral("searchGroupTitle")).isEmpty());
     // A click selects the contact found.
-    QQuickItem* found = nullptr;
-    for (QQuickItem* name : p.items(QStringLiteral("contactName"))) {
-        if (name->isVisible() && name->property("text").toString().contains(QStringLiteral("Raman")))
-            found = name;
-    }
+    QQuickItem* found = shownItemContaining(p, QStringLiteral("contactName"), QStringLiteral("Raman"));
     ASSERT_NE(found, nullptr);
     ASSERT_TRUE(p.click(found));
     QQuickItem* row = found->parentItem();
@@ -138,18 +144,12 @@ TEST(SearchJourney, AFoundMessageOpensItsConversation)
     ASSERT_TRUE(p.waitFor([&] {
         return anyContains(shownTexts(p, QStringLiteral("messageResultText")), QStringLiteral("Lunch"));
     }, 10000)) << shownTexts(p, QStringLiteral("messageResultText")).join(QLatin1Char('|')).toStdString();
-    const int tabsBefore = p.mainWindow()->property("tabbedCommunicationsModel").value<QAbstractItemModel*>()
-                               ? p.mainWindow()->property("tabbedCommunicationsModel").value<QAbstractItemModel*>()->rowCount()
-                               : 0;
-    QQuickItem* row = nullptr;
-    for (QQuickItem* text : p.items(QStringLiteral("messageResultText"))) {
-        if (text->isVisible() && text->property("text").toString().contains(QStringLiteral("Lunch")))
-            row = text;
-    }
-    ASSERT_NE(row, nullptr);
-    ASSERT_TRUE(p.click(row));
     auto* tabs = p.mainWindow()->property("tabbedCommunicationsModel").value<QAbstractItemModel*>();
     ASSERT_NE(tabs, nullptr);
+    const int tabsBefore = tabs->rowCount();
+    QQuickItem* row = shownItemContaining(p, QStringLiteral("messageResultText"), QStringLiteral("Lunch"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(p.click(row));
     EXPECT_TRUE(p.waitFor([&] { return tabs->rowCount() > tabsBefore; }, 10000)) << tabs->rowCount();
 }
 

@@ -67,14 +67,10 @@ FocusScope {
     function hasBackend(member) { return container ? container.hasBackend(member) : false }
 
     function pressed() {
-        var contacts = []
-        var handler = container ? container.selectionHandler : null
+        // The row pressed, then the active communications' contacts.
+        var contacts = contact ? [contact] : []
         var active = container ? container.activeSelectionHandler : null
-        // (The active communications' handler lists its contacts; a contact list's handler only
-        // its drag text.)
-        if (handler && typeof handler.selectionAsContacts === "function")
-            contacts = contacts.concat(handler.selectionAsContacts())
-        if (active && typeof active.selectionAsContacts === "function")
+        if (active)
             contacts = contacts.concat(active.selectionAsContacts())
         dragContacts = contacts
     }

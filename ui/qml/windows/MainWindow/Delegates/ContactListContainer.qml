@@ -12,9 +12,9 @@ FocusScope {
     // showContactMouseOver, hideContactMouseOver, menuHandler, actionsProvider, commsDragDropHandler.
     property var backend: null
     property var model: null
-    // The list's handler: select(index, modifiers), currentIndex, selectionAsString(), selectionAsContacts().
+    // The list's handler: select(index, modifiers), currentIndex, selectionAsString().
     property var selectionHandler: null
-    // The active communications' handler (drags carry its selection too).
+    // The active communications' handler (drags carry its selection too): also selectionAsContacts().
     property var activeSelectionHandler: null
     property bool hideGroupHeaders: false
     property bool showCounts: true
