@@ -86,6 +86,65 @@ TEST(TimelineContacts, RefreshingOneRowTellsTheViewsAboutThatRowOnly)
     EXPECT_EQ(changed.count(), 1) << "rows that do not exist are skipped";
 }
 
+// The rows stay newest first when the library's list brings a conversation a newer message (or
+// its newest message goes): the row leaves and comes back at its place, one row each time. Reading
+// a conversation moves the library's conversation time too; that keeps the row and its time.
+TEST(TimelineContacts, AConversationWhoseTimeChangesGoesToItsPlace)
+{
+    Ulm::Contacts::Contacts contacts;
+    Ulm::Models::Timeline timeline(nullptr, &contacts, 1);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    auto chat = [](const char* id, const QDateTime& time, const char* latest, QStringList unread = {}) {
+        return ChatSummary{QString::fromLatin1(id), {QStringLiteral("21255501") + QLatin1String(id)},
+                           QString::fromLatin1(latest), time, unread};
+    };
+    auto entryAt = [&timeline](int row) {
+        return qobject_cast<Ulm::Models::TimelineEntry*>(
+            timeline.data(timeline.index(row), Ulm::Models::Timeline::TimelineEntryRole).value<QObject*>());
+    };
+    auto order = [&] {
+        QStringList ids;
+        for (int row = 0; row < timeline.rowCount(); ++row)
+            ids << (entryAt(row) ? entryAt(row)->getChatId() : QStringLiteral("?"));
+        return ids;
+    };
+    const auto a = chat("11", now.addSecs(-60), "a");
+    const auto b = chat("22", now.addSecs(-120), "b");
+    timeline.takeChats({a, b, chat("33", now.addSecs(-180), "c")});
+    ASSERT_EQ(order(), (QStringList{"11", "22", "33"}));
+
+    QSignalSpy moved(&timeline, &QAbstractItemModel::rowsMoved);
+    QSignalSpy inserted(&timeline, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&timeline, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&timeline, &QAbstractItemModel::modelReset);
+    // The oldest gets a new message and goes to the top.
+    timeline.takeChats({a, b, chat("33", now, "new", {"m1"})});
+    EXPECT_EQ(order(), (QStringList{"33", "11", "22"}));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
+    // Reading it: no unread message left, a later conversation time, the same latest text.
+    timeline.takeChats({a, b, chat("33", now.addSecs(30), "new")});
+    EXPECT_EQ(order(), (QStringList{"33", "11", "22"}));
+    EXPECT_EQ(entryAt(0)->getTimestamp(), now) << "reading does not change the row's time";
+    EXPECT_EQ(inserted.count(), 1);
+    // A second message with the same text is told by its unread id.
+    timeline.takeChats({chat("11", now.addSecs(60), "a", {"m2"}), b, chat("33", now.addSecs(30), "new")});
+    EXPECT_EQ(order(), (QStringList{"11", "33", "22"}));
+    ASSERT_EQ(inserted.count(), 2);
+    // Its newest message deleted, a conversation goes back behind the others.
+    timeline.takeChats({chat("11", now.addSecs(-600), "older", {"m2"}), b, chat("33", now.addSecs(30), "new")});
+    EXPECT_EQ(order(), (QStringList{"33", "22", "11"}));
+    ASSERT_EQ(inserted.count(), 3);
+    EXPECT_EQ(inserted.at(2).at(1).toInt(), 2);
+    // The same list again keeps every row.
+    timeline.takeChats({chat("11", now.addSecs(-600), "older", {"m2"}), b, chat("33", now.addSecs(30), "new")});
+    EXPECT_EQ(order(), (QStringList{"33", "22", "11"}));
+    EXPECT_EQ(inserted.count(), 3);
+    EXPECT_EQ(removed.count(), 3);
+    EXPECT_EQ(moved.count(), 0);
+    EXPECT_EQ(reset.count(), 0);
+}
+
 TEST(TimelineContacts, TheContactProxyShowsOnlyTheChosenTypeAndDepartment)
 {
     Ulm::Contacts::Contacts contacts;

@@ -177,11 +177,35 @@ void Timeline::updateBlfCount()
 
 void Timeline::notifyChanged(TimelineEntry* entry)
 {
-    for (int row = 0; row < m_Rows.size(); ++row)
-        if (m_Rows.at(row).entry == entry) {
-            emit dataChanged(index(row), index(row));
-            return;
-        }
+    int from = -1;
+    for (int row = 0; row < m_Rows.size() && from < 0; ++row)
+        if (m_Rows.at(row).entry == entry)
+            from = row;
+    if (from < 0)
+        return;
+    // Where its time sorts it now (newest first), counted among the other rows.
+    int to = 0;
+    for (int row = 0; row < m_Rows.size(); ++row) {
+        if (row == from)
+            continue;
+        const TimelineEntry* other = m_Rows.at(row).entry;
+        if (!other || other->getTimestamp() < entry->getTimestamp())
+            break;
+        ++to;
+    }
+    if (to == from) {
+        emit dataChanged(index(from), index(from));
+        return;
+    }
+    // The row leaves and comes back at its place rather than moving: the history's proxies pass a
+    // move on as a layout change without a hint, and the lists would make every row anew.
+    const Row row = m_Rows.at(from);
+    beginRemoveRows(QModelIndex(), from, from);
+    m_Rows.removeAt(from);
+    endRemoveRows();
+    beginInsertRows(QModelIndex(), to, to);
+    m_Rows.insert(to, row);
+    endInsertRows();
 }
 
 void Timeline::takeChats(const QList<Communications::ChatSummary>& chats)
@@ -205,8 +229,18 @@ void Timeline::takeChats(const QList<Communications::ChatSummary>& chats)
         entry->setEntryPhoneNumbers(chat.numbers);
         entry->setRemoteAddress(chat.numbers.value(0));
         entry->setUserName(chat.numbers.value(0));
+        // The library's conversation time also moves when its messages are read. The row keeps the
+        // time it had until a message comes or goes (a latest text of its own, or an unread message
+        // not seen before), so that opening a conversation leaves it where it is.
+        bool unreadCame = false;
+        if (!made) {
+            const QStringList before = entry->unreadMessageIds();
+            for (const QString& id : chat.unreadMessageIds)
+                unreadCame = unreadCame || !before.contains(id);
+        }
+        if (made || unreadCame || entry->getLatestMessage() != chat.latestMessage)
+            entry->setTimestamp(chat.time);
         entry->setLatestMessage(chat.latestMessage);
-        entry->setTimestamp(chat.time);
         entry->setUnreadMessageIds(chat.unreadMessageIds);
         entry->setHasNewComms(!chat.unreadMessageIds.isEmpty());
         if (chat.numbers.size() == 1)

@@ -176,6 +176,7 @@ private:
     bool passesCallLogFilter(const TimelineEntry& entry) const;
     // Inserts the entry where its time sorts it (newest first).
     void insertSorted(TimelineEntry* entry, int itemType = 4);
+    // Tells the views an entry changed; a row whose (new) time sorts it elsewhere goes there.
     void notifyChanged(TimelineEntry* entry);
     // Counts the new entries of each kind again and tells of each count that changed.
     void updateCounts();

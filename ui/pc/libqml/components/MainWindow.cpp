@@ -1117,6 +1117,14 @@ void MainWindow::connectChat()
                 SLOT(conversationUpdated(Ulm::Data::MessageWithContext::Data)), Qt::QueuedConnection);
     ULM_CONNECT(messages, SIGNAL(krConversationLoaded(Ulm::Data::MessageWithContext::Data)), this,
                 SLOT(conversationLoaded(Ulm::Data::MessageWithContext::Data)), Qt::QueuedConnection);
+    // A conversation that comes into the history above the open one (a new one, or one that got
+    // a newer message and went up) shifts the rows: the open one stays the marked row.
+    if (m_TimelineModel) {
+        connect(m_TimelineModel, &QAbstractItemModel::rowsInserted, this, &MainWindow::keepMarkedConversation,
+                Qt::QueuedConnection);
+        connect(m_TimelineModel, &QAbstractItemModel::rowsRemoved, this, &MainWindow::keepMarkedConversation,
+                Qt::QueuedConnection);
+    }
     ULM_CONNECT(messages, SIGNAL(showFileError(QString, QString)), this, SLOT(showFileErrorReceived(QString, QString)),
                 Qt::QueuedConnection);
     ULM_CONNECT(messages, SIGNAL(showAppUpgradePopup(QString, QString)), this,

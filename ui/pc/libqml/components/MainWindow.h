@@ -1440,6 +1440,9 @@ private:
     int m_PendingDialogTag = 0;
     int m_CurrentVmDeleteIndex = -1;
     int m_markHistorySelectionIndex = -1;
+    // The conversation at the marked row: rows that come in above it or go move the mark along.
+    QPointer<QObject> m_MarkedConversation;
+    void keepMarkedConversation();
     QPointer<QObject> m_TimeEntrySource;
     QHash<QString, Ulm::Contacts::ContactPtr> m_TemporaryChatContacts;
 

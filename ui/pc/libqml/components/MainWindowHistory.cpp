@@ -360,7 +360,21 @@ void MainWindow::setmarkHistorySelectionIndex(int index)
 {
     qCInfo(appUi) << "setmarkHistorySelectionIndex " << index;
     m_markHistorySelectionIndex = index;
+    m_MarkedConversation =
+        m_TimelineModel && index >= 0
+            ? m_TimelineModel->getTimelineEntryForType(Ulm::Models::TimelineEntry::Chat).value(index)
+            : nullptr;
     emit chatHistorySelectionChanged();
+}
+
+void MainWindow::keepMarkedConversation()
+{
+    if (!m_TimelineModel || !m_MarkedConversation)
+        return;
+    const int row = m_TimelineModel->getTimelineEntryForType(Ulm::Models::TimelineEntry::Chat)
+                        .indexOf(static_cast<Ulm::Models::TimelineEntry*>(m_MarkedConversation.data()));
+    if (row >= 0 && row != m_markHistorySelectionIndex)
+        markTimelineRow(row);
 }
 
 void MainWindow::markTimelineRow(int row)
