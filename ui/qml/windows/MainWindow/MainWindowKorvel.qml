@@ -198,8 +198,9 @@ Window {
             "recipients": receiverAddress !== undefined ? receiverAddress : [],
             "owner": mainwindow
         }
-        var toast = hackWindow ? hackWindow.createToast(chatToastComponent, properties)
-                               : chatToastComponent.createObject(mainwindow, properties)
+        var toastComponent = componentOf("KrwChatNotificationWindow.qml")
+        var toast = hackWindow ? hackWindow.createToast(toastComponent, properties)
+                               : toastComponent.createObject(mainwindow, properties)
         if (!toast)
             return null
         var list = openChatToasts.slice()
@@ -481,7 +482,7 @@ Window {
         if (rootWindow && rootWindow.launchCallingWindowOnStartup === true)
             callingWindow()
         if (Qt.platform.os === "windows")
-            hackWindow = hackWindowComponent.createObject(null)
+            hackWindow = componentOf("KorvelHackWindow.qml").createObject(null)
     }
     Component.onDestruction: {
         if (callModalOwnerWindow)
@@ -500,20 +501,31 @@ Window {
     }
     onShowChatProgressBarChanged: if (activeView.state === "chatHistoryView") chatSpinner.visible = true
 
-    // The conflicts of a CSV import.
-    KorvelConflictPopup {
-        id: conflictPopup
-        x: (parent.width - width) / 2
-        y: (parent.height - height) / 2
-        conflictModel: typeof conflictListModel !== "undefined" ? conflictListModel : null
-        onDone: function() { rootWindow.clearConflictList() }
+    // The conflicts of a CSV import, in a pop-up read from its file when they are first shown.
+    property var conflictPopup: null
+    function openConflictPopup() {
+        if (!conflictPopup) {
+            // The pop-up's place is the one of the window's other children.
+            var host = activeView.parent
+            var popup = componentOf("SectionB/KorvelConflictPopup.qml").createObject(host, {
+                "parent": host,
+                "conflictModel": typeof conflictListModel !== "undefined" ? conflictListModel : null,
+                "onDone": function() { rootWindow.clearConflictList() }
+            })
+            if (!popup)
+                return
+            popup.x = Qt.binding(function() { return (host.width - popup.width) / 2 })
+            popup.y = Qt.binding(function() { return (host.height - popup.height) / 2 })
+            conflictPopup = popup
+        }
+        conflictPopup.open()
     }
     Connections {
         target: rootWindow
         ignoreUnknownSignals: true
         function onShowConflictPopupChanged() {
             if (rootWindow.showConflictPopup() === true)
-                conflictPopup.open()
+                openConflictPopup()
         }
     }
 
@@ -538,18 +550,19 @@ Window {
         onTriggered: activeView.state = "chatHistoryView"
     }
 
-    Component {
-        id: chatToastComponent
-        KrwChatNotificationWindow { }
-    }
-    // The calling window: through its invisible companion window, except on macOS.
-    Component {
-        id: callModalCreatorComponent
-        KorvelCallModalWindowCreator { }
-    }
-    Component {
-        id: callModalWindowComponent
-        KorvelCallModalWindow { }
+    // The windows this one makes on demand (the chat toasts, the calling window, through its
+    // invisible companion window except on macOS, the toast host) are read from their files at
+    // their first use: the window's own load does not wait for them and all they use.
+    property var windowComponents: ({})
+    function componentOf(file) {
+        var component = windowComponents[file]
+        if (!component) {
+            component = Qt.createComponent(file)
+            if (component.status === Component.Error)
+                console.error(component.errorString())
+            windowComponents[file] = component
+        }
+        return component
     }
     Connections {
         target: rootWindow
@@ -571,19 +584,15 @@ Window {
         var properties = { "backend": rootWindow,
                            "menuHandlerObject": typeof menuHandler !== "undefined" ? menuHandler : null }
         if (Qt.platform.os === "osx") {
-            dialerWindow = callModalWindowComponent.createObject(mainwindow, properties)
+            dialerWindow = componentOf("KorvelCallModalWindow.qml").createObject(mainwindow, properties)
         } else {
-            callModalOwnerWindow = callModalCreatorComponent.createObject(null, properties)
+            callModalOwnerWindow = componentOf("KorvelCallModalWindowCreator.qml").createObject(null, properties)
             // A window of its own, no child of the main window: minimising the main window leaves
             // the calls on the screen. While a call needs it, it stays on top of every window.
             dialerWindow = callModalOwnerWindow ? callModalOwnerWindow.callWindow : null
         }
         if (dialerWindow && rootWindow.launchCallingWindowOnStartup === true)
             showDialerWindow()
-    }
-    Component {
-        id: hackWindowComponent
-        KorvelHackWindow { }
     }
 
     // The name of the current view is this item's state; the back end follows it.
@@ -1117,7 +1126,8 @@ Window {
         delegate: Core.ActionsEnabler { communication: model.commsSessionUiData }
     }
 
-    // The advanced presence dialog, shown while the back end asks for it.
+    // The advanced presence dialog, shown while the back end asks for it. Loaded by file, so that
+    // the window reads it (and its Quick Controls) only once it is shown.
     Loader {
         id: advancedPresence
         objectName: "advancedPresenceLoader"
@@ -1126,28 +1136,51 @@ Window {
         anchors.topMargin: 48
         anchors.horizontalCenter: parent.horizontalCenter
         z: 90
-        sourceComponent: AdvancedPresencePopover {
-            backend: rootWindow
-            presenceHelper: mainwindow.sessionPresenceHelper
-            ownPresence: rootWindow && rootWindow.ownContact ? rootWindow.ownContact.presence : null
+        function ownPresence() {
+            return rootWindow && rootWindow.ownContact ? rootWindow.ownContact.presence : null
         }
-        onLoaded: item.forceActiveFocus()
+        function load() {
+            if (active)
+                setSource("Presence/AdvancedPresencePopover.qml", { "backend": rootWindow,
+                          "presenceHelper": mainwindow.sessionPresenceHelper, "ownPresence": ownPresence() })
+            else
+                source = ""
+        }
+        onActiveChanged: load()
+        Component.onCompleted: load()
+        onLoaded: {
+            item.presenceHelper = Qt.binding(function() { return mainwindow.sessionPresenceHelper })
+            item.ownPresence = Qt.binding(function() { return advancedPresence.ownPresence() })
+            item.forceActiveFocus()
+        }
     }
 
-    // The tour: made while it is shown.
+    // The tour: made while it is shown, from its file.
     Loader {
         id: onboardingLoader
         anchors.fill: parent
         active: onboardingVisible
         z: 100
-        sourceComponent: OnboardingTessel {
-            id: onboarding
-            parts: {
+        // The parts of the window that the tour points at.
+        function parts() {
+            return {
                 "tabStrip": tabStrip, "tabButtons": tabStrip.buttonItems(), "sectionB": sectionB, "sectionC": sectionC,
                 "newButtons": newButtons, "searchBox": searchField.parent, "overflowButton": filterToggle,
                 "list": historyContainer.visible ? historyContainer : contactLists }
-            onDone: rootWindow.doneOnboardingScreens()
-            onSkipped: rootWindow.skipOnboardingScreens()
+        }
+        function load() {
+            if (active)
+                setSource("SectionC/OnboardingTessel.qml", { "parts": parts() })
+            else
+                source = ""
+        }
+        onActiveChanged: load()
+        Component.onCompleted: load()
+        onLoaded: item.parts = Qt.binding(function() { return onboardingLoader.parts() })
+        Connections {
+            target: onboardingLoader.item
+            function onDone() { rootWindow.doneOnboardingScreens() }
+            function onSkipped() { rootWindow.skipOnboardingScreens() }
         }
     }
 }
