@@ -291,7 +291,7 @@ Window {
                 rootWindow.setFavorite(selectedFavContact, true)
             }
         } else if (data && data.number !== undefined) {
-            newActivityPanel.addNumber(data.number, data.contact !== undefined ? data.contact : null)
+            composer().addNumber(data.number, data.contact !== undefined ? data.contact : null)
         }
     }
     function showDialerWindow() {
@@ -339,26 +339,49 @@ Window {
         if (callingWindow())
             dialerWindow.initiateBLFCallTransfer(number)
     }
+    // Loads `file` into `loader` the first time, with each property of `bindings` (a name and the
+    // function of its value) given as it stands and bound from then on. Answers the item.
+    function loadBound(loader, file, bindings, values) {
+        if (loader.item)
+            return loader.item
+        var initial = values || {}
+        for (var name in bindings)
+            initial[name] = bindings[name]()
+        loader.setSource(file, initial)
+        if (loader.item) {
+            for (var bound in bindings)
+                loader.item[bound] = Qt.binding(bindings[bound])
+        }
+        return loader.item
+    }
+    // The composer of section C, made when it is first needed.
+    function composer() { return newActivityLoader.panel() }
+    function hideComposer() {
+        if (newActivityLoader.item)
+            newActivityLoader.item.visible = false
+    }
     function setInitialFocus() { searchField.forceActiveFocus() }
     function moveFocusToHistoryContainer(focusReason) { historyContainer.setFocus(focusReason) }
     function ensureWelcomeVisible() {
         currentChatId = ""
         rootWindow.removeAllCommunications()
-        newActivityPanel.visible = false
+        hideComposer()
     }
     function resetSectionC() {
         currentChatId = ""
         rootWindow.removeAllCommunications()
-        newActivityPanel.reset()
+        // A composer not made yet has nothing to reset.
+        if (newActivityLoader.item)
+            newActivityLoader.item.reset()
         searchField.text = ""
         rootWindow.timelineSearchTextChanged("")
         rootWindow.searchTextChangedSectionC("")
         rootWindow.sectionCContactSelectionHandler.clearSelection()
-        newActivityPanel.visible = false
+        hideComposer()
     }
     function contactSelectedForSendingVCard(contact) {
         initialContactCard = contact
-        newActivityPanel.send("")
+        composer().send("")
     }
     function callModalStandardButtonClicked(btn) {
         if (callingWindow())
@@ -390,7 +413,8 @@ Window {
             rootWindow.cancelCallback(tag)
         } else if (tag === tag_group_add_self) {
             confirmationVisibleForGroupSelfNumber = false
-            newActivityPanel.recipients.selfNumberNoticeDismissed()
+            if (newActivityLoader.item)
+                newActivityLoader.item.recipients.selfNumberNoticeDismissed()
         } else if (tag === tag_send_log_options) {
             rootWindow.deleteTroubleshootingLogs()
         } else if (tag === tag_trouble_shoot_confirmation) {
@@ -413,28 +437,30 @@ Window {
         rootWindow.setContactTypeFilter(0)
         currentChatId = ""
         rootWindow.removeAllCommunications()
-        newActivityPanel.reset()
+        var panel = composer()
+        panel.reset()
         rootWindow.searchTextChangedSectionC("")
-        newActivityPanel.chatText = messageForwardChatMessage
+        panel.chatText = messageForwardChatMessage
         messageForwardChatMessage = ""
         initialChatMessage = ""
         initialContactCard = null
         addToExistingContact = false
-        newActivityPanel.mode = "newChat"
-        newActivityPanel.visible = true
+        panel.mode = "newChat"
+        panel.visible = true
         clearChatThreadSelection()
     }
     function showAddToExistingContact(number, contact) {
         rootWindow.removeAllCommunications()
-        newActivityPanel.reset()
+        var panel = composer()
+        panel.reset()
         rootWindow.setContactTypeFilter(1)
         addToExistingContact = true
         addToExistingContactPhoneNumber = number
         addContactToExistingContact = contact
-        newActivityPanel.pendingNumber = number
-        newActivityPanel.pendingContact = contact
-        newActivityPanel.mode = "addToExisting"
-        newActivityPanel.visible = true
+        panel.pendingNumber = number
+        panel.pendingContact = contact
+        panel.mode = "addToExisting"
+        panel.visible = true
     }
     function clearChatThreadSelection() {
         markHistorySelectionIndex = -1
@@ -444,7 +470,7 @@ Window {
         isGroupChat = numbers.length > 1
         initialChatMessage = message
         rootWindow.krwInitiateChatWithNumbers(numbers)
-        newActivityPanel.visible = false
+        hideComposer()
     }
 
     function showFilterBar(view, shown) {
@@ -973,14 +999,21 @@ Window {
                             searchText: searchField.text
                         }
 
-                        KorvelSearchResults {
+                        // The search's result pages: made from their file at the first search, then kept.
+                        Loader {
+                            id: searchResults
                             anchors.fill: parent
                             visible: searchPagesShown
-                            manager: visible ? mainSearch : null
-                            backend: rootWindow
-                            searchText: searchField.text
-                            onSearchChosen: searchField.text = text
-                            onCloseRequested: closeSearchPages()
+                            onVisibleChanged: if (visible) loadBound(searchResults, "SectionB/KorvelSearchResults.qml", {
+                                "manager": function() { return searchResults.visible ? mainSearch : null },
+                                "backend": function() { return rootWindow },
+                                "searchText": function() { return searchField.text }
+                            })
+                            Connections {
+                                target: searchResults.item
+                                function onSearchChosen(text) { searchField.text = text }
+                                function onCloseRequested() { closeSearchPages() }
+                            }
                         }
                     }
                 }
@@ -1013,48 +1046,63 @@ Window {
                     visible: tabsModel !== null && tabsModel.hasSessions === true
                     active: visible
                     source: "TabbedCommunications/TabbedCommunicationView.qml"
-                    onVisibleChanged: if (visible) newActivityPanel.visible = false
+                    onVisibleChanged: if (visible) hideComposer()
                     // A call's tab stays while the composer is open; a tab that opens then
                     // takes the area.
                     Connections {
                         target: tabbedView.tabsModel
-                        function onRowsInserted() { newActivityPanel.visible = false }
+                        function onRowsInserted() { hideComposer() }
                     }
                 }
 
-                KorvelNewActivityPanel {
-                    id: newActivityPanel
+                // The composer: made from its file when it is first shown, then kept.
+                Loader {
+                    id: newActivityLoader
                     anchors.fill: parent
-                    visible: false
-                    networkAvailable: isNetworkAvailable
-                    ownNumber: String(rootWindow.loggedInUserPhoneNumber)
-                    contactModel: visible ? contactModelSectionC : null
-                    favoritesModel: visible ? contactModelSectionCFavorites : null
-                    backend: rootWindow
-                    onSearchTextChanged: rootWindow.searchTextChangedSectionC(text)
-                    onSelfNumberRefused: {
-                        confirmationVisibleForGroupSelfNumber = true
-                        showBackendConfirmation(tag_group_add_self, "", "Cannot initiate group chat with self number.",
-                                                "OK", "")
-                    }
-                    onSendRequested: sendFromComposer(numbers, message)
-                    onAddNewContactRequested: rootWindow.addNewContact(text)
-                    onAddToExistingRequested: showAddToExistingContact(typedText, null)
-                    onContactCardRequested: rootWindow.krwShowContactCard(contact, edit)
-                    onAddNumberToContactRequested: rootWindow.krwShowContactCardForAddExistingContact(contact, number)
-                    onMergeContactRequested: rootWindow.mergeContact(contact, pending)
-                    onSendContactCardRequested: showCallModuleForContactShare(currentChatId)
-                    onNumberOfContactRequested: {
-                        var number = rootWindow.krwGetContactPhoneNumber(contact, key, index, false)
-                        if (number === undefined) {
-                            var numbers = contact.phoneNumbers()
-                            for (var i = 0; i < numbers.length; ++i) {
-                                if (numbers[i].key === key && numbers[i].index === index)
-                                    number = numbers[i].number
+                    function panel() {
+                        return loadBound(newActivityLoader, "SectionC/KorvelNewActivityPanel.qml", {
+                            "networkAvailable": function() { return isNetworkAvailable },
+                            "ownNumber": function() { return String(rootWindow.loggedInUserPhoneNumber) },
+                            "contactModel": function() {
+                                return newActivityLoader.item && newActivityLoader.item.visible ? contactModelSectionC : null
+                            },
+                            "favoritesModel": function() {
+                                return newActivityLoader.item && newActivityLoader.item.visible
+                                       ? contactModelSectionCFavorites : null
                             }
+                        }, { "visible": false, "backend": rootWindow })
+                    }
+                    Connections {
+                        target: newActivityLoader.item
+                        function onSearchTextChanged(text) { rootWindow.searchTextChangedSectionC(text) }
+                        function onSelfNumberRefused() {
+                            confirmationVisibleForGroupSelfNumber = true
+                            showBackendConfirmation(tag_group_add_self, "", "Cannot initiate group chat with self number.",
+                                                    "OK", "")
                         }
-                        if (number !== undefined)
-                            addNumber(number, contact)
+                        function onSendRequested(numbers, message) { sendFromComposer(numbers, message) }
+                        function onAddNewContactRequested(text) { rootWindow.addNewContact(text) }
+                        function onAddToExistingRequested() {
+                            showAddToExistingContact(newActivityLoader.item.typedText, null)
+                        }
+                        function onContactCardRequested(contact, edit) { rootWindow.krwShowContactCard(contact, edit) }
+                        function onAddNumberToContactRequested(contact, number) {
+                            rootWindow.krwShowContactCardForAddExistingContact(contact, number)
+                        }
+                        function onMergeContactRequested(contact, pending) { rootWindow.mergeContact(contact, pending) }
+                        function onSendContactCardRequested() { showCallModuleForContactShare(currentChatId) }
+                        function onNumberOfContactRequested(contact, key, index) {
+                            var number = rootWindow.krwGetContactPhoneNumber(contact, key, index, false)
+                            if (number === undefined) {
+                                var numbers = contact.phoneNumbers()
+                                for (var i = 0; i < numbers.length; ++i) {
+                                    if (numbers[i].key === key && numbers[i].index === index)
+                                        number = numbers[i].number
+                                }
+                            }
+                            if (number !== undefined)
+                                newActivityLoader.item.addNumber(number, contact)
+                        }
                     }
                 }
 
