@@ -963,30 +963,44 @@ Window {
                         anchors.bottom: parent.bottom
                         width: parent.width
 
-                        KorvelSectionBContactList {
+                        // The contact lists: made from their file when first shown, then kept.
+                        Loader {
                             id: contactLists
-                            objectName: "contactLists"
                             anchors.fill: parent
                             visible: !searchPagesShown
                                      && (activeView.state === "contactsView" || activeView.state === "directoryView")
-                            backend: rootWindow
                             // The contacts view lists section C's contacts, which its search and filter bar
                             // act on; the directory view lists the main list, which its search points at
                             // the directory.
                             readonly property bool directory: activeView.state === "directoryView"
-                            favoritesModel: !visible ? null : directory ? favoriteModel : contactModelSectionCFavorites
-                            contactsModel: !visible ? null : directory ? mainWindowBaseModel : contactModelSectionC
-                            contactsSelectionHandler: directory ? selectionHandler
-                                                                : rootWindow.sectionCContactSelectionHandler
-                            favoritesHandler: directory ? favoritesSelectionHandler
-                                                        : rootWindow.sectionCFavoritesSelectionHandler
-                            popupMenus: rootWindow.menuHandler
-                            contactTypeFilter: rootWindow.contactTypeFilter
-                            tesselSyncStatus: rootWindow.tesselSyncStatus
-                            tesselGroupsModel: contactModelTesselGroup
-                            searchManager: typeof mainWindowSearchManager !== "undefined" ? mainWindowSearchManager
-                                                                                           : null
-                            onFavoriteToggled: favoriteBtnToggled(null, contact)
+                            onVisibleChanged: if (visible) loadBound(contactLists, "SectionB/KorvelSectionBContactList.qml", {
+                                "favoritesModel": function() {
+                                    return !contactLists.visible ? null : contactLists.directory ? favoriteModel
+                                                                                                 : contactModelSectionCFavorites
+                                },
+                                "contactsModel": function() {
+                                    return !contactLists.visible ? null : contactLists.directory ? mainWindowBaseModel
+                                                                                                 : contactModelSectionC
+                                },
+                                "contactsSelectionHandler": function() {
+                                    return contactLists.directory ? selectionHandler : rootWindow.sectionCContactSelectionHandler
+                                },
+                                "favoritesHandler": function() {
+                                    return contactLists.directory ? favoritesSelectionHandler
+                                                                  : rootWindow.sectionCFavoritesSelectionHandler
+                                },
+                                "popupMenus": function() { return rootWindow.menuHandler },
+                                "contactTypeFilter": function() { return rootWindow.contactTypeFilter },
+                                "tesselSyncStatus": function() { return rootWindow.tesselSyncStatus },
+                                "tesselGroupsModel": function() { return contactModelTesselGroup },
+                                "searchManager": function() {
+                                    return typeof mainWindowSearchManager !== "undefined" ? mainWindowSearchManager : null
+                                }
+                            }, { "objectName": "contactLists", "backend": rootWindow })
+                            Connections {
+                                target: contactLists.item
+                                function onFavoriteToggled(contact) { favoriteBtnToggled(null, contact) }
+                            }
                         }
 
                         KorvelHistoryContainer {
@@ -1214,7 +1228,7 @@ Window {
             return {
                 "tabStrip": tabStrip, "tabButtons": tabStrip.buttonItems(), "sectionB": sectionB, "sectionC": sectionC,
                 "newButtons": newButtons, "searchBox": searchField.parent, "overflowButton": filterToggle,
-                "list": historyContainer.visible ? historyContainer : contactLists }
+                "list": historyContainer.visible ? historyContainer : contactLists.item }
         }
         function load() {
             if (active)
