@@ -159,7 +159,7 @@ Window {
     // -- Called by the back end.
     function clearSearchField() { searchField.text = "" }
     function setSearchFieldFocused() { searchField.forceActiveFocus() }
-    function moveFocusToHistoryContainerItem() { historyContainer.setFocus(Qt.OtherFocusReason) }
+    function moveFocusToHistoryContainerItem() { historyContainer.list().setFocus(Qt.OtherFocusReason) }
     function activateHubView() { activeView.state = "hubView" }
     function windowResized() {}
     function conversationFinishedLoading() { turnOffChatLoadingSpinner() }
@@ -340,13 +340,16 @@ Window {
             dialerWindow.initiateBLFCallTransfer(number)
     }
     // Loads `file` into `loader` the first time, with each property of `bindings` (a name and the
-    // function of its value) given as it stands and bound from then on. Answers the item.
+    // function of its value) given as it stands, or as `values` gives it, and bound from then on.
+    // Answers the item.
     function loadBound(loader, file, bindings, values) {
         if (loader.item)
             return loader.item
         var initial = values || {}
-        for (var name in bindings)
-            initial[name] = bindings[name]()
+        for (var name in bindings) {
+            if (!(name in initial))
+                initial[name] = bindings[name]()
+        }
         loader.setSource(file, initial)
         if (loader.item) {
             for (var bound in bindings)
@@ -361,7 +364,7 @@ Window {
             newActivityLoader.item.visible = false
     }
     function setInitialFocus() { searchField.forceActiveFocus() }
-    function moveFocusToHistoryContainer(focusReason) { historyContainer.setFocus(focusReason) }
+    function moveFocusToHistoryContainer(focusReason) { historyContainer.list().setFocus(focusReason) }
     function ensureWelcomeVisible() {
         currentChatId = ""
         rootWindow.removeAllCommunications()
@@ -480,7 +483,7 @@ Window {
         filterBar.shownFor = shown ? view : ""
         if (!shown && rootWindow[bar.value] !== 0)
             rootWindow[bar.setter](0)
-        historyContainer.cancelEditing()
+        historyContainer.list().cancelEditing()
     }
 
     Component.onCompleted: {
@@ -651,7 +654,7 @@ Window {
                 rootWindow.fetchCallLogs()
             if (state === "roomsView" && chatRoomsFilter)
                 chatRoomsFilter.clearAndFetchRooms()
-            historyContainer.cancelEditing()
+            historyContainer.list().cancelEditing()
             if (state !== "oldSettingsView" && state !== "settingsView" && state !== "conferenceView")
                 content.forceActiveFocus()
         }
@@ -953,7 +956,7 @@ Window {
                             editing: historyContainer.editing
                             onEntryClicked: historyContainer.collapseSectionHeaders()
                             onFilterChosen: if (definition) rootWindow[definition.setter](value)
-                            onDeleteChosen: historyContainer.startEditing()
+                            onDeleteChosen: historyContainer.list().startEditing()
                         }
                     }
 
@@ -1003,14 +1006,29 @@ Window {
                             }
                         }
 
-                        KorvelHistoryContainer {
+                        // The history list: made from its file when it is first shown or first asked
+                        // for, then kept.
+                        Loader {
                             id: historyContainer
                             anchors.fill: parent
                             readonly property var historyViews: ["callHistoryView", "chatHistoryView",
                                 "voicemailHistoryView", "blfView", "conferenceView"]
                             visible: !searchPagesShown && historyViews.indexOf(activeView.state) >= 0
-                            historyView: visible ? activeView.state : ""
-                            searchText: searchField.text
+                            onVisibleChanged: if (visible) list()
+                            // The list, made now if it does not exist yet. It starts on no view and
+                            // then follows the shown one, as it would have from the start.
+                            function list() {
+                                return loadBound(historyContainer, "History/KorvelHistoryContainer.qml", {
+                                    "historyView": function() { return historyContainer.visible ? activeView.state : "" },
+                                    "searchText": function() { return searchField.text }
+                                }, { "historyView": "" })
+                            }
+                            // The calls that only change the list's own state wait for the list.
+                            function collapseSectionHeaders() {
+                                if (item)
+                                    item.collapseSectionHeaders()
+                            }
+                            readonly property bool editing: item !== null && item.editing
                         }
 
                         // The search's result pages: made from their file at the first search, then kept.
@@ -1228,7 +1246,7 @@ Window {
             return {
                 "tabStrip": tabStrip, "tabButtons": tabStrip.buttonItems(), "sectionB": sectionB, "sectionC": sectionC,
                 "newButtons": newButtons, "searchBox": searchField.parent, "overflowButton": filterToggle,
-                "list": historyContainer.visible ? historyContainer : contactLists.item }
+                "list": historyContainer.visible ? historyContainer.item : contactLists.item }
         }
         function load() {
             if (active)
