@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15 as Controls
 import Quillon 2.0 as Core
 import Quillon.Controls 2.0
 import "../KorvelControls/"
@@ -278,8 +277,7 @@ Window {
         }
         var numbers = contact.phoneNumbers()
         if (numbers.length > 1) {
-            defaultNumberMenu.numbers = numbers
-            defaultNumberMenu.popup()
+            showDefaultNumberMenu(numbers)
         } else if (numbers.length === 1) {
             popoverCallback(tag_change_defaultNumber, numbers[0])
         }
@@ -937,9 +935,17 @@ Window {
                                     anchors.fill: parent
                                     hoverEnabled: true
                                     onClicked: showFilterBar(activeView.state, !filterToggle.shown)
+                                    property var toolTip: null
+                                    onContainsMouseChanged: {
+                                        if (containsMouse && !toolTip)
+                                            toolTip = KorvelSingleton.hoverToolTip(filterToggle, {
+                                                "text": function() {
+                                                    return FilterBars.toggleToolTip(activeView.state, filterToggle.shown)
+                                                },
+                                                "hovered": function() { return filterToggleMouse.containsMouse }
+                                            })
+                                    }
                                 }
-                                Controls.ToolTip.visible: filterToggleMouse.containsMouse
-                                Controls.ToolTip.text: FilterBars.toggleToolTip(activeView.state, filterToggle.shown)
                             }
                         }
 
@@ -1183,21 +1189,19 @@ Window {
         }
     }
 
-    Controls.Menu {
-        id: defaultNumberMenu
-        objectName: "defaultNumberMenu"
-        property var numbers: []
-        title: "Select a default number"
-        Repeater {
-            model: defaultNumberMenu.numbers
-            delegate: Controls.MenuItem {
-                text: modelData.number
-                onTriggered: popoverCallback(tag_change_defaultNumber, modelData)
-            }
+    // The pop-over of a new favourite's numbers: made from its file when first asked for.
+    property var defaultNumberMenu: null
+    function showDefaultNumberMenu(numbers) {
+        if (!defaultNumberMenu) {
+            // In the place of the window's other children.
+            defaultNumberMenu = componentOf("DefaultNumberMenu.qml").createObject(activeView.parent)
+            if (!defaultNumberMenu)
+                return
+            defaultNumberMenu.numberChosen.connect(function(entry) { popoverCallback(tag_change_defaultNumber, entry) })
         }
+        defaultNumberMenu.numbers = numbers
+        defaultNumberMenu.popup()
     }
-
-    Controls.ToolTip { id: toolTip }
 
     // One actions enabler per communication: its actions follow its state.
     Instantiator {
