@@ -198,11 +198,15 @@ TEST(MainWindowJourney, TheContactsAreSearchedFilteredAndStarred)
         }
     ASSERT_FALSE(name.isEmpty());
     ASSERT_TRUE(program.click(starOf(program, name, false)));
-    // A contact of several numbers asks which one becomes the default.
-    QObject* numbers = program.mainWindow()->rootObject()->findChild<QObject*>(QStringLiteral("defaultNumberMenu"));
-    ASSERT_TRUE(numbers);
-    program.waitFor([&] { return numbers->property("opened").toBool() || contactNames(program, true).contains(name); });
-    if (numbers->property("opened").toBool()) {
+    // A contact of several numbers asks which one becomes the default (the pop-over is made when
+    // it is first asked for).
+    const auto numbersMenu = [&program] {
+        return program.mainWindow()->rootObject()->findChild<QObject*>(QStringLiteral("defaultNumberMenu"));
+    };
+    const auto asking = [&numbersMenu] { return numbersMenu() && numbersMenu()->property("opened").toBool(); };
+    program.waitFor([&] { return asking() || contactNames(program, true).contains(name); });
+    if (asking()) {
+        QObject* numbers = numbersMenu();
         QQuickItem* choice = nullptr;
         QMetaObject::invokeMethod(numbers, "itemAt", Q_RETURN_ARG(QQuickItem*, choice), Q_ARG(int, 0));
         ASSERT_TRUE(choice);

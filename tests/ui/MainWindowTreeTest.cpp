@@ -104,7 +104,9 @@ TEST(MainWindowTree, TheViewStripSwitchesViewsAndEachViewShowsItsList)
         if (c.history) {
             EXPECT_EQ(history->property("historyView").toString(), QLatin1String(c.view));
         }
-        EXPECT_EQ(t.item("contactLists")->isVisible(), c.contacts);
+        // The contact lists are made when first shown: before that, no list shows.
+        QQuickItem* lists = t.item("contactLists");
+        EXPECT_EQ(lists && lists->isVisible(), c.contacts);
         EXPECT_EQ(t.item("settingsPanel")->isVisible(), c.settings);
         EXPECT_EQ(t.item("meetingsHeader")->isVisible(), QLatin1String(c.view) == QLatin1String("conferenceView"));
         for (const char* link : {"newCallButton", "newContactButton", "callVoicemailButton", "newMessageButton"})

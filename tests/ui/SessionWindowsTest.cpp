@@ -59,13 +59,14 @@ TEST(SessionWindows, AvailabilityWindowGrowsShrinksAndHidesWithItsRequests)
     Requests requests(PresenceRequestsModel::Removal::Immediately);
     QML::PresenceRequestDialog dialog(nullptr, &requests.model, false);
     EXPECT_EQ(dialog.title(), "Availability Request");
-    EXPECT_EQ(dialog.itemHeight(), 50);
-    EXPECT_EQ(dialog.heightExtraSpacing(), 36);
     EXPECT_FALSE(dialog.isVisible());
 
+    // The window's QML, read for the first request, gives the rows' height.
     requests.addAll();
     settle();
     EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.itemHeight(), 50);
+    EXPECT_EQ(dialog.heightExtraSpacing(), 36);
     EXPECT_EQ(dialog.height(), 3 * 50 + 36);
 
     // Accept: the temporary flag goes, the request completes, the presence is subscribed.

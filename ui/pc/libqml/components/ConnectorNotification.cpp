@@ -23,9 +23,8 @@ ConnectorNotification::ConnectorNotification(QAbstractItemModel* model, QWindow*
     }
     setFlags(flags() & ~Qt::WindowMinimizeButtonHint);
     setWindowTitle(tr("New Add-ins"));
-    if (::Ulm::checkFailed(loadQML(QLatin1String(kQmlFile), false),
-                           "loadQML(\"qrc:/windows/ConnectorNotification/ConnectorList.qml\")"))
-        onModelChanged();
+    // The list's QML is read when there is an add-in to offer: most sessions never show it.
+    onModelChanged();
 }
 
 QSize ConnectorNotification::getMinimumWindowSize() const
@@ -48,10 +47,14 @@ void ConnectorNotification::onModelChanged()
 {
     Hx::TraceScope trace("AppLogger", "QML::ConnectorNotification::onModelChanged");
     const int rows = m_Model ? m_Model->rowCount() : 0;
-    if (rows > 0)
-        doShowAndActivate(false);
-    else
+    if (rows <= 0) {
         hide();
+        return;
+    }
+    if (!rootObject() && !::Ulm::checkFailed(loadQML(QLatin1String(kQmlFile), false),
+                                             "loadQML(\"qrc:/windows/ConnectorNotification/ConnectorList.qml\")"))
+        return;
+    doShowAndActivate(false);
 }
 
 bool ConnectorNotification::event(QEvent* e)

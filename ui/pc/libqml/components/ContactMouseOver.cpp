@@ -43,7 +43,8 @@ ContactMouseOver::~ContactMouseOver() = default;
 bool ContactMouseOver::activate()
 {
     TESSEL_ASSERT_RETURN_VALUE(m_Factory, false);
-    loadQML(QLatin1String(kCardQml), true);
+    // The card's QML is read when it first shows: most windows that own a card never show it.
+    m_Activated = true;
     return true;
 }
 
@@ -120,6 +121,8 @@ void ContactMouseOver::refresh(const QString& chatMessage, const QString& chatMe
         m_IsExtended = extended;
         emit extendedChanged();
     }
+    if (m_Activated && !rootObject())
+        loadQML(QLatin1String(kCardQml), true);
     show();
     raise();
     const QSize hint = rootObject() ? QSize(qRound(rootObject()->width()), qRound(rootObject()->height())) : size();

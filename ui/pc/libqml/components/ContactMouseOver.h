@@ -88,6 +88,8 @@ private:
     QPointer<QObject> m_Conversation;
     const Providers::Factory* m_Factory;
     bool m_IsExtended = false;
+    // activate() was called: the QML is loaded before the card first shows.
+    bool m_Activated = false;
     bool m_IsArchivedConversation = false;
     bool m_IsVorra = false;
     bool m_IsConferoSpace = false;

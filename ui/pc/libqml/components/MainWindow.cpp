@@ -345,11 +345,8 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     if (!m_SearchManager->getPage(Utils::Search::SearchPagesModel::Page::Calls))
         qCCritical(appUlm).noquote()
             << "condition: ( m_SearchManager->getPage(Utils::Search::SearchPagesModel::Page::Calls) ) failed";
-    m_DialerSearchManager = new Utils::Search::SearchManager(session, search, m_TimelineModel, 0, nullptr, this);
-    for (Utils::SelectionHandlerBase* handler : m_DialerSearchManager->getSelectionHandlers(Utils::SelectionHandlerBase::ContactRole))
-        ULM_CONNECT(handler, &Utils::SelectionHandlerBase::selectionChanged, this,
-                    &MainWindow::dialerContactSelectionChanged);
-    m_SearchManagerSectionC = new Utils::Search::SearchManager(session, search, m_TimelineModel, 0, nullptr, this);
+    // The dial pad's and section C's searches are made with their first text (see
+    // dialerSearchManager and sectionCSearchManager).
 
     m_ContactMouseOver = new ContactMouseOver(m_Factory);
     m_ContactMouseOver->activate();
@@ -533,6 +530,30 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
 
     for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
         connect(this, changed, this, &MainWindow::noteNormalGeometry);
+}
+
+Utils::Search::SearchManager* MainWindow::dialerSearchManager()
+{
+    if (!m_DialerSearchManager) {
+        Ulm::Sessions::SessionManagerBase* session = m_Session.data();
+        m_DialerSearchManager = new Utils::Search::SearchManager(
+            session, session ? session->searchController() : nullptr, m_TimelineModel, 0, nullptr, this);
+        for (Utils::SelectionHandlerBase* handler :
+             m_DialerSearchManager->getSelectionHandlers(Utils::SelectionHandlerBase::ContactRole))
+            ULM_CONNECT(handler, &Utils::SelectionHandlerBase::selectionChanged, this,
+                        &MainWindow::dialerContactSelectionChanged);
+    }
+    return m_DialerSearchManager;
+}
+
+Utils::Search::SearchManager* MainWindow::sectionCSearchManager()
+{
+    if (!m_SearchManagerSectionC) {
+        Ulm::Sessions::SessionManagerBase* session = m_Session.data();
+        m_SearchManagerSectionC = new Utils::Search::SearchManager(
+            session, session ? session->searchController() : nullptr, m_TimelineModel, 0, nullptr, this);
+    }
+    return m_SearchManagerSectionC;
 }
 
 void MainWindow::addWindowShortcuts()

@@ -1501,6 +1501,9 @@ public:
     Q_INVOKABLE QString getDisplayName(QString namePrefix, QString firstName, QString middleName, QString lastName,
                                        QString nameSuffix);
 private:
+    // The searches of the dial pad and of section C, made when first used.
+    Utils::Search::SearchManager* dialerSearchManager();
+    Utils::Search::SearchManager* sectionCSearchManager();
     void setMainContactSortSource(const QString& view);
     void connectLastDialedNumber();
 

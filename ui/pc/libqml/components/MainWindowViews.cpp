@@ -405,8 +405,7 @@ void MainWindow::searchTextChangedDelayedSectionC()
     const QString& text = m_SectionCSearchText;
     if (Ulm::Models::SearchFilter* filter = sectionCSearchFilter())
         filter->setFilterRegExp(searchPattern(text));
-    if (m_SearchManagerSectionC)
-        m_SearchManagerSectionC->setSearchText(text);
+    sectionCSearchManager()->setSearchText(text);
     repoint(m_ListProxies.value(QStringLiteral("sectionC")),
             m_ContactSortProxies.value(text.isEmpty() ? SectionCContactSort : SectionCSearchResults));
     // The favourites shown with the list narrow to the text as well.
@@ -421,8 +420,7 @@ void MainWindow::dialerSearchTextChangedDelayed()
     const QString& text = m_DialerSearchText;
     if (Ulm::Models::SearchFilter* filter = dialerSearchFilter())
         filter->setFilterRegExp(searchPattern(text));
-    if (m_DialerSearchManager)
-        m_DialerSearchManager->setSearchText(text);
+    dialerSearchManager()->setSearchText(text);
     if (repoint(m_ListProxies.value(QStringLiteral("dialer")),
                 m_ContactSortProxies.value(text.isEmpty() ? DialerContactSort : DialerSearchResults)))
         emit isDialerSearchViewChanged();

@@ -33,7 +33,14 @@ PresenceRequestDialog::PresenceRequestDialog(Ulm::Sessions::SessionManagerBase* 
         ULM_CONNECT(m_Model.data(), &QAbstractItemModel::dataChanged, this, &PresenceRequestDialog::onDataChanged);
     }
     ULM_CONNECT(this, &QQuickWindow::activeChanged, this, &PresenceRequestDialog::onActiveChanged);
-    loadQML(QLatin1String(kQmlFile), true);
+}
+
+// The window's QML (which gives the rows' height) is read when the first request is to be shown:
+// most sessions never show the window.
+void PresenceRequestDialog::ensureQml()
+{
+    if (!rootObject())
+        loadQML(QLatin1String(kQmlFile), true);
 }
 
 PresenceRequestDialog::~PresenceRequestDialog() = default;
@@ -61,6 +68,7 @@ QSize PresenceRequestDialog::getMinimumWindowSize() const
 
 void PresenceRequestDialog::prepareToShow()
 {
+    ensureQml();
     bool onTop = Ulm::Setting::Settings::applicationSettings().value(kSettingAlwaysOnTop, false).toBool();
     if (!onTop) {
         if (auto* application = qobject_cast<Application*>(QCoreApplication::instance()))
@@ -90,6 +98,7 @@ void PresenceRequestDialog::showAndActivate()
 
 void PresenceRequestDialog::resizeToRows()
 {
+    ensureQml();
     resize(width(), m_Model->rowCount() * m_ItemHeight + m_HeightExtraSpacing);
 }
 

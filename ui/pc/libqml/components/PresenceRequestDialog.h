@@ -58,6 +58,7 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    void ensureQml();
     void prepareToShow();
     void resizeToRows();
     // Rows whose request was not settled by a close.

@@ -254,4 +254,21 @@ QtObject {
 
     // The first message of a chat that shares the sender's location.
     readonly property string locationMarker: "[[location]]"
+
+    // A tooltip for `item` (HoverToolTip.qml), made when the item is first hovered so that a window
+    // whose items are not hovered reads no Quick Controls for them; `bindings` gives each of its
+    // properties as the function of its value. Null when the file does not load.
+    function hoverToolTip(item, bindings) {
+        var component = Qt.createComponent("HoverToolTip.qml")
+        if (component.status !== Component.Ready) {
+            console.error(component.errorString())
+            return null
+        }
+        var tip = component.createObject(item)
+        if (tip) {
+            for (var name in bindings)
+                tip[name] = Qt.binding(bindings[name])
+        }
+        return tip
+    }
 }

@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15 as Controls
 import Quillon 2.0 as Core
 import Quillon.Controls 2.0
 import "../KorvelControls/"
@@ -159,7 +158,7 @@ Window {
     // -- Called by the back end.
     function clearSearchField() { searchField.text = "" }
     function setSearchFieldFocused() { searchField.forceActiveFocus() }
-    function moveFocusToHistoryContainerItem() { historyContainer.setFocus(Qt.OtherFocusReason) }
+    function moveFocusToHistoryContainerItem() { historyContainer.list().setFocus(Qt.OtherFocusReason) }
     function activateHubView() { activeView.state = "hubView" }
     function windowResized() {}
     function conversationFinishedLoading() { turnOffChatLoadingSpinner() }
@@ -198,8 +197,9 @@ Window {
             "recipients": receiverAddress !== undefined ? receiverAddress : [],
             "owner": mainwindow
         }
-        var toast = hackWindow ? hackWindow.createToast(chatToastComponent, properties)
-                               : chatToastComponent.createObject(mainwindow, properties)
+        var toastComponent = componentOf("KrwChatNotificationWindow.qml")
+        var toast = hackWindow ? hackWindow.createToast(toastComponent, properties)
+                               : toastComponent.createObject(mainwindow, properties)
         if (!toast)
             return null
         var list = openChatToasts.slice()
@@ -277,8 +277,7 @@ Window {
         }
         var numbers = contact.phoneNumbers()
         if (numbers.length > 1) {
-            defaultNumberMenu.numbers = numbers
-            defaultNumberMenu.popup()
+            showDefaultNumberMenu(numbers)
         } else if (numbers.length === 1) {
             popoverCallback(tag_change_defaultNumber, numbers[0])
         }
@@ -290,7 +289,7 @@ Window {
                 rootWindow.setFavorite(selectedFavContact, true)
             }
         } else if (data && data.number !== undefined) {
-            newActivityPanel.addNumber(data.number, data.contact !== undefined ? data.contact : null)
+            composer().addNumber(data.number, data.contact !== undefined ? data.contact : null)
         }
     }
     function showDialerWindow() {
@@ -338,26 +337,52 @@ Window {
         if (callingWindow())
             dialerWindow.initiateBLFCallTransfer(number)
     }
+    // Loads `file` into `loader` the first time, with each property of `bindings` (a name and the
+    // function of its value) given as it stands, or as `values` gives it, and bound from then on.
+    // Answers the item.
+    function loadBound(loader, file, bindings, values) {
+        if (loader.item)
+            return loader.item
+        var initial = values || {}
+        for (var name in bindings) {
+            if (!(name in initial))
+                initial[name] = bindings[name]()
+        }
+        loader.setSource(file, initial)
+        if (loader.item) {
+            for (var bound in bindings)
+                loader.item[bound] = Qt.binding(bindings[bound])
+        }
+        return loader.item
+    }
+    // The composer of section C, made when it is first needed.
+    function composer() { return newActivityLoader.panel() }
+    function hideComposer() {
+        if (newActivityLoader.item)
+            newActivityLoader.item.visible = false
+    }
     function setInitialFocus() { searchField.forceActiveFocus() }
-    function moveFocusToHistoryContainer(focusReason) { historyContainer.setFocus(focusReason) }
+    function moveFocusToHistoryContainer(focusReason) { historyContainer.list().setFocus(focusReason) }
     function ensureWelcomeVisible() {
         currentChatId = ""
         rootWindow.removeAllCommunications()
-        newActivityPanel.visible = false
+        hideComposer()
     }
     function resetSectionC() {
         currentChatId = ""
         rootWindow.removeAllCommunications()
-        newActivityPanel.reset()
+        // A composer not made yet has nothing to reset.
+        if (newActivityLoader.item)
+            newActivityLoader.item.reset()
         searchField.text = ""
         rootWindow.timelineSearchTextChanged("")
         rootWindow.searchTextChangedSectionC("")
         rootWindow.sectionCContactSelectionHandler.clearSelection()
-        newActivityPanel.visible = false
+        hideComposer()
     }
     function contactSelectedForSendingVCard(contact) {
         initialContactCard = contact
-        newActivityPanel.send("")
+        composer().send("")
     }
     function callModalStandardButtonClicked(btn) {
         if (callingWindow())
@@ -389,7 +414,8 @@ Window {
             rootWindow.cancelCallback(tag)
         } else if (tag === tag_group_add_self) {
             confirmationVisibleForGroupSelfNumber = false
-            newActivityPanel.recipients.selfNumberNoticeDismissed()
+            if (newActivityLoader.item)
+                newActivityLoader.item.recipients.selfNumberNoticeDismissed()
         } else if (tag === tag_send_log_options) {
             rootWindow.deleteTroubleshootingLogs()
         } else if (tag === tag_trouble_shoot_confirmation) {
@@ -412,28 +438,30 @@ Window {
         rootWindow.setContactTypeFilter(0)
         currentChatId = ""
         rootWindow.removeAllCommunications()
-        newActivityPanel.reset()
+        var panel = composer()
+        panel.reset()
         rootWindow.searchTextChangedSectionC("")
-        newActivityPanel.chatText = messageForwardChatMessage
+        panel.chatText = messageForwardChatMessage
         messageForwardChatMessage = ""
         initialChatMessage = ""
         initialContactCard = null
         addToExistingContact = false
-        newActivityPanel.mode = "newChat"
-        newActivityPanel.visible = true
+        panel.mode = "newChat"
+        panel.visible = true
         clearChatThreadSelection()
     }
     function showAddToExistingContact(number, contact) {
         rootWindow.removeAllCommunications()
-        newActivityPanel.reset()
+        var panel = composer()
+        panel.reset()
         rootWindow.setContactTypeFilter(1)
         addToExistingContact = true
         addToExistingContactPhoneNumber = number
         addContactToExistingContact = contact
-        newActivityPanel.pendingNumber = number
-        newActivityPanel.pendingContact = contact
-        newActivityPanel.mode = "addToExisting"
-        newActivityPanel.visible = true
+        panel.pendingNumber = number
+        panel.pendingContact = contact
+        panel.mode = "addToExisting"
+        panel.visible = true
     }
     function clearChatThreadSelection() {
         markHistorySelectionIndex = -1
@@ -443,7 +471,7 @@ Window {
         isGroupChat = numbers.length > 1
         initialChatMessage = message
         rootWindow.krwInitiateChatWithNumbers(numbers)
-        newActivityPanel.visible = false
+        hideComposer()
     }
 
     function showFilterBar(view, shown) {
@@ -453,7 +481,7 @@ Window {
         filterBar.shownFor = shown ? view : ""
         if (!shown && rootWindow[bar.value] !== 0)
             rootWindow[bar.setter](0)
-        historyContainer.cancelEditing()
+        historyContainer.list().cancelEditing()
     }
 
     Component.onCompleted: {
@@ -481,7 +509,7 @@ Window {
         if (rootWindow && rootWindow.launchCallingWindowOnStartup === true)
             callingWindow()
         if (Qt.platform.os === "windows")
-            hackWindow = hackWindowComponent.createObject(null)
+            hackWindow = componentOf("KorvelHackWindow.qml").createObject(null)
     }
     Component.onDestruction: {
         if (callModalOwnerWindow)
@@ -500,20 +528,31 @@ Window {
     }
     onShowChatProgressBarChanged: if (activeView.state === "chatHistoryView") chatSpinner.visible = true
 
-    // The conflicts of a CSV import.
-    KorvelConflictPopup {
-        id: conflictPopup
-        x: (parent.width - width) / 2
-        y: (parent.height - height) / 2
-        conflictModel: typeof conflictListModel !== "undefined" ? conflictListModel : null
-        onDone: function() { rootWindow.clearConflictList() }
+    // The conflicts of a CSV import, in a pop-up read from its file when they are first shown.
+    property var conflictPopup: null
+    function openConflictPopup() {
+        if (!conflictPopup) {
+            // The pop-up's place is the one of the window's other children.
+            var host = activeView.parent
+            var popup = componentOf("SectionB/KorvelConflictPopup.qml").createObject(host, {
+                "parent": host,
+                "conflictModel": typeof conflictListModel !== "undefined" ? conflictListModel : null,
+                "onDone": function() { rootWindow.clearConflictList() }
+            })
+            if (!popup)
+                return
+            popup.x = Qt.binding(function() { return (host.width - popup.width) / 2 })
+            popup.y = Qt.binding(function() { return (host.height - popup.height) / 2 })
+            conflictPopup = popup
+        }
+        conflictPopup.open()
     }
     Connections {
         target: rootWindow
         ignoreUnknownSignals: true
         function onShowConflictPopupChanged() {
             if (rootWindow.showConflictPopup() === true)
-                conflictPopup.open()
+                openConflictPopup()
         }
     }
 
@@ -538,18 +577,19 @@ Window {
         onTriggered: activeView.state = "chatHistoryView"
     }
 
-    Component {
-        id: chatToastComponent
-        KrwChatNotificationWindow { }
-    }
-    // The calling window: through its invisible companion window, except on macOS.
-    Component {
-        id: callModalCreatorComponent
-        KorvelCallModalWindowCreator { }
-    }
-    Component {
-        id: callModalWindowComponent
-        KorvelCallModalWindow { }
+    // The windows this one makes on demand (the chat toasts, the calling window, through its
+    // invisible companion window except on macOS, the toast host) are read from their files at
+    // their first use: the window's own load does not wait for them and all they use.
+    property var windowComponents: ({})
+    function componentOf(file) {
+        var component = windowComponents[file]
+        if (!component) {
+            component = Qt.createComponent(file)
+            if (component.status === Component.Error)
+                console.error(component.errorString())
+            windowComponents[file] = component
+        }
+        return component
     }
     Connections {
         target: rootWindow
@@ -571,19 +611,15 @@ Window {
         var properties = { "backend": rootWindow,
                            "menuHandlerObject": typeof menuHandler !== "undefined" ? menuHandler : null }
         if (Qt.platform.os === "osx") {
-            dialerWindow = callModalWindowComponent.createObject(mainwindow, properties)
+            dialerWindow = componentOf("KorvelCallModalWindow.qml").createObject(mainwindow, properties)
         } else {
-            callModalOwnerWindow = callModalCreatorComponent.createObject(null, properties)
+            callModalOwnerWindow = componentOf("KorvelCallModalWindowCreator.qml").createObject(null, properties)
             // A window of its own, no child of the main window: minimising the main window leaves
             // the calls on the screen. While a call needs it, it stays on top of every window.
             dialerWindow = callModalOwnerWindow ? callModalOwnerWindow.callWindow : null
         }
         if (dialerWindow && rootWindow.launchCallingWindowOnStartup === true)
             showDialerWindow()
-    }
-    Component {
-        id: hackWindowComponent
-        KorvelHackWindow { }
     }
 
     // The name of the current view is this item's state; the back end follows it.
@@ -616,7 +652,7 @@ Window {
                 rootWindow.fetchCallLogs()
             if (state === "roomsView" && chatRoomsFilter)
                 chatRoomsFilter.clearAndFetchRooms()
-            historyContainer.cancelEditing()
+            historyContainer.list().cancelEditing()
             if (state !== "oldSettingsView" && state !== "settingsView" && state !== "conferenceView")
                 content.forceActiveFocus()
         }
@@ -899,9 +935,17 @@ Window {
                                     anchors.fill: parent
                                     hoverEnabled: true
                                     onClicked: showFilterBar(activeView.state, !filterToggle.shown)
+                                    property var toolTip: null
+                                    onContainsMouseChanged: {
+                                        if (containsMouse && !toolTip)
+                                            toolTip = KorvelSingleton.hoverToolTip(filterToggle, {
+                                                "text": function() {
+                                                    return FilterBars.toggleToolTip(activeView.state, filterToggle.shown)
+                                                },
+                                                "hovered": function() { return filterToggleMouse.containsMouse }
+                                            })
+                                    }
                                 }
-                                Controls.ToolTip.visible: filterToggleMouse.containsMouse
-                                Controls.ToolTip.text: FilterBars.toggleToolTip(activeView.state, filterToggle.shown)
                             }
                         }
 
@@ -918,7 +962,7 @@ Window {
                             editing: historyContainer.editing
                             onEntryClicked: historyContainer.collapseSectionHeaders()
                             onFilterChosen: if (definition) rootWindow[definition.setter](value)
-                            onDeleteChosen: historyContainer.startEditing()
+                            onDeleteChosen: historyContainer.list().startEditing()
                         }
                     }
 
@@ -928,50 +972,86 @@ Window {
                         anchors.bottom: parent.bottom
                         width: parent.width
 
-                        KorvelSectionBContactList {
+                        // The contact lists: made from their file when first shown, then kept.
+                        Loader {
                             id: contactLists
-                            objectName: "contactLists"
                             anchors.fill: parent
                             visible: !searchPagesShown
                                      && (activeView.state === "contactsView" || activeView.state === "directoryView")
-                            backend: rootWindow
                             // The contacts view lists section C's contacts, which its search and filter bar
                             // act on; the directory view lists the main list, which its search points at
                             // the directory.
                             readonly property bool directory: activeView.state === "directoryView"
-                            favoritesModel: !visible ? null : directory ? favoriteModel : contactModelSectionCFavorites
-                            contactsModel: !visible ? null : directory ? mainWindowBaseModel : contactModelSectionC
-                            contactsSelectionHandler: directory ? selectionHandler
-                                                                : rootWindow.sectionCContactSelectionHandler
-                            favoritesHandler: directory ? favoritesSelectionHandler
-                                                        : rootWindow.sectionCFavoritesSelectionHandler
-                            popupMenus: rootWindow.menuHandler
-                            contactTypeFilter: rootWindow.contactTypeFilter
-                            tesselSyncStatus: rootWindow.tesselSyncStatus
-                            tesselGroupsModel: contactModelTesselGroup
-                            searchManager: typeof mainWindowSearchManager !== "undefined" ? mainWindowSearchManager
-                                                                                           : null
-                            onFavoriteToggled: favoriteBtnToggled(null, contact)
+                            onVisibleChanged: if (visible) loadBound(contactLists, "SectionB/KorvelSectionBContactList.qml", {
+                                "favoritesModel": function() {
+                                    return !contactLists.visible ? null : contactLists.directory ? favoriteModel
+                                                                                                 : contactModelSectionCFavorites
+                                },
+                                "contactsModel": function() {
+                                    return !contactLists.visible ? null : contactLists.directory ? mainWindowBaseModel
+                                                                                                 : contactModelSectionC
+                                },
+                                "contactsSelectionHandler": function() {
+                                    return contactLists.directory ? selectionHandler : rootWindow.sectionCContactSelectionHandler
+                                },
+                                "favoritesHandler": function() {
+                                    return contactLists.directory ? favoritesSelectionHandler
+                                                                  : rootWindow.sectionCFavoritesSelectionHandler
+                                },
+                                "popupMenus": function() { return rootWindow.menuHandler },
+                                "contactTypeFilter": function() { return rootWindow.contactTypeFilter },
+                                "tesselSyncStatus": function() { return rootWindow.tesselSyncStatus },
+                                "tesselGroupsModel": function() { return contactModelTesselGroup },
+                                "searchManager": function() {
+                                    return typeof mainWindowSearchManager !== "undefined" ? mainWindowSearchManager : null
+                                }
+                            }, { "objectName": "contactLists", "backend": rootWindow })
+                            Connections {
+                                target: contactLists.item
+                                function onFavoriteToggled(contact) { favoriteBtnToggled(null, contact) }
+                            }
                         }
 
-                        KorvelHistoryContainer {
+                        // The history list: made from its file when it is first shown or first asked
+                        // for, then kept.
+                        Loader {
                             id: historyContainer
                             anchors.fill: parent
                             readonly property var historyViews: ["callHistoryView", "chatHistoryView",
                                 "voicemailHistoryView", "blfView", "conferenceView"]
                             visible: !searchPagesShown && historyViews.indexOf(activeView.state) >= 0
-                            historyView: visible ? activeView.state : ""
-                            searchText: searchField.text
+                            onVisibleChanged: if (visible) list()
+                            // The list, made now if it does not exist yet. It starts on no view and
+                            // then follows the shown one, as it would have from the start.
+                            function list() {
+                                return loadBound(historyContainer, "History/KorvelHistoryContainer.qml", {
+                                    "historyView": function() { return historyContainer.visible ? activeView.state : "" },
+                                    "searchText": function() { return searchField.text }
+                                }, { "historyView": "" })
+                            }
+                            // The calls that only change the list's own state wait for the list.
+                            function collapseSectionHeaders() {
+                                if (item)
+                                    item.collapseSectionHeaders()
+                            }
+                            readonly property bool editing: item !== null && item.editing
                         }
 
-                        KorvelSearchResults {
+                        // The search's result pages: made from their file at the first search, then kept.
+                        Loader {
+                            id: searchResults
                             anchors.fill: parent
                             visible: searchPagesShown
-                            manager: visible ? mainSearch : null
-                            backend: rootWindow
-                            searchText: searchField.text
-                            onSearchChosen: searchField.text = text
-                            onCloseRequested: closeSearchPages()
+                            onVisibleChanged: if (visible) loadBound(searchResults, "SectionB/KorvelSearchResults.qml", {
+                                "manager": function() { return searchResults.visible ? mainSearch : null },
+                                "backend": function() { return rootWindow },
+                                "searchText": function() { return searchField.text }
+                            })
+                            Connections {
+                                target: searchResults.item
+                                function onSearchChosen(text) { searchField.text = text }
+                                function onCloseRequested() { closeSearchPages() }
+                            }
                         }
                     }
                 }
@@ -1004,48 +1084,63 @@ Window {
                     visible: tabsModel !== null && tabsModel.hasSessions === true
                     active: visible
                     source: "TabbedCommunications/TabbedCommunicationView.qml"
-                    onVisibleChanged: if (visible) newActivityPanel.visible = false
+                    onVisibleChanged: if (visible) hideComposer()
                     // A call's tab stays while the composer is open; a tab that opens then
                     // takes the area.
                     Connections {
                         target: tabbedView.tabsModel
-                        function onRowsInserted() { newActivityPanel.visible = false }
+                        function onRowsInserted() { hideComposer() }
                     }
                 }
 
-                KorvelNewActivityPanel {
-                    id: newActivityPanel
+                // The composer: made from its file when it is first shown, then kept.
+                Loader {
+                    id: newActivityLoader
                     anchors.fill: parent
-                    visible: false
-                    networkAvailable: isNetworkAvailable
-                    ownNumber: String(rootWindow.loggedInUserPhoneNumber)
-                    contactModel: visible ? contactModelSectionC : null
-                    favoritesModel: visible ? contactModelSectionCFavorites : null
-                    backend: rootWindow
-                    onSearchTextChanged: rootWindow.searchTextChangedSectionC(text)
-                    onSelfNumberRefused: {
-                        confirmationVisibleForGroupSelfNumber = true
-                        showBackendConfirmation(tag_group_add_self, "", "Cannot initiate group chat with self number.",
-                                                "OK", "")
-                    }
-                    onSendRequested: sendFromComposer(numbers, message)
-                    onAddNewContactRequested: rootWindow.addNewContact(text)
-                    onAddToExistingRequested: showAddToExistingContact(typedText, null)
-                    onContactCardRequested: rootWindow.krwShowContactCard(contact, edit)
-                    onAddNumberToContactRequested: rootWindow.krwShowContactCardForAddExistingContact(contact, number)
-                    onMergeContactRequested: rootWindow.mergeContact(contact, pending)
-                    onSendContactCardRequested: showCallModuleForContactShare(currentChatId)
-                    onNumberOfContactRequested: {
-                        var number = rootWindow.krwGetContactPhoneNumber(contact, key, index, false)
-                        if (number === undefined) {
-                            var numbers = contact.phoneNumbers()
-                            for (var i = 0; i < numbers.length; ++i) {
-                                if (numbers[i].key === key && numbers[i].index === index)
-                                    number = numbers[i].number
+                    function panel() {
+                        return loadBound(newActivityLoader, "SectionC/KorvelNewActivityPanel.qml", {
+                            "networkAvailable": function() { return isNetworkAvailable },
+                            "ownNumber": function() { return String(rootWindow.loggedInUserPhoneNumber) },
+                            "contactModel": function() {
+                                return newActivityLoader.item && newActivityLoader.item.visible ? contactModelSectionC : null
+                            },
+                            "favoritesModel": function() {
+                                return newActivityLoader.item && newActivityLoader.item.visible
+                                       ? contactModelSectionCFavorites : null
                             }
+                        }, { "visible": false, "backend": rootWindow })
+                    }
+                    Connections {
+                        target: newActivityLoader.item
+                        function onSearchTextChanged(text) { rootWindow.searchTextChangedSectionC(text) }
+                        function onSelfNumberRefused() {
+                            confirmationVisibleForGroupSelfNumber = true
+                            showBackendConfirmation(tag_group_add_self, "", "Cannot initiate group chat with self number.",
+                                                    "OK", "")
                         }
-                        if (number !== undefined)
-                            addNumber(number, contact)
+                        function onSendRequested(numbers, message) { sendFromComposer(numbers, message) }
+                        function onAddNewContactRequested(text) { rootWindow.addNewContact(text) }
+                        function onAddToExistingRequested() {
+                            showAddToExistingContact(newActivityLoader.item.typedText, null)
+                        }
+                        function onContactCardRequested(contact, edit) { rootWindow.krwShowContactCard(contact, edit) }
+                        function onAddNumberToContactRequested(contact, number) {
+                            rootWindow.krwShowContactCardForAddExistingContact(contact, number)
+                        }
+                        function onMergeContactRequested(contact, pending) { rootWindow.mergeContact(contact, pending) }
+                        function onSendContactCardRequested() { showCallModuleForContactShare(currentChatId) }
+                        function onNumberOfContactRequested(contact, key, index) {
+                            var number = rootWindow.krwGetContactPhoneNumber(contact, key, index, false)
+                            if (number === undefined) {
+                                var numbers = contact.phoneNumbers()
+                                for (var i = 0; i < numbers.length; ++i) {
+                                    if (numbers[i].key === key && numbers[i].index === index)
+                                        number = numbers[i].number
+                                }
+                            }
+                            if (number !== undefined)
+                                newActivityLoader.item.addNumber(number, contact)
+                        }
                     }
                 }
 
@@ -1094,21 +1189,19 @@ Window {
         }
     }
 
-    Controls.Menu {
-        id: defaultNumberMenu
-        objectName: "defaultNumberMenu"
-        property var numbers: []
-        title: "Select a default number"
-        Repeater {
-            model: defaultNumberMenu.numbers
-            delegate: Controls.MenuItem {
-                text: modelData.number
-                onTriggered: popoverCallback(tag_change_defaultNumber, modelData)
-            }
+    // The pop-over of a new favourite's numbers: made from its file when first asked for.
+    property var defaultNumberMenu: null
+    function showDefaultNumberMenu(numbers) {
+        if (!defaultNumberMenu) {
+            // In the place of the window's other children.
+            defaultNumberMenu = componentOf("DefaultNumberMenu.qml").createObject(activeView.parent)
+            if (!defaultNumberMenu)
+                return
+            defaultNumberMenu.numberChosen.connect(function(entry) { popoverCallback(tag_change_defaultNumber, entry) })
         }
+        defaultNumberMenu.numbers = numbers
+        defaultNumberMenu.popup()
     }
-
-    Controls.ToolTip { id: toolTip }
 
     // One actions enabler per communication: its actions follow its state.
     Instantiator {
@@ -1117,7 +1210,8 @@ Window {
         delegate: Core.ActionsEnabler { communication: model.commsSessionUiData }
     }
 
-    // The advanced presence dialog, shown while the back end asks for it.
+    // The advanced presence dialog, shown while the back end asks for it. Loaded by file, so that
+    // the window reads it (and its Quick Controls) only once it is shown.
     Loader {
         id: advancedPresence
         objectName: "advancedPresenceLoader"
@@ -1126,28 +1220,51 @@ Window {
         anchors.topMargin: 48
         anchors.horizontalCenter: parent.horizontalCenter
         z: 90
-        sourceComponent: AdvancedPresencePopover {
-            backend: rootWindow
-            presenceHelper: mainwindow.sessionPresenceHelper
-            ownPresence: rootWindow && rootWindow.ownContact ? rootWindow.ownContact.presence : null
+        function ownPresence() {
+            return rootWindow && rootWindow.ownContact ? rootWindow.ownContact.presence : null
         }
-        onLoaded: item.forceActiveFocus()
+        function load() {
+            if (active)
+                setSource("Presence/AdvancedPresencePopover.qml", { "backend": rootWindow,
+                          "presenceHelper": mainwindow.sessionPresenceHelper, "ownPresence": ownPresence() })
+            else
+                source = ""
+        }
+        onActiveChanged: load()
+        Component.onCompleted: load()
+        onLoaded: {
+            item.presenceHelper = Qt.binding(function() { return mainwindow.sessionPresenceHelper })
+            item.ownPresence = Qt.binding(function() { return advancedPresence.ownPresence() })
+            item.forceActiveFocus()
+        }
     }
 
-    // The tour: made while it is shown.
+    // The tour: made while it is shown, from its file.
     Loader {
         id: onboardingLoader
         anchors.fill: parent
         active: onboardingVisible
         z: 100
-        sourceComponent: OnboardingTessel {
-            id: onboarding
-            parts: {
+        // The parts of the window that the tour points at.
+        function parts() {
+            return {
                 "tabStrip": tabStrip, "tabButtons": tabStrip.buttonItems(), "sectionB": sectionB, "sectionC": sectionC,
                 "newButtons": newButtons, "searchBox": searchField.parent, "overflowButton": filterToggle,
-                "list": historyContainer.visible ? historyContainer : contactLists }
-            onDone: rootWindow.doneOnboardingScreens()
-            onSkipped: rootWindow.skipOnboardingScreens()
+                "list": historyContainer.visible ? historyContainer.item : contactLists.item }
+        }
+        function load() {
+            if (active)
+                setSource("SectionC/OnboardingTessel.qml", { "parts": parts() })
+            else
+                source = ""
+        }
+        onActiveChanged: load()
+        Component.onCompleted: load()
+        onLoaded: item.parts = Qt.binding(function() { return onboardingLoader.parts() })
+        Connections {
+            target: onboardingLoader.item
+            function onDone() { rootWindow.doneOnboardingScreens() }
+            function onSkipped() { rootWindow.skipOnboardingScreens() }
         }
     }
 }

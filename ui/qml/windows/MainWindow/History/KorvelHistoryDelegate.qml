@@ -222,11 +222,14 @@ Item {
             }
         }
 
-        BusyIndicator {
+        // Made only while the row's entry is being deleted.
+        Loader {
             anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
             width: 24; height: 24
-            running: row.deleting
-            visible: row.deleting
+            active: row.deleting
+            sourceComponent: Component {
+                BusyIndicator { running: true }
+            }
         }
 
         MouseArea {
@@ -246,10 +249,8 @@ Item {
                     row.historyContainer.selection.select(index, mouse.modifiers)
                 if (mouse.button === Qt.RightButton) {
                     var entries = row.menuEntries()
-                    if (entries.length > 0) {
-                        menuRepeater.model = entries
-                        menu.popup()
-                    }
+                    if (entries.length > 0)
+                        row.openMenu(entries)
                     return
                 }
                 if (row.kind !== Rules.Call)
@@ -263,27 +264,47 @@ Item {
         }
     }
 
-    VoiceMailMediaPlayer {
+    // The voicemail player: made when the row first opens, then kept.
+    Loader {
         id: player
         anchors.top: background.bottom
         width: parent.width
-        visible: row.expanded
-        entry: row.expanded ? row.entry : null
-        onDeleteRequested: if (row.historyContainer.window) row.historyContainer.window.deleteVoiceMails()
-    }
-
-    Menu {
-        id: menu
-        objectName: row.kind === Rules.Call ? "CallLogPopup" : "MessageLogPopup"
-        Repeater {
-            id: menuRepeater
-            MenuItem {
-                objectName: "historyMenuEntry"
-                text: modelData
-                onTriggered: row.historyContainer.performMenuEntry(modelData, row.entry, row.contact)
+        active: false
+        sourceComponent: Component {
+            VoiceMailMediaPlayer {
+                visible: row.expanded
+                entry: row.expanded ? row.entry : null
+                onDeleteRequested: if (row.historyContainer.window) row.historyContainer.window.deleteVoiceMails()
             }
-            onItemAdded: menu.insertItem(index, item)
-            onItemRemoved: menu.removeItem(item)
+        }
+    }
+    onExpandedChanged: if (expanded) player.active = true
+    Component.onCompleted: if (expanded) player.active = true
+
+    // The context menu: made at the first right click on the row.
+    property var rowMenu: null
+    function openMenu(entries) {
+        if (!rowMenu)
+            rowMenu = menuComponent.createObject(row)
+        rowMenu.entries = entries
+        rowMenu.popup()
+    }
+    Component {
+        id: menuComponent
+        Menu {
+            id: menu
+            objectName: row.kind === Rules.Call ? "CallLogPopup" : "MessageLogPopup"
+            property alias entries: menuRepeater.model
+            Repeater {
+                id: menuRepeater
+                MenuItem {
+                    objectName: "historyMenuEntry"
+                    text: modelData
+                    onTriggered: row.historyContainer.performMenuEntry(modelData, row.entry, row.contact)
+                }
+                onItemAdded: menu.insertItem(index, item)
+                onItemRemoved: menu.removeItem(item)
+            }
         }
     }
 }

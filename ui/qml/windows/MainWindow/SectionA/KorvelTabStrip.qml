@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15 as Controls
 import "../../KorvelControls/"
 
 // The narrow strip of view buttons on the left of the main window.
@@ -56,6 +55,7 @@ Rectangle {
                 { "name": "BLF", "icon": "blf", "view": "blfView", "badge": "blfContactOnCallCount", "clear": false, "contactSearch": false }
             ]
             delegate: Rectangle {
+                id: button
                 // The dial pad opens a window of its own: only the view shown is highlighted.
                 readonly property bool selected: modelData.view !== "" && strip.currentView === modelData.view
                 readonly property int count: modelData.badge !== "" ? strip.badge(modelData.badge) : 0
@@ -100,6 +100,7 @@ Rectangle {
                     anchors.fill: parent
                     hoverEnabled: true
                     acceptedButtons: Qt.LeftButton | Qt.RightButton
+                    onContainsMouseChanged: if (containsMouse && !button.toolTip) button.makeToolTip()
                     onClicked: {
                         if (mouse.button === Qt.RightButton) {
                             // Once the click has ended (the pop-up takes the mouse).
@@ -113,14 +114,19 @@ Rectangle {
                             strip.viewRequested(modelData.view, modelData.clear, modelData.contactSearch)
                     }
                 }
-                // Beside the button, not over its neighbours or the list's links.
-                Controls.ToolTip {
-                    objectName: "tabToolTip"
-                    x: parent.width + 4
-                    y: (parent.height - implicitHeight) / 2
-                    visible: mouse.containsMouse
-                    delay: 500
-                    text: modelData.name
+                // Beside the button, not over its neighbours or the list's links; made at the
+                // button's first hover.
+                property var toolTip: null
+                function makeToolTip() {
+                    var tip = KorvelSingleton.hoverToolTip(button, {
+                        "objectName": function() { return "tabToolTip" },
+                        "delay": function() { return 500 },
+                        "text": function() { return modelData.name },
+                        "x": function() { return button.width + 4 },
+                        "y": function() { return (button.height - (button.toolTip ? button.toolTip.implicitHeight : 0)) / 2 },
+                        "hovered": function() { return mouse.containsMouse }
+                    })
+                    toolTip = tip
                 }
             }
         }
@@ -145,9 +151,15 @@ Rectangle {
             anchors.fill: parent
             hoverEnabled: true
             onClicked: strip.applicationMenuRequested()
+            property var toolTip: null
+            onContainsMouseChanged: {
+                if (containsMouse && !toolTip)
+                    toolTip = KorvelSingleton.hoverToolTip(parent, {
+                        "delay": function() { return 500 },
+                        "text": function() { return "Menu" },
+                        "hovered": function() { return menuMouse.containsMouse }
+                    })
+            }
         }
-        Controls.ToolTip.visible: menuMouse.containsMouse
-        Controls.ToolTip.delay: 500
-        Controls.ToolTip.text: "Menu"
     }
 }

@@ -300,15 +300,6 @@ Rectangle {
             SectionCaption { text: "Contacts" }
         }
     }
-    component SectionCaption: Text {
-        x: 12
-        height: 24
-        verticalAlignment: Text.AlignVCenter
-        font.bold: true
-        font.pixelSize: 11
-        color: KorvelSingleton.colorKorvelGray
-    }
-
     Rectangle {
         id: chatBar
         anchors.bottom: parent.bottom
