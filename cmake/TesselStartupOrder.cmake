@@ -1,10 +1,11 @@
-# Start-up code placed together. The functions that run from exec to the sign-in window's first
-# frame are spread over the whole code of the program and of the engine stand-in, and the kernel
-# maps the code around every page the start touches (up to 64 KiB), so the start kept most of
-# both binaries' code resident. Compiled one function per section, the two binaries are linked with
-# a symbol ordering file (cmake/startup/*.order, written from a profile of the start by
-# scripts/startup-order) that places those functions first. A list that no longer matches the code
-# only places less together: the linker passes over names it does not find.
+# Start-up code and data placed together. The functions that run from exec to the sign-in window's
+# first frame, and the read-only data they read (meta-objects, string literals, resource tables),
+# are spread over the whole of the program and of the engine stand-in, and the kernel maps the
+# file around every page the start touches (up to 64 KiB), so the start kept most of both
+# binaries resident. Compiled one function and one object per section, the two binaries are linked
+# with a symbol ordering file (cmake/startup/*.order, written from a trace of the start by
+# scripts/startup-order) that places those first. A list that no longer matches the code only
+# places less together: the linker passes over names it does not find.
 #
 # Only with LLVM's linker, and not in the sanitizer and fuzzing trees, whose code is instrumented
 # and measured for other things.
@@ -14,11 +15,11 @@ if(TESSEL_HAVE_LLD AND NOT TESSEL_SANITIZE AND NOT TESSEL_TSAN AND NOT TESSEL_FU
 endif()
 
 # tessel_startup_code(<target>...): the targets' code goes into an ordered binary; one section per
-# function.
+# function and per object.
 function(tessel_startup_code)
   if(TESSEL_STARTUP_ORDER)
     foreach(target IN LISTS ARGN)
-      target_compile_options(${target} PRIVATE -ffunction-sections)
+      target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
     endforeach()
   endif()
 endfunction()
