@@ -96,8 +96,10 @@ bool CrashReporter::installExceptionHandler()
     std::memcpy(g_Report, report.constData(), static_cast<size_t>(report.size()));
     g_ReportLength = static_cast<size_t>(report.size());
     // The first backtrace() loads the unwinder, which allocates: done here, never first in the handler.
+    // Asked for no frame, it loads the unwinder and walks no stack, so the start reads no unwind
+    // tables of the binaries.
     void* warmUp[1];
-    ::backtrace(warmUp, 1);
+    ::backtrace(warmUp, 0);
     for (int signal : kSignals) {
         struct sigaction current;
         if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == onFault)
