@@ -9,6 +9,7 @@
 #include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QAbstractItemModel>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -77,21 +78,33 @@ TEST(MainWindowJourney, AConversationOfAnUnknownNumberOpensItsChat)
 {
     Journey::Program& program = Journey::Program::signedIn();
     ASSERT_TRUE(program.ready()) << program.why().toStdString();
-    ASSERT_TRUE(program.waitFor([&] { return !historyRows(program, QStringLiteral("2125550111")).isEmpty(); }));
-    ASSERT_TRUE(program.click(historyRows(program, QStringLiteral("2125550111")).first()));
+    // The list is live (a message that comes takes its conversation's row out and brings it back at
+    // its place): a row that went while it was clicked is looked up again.
+    const QString number = QStringLiteral("2125550111");
+    ASSERT_TRUE(program.waitFor([&] {
+        const QList<QQuickItem*> rows = historyRows(program, number);
+        return !rows.isEmpty() && program.click(rows.first());
+    }));
     // The chat opens in section C and the loading spinner goes once it has loaded.
     EXPECT_TRUE(program.waitFor([&] { return program.visible(QStringLiteral("tabbedCommunications")); }))
             << program.tree().toStdString();
     EXPECT_TRUE(program.waitFor([&] { return !program.visible(QStringLiteral("chatLoadingSpinner")); }));
 
-    // The row offers to keep the number.
-    ASSERT_TRUE(program.click(historyRows(program, QStringLiteral("2125550111")).first(), Qt::RightButton));
-    QObject* menu = nullptr;
-    for (QObject* candidate : historyRows(program, QStringLiteral("2125550111")).first()->findChildren<QObject*>(
-                 QStringLiteral("MessageLogPopup")))
-        menu = candidate;
-    ASSERT_TRUE(menu);
-    ASSERT_TRUE(program.waitFor([&] { return menu->property("opened").toBool(); }));
+    // The row offers to keep the number; its row is looked up again until its menu has opened (a
+    // row brought back has a menu of its own).
+    QPointer<QObject> menu;
+    const auto openMenu = [&] {
+        const QList<QQuickItem*> rows = historyRows(program, number);
+        if (rows.isEmpty() || !program.click(rows.first(), Qt::RightButton))
+            return false;
+        const QList<QQuickItem*> now = historyRows(program, number);
+        menu = nullptr;
+        if (!now.isEmpty())
+            for (QObject* candidate : now.first()->findChildren<QObject*>(QStringLiteral("MessageLogPopup")))
+                menu = candidate;
+        return program.waitFor([&] { return !menu || menu->property("opened").toBool(); }, 5000) && menu;
+    };
+    ASSERT_TRUE(program.waitFor(openMenu));
     QStringList entries;
     for (int i = 0; i < menu->property("count").toInt(); ++i) {
         QQuickItem* entry = nullptr;
@@ -100,7 +113,8 @@ TEST(MainWindowJourney, AConversationOfAnUnknownNumberOpensItsChat)
             entries << entry->property("text").toString();
     }
     EXPECT_EQ(entries.mid(0, 2), (QStringList{"Save as new contact", "Add to existing contact"}));
-    QMetaObject::invokeMethod(menu, "close");
+    if (menu)
+        QMetaObject::invokeMethod(menu, "close");
 }
 
 TEST(MainWindowJourney, DownOpensTheNextConversation)
