@@ -32,6 +32,18 @@ MenuModel::MenuModel(QObject* parent, MenuBar::WindowContext::Value windowContex
     m_DelayedSeparatorUpdateTimer->setInterval(kSeparatorUpdateDelayMs);
 }
 
+MenuModel::~MenuModel()
+{
+    // The entries this model owns are deleted after its own part has gone, and while they go they
+    // still tell of changes (a sub-menu that goes takes its votes from other entries): nothing of
+    // that may reach this model any more.
+    for (MenuItem* item : qAsConst(m_Items)) {
+        disconnect(item, nullptr, this, nullptr);
+        if (MenuModel* subMenu = item->menuModel())
+            disconnect(subMenu, nullptr, this, nullptr);
+    }
+}
+
 MenuItem* MenuModel::getItemAt(int index) const
 {
     if (index < 0 || index >= m_Items.size())

@@ -36,6 +36,7 @@ public:
     };
 
     MenuModel(QObject* parent, MenuBar::WindowContext::Value windowContext = MenuBar::WindowContext::EAllContexts);
+    ~MenuModel() override;
 
     // A model tree that follows a native menu: one item per action, each triggering its action.
     // Null for a null menu.
