@@ -48,6 +48,13 @@ set_target_properties(etpan::etpan PROPERTIES
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)
+# The program takes Hunspell's static archive (same package): the spell checker is used in chats
+# only, and as a library of its own Hunspell was mapped, relocated and looked up at every start.
+find_library(HUNSPELL_ARCHIVE NAMES libhunspell.a
+  HINTS ${HUNSPELL_LIBRARY_DIRS} REQUIRED)
+add_library(tessel_hunspell_static INTERFACE)
+target_include_directories(tessel_hunspell_static INTERFACE ${HUNSPELL_INCLUDE_DIRS})
+target_link_libraries(tessel_hunspell_static INTERFACE ${HUNSPELL_ARCHIVE})
 
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Qml Quick QuickControls2 Multimedia Svg Xml Concurrent
   LinguistTools Test)

@@ -103,6 +103,7 @@ int main(int argc, char** argv)
     char* appArgv[] = {argv[0], nullptr};
     TesselApplication app(appArgc, appArgv);
     Q_INIT_RESOURCE(qml); // the program's QML files, from the static core
+    Q_INIT_RESOURCE(signin); // the sign-in window's files and the controls it shares
     registerQmlTypes();
 
     Ulm::Setting::Settings::reset();

@@ -201,6 +201,7 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(qml); // the program's QML files, from the static core
+    Q_INIT_RESOURCE(signin); // the sign-in window's files and the controls it shares
     const int total = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
     const int groups = argc > 2 ? std::max(1, atoi(argv[2])) : 200;
 

@@ -1,5 +1,5 @@
 // The small QML items: the progress ring's arc and precondition, the validators that clean what
-// is typed, the selected-text answer, and the outside-press area.
+// is typed and the device name's, the selected-text answer, and the outside-press area.
 #include "tests/ui/LogCapture.h"
 #include "ui/pc/libqml/items/CircularProgressBar.h"
 #include "ui/pc/libqml/items/OutsideItemPressArea.h"
@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpressionValidator>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,29 @@ TEST(SmallQmlItems, ValidatorsCleanTheInputBeforeTheExpression)
     pos = 0;
     EXPECT_EQ(words.validate(input, pos), QValidator::Acceptable);
     EXPECT_EQ(input, QStringLiteral("anna berg"));
+}
+
+// The sign-in window's device name is checked without a regular expression; it must answer as the
+// regular-expression validator of its rule does, for every kind of blank.
+TEST(SmallQmlItems, DeviceNameValidatorAnswersAsItsRegularExpression)
+{
+    const QRegularExpressionValidator expression(QRegularExpression(QStringLiteral("^[^\\s]+(\\s+[^\\s]+)*$")));
+    const QML::DeviceNameValidator validator;
+    const QString inputs[] = {
+        "", " ", "   ", "\t", "Tom", "Tom's Phone", " Tom", "Tom ", "Tom  s", "Tom\ts", "Tom\n", "\rTom",
+        "a\vb", "a\fb", QString::fromUtf8("Tom\u00a0"), QString::fromUtf8("\u00a0Tom"), QString::fromUtf8("Zo\u00eb"),
+        "x", "x ", " x ", "a b c d",
+    };
+    for (const QString& input : inputs) {
+        QString forExpression = input;
+        QString forValidator = input;
+        int expressionPos = 0;
+        int validatorPos = 0;
+        const QValidator::State expected = expression.validate(forExpression, expressionPos);
+        EXPECT_EQ(validator.validate(forValidator, validatorPos), expected) << input.toStdString();
+        EXPECT_EQ(validatorPos, expressionPos) << input.toStdString();
+        EXPECT_EQ(forValidator, input);
+    }
 }
 
 TEST(SmallQmlItems, SelectedTextAnswersTheInputMethod)

@@ -1,8 +1,11 @@
 #include "outside/ulm/Communications/AmrAudio.h"
 
+#include <QtGlobal>
 #include <QtEndian>
 
 #include <opencore-amrnb/interf_dec.h>
+
+#include <dlfcn.h>
 
 namespace Ulm {
 namespace Communications {
@@ -20,6 +23,34 @@ void appendLe16(QByteArray& out, quint16 value)
     char bytes[2];
     qToLittleEndian(value, bytes);
     out.append(bytes, 2);
+}
+
+// The decoder library (Debian's opencore-amrnb), loaded with the first voicemail to decode: a start
+// that plays none never maps it. Empty when it cannot be loaded; nothing is decoded then.
+struct Decoder {
+    decltype(&Decoder_Interface_init) init = nullptr;
+    decltype(&Decoder_Interface_Decode) decode = nullptr;
+    decltype(&Decoder_Interface_exit) exit = nullptr;
+};
+
+const Decoder& decoderLibrary()
+{
+    static const Decoder loaded = [] {
+        Decoder functions;
+        void* library = ::dlopen("libopencore-amrnb.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (library) {
+            functions.init = reinterpret_cast<decltype(&Decoder_Interface_init)>(::dlsym(library, "Decoder_Interface_init"));
+            functions.decode =
+                    reinterpret_cast<decltype(&Decoder_Interface_Decode)>(::dlsym(library, "Decoder_Interface_Decode"));
+            functions.exit = reinterpret_cast<decltype(&Decoder_Interface_exit)>(::dlsym(library, "Decoder_Interface_exit"));
+        }
+        if (!functions.init || !functions.decode || !functions.exit) {
+            qWarning("The AMR decoder (libopencore-amrnb.so.0) cannot be loaded: %s", library ? "symbols missing" : ::dlerror());
+            functions = Decoder();
+        }
+        return functions;
+    }();
+    return loaded;
 }
 
 } // namespace
@@ -45,17 +76,18 @@ QByteArray AmrAudio::toWav(const QByteArray& amr)
     }
     QByteArray pcm;
     pcm.reserve(frames * SamplesPerFrame * 2);
-    void* decoder = Decoder_Interface_init();
+    const Decoder& library = decoderLibrary();
+    void* decoder = library.init ? library.init() : nullptr;
     if (!decoder)
         return QByteArray();
     short samples[SamplesPerFrame];
     for (int at = 6; at < length;) {
-        Decoder_Interface_Decode(decoder, bytes + at, samples, 0);
+        library.decode(decoder, bytes + at, samples, 0);
         for (short sample : samples)
             appendLe16(pcm, static_cast<quint16>(sample));
         at += 1 + sizes[(bytes[at] >> 3) & 0x0F];
     }
-    Decoder_Interface_exit(decoder);
+    library.exit(decoder);
     return wavOfPcm(pcm);
 }
 

@@ -132,6 +132,7 @@ const Row kCreatable[] = {
     {"OutsideItemPressArea", creatable<OutsideItemPressArea>},
     {"SpaceRemoverRegExpValidator", creatable<SpaceRemoverRegExpValidator>},
     {"TabRemoverRegExpValidator", creatable<TabRemoverRegExpValidator>},
+    {"DeviceNameValidator", creatable<DeviceNameValidator>},
     {"QmlWindow", creatable<Window>},
     {"ActionsEnabler", creatable<Utils::ActionsEnabler>},
 };

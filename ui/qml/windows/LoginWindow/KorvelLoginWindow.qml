@@ -1,10 +1,7 @@
 import QtQuick 2.15
 import Quillon 2.0
 import Quillon.Controls 2.0
-import Quillon.Styles 2.0
-import Quillon.Utils 2.0
 import "../KorvelControls/"
-import "../MainWindow/Korvel/"
 import "../KorvelControls/TesselControls/"
 
 // The sign-in window: phone number and device name, then the PIN from the e-mail, then the
@@ -221,7 +218,7 @@ Window {
             width: parent.width
             allowSpaces: true
             placeholderText: qsTr("Device Name (i.e. Tom's Phone)") + rootWindow.languageChangeProperty
-            validator: RegularExpressionValidator { regularExpression: /^[^\s]+(\s+[^\s]+)*$/ }
+            validator: DeviceNameValidator {}
         }
         KorvelButton {
             id: requestButton
