@@ -320,10 +320,8 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
 
     Ulm::Controllers::Search::SearchController* search = session ? session->searchController() : nullptr;
     m_SearchManager = new Utils::Search::SearchManager(session, search, m_TimelineModel, 0, nullptr, this);
-    for (Utils::SelectionHandlerBase* handler : m_SearchManager->getSelectionHandlers(Utils::SelectionHandlerBase::TimelineEntryRole))
-        ULM_CONNECT(handler, &Utils::SelectionHandlerBase::selectionChanged, this, &MainWindow::timelineSelectionChanged);
-    for (Utils::SelectionHandlerBase* handler : m_SearchManager->getSelectionHandlers(Utils::SelectionHandlerBase::ContactRole))
-        ULM_CONNECT(handler, &Utils::SelectionHandlerBase::selectionChanged, this, &MainWindow::contactSelectionChanged);
+    // Its result pages are made at the first search; their selections reach the window.
+    ULM_CONNECT(m_SearchManager, &Utils::Search::SearchManager::pagesMade, this, &MainWindow::mainSearchPagesMade);
     if (QAbstractItemModel* directory = m_SearchManager->getSearchContactsModel()) {
         m_DirectorySearchGroups = new Ulm::Models::SearchGroups(config(), this);
         m_DirectoryGroup = m_DirectorySearchGroups->addGroup(tr("Directory"), directory);
@@ -342,9 +340,6 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
         m_DirectorySortProxy2->setSourceModel(m_DirectorySearchGroups);
         m_DirectorySortProxy2->sort(0, Qt::AscendingOrder);
     }
-    if (!m_SearchManager->getPage(Utils::Search::SearchPagesModel::Page::Calls))
-        qCCritical(appUlm).noquote()
-            << "condition: ( m_SearchManager->getPage(Utils::Search::SearchPagesModel::Page::Calls) ) failed";
     // The dial pad's and section C's searches are made with their first text (see
     // dialerSearchManager and sectionCSearchManager).
 
@@ -530,6 +525,19 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
 
     for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
         connect(this, changed, this, &MainWindow::noteNormalGeometry);
+}
+
+void MainWindow::mainSearchPagesMade()
+{
+    for (Utils::SelectionHandlerBase* handler :
+         m_SearchManager->getSelectionHandlers(Utils::SelectionHandlerBase::TimelineEntryRole))
+        ULM_CONNECT(handler, &Utils::SelectionHandlerBase::selectionChanged, this, &MainWindow::timelineSelectionChanged);
+    for (Utils::SelectionHandlerBase* handler :
+         m_SearchManager->getSelectionHandlers(Utils::SelectionHandlerBase::ContactRole))
+        ULM_CONNECT(handler, &Utils::SelectionHandlerBase::selectionChanged, this, &MainWindow::contactSelectionChanged);
+    if (!m_SearchManager->getPage(Utils::Search::SearchPagesModel::Page::Calls))
+        qCCritical(appUlm).noquote()
+            << "condition: ( m_SearchManager->getPage(Utils::Search::SearchPagesModel::Page::Calls) ) failed";
 }
 
 Utils::Search::SearchManager* MainWindow::dialerSearchManager()

@@ -1504,6 +1504,8 @@ private:
     // The searches of the dial pad and of section C, made when first used.
     Utils::Search::SearchManager* dialerSearchManager();
     Utils::Search::SearchManager* sectionCSearchManager();
+    // The main search's result pages were made: their selections are followed.
+    void mainSearchPagesMade();
     void setMainContactSortSource(const QString& view);
     void connectLastDialedNumber();
 
