@@ -6,6 +6,7 @@
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/libqml/utils/Style.h"
 
+#include <QMutexLocker>
 #include <QPainter>
 
 namespace Providers {
@@ -36,8 +37,19 @@ AvatarImageProvider::AvatarImageProvider(QSharedPointer<Ulm::Contacts::Contacts>
     : QObject(parent)
     , QQuickImageProvider(QQmlImageProviderBase::Pixmap)
     , m_Contacts(contacts)
-    , m_Mask(QStringLiteral(":/avatarmask.svg"))
 {
+}
+
+// The circle's mask is an SVG picture: read when a picture is first cut, so that making the
+// provider (with every session) loads no SVG support.
+const QPixmap& AvatarImageProvider::mask() const
+{
+    QMutexLocker lock(&m_MaskLock);
+    if (!m_MaskRead) {
+        m_MaskRead = true;
+        m_Mask = QPixmap(QStringLiteral(":/avatarmask.svg"));
+    }
+    return m_Mask;
 }
 
 QString AvatarImageProvider::defaultAvatarResource(const QString& id)
@@ -105,7 +117,7 @@ QPixmap AvatarImageProvider::requestPixmap(const QString& id, QSize* size, const
             painter.setOpacity(1.0);
             painter.drawPixmap(0, 0, picture);
             painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            painter.drawPixmap(0, 0, m_Mask.scaled(wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            painter.drawPixmap(0, 0, mask().scaled(wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation));
             painter.end();
             picture = canvas;
         }

@@ -2,6 +2,7 @@
 
 #include "outside/ulm/Contacts/Contacts.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QPixmap>
 #include <QQuickImageProvider>
@@ -28,9 +29,13 @@ public:
 
 private:
     QPixmap contactAvatar(const QString& key) const;
+    const QPixmap& mask() const;
 
     QWeakPointer<Ulm::Contacts::Contacts> m_Contacts;
-    QPixmap m_Mask;
+    // Pictures may be asked for on the image reader's thread too: the mask is read once.
+    mutable QMutex m_MaskLock;
+    mutable bool m_MaskRead = false;
+    mutable QPixmap m_Mask;
 };
 
 } // namespace Providers

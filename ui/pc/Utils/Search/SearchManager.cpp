@@ -9,7 +9,9 @@
 #include "outside/hx2/TraceScope.h"
 #include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/Models/SearchGroups.h"
+#include "outside/ulm/Models/ContactSelectionModel.h"
 #include "outside/ulm/Models/SelectionHandler.h"
+#include "outside/ulm/Models/Timeline.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Utils/UserSettingChangeHelper.h"
 
@@ -34,12 +36,17 @@ SearchManager::SearchManager(Ulm::Sessions::SessionManagerBase* sessionManager,
                              Ulm::Controllers::Search::SearchController* searchCtrl, Ulm::Models::Timeline* timeline,
                              Context context, Ulm::Models::ContactSelectionModel* contactSelectionModel,
                              QObject* parent)
-    : QObject(parent), m_Active(context != 0), m_Context(context)
+    : QObject(parent)
+    , m_Active(context != 0)
+    , m_Session(sessionManager)
+    , m_SearchController(searchCtrl)
+    , m_Timeline(timeline)
+    , m_ContactSelectionModel(contactSelectionModel)
+    , m_Context(context)
 {
     m_SearchTimer.setSingleShot(true);
     m_SearchTimer.setInterval(kSearchDelayMs);
     ULM_CONNECT(&m_SearchTimer, &QTimer::timeout, this, &SearchManager::onSearchTimeout);
-    m_PagesModel = new SearchPagesModel(context, sessionManager, searchCtrl, timeline, contactSelectionModel, nullptr);
 
     if (context == 0) {
         m_RecentSearches =
@@ -75,6 +82,8 @@ SearchManager::SearchManager(Ulm::Sessions::SessionManagerBase* sessionManager,
 
 SearchManager::~SearchManager()
 {
+    // What the clearing below tells makes no pages any more.
+    m_Ending = true;
     delete m_PagesModel;
     m_PagesModel = nullptr;
     clearSearches();
@@ -85,9 +94,22 @@ SearchManager::~SearchManager()
     m_RecentSearchesGroup.reset();
 }
 
+SearchPagesModel* SearchManager::pages() const
+{
+    if (!m_PagesModel && !m_Ending) {
+        m_PagesModel = new SearchPagesModel(
+            m_Context, m_Session.data(), m_SearchController.data(),
+            static_cast<Ulm::Models::Timeline*>(m_Timeline.data()),
+            static_cast<Ulm::Models::ContactSelectionModel*>(m_ContactSelectionModel.data()), nullptr);
+        emit const_cast<SearchManager*>(this)->pagesMade();
+    }
+    return m_PagesModel;
+}
+
 SearchPage* SearchManager::currentPage() const
 {
-    return m_PagesModel ? m_PagesModel->getPage(m_PageIndex) : nullptr;
+    SearchPagesModel* made = pages();
+    return made ? made->getPage(m_PageIndex) : nullptr;
 }
 
 void SearchManager::setSearchText(const QString& text)
@@ -121,6 +143,7 @@ void SearchManager::onSearchTimeout()
 
 void SearchManager::clearSearches()
 {
+    // Pages not made yet have no text to clear.
     if (m_PagesModel) {
         for (SearchPage* page : m_PagesModel->pages())
             page->setSearchText(QString());
@@ -205,13 +228,16 @@ void SearchManager::onActiveViewChanged(int type)
     m_ActiveView = type;
     if (type == 6 && m_RovaEnterpriseSearch)
         m_RovaEnterpriseSearch->runInitialSearch();
-    if (!m_Active || !m_PagesModel)
+    if (!m_Active)
         return;
     const Page page = pageForView(type);
     int position = 0;
-    const QList<SearchPage*> pages = m_PagesModel->pages();
-    for (int i = 0; i < pages.size(); ++i) {
-        if (page != Page::NoPage && pages.at(i)->getPage() == static_cast<int>(page)) {
+    SearchPagesModel* made = pages();
+    if (!made)
+        return;
+    const QList<SearchPage*> list = made->pages();
+    for (int i = 0; i < list.size(); ++i) {
+        if (page != Page::NoPage && list.at(i)->getPage() == static_cast<int>(page)) {
             position = i;
             break;
         }
@@ -245,15 +271,17 @@ QAbstractItemModel* SearchManager::getSearchContactsModel() const
 
 SearchPage* SearchManager::getPage(SearchPagesModel::Page page) const
 {
-    return m_PagesModel ? m_PagesModel->findPage(page) : nullptr;
+    SearchPagesModel* made = pages();
+    return made ? made->findPage(page) : nullptr;
 }
 
 QList<SelectionHandlerBase*> SearchManager::getSelectionHandlers(int kind) const
 {
     QList<SelectionHandlerBase*> handlers;
-    if (!m_PagesModel)
+    SearchPagesModel* made = pages();
+    if (!made)
         return handlers;
-    for (SearchPage* page : m_PagesModel->pages()) {
+    for (SearchPage* page : made->pages()) {
         SelectionHandlerBase* handler = page->selectionHandler();
         const bool matches = (kind == SelectionHandlerBase::ContactRole && qobject_cast<ContactSelectionHandler*>(handler)) ||
                              (kind == SelectionHandlerBase::TimelineEntryRole &&

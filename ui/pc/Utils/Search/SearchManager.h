@@ -56,8 +56,11 @@ public:
     void setPageIndex(int index);
     QString searchText() const { return m_SearchText; }
     void setSearchText(const QString& text);
-    QAbstractItemModel* pagesModel() const { return m_PagesModel; }
-    SearchPagesModel* searchPagesModel() const { return m_PagesModel; }
+    // The result pages are made when first asked for (a search field that is never used makes
+    // none); pagesMade() tells when. None once the manager is being destroyed.
+    QAbstractItemModel* pagesModel() const { return pages(); }
+    SearchPagesModel* searchPagesModel() const { return pages(); }
+    bool hasPages() const { return m_PagesModel != nullptr; }
     QAbstractItemModel* getModel() const;
     QObject* getSelectionHandler() const;
     int context() const { return m_Context; }
@@ -85,6 +88,8 @@ signals:
     void selectionHandlerChanged(QObject* selectionHandler);
     void searchingStarted(QString text);
     void clearRecentSearches();
+    // The result pages were just made (see pagesModel).
+    void pagesMade();
 
 public slots:
     void onActiveViewChanged(int type);
@@ -97,6 +102,7 @@ private slots:
 private:
     void setShowingResults(bool show);
     SearchPage* currentPage() const;
+    SearchPagesModel* pages() const;
 
     int m_ActiveView = 9;
     bool m_Active;
@@ -105,7 +111,13 @@ private:
     QString m_SearchText;
     QPointer<Search> m_RovaEnterpriseSearch;
     int m_PageIndex = 0;
-    SearchPagesModel* m_PagesModel = nullptr;
+    // What the pages are made from, until they are.
+    QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
+    QPointer<Ulm::Controllers::Search::SearchController> m_SearchController;
+    QPointer<QObject> m_Timeline;
+    QPointer<QObject> m_ContactSelectionModel;
+    mutable SearchPagesModel* m_PagesModel = nullptr;
+    bool m_Ending = false;
     QSharedPointer<Ulm::Contacts::IGroup> m_RecentSearchesGroup;
     RecentSearhesModel* m_RecentSearches = nullptr;
     Ulm::Models::SearchGroups* m_RecentSearchesGroups = nullptr;

@@ -320,10 +320,8 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
 
     Ulm::Controllers::Search::SearchController* search = session ? session->searchController() : nullptr;
     m_SearchManager = new Utils::Search::SearchManager(session, search, m_TimelineModel, 0, nullptr, this);
-    for (Utils::SelectionHandlerBase* handler : m_SearchManager->getSelectionHandlers(Utils::SelectionHandlerBase::TimelineEntryRole))
-        ULM_CONNECT(handler, &Utils::SelectionHandlerBase::selectionChanged, this, &MainWindow::timelineSelectionChanged);
-    for (Utils::SelectionHandlerBase* handler : m_SearchManager->getSelectionHandlers(Utils::SelectionHandlerBase::ContactRole))
-        ULM_CONNECT(handler, &Utils::SelectionHandlerBase::selectionChanged, this, &MainWindow::contactSelectionChanged);
+    // Its result pages are made at the first search; their selections reach the window.
+    ULM_CONNECT(m_SearchManager, &Utils::Search::SearchManager::pagesMade, this, &MainWindow::mainSearchPagesMade);
     if (QAbstractItemModel* directory = m_SearchManager->getSearchContactsModel()) {
         m_DirectorySearchGroups = new Ulm::Models::SearchGroups(config(), this);
         m_DirectoryGroup = m_DirectorySearchGroups->addGroup(tr("Directory"), directory);
@@ -342,9 +340,6 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
         m_DirectorySortProxy2->setSourceModel(m_DirectorySearchGroups);
         m_DirectorySortProxy2->sort(0, Qt::AscendingOrder);
     }
-    if (!m_SearchManager->getPage(Utils::Search::SearchPagesModel::Page::Calls))
-        qCCritical(appUlm).noquote()
-            << "condition: ( m_SearchManager->getPage(Utils::Search::SearchPagesModel::Page::Calls) ) failed";
     // The dial pad's and section C's searches are made with their first text (see
     // dialerSearchManager and sectionCSearchManager).
 
@@ -532,6 +527,19 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
         connect(this, changed, this, &MainWindow::noteNormalGeometry);
 }
 
+void MainWindow::mainSearchPagesMade()
+{
+    for (Utils::SelectionHandlerBase* handler :
+         m_SearchManager->getSelectionHandlers(Utils::SelectionHandlerBase::TimelineEntryRole))
+        ULM_CONNECT(handler, &Utils::SelectionHandlerBase::selectionChanged, this, &MainWindow::timelineSelectionChanged);
+    for (Utils::SelectionHandlerBase* handler :
+         m_SearchManager->getSelectionHandlers(Utils::SelectionHandlerBase::ContactRole))
+        ULM_CONNECT(handler, &Utils::SelectionHandlerBase::selectionChanged, this, &MainWindow::contactSelectionChanged);
+    if (!m_SearchManager->getPage(Utils::Search::SearchPagesModel::Page::Calls))
+        qCCritical(appUlm).noquote()
+            << "condition: ( m_SearchManager->getPage(Utils::Search::SearchPagesModel::Page::Calls) ) failed";
+}
+
 Utils::Search::SearchManager* MainWindow::dialerSearchManager()
 {
     if (!m_DialerSearchManager) {
@@ -656,6 +664,8 @@ void MainWindow::noteNormalGeometry()
 MainWindow::~MainWindow()
 {
     qCInfo(appUi) << "Called destruct ~MainWindow";
+    // Nothing that the window's end sets off makes the contact lists now.
+    m_ContactListsClosed = true;
     // The normal geometry is stored, also when the window is maximised; it is kept as the window
     // changes, since not every platform hands it back on the way out of the maximised state.
     const bool maximised = windowStates() & Qt::WindowMaximized;
@@ -1033,7 +1043,8 @@ void MainWindow::showSpaceMouseOver(QVariant conversation, QString message, QStr
         m_ContactMouseOver->setConversation(object, message, timestamp, isArchivedConversation, isConferoSpace);
 }
 
-// Japanese names sort by their reading now: the contact lists sort again.
+// Japanese names sort by their reading now: the contact lists sort again (those not made yet
+// sort when they are).
 void MainWindow::onFuriganaSelectedChanged()
 {
     for (QSortFilterProxyModel* proxy :
@@ -1275,7 +1286,8 @@ void MainWindow::clearConflictList()
         m_ConflictListModel->clearData();
 }
 void MainWindow::onEnableGUIComponents(const bool&) {}
-// The core has stored the new sort field: the lists of the view in front sort again.
+// The core has stored the new sort field: the lists of the view in front sort again (those not
+// made yet sort when they are).
 void MainWindow::contactSortByNameChanged()
 {
     if (m_CurrentView == QLatin1String("contactsView")) {
@@ -1391,8 +1403,16 @@ void MainWindow::removeContactsTriggered()
     }
 }
 
+namespace {
+// The contact lists QML is given, each over its sort proxy (a position of m_ContactSortProxies):
+// the main list, the dial pad's, the favourites, section C's and its favourites.
+const QPair<const char*, int> kContactLists[] = {
+    {"contacts", 3}, {"dialer", 4}, {"favorites", 7}, {"sectionC", 5}, {"sectionCFavorites", 6}};
+} // namespace
+
 // The contact lists of the main list, the dial pad, section C and the favourites, with their
-// searches ("My Contacts"), sort proxies, selection proxies and selection handlers.
+// selection proxies and selection handlers, which QML is given; what they list (the searches,
+// "My Contacts", and the sort proxies) is made when first needed (ensureContactLists).
 void MainWindow::createContactLists()
 {
     Ulm::Sessions::SessionManagerBase* session = m_Session.data();
@@ -1402,39 +1422,8 @@ void MainWindow::createContactLists()
         qCInfo(appUi) << "Creating executives model";
         m_ExecutivesModel = contacts->getModel(0x8000);
     }
-    QAbstractItemModel* all = contacts ? contacts->getModel(3) : nullptr;
-    QAbstractItemModel* favourites = contacts ? contacts->getModel(0x1003) : nullptr;
-
-    for (int i = 0; i < 3; ++i) {
-        auto* filter = new Ulm::Models::SearchFilter(all, true, this);
-        filter->setFilterCaseSensitivity(Qt::CaseInsensitive);
-        m_ContactSearchFilters << filter;
-    }
-    for (Ulm::Models::SearchFilter* filter : qAsConst(m_ContactSearchFilters)) {
-        auto* groups = new Ulm::Models::SearchGroups(config(), this);
-        groups->addGroup(tr("My Contacts"), filter);
-        m_ContactSearchGroups << groups;
-    }
-    const QList<QAbstractItemModel*> sources{m_ContactSearchGroups.at(0), m_ContactSearchGroups.at(1),
-                                             m_ContactSearchGroups.at(2), contacts ? contacts->getGroupsModel() : nullptr,
-                                             all, all, favourites, favourites};
-    for (QAbstractItemModel* source : sources) {
-        auto* proxy = new Ulm::Models::ContactGroupSortProxy(session, this);
-        proxy->setSourceModel(source);
-        proxy->sort(0, Qt::AscendingOrder);
-        m_ContactSortProxies << proxy;
-    }
-    // Main list, dial pad, favourites, section C and its favourites.
-    const QList<QPair<QString, int>> lists{{QStringLiteral("contacts"), 3},
-                                           {QStringLiteral("dialer"), 4},
-                                           {QStringLiteral("favorites"), 7},
-                                           {QStringLiteral("sectionC"), 5},
-                                           {QStringLiteral("sectionCFavorites"), 6}};
-    for (const auto& list : lists) {
-        auto* proxy = new Ulm::Models::SelectionHandler(this);
-        proxy->setSourceModel(m_ContactSortProxies.at(list.second));
-        m_ListProxies.insert(list.first, proxy);
-    }
+    for (const auto& list : kContactLists)
+        m_ListProxies.insert(QLatin1String(list.first), new Ulm::Models::SelectionHandler(this));
 
     m_TesselContactGroups = new Ulm::Models::TesselContactGroups(contacts.data(), this);
     if (Ulm::Contacts::KrwImportContactsManager* imports = session ? session->getRemoteContactsManager() : nullptr)
@@ -1474,6 +1463,67 @@ void MainWindow::createContactLists()
                 &MainWindow::favoriteContactSelectionChanged);
     ULM_CONNECT(m_ConversationSelectionHandler, &Utils::SelectionHandlerBase::selectionChanged, this,
                 &MainWindow::conversationSelectionChanged);
+
+    // The window's first frame shows no contact list: they fill once it is on the screen, before
+    // the calling window and the start view (which QML makes then) look at them.
+    ULM_CONNECT(this, &Window::firstFrameShownChanged, this, &MainWindow::ensureContactLists);
+}
+
+// What the contact lists list, made now when it is not yet: each sort proxy over its source
+// (the three searches' groups, the grouped contacts, all contacts and the favourites), and each
+// list over its sort proxy; then the choices the window made of them before.
+void MainWindow::ensureContactLists()
+{
+    if (m_ContactListsMade || m_ContactListsClosed)
+        return;
+    m_ContactListsMade = true;
+    Ulm::Sessions::SessionManagerBase* session = m_Session.data();
+    QSharedPointer<Ulm::Contacts::Contacts> contacts = session ? session->contactsManager() : nullptr;
+    QAbstractItemModel* all = contacts ? contacts->getModel(3) : nullptr;
+    QAbstractItemModel* favourites = contacts ? contacts->getModel(0x1003) : nullptr;
+
+    for (int i = 0; i < 3; ++i) {
+        auto* filter = new Ulm::Models::SearchFilter(all, true, this);
+        filter->setFilterCaseSensitivity(Qt::CaseInsensitive);
+        m_ContactSearchFilters << filter;
+    }
+    for (Ulm::Models::SearchFilter* filter : qAsConst(m_ContactSearchFilters)) {
+        auto* groups = new Ulm::Models::SearchGroups(config(), this);
+        groups->addGroup(tr("My Contacts"), filter);
+        m_ContactSearchGroups << groups;
+    }
+    const QList<QAbstractItemModel*> sources{m_ContactSearchGroups.at(0), m_ContactSearchGroups.at(1),
+                                             m_ContactSearchGroups.at(2), contacts ? contacts->getGroupsModel() : nullptr,
+                                             all, all, favourites, favourites};
+    for (QAbstractItemModel* source : sources) {
+        auto* proxy = new Ulm::Models::ContactGroupSortProxy(session, this);
+        proxy->setSourceModel(source);
+        proxy->sort(0, Qt::AscendingOrder);
+        m_ContactSortProxies << proxy;
+    }
+    for (const auto& list : kContactLists)
+        m_ListProxies.value(QLatin1String(list.first))->setSourceModel(m_ContactSortProxies.at(list.second));
+
+    if (m_PendingMainList) {
+        m_PendingMainList = false;
+        chooseMainList(m_PendingMainListView);
+    }
+    if (m_PendingMainContactSort) {
+        m_PendingMainContactSort = false;
+        setMainContactSortSource(m_PendingMainContactSortView);
+    }
+}
+
+Ulm::Models::ContactGroupSortProxy* MainWindow::contactSort(int position)
+{
+    ensureContactLists();
+    return m_ContactSortProxies.value(position);
+}
+
+Ulm::Models::SelectionHandler* MainWindow::contactList(const QString& area)
+{
+    ensureContactLists();
+    return m_ListProxies.value(area);
 }
 
 // The main list at the start: the conversations on the home view (view type 0); the directory's
@@ -1481,6 +1531,12 @@ void MainWindow::createContactLists()
 // the contact list until the views switch it.
 void MainWindow::chooseMainList(int viewType)
 {
+    // Before the lists are made, the choice waits for them.
+    if (!m_ContactListsMade) {
+        m_PendingMainList = true;
+        m_PendingMainListView = viewType;
+        return;
+    }
     Ulm::Models::SelectionHandler* mainList = m_ListProxies.value(QStringLiteral("contacts"));
     if (viewType == 0) {
         mainList->setSourceModel(nullptr);

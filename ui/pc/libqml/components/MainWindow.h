@@ -276,9 +276,10 @@ public:
     // The timeline's rows of the current type; made by the first setTimelineFilter().
     Ulm::Models::TimelineFilter* timelineFilter() const { return m_TimelineFilterProxy; }
     // The search filters of the main list, the dial pad and section C.
-    Ulm::Models::SearchFilter* mainSearchFilter() const { return m_ContactSearchFilters.value(0); }
-    Ulm::Models::SearchFilter* dialerSearchFilter() const { return m_ContactSearchFilters.value(1); }
-    Ulm::Models::SearchFilter* sectionCSearchFilter() const { return m_ContactSearchFilters.value(2); }
+    // The contact lists' searches (made with the lists, see ensureContactLists).
+    Ulm::Models::SearchFilter* mainSearchFilter() const { return contactSearchFilter(0); }
+    Ulm::Models::SearchFilter* dialerSearchFilter() const { return contactSearchFilter(1); }
+    Ulm::Models::SearchFilter* sectionCSearchFilter() const { return contactSearchFilter(2); }
     void setChatRoomsFilter(QSortFilterProxyModel* filter) { m_ChatRoomsFilter = filter; }
     // The filter a search text becomes: the text as typed, never a pattern, any case.
     static QRegExp searchPattern(const QString& text);
@@ -358,23 +359,39 @@ public:
     QAbstractItemModel* tabbedCommunicationsModel() const;
     Ulm::Models::ActiveCommsFilter* activeCommsFilter() const { return m_ActiveCommsFilter; }
     Utils::TimelineSelectionHandler* timelineSelectionHandler() const { return m_TimelineSelectionHandler; }
-    // The contact lists: main list, dial pad and favourites, and the conversations of the main list.
-    Utils::ContactSelectionHandler* contactSelectionHandler() const { return m_ContactSelectionHandler; }
-    Utils::ContactSelectionHandler* dialerContactSelectionHandler() const { return m_DialerContactSelectionHandler; }
+    // The contact lists' selections: main list, dial pad and favourites, and the conversations of
+    // the main list; the lists are made first when they are not yet (ensureContactLists).
+    Utils::ContactSelectionHandler* contactSelectionHandler() const
+    {
+        const_cast<MainWindow*>(this)->ensureContactLists();
+        return m_ContactSelectionHandler;
+    }
+    Utils::ContactSelectionHandler* dialerContactSelectionHandler() const
+    {
+        const_cast<MainWindow*>(this)->ensureContactLists();
+        return m_DialerContactSelectionHandler;
+    }
     Utils::ContactSelectionHandler* favoritesContactSelectionHandler() const
     {
+        const_cast<MainWindow*>(this)->ensureContactLists();
         return m_FavoritesContactSelectionHandler;
     }
-    Utils::TimelineSelectionHandler* conversationSelectionHandler() const { return m_ConversationSelectionHandler; }
+    Utils::TimelineSelectionHandler* conversationSelectionHandler() const
+    {
+        const_cast<MainWindow*>(this)->ensureContactLists();
+        return m_ConversationSelectionHandler;
+    }
     // The selection of the section-C contact list, which the contacts view shows.
     Utils::ContactSelectionHandler* sectionCContactSelectionHandler() const
     {
+        const_cast<MainWindow*>(this)->ensureContactLists();
         return m_SectionCContactSelectionHandler;
     }
     QObject* sectionCContactSelectionHandlerObject() const;
     // The selection of the section-C favourites, which the contacts view shows above its contacts.
     Utils::ContactSelectionHandler* sectionCFavoritesSelectionHandler() const
     {
+        const_cast<MainWindow*>(this)->ensureContactLists();
         return m_SectionCFavoritesSelectionHandler;
     }
     QObject* sectionCFavoritesSelectionHandlerObject() const;
@@ -390,9 +407,22 @@ public:
     Utils::CommunicationsDragDropHandler* commsDragDropHandler() const { return m_CommsDragDropHandler; }
     // Proxies of the lists, by area: "contacts", "dialer", "favorites", "sectionC", "sectionCFavorites",
     // "meetings"; and the sort proxies in creation order.
-    Ulm::Models::SelectionHandler* listProxy(const QString& area) const { return m_ListProxies.value(area); }
-    QList<Ulm::Models::ContactGroupSortProxy*> contactSortProxies() const { return m_ContactSortProxies; }
-    QList<Ulm::Models::SearchGroups*> contactSearchGroups() const { return m_ContactSearchGroups; }
+    // The lists, their sort proxies and their searches' groups, made now if they are not yet.
+    Ulm::Models::SelectionHandler* listProxy(const QString& area) const
+    {
+        const_cast<MainWindow*>(this)->ensureContactLists();
+        return m_ListProxies.value(area);
+    }
+    QList<Ulm::Models::ContactGroupSortProxy*> contactSortProxies() const
+    {
+        const_cast<MainWindow*>(this)->ensureContactLists();
+        return m_ContactSortProxies;
+    }
+    QList<Ulm::Models::SearchGroups*> contactSearchGroups() const
+    {
+        const_cast<MainWindow*>(this)->ensureContactLists();
+        return m_ContactSearchGroups;
+    }
     Ulm::Models::TesselContactGroups* tesselContactGroups() const { return m_TesselContactGroups; }
     Ulm::Models::TimelineFilter* meetingsFilter() const { return m_MeetingsFilter; }
     Ulm::Contacts::IGroup* directoryGroup() const { return m_DirectoryGroup.data(); }
@@ -1287,6 +1317,15 @@ private:
     void connectMenuActions(Providers::MenuActionProvider* menuActionProvider);
     void connectMenuHandler();
     void createContactLists();
+    void ensureContactLists();
+    // A sort proxy (a position of m_ContactSortProxies) or a list, the lists made first.
+    Ulm::Models::ContactGroupSortProxy* contactSort(int position);
+    Ulm::Models::SelectionHandler* contactList(const QString& area);
+    Ulm::Models::SearchFilter* contactSearchFilter(int position) const
+    {
+        const_cast<MainWindow*>(this)->ensureContactLists();
+        return m_ContactSearchFilters.value(position);
+    }
     void chooseMainList(int viewType);
     void krwSetTimeEntrySource(QObject* entry);
     void showPanel(QObject* entry, int actionId);
@@ -1341,6 +1380,14 @@ private:
     QList<Ulm::Models::SearchGroups*> m_ContactSearchGroups;
     QList<Ulm::Models::ContactGroupSortProxy*> m_ContactSortProxies;
     QHash<QString, Ulm::Models::SelectionHandler*> m_ListProxies;
+    // Whether what the lists list is made (ensureContactLists), or may no longer be; the choices
+    // of the main list and its sort source that wait for it.
+    bool m_ContactListsMade = false;
+    bool m_ContactListsClosed = false;
+    bool m_PendingMainList = false;
+    int m_PendingMainListView = 0;
+    bool m_PendingMainContactSort = false;
+    QString m_PendingMainContactSortView;
     Ulm::Models::TesselContactGroups* m_TesselContactGroups = nullptr;
     Utils::ContactSelectionHandler* m_ContactSelectionHandler = nullptr;
     Utils::ContactSelectionHandler* m_DialerContactSelectionHandler = nullptr;
@@ -1504,6 +1551,8 @@ private:
     // The searches of the dial pad and of section C, made when first used.
     Utils::Search::SearchManager* dialerSearchManager();
     Utils::Search::SearchManager* sectionCSearchManager();
+    // The main search's result pages were made: their selections are followed.
+    void mainSearchPagesMade();
     void setMainContactSortSource(const QString& view);
     void connectLastDialedNumber();
 

@@ -50,14 +50,15 @@ QObject* asObject(QObject* object)
 
 } // namespace
 
+// QML's first use of the two makes the lists.
 QObject* MainWindow::sectionCContactSelectionHandlerObject() const
 {
-    return m_SectionCContactSelectionHandler;
+    return sectionCContactSelectionHandler();
 }
 
 QObject* MainWindow::sectionCFavoritesSelectionHandlerObject() const
 {
-    return m_SectionCFavoritesSelectionHandler;
+    return sectionCFavoritesSelectionHandler();
 }
 
 QObject* MainWindow::menuHandlerObject() const
@@ -92,6 +93,12 @@ void MainWindow::setActivationProperty(const char* name, QObject* value)
 // history views and the contact manager's default list, its grouped contacts, in the others.
 void MainWindow::setMainContactSortSource(const QString& view)
 {
+    // Before the lists are made, the choice waits for them.
+    if (!m_ContactListsMade) {
+        m_PendingMainContactSort = true;
+        m_PendingMainContactSortView = view;
+        return;
+    }
     constexpr int kHistoryViewsContacts = 0x1003;
     QSharedPointer<Ulm::Contacts::Contacts> contacts = m_Session ? m_Session->contactsManager() : nullptr;
     Ulm::Models::ContactGroupSortProxy* mainSort = m_ContactSortProxies.value(3);

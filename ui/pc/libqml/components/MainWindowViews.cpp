@@ -204,13 +204,16 @@ void MainWindow::activeViewChanged(QString view)
         markLeftPaneButton(button);
     m_CurrentViewSince = QDateTime::currentDateTimeUtc();
 
-    Ulm::Models::SelectionHandler* mainList = m_ListProxies.value(QStringLiteral("contacts"));
-    if (mainList && view != QLatin1String("callHistoryView") && view != QLatin1String("chatHistoryView")) {
+    Ulm::Models::SelectionHandler* mainList = view != QLatin1String("callHistoryView")
+                                                      && view != QLatin1String("chatHistoryView")
+                                                  ? contactList(QStringLiteral("contacts"))
+                                                  : nullptr;
+    if (mainList) {
         if (view == QLatin1String("conferoHome")) {
             mainList->setSourceModel(nullptr);
             mainList->setSelectionModel(m_ConversationSelectionHandler->selectionModel());
         } else {
-            Ulm::Models::ContactGroupSortProxy* contactSort = m_ContactSortProxies.value(ContactSort);
+            Ulm::Models::ContactGroupSortProxy* contactSort = this->contactSort(ContactSort);
             mainList->setSourceModel(contactSort);
             mainList->setSelectionModel(m_ContactSelectionHandler->selectionModel());
             if (view == QLatin1String("contactsView") && contactSort) {
@@ -388,15 +391,15 @@ void MainWindow::searchTextChangedDelayed()
     const bool directory = m_CurrentView == QLatin1String("directoryView") && m_DirectorySortProxy;
     if (directory)
         m_DirectorySortProxy->setFilterRegExp(searchPattern(text));
-    QAbstractItemModel* source = m_ContactSortProxies.value(ContactSort);
+    QAbstractItemModel* source = contactSort(ContactSort);
     if (directory) {
         source = m_DirectorySortProxy;
     } else if (!text.isEmpty()) {
-        source = m_ContactSortProxies.value(MainSearchResults);
+        source = contactSort(MainSearchResults);
         if (m_CurrentView != QLatin1String("contactsView"))
             qCCritical(appUi).noquote() << "Activeview error: " + m_CurrentView;
     }
-    if (repoint(m_ListProxies.value(QStringLiteral("contacts")), source))
+    if (repoint(contactList(QStringLiteral("contacts")), source))
         emit isSearchViewChanged();
 }
 
@@ -406,10 +409,10 @@ void MainWindow::searchTextChangedDelayedSectionC()
     if (Ulm::Models::SearchFilter* filter = sectionCSearchFilter())
         filter->setFilterRegExp(searchPattern(text));
     sectionCSearchManager()->setSearchText(text);
-    repoint(m_ListProxies.value(QStringLiteral("sectionC")),
-            m_ContactSortProxies.value(text.isEmpty() ? SectionCContactSort : SectionCSearchResults));
+    repoint(contactList(QStringLiteral("sectionC")),
+            contactSort(text.isEmpty() ? SectionCContactSort : SectionCSearchResults));
     // The favourites shown with the list narrow to the text as well.
-    if (Ulm::Models::ContactGroupSortProxy* favourites = m_ContactSortProxies.value(SectionCFavoritesSort)) {
+    if (Ulm::Models::ContactGroupSortProxy* favourites = contactSort(SectionCFavoritesSort)) {
         favourites->setFilterCaseSensitivity(Qt::CaseInsensitive);
         favourites->setFilterRegExp(searchPattern(text));
     }
@@ -421,8 +424,8 @@ void MainWindow::dialerSearchTextChangedDelayed()
     if (Ulm::Models::SearchFilter* filter = dialerSearchFilter())
         filter->setFilterRegExp(searchPattern(text));
     dialerSearchManager()->setSearchText(text);
-    if (repoint(m_ListProxies.value(QStringLiteral("dialer")),
-                m_ContactSortProxies.value(text.isEmpty() ? DialerContactSort : DialerSearchResults)))
+    if (repoint(contactList(QStringLiteral("dialer")),
+                contactSort(text.isEmpty() ? DialerContactSort : DialerSearchResults)))
         emit isDialerSearchViewChanged();
 }
 
@@ -435,13 +438,13 @@ void MainWindow::timelineSearchTextChangedDelay()
 
 bool MainWindow::isSearchView() const
 {
-    Ulm::Models::SelectionHandler* mainList = m_ListProxies.value(QStringLiteral("contacts"));
+    Ulm::Models::SelectionHandler* mainList = const_cast<MainWindow*>(this)->contactList(QStringLiteral("contacts"));
     return mainList && m_DirectorySearchGroups && mainList->sourceModel() == m_DirectorySearchGroups;
 }
 
 bool MainWindow::isDialerSearchView() const
 {
-    Ulm::Models::SelectionHandler* dialer = m_ListProxies.value(QStringLiteral("dialer"));
+    Ulm::Models::SelectionHandler* dialer = const_cast<MainWindow*>(this)->contactList(QStringLiteral("dialer"));
     return dialer && dialer->sourceModel() == m_ContactSortProxies.value(DialerSearchResults);
 }
 
@@ -478,7 +481,7 @@ void MainWindow::setContactTypeFilter(int filter)
     const QMetaEnum types = QMetaEnum::fromType<Ulm::Data::Comms::ContactType>();
     qCInfo(appUi).noquote() << QStringLiteral("filter=") + QString::fromLatin1(types.valueToKey(filter));
     for (int position : {SectionCContactSort, SectionCFavoritesSort}) {
-        if (Ulm::Models::ContactGroupSortProxy* proxy = m_ContactSortProxies.value(position))
+        if (Ulm::Models::ContactGroupSortProxy* proxy = contactSort(position))
             proxy->setShowContactType(filter);
     }
     emit contactTypeFilterChanged();
@@ -491,12 +494,13 @@ void MainWindow::setTesselContactGroupFilter(const QString& group)
     qCInfo(appUi).noquote() << "contact group filter: " + group;
     m_TesselContactGroupFilter = group == Ulm::Models::TesselContactGroups::NoFilter() ? QString() : group;
     for (int position : {SectionCContactSort, SectionCFavoritesSort}) {
-        if (Ulm::Models::ContactGroupSortProxy* proxy = m_ContactSortProxies.value(position))
+        if (Ulm::Models::ContactGroupSortProxy* proxy = contactSort(position))
             proxy->setShowDepartment(m_TesselContactGroupFilter);
     }
     emit tesselContactGroupFilterChanged();
 }
 
+// Lists not made yet filter when they are.
 void MainWindow::refreshCurrentFilter()
 {
     for (int position : {SectionCContactSort, SectionCFavoritesSort}) {

@@ -810,7 +810,7 @@ Window {
                                 anchors.verticalCenter: parent.verticalCenter
                                 x: 8
                                 spacing: 6
-                                Image { source: "qrc:/korvel/images/Other/alert-icon.png"; width: 14; height: 14 }
+                                Image { source: "image://resource_imgs/korvel/images/Other/alert-icon.png"; width: 14; height: 14 }
                                 Text { text: "Collecting Support Logs"; font.pixelSize: 11 }
                                 KorvelHyperlinkLabel { text: "Stop"; onButtonClicked: rootWindow.stopTroubleshooting() }
                             }

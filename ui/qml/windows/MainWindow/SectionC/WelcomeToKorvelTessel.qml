@@ -32,7 +32,9 @@ Rectangle {
             }
             Image {
                 objectName: "welcomeLogo"
-                source: KorvelSingleton.imagePath("Other", "logoTessel")
+                // Through the resource provider: a picture read from its file would first have
+                // Qt Quick load every image plugin there is.
+                source: "image://resource_imgs/korvel/images/Other/logoTessel.png"
                 width: 154
                 height: 40
                 fillMode: Image.PreserveAspectFit
