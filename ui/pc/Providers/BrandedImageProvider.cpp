@@ -1,26 +1,12 @@
 #include "ui/pc/Providers/BrandedImageProvider.h"
 
+#include "ui/pc/Providers/ResourceImageProvider.h"
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/libqml/utils/Style.h"
 
-#include <QFileInfo>
-#include <QImageReader>
 #include <QPointer>
 
 namespace Providers {
-namespace {
-
-// A picture of the resources in the format its name gives. A reader left to guess asks every
-// image plugin whether it reads that format before it takes its own PNG reader, and so loads
-// all of them (and the libraries under them) with the first picture.
-QImage readResource(const QString& path)
-{
-    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
-
-} // namespace
 
 BrandedImageProvider::BrandedImageProvider()
     : QObject(nullptr)
@@ -64,10 +50,10 @@ QImage BrandedImageProvider::requestImage(const QString& id, QSize* size, const 
     TESSEL_ASSERT_RETURN_VALUE(style->isBrandedImage(imagePath), QImage());
 
     const QString resourcePath = style->getOriginalImagePath(imagePath);
-    QImage img = readResource(style->m_pixelRatio > 1 ? QStringLiteral(":/png_input_images/retina/") + resourcePath
+    QImage img = ResourceImageProvider::read(style->m_pixelRatio > 1 ? QStringLiteral(":/png_input_images/retina/") + resourcePath
                                                       : QStringLiteral(":/png_input_images/") + resourcePath);
     if (img.isNull())
-        img = readResource(QStringLiteral(":/png_input_images/") + resourcePath);
+        img = ResourceImageProvider::read(QStringLiteral(":/png_input_images/") + resourcePath);
 
     recolorImage(img, style->getImageColor(imagePath), QColor(0, 0, 0, 255));
     TESSEL_ASSERT_RETURN_VALUE(!img.isNull(), img);

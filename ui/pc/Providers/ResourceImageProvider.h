@@ -17,6 +17,10 @@ public:
     ResourceImageProvider();
 
     QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
+
+    // A picture of the resources (":/..."), read by the format its suffix names and at the given
+    // size when one is given: no image plugin is asked to guess the format.
+    static QImage read(const QString& path, const QSize& requestedSize = QSize());
 };
 
 } // namespace Providers

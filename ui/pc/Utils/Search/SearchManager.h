@@ -60,7 +60,6 @@ public:
     // none); pagesMade() tells when. None once the manager is being destroyed.
     QAbstractItemModel* pagesModel() const { return pages(); }
     SearchPagesModel* searchPagesModel() const { return pages(); }
-    bool hasPages() const { return m_PagesModel != nullptr; }
     QAbstractItemModel* getModel() const;
     QObject* getSelectionHandler() const;
     int context() const { return m_Context; }

@@ -363,36 +363,30 @@ public:
     // the main list; the lists are made first when they are not yet (ensureContactLists).
     Utils::ContactSelectionHandler* contactSelectionHandler() const
     {
-        const_cast<MainWindow*>(this)->ensureContactLists();
-        return m_ContactSelectionHandler;
+        return contactListsMade(&MainWindow::m_ContactSelectionHandler);
     }
     Utils::ContactSelectionHandler* dialerContactSelectionHandler() const
     {
-        const_cast<MainWindow*>(this)->ensureContactLists();
-        return m_DialerContactSelectionHandler;
+        return contactListsMade(&MainWindow::m_DialerContactSelectionHandler);
     }
     Utils::ContactSelectionHandler* favoritesContactSelectionHandler() const
     {
-        const_cast<MainWindow*>(this)->ensureContactLists();
-        return m_FavoritesContactSelectionHandler;
+        return contactListsMade(&MainWindow::m_FavoritesContactSelectionHandler);
     }
     Utils::TimelineSelectionHandler* conversationSelectionHandler() const
     {
-        const_cast<MainWindow*>(this)->ensureContactLists();
-        return m_ConversationSelectionHandler;
+        return contactListsMade(&MainWindow::m_ConversationSelectionHandler);
     }
     // The selection of the section-C contact list, which the contacts view shows.
     Utils::ContactSelectionHandler* sectionCContactSelectionHandler() const
     {
-        const_cast<MainWindow*>(this)->ensureContactLists();
-        return m_SectionCContactSelectionHandler;
+        return contactListsMade(&MainWindow::m_SectionCContactSelectionHandler);
     }
     QObject* sectionCContactSelectionHandlerObject() const;
     // The selection of the section-C favourites, which the contacts view shows above its contacts.
     Utils::ContactSelectionHandler* sectionCFavoritesSelectionHandler() const
     {
-        const_cast<MainWindow*>(this)->ensureContactLists();
-        return m_SectionCFavoritesSelectionHandler;
+        return contactListsMade(&MainWindow::m_SectionCFavoritesSelectionHandler);
     }
     QObject* sectionCFavoritesSelectionHandlerObject() const;
     QObject* menuHandlerObject() const;
@@ -410,18 +404,15 @@ public:
     // The lists, their sort proxies and their searches' groups, made now if they are not yet.
     Ulm::Models::SelectionHandler* listProxy(const QString& area) const
     {
-        const_cast<MainWindow*>(this)->ensureContactLists();
-        return m_ListProxies.value(area);
+        return contactListsMade(&MainWindow::m_ListProxies).value(area);
     }
     QList<Ulm::Models::ContactGroupSortProxy*> contactSortProxies() const
     {
-        const_cast<MainWindow*>(this)->ensureContactLists();
-        return m_ContactSortProxies;
+        return contactListsMade(&MainWindow::m_ContactSortProxies);
     }
     QList<Ulm::Models::SearchGroups*> contactSearchGroups() const
     {
-        const_cast<MainWindow*>(this)->ensureContactLists();
-        return m_ContactSearchGroups;
+        return contactListsMade(&MainWindow::m_ContactSearchGroups);
     }
     Ulm::Models::TesselContactGroups* tesselContactGroups() const { return m_TesselContactGroups; }
     Ulm::Models::TimelineFilter* meetingsFilter() const { return m_MeetingsFilter; }
@@ -1323,8 +1314,14 @@ private:
     Ulm::Models::SelectionHandler* contactList(const QString& area);
     Ulm::Models::SearchFilter* contactSearchFilter(int position) const
     {
+        return contactListsMade(&MainWindow::m_ContactSearchFilters).value(position);
+    }
+    // A member that the contact lists' making fills, read once they are made.
+    template <typename T>
+    const T& contactListsMade(T MainWindow::*member) const
+    {
         const_cast<MainWindow*>(this)->ensureContactLists();
-        return m_ContactSearchFilters.value(position);
+        return this->*member;
     }
     void chooseMainList(int viewType);
     void krwSetTimeEntrySource(QObject* entry);
