@@ -276,8 +276,28 @@ TEST_F(QmlHelperFormatTest, WhiteSpaceAndXml)
 {
     EXPECT_EQ(helper.stripWhiteSpaceChars("\tAnna|Berg\r\n"), "Anna Berg");
     EXPECT_EQ(helper.stripWhiteSpaceChars("a\fb\vc"), "a b c");
-    EXPECT_EQ(helper.formatXmlToTree("<a><b>1</b></a>"), "<a>\n    <b>1</b>\n</a>\n");
-    EXPECT_EQ(helper.formatXmlToTree("<a><b>"), "");
+    // The tree a parsed document prints: four spaces a level, white space between elements
+    // dropped, the declaration, comments, CDATA and empty elements kept; what does not parse
+    // gives the empty document's text.
+    const struct {
+        const char* xml;
+        const char* tree;
+    } trees[] = {
+        {"<a><b>1</b></a>", "<a>\n    <b>1</b>\n</a>\n"},
+        {"<a>\n  <b>1</b>\n  <c>\n </c>\n</a>", "<a>\n    <b>1</b>\n    <c/>\n</a>\n"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><cfg x=\"1\" y='2'><!-- c --><r><s a=\"&quot;\"/></r></cfg>",
+         "<?xml version='1.0' encoding='UTF-8'?>\n<cfg x=\"1\" y=\"2\">\n    <!-- c -->\n    <r>\n"
+         "        <s a=\"&quot;\"/>\n    </r>\n</cfg>\n"},
+        {"<a>x<b/>y</a>", "<a>x<b/>y</a>\n"},
+        {"<n:a xmlns:n=\"urn:x\"><n:b/></n:a>", "<n:a xmlns:n=\"urn:x\">\n    <n:b/>\n</n:a>\n"},
+        {"<a><![CDATA[<x>]]></a>", "<a><![CDATA[<x>]]></a>\n"},
+        {"<!DOCTYPE cfg><cfg/>", "<!DOCTYPE cfg>\n<cfg/>\n"},
+        {"<a><b>", ""},
+        {"<a/><b/>", ""},
+        {"", ""},
+    };
+    for (const auto& tree : trees)
+        EXPECT_EQ(helper.formatXmlToTree(tree.xml), tree.tree) << tree.xml;
 }
 
 } // namespace

@@ -11,13 +11,14 @@
 #include "ui/pc/Utils/I18N.h"
 #include "ui/pc/Utils/SharedKeys.h"
 
-#include <QDomDocument>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QMetaEnum>
 #include <QQuickTextDocument>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <algorithm>
 
 namespace QML {
@@ -407,12 +408,69 @@ QString QmlHelper::addHrefs(QString text)
     return result;
 }
 
+// The XML written back as a tree, four spaces a level, as a parsed document prints itself: the
+// declaration in single quotes, white space between elements dropped, comments, CDATA sections,
+// processing instructions and the document type kept. Read and written as a stream (Qt Core), so
+// the program does not load an XML document library for a developer's view. Text that does not
+// parse gives the empty document's text, which is empty.
 QString QmlHelper::formatXmlToTree(QString xml)
 {
-    QDomDocument document(QStringLiteral("data"));
-    if (!document.setContent(xml))
-        return QDomDocument(QStringLiteral("data")).toString(4);
-    return document.toString(4);
+    QXmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(false);
+    QString tree;
+    QXmlStreamWriter writer(&tree);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(4);
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartDocument:
+            if (!reader.documentVersion().isEmpty()) {
+                QString declaration = QStringLiteral("version='%1'").arg(reader.documentVersion());
+                if (!reader.documentEncoding().isEmpty())
+                    declaration += QStringLiteral(" encoding='%1'").arg(reader.documentEncoding());
+                if (reader.isStandaloneDocument())
+                    declaration += QStringLiteral(" standalone='yes'");
+                writer.writeProcessingInstruction(QStringLiteral("xml"), declaration);
+            }
+            break;
+        case QXmlStreamReader::DTD:
+            writer.writeDTD(reader.text().toString());
+            break;
+        case QXmlStreamReader::StartElement:
+            writer.writeStartElement(reader.qualifiedName().toString());
+            for (const QXmlStreamAttribute& attribute : reader.attributes())
+                writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+            break;
+        case QXmlStreamReader::EndElement:
+            writer.writeEndElement();
+            break;
+        case QXmlStreamReader::Characters:
+            if (reader.isCDATA())
+                writer.writeCDATA(reader.text().toString());
+            else if (!reader.isWhitespace())
+                writer.writeCharacters(reader.text().toString());
+            break;
+        case QXmlStreamReader::Comment:
+            writer.writeComment(reader.text().toString());
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            writer.writeProcessingInstruction(reader.processingInstructionTarget().toString(),
+                                              reader.processingInstructionData().toString());
+            break;
+        case QXmlStreamReader::EntityReference:
+            writer.writeEntityReference(reader.name().toString());
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError())
+        return QString();
+    writer.writeEndDocument();
+    // The writer starts its first line with a line break; a document does not.
+    if (tree.startsWith(QLatin1Char('\n')))
+        tree.remove(0, 1);
+    return tree;
 }
 
 void QmlHelper::clearTextDocument(QQuickTextDocument* quickTextDocument)
