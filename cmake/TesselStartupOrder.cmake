@@ -7,6 +7,12 @@
 # scripts/startup-order) that places those first. A list that no longer matches the code only
 # places less together: the linker passes over names it does not find.
 #
+# Read-only data that no name holds is placed by a linker script of the same trace
+# (cmake/startup/*.ld): a function's string literals and switch tables, a file's constants, the
+# sign-in window's resource data. The linker keeps those sections apart (-O0: no merging of
+# strings and constants across files, which would spread the start's strings over all of the
+# program's) and writes its map beside the binary (<binary>.map), where the script finds them.
+#
 # Only with LLVM's linker, and not in the sanitizer and fuzzing trees, whose code is instrumented
 # and measured for other things.
 set(TESSEL_STARTUP_ORDER OFF)
@@ -24,12 +30,15 @@ function(tessel_startup_code)
   endif()
 endfunction()
 
-# tessel_startup_order(<target> <list>): links the target with the ordering file
-# cmake/startup/<list>; the target relinks when the list changes.
-function(tessel_startup_order target list)
+# tessel_startup_order(<target> <name>): links the target with the ordering file
+# cmake/startup/<name>.order and the linker script cmake/startup/<name>.ld; the target relinks
+# when either changes.
+function(tessel_startup_order target name)
   if(TESSEL_STARTUP_ORDER)
-    set(file ${PROJECT_SOURCE_DIR}/cmake/startup/${list})
-    target_link_options(${target} PRIVATE LINKER:--symbol-ordering-file=${file} LINKER:--no-warn-symbol-ordering)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${file})
+    set(order ${PROJECT_SOURCE_DIR}/cmake/startup/${name}.order)
+    set(script ${PROJECT_SOURCE_DIR}/cmake/startup/${name}.ld)
+    target_link_options(${target} PRIVATE LINKER:--symbol-ordering-file=${order} LINKER:--no-warn-symbol-ordering
+      LINKER:-O0 LINKER:-Map=$<TARGET_FILE:${target}>.map LINKER:-T,${script})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order} ${script})
   endif()
 endfunction()
