@@ -198,19 +198,20 @@ TEST(BuiltBinaries, TheProgramLoadsOnlyWhatItUses)
     for (const std::string& name : needed) {
         bool known = sanitizerRuntime(name);
         for (const char* allowed : {"libulm.so", "libQt5Core.", "libQt5Gui.", "libQt5Widgets.", "libQt5Network.",
-                                    "libQt5Qml.", "libQt5Quick.", "libQt5Xml.", "libstdc++.", "libm.", "libgcc_s.",
+                                    "libQt5Qml.", "libQt5Quick.", "libstdc++.", "libm.", "libgcc_s.",
                                     "libc."})
             known = known || name.rfind(allowed, 0) == 0;
         EXPECT_TRUE(known) << name << " is a new direct dependency of the program: " << joined(needed);
     }
-    // And the whole closure the loader maps before main: 45 libraries when this was written (Qt's
-    // and the system's, through the names above), against 48 with Hunspell, fmt and the AMR decoder
-    // as libraries, 68 with Qt Multimedia linked and 105 with the libraries linked.
+    // And the whole closure the loader maps before main: 44 libraries when this was written (Qt's
+    // and the system's, through the names above), against 45 with Qt XML for one formatter, 48 with
+    // Hunspell, fmt and the AMR decoder as libraries, 68 with Qt Multimedia linked and 105 with the
+    // libraries linked.
     const std::vector<std::string> closure = loadedAtStart(program);
-    EXPECT_LE(closure.size(), 45u) << joined(closure);
+    EXPECT_LE(closure.size(), 44u) << joined(closure);
     for (const char* unused : {"libKorvel", "libPoco", "libsqlcipher", "libetpan", "libpaho", "libmimetic",
                                "libcurl", "libQt5Multimedia", "libpulse", "libFLAC", "libvorbis", "libopus",
-                               "libmpg123", "libsndfile", "libhunspell", "libfmt.", "libopencore-amrnb"})
+                               "libmpg123", "libsndfile", "libhunspell", "libfmt.", "libopencore-amrnb", "libQt5Xml."})
         EXPECT_EQ(positionOf(closure, unused), -1) << unused << " loads at the start: " << joined(closure);
     // The loader finds no direct dependency without a symbol the program takes from it.
     EXPECT_EQ(runTool("ldd -u -r '" + program + "' 2>&1"), "");
