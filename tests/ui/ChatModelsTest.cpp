@@ -356,6 +356,12 @@ TEST(ChatModels, GroupingReadBeforeAChangeFollowsIt)
     c.add("a3", "ann@example.com", t.addSecs(30));
     ASSERT_EQ(c.sorted.rowCount(), 3);
     EXPECT_EQ(grouping(), QStringList({"a1 F- FIRST", "a2 -- ", "a3 -L LAST"}));
+
+    // The chat emptied and filled again: rows of the same places, other senders.
+    c.chat.deleteHistory();
+    c.add("b2", "bo@example.com", t.addSecs(40));
+    c.add("a4", "ann@example.com", t.addSecs(50));
+    EXPECT_EQ(grouping(), QStringList({"b2 FL FIRSTLAST", "a4 FL LAST"}));
 }
 
 TEST(ChatModels, NeighboursAreRefreshedOnceTheEventLoopRuns)

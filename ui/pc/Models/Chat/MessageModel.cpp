@@ -280,14 +280,15 @@ QVariant MessageModel::data(const QModelIndex& index, int role) const
     }
 }
 
-bool MessageModel::groupingValues(int row, GroupingSource::Values& values) const
+bool MessageModel::groupingValues(int row, GroupingSource::Values& values, bool withLocalDate) const
 {
     if (!m_ChatModel || row < 0)
         return false;
-    const auto read = [&values](const QAbstractItemModel* source, const QModelIndex& index, int type) {
+    const auto read = [&values, withLocalDate](const QAbstractItemModel* source, const QModelIndex& index, int type) {
         values.itemType = type;
         values.utcMsecs = source->data(index, UtcTimeRole).toDateTime().toMSecsSinceEpoch();
-        values.localDate = source->data(index, LocalTimeRole).toDateTime().date();
+        if (withLocalDate)
+            values.localDate = source->data(index, LocalTimeRole).toDateTime().date();
         values.hasKey = true;
     };
     // The keys as senderKey() and data() make them: "o" for the user's own rows, "s" and the

@@ -169,7 +169,7 @@ public slots:
 
     // The values of a row that the sorted model's grouping compares (GroupingSource), read from
     // the row as data() reads the roles 322, 294, 293 and 1292.
-    bool groupingValues(int row, GroupingSource::Values& values) const override;
+    bool groupingValues(int row, GroupingSource::Values& values, bool withLocalDate) const override;
 
 private:
     void connectChatModel();

@@ -77,21 +77,55 @@ bool SortedMessageModel::isBreak(int before, int after) const
 
 void SortedMessageModel::setSourceModel(QAbstractItemModel* model)
 {
+    for (const QMetaObject::Connection& connection : qAsConst(m_SourceConnections))
+        disconnect(connection);
+    m_SourceConnections.clear();
+    forgetValues();
     m_GroupingModel = model;
     m_GroupingSource = dynamic_cast<const GroupingSource*>(model);
+    if (model != nullptr) {
+        // Before the proxy's own handlers (connected by the base class below), so that the rows it
+        // announces are read anew.
+        const auto forget = [this] { forgetValues(); };
+        m_SourceConnections << connect(model, &QAbstractItemModel::dataChanged, this, forget)
+                            << connect(model, &QAbstractItemModel::rowsInserted, this, forget)
+                            << connect(model, &QAbstractItemModel::rowsRemoved, this, forget)
+                            << connect(model, &QAbstractItemModel::rowsMoved, this, forget)
+                            << connect(model, &QAbstractItemModel::layoutChanged, this, forget)
+                            << connect(model, &QAbstractItemModel::modelReset, this, forget)
+                            << connect(model, &QObject::destroyed, this, forget);
+    }
     QSortFilterProxyModel::setSourceModel(model);
 }
 
-GroupingSource::Values SortedMessageModel::valuesOf(const QModelIndex& sourceIndex) const
+void SortedMessageModel::forgetValues()
 {
+    for (KeptValues& kept : m_Kept)
+        kept.sourceRow = -1;
+}
+
+GroupingSource::Values SortedMessageModel::valuesOf(const QModelIndex& sourceIndex, bool withLocalDate) const
+{
+    const int sourceRow = sourceIndex.row();
+    for (const KeptValues& kept : m_Kept) {
+        if (kept.sourceRow == sourceRow && sourceRow >= 0 && (kept.withLocalDate || !withLocalDate))
+            return kept.values;
+    }
     GroupingSource::Values values;
     // A source that went away leaves the proxy with an empty model of Qt's own.
     if (m_GroupingSource != nullptr && sourceModel() == m_GroupingModel &&
-        m_GroupingSource->groupingValues(sourceIndex.row(), values))
+        m_GroupingSource->groupingValues(sourceRow, values, withLocalDate)) {
+        KeptValues& kept = m_Kept[m_NextKept];
+        m_NextKept = (m_NextKept + 1) % int(sizeof m_Kept / sizeof m_Kept[0]);
+        kept.sourceRow = sourceRow;
+        kept.withLocalDate = withLocalDate;
+        kept.values = values;
         return values;
+    }
     values.itemType = sourceIndex.data(ItemTypeRole).toInt();
     values.utcMsecs = sourceIndex.data(UtcTimeRole).toDateTime().toMSecsSinceEpoch();
-    values.localDate = sourceIndex.data(LocalTimeRole).toDateTime().date();
+    if (withLocalDate)
+        values.localDate = sourceIndex.data(LocalTimeRole).toDateTime().date();
     const QVariant key = sourceIndex.data(SenderKeyRole);
     values.hasKey = key.isValid();
     values.keyId = key.toString();
@@ -124,10 +158,10 @@ QVariant SortedMessageModel::data(const QModelIndex& index, int role) const
         return row == n - 1 || isBreak(row, row + 1);
     default: {
         const QModelIndex current = mapToSource(index);
-        const GroupingSource::Values values = valuesOf(current);
+        const GroupingSource::Values values = valuesOf(current, true);
         // Two dates written "dd/MM/yyyy" differ exactly when the local dates differ.
         QString cluster;
-        if (row == 0 || valuesOf(mapToSource(this->index(row - 1, 0))).localDate != values.localDate)
+        if (row == 0 || valuesOf(mapToSource(this->index(row - 1, 0)), true).localDate != values.localDate)
             cluster += QLatin1String("FIRST");
         if (row == n - 1) {
             cluster += QLatin1String("LAST");

@@ -15,7 +15,8 @@ namespace Chat {
 // A source model that gives, in one call, the values of a row that the grouping roles compare:
 // the row's kind (role 322), its UTC time (294) in milliseconds, its local date (293) and its
 // sender key (1292, as a kind character and an id: two keys are equal when both parts are).
-// Nothing is kept: the values are read from the row on every call.
+// The source keeps nothing: the values are read from the row on every call (the sorted model
+// below keeps the last few rows' values until the source changes).
 class GroupingSource {
 public:
     struct Values {
@@ -26,8 +27,9 @@ public:
         QChar keyKind;
         QString keyId;
     };
-    // False (values untouched) when the row is not one of the source's.
-    virtual bool groupingValues(int sourceRow, Values& values) const = 0;
+    // False (values untouched) when the row is not one of the source's. The local date (a time
+    // zone conversion, the dearest of the values) is read only when asked for.
+    virtual bool groupingValues(int sourceRow, Values& values, bool withLocalDate) const = 0;
 
 protected:
     ~GroupingSource() = default;
@@ -77,13 +79,26 @@ private:
     bool isBreak(int before, int after) const;
     // The grouping values of a source row: from the source in one call when it is a
     // GroupingSource, else role by role.
-    GroupingSource::Values valuesOf(const QModelIndex& sourceIndex) const;
+    GroupingSource::Values valuesOf(const QModelIndex& sourceIndex, bool withLocalDate = false) const;
     bool sameSender(const QModelIndex& a, const GroupingSource::Values& va, const QModelIndex& b,
                     const GroupingSource::Values& vb) const;
     void queueRow(int row);
     void scheduleRefresh();
 
     QList<int> m_RowsToRefresh;
+    // The values of the rows read last, by source row: a row's three grouping roles, read one
+    // after the other by its delegate, compare it with its two neighbours, and the next row's
+    // compare two of the same rows again. Emptied by every change of the source (data, rows,
+    // layout, reset), so a kept value is never older than the row.
+    struct KeptValues {
+        int sourceRow = -1;
+        bool withLocalDate = false;
+        GroupingSource::Values values;
+    };
+    mutable KeptValues m_Kept[4];
+    mutable int m_NextKept = 0;
+    QList<QMetaObject::Connection> m_SourceConnections;
+    void forgetValues();
     // The source as a GroupingSource (nullptr when it is none), found once per source: a cast on
     // every read would cost more than the values.
     QAbstractItemModel* m_GroupingModel = nullptr;
