@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <iterator>
+
 namespace Models {
 namespace Chat {
 namespace {
@@ -116,7 +118,7 @@ GroupingSource::Values SortedMessageModel::valuesOf(const QModelIndex& sourceInd
     if (m_GroupingSource != nullptr && sourceModel() == m_GroupingModel &&
         m_GroupingSource->groupingValues(sourceRow, values, withLocalDate)) {
         KeptValues& kept = m_Kept[m_NextKept];
-        m_NextKept = (m_NextKept + 1) % int(sizeof m_Kept / sizeof m_Kept[0]);
+        m_NextKept = (m_NextKept + 1) % int(std::size(m_Kept));
         kept.sourceRow = sourceRow;
         kept.withLocalDate = withLocalDate;
         kept.values = values;
