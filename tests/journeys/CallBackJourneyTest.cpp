@@ -180,6 +180,52 @@ TEST(VoicemailJourney, AVoicemailOpensItsPanelWithItsTranscription)
     EXPECT_TRUE(cancelOutgoing(program));
 }
 
+// The panel's Delete, answered Yes, deletes the voicemail: its row leaves the list and the panel
+// closes.
+TEST(VoicemailJourney, ThePanelsDeleteAnsweredYesDeletesTheVoicemail)
+{
+    Journey::Program& program = Journey::Program::signedIn();
+    ASSERT_TRUE(program.ready()) << program.why().toStdString();
+    ASSERT_TRUE(program.click(QStringLiteral("tabButtonVoicemail")));
+    // A voicemail the other journeys leave alone.
+    const auto rows = [&] {
+        QList<QQuickItem*> shown;
+        for (QQuickItem* name : program.items(QStringLiteral("rowName")))
+            if (name->isVisible() && name->height() > 0)
+                shown << name;
+        return shown;
+    };
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(program.waitFor([&] {
+        row = nullptr;
+        for (QQuickItem* name : rows()) {
+            const QString number = name->property("text").toString();
+            if (number != QLatin1String("2125550122") && number != QLatin1String("2125550133")) {
+                row = name;
+                break;
+            }
+        }
+        return row != nullptr;
+    }, 10000)) << program.tree().toStdString();
+    const QString number = row->property("text").toString();
+    const auto listed = [&] {
+        for (QQuickItem* name : rows())
+            if (name->property("text").toString() == number)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(program.click(row)) << number.toStdString();
+    ASSERT_TRUE(program.waitFor([&] { return program.visible(QStringLiteral("deleteButton")); }))
+        << program.tree().toStdString();
+    ASSERT_TRUE(program.click(QStringLiteral("deleteButton")));
+    ASSERT_TRUE(program.waitFor([&] { return program.visible(QStringLiteral("tesselDialogText")); }));
+    EXPECT_EQ(program.text(QStringLiteral("tesselDialogText")),
+              QStringLiteral("You are about to delete this voicemail message.\n\nDo you want to continue?"));
+    ASSERT_TRUE(program.click(QStringLiteral("tesselDialogConfirm")));
+    EXPECT_TRUE(program.waitFor([&] { return !listed(); })) << number.toStdString();
+    EXPECT_TRUE(program.waitFor([&] { return !program.visible(QStringLiteral("voicemailPanel")); }));
+}
+
 } // namespace
 
 namespace {

@@ -18,6 +18,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <utility>
+
 namespace Ulm {
 namespace Models {
 
@@ -445,6 +447,14 @@ void Timeline::setRetrievalFailed(bool voicemails, bool callLogs)
 void Timeline::setTimelineEntryToBeDeleted(const QString& id)
 {
     m_ToBeDeleted = id;
+}
+
+void Timeline::deleteSeletedVoicemailEntry()
+{
+    TimelineEntry* entry = findEntry(m_ToBeDeleted);
+    if (!entry || entry->getType() != TimelineEntry::VoiceMail)
+        return;
+    deleteSelectedTimelineVVMs({std::exchange(m_ToBeDeleted, QString())});
 }
 
 void Timeline::handleKrwDialogCallback(Ulm::KrwDialog::DialogTag tag, Ulm::KrwDialog::DialogAction action)

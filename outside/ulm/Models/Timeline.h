@@ -109,6 +109,9 @@ public:
     Q_INVOKABLE void deleteSelectedTimelineChatIds(const QStringList& ids);
     Q_INVOKABLE void deleteSelectedTimelineVVMs(const QStringList& ids);
     Q_INVOKABLE void deleteSelectedTimelineCallIds(const QStringList& ids);
+    // Deletes the voicemail that setTimelineEntryToBeDeleted prepared (the voicemail panel's
+    // confirmed Delete); nothing when the prepared entry is no voicemail.
+    Q_INVOKABLE void deleteSeletedVoicemailEntry();
     Q_INVOKABLE QStringList getUnreadMsgIds(QObject* entry) const;
     Q_INVOKABLE int getUnreadMsgCount(QObject* entry) const;
     Q_INVOKABLE void fetchMoreChatThreads() { m_Calls << QStringLiteral("fetchMoreChatThreads"); }
