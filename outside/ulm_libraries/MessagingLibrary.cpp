@@ -63,10 +63,15 @@ struct MessagingLibrary final : KrMessageHandler::Library,
     {
         if (!client)
             return;
-        client->unregisterProvisioningEvents(this);
-        client->unregisterMessageManagementEvents(this);
-        client->unregisterMessagingConnectionEvents(this);
-        client->unregisterSendMessageEvents(this);
+        try {
+            // A client that never opened its store refuses these too.
+            client->unregisterProvisioningEvents(this);
+            client->unregisterMessageManagementEvents(this);
+            client->unregisterMessagingConnectionEvents(this);
+            client->unregisterSendMessageEvents(this);
+        } catch (const std::exception& e) {
+            qCWarning(appUi).noquote() << "messaging library:" << e.what();
+        }
         try {
             factory.deleteKrMessagingClient(type, client);
         } catch (const std::exception& e) {
@@ -362,19 +367,31 @@ ulmMakeMessagingLibrary(Ulm::Communications::KrMessageHandler* owner, const Ulm:
         config[Msg::Enums::ConfigKey::CertAuthLocation] = text(setup.caFile);
         config[Msg::Enums::ConfigKey::CryptoKey] = text(setup.storeKey);
     }
+    // Whatever the library throws, at its creation or as the listeners register, ends here: the
+    // handler goes without a client and says why.
     try {
         library->client = library->factory.createKrMessagingClient(library->type, config);
+        if (!library->client)
+            return nullptr;
+        if (library->client->getClientState() == Msg::Enums::ClientState::DbEncryptionError) {
+            // The store stays as it is: the client that cannot open it is handed back at once.
+            if (why)
+                *why = QLatin1String(LibraryModule::StoreKeyRefused);
+            return nullptr;
+        }
+        library->client->registerProvisioningEvents(library.get());
+        library->client->registerMessageManagementEvents(library.get());
+        library->client->registerMessagingConnectionEvents(library.get());
+        library->client->registerSendMessageEvents(library.get());
     } catch (const std::exception& e) {
         if (why)
             *why = QString::fromStdString(e.what());
         return nullptr;
-    }
-    if (!library->client)
+    } catch (...) {
+        if (why)
+            *why = QStringLiteral("the messaging library failed to start");
         return nullptr;
-    library->client->registerProvisioningEvents(library.get());
-    library->client->registerMessageManagementEvents(library.get());
-    library->client->registerMessagingConnectionEvents(library.get());
-    library->client->registerSendMessageEvents(library.get());
+    }
     return library.release();
 }
 

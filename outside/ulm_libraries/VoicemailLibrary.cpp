@@ -55,9 +55,14 @@ struct VoicemailLibrary final : KrVvmHandler::Library,
     {
         if (!client)
             return;
-        client->unregisterProvisioningEvents(this);
-        client->unregisterVoicemailManagementEvents(this);
-        client->unregisterVoicemailServerConnectionEvents(this);
+        try {
+            // A client that never opened its store refuses these too.
+            client->unregisterProvisioningEvents(this);
+            client->unregisterVoicemailManagementEvents(this);
+            client->unregisterVoicemailServerConnectionEvents(this);
+        } catch (const std::exception& e) {
+            qCWarning(appUi).noquote() << "voicemail library:" << e.what();
+        }
         try {
             factory.deleteKrVisualVoicemailClient(type, client);
         } catch (const std::exception& e) {
@@ -262,18 +267,30 @@ ulmMakeVoicemailLibrary(Ulm::Communications::KrVvmHandler* owner, const Ulm::Com
         config[Vvm::Enums::ConfigKey::CertAuthLocation] = text(setup.caFile);
         config[Vvm::Enums::ConfigKey::CryptoKey] = text(setup.storeKey);
     }
+    // Whatever the library throws, at its creation or as the listeners register, ends here: the
+    // handler goes without a client and says why.
     try {
         library->client = library->factory.createKrVisualVoicemailClient(library->type, config);
+        if (!library->client)
+            return nullptr;
+        if (library->client->getClientState() == Vvm::Enums::ClientState::DbEncryptionError) {
+            // The store stays as it is: the client that cannot open it is handed back at once.
+            if (why)
+                *why = QLatin1String(LibraryModule::StoreKeyRefused);
+            return nullptr;
+        }
+        library->client->registerProvisioningEvents(library.get());
+        library->client->registerVoicemailManagementEvents(library.get());
+        library->client->registerVoicemailServerConnectionEvents(library.get());
     } catch (const std::exception& e) {
         if (why)
             *why = QString::fromStdString(e.what());
         return nullptr;
-    }
-    if (!library->client)
+    } catch (...) {
+        if (why)
+            *why = QStringLiteral("the voicemail library failed to start");
         return nullptr;
-    library->client->registerProvisioningEvents(library.get());
-    library->client->registerVoicemailManagementEvents(library.get());
-    library->client->registerVoicemailServerConnectionEvents(library.get());
+    }
     return library.release();
 }
 

@@ -7,6 +7,8 @@
 #include "outside/ulm/Communications/LibraryClients.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Communications/LibrarySetup.h"
+#include "outside/ulm/Setting/Settings.h"
+#include "tests/support/Certificates.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/HttpsServer.h"
 #include "tests/support/SecretSearch.h"
@@ -18,6 +20,9 @@
 #include <QFile>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTest>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -338,6 +343,141 @@ TEST(LibraryAccountMode, AMessagingLineProvisionedBeforeIsCheckedAtTheNextStartN
         EXPECT_EQ(requestsTo(UserQueryPath), start - 1);
         messages.stopLibrary();
     }
+}
+
+// The accounts file of a user with both stores and no reachable server: every server is a closed
+// port on loopback.
+std::string closedPortAccounts(const std::string& caFile, const std::string& key)
+{
+    return "[account]\nnumber=2125550100\ncaFile=" + caFile + "\nstoreKey=" + key +
+           "\n[voicemail]\nhost=127.0.0.1\nport=1\nuser=2125550100\npassword=pw\n[messaging]\ntoken=tok\n";
+}
+
+// Every file below the folder with its content.
+std::map<std::string, std::string> filesBelow(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    if (fs::exists(folder))
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file())
+                files[entry.path().string()] = TestSupport::readTextFile(entry.path());
+    return files;
+}
+
+// The stores of both libraries exist below the data folder (a client has made them).
+bool bothStoresMade(const fs::path& data)
+{
+    int stores = 0;
+    for (const char* library : {"messaging", "voicemail"}) {
+        bool made = false;
+        for (const auto& [path, content] : filesBelow(data))
+            made = made || (path.find("/accounts/" + std::string(library) + "/") != std::string::npos
+                            && path.find("/attachments/") == std::string::npos && content.size() >= 16);
+        stores += made;
+    }
+    return stores == 2;
+}
+
+// The stores were made with one key and the file now holds another: neither library can open its
+// store. The session opens, one notice names the cause, and the stores are left as they were.
+TEST(LibraryAccountMode, AChangedStoreKeyIsToldOnceAndLeavesTheStoresUntouched)
+{
+    TestSupport::TempDir home("tessel-account-key");
+    const TestSupport::Certificates certificates(home / "certificates");
+    const fs::path data = home / "data";
+    fs::create_directories(data);
+    const QString oldData = Ulm::Setting::Settings::path(1);
+    Ulm::Setting::Settings::setPath(1, QString::fromStdString(data.string()));
+    const EnvironmentOverride environment({{"XDG_CONFIG_HOME", (home / "config").string()},
+                                           {"KORVEL_QRO_BASE_URL", "https://127.0.0.1:1"},
+                                           {"KORVEL_IMAP_HOST", "127.0.0.1"},
+                                           {"KORVEL_IMAP_PORT", "1"}});
+    const fs::path file = home / "config" / "Tessel" / "accounts.ini";
+    fs::create_directories(file.parent_path());
+    const auto writeAccounts = [&](const std::string& key) {
+        TestSupport::writeTextFile(file, closedPortAccounts(certificates.caFile(), key));
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    };
+
+    writeAccounts("the-first-key");
+    {
+        Ulm::Sessions::SessionManagerBase session(nullptr);
+        Ulm::Communications::LibraryClients::start(session, false);
+        const QDeadlineTimer deadline(120000);
+        while (!bothStoresMade(data) && !deadline.hasExpired())
+            QTest::qWait(100);
+        ASSERT_TRUE(bothStoresMade(data));
+        session.krMessageHandler()->stopLibrary();
+        session.krVvmHandler(false)->stopLibrary();
+    }
+    const std::map<std::string, std::string> stores = filesBelow(data / "accounts");
+    ASSERT_FALSE(stores.empty());
+
+    writeAccounts("another-key");
+    {
+        Ulm::Sessions::SessionManagerBase session(nullptr);
+        QSignalSpy messagingFailed(session.krMessageHandler(), &Ulm::Communications::KrMessageHandler::libraryFailed);
+        QSignalSpy voicemailFailed(session.krVvmHandler(true), &Ulm::Communications::KrVvmHandler::libraryFailed);
+        Ulm::Communications::LibraryClients::start(session, false);
+        QSignalSpy notices(session.krMessageHandler(), &Ulm::Communications::KrMessageHandler::showFileError);
+        const auto refused = [](const QSignalSpy& spy) {
+            for (const QList<QVariant>& text : spy)
+                if (text.at(0).toString().contains(QLatin1String("the store key does not open the existing store")))
+                    return true;
+            return false;
+        };
+        const QDeadlineTimer deadline(120000);
+        while (!(refused(messagingFailed) && refused(voicemailFailed) && !notices.isEmpty()) && !deadline.hasExpired())
+            QTest::qWait(100);
+        EXPECT_TRUE(refused(messagingFailed));
+        EXPECT_TRUE(refused(voicemailFailed));
+        // Whatever else comes meanwhile is told too; the key only once.
+        int told = 0;
+        for (const QList<QVariant>& notice : notices)
+            told += notice.at(1).toString().contains(QLatin1String("the store key does not open the existing store"));
+        EXPECT_EQ(told, 1);
+        EXPECT_FALSE(session.krMessageHandler()->usesLibrary());
+        EXPECT_FALSE(session.krVvmHandler(false)->usesLibrary());
+    }
+    EXPECT_TRUE(filesBelow(data / "accounts") == stores) << "a store changed";
+    Ulm::Setting::Settings::setPath(1, oldData);
+}
+
+// The same as the user meets it: the program started again with another key keeps running.
+TEST(LibraryAccountMode, AProgramStartedWithAnotherStoreKeyRunsOn)
+{
+    TestSupport::TempDir home("tessel-account-key-run");
+    const TestSupport::Certificates certificates(home / "certificates");
+    const auto start = [&](TestSupport::TesselProcess& program, const std::string& key) {
+        const fs::path file = program.configHome() / "Tessel" / "accounts.ini";
+        fs::create_directories(file.parent_path());
+        TestSupport::writeTextFile(file, closedPortAccounts(certificates.caFile(), key));
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        program.setEnv("ULM_SIMULATOR_DEMO", "1");
+        program.setEnv("KORVEL_QRO_BASE_URL", "https://127.0.0.1:1");
+        program.setEnv("KORVEL_IMAP_HOST", "127.0.0.1");
+        program.setEnv("KORVEL_IMAP_PORT", "1");
+        program.start();
+    };
+    {
+        TestSupport::TesselProcess program(home.path(), "first.log");
+        start(program, "the-first-key");
+        const QDeadlineTimer deadline(120000);
+        while (!bothStoresMade(program.dataHome()) && !deadline.hasExpired() && program.running())
+            QTest::qWait(100);
+        ASSERT_TRUE(bothStoresMade(program.dataHome())) << program.output();
+        EXPECT_EQ(program.terminate(), std::optional<int>(0)) << program.output();
+    }
+    TestSupport::TesselProcess program(home.path(), "second.log");
+    start(program, "another-key");
+    ASSERT_TRUE(program.waitForOutput("voicemail library: no client: the store key does not open the existing store",
+                                      std::chrono::seconds(120)))
+        << program.output();
+    ASSERT_TRUE(program.waitForOutput("messaging library: no client: the store key does not open the existing store",
+                                      std::chrono::seconds(120)))
+        << program.output();
+    EXPECT_TRUE(program.running()) << program.output();
+    EXPECT_EQ(program.terminate(), std::optional<int>(0)) << program.output();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "outside/ulm/Communications/KrMessageHandler.h"
 #include "outside/ulm/Communications/KrVvmHandler.h"
+#include "outside/ulm/Communications/LibraryModule.h"
 #include "outside/ulm/Communications/LibrarySetup.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <utility>
 
 namespace Ulm {
 namespace Communications {
@@ -24,10 +26,26 @@ void LibraryClients::start(Sessions::SessionManagerBase& session, bool demo)
     QString dataFolder = session.getDataPath();
     if (dataFolder.isEmpty())
         dataFolder = Setting::Settings::path(1);
-    auto notice = [messages](const QString& text) {
+    // What the accounts file names ("Messages and voicemails"), once it is read.
+    auto services = std::make_shared<QString>();
+    auto storeKeyTold = std::make_shared<bool>(false);
+    auto notice = [messages, services, storeKeyTold](const QString& text) {
         qCWarning(appUi).noquote() << "libraries:" << text;
-        if (messages)
+        if (!messages)
+            return;
+        if (!text.contains(QLatin1String(LibraryModule::StoreKeyRefused))) {
             messages->queueNotice(QStringLiteral("Service unavailable"), text);
+            return;
+        }
+        // Both stores have the one key: a key that opens neither is told once.
+        if (std::exchange(*storeKeyTold, true))
+            return;
+        messages->queueNotice(
+            QStringLiteral("Service unavailable"),
+            QStringLiteral("%1 unavailable: %2. The stores are left as they are: put the key they were made "
+                           "with back as storeKey in %3.")
+                .arg(services->isEmpty() ? QStringLiteral("Messages and voicemails") : *services,
+                     QLatin1String(LibraryModule::StoreKeyRefused), LibrarySetup::accountsFile()));
     };
     if (messages && voicemails)
         QObject::connect(voicemails, &KrVvmHandler::libraryFailed, messages,
@@ -57,6 +75,9 @@ void LibraryClients::start(Sessions::SessionManagerBase& session, bool demo)
             return;
         }
         qCInfo(appUi).noquote() << "libraries: accounts of" << accounts;
+        *services = setup.messagingEnabled && setup.voicemailEnabled
+            ? QStringLiteral("Messages and voicemails")
+            : setup.messagingEnabled ? QStringLiteral("Messages") : QStringLiteral("Voicemails");
     } else if (demo) {
         setup = LibrarySetup::demo(dataFolder, &error);
         if (!error.isEmpty())

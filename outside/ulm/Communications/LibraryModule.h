@@ -73,6 +73,9 @@ namespace LibraryModule {
 
 // The file name of the module, beside the engine's own library.
 constexpr const char* FileName = "libulm_libraries.so";
+// The reason a client is not made when its library cannot open the store that exists with the
+// configured key (the store is left as it is).
+constexpr const char* StoreKeyRefused = "the store key does not open the existing store";
 
 // Whether the module has been loaded (or failed to load) in this process.
 bool isLoaded();
