@@ -97,7 +97,9 @@ void requireSearchableParents(const std::filesystem::path& dir)
 
 } // namespace
 
-Dovecot::Dovecot()
+Dovecot::Dovecot() : Dovecot(Options()) {}
+
+Dovecot::Dovecot(const Options& options) : m_Options(options)
 {
     SecretSearch::remember(password());
     // The user's home belongs to the mail user; everything else is read by dovecot's processes.
@@ -178,27 +180,26 @@ userdb {
 
 # Server and mailbox METADATA (the voicemail service's allowed greeting types) and a quota on the
 # user's mail (STORAGE in KiB and MESSAGE), both generous enough for every test's mail.
-mail_attribute_dict = file:%h/dovecot-attributes
-mail_plugins = $mail_plugins quota
-protocol imap {
-  imap_metadata = yes
-  mail_plugins = $mail_plugins imap_quota
-}
-plugin {
+)" + (m_Options.metadata ? "mail_attribute_dict = file:%h/dovecot-attributes\n" : "") +
+        (m_Options.quota ? "mail_plugins = $mail_plugins quota\n" : "") + "protocol imap {\n" +
+        (m_Options.metadata ? "  imap_metadata = yes\n" : "") +
+        (m_Options.quota ? "  mail_plugins = $mail_plugins imap_quota\n" : "") + "}\n" +
+        (m_Options.quota ? R"(plugin {
   quota = count:User quota
   quota_vsizes = yes
   quota_rule = *:storage=1G:messages=100000
 }
-
+)" : "") + R"(
 namespace inbox {
   inbox = yes
-  separator = /
+  prefix = )" + m_Options.namespacePrefix + R"(
+  separator = )" + m_Options.separator + R"(
   mailbox Trash {
     auto = subscribe
     special_use = \Trash
   }
   mailbox GREETINGS {
-    auto = subscribe
+    auto = )" + (m_Options.greetings ? "subscribe" : "no") + R"(
   }
 }
 

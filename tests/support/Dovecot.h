@@ -26,7 +26,19 @@ namespace TestSupport {
 // other user (every dovecot process runs as that user).
 class Dovecot {
 public:
+    // Settings in which other servers differ from the default one above.
+    struct Options {
+        bool metadata = true; // METADATA offered
+        bool quota = true;    // QUOTA offered, with the quota root above
+        // The personal namespace's prefix and separator: with "INBOX/" and "/", the greetings
+        // mailbox is "INBOX/GREETINGS" (as on servers whose folders all live below INBOX).
+        std::string namespacePrefix;
+        std::string separator = "/";
+        bool greetings = true; // the GREETINGS mailbox exists
+    };
+
     Dovecot();
+    explicit Dovecot(const Options& options);
     ~Dovecot();
 
     std::string host() const { return "127.0.0.1"; }
@@ -49,6 +61,9 @@ public:
     // the empty mailbox name reads it.
     void setServerMetadata(const std::string& entry, const std::string& value);
 
+    // The server's name of the greetings mailbox (the namespace prefix before "GREETINGS").
+    std::string greetingsMailbox() const { return m_Options.namespacePrefix + "GREETINGS"; }
+
     // dovecot's own log so far.
     std::string log() const;
 
@@ -56,6 +71,7 @@ private:
     std::string doveadm(const std::vector<std::string>& args, const std::string& input = "");
     void writeConfig(const std::string& mailUser, const std::string& mailGroup);
 
+    Options m_Options;
     TempDir m_Dir{"tessel-dovecot"};
     std::unique_ptr<Certificates> m_Certificates;
     std::unique_ptr<ServerProcess> m_Process;

@@ -37,6 +37,12 @@ void scriptLogin(ScriptedImapServer& server)
         .sendLine("<tag> OK [READ-WRITE] selected");
 }
 
+// The answer to the CAPABILITY command a task sends before it relies on an extension.
+void scriptCapabilities(ScriptedImapServer& server, const std::string& names = "IMAP4rev1 METADATA QUOTA UIDPLUS")
+{
+    server.expectLine("<tag> CAPABILITY").sendLine("* CAPABILITY " + names).sendLine("<tag> OK done");
+}
+
 std::string fetchAnswer(std::uint32_t uid, const std::string& message)
 {
     return "* 1 FETCH (UID " + std::to_string(uid) + " FLAGS () BODY[] " + literal(message) + ")";
@@ -173,27 +179,40 @@ TEST(EngineScripted, AConnectionCutInTheNextAnswerKeepsTheMessageStoredBeforeIt)
     EXPECT_EQ(vvm.recorder.count("conn SyncEnd"), 0u);
 }
 
-TEST(EngineScripted, ARefusedLoginIsTriedThreeTimesThenReported)
+// A login the server refuses is final: another attempt would only count one more failure against
+// the account (servers lock accounts after a few). A connection that breaks is tried three times.
+TEST(EngineScripted, ARefusedLoginIsTriedOnceAConnectionCutAtTheLoginThreeTimes)
 {
-    ScriptedImapServer server;
-    TestSupport::TempDir dir{"tessel-vvm-scripted"};
-    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
-    for (int attempt = 0; attempt < 3; ++attempt)
-        server.sendLine("* OK [CAPABILITY IMAP4rev1 STARTTLS] ready")
-            .expectLine("<tag> STARTTLS")
-            .sendLine("<tag> OK begin TLS")
-            .startTls()
-            .expectLine("<tag> LOGIN alice " + Password)
-            .sendLine("<tag> NO [AUTHENTICATIONFAILED] Authentication failed")
-            .closeConnection();
-    std::atomic<bool> cancel{false};
-    runSync(cancel).get();
-    EXPECT_EQ(server.connections(), 3);
-    ASSERT_TRUE(vvm.recorder.waitFor("conn Error"));
-    const std::string error = vvm.recorder.all().front();
-    EXPECT_EQ(error.rfind("conn Error SyncServerMessageVoicemails Unable to connect|", 0), 0u) << error;
-    EXPECT_NE(error.find("Authentication failed"), std::string::npos) << error;
-    EXPECT_EQ(vvm.recorder.all().size(), 1u);
+    struct Case {
+        const char* name;
+        bool refused;
+        int connections;
+        const char* description;
+    };
+    for (const Case& c : {Case{"refused", true, 1, "Authentication failed"}, Case{"cut", false, 3, "Stream error"}}) {
+        SCOPED_TRACE(c.name);
+        ScriptedImapServer server;
+        TestSupport::TempDir dir{"tessel-vvm-scripted"};
+        ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            server.sendLine("* OK [CAPABILITY IMAP4rev1 STARTTLS] ready")
+                .expectLine("<tag> STARTTLS")
+                .sendLine("<tag> OK begin TLS")
+                .startTls()
+                .expectLine("<tag> LOGIN alice " + Password);
+            if (c.refused)
+                server.sendLine("<tag> NO [AUTHENTICATIONFAILED] Authentication failed");
+            server.closeConnection();
+        }
+        std::atomic<bool> cancel{false};
+        runSync(cancel).get();
+        EXPECT_EQ(server.connections(), c.connections);
+        ASSERT_TRUE(vvm.recorder.waitFor("conn Error"));
+        const std::string error = vvm.recorder.all().front();
+        EXPECT_EQ(error.rfind("conn Error SyncServerMessageVoicemails Unable to connect|", 0), 0u) << error;
+        EXPECT_NE(error.find(c.description), std::string::npos) << error;
+        EXPECT_EQ(vvm.recorder.all().size(), 1u);
+    }
 }
 
 TEST(EngineScripted, ACancelDuringTheSecondAttemptEndsTheRunWithoutAnEvent)
@@ -341,9 +360,31 @@ TEST(EngineScripted, AnAnswerHeldPastTheClientsWaitIsParkedAndSweptSlow)
 
 namespace {
 
-// Greeting, STARTTLS, login and SELECT of GREETINGS, as the upload's folder session opens it.
-void scriptGreetingsLogin(ScriptedImapServer& server)
+// The connection that looks up where the server keeps its greetings, once per account: greeting,
+// STARTTLS, login, LIST and logout.
+void scriptGreetingsLookup(ScriptedImapServer& server, const std::string& capabilities = "IMAP4rev1 STARTTLS UIDPLUS")
 {
+    server.sendLine("* OK [CAPABILITY " + capabilities + "] ready")
+        .expectLine("<tag> STARTTLS")
+        .sendLine("<tag> OK begin TLS")
+        .startTls()
+        .expectLine("<tag> LOGIN alice " + Password)
+        .sendLine("<tag> OK logged in")
+        .expectLine("<tag> LIST \"\" \"*GREETINGS\"")
+        .sendLine("* LIST (\\HasNoChildren) \"/\" GREETINGS")
+        .sendLine("<tag> OK listed")
+        .expectLine("<tag> LOGOUT")
+        .sendLine("* BYE logging out")
+        .sendLine("<tag> OK done")
+        .closeConnection();
+}
+
+// Greeting, STARTTLS, login and SELECT of GREETINGS, as the upload's folder session opens it
+// (after the look-up of the mailbox's name when lookUp).
+void scriptGreetingsLogin(ScriptedImapServer& server, bool lookUp = true)
+{
+    if (lookUp)
+        scriptGreetingsLookup(server);
     server.sendLine("* OK [CAPABILITY IMAP4rev1 STARTTLS UIDPLUS] ready")
         .expectLine("<tag> STARTTLS")
         .sendLine("<tag> OK begin TLS")
@@ -394,8 +435,8 @@ TEST(EngineScripted, GreetingUploadAnswersWithAndWithoutAUid)
     };
     const std::vector<Case> cases = {
         {"APPENDUID", "<tag> OK [APPENDUID 9 119] APPEND completed", 119, ""},
-        {"no APPENDUID", "<tag> OK APPEND completed", 0,
-         "IMAP Error: appendServerMessage: Got invalid status response: "},
+        // Without a Message-ID to search for, the message cannot be found again.
+        {"no APPENDUID", "<tag> OK APPEND completed", 0, ""},
         {"a uid that is no number", "<tag> OK [APPENDUID 9 x7] APPEND completed", 0, ""},
         {"refused", "<tag> NO [OVERQUOTA] mailbox full", 0, "IMAP Error: appendServerMessage: "},
     };
@@ -457,8 +498,9 @@ TEST(EngineScripted, ACancelledGreetingUploadIsTakenBackOnTheServerAndLocally)
     server.sendLine("<tag> OK [APPENDUID 9 120] APPEND completed")
         .expectLine("<tag> UID STORE 120 +FLAGS (\\Deleted)")
         .sendLine("* 2 FETCH (UID 120 FLAGS (\\Deleted))")
-        .sendLine("<tag> OK done")
-        .expectLine("<tag> UID EXPUNGE 120")
+        .sendLine("<tag> OK done");
+    scriptCapabilities(server);
+    server.expectLine("<tag> UID EXPUNGE 120")
         .sendLine("* 2 EXPUNGE")
         .sendLine("<tag> OK done");
     EXPECT_TRUE(run.get()) << "the server took the upload, which the run then took back";
@@ -498,6 +540,7 @@ TEST(EngineScripted, ServerConfigurationFromMetadataAndQuotaAnswers)
         TestSupport::TempDir dir{"tessel-vvm-scripted"};
         ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
         scriptLogin(server);
+        scriptCapabilities(server);
         server.expectLine("<tag> GETMETADATA \"\" /private/VVM/GreetingTypesAllowed");
         c.metadata(server);
         if (c.quota)
@@ -535,6 +578,7 @@ TEST(EngineScripted, AConfigurationAnswerHeldPastTheClientsWaitIsParkedAndSweptS
     TestSupport::TempDir dir{"tessel-vvm-scripted"};
     ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
     scriptLogin(server);
+    scriptCapabilities(server);
     server.expectLine("<tag> GETMETADATA \"\" /private/VVM/GreetingTypesAllowed");
     auto result = vvm.client->getVoicemailServerConfigAsync();
     try {
@@ -918,4 +962,73 @@ TEST(EngineScripted, AServerThatNeverGreetsIsReportedAfterTheConnectTimeOut)
     const auto error = std::find_if(events.begin(), events.end(),
                                     [](const std::string& e) { return e.rfind("conn Error", 0) == 0; });
     EXPECT_NE(error->find("no greeting from 127.0.0.1:"), std::string::npos) << *error;
+}
+
+// A server without UIDPLUS: a delete sends the plain EXPUNGE only while no other message is marked
+// deleted (it would remove that one too), and an upload finds its new uid by its Message-ID.
+TEST(EngineScripted, WithoutUidplusADeleteExpungesOnlyItsOwnMessageAndAnUploadFindsItsUid)
+{
+    struct Case {
+        const char* name;
+        std::string flagged; // the server's answer to the search for messages marked deleted
+        bool expunged;
+    };
+    for (const Case& c : {Case{"only this one", "* SEARCH 5", true}, Case{"another one too", "* SEARCH 5 9", false}}) {
+        SCOPED_TRACE(c.name);
+        ScriptedImapServer server;
+        TestSupport::TempDir dir{"tessel-vvm-scripted"};
+        ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+        scriptLogin(server);
+        server.expectLine("<tag> UID STORE 5 +FLAGS (\\Deleted)")
+            .sendLine("* 1 FETCH (UID 5 FLAGS (\\Deleted))")
+            .sendLine("<tag> OK done");
+        scriptCapabilities(server, "IMAP4rev1");
+        server.expectLine("<tag> UID SEARCH DELETED").sendLine(c.flagged).sendLine("<tag> OK done");
+        if (c.expunged)
+            server.expectLine("<tag> EXPUNGE").sendLine("* 1 EXPUNGE").sendLine("<tag> OK done");
+        std::string thrown;
+        try {
+            const std::atomic<bool> cancel{false};
+            Imap::ImapDeleteTask task(5, ServerTask::DeleteVoicemail, MailboxType::Inbox);
+            EXPECT_TRUE(task.call(cancel));
+        } catch (const std::logic_error& e) {
+            thrown = e.what();
+        }
+        EXPECT_TRUE(server.waitUntilPlayed()) << server.problem();
+        EXPECT_EQ(server.received().find("UID EXPUNGE"), std::string::npos);
+        if (c.expunged) {
+            EXPECT_EQ(thrown, "");
+        } else {
+            EXPECT_NE(thrown.find("no UIDPLUS"), std::string::npos) << thrown;
+            EXPECT_EQ(server.received().find(" EXPUNGE\r\n"), std::string::npos);
+        }
+    }
+
+    ScriptedImapServer server;
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    const std::string filename = "VA_3_scripted_Audio.amr";
+    ASSERT_TRUE(vvm.store().writeAttachmentFile(audio(31, 900), vvm.attachments(), filename));
+    scriptGreetingsLookup(server, "IMAP4rev1 STARTTLS");
+    scriptGreetingsLogin(server, false);
+    server.expectLiteral(AppendLine).sendLine("<tag> OK Append completed.");
+    scriptCapabilities(server, "IMAP4rev1");
+    server.expectLine("<tag> UID SEARCH HEADER Message-ID <greeting-3@tessel.example>")
+        .sendLine("* SEARCH 121")
+        .sendLine("<tag> OK done");
+    const std::atomic<bool> cancel{false};
+    Imap::ImapAppendTask task("VA_3_scripted",
+                              {{"X-CNS-Greeting-Type", "normal-greeting"},
+                               {"Subject", "append normal greeting"},
+                               {"Message-ID", "<greeting-3@tessel.example>"},
+                               {"Content-Duration", "4"}},
+                              vvm.attachments(), filename,
+                              {{"Content-Type", "audio/amr"}, {"Content-Transfer-Encoding", "base64"}}, false,
+                              {Enums::ServerFlag::GreetingActive}, ServerTask::NewGreetingActive, MailboxType::Greetings);
+    EXPECT_TRUE(task.call(cancel));
+    EXPECT_TRUE(server.waitUntilPlayed()) << server.problem();
+    const Data::KrGreetingInternal greeting = vvm.store().getVoicemailGreeting(121u);
+    ASSERT_TRUE(greeting.hasId());
+    EXPECT_TRUE(greeting.getActiveFlag());
+    EXPECT_EQ(vvm.store().getAttachment("VA_3_scripted").getUid(), 121u);
 }

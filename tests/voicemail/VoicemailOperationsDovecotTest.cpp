@@ -362,7 +362,7 @@ TEST_F(VoicemailOperations, ReadsTheServersConfigurationAndUsage)
     EXPECT_EQ(config.at(Key::MaxGreetingRecordCustomSecs), "90");
     EXPECT_EQ(config.at(Key::MaxGreetingRecordNameSecs), "8");
     EXPECT_EQ(config.at(Key::MaxInboxStorageTotalKb), "1048576");
-    EXPECT_EQ(config.count(Key::MaxInboxMessageTotalNum), 0u) << "dovecot's MESSAGE resource is not the voice one";
+    EXPECT_EQ(config.at(Key::MaxInboxMessageTotalNum), "100000") << "dovecot's MESSAGE resource counts messages";
 
     server.setServerMetadata("/private/VVM/GreetingTypesAllowed", "normal-greeting,voice-signature,other");
     config = vvm->client->getVoicemailServerConfigAsync().get();
@@ -372,7 +372,7 @@ TEST_F(VoicemailOperations, ReadsTheServersConfigurationAndUsage)
     const auto usage = vvm->client->getVoicemailServerUsageAsync().get();
     ASSERT_EQ(usage.count(Used::InboxStorageUsedKb), 1u);
     EXPECT_GT(usage.at(Used::InboxStorageUsedKb), 0u);
-    EXPECT_EQ(usage.count(Used::InboxMessageUsedNum), 0u);
+    EXPECT_EQ(usage.at(Used::InboxMessageUsedNum), 4u) << "the user's quota counts the voicemails and greetings";
 
     // On a PrimaryIos account the STORAGE resource counts messages.
     Data::StatusConfig settings = vvm->store().getStatusConfig();

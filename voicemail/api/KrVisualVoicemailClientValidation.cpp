@@ -22,15 +22,14 @@ std::string joined(const std::vector<std::string>& parts)
     return text;
 }
 
-// Read the way std::stoi reads: leading blanks skipped, text after the number ignored; a value that
-// cannot be read or does not fit counts as -1.
+// Decimal digits only: the value becomes a header line of the uploaded greeting, so a blank, a sign,
+// a line break or any other text after the number is refused, never passed on. A value that is not
+// such a number, or does not fit, counts as -1.
 int parseDuration(const std::string& text)
 {
-    try {
-        return std::stoi(text);
-    } catch (const std::exception&) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
         return -1;
-    }
+    return std::stoi(text);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
 #include <ctime>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
 namespace KorvelVisualVoicemail::Imap {
@@ -20,6 +22,7 @@ using Utils = VisualVoicemailUtils;
 using Enums::ServerTask;
 using Enums::VoicemailMessageManagementType;
 using Enums::VoicemailServerConnectionEventType;
+using Refusal = KorvelCommon::Ct::CTCoreAccount::Refusal;
 
 const std::string P = "ImapServerSynchingTask::";
 
@@ -34,6 +37,56 @@ void raiseError(ServerTask serverTask, const std::string& errorText, const std::
 std::string suffixOf(Enums::MailboxType mailboxType)
 {
     return mailboxType == Enums::MailboxType::Inbox ? ":V" : ":G";
+}
+
+// The names under which each account's server keeps its greetings mailbox, as its LIST named them
+// (INBOX is INBOX on every server): looked up once per account and process, forgotten when the
+// server refuses the name.
+class GreetingsNames {
+public:
+    static std::string find(const std::string& account)
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        const auto found = names().find(account);
+        return found == names().end() ? std::string() : found->second;
+    }
+    static void remember(const std::string& account, const std::string& name)
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        names()[account] = name;
+    }
+    static void forget(const std::string& account)
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        names().erase(account);
+    }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::map<std::string, std::string>& names()
+    {
+        static std::map<std::string, std::string> n;
+        return n;
+    }
+};
+
+std::string accountKey(const std::string& server, int port, const std::string& user)
+{
+    return user + "@" + server + ":" + std::to_string(port);
+}
+
+// The error text of an account's failed connect, with the TLS error after ", " when there is one.
+std::string connectError(const Ct::VVMCtCoreAccount& account)
+{
+    std::string text = account.getLastError().text;
+    const std::string ssl = account.getLastSSLError();
+    if (!ssl.empty())
+        text += ", " + ssl;
+    return text;
 }
 
 } // namespace
@@ -69,17 +122,18 @@ void ImapServerSynchingTask::runImapTask(const std::string& server, const std::s
         try {
             mErrorText.clear();
             mConnectAttempt = 1;
+            // What the server refused (a login, or a mailbox it does not have) is final: trying again
+            // only counts more failed logins against the account, and servers lock accounts for that.
+            Refusal refusal = Refusal::None;
             while (!connected && !cancel.load()) {
                 Log::debug(P + "runImapTask: attempting to connect number = " + std::to_string(mConnectAttempt));
-                connected = mUseFolderSession
-                    ? mAccount->initToServer(server, port, getCertAuthLocation(), 1, 7, user, password)
-                    : mAccount->connectToServer(server, port, getCertAuthLocation(), 1, 7, user, password);
+                connected = connectOnce(server, user, password, port, refusal);
                 Log::debug(P + "runImapTask: connected = " + flag01(connected));
                 if (!connected) {
-                    mErrorText = mAccount->getLastError().text;
-                    const std::string ssl = mAccount->getLastSSLError();
-                    if (!ssl.empty())
-                        mErrorText += ", " + ssl;
+                    if (refusal != Refusal::None) {
+                        Log::error(P + "runImapTask: refused by the server, not tried again");
+                        break;
+                    }
                     if (mConnectAttempt < 3) {
                         ++mConnectAttempt;
                     } else {
@@ -88,7 +142,9 @@ void ImapServerSynchingTask::runImapTask(const std::string& server, const std::s
                     }
                 }
             }
-            if (cancel.load()) {
+            if (!connected && !cancel.load() && refusal == Refusal::Mailbox) {
+                raiseError(mServerTask, "Mailbox not found", mErrorText);
+            } else if (cancel.load()) {
                 KrVisualVoicemailClient::scheduleRemoveReadyFutures(mServerTask, 1000);
             } else if (connected) {
                 mErrorText.clear();
@@ -119,6 +175,67 @@ void ImapServerSynchingTask::runImapTask(const std::string& server, const std::s
         if (mErrorText.empty())
             mErrorText = "Unknown exception";
     }
+}
+
+bool ImapServerSynchingTask::connectOnce(const std::string& server, const std::string& user,
+                                         const std::string& password, int port, Refusal& refusal)
+{
+    refusal = Refusal::None;
+    const std::string account = accountKey(server, port, user);
+    if (mMailboxType == Enums::MailboxType::Greetings) {
+        std::string name = GreetingsNames::find(account);
+        if (name.empty()) {
+            // Where the server keeps the greetings depends on its namespace ("GREETINGS",
+            // "INBOX/GREETINGS", "INBOX.GREETINGS"): asked on a connection that selects nothing.
+            Ct::VVMCtCoreAccount lookup(Enums::MailboxType::Inbox, getCertAuthLocation(), false);
+            // Cut like the run's own connection when the client goes away.
+            ImapConnectionManager::getInstance()->addRunAccount(&lookup);
+            struct Unregister {
+                Ct::VVMCtCoreAccount* account;
+                ~Unregister() { ImapConnectionManager::getInstance()->removeRunAccount(account); }
+            } unregister{&lookup};
+            lookup.setMailboxName("");
+            lookup.setConnectTimeout(getConnectTimeoutSeconds());
+            lookup.setTimeout(getAnswerTimeoutSeconds());
+            if (!lookup.connectToServer(server, port, getCertAuthLocation(), 1, 7, user, password)) {
+                mErrorText = connectError(lookup);
+                if (lookup.getLastRefusal() == Refusal::Login)
+                    refusal = Refusal::Login;
+                return false;
+            }
+            const std::string leaf = Utils::MailboxTypeToMailboxName(mMailboxType);
+            try {
+                name = lookup.findMailbox(leaf);
+            } catch (const std::logic_error& e) {
+                lookup.disconnect();
+                mErrorText = e.what();
+                return false;
+            }
+            lookup.disconnect();
+            if (name.empty()) {
+                mErrorText = leaf + ": the server lists no such mailbox";
+                refusal = Refusal::Mailbox;
+                return false;
+            }
+            Log::info(P + "connectOnce: the server keeps " + leaf + " as " + name);
+            GreetingsNames::remember(account, name);
+        }
+        mAccount->setMailboxName(name);
+    }
+    const bool connected = mUseFolderSession
+        ? mAccount->initToServer(server, port, getCertAuthLocation(), 1, 7, user, password)
+        : mAccount->connectToServer(server, port, getCertAuthLocation(), 1, 7, user, password);
+    if (!connected) {
+        mErrorText = connectError(*mAccount);
+        refusal = mAccount->getLastRefusal();
+        if (refusal == Refusal::Mailbox) {
+            mErrorText = mAccount->getMailboxName() + ": " + mErrorText;
+            // The server's layout may have changed: the next run looks again.
+            if (mMailboxType == Enums::MailboxType::Greetings)
+                GreetingsNames::forget(account);
+        }
+    }
+    return connected;
 }
 
 bool ImapServerSynchingTask::startExecute(const std::string& logPrefix, const std::string& cancelledText,

@@ -3,6 +3,7 @@
 #include "voicemail/api/KrAttachmentInternal.h"
 #include "voicemail/api/KrGreetingInternal.h"
 #include "voicemail/api/KrVoicemailInternal.h"
+#include "outside/KorvelCommon/Ct/CTCoreAccount.h"
 #include "voicemail/imap/ImapTask.h"
 
 #include <cstdint>
@@ -68,6 +69,12 @@ protected:
 
     int mConnectAttempt = 1;
     std::string mErrorText;
+
+private:
+    // One connect attempt of the run, the greetings mailbox looked up first where its name is not
+    // known yet; refusal tells what the server refused (never worth another attempt).
+    bool connectOnce(const std::string& server, const std::string& user, const std::string& password, int port,
+                     KorvelCommon::Ct::CTCoreAccount::Refusal& refusal);
 };
 
 } // namespace KorvelVisualVoicemail::Imap

@@ -14,6 +14,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -508,10 +509,197 @@ bool VVMCtCoreAccount::expungeUid(std::uint32_t uid, Enums::MailboxType mailboxT
                ", mailboxType = " + Utils::MailboxTypeToMailboxName(mailboxType));
     if (uid == 0)
         raise(InternalErrorPrefix, "expungeUid: Invalid uid specified");
+    if (!hasCapability("UIDPLUS")) {
+        // Without UIDPLUS only a plain EXPUNGE removes anything, and it removes every message flagged
+        // deleted: it is sent only when no other message carries the flag (another task may be just
+        // taking its deletion back).
+        const std::vector<std::uint32_t> flagged = searchUids("UID SEARCH DELETED", "expungeUid");
+        for (std::uint32_t other : flagged)
+            if (other != uid)
+                raise(ImapErrorPrefix, "expungeUid: the server offers no UIDPLUS and other messages are marked "
+                                       "deleted, so " + std::to_string(uid) + " is not expunged alone: " +
+                                           uidList(flagged));
+        const std::unique_ptr<Imap::ImapResponse> answer = sendOrRaise("expungeUid", ExpungeCommand, false);
+        Log::debug("VVMCtCoreAccount::expungeUid: response = " + answer->first());
+        return true;
+    }
     const std::string command = fill(UidExpungeTemplate, {{"__ID__", std::to_string(uid)}});
     const std::unique_ptr<Imap::ImapResponse> answer = sendOrRaise("expungeUid", command, false);
     Log::debug("VVMCtCoreAccount::expungeUid: response = " + answer->first());
     return true;
+}
+
+std::vector<std::uint32_t> VVMCtCoreAccount::searchUids(const std::string& command, const std::string& name)
+{
+    const std::unique_ptr<Imap::ImapResponse> answer = sendOrRaise(name, command, false);
+    std::vector<std::uint32_t> result;
+    for (const std::string& response : answer->untagged("SEARCH")) {
+        if (response.size() < 8)
+            continue;
+        for (const std::string& token : Utils::Split(response.substr(8), " ", 0)) {
+            const std::uint32_t uid = Utils::StringToUInt(token);
+            if (uid != 0)
+                result.push_back(uid);
+        }
+    }
+    Log::debug("VVMCtCoreAccount::" + name + ": search = " + uidList(result));
+    return result;
+}
+
+// ---- Capabilities and the server's mailboxes ----
+
+std::vector<std::string> VVMCtCoreAccount::parseCapabilityResponse(const std::string& response)
+{
+    std::vector<std::string> names;
+    const std::size_t at = response.find("CAPABILITY");
+    if (at == std::string::npos)
+        return names;
+    std::string rest = response.substr(at + 10);
+    const std::size_t end = rest.find_first_of("]\r\n");
+    if (end != std::string::npos)
+        rest.resize(end);
+    for (std::string name : Utils::Split(rest, " ", 0)) {
+        if (name.size() > 256 || names.size() >= 1024)
+            break;
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        names.push_back(name);
+    }
+    return names;
+}
+
+bool VVMCtCoreAccount::hasCapability(const std::string& name)
+{
+    if (!capabilitiesRead) {
+        // Asked once on this connection: what the greeting listed before STARTTLS does not count.
+        const std::unique_ptr<Imap::ImapResponse> answer = sendOrRaise("capability", "CAPABILITY", false);
+        const auto lines = answer->untagged("CAPABILITY");
+        capabilities = parseCapabilityResponse(lines.empty() ? std::string() : lines.front());
+        capabilitiesRead = true;
+        Log::debug("VVMCtCoreAccount::hasCapability: capabilities = " + Utils::ToString(capabilities, " "));
+    }
+    std::string wanted = name;
+    for (char& c : wanted)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return std::find(capabilities.begin(), capabilities.end(), wanted) != capabilities.end();
+}
+
+namespace {
+
+// One string of a LIST answer at pos (a quoted string, a literal or an atom); pos moves past it.
+// False when none can be read there.
+bool readListString(const std::string& text, std::size_t& pos, std::string& value, bool& nil)
+{
+    value.clear();
+    nil = false;
+    if (pos >= text.size())
+        return false;
+    if (text[pos] == '"') {
+        for (++pos; pos < text.size(); ++pos) {
+            char c = text[pos];
+            if (c == '"') {
+                ++pos;
+                return true;
+            }
+            if (c == '\\' && pos + 1 < text.size())
+                c = text[++pos];
+            value += c;
+        }
+        return false;
+    }
+    if (text[pos] == '{') {
+        const std::size_t close = text.find("}\r\n", pos);
+        if (close == std::string::npos || close - pos - 1 == 0 || close - pos - 1 > 6)
+            return false;
+        const std::string size = text.substr(pos + 1, close - pos - 1);
+        if (size.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        const std::size_t length = std::stoul(size);
+        if (close + 3 + length > text.size())
+            return false;
+        value = text.substr(close + 3, length);
+        pos = close + 3 + length;
+        return true;
+    }
+    const std::size_t end = std::min(text.find_first_of(" \r\n()", pos), text.size());
+    if (end == pos)
+        return false;
+    value = text.substr(pos, end - pos);
+    pos = end;
+    nil = Utils::EqualsIgnoreCase(value, "NIL");
+    return true;
+}
+
+} // namespace
+
+bool VVMCtCoreAccount::parseListResponse(const std::string& piece, ListedMailbox& mailbox)
+{
+    // "* LIST (<flags>) <separator> <name>", the separator a quoted character or NIL.
+    mailbox = ListedMailbox();
+    const std::size_t open = piece.find('(');
+    const std::size_t close = open == std::string::npos ? open : piece.find(')', open);
+    if (close == std::string::npos || piece.compare(0, 7, "* LIST ") != 0)
+        return false;
+    std::string flags = piece.substr(open + 1, close - open - 1);
+    for (char& c : flags)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    mailbox.selectable = flags.find("\\NOSELECT") == std::string::npos &&
+        flags.find("\\NONEXISTENT") == std::string::npos;
+    std::size_t pos = close + 1;
+    if (pos >= piece.size() || piece[pos] != ' ')
+        return false;
+    ++pos;
+    std::string separator;
+    bool nil = false;
+    if (!readListString(piece, pos, separator, nil) || (!nil && separator.size() != 1))
+        return false;
+    mailbox.separator = nil ? '\0' : separator[0];
+    if (pos >= piece.size() || piece[pos] != ' ')
+        return false;
+    ++pos;
+    std::string name;
+    if (!readListString(piece, pos, name, nil) || nil || name.empty() || name.size() > 1024)
+        return false;
+    mailbox.name = name;
+    return true;
+}
+
+std::string VVMCtCoreAccount::pickMailbox(const std::vector<ListedMailbox>& mailboxes, const std::string& leaf)
+{
+    // The mailbox of that name itself, else the shortest one whose last level bears the name (a
+    // personal namespace's prefix before it, "INBOX/GREETINGS" or "INBOX.GREETINGS").
+    std::string best;
+    for (const ListedMailbox& mailbox : mailboxes) {
+        if (!mailbox.selectable)
+            continue;
+        if (Utils::EqualsIgnoreCase(mailbox.name, leaf))
+            return mailbox.name;
+        if (mailbox.separator == '\0')
+            continue;
+        const std::size_t last = mailbox.name.rfind(mailbox.separator);
+        if (last == std::string::npos || !Utils::EqualsIgnoreCase(mailbox.name.substr(last + 1), leaf))
+            continue;
+        if (best.empty() || mailbox.name.size() < best.size())
+            best = mailbox.name;
+    }
+    return best;
+}
+
+std::string VVMCtCoreAccount::findMailbox(const std::string& leaf)
+{
+    Log::debug("VVMCtCoreAccount::findMailbox: leaf = " + leaf);
+    // Every level, so that the name is found under whatever prefix the server gives it.
+    const std::unique_ptr<Imap::ImapResponse> answer =
+        sendOrRaise("findMailbox", "LIST \"\" " + astring("*" + leaf), false);
+    std::vector<ListedMailbox> listed;
+    for (const std::string& piece : answer->untagged("LIST")) {
+        ListedMailbox mailbox;
+        if (parseListResponse(piece, mailbox))
+            listed.push_back(mailbox);
+    }
+    const std::string found = pickMailbox(listed, leaf);
+    Log::debug("VVMCtCoreAccount::findMailbox: ret = " + found);
+    return found;
 }
 
 // ---- Upload ----
@@ -632,10 +820,13 @@ std::uint32_t VVMCtCoreAccount::appendServerMessage(Data::ServerMessage serverMe
                 const std::string& status = pieces.back();
                 Log::debug("VVMCtCoreAccount::appendServerMessage: statusResponse = " + status);
                 const auto tokens = Utils::Split(status, " ", 0);
-                if (tokens.size() <= 4) {
+                if (tokens.size() < 2) {
                     error = "appendServerMessage: Got invalid status response: " + status;
                 } else if (!Utils::EqualsIgnoreCase(tokens[1], "OK")) {
                     error = "appendServerMessage: Did not get ok result: " + status;
+                } else if (tokens.size() <= 4 || !Utils::EqualsIgnoreCase(tokens[2], "[APPENDUID")) {
+                    // No APPENDUID: a server without UIDPLUS; the uid is searched for below.
+                    Log::debug("VVMCtCoreAccount::appendServerMessage: no APPENDUID in the answer");
                 } else {
                     std::string uidText = tokens[4];
                     if (!uidText.empty() && uidText.find(']') == uidText.size() - 1)
@@ -647,6 +838,19 @@ std::uint32_t VVMCtCoreAccount::appendServerMessage(Data::ServerMessage serverMe
     }
     if (!error.empty())
         raise(ImapErrorPrefix, error);
+    if (uid == 0 && !serverMessage.getMessageIdHeader().empty() && !hasCapability("UIDPLUS")) {
+        // No APPENDUID without UIDPLUS: the new message is found by the Message-ID it was given.
+        std::string messageId;
+        try {
+            messageId = astring(serverMessage.getMessageIdHeader());
+        } catch (const std::invalid_argument&) {
+            raise(InternalErrorPrefix, "appendServerMessage: Message-ID cannot be searched for");
+        }
+        const std::vector<std::uint32_t> found =
+            searchUids("UID SEARCH HEADER Message-ID " + messageId, "appendServerMessage");
+        if (!found.empty())
+            uid = *std::max_element(found.begin(), found.end());
+    }
     Log::debug("VVMCtCoreAccount:appendServerMessage: ret = " + std::to_string(uid));
     return uid;
 }
@@ -796,10 +1000,19 @@ std::map<Enums::ServerQuotaItem, std::string> VVMCtCoreAccount::parseGetQuotaRes
     if (!quotas.empty())
         Log::debug("VVMCtCoreAccount::parseGetQuotaResponse: quotas size = " + std::to_string(pieces.size()));
     const auto redirect = Utils::GetMessageDeviceTypeData(messageDeviceType).getServerQuotaKeyMap();
+    // RFC 9208's MESSAGE resource (the number of messages) is the standard server's form of the
+    // carrier's voice count: it fills the message counters when the answer has no voice resource.
+    std::string messagesOccupied;
+    std::string messagesTotal;
     for (std::size_t i = 0; 3 * i + 2 < pieces.size(); ++i) {
         const std::string& name = pieces[3 * i];
         const std::string& occupied = pieces[3 * i + 1];
         const std::string& total = pieces[3 * i + 2];
+        if (Utils::EqualsIgnoreCase(name, "MESSAGE") && messagesTotal.empty()) {
+            messagesOccupied = occupied;
+            messagesTotal = total;
+            continue;
+        }
         Log::debug("VVMCtCoreAccount::parseGetQuotaResponse: name = " + name + ", occupied = " + occupied
                    + ", total = " + total);
         ServerQuotaKey key = Utils::ParseServerQuotaKey(name);
@@ -827,6 +1040,12 @@ std::map<Enums::ServerQuotaItem, std::string> VVMCtCoreAccount::parseGetQuotaRes
         default:
             break;
         }
+    }
+    if (!messagesTotal.empty() && result.count(ServerQuotaItem::voiceTotal) == 0) {
+        Log::debug("VVMCtCoreAccount::parseGetQuotaResponse: MESSAGE taken as the message count, occupied = "
+                   + messagesOccupied + ", total = " + messagesTotal);
+        result.emplace(ServerQuotaItem::voiceOccupied, messagesOccupied);
+        result.emplace(ServerQuotaItem::voiceTotal, messagesTotal);
     }
     Log::debug("VVMCtCoreAccount::parseGetQuotaResponse: ret = " + Utils::ToString(result, ","));
     return result;

@@ -91,11 +91,30 @@ public:
                     Enums::MailboxType mailboxType);
     bool expunge(Enums::MailboxType mailboxType);
     // Removes only the given message of those flagged deleted (UIDPLUS): a plain EXPUNGE would also
-    // remove a message whose deletion another task is just taking back.
+    // remove a message whose deletion another task is just taking back. A server without UIDPLUS
+    // gets the plain EXPUNGE only while no other message is flagged deleted; else it is refused.
     bool expungeUid(std::uint32_t uid, Enums::MailboxType mailboxType);
 
+    // Whether the server names the capability (compared without regard to case); the server is
+    // asked with CAPABILITY once per account.
+    bool hasCapability(const std::string& name);
+    static std::vector<std::string> parseCapabilityResponse(const std::string& response);
+
+    // One mailbox of a LIST answer, its name as the server spells it.
+    struct ListedMailbox {
+        std::string name;
+        char separator = '\0'; // '\0': the server has no hierarchy (NIL)
+        bool selectable = true;
+    };
+    static bool parseListResponse(const std::string& piece, ListedMailbox& mailbox);
+    static std::string pickMailbox(const std::vector<ListedMailbox>& mailboxes, const std::string& leaf);
+    // The server's name of the mailbox whose last level is leaf ("GREETINGS" may be
+    // "INBOX/GREETINGS" or "INBOX.GREETINGS"), from LIST; empty when the server has none.
+    std::string findMailbox(const std::string& leaf);
+
     // Uploads the message (its audio part must be set) into the mailbox over the folder session with
-    // the flags; the server's new UID from its APPENDUID answer, 0 when that names no number.
+    // the flags; the server's new UID from its APPENDUID answer, or without UIDPLUS from a search for
+    // the message's Message-ID; 0 when neither names a number.
     std::uint32_t appendServerMessage(Data::ServerMessage serverMessage, std::vector<Enums::ServerFlag> flags,
                                       Enums::MailboxType mailboxType, int minProgressDelta,
                                       int minProgressIntervalMillis, ImapProgressCallback progress,
@@ -138,6 +157,11 @@ protected:
 private:
     static std::string fetchCommand(const std::vector<std::uint32_t>& uids, const std::string& item);
     mailimap* commandSession();
+    // The uids of a UID SEARCH command's answer.
+    std::vector<std::uint32_t> searchUids(const std::string& command, const std::string& name);
+
+    std::vector<std::string> capabilities;
+    bool capabilitiesRead = false;
 
     KorvelCommon::Ct::ImapPipeline pipeline;
     bool useFolderSession;

@@ -98,6 +98,7 @@ void CTCoreAccount::begin(const char* operation, const std::string& server, int 
     remember(server, port, caLocation, connectionKind, authKind, user, password);
     m_LastError = MailCoreError();
     m_LastSSLError.clear();
+    m_LastRefusal = Refusal::None;
     // Never the password.
     log(std::string("CTCoreAccount::") + operation + ": server = " + server + ", port = " + std::to_string(port)
         + ", connectionKind = " + std::to_string(connectionKind) + ", authKind = " + std::to_string(authKind)
@@ -188,6 +189,8 @@ bool CTCoreAccount::openSession(mailimap* imap)
 
     r = mailimap_login(imap, s.user.c_str(), s.password.c_str());
     if (r != MAILIMAP_NO_ERROR) {
+        if (r == MAILIMAP_ERROR_LOGIN)
+            m_LastRefusal = Refusal::Login; // the server answered, and said no
         fail(r == MAILIMAP_ERROR_STREAM ? MAIL_ERROR_STREAM : refusalCode(imap).value_or(MAIL_ERROR_LOGIN),
              serverText(imap));
         return false;
@@ -211,8 +214,12 @@ bool CTCoreAccount::connectToServer(const std::string& server, int port, const s
         disconnect();
         return false;
     }
+    if (m_MailboxName.empty())
+        return true;
     const int r = mailimap_select(m_Imap, m_MailboxName.c_str());
     if (r != MAILIMAP_NO_ERROR) {
+        if (r == MAILIMAP_ERROR_SELECT)
+            m_LastRefusal = Refusal::Mailbox;
         // An answer that cannot be read is no missing folder.
         fail(r == MAILIMAP_ERROR_STREAM  ? MAIL_ERROR_STREAM
                  : r == MAILIMAP_ERROR_PARSE ? MAIL_ERROR_PARSE
@@ -261,8 +268,13 @@ int CTCoreAccount::folderSession(mailstorage* storage, char* pathname, mailsessi
 {
     // One connection for the storage and its folder: the folder selects its mailbox on it.
     const int r = mailsession_select_folder(storage->sto_session, pathname);
-    if (r != MAIL_NO_ERROR)
+    if (r != MAIL_NO_ERROR) {
+        mailimap* imap = imapOf(storage->sto_session);
+        if (imap != nullptr && imap->imap_state != MAILIMAP_STATE_DISCONNECTED && r != MAIL_ERROR_STREAM &&
+            r != MAIL_ERROR_PARSE)
+            static_cast<CTCoreAccount*>(storage->sto_data)->m_LastRefusal = Refusal::Mailbox;
         return r;
+    }
     *result = storage->sto_session;
     return MAIL_NO_ERROR;
 }

@@ -60,6 +60,15 @@ public:
 
     MailCoreError getLastError() const { return m_LastError; }
     std::string getLastSSLError() const { return m_LastSSLError; }
+    // What the server itself refused in the last connect (a NO or BAD answer, not a fault of the
+    // connection): the login, or the selection of the mailbox. Neither is cured by trying again.
+    enum class Refusal { None, Login, Mailbox };
+    Refusal getLastRefusal() const { return m_LastRefusal; }
+
+    // The mailbox the next connect selects, as the server names it. An empty name: connectToServer
+    // logs in and selects nothing.
+    void setMailboxName(const std::string& name) { m_MailboxName = name; }
+    const std::string& getMailboxName() const { return m_MailboxName; }
 
     // The mailbox's highest UID as the last select saw it (UIDNEXT - 1), 0 when unknown.
     std::uint64_t getMaxLastUid() const;
@@ -151,6 +160,7 @@ private:
     bool isDead(const mailimap* imap) const;
     MailCoreError m_LastError;
     std::string m_LastSSLError;
+    Refusal m_LastRefusal = Refusal::None;
     std::uint32_t m_MaxPrimaryXmcr = 0;
     std::uint32_t m_MaxSecondaryXmcr = 0;
 };
