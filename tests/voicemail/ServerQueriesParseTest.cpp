@@ -52,9 +52,13 @@ TEST(ServerQueriesParse, QuotaLinesAndTheStorageRedirection)
         // STORAGE counts messages here; the voice triple's keys are then taken.
         {"* QUOTA \"\" (STORAGE 120 1024 voice 3 40)", ios,
          {{ServerQuotaItem::voiceOccupied, "120"}, {ServerQuotaItem::voiceTotal, "1024"}}},
+        // The standard MESSAGE resource counts messages where no voice resource does.
         {"* QUOTA root (x-voice-greeting 1 5 MESSAGE 7 9 storage 2 8)", other,
          {{ServerQuotaItem::greetingOccupied, "1"}, {ServerQuotaItem::greetingTotal, "5"},
-          {ServerQuotaItem::storageOccupied, "2"}, {ServerQuotaItem::storageTotal, "8"}}},
+          {ServerQuotaItem::storageOccupied, "2"}, {ServerQuotaItem::storageTotal, "8"},
+          {ServerQuotaItem::voiceOccupied, "7"}, {ServerQuotaItem::voiceTotal, "9"}}},
+        {"* QUOTA root (MESSAGE 7 9 voice 3 40)", other,
+         {{ServerQuotaItem::voiceOccupied, "3"}, {ServerQuotaItem::voiceTotal, "40"}}},
         // Seven pieces: two triples, the seventh ignored; a repeated resource keeps its first values.
         {"* QUOTA r (voice 1 2 VOICE 3 4 STORAGE)", other,
          {{ServerQuotaItem::voiceOccupied, "1"}, {ServerQuotaItem::voiceTotal, "2"}}},
@@ -69,4 +73,43 @@ TEST(ServerQueriesParse, QuotaLinesAndTheStorageRedirection)
         account.setMessageDeviceType(c.device);
         EXPECT_EQ(account.parseGetQuotaResponse(c.line), c.expected) << c.line;
     }
+}
+
+// The greetings mailbox as LIST names it: under whatever prefix and separator, quoted, as a literal
+// or an atom; never a mailbox that cannot be selected, nor one whose last level only ends alike.
+TEST(ServerQueriesParse, TheGreetingsMailboxIsPickedFromTheServersList)
+{
+    using Listed = VVMCtCoreAccount::ListedMailbox;
+    const auto pick = [](const std::vector<std::string>& lines) {
+        std::vector<Listed> listed;
+        for (const std::string& line : lines) {
+            Listed mailbox;
+            if (VVMCtCoreAccount::parseListResponse(line, mailbox))
+                listed.push_back(mailbox);
+        }
+        return VVMCtCoreAccount::pickMailbox(listed, "GREETINGS");
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"plain", {"* LIST (\\HasNoChildren) \"/\" GREETINGS"}, "GREETINGS"},
+        {"below INBOX", {"* LIST (\\HasNoChildren) \"/\" \"INBOX/GREETINGS\""}, "INBOX/GREETINGS"},
+        {"dot separator, literal", {"* LIST () \".\" {15}\r\nINBOX.GREETINGS"}, "INBOX.GREETINGS"},
+        {"the plain name wins", {"* LIST () \"/\" INBOX/GREETINGS", "* LIST () \"/\" Greetings"}, "Greetings"},
+        {"the shorter path wins", {"* LIST () \"/\" INBOX/old/GREETINGS", "* LIST () \"/\" INBOX/GREETINGS"},
+         "INBOX/GREETINGS"},
+        {"not selectable", {"* LIST (\\Noselect) \"/\" INBOX/GREETINGS"}, ""},
+        {"only ends alike", {"* LIST () \"/\" INBOX/OLDGREETINGS"}, ""},
+        {"no hierarchy", {"* LIST () NIL INBOX/GREETINGS"}, ""},
+        {"broken lines", {"* LIST (", "* LIST () \"/\"", "* LIST () \"/\" {99}\r\nshort", "* LIST () \"ab\" X"}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pick(c.lines), c.expected) << c.name;
+
+    EXPECT_EQ(VVMCtCoreAccount::parseCapabilityResponse("* CAPABILITY IMAP4rev1 uidplus QUOTA"),
+              (std::vector<std::string>{"IMAP4REV1", "UIDPLUS", "QUOTA"}));
+    EXPECT_TRUE(VVMCtCoreAccount::parseCapabilityResponse("* OK ready").empty());
 }
