@@ -260,18 +260,49 @@ TEST(MediaPageDevices, HotPlugMovesAnUnpluggedDeviceToTheDefaultAndStoresIt)
     EXPECT_EQ(page.stored(43).toByteArray(), QByteArray("out-usb"));
     EXPECT_EQ(page.stored(44).toByteArray(), QByteArray("in-usb"));
 
-    // The headset goes: its stored ids fall back to the pseudo-devices, through the pairing too.
+    // The headset goes: the rows show the pseudo-devices, and the stored choice stays for when the
+    // headset comes back.
     page.audio()->setDeviceLists(realtekOut, realtekIn);
     EXPECT_EQ(output->getCurrentIndex(), 0);
     EXPECT_EQ(input->getCurrentIndex(), 0);
-    EXPECT_EQ(page.stored(43).toByteArray(), kDefaultId);
-    EXPECT_EQ(page.stored(44).toByteArray(), kDefaultId);
+    EXPECT_EQ(page.stored(43).toByteArray(), QByteArray("out-usb"));
+    EXPECT_EQ(page.stored(44).toByteArray(), QByteArray("in-usb"));
     EXPECT_EQ(output->getValue(), QStringLiteral("Use Default"));
+    page.audio()->setDeviceLists(realtekOut + devices({{"Headset Earphone (USB Headset)", "out-usb"}}),
+                                 realtekIn + devices({{"Headset Microphone (USB Headset)", "in-usb"}}));
+    EXPECT_EQ(output->getCurrentIndex(), 2);
+    EXPECT_EQ(input->getCurrentIndex(), 2);
+    EXPECT_EQ(output->getValue(), QStringLiteral("Headset Earphone (USB Headset)"));
 
     // A failing query leaves the lists as they were.
     page.audio()->setDeviceQueriesFail(true);
     page.audio()->setDeviceLists({}, {});
-    EXPECT_EQ(output->getValues().size(), 2);
+    EXPECT_EQ(output->getValues().size(), 3);
+}
+
+// A headset for output and another microphone: devices coming and going keep both choices; only a
+// choice of the user pairs the input.
+TEST(MediaPageDevices, HotPlugKeepsAnUnpairedInputChoice)
+{
+    MediaPage page;
+    const auto outputs = devices({{"Speakers (Realtek Audio)", "out-rt"}, {"Headset Earphone (USB Headset)", "out-usb"}});
+    page.audio()->setDeviceLists(outputs, devices({{"Microphone (Realtek Audio)", "in-rt"},
+                                                   {"Headset Microphone (USB Headset)", "in-usb"}}));
+    page.store(43, QByteArray("out-usb"));
+    page.store(44, QByteArray("in-rt"));
+    page.populate(S::Audio);
+    for (int round = 0; round < 2; ++round) {
+        page.audio()->setOutputDeviceList(outputs + devices({{"HDMI Output", "out-hdmi"}}));
+        EXPECT_EQ(page.stored(43).toByteArray(), QByteArray("out-usb")) << round;
+        EXPECT_EQ(page.stored(44).toByteArray(), QByteArray("in-rt")) << round;
+        EXPECT_EQ(page.item(T::HeadsetOutputDevices)->getValue(), QStringLiteral("Headset Earphone (USB Headset)"));
+        EXPECT_EQ(page.item(T::HeadsetInputDevices)->getValue(), QStringLiteral("Microphone (Realtek Audio)"));
+        EXPECT_EQ(page.item(T::HeadsetInputDevices)->getCurrentIndex(), 1);
+    }
+    // The user's own choice of the output still pairs the headset's microphone.
+    page.item(T::HeadsetOutputDevices)->setCurrentIndex(1);
+    page.item(T::HeadsetOutputDevices)->setCurrentIndex(2);
+    EXPECT_EQ(page.stored(44).toByteArray(), QByteArray("in-usb"));
 }
 
 TEST(MediaPageDevices, ChoosingAnOutputPairsTheNearestInput)

@@ -26,6 +26,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace Utils {
@@ -353,6 +354,9 @@ void MediaPageHandler::onAudioDevicesChanged()
         qCDebug(appUi).noquote().nospace() << name << " index " << index;
         emit(this->*signal)(index);
     };
+    // The rows follow the stored choices while the lists are rebuilt: the indexes announced here
+    // store nothing and pair nothing (a device coming or going is not the user's choice).
+    const QScopedValueRollback<bool> following(m_FollowingDevices, true);
     using H = MediaPageHandler;
     if (updateAudioDevices(T::OutputDevices, m_OutputDevices)) {
         emit audioOutputDevicesChanged(names(m_OutputDevices));
@@ -433,6 +437,8 @@ bool MediaPageHandler::setIndex(const SettingsItem& item, int index)
 {
     const SettingsItemTextId::Value textId = item.getTextId();
     qCDebug(appUi).noquote() << Utils::enumToString(textId) + QStringLiteral(": ") + QString::number(index);
+    if (m_FollowingDevices && textId != T::RingSignals && textId != T::VideoCaptureDevices && textId != T::VideoSizes)
+        return true;
     switch (textId) {
     case T::HeadsetOutputDevices:
         if (storeDevice(textId, kUserHeadsetOutput, m_OutputDevices, index)) {

@@ -124,6 +124,7 @@ private:
     QPointer<Ulm::Sessions::SessionManagerBase> m_Session;
     Ulm::Data::UserLocalDataDb* userLocalData() const;
     int m_Mode = 0;
+    bool m_FollowingDevices = false;
 };
 
 } // namespace Settings
