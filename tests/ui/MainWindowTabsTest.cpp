@@ -89,11 +89,12 @@ TEST(MainWindowTabs, DeletedConversationsCloseTheirChatTabs)
     };
     const Case cases[] = {
         {"an empty list closes nothing", {}, {"c1", "c2", "newConversation", "c3", "-"}},
-        {"a listed chat and the new conversation", {"c1"}, {"c2", "c3", "-"}},
-        {"two adjacent listed chats", {"c1", "c2"}, {"c3", "-"}},
-        {"one chat named twice", {"c3", "c3"}, {"c1", "c2", "-"}},
-        {"the new conversation closes every chat", {"newConversation"}, {"-"}},
-        {"an unknown chat closes the new conversation only", {"c9"}, {"c1", "c2", "c3", "-"}},
+        {"a listed chat keeps the draft", {"c1"}, {"c2", "newConversation", "c3", "-"}},
+        {"two adjacent listed chats", {"c1", "c2"}, {"newConversation", "c3", "-"}},
+        {"one chat named twice", {"c3", "c3"}, {"c1", "c2", "newConversation", "-"}},
+        {"the draft named closes the draft only", {"newConversation"}, {"c1", "c2", "c3", "-"}},
+        {"an unknown chat closes nothing", {"c9"}, {"c1", "c2", "newConversation", "c3", "-"}},
+        {"a name differing in case closes nothing", {"C1"}, {"c1", "c2", "newConversation", "c3", "-"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

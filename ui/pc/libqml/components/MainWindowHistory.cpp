@@ -298,22 +298,24 @@ void MainWindow::deleteTimelineChatIds(const QStringList& ids)
     if (!tabs || tabs->count() == 0)
         return;
     qCDebug(appUi) << "TabbedModel row count" << tabs->count();
-    const QString fresh = QStringLiteral("newConversation");
-    int row = 0;
-    while (row < tabs->count()) {
-        Utils::TabData* tab = tabs->tabAt(row);
-        Ulm::Controllers::CommunicationSession* session = sessionOfTab(tab);
+    // Only the tabs of the deleted conversations close: a draft ("newConversation") stays open
+    // unless a deletion names it, and a deletion naming it closes nothing else.
+    QStringList tabChatIds;
+    QList<Ulm::Controllers::CommunicationSession*> sessions;
+    for (int row = 0; row < tabs->count(); ++row) {
+        Ulm::Controllers::CommunicationSession* session = sessionOfTab(tabs->tabAt(row));
         Ulm::Controllers::ChatInterface* chat = session ? session->getChatInterface() : nullptr;
-        const QString chatId = chat ? chat->chatId() : QString();
-        const bool matches = !chatId.isNull() && !ids.isEmpty()
-                && (ids.contains(chatId) || ids.contains(fresh) || chatId == fresh);
-        if (!matches) {
-            ++row;
-            continue;
-        }
-        // The next tab moves into this row.
-        tabs->removeTab(tab);
-        session->closeChat();
+        tabChatIds << (chat ? chat->chatId() : QString());
+        sessions << session;
+    }
+    QList<QPair<QPointer<Utils::TabData>, QPointer<Ulm::Controllers::CommunicationSession>>> closing;
+    for (int row : chatTabsToClose(ids, tabChatIds))
+        closing.append({tabs->tabAt(row), sessions.at(row)});
+    for (const auto& entry : qAsConst(closing)) {
+        if (entry.first)
+            tabs->removeTab(entry.first);
+        if (entry.second)
+            entry.second->closeChat();
     }
 }
 
