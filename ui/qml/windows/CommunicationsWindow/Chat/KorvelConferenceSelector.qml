@@ -3,7 +3,7 @@ import QtQuick.Controls 2.15
 import "../SessionRules.js" as Rules
 
 // The meeting picker: one row per meeting account of the main window's meetings list; a click
-// posts the account's greeting and URL.
+// posts the account's greeting and URL. Each named room of the main window makes it a row taller.
 Item {
     id: selector
     objectName: "conferenceSelector"
@@ -13,11 +13,11 @@ Item {
     readonly property var entries: typeof meetingsTimelineModel !== "undefined" && meetingsTimelineModel
                                    ? meetingsTimelineModel : []
     readonly property int customNameCount: {
-        if (typeof mainwindow === "undefined" || !mainwindow)
+        if (typeof rootWindow === "undefined" || !rootWindow)
             return 0
         var n = 0
-        var names = [mainwindow.customConferencingName1, mainwindow.customConferencingName2,
-                     mainwindow.customConferencingName3]
+        var names = [rootWindow.customConferencing1Name, rootWindow.customConferencing2Name,
+                     rootWindow.customConferencing3Name]
         for (var i = 0; i < names.length; ++i)
             if (names[i])
                 ++n
