@@ -15,6 +15,8 @@
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
+#include "ui/pc/Utils/Settings/SettingsConfig.h"
+#include "ui/pc/Utils/Settings/SettingsModel.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 
@@ -101,6 +103,23 @@ TEST(MainWindowViews, ShowSlotsSwitchTheViewMarkTheButtonAndSetTheTimeline)
     ASSERT_NE(w.timelineFilter(), nullptr);
     EXPECT_EQ(w.timelineFilter()->filterType(), 1);
     EXPECT_EQ(w.timelineFilter()->sourceModel(), w.getTimelineModel());
+}
+
+// Help on the settings view opens the help of the page shown there; elsewhere the view's own.
+TEST(MainWindowViews, HelpOnTheSettingsViewNamesTheShownPage)
+{
+    Utils::Settings::SettingsModel settings(nullptr);
+    UiTest::SessionWindow v({}, &settings);
+    ASSERT_TRUE(v.activate());
+    QML::MainWindow& w = *v.window;
+    settings.configure(Utils::Settings::SettingsConfig(v.session), false);
+    settings.activatePage(Utils::Settings::SettingsPageType::General);
+    ASSERT_NE(settings.activePage(), nullptr);
+    w.showSettings();
+    ASSERT_EQ(w.currentViewName(), QStringLiteral("oldSettingsView"));
+    EXPECT_EQ(w.getHelpContext(), QStringLiteral("general"));
+    w.showContactList();
+    EXPECT_EQ(w.getHelpContext(), QStringLiteral("contactsView"));
 }
 
 TEST(MainWindowViews, InSingleClickModeTheSettingsOpenAsATab)

@@ -113,7 +113,11 @@ void MainWindow::setMainWindowFocused(bool focused)
 
 QString MainWindow::getHelpContext() const
 {
-    if (m_CurrentView == QLatin1String("settingsView") && m_SettingsModel) {
+    // The settings show in the list column ("oldSettingsView") or, in single-click mode, in a tab
+    // ("settingsView"): either way the shown page names the help.
+    const bool settingsShown =
+            m_CurrentView == QLatin1String("settingsView") || m_CurrentView == QLatin1String("oldSettingsView");
+    if (settingsShown && m_SettingsModel) {
         if (auto* page = qobject_cast<Utils::Settings::SettingsPage*>(m_SettingsModel->activePage())) {
             const QString context = page->getHelpContext();
             if (!context.isEmpty())
