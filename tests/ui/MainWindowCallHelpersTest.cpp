@@ -260,6 +260,8 @@ TEST(MainWindowCallHelpers, ParkCodesAndTheParkedPartysContact)
                      w.window.get(), &QML::MainWindow::onCallParkHandler);
     emit w.session->getKrwScaCallController()->onCallParkNotify(QStringLiteral("5557770000"));
     EXPECT_TRUE(w.window->property("isCallParkAvailable").toBool());
+    // The reads of the parked call's contact log no number (bindings read it often).
+    LogCapture readLog;
     const int before = w.temporaryContactsMade();
     auto* parked = qobject_cast<Ulm::Contacts::IContact*>(w.window->property("callParkContact").value<QObject*>());
     ASSERT_NE(parked, nullptr);
@@ -277,6 +279,10 @@ TEST(MainWindowCallHelpers, ParkCodesAndTheParkedPartysContact)
     EXPECT_EQ(w.temporaryContactsMade(), before + 2);
     w.window->onCallParkHandler(kAliceNumber);
     EXPECT_EQ(w.window->getCallParkContact(), w.alice.data());
+    for (QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg})
+        for (const QString& line : readLog.lines(type))
+            if (line.contains(QLatin1String("Call Park")))
+                EXPECT_FALSE(line.contains(QLatin1String("555"))) << line.toStdString();
 
     // Blank or long numbers are numbers like any other; an empty one ends the parked call.
     w.window->onCallParkHandler(QStringLiteral("   "));

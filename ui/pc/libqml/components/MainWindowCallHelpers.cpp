@@ -240,7 +240,8 @@ QObject* MainWindow::getCallParkContact() const
     if (!contacts)
         return nullptr;
     if (Ulm::Contacts::ContactPtr found = contacts->getContactByPhoneNumberKorvel(m_CallParkMdn, false)) {
-        qCInfo(appUi).noquote() << "Contact found for Call Park " + found->getId() + " With number: " + m_CallParkMdn;
+        // Bindings read this often: the parked number stays out of the log.
+        qCDebug(appUi).noquote() << "Contact found for Call Park " + found->getId();
         return found.data();
     }
     // Bindings read this often: one temporary contact per parked number.
@@ -249,7 +250,7 @@ QObject* MainWindow::getCallParkContact() const
     Ulm::Contacts::ContactPtr temporary = contacts->createAndAddTemporaryContact();
     if (!temporary)
         return nullptr;
-    qCInfo(appUi).noquote() << "Contact created for Call Park " + temporary->getId() + " With number: " + m_CallParkMdn;
+    qCInfo(appUi).noquote() << "Contact created for Call Park " + temporary->getId();
     temporary->setPropertyValue(kTemporaryNumberKey, QStringList(m_CallParkMdn));
     m_CallParkContact = temporary;
     m_CallParkContactMdn = m_CallParkMdn;
