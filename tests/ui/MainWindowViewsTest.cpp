@@ -372,6 +372,22 @@ TEST(MainWindowViews, TypeAndGroupFilters)
     EXPECT_EQ(w.tesselContactGroupFilter(), QString());
     EXPECT_EQ(groupChanged.count(), 3) << "announced even when unchanged";
 
+    // While a text is typed the list shows the search results, filtered by type and group alike.
+    w.showContactList();
+    QSignalSpy searched(w.listProxy(QStringLiteral("sectionC")), &QAbstractProxyModel::sourceModelChanged);
+    w.searchTextChangedSectionC(QStringLiteral("an"));
+    ASSERT_TRUE(searched.wait(30000));
+    auto* shown = qobject_cast<Ulm::Models::ContactGroupSortProxy*>(w.listProxy(QStringLiteral("sectionC"))->sourceModel());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown, sectionC) << "the search results show";
+    w.setContactTypeFilter(3);
+    w.setTesselContactGroupFilter(QStringLiteral("Sales"));
+    EXPECT_EQ(shown->showContactType(), 3);
+    EXPECT_EQ(shown->showDepartment(), QStringLiteral("Sales"));
+    w.setContactTypeFilter(1);
+    EXPECT_EQ(shown->showContactType(), 1);
+    EXPECT_EQ(shown->showDepartment(), QString());
+
     // The call list re-filters twice; refreshing sends every filter again, in order.
     QSignalSpy callLog(&w, &QML::MainWindow::callLogFilterChanged);
     w.setCallLogFilter(1);

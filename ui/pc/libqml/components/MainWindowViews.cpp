@@ -480,7 +480,8 @@ void MainWindow::setContactTypeFilter(int filter)
     m_ContactTypeFilter = filter;
     const QMetaEnum types = QMetaEnum::fromType<Ulm::Data::Comms::ContactType>();
     qCInfo(appUi).noquote() << QStringLiteral("filter=") + QString::fromLatin1(types.valueToKey(filter));
-    for (int position : {SectionCContactSort, SectionCFavoritesSort}) {
+    // The search results of the list filter as the list does: a search narrows the filtered list.
+    for (int position : {SectionCContactSort, SectionCFavoritesSort, SectionCSearchResults}) {
         if (Ulm::Models::ContactGroupSortProxy* proxy = contactSort(position))
             proxy->setShowContactType(filter);
     }
@@ -493,7 +494,7 @@ void MainWindow::setTesselContactGroupFilter(const QString& group)
 {
     qCInfo(appUi).noquote() << "contact group filter: " + group;
     m_TesselContactGroupFilter = group == Ulm::Models::TesselContactGroups::NoFilter() ? QString() : group;
-    for (int position : {SectionCContactSort, SectionCFavoritesSort}) {
+    for (int position : {SectionCContactSort, SectionCFavoritesSort, SectionCSearchResults}) {
         if (Ulm::Models::ContactGroupSortProxy* proxy = contactSort(position))
             proxy->setShowDepartment(m_TesselContactGroupFilter);
     }
@@ -503,7 +504,7 @@ void MainWindow::setTesselContactGroupFilter(const QString& group)
 // Lists not made yet filter when they are.
 void MainWindow::refreshCurrentFilter()
 {
-    for (int position : {SectionCContactSort, SectionCFavoritesSort}) {
+    for (int position : {SectionCContactSort, SectionCFavoritesSort, SectionCSearchResults}) {
         if (Ulm::Models::ContactGroupSortProxy* proxy = m_ContactSortProxies.value(position))
             proxy->invalidate();
     }
