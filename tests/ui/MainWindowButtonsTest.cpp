@@ -203,12 +203,24 @@ TEST_F(LeftPaneButtons, TheInitialViewAndTheOneKeptInUserKey7)
         model.reset();
         EXPECT_EQ(user.value(7).toString(), QStringLiteral("history")) << c.name;
     }
-    // A view without a button stores an empty name.
-    Pane pane(basic);
+    // Leaving on a view without a button (the settings) keeps the last button's view, so the next
+    // start opens there.
+    Pane pane([](Config& config) {
+        basic(config);
+        config.setValue(22, 1);
+    });
     auto model = pane.make();
+    model->setLastActiveView(Buttons::CallHistory);
     model->setLastActiveView(Buttons::Settings);
+    EXPECT_EQ(model->lastActiveView(), Buttons::Settings);
     model.reset();
-    EXPECT_EQ(Ulm::Setting::UserSettings(pane.session.getUserLocalDataDb()).value(7).toString(), QString());
+    EXPECT_EQ(Ulm::Setting::UserSettings(pane.session.getUserLocalDataDb()).value(7).toString(), QStringLiteral("history"));
+    // Straight to the settings from the start view: the start view is kept.
+    auto again = pane.make();
+    EXPECT_EQ(again->lastActiveView(), Buttons::CallHistory);
+    again->setLastActiveView(Buttons::Settings);
+    again.reset();
+    EXPECT_EQ(Ulm::Setting::UserSettings(pane.session.getUserLocalDataDb()).value(7).toString(), QStringLiteral("history"));
 }
 
 class LeftPaneButtonsProcess : public ::testing::Test {

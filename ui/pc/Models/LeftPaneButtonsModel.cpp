@@ -47,15 +47,21 @@ LeftPaneButtonsModel::~LeftPaneButtonsModel()
 {
     if (!m_SessionManager)
         return;
-    QString name;
-    for (const LeftPaneButton& button : m_Buttons) {
-        if (button.type == m_LastActiveView && button.index == m_LastActiveIndex) {
-            name = button.confName;
-            break;
-        }
-    }
+    // A view without a button of its own (the settings) leaves the last button's view stored.
+    QString name = buttonName(m_LastActiveView, m_LastActiveIndex);
+    if (name.isEmpty())
+        name = m_LastButtonName;
     Ulm::Setting::Settings(0, m_SessionManager->getUserLocalDataDb())
         .setValue(Ulm::Setting::UserKey(kLastActiveButtonUserKey), name);
+}
+
+QString LeftPaneButtonsModel::buttonName(int type, int index) const
+{
+    for (const LeftPaneButton& button : m_Buttons) {
+        if (button.type == type && button.index == index)
+            return button.confName;
+    }
+    return QString();
 }
 
 void LeftPaneButtonsModel::buildButtons()
@@ -112,6 +118,7 @@ void LeftPaneButtonsModel::buildButtons()
     }
     m_LastActiveView = confNameToButtonType(name);
     m_LastActiveIndex = confNameToButtonIndex(name);
+    m_LastButtonName = buttonName(m_LastActiveView, m_LastActiveIndex);
 }
 
 int LeftPaneButtonsModel::rowCount(const QModelIndex& parent) const
@@ -181,6 +188,9 @@ void LeftPaneButtonsModel::setLastActiveView(ActiveViewType type, int index)
 {
     m_LastActiveView = type;
     m_LastActiveIndex = index;
+    const QString name = buttonName(type, index);
+    if (!name.isEmpty())
+        m_LastButtonName = name;
     emit activeViewChanged(type);
 }
 

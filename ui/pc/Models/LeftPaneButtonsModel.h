@@ -83,10 +83,13 @@ private slots:
 private:
     static QString iconPath(ActiveViewType type, int index);
     void buildButtons();
+    QString buttonName(int type, int index) const;
 
     QList<LeftPaneButton> m_Buttons;
     int m_LastActiveView = Contacts;
     int m_LastActiveIndex = 0;
+    // The configuration name of the last view shown that has a button.
+    QString m_LastButtonName;
     Ulm::Configuration::Config* m_Config = nullptr;
     QPointer<Ulm::Sessions::SessionManagerBase> m_SessionManager;
 };
