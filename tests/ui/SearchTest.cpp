@@ -635,10 +635,15 @@ TEST_F(SearchFixture, SearchFieldsOfOneUserShareTheirRecentSearches)
     first.setSearchText(QStringLiteral("a"));
     ASSERT_TRUE(waitFor([&] { return first.recentSearches()->texts() == QStringList{"a"}; }));
     second.setSearchText(QStringLiteral("b"));
-    ASSERT_TRUE(waitFor([&] { return !second.recentSearches()->texts().isEmpty(); }));
-    EXPECT_EQ(second.recentSearches()->texts(), (QStringList{"b", "a"}));
+    ASSERT_TRUE(waitFor([&] { return second.recentSearches()->texts() == QStringList({"b", "a"}); }));
     SearchManager later(&s.session, s.controller(), &s.timeline, 0, nullptr);
     EXPECT_EQ(later.recentSearches()->texts(), (QStringList{"b", "a"}));
+    // Each field shows the current list at once, not only after a search of its own.
+    EXPECT_EQ(first.recentSearches()->texts(), (QStringList{"b", "a"}));
+    EXPECT_EQ(first.recentSearches()->rowCount(), 2);
+    emit first.clearRecentSearches();
+    EXPECT_EQ(second.recentSearches()->rowCount(), 0);
+    EXPECT_EQ(later.recentSearches()->texts(), QStringList());
 }
 
 // Other contexts show results from the start and refuse to show recent searches.

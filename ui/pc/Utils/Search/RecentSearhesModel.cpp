@@ -4,6 +4,7 @@
 
 #include "outside/ulm/Data/UserLocalDataDb.h"
 #include "outside/ulm/Setting/Settings.h"
+#include "outside/ulm/Setting/SettingsNotifier.h"
 
 namespace Utils {
 namespace Search {
@@ -23,6 +24,30 @@ RecentSearhesModel::RecentSearhesModel(Ulm::Data::UserLocalDataDb* userLocalData
     ULM_CHECK(oldSearchesList.count() <= sMaxSearchesCount);
     for (const QString& text : oldSearchesList)
         m_Searches << QSharedPointer<RecentSearch>::create(text);
+    // Every search field of the user shows the list as last stored, whichever field stored it.
+    connect(Ulm::Setting::SettingsNotifier::instance(), &Ulm::Setting::SettingsNotifier::userSettingChanged, this,
+            [this](Ulm::Data::UserLocalDataDb* userData, int key, const QVariant&) {
+                if (userData && userData == m_UserLocalData && key == kSettingKey)
+                    followStored();
+            });
+}
+
+void RecentSearhesModel::followStored()
+{
+    if (!m_UserLocalData || (m_Owned && !m_DataOwner))
+        return;
+    const QStringList stored = storedTexts();
+    if (stored == texts())
+        return;
+    clearRows();
+    if (stored.isEmpty())
+        return;
+    QList<QSharedPointer<RecentSearch>> searches;
+    for (const QString& text : stored)
+        searches << QSharedPointer<RecentSearch>::create(text);
+    beginInsertRows(QModelIndex(), 0, searches.size() - 1);
+    m_Searches = searches;
+    endInsertRows();
 }
 
 QStringList RecentSearhesModel::storedTexts() const

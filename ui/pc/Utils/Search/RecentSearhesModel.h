@@ -56,6 +56,8 @@ public slots:
 private:
     // The list as last stored for the user; empty without stored data.
     QStringList storedTexts() const;
+    // Shows the stored list when another model of the user changed it.
+    void followStored();
     void store() const;
     bool clearRows();
 
