@@ -8,6 +8,7 @@
 #include "outside/ulm/Models/TimelineEntryVoiceMail.h"
 #include "outside/ulm/Models/SelectionHandler.h"
 #include "outside/ulm/Search/SearchController.h"
+#include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Contacts/IGroup.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Setting/Settings.h"
@@ -148,6 +149,45 @@ TEST(MainWindowTree, DeleteInTheCallFilterBarResetsTheFilterAndStartsEditing)
     EXPECT_FALSE(t.item("filterBar")->isVisible());
     EXPECT_EQ(w.callLogFilter(), 0);
     EXPECT_EQ(t.warnings, QStringList());
+}
+
+// A message from an unknown sender gets a temporary contact while its toast is open; once no toast
+// or tab shows it, the next message lets the core free it.
+TEST(MainWindowTree, TemporaryContactsOfUnknownSendersLastWhileAToastShowsThem)
+{
+    TreeWindow t;
+    ASSERT_TRUE(t.activated);
+    ASSERT_TRUE(t.exposed);
+    QObject* root = t.window->rootObject();
+    Ulm::Contacts::Contacts* contacts = t.session->contactsManager().data();
+    const auto toasts = [&] {
+        QList<QObject*> list;
+        for (const QVariant& toast : root->property("openChatToasts").toList())
+            list << toast.value<QObject*>();
+        return list;
+    };
+    const auto contactOf = [](QObject* toast) { return toast->property("contact").value<QObject*>(); };
+    t.window->chatMessageReceived(QStringLiteral("5550001111"), {}, QStringLiteral("chat-a|one"));
+    t.window->chatMessageReceived(QStringLiteral("5550001111"), {}, QStringLiteral("chat-a|two"));
+    ASSERT_EQ(toasts().size(), 2);
+    QPointer<QObject> first = contactOf(toasts().at(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(contactOf(toasts().at(1)), first.data()) << "one contact per sender";
+    const int disposed = contacts->disposedContacts();
+
+    // Another sender while the first one's toasts are open: both stay.
+    t.window->chatMessageReceived(QStringLiteral("5550002222"), {}, QStringLiteral("chat-b|hi"));
+    EXPECT_EQ(contacts->disposedContacts(), disposed);
+    for (QObject* toast : toasts())
+        QMetaObject::invokeMethod(toast, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts().isEmpty(); }, 30000));
+    // The toasts closed: the next message frees the contacts nobody shows.
+    t.window->chatMessageReceived(QStringLiteral("5550003333"), {}, QStringLiteral("chat-c|hi"));
+    EXPECT_EQ(contacts->disposedContacts(), disposed + 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 30000)) << "the first sender's contact is freed";
+    t.window->chatMessageReceived(QStringLiteral("5550001111"), {}, QStringLiteral("chat-a|back"));
+    ASSERT_EQ(toasts().size(), 2);
+    EXPECT_NE(contactOf(toasts().at(1)), nullptr) << "a sender coming back gets a contact again";
 }
 
 TEST(MainWindowTree, AChatMessageRaisesAToastUnlessItsChatIsOnScreen)

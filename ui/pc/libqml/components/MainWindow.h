@@ -544,6 +544,8 @@ public:
     // Which of the chat tabs (given by their chat ids, in tab order) a deletion of these chat ids
     // closes: exactly the tabs whose chat id is listed.
     static QList<int> chatTabsToClose(const QStringList& ids, const QStringList& tabChatIds);
+    // Drops the temporary chat contacts that no open toast or tab shows, but the one of keep.
+    void dropUnusedTemporaryChatContacts(const QString& keep);
 
     // Marking and the entry of the right-hand panel.
     int markHistorySelectionIndex() const { return m_markHistorySelectionIndex; }

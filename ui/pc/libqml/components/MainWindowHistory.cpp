@@ -45,6 +45,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPoint>
+#include <QSet>
 #include <QQuickItem>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -472,7 +473,7 @@ void MainWindow::chatMessageReceived(QString sender, QStringList receivers, QStr
         if (!contact)
             contact = contacts->lookup(sender, true);
         if (!contact) {
-            // One temporary contact per unknown sender, kept while the window lives.
+            // One temporary contact per unknown sender, kept while a toast or a tab shows it.
             contact = m_TemporaryChatContacts.value(sender);
             if (!contact) {
                 contact = contacts->createContact(-1);
@@ -481,6 +482,7 @@ void MainWindow::chatMessageReceived(QString sender, QStringList receivers, QStr
                 m_TemporaryChatContacts.insert(sender, contact);
             }
         }
+        dropUnusedTemporaryChatContacts(sender);
     }
     QObject* root = rootObject();
     if (!root
@@ -491,6 +493,35 @@ void MainWindow::chatMessageReceived(QString sender, QStringList receivers, QStr
             << "QMetaObject::invokeMethod(rootObject(), \"chatMessageReceived\", Q_ARG(QVariant, message), "
                "Q_ARG(QVariant, senderAddress), Q_ARG(QVariant, senderContact), Q_ARG(QVariant, receiverAddresses)) "
                "failed";
+}
+
+void MainWindow::dropUnusedTemporaryChatContacts(const QString& keep)
+{
+    QSet<const QObject*> used;
+    if (Models::TabbedCommunicationsModel* tabs =
+                m_CommsWindowManager ? m_CommsWindowManager->tabbedCommunicationsModel() : nullptr) {
+        for (int row = 0; row < tabs->count(); ++row) {
+            Ulm::Controllers::CommunicationSession* session = sessionOfTab(tabs->tabAt(row));
+            if (session && session->getContact())
+                used.insert(session->getContact().data());
+        }
+    }
+    if (QObject* root = rootObject()) {
+        for (const QVariant& toast : root->property("openChatToasts").toList())
+            if (QObject* window = toast.value<QObject*>())
+                used.insert(window->property("contact").value<QObject*>());
+    }
+    QSharedPointer<Ulm::Contacts::Contacts> contacts = m_Session ? m_Session->contactsManager() : nullptr;
+    for (auto it = m_TemporaryChatContacts.begin(); it != m_TemporaryChatContacts.end();) {
+        if (it.key() == keep || used.contains(it.value().data())) {
+            ++it;
+            continue;
+        }
+        // The core frees the contact once nothing holds it.
+        if (contacts)
+            contacts->disposeContact(it.value().data());
+        it = m_TemporaryChatContacts.erase(it);
+    }
 }
 
 void MainWindow::onResetSelfBadgeCount(QString conversationId)
