@@ -9,6 +9,7 @@
 // answers, and writing the encrypted audio files.
 //
 //     VoicemailSyncBench [voicemails (1000)] [audio bytes each (40000)] [rounds (3)]
+#include "bench/MailboxSyncSupport.h"
 #include "common/CryptoUtils.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/RunTool.h"
@@ -40,30 +41,9 @@
 #include <vector>
 
 using namespace KorvelVisualVoicemail;
-using Clock = std::chrono::steady_clock;
+using namespace MailboxSync;
 
 namespace {
-
-std::string base64Lines(const std::string& bytes)
-{
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-        if (i + 1 < bytes.size())
-            v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size())
-            v |= static_cast<unsigned char>(bytes[i + 2]);
-        out += alphabet[(v >> 18) & 63];
-        out += alphabet[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? alphabet[(v >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? alphabet[v & 63] : '=';
-    }
-    std::string lines;
-    for (std::size_t at = 0; at < out.size(); at += 76)
-        lines += out.substr(at, 76) + "\r\n";
-    return lines;
-}
 
 std::string audioOf(int n, std::size_t size)
 {
@@ -110,166 +90,6 @@ private:
     bool ok = false;
 };
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double cpuOf(const rusage& usage)
-{
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double ownCpu()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return cpuOf(usage);
-}
-
-double childrenCpu()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    return cpuOf(usage);
-}
-
-struct ProcStat {
-    int parent = 0;
-    std::string name;
-    double cpu = 0; // its own and that of the children it has reaped
-};
-
-std::map<int, ProcStat> processes()
-{
-    std::map<int, ProcStat> all;
-    const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::ifstream file(entry.path() / "stat");
-        std::string text;
-        if (!std::getline(file, text))
-            continue;
-        const auto open = text.find('(');
-        const auto close = text.rfind(')');
-        if (open == std::string::npos || close == std::string::npos)
-            continue;
-        std::istringstream rest(text.substr(close + 2));
-        std::vector<std::string> fields;
-        for (std::string field; rest >> field;)
-            fields.push_back(field);
-        if (fields.size() < 15)
-            continue;
-        // After the name: state, ppid, ..., utime (14th field of stat) is fields[11].
-        ProcStat stat;
-        stat.parent = std::stoi(fields[1]);
-        stat.name = text.substr(open + 1, close - open - 1);
-        stat.cpu = (std::stod(fields[11]) + std::stod(fields[12]) + std::stod(fields[13]) + std::stod(fields[14])) / tick;
-        all[std::stoi(name)] = stat;
-    }
-    return all;
-}
-
-// CPU time of dovecot's master and every process under it, the ended ones included (each is
-// counted by the parent that reaped it). Read once the processes of the last connection have
-// ended: a process caught while it exits shows no times.
-double dovecotCpu(std::size_t* processCount = nullptr);
-
-void waitForDovecotProcesses(std::size_t count)
-{
-    std::size_t now = 0;
-    for (int i = 0; i < 500; ++i) {
-        dovecotCpu(&now);
-        if (now <= count)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
-double dovecotCpu(std::size_t* processCount)
-{
-    const auto all = processes();
-    std::vector<int> roots;
-    for (const auto& [pid, stat] : all)
-        if (stat.parent == ::getpid() && stat.name == "dovecot")
-            roots.push_back(pid);
-    double total = 0;
-    std::size_t count = 0;
-    for (const auto& [pid, stat] : all) {
-        for (int at = pid, depth = 0; at > 1 && depth < 64; ++depth) {
-            if (std::find(roots.begin(), roots.end(), at) != roots.end()) {
-                total += stat.cpu;
-                ++count;
-                break;
-            }
-            const auto up = all.find(at);
-            if (up == all.end())
-                break;
-            at = up->second.parent;
-        }
-    }
-    if (processCount != nullptr)
-        *processCount = count;
-    return total;
-}
-
-struct Run {
-    double wall = 0;
-    double cpu = 0;
-    double dovecot = 0;
-};
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
-
-std::size_t filesIn(const std::filesystem::path& folder)
-{
-    std::size_t n = 0;
-    if (std::filesystem::exists(folder))
-        for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(folder))
-            ++n;
-    return n;
-}
-
-std::string mbsyncAccount(const TestSupport::Dovecot& server)
-{
-    return "IMAPAccount a\nHost localhost\nPort " + std::to_string(server.imapPort()) + "\nUser " + server.user() +
-        "\nPass " + server.password() + "\nSSLType STARTTLS\nCertificateFile " + server.caFile() +
-        "\n\nIMAPStore remote\nAccount a\n\n";
-}
-
-// The mailbox is filled by mbsync pushing a Maildir of the voicemails (one connection, pipelined
-// APPENDs): a doveadm process per message would take minutes for thousands.
-void fill(const TestSupport::Dovecot& server, int count, std::size_t size, const std::filesystem::path& dir)
-{
-    const std::filesystem::path seed = dir / "seed";
-    std::filesystem::create_directories(seed / "INBOX" / "cur");
-    std::filesystem::create_directories(seed / "INBOX" / "new");
-    std::filesystem::create_directories(seed / "INBOX" / "tmp");
-    for (int i = 0; i < count; ++i) {
-        std::string text = voicemail(i, size);
-        std::string lf;
-        lf.reserve(text.size());
-        for (char c : text)
-            if (c != '\r')
-                lf += c;
-        std::ofstream(seed / "INBOX" / "cur" / ("1700000000." + std::to_string(i) + ".bench:2,"),
-                      std::ios::binary) << lf;
-    }
-    const std::filesystem::path config = dir / "seedrc";
-    TestSupport::writeTextFile(config, mbsyncAccount(server) + "MaildirStore seed\nPath " + seed.string() +
-                                           "/\nInbox " + (seed / "INBOX").string() +
-                                           "\n\nChannel s\nFar :remote:\nNear :seed:\nPatterns INBOX\n"
-                                           "Sync Push\nSyncState *\n");
-    const std::string said = TestSupport::runTool("mbsync -q -c '" + config.string() + "' s 2>&1");
-    if (!said.empty())
-        std::cout << "mbsync (filling) said: " << said << std::endl;
-}
-
 Run runClient(const TestSupport::Dovecot& server, const std::filesystem::path& dir, int count, bool& ok)
 {
     const std::string attachments = (dir / "attachments").string();
@@ -310,39 +130,6 @@ Run runClient(const TestSupport::Dovecot& server, const std::filesystem::path& d
     return run;
 }
 
-Run runMbsync(const TestSupport::Dovecot& server, const std::filesystem::path& dir, int count, bool& ok)
-{
-    const std::filesystem::path maildir = dir / "maildir";
-    std::filesystem::create_directories(maildir);
-    const std::filesystem::path config = dir / "mbsyncrc";
-    TestSupport::writeTextFile(config, mbsyncAccount(server) + "MaildirStore local\nPath " + maildir.string() +
-                                           "/\nInbox " + (maildir / "INBOX").string() +
-                                           "\n\nChannel c\nFar :remote:\nNear :local:\nPatterns INBOX\n"
-                                           "Create Near\nSync Pull\nSyncState *\n");
-    Run run;
-    std::size_t processes = 0;
-    const double dovecot = dovecotCpu(&processes);
-    const double cpu = childrenCpu();
-    const auto start = Clock::now();
-    const std::string said = TestSupport::runTool("mbsync -q -c '" + config.string() + "' c 2>&1");
-    run.wall = seconds(Clock::now() - start);
-    run.cpu = childrenCpu() - cpu;
-    waitForDovecotProcesses(processes);
-    run.dovecot = dovecotCpu() - dovecot;
-    const std::size_t pulled = filesIn(maildir / "INBOX" / "cur") + filesIn(maildir / "INBOX" / "new");
-    ok = pulled == static_cast<std::size_t>(count);
-    if (!ok || !said.empty())
-        std::printf("mbsync: %zu messages pulled%s%s\n", pulled, said.empty() ? "" : ", said: ", said.c_str());
-    return run;
-}
-
-double loadAverage()
-{
-    double load = 0;
-    std::ifstream("/proc/loadavg") >> load;
-    return load;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -353,7 +140,7 @@ int main(int argc, char** argv)
     TestSupport::Dovecot server;
     TestSupport::TempDir work{"tessel-vvm-bench"};
     std::cout << "filling INBOX with " << count << " voicemails of " << size << " audio bytes ..." << std::endl;
-    fill(server, count, size, work.path());
+    fill(server, count, work.path(), [size](int i) { return voicemail(i, size); });
     const std::size_t onServer = server.uids("INBOX").size();
     if (onServer != static_cast<std::size_t>(count)) {
         std::printf("the server holds %zu messages, not %d\n", onServer, count);

@@ -105,8 +105,10 @@ bool FullSyncAgent::processFullSyncCommand(FullSyncCommand* command)
         ImapConnectionManager::getInstance()->startNormalSynching();
         std::string response, response2;
         const bool sent = execeuteSimpleCustomCommand(text, response, response2, "", 0, 0, nullptr);
-        log().debug(prefix + "sent [" + std::to_string(kind) + "] " + text +
-                    ", responseData = " + MessagingUtils::EscapeForLog(response, true));
+        // The answer (up to a page of whole messages) is shown only where a debug line is written.
+        if (Logger::isLevelEnabledStatic(Enums::LogLevel::Debug))
+            log().debug(prefix + "sent [" + std::to_string(kind) + "] " + text +
+                        ", responseData = " + MessagingUtils::EscapeForLog(response, true));
         if (!sent)
             continue;
         if (!response.empty()) {

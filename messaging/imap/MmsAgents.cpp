@@ -104,8 +104,10 @@ void IncomingMmsAgent::processIncomingMmsCommand(IncomingMmsCommand* command)
         std::string response, response2;
         const bool sent = execeuteSimpleCustomCommand(substitute(FetchTemplate, "__UID__", command->getMid()), response,
                                                       response2, command->getMid(), 10, 1000, &onFetchProgress);
-        log().debug(p + "sent = " + flag(sent) + ", responseData = " + MessagingUtils::EscapeForLog(response, true) +
-                    "_END_");
+        // The answer is shown only where a debug line is written (it holds the whole picture).
+        if (Logger::isLevelEnabledStatic(Enums::LogLevel::Debug))
+            log().debug(p + "sent = " + flag(sent) + ", responseData = " + MessagingUtils::EscapeForLog(response, true) +
+                        "_END_");
         if (sent) {
             if (!response.empty())
                 parseFetchMessageAttachmentResponseData(response);
@@ -142,7 +144,8 @@ void IncomingMmsAgent::parseFetchMessageAttachmentResponseData(const std::string
     Db::DbManager* db = Db::DbManager::getInstance();
     const std::string directory = getAttachmentDirectory();
     for (const FetchResponse::Message& piece : fetched.messages) {
-        log().debug(p + "responsAttachment = " + MessagingUtils::EscapeForLog(piece.literal, true));
+        if (Logger::isLevelEnabledStatic(Enums::LogLevel::Debug))
+            log().debug(p + "responsAttachment = " + MessagingUtils::EscapeForLog(piece.literal, true));
         const std::string& statusLine = piece.statusLine;
         log().debug(p + "statusLine = " + statusLine);
         const std::string uidStr = MessagingUtils::GetTextBetween(statusLine, "(UID ", " ", 1);

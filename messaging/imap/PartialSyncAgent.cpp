@@ -91,8 +91,9 @@ PartialSyncAgent::Step PartialSyncAgent::sendCommand(const std::string& text, st
     ImapConnectionManager::getInstance()->startNormalSynching();
     std::string response2;
     const bool sent = execeuteSimpleCustomCommand(text, response, response2, "", 0, 0, nullptr);
-    log().debug(Prefix + "sent = " + flag(sent) + ", responseData = " + MessagingUtils::EscapeForLog(response, true) +
-                "_END_");
+    if (Logger::isLevelEnabledStatic(Enums::LogLevel::Debug))
+        log().debug(Prefix + "sent = " + flag(sent) + ", responseData = " + MessagingUtils::EscapeForLog(response, true) +
+                    "_END_");
     return sent ? Step::Done : Step::Failed;
 }
 
