@@ -274,7 +274,8 @@ private:
 
     [[noreturn]] void fail(const std::string& prefix, const std::string& operation, const Poco::Exception& e)
     {
-        const std::string what = "Exception while " + operation + ": " + e.displayText();
+        // The exception's what() (its name), as every other registration failure reports it.
+        const std::string what = "Exception while " + operation + ": " + e.what();
         error(prefix + operation + ": " + what);
         throw std::logic_error(what);
     }

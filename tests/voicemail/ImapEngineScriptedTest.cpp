@@ -1032,3 +1032,21 @@ TEST(EngineScripted, WithoutUidplusADeleteExpungesOnlyItsOwnMessageAndAnUploadFi
     EXPECT_TRUE(greeting.getActiveFlag());
     EXPECT_EQ(vvm.store().getAttachment("VA_3_scripted").getUid(), 121u);
 }
+
+// The partial synchronisation after the highest uid a server can give: nothing can be newer, so
+// nothing is searched (the next number would wrap to 0) and the run ends as an empty one does.
+TEST(EngineScripted, APartialSyncAfterTheHighestUidAsksForNothing)
+{
+    ScriptedImapServer server;
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    scriptLogin(server);
+    const std::atomic<bool> cancel{false};
+    Imap::ImapGetServerMessagesSinceTask task({7, 4294967295u}, ServerTask::SyncServerMessageVoicemails,
+                                              MailboxType::Inbox);
+    task.call(cancel);
+    EXPECT_TRUE(server.waitUntilPlayed()) << server.problem();
+    ASSERT_TRUE(vvm.recorder.waitFor("conn SyncEnd SyncServerMessageVoicemails")) << ::testing::PrintToString(vvm.recorder.all());
+    EXPECT_EQ(vvm.recorder.count("conn Error"), 0u) << ::testing::PrintToString(vvm.recorder.all());
+    EXPECT_EQ(server.received().find("SEARCH"), std::string::npos) << server.received();
+}

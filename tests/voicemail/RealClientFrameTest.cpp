@@ -293,8 +293,9 @@ TEST(ClientArgumentChecks, NewGreetingTable)
     TestSupport::writeTextFile((dir / "hello.amr").string(), "#!AMR\n greeting audio");
     TestSupport::writeTextFile((dir / "empty.amr").string(), "");
     std::filesystem::create_directory(dir / "folder.amr");
-    // Sparse files of exactly 4 GiB and 4 GiB and one byte: neither is empty nor a one-byte file.
-    for (const auto& [name, size] : {std::pair{"big.amr", 4294967296ull}, std::pair{"big1.amr", 4294967297ull}}) {
+    // Sparse files of 4 GiB less one byte, 4 GiB and 4 GiB and one byte: none is empty nor a one-byte file.
+    for (const auto& [name, size] : {std::pair{"big.amr", 4294967296ull}, std::pair{"big1.amr", 4294967297ull},
+                                     std::pair{"below.amr", 4294967295ull}}) {
         TestSupport::writeTextFile((dir / name).string(), "");
         std::filesystem::resize_file(dir / name, size);
     }
@@ -362,8 +363,10 @@ TEST(ClientArgumentChecks, NewGreetingTable)
         {"file missing", GreetingType::Custom, file("gone.amr"), group + "DataFile does not exist}"},
         {"file is a folder", GreetingType::Custom, file("folder.amr"), group + "DataFile not a file}"},
         {"file empty", GreetingType::Custom, file("empty.amr"), group + "DataFile size cannot be 0}"},
-        {"file of 4 GiB", GreetingType::Custom, file("big.amr"), ""},
-        {"file of 4 GiB and one byte", GreetingType::Custom, file("big1.amr"), ""},
+        // A greeting's stored size is 32 bits: refused before anything is copied or sent.
+        {"file one byte below 4 GiB", GreetingType::Custom, file("below.amr"), ""},
+        {"file of 4 GiB", GreetingType::Custom, file("big.amr"), group + "DataFile size must be < 4 GiB}"},
+        {"file of 4 GiB and one byte", GreetingType::Custom, file("big1.amr"), group + "DataFile size must be < 4 GiB}"},
         {"missing file entry", GreetingType::Custom, without(file("hello.amr"), GreetingKey::DataFile),
          group + "DataFile cannot be empty}"},
         {"empty values count as present and skip their checks", GreetingType::Custom,

@@ -330,10 +330,14 @@ TEST_F(VoicemailOperations, RefusesGreetingRecordingsItCannotUpload)
               std::string::npos);
     EXPECT_NE(refusal(GreetingType::Name, recording(dir, "long.amr", audio(1), "9")).find("must be < 8"),
               std::string::npos);
-    // Too large to upload (a sparse file of 4 GiB and one byte costs no disk): refused before anything
-    // is copied into the attachment store.
+    // Too large to upload (a sparse file of 32 MiB costs no disk): refused before anything is copied
+    // into the attachment store; one of 4 GiB and one byte is refused by the parameter check.
+    auto beyond = recording(dir, "beyond.amr", "", "5");
+    std::filesystem::resize_file(dir / "recordings" / "beyond.amr", (std::uintmax_t{1} << 32) + 1);
+    EXPECT_EQ(refusal(GreetingType::Custom, beyond),
+              "Parameter validation error, {greetingMap Invalid: DataFile size must be < 4 GiB}");
     auto huge = recording(dir, "huge.amr", "", "5");
-    std::filesystem::resize_file(dir / "recordings" / "huge.amr", (std::uintmax_t{1} << 32) + 1);
+    std::filesystem::resize_file(dir / "recordings" / "huge.amr", std::uintmax_t{32} << 20);
     const auto before = vvm->files();
     std::set<std::string> stored;
     for (const auto& greeting : vvm->store().getAllVoicemailGreetings())

@@ -4,6 +4,7 @@
 #include "voicemail/api/VisualVoicemailUtils.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -106,9 +107,12 @@ std::string KrVisualVoicemailClientBase::validateNewGreetingParameters(
                 faults.push_back("DataFile does not exist");
             else if (!VisualVoicemailUtils::IsFile(file))
                 faults.push_back("DataFile not a file");
-            // The whole 64-bit size: a file of 4 GiB is not empty.
+            // The whole 64-bit size: a file of 4 GiB is not empty, and is refused here, before any
+            // work starts, since a greeting's stored size is 32 bits.
             else if (VisualVoicemailUtils::FileSize(file) == 0)
                 faults.push_back("DataFile size cannot be 0");
+            else if (VisualVoicemailUtils::FileSize(file) > std::numeric_limits<std::uint32_t>::max())
+                faults.push_back("DataFile size must be < 4 GiB");
         }
     }
     if (!faults.empty())

@@ -8,6 +8,7 @@
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace KorvelVisualVoicemail::Imap {
 
@@ -203,9 +204,12 @@ bool ImapGetServerMessagesSinceTask::executeTask(const std::atomic<bool>& cancel
     } else if (uidValidityChanged()) {
         resynchroniseRenumberedMailbox();
     } else {
-        // An empty list (a new store) asks for every message.
+        // An empty list (a new store) asks for every message; after the highest uid there can be no
+        // newer one (the next number would wrap to 0, which names no message).
         const std::uint32_t last = uids.empty() ? 0 : uids.back();
-        const Uids uidsSince = mAccount->getUidsSince(last + 1, mailboxType);
+        const Uids uidsSince = last == std::numeric_limits<std::uint32_t>::max()
+            ? Uids()
+            : mAccount->getUidsSince(last + 1, mailboxType);
         Log::debug(G + "uidsSince = " + uidList(uidsSince));
         if (!cancel.load() && !uidsSince.empty()) {
             for (const Uids& batch : splitIntoBatches(uidsSince, BatchSize)) {

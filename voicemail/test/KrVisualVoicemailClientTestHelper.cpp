@@ -51,9 +51,21 @@ void KrVisualVoicemailClientTestHelper::stop()
         queue.clear();
         queueChanged.notify_all();
     }
-    // The thread finishes the trigger it is running, if any, and ends.
+    // The timer thread starts no trigger more and ends; then the triggers under way are waited for
+    // (one that stops the helper itself is let go: it ends on its own, touching nothing more).
     if (timerThread.joinable() && timerThread.get_id() != std::this_thread::get_id())
         timerThread.join();
+    std::list<Trigger> running;
+    {
+        std::lock_guard<std::mutex> lock(triggersMutex);
+        running.swap(triggers);
+    }
+    for (Trigger& trigger : running) {
+        if (trigger.thread.get_id() == std::this_thread::get_id())
+            trigger.thread.detach();
+        else if (trigger.thread.joinable())
+            trigger.thread.join();
+    }
     std::lock_guard<std::mutex> lock(pendingMutex);
     pendingEvents.clear();
 }
@@ -95,6 +107,24 @@ void KrVisualVoicemailClientTestHelper::timerLoop()
             if (it != pendingEvents.end())
                 callback = it->second->callback;
         }
+        startTrigger(timer, std::move(callback));
+        lock.lock();
+    }
+}
+
+void KrVisualVoicemailClientTestHelper::startTrigger(TimerId timer, TimerCallback callback)
+{
+    std::lock_guard<std::mutex> lock(triggersMutex);
+    for (auto it = triggers.begin(); it != triggers.end();) {
+        if (it->ended->load()) {
+            it->thread.join();
+            it = triggers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([this, timer, callback = std::move(callback), ended] {
         try {
             if (callback)
                 callback(timer);
@@ -105,8 +135,9 @@ void KrVisualVoicemailClientTestHelper::timerLoop()
         }
         // A trigger that ended early still gives up its record.
         retirePendingEvent(timer);
-        lock.lock();
-    }
+        ended->store(true);
+    });
+    triggers.push_back(Trigger{std::move(thread), std::move(ended)});
 }
 
 void KrVisualVoicemailClientTestHelper::addPendingEvent(TimerId timer, TimerCallback callback,

@@ -4,7 +4,9 @@
 #include "voicemail/api/KrVisualVoicemailClientBase.h"
 
 #include <chrono>
+#include <atomic>
 #include <condition_variable>
+#include <list>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,11 +20,12 @@ namespace KorvelVisualVoicemail {
 class KrVisualVoicemailClientTest;
 
 // The simulated client's event helper. Every scheduled event waits in one time-ordered queue, so no
-// thread is held while it waits and any number may be pending; one timer thread runs each event's
-// trigger when its delay has passed (ties in scheduling order). A trigger applies the change to the
+// thread is held while it waits and any number may be pending; when an event's delay has passed,
+// the timer thread starts its trigger on a thread of its own (ties started in scheduling order), so
+// a slow trigger holds back no other event. A trigger applies the change to the
 // client's test database and raises the event through the base, which delivers it to the host on a
-// thread of its own. Destruction drops every event that has not fired, waits for a trigger that is
-// running and refuses scheduling from then on.
+// thread of its own. Destruction drops every event that has not fired, waits for the triggers that
+// are running and refuses scheduling from then on.
 class KORVEL_VVM_INTERNAL_API KrVisualVoicemailClientTestHelper : public KrVisualVoicemailClientBase {
 public:
     // Identifies one scheduled event (its timer).
@@ -43,11 +46,11 @@ public:
     std::string getClientTypeName() const override;
     Data::StatusConfig getStatusConfig() override;
 
-    // Drops every pending event unfired, waits for a running trigger and refuses scheduling.
+    // Drops every pending event unfired, waits for the running triggers and refuses scheduling.
     void stop();
 
     // Enters the event and starts its timer: the callback runs once, delayMs after now (at once for
-    // 0 or less) on the timer thread, never inside this call. False (event dropped) once stopped.
+    // 0 or less) on a trigger thread of its own, never inside this call. False (event dropped) once stopped.
     bool schedule(std::int32_t delayMs, TimerCallback callback, std::unique_ptr<Events::EventArgsBase> eventArgs,
                   bool flag);
 
@@ -68,6 +71,8 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void timerLoop();
+    // Runs the trigger on a thread of its own, joining the trigger threads that have ended.
+    void startTrigger(TimerId timer, TimerCallback callback);
     // Removes the attachment's file and raises its Delete event, or warns with the trigger's text.
     void deleteAttachmentAndRaise(const std::string& trigger, const Data::KrAttachment& attachment);
 
@@ -82,6 +87,14 @@ private:
     std::multimap<Clock::time_point, TimerId> queue;
     TimerId nextTimerId = 1;
     bool stopping = false;
+    // The trigger threads started so far, each with the flag it sets when its trigger has ended;
+    // the ended ones are joined as new ones start, the rest by stop().
+    struct Trigger {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
+    };
+    std::mutex triggersMutex;
+    std::list<Trigger> triggers;
     std::thread timerThread;
 };
 

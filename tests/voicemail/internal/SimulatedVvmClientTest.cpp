@@ -2,6 +2,7 @@
 
 #include "tests/voicemail/internal/SimulatedVvmClient.h"
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <stdexcept>
@@ -294,6 +295,39 @@ TEST_F(SimulatedVvm, DeletedWithTimersPendingAndTriggersAndTasksRunning)
     // Nothing arrives once the client is gone.
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(events.received().size(), after);
+}
+
+
+// A trigger that takes its time (here one the test holds) holds back no other simulated event: each
+// runs on a thread of its own, and deleting the client still waits for the held one to end.
+TEST_F(SimulatedVvm, ASlowTriggerHoldsBackNoOtherEvent)
+{
+    start(Immediate);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> slowStarted{false};
+    std::atomic<bool> slowEnded{false};
+    ASSERT_TRUE(client->helper().schedule(
+        0,
+        [&, released](KrVisualVoicemailClientTestHelper::TimerId) {
+            slowStarted = true;
+            released.wait();
+            slowEnded = true;
+        },
+        nullptr, false));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!slowStarted.load() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(slowStarted.load());
+    client->scheduleServerConnectionEvent(Enums::VoicemailServerConnectionEventType::SynchBegin,
+                                          Enums::ServerTask::SyncServerMessages, 10, "", "");
+    EXPECT_TRUE(events.waitForCount(1)) << "the connection event waited for the slow trigger";
+    EXPECT_FALSE(slowEnded.load());
+    std::thread deleter([] { KrVisualVoicemailClientTest::deleteInstance(); });
+    release.set_value();
+    deleter.join();
+    EXPECT_TRUE(slowEnded.load());
+    client = nullptr;
 }
 
 } // namespace
