@@ -124,7 +124,9 @@ void KrVisualVoicemailClientTestHelper::startTrigger(TimerId timer, TimerCallbac
         }
     }
     auto ended = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([this, timer, callback = std::move(callback), ended] {
+    const std::uint64_t turn = nextTurn++;
+    std::thread thread([this, timer, callback = std::move(callback), ended, turn] {
+        currentTurn = turn;
         try {
             if (callback)
                 callback(timer);
@@ -133,11 +135,43 @@ void KrVisualVoicemailClientTestHelper::startTrigger(TimerId timer, TimerCallbac
         } catch (...) {
             Log::error(P + "timer: trigger failed");
         }
-        // A trigger that ended early still gives up its record.
+        // A trigger that ended early still gives up its record, and its turn.
         retirePendingEvent(timer);
+        giveUpTurn();
         ended->store(true);
     });
     triggers.push_back(Trigger{std::move(thread), std::move(ended)});
+}
+
+thread_local std::uint64_t KrVisualVoicemailClientTestHelper::currentTurn = NoTurn;
+
+KrVisualVoicemailClientTestHelper::TriggerTurn::TriggerTurn(KrVisualVoicemailClientTestHelper& helper)
+    : helper(helper)
+{
+    {
+        std::unique_lock<std::mutex> lock(helper.turnMutex);
+        // A thread that is no trigger's (none calls a trigger so) has no turn to wait for.
+        helper.turnChanged.wait(lock, [&] { return currentTurn == NoTurn || helper.servingTurn == currentTurn; });
+    }
+    helper.triggerMutex.lock();
+}
+
+KrVisualVoicemailClientTestHelper::TriggerTurn::~TriggerTurn()
+{
+    helper.triggerMutex.unlock();
+    helper.giveUpTurn();
+}
+
+void KrVisualVoicemailClientTestHelper::giveUpTurn()
+{
+    {
+        std::lock_guard<std::mutex> lock(turnMutex);
+        if (currentTurn == NoTurn || currentTurn < servingTurn || !finishedTurns.insert(currentTurn).second)
+            return; // given up already
+        while (finishedTurns.erase(servingTurn) == 1)
+            ++servingTurn;
+    }
+    turnChanged.notify_all();
 }
 
 void KrVisualVoicemailClientTestHelper::addPendingEvent(TimerId timer, TimerCallback callback,
@@ -181,6 +215,7 @@ std::size_t KrVisualVoicemailClientTestHelper::pendingEventCount() const
 
 void KrVisualVoicemailClientTestHelper::triggerProvisioning(TimerId timer, Enums::ProvisioningState state)
 {
+    giveUpTurn(); // changes no record: never waits for, nor holds back, the triggers that do
     Log::debug(P + "triggerProvisioning: state = " + Translate::ProvisioningStateToString(state));
     PendingTestEvent* record = getPendingEvent(timer);
     if (!record)
@@ -194,6 +229,7 @@ void KrVisualVoicemailClientTestHelper::triggerProvisioning(TimerId timer, Enums
 void KrVisualVoicemailClientTestHelper::triggerVoicemailServerConnectionEvent(
     TimerId timer, Enums::VoicemailServerConnectionEventType type)
 {
+    giveUpTurn();
     Log::debug(P + "triggerVoicemailServerConnectionEvent: eventType = " +
                Translate::VoicemailServerConnectionEventTypeToString(type));
     PendingTestEvent* record = getPendingEvent(timer);
@@ -208,7 +244,7 @@ void KrVisualVoicemailClientTestHelper::triggerVoicemailMessageManagementAttachm
     TimerId timer, VoicemailMessageManagementType type)
 {
     const std::string p = P + "triggerVoicemailMessageManagementAttachment: ";
-    std::lock_guard<std::mutex> trigger(triggerMutex);
+    const TriggerTurn trigger(*this);
     Log::debug(p + "type = " + Translate::VoicemailMessageManagementTypeToString(type));
     PendingTestEvent* record = getPendingEvent(timer);
     if (!record)
@@ -253,7 +289,7 @@ void KrVisualVoicemailClientTestHelper::triggerVoicemailMessageManagementGreetin
 {
     const std::string name = "triggerVoicemailMessageManagementGreeting";
     const std::string p = P + name + ": ";
-    std::lock_guard<std::mutex> trigger(triggerMutex);
+    const TriggerTurn trigger(*this);
     Log::debug(p + "type = " + Translate::VoicemailMessageManagementTypeToString(type));
     PendingTestEvent* record = getPendingEvent(timer);
     if (!record)
@@ -345,7 +381,7 @@ void KrVisualVoicemailClientTestHelper::triggerVoicemailMessageManagementVoicema
 {
     const std::string name = "triggerVoicemailMessageManagementVoicemail";
     const std::string p = P + name + ": ";
-    std::lock_guard<std::mutex> trigger(triggerMutex);
+    const TriggerTurn trigger(*this);
     Log::debug(p + "type = " + Translate::VoicemailMessageManagementTypeToString(type));
     PendingTestEvent* record = getPendingEvent(timer);
     if (!record)

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <list>
+#include <set>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -95,6 +96,29 @@ private:
     };
     std::mutex triggersMutex;
     std::list<Trigger> triggers;
+
+    // The triggers that change records take the trigger mutex in the order they were started (a
+    // greeting's Add before its attachment's): each trigger thread has a turn, and one that changes
+    // no record gives it up at once, so it neither waits for nor holds back the others.
+    class TriggerTurn {
+    public:
+        explicit TriggerTurn(KrVisualVoicemailClientTestHelper& helper);
+        ~TriggerTurn();
+        TriggerTurn(const TriggerTurn&) = delete;
+        TriggerTurn& operator=(const TriggerTurn&) = delete;
+
+    private:
+        KrVisualVoicemailClientTestHelper& helper;
+    };
+    // Ends the calling trigger's turn (again is nothing).
+    void giveUpTurn();
+    static constexpr std::uint64_t NoTurn = ~std::uint64_t{0};
+    static thread_local std::uint64_t currentTurn;
+    std::uint64_t nextTurn = 0; // under triggersMutex
+    std::mutex turnMutex;
+    std::condition_variable turnChanged;
+    std::uint64_t servingTurn = 0;
+    std::set<std::uint64_t> finishedTurns;
     std::thread timerThread;
 };
 

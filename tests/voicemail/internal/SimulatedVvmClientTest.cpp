@@ -215,12 +215,18 @@ TEST_F(SimulatedVvm, GreetingAddedOverACustomGreetingWithAttachment)
     EXPECT_FALSE(client->getTestGreeting("VG_0").getActiveFlag());
     EXPECT_EQ(failureOf(client->getAttachmentAsync("VA_old")), "AttachmentId Not Found [VA_old]");
 
-    // The same id again: a warning, no event.
+    // The same id again: a warning, no event (each trigger runs on a thread of its own, so the
+    // provisioning event scheduled with it may come first).
     client->scheduleGreetingAddedEvent(fresh, true, 0);
     client->scheduleProvisioningEvent(ProvisioningState::Provisioned, 0);
     ASSERT_TRUE(events.waitForCount(5));
     EXPECT_EQ(events.received().back(), "provisioning Provisioned");
-    EXPECT_TRUE(log.contains("triggerVoicemailMessageManagementGreeting: Unable to add greeting, Id = VG_new"));
+    const std::string warning = "triggerVoicemailMessageManagementGreeting: Unable to add greeting, Id = VG_new";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!log.contains(warning) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(log.contains(warning));
+    EXPECT_EQ(events.received().size(), 5u);
 }
 
 TEST_F(SimulatedVvm, RecordOperationsKeepOneActiveGreeting)
