@@ -1,6 +1,7 @@
 #include "outside/ulm/Communications/LibraryModule.h"
 #include "outside/ulm/Communications/LibrarySetup.h"
 #include "outside/ulm/LoggingCategories.h"
+#include "outside/ulm_libraries/FailureCause.h"
 
 #include "messaging/api/Data/ProvisioningInfo.h"
 #include "messaging/api/IKrMessagingClient.h"
@@ -58,6 +59,8 @@ struct MessagingLibrary final : KrMessageHandler::Library,
     std::string token;
     std::string mdn;
     bool connected = false;
+    // Whether a failure to connect was told and the line has not been up since.
+    bool outage = false;
 
     ~MessagingLibrary() override
     {
@@ -140,8 +143,14 @@ struct MessagingLibrary final : KrMessageHandler::Library,
     void handleProvisioningEvent(const void*, Msg::Events::ProvisioningEventArgs& args) override
     {
         const Msg::Enums::ProvisioningState state = args.getProvisioningState();
+        QString cause = failureCause(args.getErrorText(), args.getErrorDescription(),
+                                     QStringLiteral("the messaging back end"));
+        // Else the back end's own answer (its status, never the token).
+        if (cause.isEmpty() && !args.getErrorText().empty())
+            cause = QStringLiteral("the back end refused the line (%1)")
+                        .arg(QString::fromStdString(args.getErrorText()).left(200));
         KrMessageHandler* handler = owner;
-        post([handler, state] {
+        post([handler, state, cause] {
             MessagingLibrary* library = held(handler);
             if (!library)
                 return;
@@ -150,16 +159,34 @@ struct MessagingLibrary final : KrMessageHandler::Library,
                 Msg::IKrMessagingClient* client = library->client;
                 run(handler, [client] { client->messagingConnect(); });
             } else if (state == Msg::Enums::ProvisioningState::ProvisionError) {
-                emit handler->libraryFailed(QStringLiteral("Messaging account not provisioned"));
+                emit handler->libraryFailed(QStringLiteral("Messaging account not provisioned")
+                                            + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause));
             }
         });
     }
     void handleMessagingConnectionEvent(const void*, Msg::Events::MessagingConnectionEventArgs& args) override
     {
         const auto state = args.getMessagingConnectionState();
-        const auto type = args.getMessagingConnectionType();
+        QString cause = failureCause(args.getErrorText(), args.getErrorDescription(),
+                                     QStringLiteral("the messaging server"));
+        if (cause.isEmpty()) {
+            switch (args.getMessagingConnectionCode()) {
+            case Msg::Enums::MessagingConnectionCode::LoginFailed:
+                cause = QStringLiteral("the messaging server refused the login");
+                break;
+            case Msg::Enums::MessagingConnectionCode::MissingLoginOrToken:
+                cause = QStringLiteral("the line has no login or token yet");
+                break;
+            case Msg::Enums::MessagingConnectionCode::NotSubscriber:
+                cause = QStringLiteral("the number is not a subscriber of the service");
+                break;
+            default:
+                cause = QStringLiteral("the messaging server is not reachable");
+                break;
+            }
+        }
         KrMessageHandler* handler = owner;
-        post([handler, state, type] {
+        post([handler, state, cause] {
             MessagingLibrary* library = held(handler);
             if (!library)
                 return;
@@ -168,13 +195,21 @@ struct MessagingLibrary final : KrMessageHandler::Library,
                     == Msg::Enums::MessagingConnectionState::Connected
                 && client->getMessagingConnectionState(Msg::Enums::MessagingConnectionType::NIM)
                     == Msg::Enums::MessagingConnectionState::Connected;
-            if (both && !library->connected) {
-                library->connected = true;
-                qCInfo(appUi).noquote() << "messaging library: connected";
-                handler->reloadChats();
+            if (both) {
+                // An outage ends when the line is up again: the next failure is told anew.
+                if (std::exchange(library->outage, false))
+                    qCInfo(appUi).noquote() << "messaging library: connected again";
+                if (!std::exchange(library->connected, true)) {
+                    qCInfo(appUi).noquote() << "messaging library: connected";
+                    handler->reloadChats();
+                }
             } else if (state == Msg::Enums::MessagingConnectionState::ConnectError) {
-                emit handler->libraryFailed(
-                    QStringLiteral("Messaging connection failed (link %1)").arg(static_cast<int>(type)));
+                handler->noteConnectionFailure();
+                library->connected = false;
+                // The line retries by itself: one notice per outage, not one per attempt.
+                if (std::exchange(library->outage, true))
+                    return;
+                emit handler->libraryFailed(QStringLiteral("Messaging connection failed: ") + cause);
             }
         });
     }
@@ -364,7 +399,7 @@ ulmMakeMessagingLibrary(Ulm::Communications::KrMessageHandler* owner, const Ulm:
     config[Msg::Enums::ConfigKey::AttachmentDirectory] = text(setup.messagingFolder);
     config[Msg::Enums::ConfigKey::DbDirectory] = text(setup.messagingStoreFolder);
     if (!setup.simulated) {
-        config[Msg::Enums::ConfigKey::CertAuthLocation] = text(setup.caFile);
+        config[Msg::Enums::ConfigKey::CertAuthLocation] = text(setup.messagingCaFile);
         config[Msg::Enums::ConfigKey::CryptoKey] = text(setup.storeKey);
     }
     // Whatever the library throws, at its creation or as the listeners register, ends here: the

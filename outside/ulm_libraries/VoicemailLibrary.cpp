@@ -1,6 +1,7 @@
 #include "outside/ulm/Communications/LibraryModule.h"
 #include "outside/ulm/Communications/LibrarySetup.h"
 #include "outside/ulm/LoggingCategories.h"
+#include "outside/ulm_libraries/FailureCause.h"
 
 #include "voicemail/api/IKrVisualVoicemailClient.h"
 #include "voicemail/api/KrVisualVoicemailClientFactory.h"
@@ -50,6 +51,8 @@ struct VoicemailLibrary final : KrVvmHandler::Library,
     Vvm::KrVisualVoicemailClientFactory factory;
     Vvm::Enums::ClientType type = Vvm::Enums::ClientType::Test;
     Vvm::IKrVisualVoicemailClient* client = nullptr;
+    // The account's server, as the notices name it.
+    QString host;
 
     ~VoicemailLibrary() override
     {
@@ -127,7 +130,9 @@ struct VoicemailLibrary final : KrVvmHandler::Library,
     void handleVoicemailServerConnectionEvent(const void*, Vvm::Events::VoicemailServerConnectionEventArgs& args) override
     {
         const auto type = args.getVoicemailServerConnectionEventType();
-        const QString error = QString::fromStdString(args.getErrorText());
+        QString error = failureCause(args.getErrorText(), args.getErrorDescription(), host);
+        if (error.isEmpty())
+            error = QString::fromStdString(args.getErrorText());
         KrVvmHandler* handler = owner;
         post([handler, type, error] {
             if (type == Vvm::Enums::VoicemailServerConnectionEventType::Error)
@@ -258,13 +263,14 @@ ulmMakeVoicemailLibrary(Ulm::Communications::KrVvmHandler* owner, const Ulm::Com
     auto library = std::make_unique<VoicemailLibrary>();
     library->owner = owner;
     library->type = setup.simulated ? Vvm::Enums::ClientType::Test : Vvm::Enums::ClientType::Real;
+    library->host = setup.voicemailHost;
     Vvm::KrVisualVoicemailClientFactory::ConfigMap config;
     config[Vvm::Enums::ConfigKey::AttachmentDirectory] = text(setup.voicemailFolder);
     config[Vvm::Enums::ConfigKey::DbDirectory] = text(setup.voicemailStoreFolder);
     if (setup.simulated) {
         config[Vvm::Enums::ConfigKey::CertAuthLocation] = SimulatedAnswers;
     } else {
-        config[Vvm::Enums::ConfigKey::CertAuthLocation] = text(setup.caFile);
+        config[Vvm::Enums::ConfigKey::CertAuthLocation] = text(setup.voicemailCaFile);
         config[Vvm::Enums::ConfigKey::CryptoKey] = text(setup.storeKey);
     }
     // Whatever the library throws, at its creation or as the listeners register, ends here: the

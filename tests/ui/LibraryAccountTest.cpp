@@ -480,4 +480,103 @@ TEST(LibraryAccountMode, AProgramStartedWithAnotherStoreKeyRunsOn)
     EXPECT_EQ(program.terminate(), std::optional<int>(0)) << program.output();
 }
 
+// Each failure of the voicemail account is told by its cause, through the session's notice: a
+// refused login, a certificate of another CA, a CA file that is not there, a server that is down,
+// and an implicit-TLS port (the client speaks STARTTLS).
+TEST(LibraryAccountMode, VoicemailFailuresAreToldByTheirCause)
+{
+    TestSupport::Dovecot server;
+    TestSupport::TempDir home("tessel-account-causes");
+    const fs::path file = home / "config" / "Tessel" / "accounts.ini";
+    fs::create_directories(file.parent_path());
+    const EnvironmentOverride environment({{"XDG_CONFIG_HOME", (home / "config").string()}});
+    const QString oldData = Ulm::Setting::Settings::path(1);
+    const auto account = [&](const std::string& ca, unsigned short port, const std::string& password) {
+        return "[account]\nnumber=2125550100\ncaFile=" + ca + "\nstoreKey=k\n[voicemail]\nhost=" + server.host() +
+               "\nport=" + std::to_string(port) + "\nuser=" + server.user() + "\npassword=" + password + "\n";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* cause;
+    } cases[] = {
+        {"wrong password", account(server.caFile(), server.imapPort(), "not-the-password"),
+         "refused the login"},
+        {"another CA", account(server.certificates().otherCaFile(), server.imapPort(), server.password()),
+         "is not trusted"},
+        {"no CA file", account((home / "missing-ca.pem").string(), server.imapPort(), server.password()),
+         "missing or cannot be read"},
+        {"server down", account(server.caFile(), 1, server.password()), "is not reachable"},
+        {"implicit TLS port", account(server.caFile(), server.imapsPort(), server.password()),
+         "TLS handshake failed"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = home / ("data" + std::to_string(++n));
+        fs::create_directories(data);
+        Ulm::Setting::Settings::setPath(1, QString::fromStdString(data.string()));
+        TestSupport::writeTextFile(file, c.text);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        Ulm::Sessions::SessionManagerBase session(nullptr);
+        Ulm::Communications::LibraryClients::start(session, false);
+        QSignalSpy notices(session.krMessageHandler(), &Ulm::Communications::KrMessageHandler::showFileError);
+        const auto told = [&] {
+            for (const QList<QVariant>& notice : notices)
+                if (notice.at(1).toString().contains(QLatin1String(c.cause)))
+                    return true;
+            return false;
+        };
+        const QDeadlineTimer deadline(180000);
+        while (!told() && !deadline.hasExpired())
+            notices.wait(200);
+        QStringList texts;
+        for (const QList<QVariant>& notice : notices)
+            texts << notice.at(1).toString();
+        EXPECT_TRUE(told()) << texts.join(QLatin1String(" | ")).toStdString();
+        for (const QString& text : texts)
+            EXPECT_FALSE(text.contains(QLatin1String("Unable to connect"))) << text.toStdString();
+        session.krVvmHandler(false)->stopLibrary();
+    }
+    Ulm::Setting::Settings::setPath(1, oldData);
+}
+
+// A messaging line whose server stays down retries by itself: one notice for the outage, worded
+// for the user (no internal link numbers), however many attempts fail.
+TEST(LibraryAccountMode, AMessagingOutageIsToldOnceWhateverTheRetries)
+{
+    TestSupport::HttpsServer backEnd;
+    backEnd.on("POST", "/services/v6/qroProvisioning",
+               {200, {{"Content-Type", "application/json"}}, R"({"status":"OK","statusInfo":""})"});
+    const EnvironmentOverride environment({{"KORVEL_QRO_BASE_URL", backEnd.baseUrl()},
+                                           {"KORVEL_NIM_CONFIG_URL", backEnd.baseUrl() + "/nim/config"},
+                                           {"KORVEL_IMAP_HOST", "127.0.0.1"},
+                                           {"KORVEL_IMAP_PORT", "1"}});
+    TestSupport::TempDir data("tessel-account-outage");
+    const fs::path accounts = data / "accounts.ini";
+    TestSupport::writeTextFile(accounts, "[account]\nnumber=2125550100\ncaFile=" + backEnd.caFile() +
+                                             "\nstoreKey=store-key-of-the-test\n[messaging]\ntoken=t0ken\n");
+    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
+    LibrarySetup setup;
+    QString error;
+    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
+                                           QString::fromStdString(data.str()), setup, &error))
+        << error.toStdString();
+    Ulm::Communications::KrMessageHandler messages;
+    QSignalSpy failed(&messages, &Ulm::Communications::KrMessageHandler::libraryFailed);
+    ASSERT_TRUE(messages.startLibrary(setup));
+    const QDeadlineTimer deadline(300000);
+    while (messages.connectionFailures() < 3 && !deadline.hasExpired())
+        failed.wait(200);
+    ASSERT_GE(messages.connectionFailures(), 3);
+    int outages = 0;
+    for (const QList<QVariant>& text : failed) {
+        const QString said = text.at(0).toString();
+        outages += said.startsWith(QLatin1String("Messaging connection failed"));
+        EXPECT_FALSE(said.contains(QLatin1String("link"))) << said.toStdString();
+    }
+    EXPECT_EQ(outages, 1);
+    messages.stopLibrary();
+}
+
 } // namespace

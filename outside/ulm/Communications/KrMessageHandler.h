@@ -79,6 +79,11 @@ public:
         m_Calls << QStringLiteral("resetMessageData");
     }
 
+    // The failed attempts of the messaging client to connect (the library's line retries by
+    // itself); recorded for tests, beside the one notice per outage.
+    void noteConnectionFailure() { ++m_ConnectionFailures; }
+    int connectionFailures() const { return m_ConnectionFailures; }
+
     // Control surface.
     void addAttachment(const KorvelMessaging::Data::KrAttachment& attachment, const QByteArray& content);
     QStringList calls() const { return m_Calls; }
@@ -143,6 +148,7 @@ private:
     bool m_MessagingClientConnected = true;
     bool m_Provisioned = true;
     bool m_AppUpgradeAvailable = false;
+    int m_ConnectionFailures = 0;
     void run(std::function<void()> work);
     void reloadSoon();
 

@@ -85,6 +85,19 @@ void LibraryClients::start(Sessions::SessionManagerBase& session, bool demo)
     } else {
         return;
     }
+    // A CA file that cannot be read leaves its library trusting no server: said at once, not
+    // only as the servers' refusals later.
+    QStringList unreadable;
+    for (const QString& ca : {setup.voicemailEnabled ? setup.voicemailCaFile : QString(),
+                              setup.messagingEnabled ? setup.messagingCaFile : QString()}) {
+        const QFileInfo file(ca);
+        if (!setup.simulated && !ca.isEmpty() && !unreadable.contains(ca) && (!file.isFile() || !file.isReadable()))
+            unreadable << ca;
+    }
+    for (const QString& ca : unreadable)
+        notice(QStringLiteral("The CA file %1 is missing or cannot be read: no server is trusted until it can be "
+                              "(caFile in %2)")
+                   .arg(ca, accounts));
     // The clients start once the library module has loaded on a thread of its own: the session's
     // windows come meanwhile, and what the clients hold fills in as they start.
     if (messages && setup.messagingEnabled)

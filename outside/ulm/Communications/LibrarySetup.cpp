@@ -233,8 +233,13 @@ bool LibrarySetup::readAccounts(const QString& path, const QString& dataFolder, 
     made.ownNumber = ini.value(QStringLiteral("account/number")).toString();
     made.caFile = ini.value(QStringLiteral("account/caFile")).toString();
     made.storeKey = ini.value(QStringLiteral("account/storeKey")).toString();
-    if (made.caFile.isEmpty() || made.storeKey.isEmpty())
+    if (made.storeKey.isEmpty())
         return fail(QStringLiteral("%1: [account] needs caFile and storeKey").arg(path));
+    // A section may name a CA of its own; the account's serves the sections that do not.
+    const auto caOf = [&](const QString& section, QString& ca) {
+        ca = ini.value(section + QStringLiteral("/caFile"), made.caFile).toString();
+        return !ca.isEmpty();
+    };
 
     const QString root = QDir(dataFolder).filePath(QStringLiteral("accounts"));
     if (ini.childGroups().contains(QStringLiteral("voicemail"))) {
@@ -245,6 +250,8 @@ bool LibrarySetup::readAccounts(const QString& path, const QString& dataFolder, 
         if (made.voicemailHost.isEmpty() || made.voicemailUser.isEmpty() || made.voicemailPassword.isEmpty()
             || made.voicemailPort <= 0 || made.voicemailPort > 65535)
             return fail(QStringLiteral("%1: [voicemail] needs host, port, user and password").arg(path));
+        if (!caOf(QStringLiteral("voicemail"), made.voicemailCaFile))
+            return fail(QStringLiteral("%1: [account] needs caFile and storeKey").arg(path));
         made.voicemailStoreFolder = QDir(root).filePath(QStringLiteral("voicemail"));
         made.voicemailFolder = QDir(made.voicemailStoreFolder).filePath(QStringLiteral("attachments"));
         made.voicemailEnabled = true;
@@ -253,6 +260,8 @@ bool LibrarySetup::readAccounts(const QString& path, const QString& dataFolder, 
         made.messagingToken = ini.value(QStringLiteral("messaging/token")).toString();
         if (made.messagingToken.isEmpty() || made.ownNumber.isEmpty())
             return fail(QStringLiteral("%1: [messaging] needs token, and [account] the number").arg(path));
+        if (!caOf(QStringLiteral("messaging"), made.messagingCaFile))
+            return fail(QStringLiteral("%1: [account] needs caFile and storeKey").arg(path));
         made.messagingStoreFolder = QDir(root).filePath(QStringLiteral("messaging"));
         made.messagingFolder = QDir(made.messagingStoreFolder).filePath(QStringLiteral("attachments"));
         made.messagingEnabled = true;

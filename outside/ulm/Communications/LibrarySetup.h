@@ -19,6 +19,9 @@ struct LibrarySetup {
     // Real clients: the CA file that server certificates must chain to and the stores' key.
     QString caFile;
     QString storeKey;
+    // The CA file of each library's servers: the section's own caFile, else the account's.
+    QString voicemailCaFile;
+    QString messagingCaFile;
     // Real voicemail account: the IMAP server and its login.
     QString voicemailHost;
     int voicemailPort = 993;
