@@ -22,8 +22,8 @@ const std::string Password = "scripted-Pw-31";
 
 std::string literal(const std::string& data) { return "{" + std::to_string(data.size()) + "}\r\n" + data; }
 
-// Greeting, STARTTLS, login and SELECT of INBOX (UIDVALIDITY 7).
-void scriptLogin(ScriptedImapServer& server)
+// Greeting, STARTTLS, login and SELECT of INBOX (UIDVALIDITY 7 unless given).
+void scriptLogin(ScriptedImapServer& server, int uidValidity = 7)
 {
     server.sendLine("* OK [CAPABILITY IMAP4rev1 STARTTLS] ready")
         .expectLine("<tag> STARTTLS")
@@ -33,7 +33,7 @@ void scriptLogin(ScriptedImapServer& server)
         .sendLine("<tag> OK logged in")
         .expectLine("<tag> SELECT INBOX")
         .sendLine("* 2 EXISTS")
-        .sendLine("* OK [UIDVALIDITY 7] uids valid")
+        .sendLine("* OK [UIDVALIDITY " + std::to_string(uidValidity) + "] uids valid")
         .sendLine("<tag> OK [READ-WRITE] selected");
 }
 
@@ -1049,4 +1049,54 @@ TEST(EngineScripted, APartialSyncAfterTheHighestUidAsksForNothing)
     ASSERT_TRUE(vvm.recorder.waitFor("conn SyncEnd SyncServerMessageVoicemails")) << ::testing::PrintToString(vvm.recorder.all());
     EXPECT_EQ(vvm.recorder.count("conn Error"), 0u) << ::testing::PrintToString(vvm.recorder.all());
     EXPECT_EQ(server.received().find("SEARCH"), std::string::npos) << server.received();
+}
+
+// A renumbered mailbox whose fetch breaks (a literal longer than what follows, then the line cut):
+// the stored voicemail and its audio stay, under the old UIDVALIDITY, until a fetch succeeds.
+TEST(EngineScripted, ARenumberedMailboxWhoseFetchFailsKeepsTheStoredList)
+{
+    ScriptedImapServer server;
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    const std::string message = voicemailMessage(audio(5));
+    scriptLogin(server);
+    server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 5").sendLine("<tag> OK done");
+    server.expectLine("<tag> UID FETCH 5 (FLAGS BODY.PEEK[])").sendLine(fetchAnswer(5, message)).sendLine("<tag> OK done");
+    std::atomic<bool> cancel{false};
+    runSync(cancel).get();
+    const Data::KrVoicemailInternal before = vvm.store().getVoicemailMessage(5u);
+    ASSERT_TRUE(before.hasId());
+    ASSERT_EQ(vvm.store().getUidValidity(MailboxType::Inbox), 7u);
+    ASSERT_TRUE(vvm.recorder.waitFor("conn SyncEnd"));
+    vvm.recorder.clear();
+
+    scriptLogin(server, 8);
+    server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 1").sendLine("<tag> OK done");
+    server.expectLine("<tag> UID FETCH 1 (FLAGS BODY.PEEK[])")
+        .send("* 1 FETCH (UID 1 FLAGS () BODY[] {5000}\r\nshort")
+        .closeConnection();
+    runSync(cancel).get();
+    ASSERT_TRUE(vvm.recorder.waitFor("conn Error")) << ::testing::PrintToString(vvm.recorder.all());
+    EXPECT_EQ(vvm.recorder.count("vm Delete"), 0u) << ::testing::PrintToString(vvm.recorder.all());
+    const auto kept = vvm.store().getAllVoicemailMessages();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.front().getId(), before.getId());
+    EXPECT_EQ(vvm.audioOf(before.getAttachmentId()), audio(5));
+    EXPECT_EQ(vvm.store().getUidValidity(MailboxType::Inbox), 7u);
+
+    // Fetched whole, the renumbered mailbox takes the stored one's place.
+    vvm.recorder.clear();
+    scriptLogin(server, 8);
+    server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 1").sendLine("<tag> OK done");
+    server.expectLine("<tag> UID FETCH 1 (FLAGS BODY.PEEK[])")
+        .sendLine(fetchAnswer(1, voicemailMessage(audio(6))))
+        .sendLine("<tag> OK done");
+    runSync(cancel).get();
+    EXPECT_TRUE(vvm.recorder.waitFor("conn SyncEnd")) << ::testing::PrintToString(vvm.recorder.all());
+    const auto after = vvm.store().getAllVoicemailMessages();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after.front().getUid(), 1u);
+    EXPECT_EQ(vvm.audioOf(after.front().getAttachmentId()), audio(6));
+    EXPECT_EQ(vvm.store().getUidValidity(MailboxType::Inbox), 8u);
+    EXPECT_EQ(vvm.files().size(), 1u);
 }

@@ -8,6 +8,7 @@
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <limits>
 
 namespace KorvelVisualVoicemail::Imap {
@@ -76,6 +77,45 @@ void ImapSyncServerMessageTask::discardRenumberedMailbox()
     store().setUidValidity(mailboxType, currentUidValidity());
 }
 
+bool ImapSyncServerMessageTask::restockRenumberedMailbox(const std::atomic<bool>& cancel)
+{
+    const Uids serverUids = mAccount->getUidsSince(1, mailboxType);
+    Log::debug(S + "renumbered, server uids = " + uidList(serverUids));
+    std::vector<Data::ServerMessage> staged;
+    std::size_t bytes = 0;
+    for (const Uids& batch : splitIntoBatches(serverUids, UpdateBatchSize)) {
+        if (cancel.load())
+            throw std::logic_error("Cancelled while fetching the renumbered mailbox; the stored list is kept");
+        // A failed fetch throws here, before anything stored is touched.
+        for (Data::ServerMessage& message : mAccount->fetchUidsFlagsHeadersBody(batch, mailboxType, 0, 0, nullptr, "")) {
+            bytes += message.getAttachmentData().size() + message.getTranscriptionText().size();
+            staged.push_back(std::move(message));
+        }
+        if (bytes > MaxRestockBytes) {
+            Log::warn(S + "renumbered mailbox too large to fetch before the stored list goes: " +
+                      std::to_string(bytes) + " bytes");
+            return false;
+        }
+    }
+    discardRenumberedMailbox();
+    for (const Data::ServerMessage& message : staged) {
+        if (mailboxType == MailboxType::Greetings &&
+            (message.getXCnsGreetingTypeHeader().empty() ||
+             Utils::ParseServerGreetingType(message.getXCnsGreetingTypeHeader()) == Enums::ServerGreetingType::Unknown))
+            continue;
+        if (message.getUid() != 0)
+            parseServerMessage(message, neverCancelled());
+    }
+    return true;
+}
+
+const std::atomic<bool>& ImapSyncServerMessageTask::neverCancelled()
+{
+    // Once the stored list has gone, the new one is stored whole: a cancel would leave it half.
+    static const std::atomic<bool> never{false};
+    return never;
+}
+
 bool ImapSyncServerMessageTask::executeTask(const std::atomic<bool>& cancel)
 {
     const bool ret = nextMailboxType == MailboxType::None;
@@ -86,16 +126,21 @@ bool ImapSyncServerMessageTask::executeTask(const std::atomic<bool>& cancel)
     } else if (!mStatusConfig.isSet()) {
         Log::error(S + "statusConfig not set:");
     } else {
-        if (uidValidityChanged())
+        // A renumbered mailbox is fetched whole before anything stored goes: a fetch that fails
+        // leaves the list (and the audio) as it was. Only one too large to hold is given up first.
+        const bool restocked = uidValidityChanged() && restockRenumberedMailbox(cancel);
+        if (!restocked && currentUidValidity() != 0 && store().getUidValidity(mailboxType) != currentUidValidity())
             discardRenumberedMailbox();
 
-        const Uids serverUids = mAccount->getUidsSince(1, mailboxType);
+        const Uids serverUids = restocked ? Uids() : mAccount->getUidsSince(1, mailboxType);
         Log::debug(S + "server uids = " + uidList(serverUids));
 
         Uids updateUids;
         Uids addUids;
         Uids deleteUids;
-        if (uids.empty()) {
+        if (restocked) {
+            // Nothing left to compare: the store holds what the server has.
+        } else if (uids.empty()) {
             addUids = serverUids;
         } else {
             for (std::uint32_t uid : uids) {

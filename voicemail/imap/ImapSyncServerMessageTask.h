@@ -25,6 +25,12 @@ private:
     // The stored records of a renumbered mailbox are dropped (the server's messages come back as
     // new ones); the uid-0 records kept only here stay.
     void discardRenumberedMailbox();
+    // Fetches the renumbered mailbox whole, then puts what it fetched in the place of the stored
+    // records. A failed fetch throws with the stored list untouched; false (nothing changed) when
+    // the mailbox holds more than MaxRestockBytes of audio and text.
+    bool restockRenumberedMailbox(const std::atomic<bool>& cancel);
+    static const std::atomic<bool>& neverCancelled();
+    static constexpr std::size_t MaxRestockBytes = 256u * 1024u * 1024u;
 
     Uids uids;
     Uids nextUids;
