@@ -2,7 +2,7 @@
 // one call = one transaction) against the same message and conversation rows written straight
 // through SQLCipher's C API with prepared statements, one transaction per message, in the store's
 // journal mode (write-ahead log, synchronous=NORMAL). Goal: at least
-// half the raw rate. Both run in this process on files of the same folder, in alternating rounds;
+// 0.7 times the raw rate. Both run in this process on files of the same folder, in alternating rounds;
 // the program prints both rates and their ratio, and the CPU time per message of each.
 //
 //   MailStoreBench [messages per round, default 300] [rounds, default 3] [store | raw: that side alone]
@@ -232,7 +232,7 @@ int main(int argc, char** argv)
                     round + 1, ours.perSecond, ours.cpuMicroseconds, theirs.perSecond, theirs.cpuMicroseconds);
     }
     const double ours = median(store), theirs = median(direct);
-    std::printf("addUpdateMail: %.0f messages/s\nraw SQLCipher C API: %.0f messages/s\nratio: %.2f (goal >= 0.50)\n",
+    std::printf("addUpdateMail: %.0f messages/s\nraw SQLCipher C API: %.0f messages/s\nratio: %.2f (goal >= 0.70)\n",
                 ours, theirs, ours / theirs);
     // The CPU time per message of the calling thread: what the code costs, without the waits
     // that the machine's other load adds to the wall time.

@@ -1,5 +1,6 @@
 #include "voicemail/api/KrMimePart.h"
 
+#include "common/MimeBase64.h"
 #include "voicemail/api/MimeUtils.h"
 #include "voicemail/api/VisualVoicemailUtils.h"
 
@@ -48,12 +49,8 @@ std::string KrMimePart::decodeBody() const
     // The body is a server's bytes: whatever the decoder gives up with leaves here as the one
     // error of a message that cannot be read.
     try {
-        if (VisualVoicemailUtils::EqualsIgnoreCase(contentEncoding, "base64")) {
-            mimetic::Base64::Decoder decoder;
-            decoded.reserve(body.size() / 4 * 3 + 3); // at most this many bytes: no regrowth on the way
-            mimetic::decode(body.begin(), body.end(), decoder, std::back_inserter(decoded));
-            return decoded;
-        }
+        if (VisualVoicemailUtils::EqualsIgnoreCase(contentEncoding, "base64"))
+            return Korvel::Shared::DecodeMimeBase64(body);
         if (VisualVoicemailUtils::EqualsIgnoreCase(contentEncoding, "quoted-printable")) {
             mimetic::QP::Decoder decoder;
             mimetic::decode(body.begin(), body.end(), decoder, std::back_inserter(decoded));

@@ -1,5 +1,7 @@
 #include "messaging/api/Data/KrMimePart.h"
 
+#include "common/MimeBase64.h"
+
 #include <Poco/String.h>
 
 #include <mimetic/codec/base64.h>
@@ -125,11 +127,8 @@ std::string KrMimePart::getFileName(bool thumbnail) const
 std::string KrMimePart::getDecodedData() const
 {
     std::string out;
-    if (mContentEncoding == "base64") {
-        mimetic::Base64::Decoder decoder;
-        mimetic::decode(mData.begin(), mData.end(), decoder, std::back_inserter(out));
-        return out;
-    }
+    if (mContentEncoding == "base64")
+        return Korvel::Shared::DecodeMimeBase64(mData);
     if (mContentEncoding == "quoted-printable") {
         mimetic::QP::Decoder decoder;
         mimetic::decode(mData.begin(), mData.end(), decoder, std::back_inserter(out));
