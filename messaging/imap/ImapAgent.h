@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,22 @@ public:
     bool hasFlag(std::map<std::string, std::string> statusHeaders, const std::string& flag);
     // Empty on success (the row with mid gets the new Message-ID), else the failure text.
     std::string parseAppendResponseData(const std::string& response, const std::string& mid);
+
+    // The verdict of a tagged line and the text after it.
+    enum class Verdict { Ok, No, Bad };
+    struct TaggedStatus {
+        Verdict verdict = Verdict::Ok;
+        std::string text;
+    };
+    // The verdict of the answer's last line, when that is a tagged line.
+    static std::optional<TaggedStatus> taggedStatus(const std::string& response);
+
+    // The store's verdict on an APPEND. answered: the store gave one (OK, NO or BAD), so the
+    // message is not appended again either way. Empty when the store took the message: a tagged
+    // OK, unless the carrier's own status in brackets refuses it. The row with mid then carries
+    // the Message-ID the answer names, the UID the store gave it ("[APPENDUID <validity> <uid>]")
+    // and the send state Sent. Otherwise the failure text.
+    std::string takeAppendResponse(const std::string& response, const std::string& mid, bool& answered);
 
     // --- applying fetches ----------------------------------------------------------------------
     // Stores the fetched messages; false, storing nothing, when the answer is cut, garbled or not

@@ -9,6 +9,7 @@
 #include <mimetic/mimetic.h>
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 namespace KorvelMessaging {
@@ -189,6 +190,73 @@ std::string ImapAgent::parseAppendResponseData(const std::string& response, cons
     log().debug(p + "newMessageId = " + items[1]);
     const bool updated = Db::DbManager::getInstance()->updateMail(mid, items[1]);
     log().debug(p + "updated = " + (updated ? "1" : "0"));
+    return "";
+}
+
+std::optional<ImapAgent::TaggedStatus> ImapAgent::taggedStatus(const std::string& response)
+{
+    // The tagged line is the answer's last line: a tag (never "*" or "+"), the verdict, its text.
+    size_t end = response.size();
+    while (end > 0 && (response[end - 1] == '\n' || response[end - 1] == '\r'))
+        --end;
+    const size_t start = response.rfind('\n', end == 0 ? 0 : end - 1);
+    const std::string line = response.substr(start == std::string::npos ? 0 : start + 1,
+                                             end - (start == std::string::npos ? 0 : start + 1));
+    const size_t tagEnd = line.find(' ');
+    if (tagEnd == 0 || tagEnd == std::string::npos || line[0] == '*' || line[0] == '+')
+        return std::nullopt;
+    const size_t wordEnd = std::min(line.find(' ', tagEnd + 1), line.size());
+    std::string word = line.substr(tagEnd + 1, wordEnd - tagEnd - 1);
+    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    TaggedStatus status;
+    if (word == "OK")
+        status.verdict = Verdict::Ok;
+    else if (word == "NO")
+        status.verdict = Verdict::No;
+    else if (word == "BAD")
+        status.verdict = Verdict::Bad;
+    else
+        return std::nullopt;
+    status.text = wordEnd < line.size() ? line.substr(wordEnd + 1) : std::string();
+    return status;
+}
+
+std::string ImapAgent::takeAppendResponse(const std::string& response, const std::string& mid, bool& answered)
+{
+    const std::string p = "ImapAgent::takeAppendResponse: ";
+    const std::optional<TaggedStatus> status = taggedStatus(response);
+    answered = status.has_value();
+    if (!status)
+        return response.empty() ? std::string("no answer") : response;
+    // The carrier's store gives its own status in the second brackets ("[Message-ID <id>] [200]").
+    const std::string storeStatus = MessagingUtils::GetTextBetween(response, "[", "]", 2);
+    const bool carrierStatus = !storeStatus.empty() && storeStatus.size() <= 9 &&
+                               storeStatus.find_first_not_of("0123456789") == std::string::npos;
+    const std::string partText = parseAppendResponseData(response, mid);
+    if (status->verdict != Verdict::Ok)
+        return carrierStatus && !partText.empty() ? partText : status->text.empty() ? response : status->text;
+    if (carrierStatus && !partText.empty() && (storeStatus.size() != 3 || storeStatus[0] != '2'))
+        return partText; // taken by the IMAP exchange, refused by the store
+    // A tagged OK: the store has the message. It keeps the UID the store gave it, where the
+    // answer names one, so that a later flag or delete reaches the store's copy.
+    uint32_t uid = 0;
+    const std::string appendUid = MessagingUtils::GetTextBetween(response, "[APPENDUID ", "]", 1);
+    const std::vector<std::string> items = MessagingUtils::Split(appendUid, " ");
+    if (items.size() == 2 && !items[1].empty() && items[1].size() <= 10 &&
+        items[1].find_first_not_of("0123456789") == std::string::npos) {
+        const unsigned long long value = std::stoull(items[1]);
+        if (value <= 0xFFFFFFFFull)
+            uid = static_cast<uint32_t>(value);
+    }
+    Db::DbManager* db = Db::DbManager::getInstance();
+    const Data::KrMail row = db->getMailByMid(mid);
+    const Db::MailUpdateResult r = db->mergeMail(row.getMessageId(), [uid](Data::KrMail& mail) {
+        if (uid != 0)
+            mail.setUid(uid);
+        mail.setSendState("2");
+        return true;
+    });
+    log().debug(p + "taken, uid = " + std::to_string(uid) + ", updated = " + (r.mailUpdated ? "1" : "0"));
     return "";
 }
 

@@ -45,17 +45,6 @@ bool readUid(const std::string& text, uint32_t& uid)
     return true;
 }
 
-// A status of the store's own in square brackets: "[" three digits "]".
-bool hasBracketStatus(const std::string& response)
-{
-    for (size_t open = response.find('['); open != std::string::npos; open = response.find('[', open + 1)) {
-        if (open + 4 < response.size() && response[open + 4] == ']' &&
-            response.substr(open + 1, 3).find_first_not_of("0123456789") == std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 int64_t nowSecs() { return Poco::Timestamp().epochTime(); }
 
 } // namespace
@@ -270,8 +259,7 @@ void OutgoingMmsAgent::processOutgoingMmsCommand(OutgoingMmsCommand* command)
     const std::string mid = command->getMid();
     Db::DbManager* db = Db::DbManager::getInstance();
     auto fail = [&](const std::string& text) {
-        log().error(p + "failed to send message: " + text);
-        PartialSyncAgent::reportSendFailure(mid, text);
+        PartialSyncAgent::reportSendFailure(mid, text, "OutgoingMmsAgent::processOutgoingMmsCommand");
     };
     bool connected = account() != nullptr && account()->isConnected();
     if (!connected)
@@ -300,18 +288,17 @@ void OutgoingMmsAgent::processOutgoingMmsCommand(OutgoingMmsCommand* command)
             manager->startLongSynching();
         log().debug(p + "krm = " + row.toString());
         std::string response, response2;
-        bool sent = excuteImapAppendCommand(row.toMimeMessage(), response, response2, row.getAttachments(), 10, 1000,
+        const bool sent = excuteImapAppendCommand(row.toMimeMessage(), response, response2, row.getAttachments(), 10, 1000,
                                             &onAppendProgress);
         log().debug(p + "sent = " + flag(sent) + ", responseData = " + MessagingUtils::EscapeForLog(response, true));
         if (size > 0)
             manager->resetSynching();
-        // Only the store's own status in brackets confirms or refuses the message.
-        if (sent && !hasBracketStatus(response)) {
-            sent = false;
-            response2 = response.empty() ? "no answer" : response;
-        }
-        if (sent) {
-            const std::string errorText = parseAppendResponseData(response, mid);
+        // A verdict of the store's ends the send: the message is never appended twice.
+        bool answered = false;
+        const std::string errorText = sent ? takeAppendResponse(response, mid, answered) : std::string();
+        if (sent && !answered)
+            response2 = errorText;
+        if (answered) {
             if (errorText.empty()) {
                 if (KrMessagingClient* client = KrMessagingClient::getInstance())
                     client->notifySendMessageEvent(row.getMid(), Enums::SendMessageState::Sent, "");

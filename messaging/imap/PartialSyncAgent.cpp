@@ -27,17 +27,6 @@ std::string substitute(std::string text, const std::string& placeholder, const s
     return text;
 }
 
-// A status of the store's own in square brackets: "[" three digits "]".
-bool hasBracketStatus(const std::string& response)
-{
-    for (size_t open = response.find('['); open != std::string::npos; open = response.find('[', open + 1)) {
-        if (open + 4 < response.size() && response[open + 4] == ']' &&
-            response.substr(open + 1, 3).find_first_not_of("0123456789") == std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 PartialSyncAgent::PartialSyncAgent(Poco::PriorityNotificationQueue* queue) : ImapAgent(queue)
@@ -159,17 +148,16 @@ PartialSyncAgent::Step PartialSyncAgent::runStep(PartialSyncCommand* command, in
         log().debug(Prefix + "krm = " + row.toString());
         ImapConnectionManager::getInstance()->startNormalSynching();
         std::string response2;
-        bool sent = excuteImapAppendCommand(row.toMimeMessage(), response, response2, "", 0, 0, nullptr);
+        const bool sent = excuteImapAppendCommand(row.toMimeMessage(), response, response2, "", 0, 0, nullptr);
         log().debug(Prefix + "sent = " + flag(sent) + ", responseData = " +
                     MessagingUtils::EscapeForLog(response, true) + "_END_");
-        // Only the store's own status in brackets confirms or refuses the message: an answer
-        // without one is no confirmation, and counts as a failed attempt.
-        if (sent && !hasBracketStatus(response)) {
-            sent = false;
-            response2 = response.empty() ? "no answer" : response;
-        }
-        if (sent) {
-            const std::string errorText = parseAppendResponseData(response, mid);
+        // Once the store has given its verdict the message is never appended again: a tagged OK
+        // means the store has it. Only an exchange without a verdict is a failed attempt.
+        bool answered = false;
+        const std::string errorText = sent ? takeAppendResponse(response, mid, answered) : std::string();
+        if (sent && !answered)
+            response2 = errorText;
+        if (answered) {
             if (errorText.empty()) {
                 if (KrMessagingClient* client = KrMessagingClient::getInstance())
                     client->notifySendMessageEvent(row.getMid(), Enums::SendMessageState::Sent, "");
@@ -188,14 +176,14 @@ PartialSyncAgent::Step PartialSyncAgent::runStep(PartialSyncCommand* command, in
     }
 }
 
-void PartialSyncAgent::reportSendFailure(const std::string& mid, const std::string& text)
+void PartialSyncAgent::reportSendFailure(const std::string& mid, const std::string& text, const std::string& operation)
 {
     Db::DbManager* db = Db::DbManager::getInstance();
     Data::KrMail row = db->getMailByMid(mid);
     KrMessagingClient* client = KrMessagingClient::getInstance();
     if (client)
         client->notifySendMessageEvent(row.getMid(), Enums::SendMessageState::Failed, text);
-    log().error("PartialSyncAgent::processPartialSyncCommand: failed to send message: " + text);
+    log().error(operation + ": failed to send message: " + text);
     if (!row.hasMessageId())
         return;
     row.setSendState("3");

@@ -33,8 +33,10 @@ public:
 
     void processPartialSyncCommand(PartialSyncCommand* command);
 
-    // Reports the send of message mid failed with text and marks its row failed (send state "3").
-    static void reportSendFailure(const std::string& mid, const std::string& text);
+    // Reports the send of message mid failed with text and marks its row failed (send state "3");
+    // the one Error line begins with the reporting operation's name.
+    static void reportSendFailure(const std::string& mid, const std::string& text,
+                                  const std::string& operation = "PartialSyncAgent::processPartialSyncCommand");
 
     // The status parsers of the flag commands: they only log.
     void parseConvDeleteResponseData(const std::string& response);

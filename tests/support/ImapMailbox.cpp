@@ -99,6 +99,15 @@ std::string ImapMailbox::messageId(uint32_t uid) { return "<m" + std::to_string(
 
 std::string ImapMailbox::text(const Message& message) const
 {
+    if (!message.raw.empty()) {
+        std::string raw = message.raw;
+        const size_t at = raw.find("Message-ID: ");
+        if (at != std::string::npos) {
+            const size_t end = raw.find("\r\n", at);
+            raw.replace(at, (end == std::string::npos ? raw.size() : end) - at, "Message-ID: " + messageId(message.uid));
+        }
+        return raw;
+    }
     return "Date: Thu, 17 Dec 2026 10:00:00 GMT\r\n"
            "From: " + message.from + "\r\n"
            "To: " + message.to + "\r\n"
@@ -188,7 +197,7 @@ std::string ImapMailbox::conversation(const std::string& tag, const std::string&
 ScriptedImapServer::Answer ImapMailbox::answer(const std::string& line)
 {
     if (line.empty())
-        return {"* OK [CAPABILITY IMAP4rev1] ready\r\n"};
+        return {"* OK [CAPABILITY " + std::string(Capabilities) + "] ready\r\n"};
     std::lock_guard lock(m_Mutex);
     if (upper(line) == "DONE")
         return {m_IdleTag + " OK XIDLE [200] Command successful\r\n"};
@@ -222,10 +231,33 @@ ScriptedImapServer::Answer ImapMailbox::answer(const std::string& line)
         return {"+ idling\r\n"};
     }
     if (command == "APPEND") {
+        // The store keeps the message under a UID and a Message-ID of its own, and names the id.
         const size_t end = line.find("\r\n");
-        m_Appended.push_back(end == std::string::npos ? "" : line.substr(end + 2));
-        const uint32_t uid = (m_Messages.empty() ? 0 : m_Messages.rbegin()->first) + 1000 + uint32_t(m_Appended.size());
-        return ok("[APPENDUID 1 " + std::to_string(uid) + "] [200] APPEND completed");
+        const std::string raw = end == std::string::npos ? "" : line.substr(end + 2);
+        m_Appended.push_back(raw);
+        const auto header = [&raw](const std::string& name) {
+            const size_t at = raw.find("\r\n" + name + ": ");
+            if (at == std::string::npos)
+                return std::string();
+            const size_t from = at + name.size() + 4;
+            return raw.substr(from, raw.find("\r\n", from) - from);
+        };
+        Message kept;
+        kept.uid = (m_Messages.empty() ? 0 : m_Messages.rbegin()->first) + 1;
+        kept.from = header("From");
+        kept.to = header("To");
+        kept.raw = raw;
+        std::vector<std::string> numbers{kept.from};
+        std::istringstream to(kept.to);
+        for (std::string number; std::getline(to, number, ',');)
+            numbers.push_back(number);
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        for (const std::string& number : numbers)
+            kept.conversation += (kept.conversation.empty() ? "" : ";") + number;
+        const uint32_t uid = kept.uid;
+        m_Messages[uid] = std::move(kept);
+        return ok("[Message-ID " + messageId(uid) + "] [200] APPEND completed");
     }
     return ok("[200] done");
 }

@@ -13,7 +13,9 @@ namespace TestSupport {
 // A carrier's message store behind the scripted IMAP server's responder: conversations listed and
 // paged (XCONV LIST, XCONV FETCH), messages fetched by UID with their text or their media
 // (BODY.PEEK[HEADER+TEXT], BODY.PEEK[ATTACHMENTS]), changes asked since a pair of marks
-// (CHANGEDSINCEMCR: none), APPEND taken, XIDLE held until DONE, everything else answered OK.
+// (CHANGEDSINCEMCR: none), APPEND kept as a message of the store under a Message-ID and UID of its
+// own, answered "[Message-ID <id>] [200]", XIDLE held until DONE, everything else answered OK.
+// The greeting names the carrier's extensions among its capabilities.
 //
 //     ImapMailbox mailbox("5550001111", "tok");
 //     mailbox.add({7, "5550001111;5552223333", "5552223333", "5550001111", "hello", {}});
@@ -31,7 +33,11 @@ public:
         std::string to;
         std::string text;
         std::vector<Media> media; // flagged Image when not empty
+        std::string raw;          // an appended message: served as it came, under the store's Message-ID
     };
+
+    // What the greeting names.
+    static constexpr const char* Capabilities = "IMAP4rev1 XCONV XIDLE XMCR XRECIPSTATUS XTYPE";
 
     ImapMailbox(std::string user, std::string password, std::string marks = "1 1");
 

@@ -4,6 +4,7 @@
 
 #include "messaging/imap/ImapCommands.h"
 #include "messaging/imap/PartialSyncAgent.h"
+#include "outside/KorvelCommon/Ct/CTCoreAccount.h"
 #include "tests/support/Dovecot.h"
 
 #include <netinet/in.h>
@@ -246,25 +247,48 @@ protected:
     }
 };
 
-TEST_F(ImapSending, AConfirmedAppendIsSent)
+// The carrier's answer names the store's Message-ID; a standard server's tagged OK takes the
+// message too, and its APPENDUID is the UID a later flag or delete goes to. Either way the
+// message is appended once and ends Sent.
+TEST_F(ImapSending, AConfirmedAppendIsSentOnce)
 {
-    Server server(Server::Security::ImplicitTls);
-    ServerSettings settings(server);
-    scriptLogin(server);
-    server.expectLiteral("<tag> APPEND INBOX {*}")
-        .sendLine("<tag> OK [Message-ID <sent1@store>] [200] APPEND completed");
-    const std::string mid = send();
-    ASSERT_TRUE(awaitEvent("send:Sent:" + mid));
-    EXPECT_TRUE(server.waitUntilPlayed(std::chrono::seconds(60))) << server.problem();
-    ASSERT_EQ(server.literals().size(), 1u);
-    const std::string appended = server.literals()[0];
-    EXPECT_NE(appended.find("hello store"), std::string::npos) << appended;
-    EXPECT_NE(appended.find("To: " + Bob), std::string::npos) << appended;
-    EXPECT_EQ(query("SELECT MessageId FROM KrMail;"), "<sent1@store>\n");
-    const auto all = events.await(0);
-    EXPECT_EQ(all.count("send:Failed:" + mid), 0u);
-    EXPECT_EQ(all.count("send:Sent:" + mid), 1u);
-    EXPECT_TRUE(failures().empty());
+    struct Case {
+        std::string answer;
+        std::string messageId; // empty: the row keeps its own
+        std::string uid;
+    };
+    const std::vector<Case> cases = {
+        {"<tag> OK [Message-ID <sent1@store>] [200] APPEND completed", "<sent1@store>", "0"},
+        {"<tag> OK [APPENDUID 1766000000 41] Append completed (0.002 + 0.000 secs).", "", "41"},
+        {"<tag> OK APPEND completed", "", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        stop();
+        events.clear();
+        log.recorder.clear();
+        start("MSA");
+        remember(State::Disconnected, State::NotActive);
+        listen();
+        Server server(Server::Security::ImplicitTls);
+        ServerSettings settings(server);
+        scriptLogin(server);
+        server.expectLiteral("<tag> APPEND INBOX {*}").sendLine(c.answer);
+        const std::string mid = send();
+        ASSERT_TRUE(awaitEvent("send:Sent:" + mid));
+        EXPECT_TRUE(server.waitUntilPlayed(std::chrono::seconds(60))) << server.problem();
+        ASSERT_EQ(server.literals().size(), 1u);
+        const std::string appended = server.literals()[0];
+        EXPECT_NE(appended.find("hello store"), std::string::npos) << appended;
+        EXPECT_NE(appended.find("To: " + Bob), std::string::npos) << appended;
+        const std::string own = MessagingUtils::GetTextBetween(appended, "Message-ID: ", "\r\n", 1);
+        EXPECT_EQ(query("SELECT MessageId, Uid, SendState FROM KrMail WHERE Mid = \"" + mid + "\";"),
+                  (c.messageId.empty() ? own : c.messageId) + "|" + c.uid + "|2\n");
+        const auto all = events.await(0);
+        EXPECT_EQ(all.count("send:Failed:" + mid), 0u);
+        EXPECT_EQ(all.count("send:Sent:" + mid), 1u);
+        EXPECT_TRUE(failures().empty());
+    }
 }
 
 TEST_F(ImapSending, FailuresAreReportedOnceWithTheirText)
@@ -283,13 +307,18 @@ TEST_F(ImapSending, FailuresAreReportedOnceWithTheirText)
                  .sendLine("<tag> NO [Message-ID none] [500] APPEND message too large");
          },
          "Failed sending to Messaging Server [message too large]", 1},
-        {"never confirmed: tried twice",
+        {"refused by a standard server",
          [](Server& s) {
              scriptLogin(s);
-             s.expectLiteral("<tag> APPEND INBOX {*}").sendLine("<tag> OK APPEND completed");
-             scriptLogout(s);
+             s.expectLiteral("<tag> APPEND INBOX {*}").sendLine("<tag> NO [OVERQUOTA] Quota exceeded");
+         },
+         "Failed sending to Messaging Server [[OVERQUOTA] Quota exceeded]", 1},
+        {"no verdict, the connection cut: tried twice",
+         [](Server& s) {
              scriptLogin(s);
-             s.expectLiteral("<tag> APPEND INBOX {*}").sendLine("<tag> OK APPEND completed");
+             s.expectLiteral("<tag> APPEND INBOX {*}").closeConnection();
+             scriptLogin(s);
+             s.expectLiteral("<tag> APPEND INBOX {*}").closeConnection();
          },
          "Unable to send to Messaging Server [", 2},
         {"login refused",
@@ -468,6 +497,68 @@ TEST_F(ImapAgents, AServerThatDroppedTheConnectionIsReconnectedForTheNextCommand
     }
     EXPECT_TRUE(server.waitUntilPlayed(std::chrono::seconds(60))) << server.problem();
     EXPECT_EQ(server.connections(), 2);
+}
+
+} // namespace
+} // namespace ImapTest
+
+namespace ImapTest {
+namespace {
+
+// --- sending to a standard server ---------------------------------------------------------------
+
+class ImapSendingOnDovecot : public ImapSending {
+protected:
+    // The messages of INBOX as the server has them: "<uid> <flags>" each.
+    std::vector<std::string> serverMessages()
+    {
+        KorvelCommon::Ct::CTCoreAccount account(dovecot.host(), dovecot.imapsPort(), dovecot.caFile(), 3, 0,
+                                                dovecot.user(), dovecot.password());
+        std::vector<std::string> out;
+        std::string response, error;
+        if (!account.reconnectServer() ||
+            !account.sendCustomCommand("UID FETCH 1:* (UID FLAGS)", response, error, "", 0, 0, nullptr))
+            return {"no answer: " + error};
+        for (const std::string& line : MessagingUtils::Split(response, "\r\n"))
+            if (line.rfind("* ", 0) == 0)
+                out.push_back(MessagingUtils::GetTextBetween(line, "UID ", " ", 1) + " " +
+                              MessagingUtils::GetTextBetween(line, "FLAGS (", ")", 1));
+        return out;
+    }
+
+    TestSupport::Dovecot dovecot;
+};
+
+// A standard server answers APPEND with a tagged OK and APPENDUID: the message is taken once,
+// ends Sent with the server's UID, and a delete on the host flags that copy deleted.
+TEST_F(ImapSendingOnDovecot, ATakenMessageIsStoredOnceAndItsDeleteReachesTheServer)
+{
+    ServerSettings settings(dovecot.host(), dovecot.imapsPort(), dovecot.caFile());
+    ImapConnectionManager* manager = ImapConnectionManager::getInstance();
+    manager->init(dovecot.user(), dovecot.password());
+    manager->startAllConnections();
+    client->notifyMessagingConnectionEvent(MessagingConnectionType::MSA, MessagingConnectionInterface::IMAP,
+                                           State::Connected, "", "", 0, MessagingConnectionCode::Ok);
+    const std::string mid = client->sendMessage("hello standard server", {Bob}, "");
+    ASSERT_TRUE(awaitEvent("send:Sent:" + mid));
+    ASSERT_TRUE(log.recorder.waitForContaining("ImapAgent::takeAppendResponse: taken", std::chrono::seconds(60)));
+    const std::vector<std::string> stored = serverMessages();
+    ASSERT_EQ(stored.size(), 1u) << MessagingUtils::JoinStrings(stored, "; ");
+    const std::string uid = stored[0].substr(0, stored[0].find(' '));
+    EXPECT_EQ(query("SELECT Uid, SendState FROM KrMail WHERE Mid = \"" + mid + "\";"), uid + "|2\n");
+    EXPECT_EQ(events.await(0).count("send:Failed:" + mid), 0u);
+    EXPECT_TRUE(failures().empty());
+
+    ASSERT_TRUE(client->deleteMessageAsync(mid).get());
+    bool flagged = false;
+    for (int i = 0; i < 600 && !flagged; ++i) {
+        const std::vector<std::string> now = serverMessages();
+        flagged = now.size() == 1 && now[0].find("\\Deleted") != std::string::npos;
+        if (!flagged)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(flagged) << MessagingUtils::JoinStrings(serverMessages(), "; ");
+    manager->stopAllConnections(false);
 }
 
 } // namespace

@@ -161,5 +161,28 @@ TEST_F(ImapMailboxSync, BrokenFetchAnswersStoreNothingAndTheNextStartCompletesTh
     manager->stopAllConnections(false);
 }
 
+// A text sent on the line: the store takes it under its own Message-ID, which the row then
+// carries, and the send ends Sent (the store's answer is the one the library reads).
+TEST_F(ImapMailboxSync, ASendOnTheStoreEndsSent)
+{
+    Server server(Server::Security::ImplicitTls);
+    ImapMailbox mailbox(Own, Token, "5 2");
+    mailbox.add({7, MessagingUtils::NormalizeRecipientList(Own + ";" + Bob), Bob, Own, "before", {}});
+    server.setResponder(mailbox.responder());
+    ServerSettings settings(server);
+    ImapConnectionManager* manager = ImapConnectionManager::getInstance();
+    manager->init(Own, Token);
+    manager->startAllConnections();
+    ASSERT_TRUE(eventually([&] { return events.await(0).count("MSA:IMAP:Connected") > 0; }));
+    const std::string mid = client->sendMessage("hello carrier store", {Bob}, "");
+    ASSERT_TRUE(eventually([&] { return events.await(0).count("send:Sent:" + mid) > 0; }));
+    EXPECT_EQ(events.await(0).count("send:Failed:" + mid), 0u);
+    ASSERT_EQ(mailbox.appended().size(), 1u);
+    EXPECT_NE(mailbox.appended()[0].find("hello carrier store"), std::string::npos);
+    EXPECT_EQ(query("SELECT MessageId, SendState FROM KrMail WHERE Mid = \"" + mid + "\";"),
+              ImapMailbox::messageId(8) + "|2\n");
+    manager->stopAllConnections(false);
+}
+
 } // namespace
 } // namespace ImapTest
