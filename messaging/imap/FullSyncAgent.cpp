@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 namespace KorvelMessaging {
 namespace Imap {
@@ -69,6 +70,11 @@ bool FullSyncAgent::processFullSyncCommand(FullSyncCommand* command)
     const std::string prefix = "FullSyncAgent::processFullSyncCommand: ";
     log().debug("FullSyncAgent::processFullSyncCommand:");
     setCancelled(false);
+    // A store that refused what the walk needs is not asked again before the next start.
+    if (ImapConnectionManager::getInstance()->isLineRefused()) {
+        log().debug(prefix + "dropped, the line stopped after a refusal");
+        return false;
+    }
     bool connected = account() != nullptr && account()->isConnected();
     if (!connected)
         connected = retryUntilConnected();
@@ -111,6 +117,17 @@ bool FullSyncAgent::processFullSyncCommand(FullSyncCommand* command)
                         ", responseData = " + MessagingUtils::EscapeForLog(response, true));
         if (!sent)
             continue;
+        // The store's NO or BAD: the host hears it; a BAD (a command it does not take) ends the
+        // walk, a NO fails this attempt.
+        const std::optional<TaggedStatus> status = taggedStatus(response);
+        if (status && status->verdict != Verdict::Ok) {
+            const std::string command = text.substr(0, text.find(' ', text.find(' ') + 1));
+            ImapConnectionManager::getInstance()->reportLineRefusal(
+                command, MessagingUtils::EscapeForLog(response, true), status->verdict == Verdict::Bad);
+            if (status->verdict == Verdict::Bad)
+                return false;
+            continue;
+        }
         if (!response.empty()) {
             if (kind == CommandKind::FullSyncList)
                 getAllConvList(response);

@@ -10,7 +10,10 @@
 #include "outside/KorvelCommon/Ct/CTCoreAccount.h"
 #include "outside/KorvelCommon/Ct/MailCoreUtilities.h"
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
+#include <strings.h>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
@@ -117,10 +120,21 @@ void IdleAgent::processIdleCommand(IdleCommand* /*command*/)
     ImapConnectionManager* manager = ImapConnectionManager::getInstance();
     Db::DbManager* db = Db::DbManager::getInstance();
     while (!isCancelled()) {
+        if (manager->isLineRefused())
+            break;
         if (!retryUntilConnected())
             continue;
         if (isCancelled())
             break;
+        // Said before the first command the store would refuse.
+        const std::string missing = missingExtensions();
+        if (!missing.empty()) {
+            std::string named;
+            for (const std::string& capability : account()->getCapabilities())
+                named += (named.empty() ? "" : " ") + capability;
+            endRefused(missing, "the IMAP store does not offer " + missing + " (its capabilities: " + named + ")");
+            break;
+        }
         const auto maxLastUid = static_cast<uint32_t>(account()->getMaxLastUid() & 0xFFFFFFFFu);
         const uint32_t primary = account()->getMaxPrimaryXMCRvalue();
         const uint32_t secondary = account()->getMaxSecondaryXMCRvalue();
@@ -138,7 +152,7 @@ void IdleAgent::processIdleCommand(IdleCommand* /*command*/)
         } else {
             sendChangedSinceCommand();
         }
-        if (isCancelled())
+        if (isCancelled() || manager->isLineRefused())
             break;
         try {
             doIdleLoop();
@@ -146,6 +160,30 @@ void IdleAgent::processIdleCommand(IdleCommand* /*command*/)
             log().debug(std::string("IdleAgent::processIdleCommand: ") + e.what());
         }
     }
+}
+
+std::string IdleAgent::missingExtensions()
+{
+    const std::vector<std::string> named = account() ? account()->getCapabilities() : std::vector<std::string>();
+    if (named.empty())
+        return {};
+    std::string missing;
+    for (const char* needed : RequiredExtensions) {
+        const bool offered = std::any_of(named.begin(), named.end(), [needed](const std::string& capability) {
+            return strcasecmp(capability.c_str(), needed) == 0;
+        });
+        if (!offered)
+            missing += (missing.empty() ? "" : " ") + std::string(needed);
+    }
+    return missing;
+}
+
+void IdleAgent::endRefused(const std::string& command, const std::string& serverText)
+{
+    deleteIdleTimer();
+    ImapConnectionManager::getInstance()->reportLineRefusal(command, serverText, true);
+    if (account())
+        account()->disconnect();
 }
 
 void IdleAgent::deleteIdleTimer()
@@ -171,9 +209,13 @@ void IdleAgent::failIdle(int code, const std::string& ownText, const std::string
     }
     const Enums::MessagingConnectionCode mapped = imapErrorToConnectionCode(code);
     const std::string text = errorText(mapped, code);
-    onDisconnected(text, description, static_cast<int>(FailurePauseMillis / 1000), mapped);
+    // Failures in a row wait longer each time, so a store that keeps failing is not logged in to
+    // again every second.
+    const long wait = mFailurePauseMillis;
+    mFailurePauseMillis = std::min(MaxFailurePauseMillis, mFailurePauseMillis * 2);
+    onDisconnected(text, description, static_cast<int>(wait / 1000), mapped);
     onConnecting();
-    pause(FailurePauseMillis);
+    pause(wait);
     log().error("IdleAgent::doIdleLoop: " + what + ", last error = " + text + ", " + ownText);
     deleteIdleTimer();
     throw std::logic_error("IdleAgent::doIdleLoop: " + what);
@@ -193,8 +235,17 @@ void IdleAgent::doIdleLoop()
             secondary = stored.getMaxSecondaryXmcr();
         }
         if (!executeIdleCommand(fillMarks(IdleTemplate, primary, secondary))) {
+            const std::string refusal = account() ? account()->getLastIdleRefusal() : std::string();
+            const std::optional<TaggedStatus> status = taggedStatus(refusal);
+            if (status && status->verdict == Verdict::Bad) {
+                // A command the store does not know: no reconnect makes it known.
+                endRefused("XIDLE", refusal);
+                return;
+            }
+            if (status && !isStop() && !isCancelled())
+                ImapConnectionManager::getInstance()->reportLineRefusal("XIDLE", refusal, false);
             const Ct::MailCoreError error = account() ? account()->getLastError() : Ct::MailCoreError();
-            failIdle(error.code, error.text, error.text, "Unable to write XIDLE");
+            failIdle(error.code, error.text, status ? refusal : error.text, "Unable to write XIDLE");
         }
         {
             std::lock_guard<std::mutex> lock(mIdleMutex);
@@ -218,6 +269,7 @@ void IdleAgent::doIdleLoop()
             }
             if (response.find("OK IDLE [200] Command successful") != std::string::npos ||
                 response.find("OK XIDLE [200] Command successful") != std::string::npos) {
+                mFailurePauseMillis = FailurePauseMillis; // an IDLE ran its course
                 deleteIdleTimer();
                 if (updateSeen && !isCancelled())
                     sendChangedSinceCommand();
@@ -319,8 +371,15 @@ void IdleAgent::sendChangedSinceCommand()
         "", 0, 0, nullptr);
     log().debug(std::string("IdleAgent::sendChangedSinceCommand: sent = ") + flag(sent) +
                 ", responseData = " + MessagingUtils::EscapeForLog(response, true));
-    if (sent && !response.empty())
-        getAllPendingMessageResponse(response);
+    if (!sent || response.empty())
+        return;
+    const std::optional<TaggedStatus> status = taggedStatus(response);
+    if (status && status->verdict != Verdict::Ok) {
+        ImapConnectionManager::getInstance()->reportLineRefusal(
+            "CHANGEDSINCEMCR", MessagingUtils::EscapeForLog(response, true), status->verdict == Verdict::Bad);
+        return;
+    }
+    getAllPendingMessageResponse(response);
 }
 
 std::vector<ChangedSinceRecord> IdleAgent::parseChangedSinceResponseData(std::string response)

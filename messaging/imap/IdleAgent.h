@@ -27,7 +27,12 @@ struct ChangedSinceRecord {
 class IdleAgent : public ImapAgent {
 public:
     static constexpr long IdleTimerMillis = 55000;
+    // The pause after a failed IDLE: 1 s, doubled after each failure in a row up to 64 s, and
+    // back to 1 s once an IDLE has run to the store's confirmation.
     static constexpr long FailurePauseMillis = 1000;
+    static constexpr long MaxFailurePauseMillis = 64000;
+    // What the line sends the store that it cannot work without.
+    static constexpr const char* RequiredExtensions[] = {"XCONV", "XIDLE"};
     static constexpr size_t UidsPerFetch = 50;
     static constexpr const char* IdleTemplate = "XIDLE XMCR (__PRIMARYXMCR__ __SECONDARYXMCR__) XTYPE";
     static constexpr const char* ChangedSinceTemplate =
@@ -68,6 +73,13 @@ private:
     [[noreturn]] void failIdle(int code, const std::string& ownText, const std::string& description,
                                const std::string& what);
     void pause(long millis);
+    // The extensions the store's own capability list lacks, joined by " "; empty when it has them
+    // or named no capabilities.
+    std::string missingExtensions();
+    // Ends the agent's work for this start after a refusal no retry cures: logged out, no reconnect.
+    void endRefused(const std::string& command, const std::string& serverText);
+
+    long mFailurePauseMillis = FailurePauseMillis;
 
     std::mutex mIdleMutex;
     bool mIdling = false;

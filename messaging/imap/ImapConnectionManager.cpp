@@ -157,6 +157,9 @@ void ImapConnectionManager::startAllConnections()
                flag(mConnectionsStarted.load()));
     if (mConnectionsStarted.load())
         return;
+    // A refusal of the last run is asked again: the store may have changed.
+    mLineRefused.store(false);
+    mRefusalReported.store(false);
     std::string mdn, password;
     {
         std::lock_guard<std::mutex> accountLock(mAccountMutex);
@@ -333,11 +336,33 @@ bool ImapConnectionManager::enqueue(Slot slot, ImapCommand* command, int priorit
     return false;
 }
 
+void ImapConnectionManager::reportLineRefusal(const std::string& command, const std::string& serverText, bool final)
+{
+    log().error("ImapConnectionManager::reportLineRefusal: the IMAP store refused " + command + ": " + serverText +
+                (final ? " (the line stops until the next start)" : ""));
+    if (final && !mLineRefused.exchange(true)) {
+        mSyncTimer->clearSynching(); // no Synched follows the error
+        // The IDLE agent leaves its IDLE and reconnects no more until the next start.
+        std::lock_guard<std::mutex> lock(mQueuesMutex);
+        AgentSlot& idle = mSlots[IdleSlot];
+        if (idle.agent && !idle.joined)
+            idle.agent->setCancelled(true);
+    }
+    if (mRefusalReported.exchange(true))
+        return;
+    if (KrMessagingClient* client = KrMessagingClient::getInstance())
+        client->notifyMessagingConnectionEvent(Enums::MessagingConnectionType::MSA,
+                                               Enums::MessagingConnectionInterface::IMAP,
+                                               Enums::MessagingConnectionState::ConnectError,
+                                               "IMAP command refused [" + command + "]", serverText, 0,
+                                               Enums::MessagingConnectionCode::ConnectError);
+}
+
 void ImapConnectionManager::startNormalSynching()
 {
     log().debug(std::string("ImapConnectionManager::startNormalSynching mConnectionsStarted = ") +
                 flag(mConnectionsStarted.load()));
-    if (mConnectionsStarted.load())
+    if (mConnectionsStarted.load() && !mLineRefused.load())
         mSyncTimer->startNormalSynching();
 }
 
@@ -345,7 +370,7 @@ void ImapConnectionManager::startLongSynching()
 {
     log().debug(std::string("ImapConnectionManager::startLongSynching mConnectionsStarted = ") +
                 flag(mConnectionsStarted.load()));
-    if (mConnectionsStarted.load())
+    if (mConnectionsStarted.load() && !mLineRefused.load())
         mSyncTimer->startLongSynching();
 }
 
@@ -353,7 +378,7 @@ void ImapConnectionManager::startVariableSynching(unsigned int size)
 {
     log().debug(std::string("ImapConnectionManager::startVariableSynching mConnectionsStarted = ") +
                 flag(mConnectionsStarted.load()));
-    if (mConnectionsStarted.load())
+    if (mConnectionsStarted.load() && !mLineRefused.load())
         mSyncTimer->startVariableSynching(size);
 }
 

@@ -87,6 +87,14 @@ public:
     // Raises the marks (each only upwards) where currentMarks() reads them.
     void raiseMarks(uint32_t primary, uint32_t secondary);
 
+    // The store refused a command the line depends on (its tagged NO or BAD in serverText), or
+    // its capabilities lack one: the host hears it as one connection error naming the refusal,
+    // the first of a start. A final refusal is one no retry cures (BAD, or a missing extension):
+    // the line then stops until the next start, the IDLE agent reconnects no more and the rest of
+    // the walk is dropped.
+    void reportLineRefusal(const std::string& command, const std::string& serverText, bool final);
+    bool isLineRefused() const { return mLineRefused.load(); }
+
     virtual ~ImapConnectionManager();
 
 private:
@@ -127,6 +135,9 @@ private:
     std::string mUserPassword;
     std::mutex mConnectionsMutex;
     Korvel::Shared::DetachedRuns mSpawnedStops; // stops run on a thread of their own
+
+    std::atomic<bool> mLineRefused{false};
+    std::atomic<bool> mRefusalReported{false};
 
     std::mutex mWalkMutex;
     bool mWalkPending = false;

@@ -12,6 +12,7 @@
 #include <Poco/Timestamp.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <cstdlib>
 #include <limits>
@@ -160,6 +161,7 @@ void IncomingMmsAgent::parseFetchMessageAttachmentResponseData(const std::string
             Data::KrAttach row;
             const Data::KrMimePart* part;
             bool isNew;
+            std::vector<std::function<void()>> events; // raised in the parts' order once all are stored
         };
         std::vector<Slot> slots;
         for (const Data::KrMimePart& part : parts) {
@@ -174,15 +176,22 @@ void IncomingMmsAgent::parseFetchMessageAttachmentResponseData(const std::string
                 row.setId(MessagingUtils::GenerateAttachmentId(nowSecs()));
                 row.setMessageId(mid);
             }
-            slots.push_back({std::move(row), &part, isNew});
+            slots.push_back({std::move(row), &part, isNew, {}});
         }
         if (slots.empty())
             continue;
         // The first row is filled last: while any row has no file the download is asked for
         // again at the next start, so a process that ends half-way through the parts loses none
         // of them (a second run finds the rows stored so far and fills them again).
-        std::rotate(slots.begin(), slots.begin() + 1, slots.end());
-        for (auto& [row, part, isNew] : slots) {
+        std::vector<Slot*> storeOrder;
+        for (Slot& slot : slots)
+            storeOrder.push_back(&slot);
+        std::rotate(storeOrder.begin(), storeOrder.begin() + 1, storeOrder.end());
+        for (Slot* slot : storeOrder) {
+            Data::KrAttach& row = slot->row;
+            const Data::KrMimePart* part = slot->part;
+            const bool isNew = slot->isNew;
+            std::vector<std::function<void()>>& events = slot->events;
             // A new row is stored before its file is written, so that a file never lies on disk
             // under a name no row knows: a run cut here leaves the row without a file, and the
             // next download fills this row again.
@@ -212,13 +221,23 @@ void IncomingMmsAgent::parseFetchMessageAttachmentResponseData(const std::string
                 mail.setUpdateTimeSecs(static_cast<uint64_t>(nowSecs()));
                 const Db::MailUpdateResult r = db->addUpdateMail(mail, "");
                 if (r.mailUpdated && r.convUpdated)
-                    notifyConversationEvent(r.conv.toKrConversation(), Enums::MessageManagementType::Update);
+                    events.push_back([conversation = r.conv.toKrConversation()] {
+                        notifyConversationEvent(conversation, Enums::MessageManagementType::Update);
+                    });
                 if (r.mailUpdated)
-                    notifyMessageEvent(mail.toKrMessage(r.conv.getId()), Enums::MessageManagementType::Update);
+                    events.push_back([message = mail.toKrMessage(r.conv.getId())] {
+                        notifyMessageEvent(message, Enums::MessageManagementType::Update);
+                    });
             }
             const Data::KrAttach& first = stored.attachments.empty() ? row : stored.attachments.front();
-            notifyAttachmentEvent(first.toKrAttachment(), Enums::MessageManagementType::Add, 0);
+            events.push_back([attachment = first.toKrAttachment()] {
+                notifyAttachmentEvent(attachment, Enums::MessageManagementType::Add, 0);
+            });
         }
+        // The host hears the parts in the message's order, whatever the order they were stored in.
+        for (const Slot& slot : slots)
+            for (const auto& event : slot.events)
+                event();
     }
 }
 

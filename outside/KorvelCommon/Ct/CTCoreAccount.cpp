@@ -461,8 +461,28 @@ bool CTCoreAccount::sendAppendCommand(const std::string& message, std::string& r
     return true;
 }
 
+std::vector<std::string> CTCoreAccount::getCapabilities() const
+{
+    std::vector<std::string> names;
+    const mailimap* imap = activeSession();
+    if (imap == nullptr || imap->imap_connection_info == nullptr || imap->imap_connection_info->imap_capability == nullptr)
+        return names;
+    clist* list = imap->imap_connection_info->imap_capability->cap_list;
+    for (clistiter* it = list != nullptr ? clist_begin(list) : nullptr; it != nullptr; it = clist_next(it)) {
+        const auto* capability = static_cast<const struct mailimap_capability*>(clist_content(it));
+        if (capability == nullptr)
+            continue;
+        if (capability->cap_type == MAILIMAP_CAPABILITY_NAME && capability->cap_data.cap_name != nullptr)
+            names.emplace_back(capability->cap_data.cap_name);
+        else if (capability->cap_type == MAILIMAP_CAPABILITY_AUTH_TYPE && capability->cap_data.cap_auth_type != nullptr)
+            names.push_back(std::string("AUTH=") + capability->cap_data.cap_auth_type);
+    }
+    return names;
+}
+
 bool CTCoreAccount::idleCommand(const std::string& command)
 {
+    m_LastIdleRefusal.clear();
     mailimap* imap = activeSession();
     if (imap == nullptr || imap->imap_stream == nullptr || isDead(imap))
         return false;
@@ -484,6 +504,7 @@ bool CTCoreAccount::idleCommand(const std::string& command)
         if (response.rfind(tag + " ", 0) == 0) { // refused
             std::lock_guard<std::mutex> lock(m_IdleMutex);
             m_IdleTag.clear();
+            m_LastIdleRefusal = std::string(ImapFraming::withoutLineEnd(response));
             return false;
         }
     }

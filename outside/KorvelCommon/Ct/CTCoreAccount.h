@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 typedef struct mailimap mailimap;
 struct mailfolder;
@@ -59,6 +60,12 @@ public:
     void cancel();
 
     MailCoreError getLastError() const { return m_LastError; }
+    // The tagged line with which the server refused the last IDLE command (NO or BAD), empty when
+    // it did not refuse it.
+    std::string getLastIdleRefusal() const { return m_LastIdleRefusal; }
+    // The capabilities the server named of its own accord, in its greeting or in its answer to the
+    // login, as it wrote them; empty when it named none (nothing is asked).
+    std::vector<std::string> getCapabilities() const;
     std::string getLastSSLError() const { return m_LastSSLError; }
     // What the server itself refused in the last connect (a NO or BAD answer, not a fault of the
     // connection): the login, or the selection of the mailbox. Neither is cured by trying again.
@@ -161,6 +168,7 @@ private:
     MailCoreError m_LastError;
     std::string m_LastSSLError;
     Refusal m_LastRefusal = Refusal::None;
+    std::string m_LastIdleRefusal;
     std::uint32_t m_MaxPrimaryXmcr = 0;
     std::uint32_t m_MaxSecondaryXmcr = 0;
 };

@@ -563,3 +563,150 @@ TEST_F(ImapSendingOnDovecot, ATakenMessageIsStoredOnceAndItsDeleteReachesTheServ
 
 } // namespace
 } // namespace ImapTest
+
+namespace ImapTest {
+namespace {
+
+// --- a store without the carrier's extensions ---------------------------------------------------
+
+// The connection reports of the line, with their texts: "ConnectError|<text>|<description>|<secs>".
+class ConnectionTexts : public KorvelMessaging::Events::IMessagingConnection {
+public:
+    void handleMessagingConnectionEvent(const void*, KorvelMessaging::Events::MessagingConnectionEventArgs& a) override
+    {
+        if (a.getMessagingConnectionType() != MessagingConnectionType::MSA)
+            return;
+        std::lock_guard<std::mutex> lock(mutex);
+        received.push_back(Translate::MessagingConnectionStateToString(a.getMessagingConnectionState()) + "|" +
+                           a.getErrorText() + "|" + a.getErrorDescription() + "|" +
+                           std::to_string(a.getNextAutoReconnectSecs()));
+    }
+    std::vector<std::string> with(const std::string& state)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<std::string> out;
+        for (const std::string& r : received)
+            if (r.rfind(state + "|", 0) == 0)
+                out.push_back(r);
+        return out;
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::string> received;
+};
+
+template <class Predicate>
+bool within(Predicate done, int seconds = 120)
+{
+    for (int i = 0; i < seconds * 20; ++i) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+int count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+class StandardStore : public ImapAgents {
+protected:
+    void SetUp() override
+    {
+        ImapAgents::SetUp();
+        // The client takes one listener of a kind: the texts of the connection reports are wanted.
+        client->unregisterMessagingConnectionEvents(&events);
+        client->registerMessagingConnectionEvents(&texts);
+    }
+    void TearDown() override
+    {
+        if (client)
+            client->unregisterMessagingConnectionEvents(&texts);
+        ImapAgents::TearDown();
+    }
+    ConnectionTexts texts;
+};
+
+// dovecot names its capabilities, without the carrier's: the line says so before its first
+// command, as one error, and logs in once; nothing is walked and no Synched state follows.
+TEST_F(StandardStore, DovecotWithoutTheExtensionsEndsInOneErrorAndOneLogin)
+{
+    TestSupport::Dovecot dovecot;
+    ServerSettings settings(dovecot.host(), dovecot.imapsPort(), dovecot.caFile());
+    ImapConnectionManager* manager = ImapConnectionManager::getInstance();
+    manager->init(dovecot.user(), dovecot.password());
+    manager->startAllConnections();
+    ASSERT_TRUE(within([&] { return !texts.with("ConnectError").empty(); }));
+    ASSERT_TRUE(log.recorder.waitForContaining("ImapConnectionManager::reportLineRefusal:", std::chrono::seconds(60)));
+    const auto errors = texts.with("ConnectError");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("ConnectError|IMAP command refused [XCONV XIDLE]|the IMAP store does not offer XCONV XIDLE "
+                              "(its capabilities: IMAP4rev1 ",
+                              0),
+              0u)
+        << errors[0];
+    manager->stopAllConnections(false);
+    const std::string server = dovecot.log();
+    EXPECT_EQ(count(server, "Login: user=<alice>"), 1) << server;
+    EXPECT_EQ(server.find("XCONV"), std::string::npos);
+    EXPECT_EQ(texts.with("ConnectError").size(), 1u);
+    EXPECT_TRUE(texts.with("Synched").empty());
+    EXPECT_TRUE(texts.with("Synching").empty());
+}
+
+// A store that names no capabilities and answers the carrier's commands BAD: the first refusal
+// reaches the host naming the server's words, the line stops, and no login storm follows.
+TEST_F(StandardStore, ARefusedCarrierCommandIsOneErrorAndEndsTheLine)
+{
+    Server server(Server::Security::ImplicitTls);
+    std::mutex mutex;
+    int logins = 0;
+    std::vector<std::string> refused;
+    server.setResponder([&](const std::string& line) -> Server::Answer {
+        if (line.empty())
+            return {"* OK ready\r\n"};
+        const std::string tag = line.substr(0, line.find(' '));
+        const std::string rest = line.substr(line.find(' ') + 1);
+        std::lock_guard<std::mutex> lock(mutex);
+        if (rest.rfind("LOGIN ", 0) == 0) {
+            ++logins;
+            return {tag + " OK logged in\r\n"};
+        }
+        if (rest.rfind("SELECT ", 0) == 0)
+            return {"* 0 EXISTS\r\n" + tag + " OK [READ-WRITE] Select completed\r\n"};
+        if (rest.rfind("LOGOUT", 0) == 0)
+            return {"* BYE\r\n" + tag + " OK done\r\n", true};
+        refused.push_back(rest.substr(0, rest.find(' ')));
+        return {tag + " BAD Error in IMAP command " + rest.substr(0, rest.find(' ')) + ": Unknown command.\r\n"};
+    });
+    ServerSettings settings(server);
+    ImapConnectionManager* manager = ImapConnectionManager::getInstance();
+    manager->init(Own, Token);
+    manager->startAllConnections();
+    ASSERT_TRUE(within([&] { return !texts.with("ConnectError").empty(); }));
+    // Both agents that met a refusal have ended their work: the IDLE agent its IDLE, the walk its page.
+    ASSERT_TRUE(within([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return refused.size() >= 2;
+    }));
+    ASSERT_TRUE(log.recorder.waitForContaining("FullSyncAgent::processFullSyncCommand: sent [1]", std::chrono::seconds(60)));
+    manager->stopAllConnections(false);
+    const auto errors = texts.with("ConnectError");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("|IMAP command refused [X"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(" BAD Error in IMAP command X"), std::string::npos) << errors[0];
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(logins, 2); // the IDLE agent's and the walk's, once each
+    std::sort(refused.begin(), refused.end());
+    EXPECT_EQ(refused, (std::vector<std::string>{"XCONV", "XIDLE"}));
+    EXPECT_TRUE(texts.with("Synched").empty());
+}
+
+} // namespace
+} // namespace ImapTest

@@ -108,7 +108,7 @@ bool eventually(Predicate done)
 // The login of an agent whose mailbox names its change marks.
 void scriptLoginWithMarks(Server& server, const std::string& marks)
 {
-    server.sendLine("* OK [CAPABILITY IMAP4rev1] ready")
+    server.sendLine("* OK [CAPABILITY IMAP4rev1 XCONV XIDLE XMCR XRECIPSTATUS XTYPE] ready")
         .expectLine("<tag> LOGIN " + Own + " " + Token)
         .sendLine("<tag> OK logged in")
         .expectLine("<tag> SELECT INBOX")
@@ -435,6 +435,19 @@ TEST_F(ImapSync, IncomingMediaFillsTheRowThenAddsRowsAndSurvivesACutAnswer)
     }
     EXPECT_EQ(adds, 3u);
     EXPECT_EQ(updates, 2u);
+    // Raised in the message's order: the placeholder's part first, then each new row's list
+    // change before its Add.
+    const std::string placeholderAid = placeholder.substr(0, placeholder.size() - 1);
+    std::vector<std::string> order;
+    for (const std::string& line : log.lines()) {
+        if (line.find("onMessageManagementAttachmentEvent[") != std::string::npos &&
+            line.find("[type=Add]") != std::string::npos)
+            order.push_back(line.find(placeholderAid) != std::string::npos ? "Add(placeholder)" : "Add");
+        else if (line.find("onMessageManagementMessageEvent[") != std::string::npos &&
+                 line.find("[type=Update]") != std::string::npos)
+            order.push_back("Update");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Add(placeholder)", "Update", "Add", "Update", "Add"}));
 
     // Every file lies in the attachment folder and reads back as the bytes served.
     KorvelMessaging::Db::DbManager* db = KorvelMessaging::Db::DbManager::getInstance();
@@ -497,6 +510,33 @@ protected:
             ImapConnectionManager::setAgentFactory(type, {});
     }
 };
+
+// A picture the store refuses: one Failed event, the row failed, and the failure logged once,
+// by the agent that sent it.
+TEST_F(ImapMediaSending, ARefusedPictureIsReportedAndLoggedOnce)
+{
+    Server server(Server::Security::ImplicitTls);
+    ServerSettings settings(server);
+    server.setStepTimeout(std::chrono::seconds(60));
+    scriptLogin(server);
+    server.expectLiteral("<tag> APPEND INBOX {*}").sendLine("<tag> NO [Message-ID none] [500] APPEND too large");
+    client->messagingConnect();
+    client->notifyMessagingConnectionEvent(MessagingConnectionType::MSA, MessagingConnectionInterface::IMAP,
+                                           State::Connected, "", "", 0, MessagingConnectionCode::Ok);
+    const auto mids = client->sendMessage({Bob}, {attachment("image/jpeg", hostFile("refused.jpg", 2000, 'r'))});
+    ASSERT_EQ(mids.size(), 1u);
+    EXPECT_TRUE(eventually([&] { return events.await(0).count("send:Failed:" + mids[0]) == 1; }));
+    ASSERT_TRUE(log.recorder.waitForContaining("failed to send message: ", std::chrono::seconds(60)));
+    EXPECT_TRUE(eventually([&] { return query("SELECT SendState FROM KrMail;") == "3\n"; }));
+    log.lines(); // everything logged so far has arrived
+    const auto failures = log.recorder.textsContaining("failed to send message: ");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("OutgoingMmsAgent::processOutgoingMmsCommand: failed to send message: Failed sending "
+                               "to Messaging Server [too large]"),
+              std::string::npos)
+        << failures[0];
+    EXPECT_EQ(events.await(0).count("send:Sent:" + mids[0]), 0u);
+}
 
 TEST_F(ImapMediaSending, APictureIsAppendedWithProgressAndConfirmed)
 {

@@ -91,7 +91,7 @@ inline std::string message(const std::string& messageId, const std::string& from
 // The login of an agent on the scripted server: greeting, LOGIN, SELECT.
 inline void scriptLogin(Server& server)
 {
-    server.sendLine("* OK [CAPABILITY IMAP4rev1] ready")
+    server.sendLine("* OK [CAPABILITY IMAP4rev1 XCONV XIDLE XMCR XRECIPSTATUS XTYPE] ready")
         .expectLine("<tag> LOGIN " + Own + " " + Token)
         .sendLine("<tag> OK logged in")
         .expectLine("<tag> SELECT INBOX")
