@@ -117,8 +117,9 @@ bool FullSyncAgent::processFullSyncCommand(FullSyncCommand* command)
                         ", responseData = " + MessagingUtils::EscapeForLog(response, true));
         if (!sent)
             continue;
-        // The store's NO or BAD: the host hears it; a BAD (a command it does not take) ends the
-        // walk, a NO fails this attempt.
+        // The store's NO or BAD: the host hears it. A BAD (a command the store does not take)
+        // ends the walk; a NO refuses this page or these messages only, and the walk goes on
+        // without them, so that one refusal never makes every later connect walk it all again.
         const std::optional<TaggedStatus> status = taggedStatus(response);
         if (status && status->verdict != Verdict::Ok) {
             const std::string command = text.substr(0, text.find(' ', text.find(' ') + 1));
@@ -126,7 +127,8 @@ bool FullSyncAgent::processFullSyncCommand(FullSyncCommand* command)
                 command, MessagingUtils::EscapeForLog(response, true), status->verdict == Verdict::Bad);
             if (status->verdict == Verdict::Bad)
                 return false;
-            continue;
+            log().error(prefix + "refused, skipped: " + text);
+            return true;
         }
         if (!response.empty()) {
             if (kind == CommandKind::FullSyncList)

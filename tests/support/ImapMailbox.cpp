@@ -143,6 +143,8 @@ ScriptedImapServer::Answer ImapMailbox::fetch(const std::string& tag, const std:
         fault = m_Faults.front();
         m_Faults.erase(m_Faults.begin());
     }
+    if (fault == Fault::Refused)
+        return {tag + " NO [500] UID FETCH refused\r\n"};
     for (uint32_t uid : uids) {
         const auto found = m_Messages.find(uid);
         if (found == m_Messages.end())

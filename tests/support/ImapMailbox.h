@@ -45,8 +45,8 @@ public:
 
     // The next text fetches that ask for this UID are answered broken, one fault each in order:
     // cut in the middle of its message (the connection dropped there), or a line of garbage
-    // after its message, the answer completing as usual.
-    enum class Fault { CutInLiteral, Garbage };
+    // after its message, the answer completing as usual, or refused ("NO").
+    enum class Fault { CutInLiteral, Garbage, Refused };
     void breakTextFetches(uint32_t uid, std::vector<Fault> faults);
     ScriptedImapServer::Responder responder();
     ScriptedImapServer::Answer answer(const std::string& line);

@@ -161,6 +161,39 @@ TEST_F(ImapMailboxSync, BrokenFetchAnswersStoreNothingAndTheNextStartCompletesTh
     manager->stopAllConnections(false);
 }
 
+// A fetch the store refuses (NO) is reported and skipped: the walk still ends, its marks are
+// stored, and the next start asks for the changes since them instead of walking it all again.
+TEST_F(ImapMailboxSync, ARefusedFetchLetsTheWalkEndAndTheNextStartResumesFromTheMarks)
+{
+    Server server(Server::Security::ImplicitTls);
+    ImapMailbox mailbox(Own, Token, "30 4");
+    for (uint32_t uid = 201; uid <= 260; ++uid)
+        mailbox.add({uid, MessagingUtils::NormalizeRecipientList(Own + ";" + partner(uid % 2)), partner(uid % 2), Own,
+                     "text " + std::to_string(uid), {}});
+    mailbox.breakTextFetches(231, std::vector<ImapMailbox::Fault>(6, ImapMailbox::Fault::Refused));
+    server.setResponder(mailbox.responder());
+    ServerSettings settings(server);
+    ImapConnectionManager* manager = ImapConnectionManager::getInstance();
+    manager->init(Own, Token);
+    manager->startAllConnections();
+    KorvelMessaging::Db::DbManager* db = KorvelMessaging::Db::DbManager::getInstance();
+    EXPECT_TRUE(eventually([&] { return db->getImapConfig().getMaxPrimaryXmcr() == 30; }));
+    EXPECT_TRUE(log.contains("refused, skipped: UID FETCH"));
+    EXPECT_EQ(query("SELECT count(*) FROM KrMail WHERE Uid = 231;"), "0\n");
+    const int stored = rowCount("KrMail");
+    manager->stopAllConnections(false);
+
+    const size_t before = server.received().size();
+    manager->startAllConnections();
+    EXPECT_TRUE(eventually([&] {
+        return server.received().find("CHANGEDSINCEMCR (30 4)", before) != std::string::npos;
+    }));
+    manager->stopAllConnections(false);
+    const std::string received = server.received();
+    EXPECT_EQ(received.find("XCONV LIST UID *"), received.rfind("XCONV LIST UID *")) << "walked once";
+    EXPECT_EQ(rowCount("KrMail"), stored);
+}
+
 // A text sent on the line: the store takes it under its own Message-ID, which the row then
 // carries, and the send ends Sent (the store's answer is the one the library reads).
 TEST_F(ImapMailboxSync, ASendOnTheStoreEndsSent)
