@@ -441,7 +441,7 @@ public:
             std::fprintf(stderr, "%.3f %p %.90s\n", seconds(Clock::now().time_since_epoch()), static_cast<void*>(this),
                          line.substr(0, line.find("\r\n")).c_str());
         if (line.empty())
-            return {"* OK [CAPABILITY IMAP4rev1] ready\r\n"};
+            return {"* OK [CAPABILITY IMAP4rev1 XCONV XIDLE XMCR XRECIPSTATUS XTYPE] ready\r\n"}; // the line checks for its extensions
         if (upper(line) == "DONE")
             return {m_IdleTag + " OK XIDLE [200] Command successful\r\n"};
         const std::vector<std::string> w = words(line.substr(0, line.find("\r\n")));
