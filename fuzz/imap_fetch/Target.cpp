@@ -1,6 +1,6 @@
 // A fetch answer of the IMAP message store as the messaging library reads it: cut into its
 // responses by literal sizes, then each message's FETCH items, headers, MIME parts and recipient
-// statuses. Property: every message taken is exactly as long as its announced literal, so bytes
+// statuses, and the verdict of its tagged line. Property: every message taken is exactly as long as its announced literal, so bytes
 // inside a message never make another one.
 
 #include "messaging/imap/FetchResponse.h"
@@ -30,6 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input(reinterpret_cast<const char*>(data), size);
     static Reader reader;
     const FetchResponse parsed = FetchResponse::parse(input);
+    // The verdict of the answer's last line: its text is the end of that line.
+    if (const auto verdict = KorvelMessaging::Imap::ImapAgent::taggedStatus(input)) {
+        if (verdict->text.size() > input.size() || (!verdict->text.empty() && input.find(verdict->text) == std::string::npos)) {
+            std::fprintf(stderr, "verdict text not of the answer: \"%s\"\n", verdict->text.c_str());
+            std::abort();
+        }
+    }
     for (const FetchResponse::Message& message : parsed.messages) {
         const std::string& line = message.statusLine;
         // Some "{n}" or "{n+}" of the line announces exactly the literal's size.
