@@ -25,18 +25,22 @@ void StatementCache::attach(sqlite3* connection)
     mConnection = connection;
 }
 
-sqlite3_stmt* StatementCache::get(const char* sql)
+sqlite3_stmt* StatementCache::acquire(const char* sql)
 {
     // The stores name their statements by constant texts, the same address on every call: the
     // address finds the entry, its text confirms it (a caller's buffer may hold another text at
     // an address seen before). Otherwise the texts are compared.
-    for (const Entry& entry : mEntries) {
-        if (entry.address == sql && std::strcmp(entry.sql.c_str(), sql) == 0)
+    for (Entry& entry : mEntries) {
+        if (!entry.held && entry.address == sql && std::strcmp(entry.sql.c_str(), sql) == 0) {
+            entry.held = true;
             return entry.statement;
+        }
     }
-    for (const Entry& entry : mEntries) {
-        if (entry.sql == sql)
+    for (Entry& entry : mEntries) {
+        if (!entry.held && entry.sql == sql) {
+            entry.held = true;
             return entry.statement;
+        }
     }
     if (!mConnection)
         throw Poco::Data::SQLite::SQLiteException("no connection to prepare on");
@@ -46,8 +50,18 @@ sqlite3_stmt* StatementCache::get(const char* sql)
         sqlite3_finalize(statement);
         throwFor(mConnection, rc);
     }
-    mEntries.push_back({sql, sql, statement});
+    mEntries.push_back({sql, sql, statement, true});
     return statement;
+}
+
+void StatementCache::release(sqlite3_stmt* statement)
+{
+    for (Entry& entry : mEntries) {
+        if (entry.statement == statement) {
+            entry.held = false;
+            return;
+        }
+    }
 }
 
 void StatementCache::finalizeAll()
@@ -72,8 +86,9 @@ SessionStatements::SessionStatements(Poco::Data::Session& session)
 }
 
 CachedStatement::CachedStatement(SessionStatements& statements, const char* sql)
-    : mConnection(statements.cache().connection())
-    , mStatement(statements.cache().get(sql))
+    : mCache(statements.cache())
+    , mConnection(mCache.connection())
+    , mStatement(mCache.acquire(sql))
 {
 }
 
@@ -81,6 +96,7 @@ CachedStatement::~CachedStatement()
 {
     sqlite3_reset(mStatement);
     sqlite3_clear_bindings(mStatement);
+    mCache.release(mStatement);
 }
 
 CachedStatement& CachedStatement::bind(int index, const std::string& text)

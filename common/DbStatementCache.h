@@ -36,9 +36,13 @@ public:
     // Finalises every statement, then prepares later ones on connection (nullptr: none).
     void attach(sqlite3* connection);
 
-    // The statement for sql, prepared on the first call; throws the SQLite connector's exception
-    // when it cannot be prepared or the connection is closed.
-    sqlite3_stmt* get(const char* sql);
+    // A statement for sql that no use holds, prepared on the first call (and again while every
+    // statement kept for sql is held: a nested use of one text gets a statement of its own, so
+    // it never resets an outer read halfway); held until release. Throws the SQLite
+    // connector's exception when it cannot be prepared or the connection is closed.
+    sqlite3_stmt* acquire(const char* sql);
+    // Ends a use of a statement of acquire: it serves the next use of its text.
+    void release(sqlite3_stmt* statement);
     void finalizeAll();
     std::size_t size() const { return mEntries.size(); }
 
@@ -51,6 +55,7 @@ private:
         std::string sql;
         const char* address; // of the text it was prepared from; a hint, never read through
         sqlite3_stmt* statement;
+        bool held;
     };
     sqlite3* mConnection;
     std::vector<Entry> mEntries;
@@ -101,6 +106,7 @@ public:
     Poco::Int64 number(int column) const;
 
 private:
+    StatementCache& mCache;
     sqlite3* mConnection;
     sqlite3_stmt* mStatement;
 };

@@ -295,12 +295,9 @@ void DbManager::addMailImpl(Session& session, Data::KrMail& mail, const std::str
         if (isNimSource(mail))
             conv.setGroupId(groupId.empty() ? MessagingUtils::GetGroupIdForRecipientList(mail.getParticipants())
                                             : groupId);
-        try {
-            insertConv(statements, conv);
-            result.convAdded = true;
-        } catch (const Poco::Exception& e) {
-            DbLog::error(ErrorText + e.displayText());
-        }
+        // A failed insert ends the call: addUpdateMail rolls the message back with it.
+        insertConv(statements, conv);
+        result.convAdded = true;
         result.conv = std::move(conv);
     } else {
         bool summaryChanged = false;

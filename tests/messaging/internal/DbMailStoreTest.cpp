@@ -256,6 +256,26 @@ TEST_F(DbMailStore, AMessageThatCannotBeStoredChangesNothing)
     EXPECT_FALSE(db()->existsMail("<2@x>"));
 }
 
+// A new message whose new conversation row cannot be written is not kept either: the store never
+// holds a message without its conversation, and a later delivery of it adds both.
+TEST_F(DbMailStore, AMessageWhoseNewConversationCannotBeStoredIsNotKept)
+{
+    sql("CREATE TRIGGER refuseConv BEFORE INSERT ON KrConv BEGIN SELECT RAISE(FAIL, \"refused\"); END;");
+    const MailUpdateResult refused = db()->addUpdateMail(message("<1@x>", 100, false), "");
+    EXPECT_FALSE(refused.mailAdded);
+    EXPECT_FALSE(refused.convAdded);
+    EXPECT_FALSE(db()->existsMail("<1@x>"));
+    EXPECT_FALSE(conv().isValid());
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM KrMail;"), "0\n");
+
+    sql("DROP TRIGGER refuseConv;");
+    const MailUpdateResult added = db()->addUpdateMail(message("<1@x>", 100, false), "");
+    EXPECT_TRUE(added.mailAdded);
+    EXPECT_TRUE(added.convAdded);
+    EXPECT_EQ(conv().getUnreadCount(), 1u);
+    EXPECT_EQ(conv().getLastMessage(), "hello");
+}
+
 // Quotes, LIKE wildcards and non-ASCII are values like any other: stored and found exactly.
 TEST_F(DbMailStore, AwkwardTextsAreStoredAndFoundExactly)
 {
@@ -649,6 +669,40 @@ TEST_F(DbMailStore, AStatementTextAtAnAddressSeenBeforeGetsItsOwnStatement)
     EXPECT_EQ(runAt("SELECT 2"), 2);
     EXPECT_EQ(runAt("SELECT 1"), 1);
     EXPECT_EQ(runAt("SELECT 2"), 2);
+    EXPECT_EQ(statements.cache().size(), 2u);
+}
+
+// A use of a statement text nested in a read of the same text (a row's handling that looks up
+// another row the same way) gets a statement of its own: the outer read goes on where it was,
+// and both statements serve later uses.
+TEST_F(DbMailStore, ANestedUseOfOneStatementTextLeavesTheOuterReadWhereItWas)
+{
+    Korvel::Shared::DbSessionPool pool("SQLite", dbFile(), Key, Korvel::Shared::DbSessionPool::Journal::WriteAhead);
+    Poco::Data::Session session = pool.get();
+    Korvel::Shared::SessionStatements statements(session);
+    static const char* const Range =
+        "WITH RECURSIVE n(x) AS (SELECT ? UNION ALL SELECT x + 1 FROM n WHERE x < ?) SELECT x FROM n";
+    auto inner = [&](Poco::Int64 first, Poco::Int64 last) {
+        Korvel::Shared::CachedStatement range(statements, Range);
+        range.bind(1, first).bind(2, last);
+        std::vector<Poco::Int64> rows;
+        while (range.step() && rows.size() < 10)
+            rows.push_back(range.number(0));
+        return rows;
+    };
+    std::vector<Poco::Int64> outerRows;
+    {
+        Korvel::Shared::CachedStatement outer(statements, Range);
+        outer.bind(1, Poco::Int64(1)).bind(2, Poco::Int64(3));
+        while (outer.step() && outerRows.size() < 10) {
+            outerRows.push_back(outer.number(0));
+            EXPECT_EQ(inner(outer.number(0) * 10, outer.number(0) * 10 + 1),
+                      (std::vector<Poco::Int64>{outer.number(0) * 10, outer.number(0) * 10 + 1}));
+        }
+    }
+    EXPECT_EQ(outerRows, (std::vector<Poco::Int64>{1, 2, 3}));
+    EXPECT_EQ(statements.cache().size(), 2u);
+    EXPECT_EQ(inner(5, 6), (std::vector<Poco::Int64>{5, 6}));
     EXPECT_EQ(statements.cache().size(), 2u);
 }
 
