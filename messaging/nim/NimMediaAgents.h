@@ -7,7 +7,12 @@
 namespace KorvelMessaging {
 namespace Nim {
 
-// Progress of the transfers: reported at steps of at least this many percent and this many ms.
+// Progress of the transfers. Every transfer of a known size reports 0 when it starts; an upload
+// reports 100 when it ends, a download only when the last tick had not seen the whole body (its
+// Add event says it is complete). In between, ticks every this many ms report steps of at least
+// this many percent, so how many come depends on how fast the body moves: on a fast link, none.
+// Like every event of the client, each is delivered on a thread of its own, so a host may see a
+// download's 0 after the attachment's Add.
 constexpr bool DownloadProgressReporting = true;
 constexpr bool UploadProgressReporting = true;
 constexpr int MediaProgressDelta = 10;

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +55,14 @@ std::map<const NimMqttAgent*, LiveAgent>& live()
     static std::map<const NimMqttAgent*, LiveAgent> agents;
     return agents;
 }
+// The publishes not completed yet, each with its agent. A completion callback claims its context
+// here before it reads it; the agent's destructor takes the ones left unclaimed. So exactly one of
+// them handles each publish, and neither reads a context the other freed.
+std::map<MqttSendContext*, NimMqttAgent*>& pendingSends()
+{
+    static std::map<MqttSendContext*, NimMqttAgent*> sends;
+    return sends;
+}
 
 // Holds an agent for the duration of one callback; null when the agent is gone (or is being
 // destroyed, unless the callback completes a publish).
@@ -82,6 +92,45 @@ public:
 
 private:
     NimMqttAgent* mAgent = nullptr;
+};
+
+// Holds the agent of one publish for the duration of its completion callback, and the publish's
+// context, claimed from the pending publishes; both null when the publish is no longer pending
+// (its agent's destructor took it). Completions run while the agent is destroyed too: the MQTT
+// client fails its pending publishes inside its destroy.
+class SendCompletion {
+public:
+    explicit SendCompletion(void* context)
+    {
+        std::lock_guard<std::mutex> lock(liveMutex);
+        auto pending = pendingSends().find(static_cast<MqttSendContext*>(context));
+        if (pending == pendingSends().end())
+            return;
+        auto agent = live().find(pending->second);
+        if (agent == live().end())
+            return;
+        ++agent->second.running;
+        mAgent = pending->second;
+        mContext.reset(pending->first);
+        pendingSends().erase(pending);
+    }
+    ~SendCompletion()
+    {
+        mContext.reset();
+        if (!mAgent)
+            return;
+        std::lock_guard<std::mutex> lock(liveMutex);
+        --live()[mAgent].running;
+        liveChanged.notify_all();
+    }
+    SendCompletion(const SendCompletion&) = delete;
+    SendCompletion& operator=(const SendCompletion&) = delete;
+    NimMqttAgent* agent() const { return mAgent; }
+    MqttSendContext* context() const { return mContext.get(); }
+
+private:
+    NimMqttAgent* mAgent = nullptr;
+    std::unique_ptr<MqttSendContext> mContext;
 };
 
 // A pushed event larger than this is not read: the largest legitimate one carries a message with
@@ -197,16 +246,20 @@ NimMqttAgent::~NimMqttAgent()
         Korvel::Shared::SigpipeGuard noSigpipe;
         MQTTAsync_destroy(&mMqttClient);
     }
+    // Publishes the client dropped without a callback: their messages did not go out either.
+    std::vector<MqttSendContext*> left;
     {
         std::unique_lock<std::mutex> lock(liveMutex);
         liveChanged.wait(lock, [this] { return live()[this].running == 0; });
         live().erase(this);
-    }
-    // Publishes the client dropped without a callback: their messages did not go out either.
-    std::set<MqttSendContext*> left;
-    {
-        std::lock_guard<std::mutex> lock(mContextsMutex);
-        left.swap(mContexts);
+        for (auto pending = pendingSends().begin(); pending != pendingSends().end();) {
+            if (pending->second == this) {
+                left.push_back(pending->first);
+                pending = pendingSends().erase(pending);
+            } else {
+                ++pending;
+            }
+        }
     }
     for (MqttSendContext* context : left) {
         if (!context->clientMsgId.empty()) {
@@ -443,8 +496,8 @@ void NimMqttAgent::processStop()
 
 bool NimMqttAgent::forget(MqttSendContext* context)
 {
-    std::lock_guard<std::mutex> lock(mContextsMutex);
-    return mContexts.erase(context) > 0;
+    std::lock_guard<std::mutex> lock(liveMutex);
+    return pendingSends().erase(context) > 0;
 }
 
 void NimMqttAgent::sendMessage(const std::string& payload, const std::string& context, const std::string& clientMsgId)
@@ -452,8 +505,8 @@ void NimMqttAgent::sendMessage(const std::string& payload, const std::string& co
     log().info("NimMqttAgent::sendMessage: payload = " + payload);
     auto* sendContext = new MqttSendContext{this, context, clientMsgId};
     {
-        std::lock_guard<std::mutex> lock(mContextsMutex);
-        mContexts.insert(sendContext);
+        std::lock_guard<std::mutex> lock(liveMutex);
+        pendingSends()[sendContext] = this;
     }
     MQTTAsync_responseOptions options = MQTTAsync_responseOptions_initializer;
     options.onSuccess = &NimMqttAgent::onSendSuccess;
@@ -479,23 +532,19 @@ void NimMqttAgent::sendMessage(const std::string& payload, const std::string& co
 
 void NimMqttAgent::onSendSuccess(void* context, MQTTAsync_successData* response)
 {
-    auto* sendContext = static_cast<MqttSendContext*>(context);
     log().info("NimMqttAgent::onSendSuccess: token = " + std::to_string(response ? response->token : 0));
-    if (!sendContext)
+    if (!context) {
         log().error("NimMqttAgent::onSendSuccess: context is null");
-    const std::string text = sendContext ? sendContext->context : "";
-    log().verbose(In + "<deliveryComplete " + text + ">");
-    if (!sendContext)
+        log().verbose(In + "<deliveryComplete >");
         return;
-    {
-        CallbackScope scope(sendContext->agent, CallbackScope::While::Destroying);
-        NimMqttAgent* agent = scope.agent();
-        // Without its agent the context is left to the agent's destructor.
-        if (!agent || !agent->forget(sendContext))
-            return;
-        agent->applySendSuccess(text);
     }
-    delete sendContext;
+    // Nothing of the context is read before it is claimed: an unclaimed one is its agent's
+    // destructor's to fail and free.
+    SendCompletion completion(context);
+    const std::string text = completion.context() ? completion.context()->context : "";
+    log().verbose(In + "<deliveryComplete " + text + ">");
+    if (NimMqttAgent* agent = completion.agent())
+        agent->applySendSuccess(text);
 }
 
 void NimMqttAgent::applySendSuccess(const std::string& context)
@@ -541,10 +590,17 @@ void NimMqttAgent::applySendSuccess(const std::string& context)
 
 void NimMqttAgent::onSendFailure(void* context, MQTTAsync_failureData* response)
 {
-    auto* sendContext = static_cast<MqttSendContext*>(context);
     log().error("NimMqttAgent::onSendFailure: token = " + std::to_string(response ? response->token : 0));
-    if (!sendContext) {
+    if (!context) {
         log().error("NimMqttAgent::onSendFailure: context is null.");
+        log().verbose(In + "<deliveryFailure >");
+        return;
+    }
+    // Claimed first: the agent's destructor fails the publishes nobody claimed, so a message is
+    // failed once, by whichever of the two holds its context.
+    SendCompletion completion(context);
+    const MqttSendContext* sendContext = completion.context();
+    if (!sendContext) {
         log().verbose(In + "<deliveryFailure >");
         return;
     }
@@ -561,16 +617,7 @@ void NimMqttAgent::onSendFailure(void* context, MQTTAsync_failureData* response)
     }
     log().error("NimMqttAgent::onSendFailure: token = " + std::to_string(response ? response->token : 0) +
                 ", error = " + std::to_string(response ? response->code : 0));
-    const std::string text = sendContext->context;
-    {
-        CallbackScope scope(sendContext->agent, CallbackScope::While::Destroying);
-        NimMqttAgent* agent = scope.agent();
-        // Without its agent the context is left to the agent's destructor.
-        if (!agent || !agent->forget(sendContext))
-            return;
-    }
-    delete sendContext;
-    log().verbose(In + "<deliveryFailure " + text + ">");
+    log().verbose(In + "<deliveryFailure " + sendContext->context + ">");
 }
 
 int NimMqttAgent::messageArrived(void* context, char* topicName, int topicLen, MQTTAsync_message* message)

@@ -14,7 +14,8 @@ namespace Nim {
 
 class NimMqttAgent;
 
-// What one publish was for, owned by the publish until one of its completion callbacks frees it.
+// What one publish was for, owned by the pending publishes until a completion callback claims it
+// (or the agent's destructor takes it, when none did).
 struct MqttSendContext {
     NimMqttAgent* agent = nullptr;
     // The event or command type, "|" and its key data.
@@ -85,14 +86,12 @@ private:
     void applySendSuccess(const std::string& context);
     // A CA given as PEM text goes to the MQTT client as a private file of its own.
     std::string trustStoreFile();
-    // Takes a publish's context out of the set; false when it was no longer there.
-    bool forget(MqttSendContext* context);
+    // Takes a publish's context out of the pending publishes; false when it was no longer there.
+    static bool forget(MqttSendContext* context);
 
     std::string mMqttBaseUri;
     MQTTAsync mMqttClient = nullptr;
     std::string mCaFile; // the private copy of an inline CA, removed with the agent
-    std::mutex mContextsMutex;
-    std::set<MqttSendContext*> mContexts; // publishes not completed yet
     // The command taken from the queue and not carried out yet: a stop that comes in between
     // puts it back, so that the manager fails a message it carried (agent thread only).
     Poco::AutoPtr<Poco::Notification> mDequeued;

@@ -61,6 +61,16 @@ public:
                              timeout);
     }
 
+    // Waits until n lines holding `part` have arrived.
+    bool waitForCountContaining(const std::string& part, size_t n,
+                                std::chrono::milliseconds timeout = std::chrono::seconds(60))
+    {
+        size_t found = 0;
+        return n == 0 || waitUntilLine([&](const std::string& line) {
+                   return line.find(part) != std::string::npos && ++found >= n;
+               }, timeout);
+    }
+
     // The texts of the lines holding `part`, in order of arrival.
     std::vector<std::string> textsContaining(const std::string& part) const
     {

@@ -4,6 +4,7 @@
 // in-process HTTPS server as media handler, upload and download target, and the sqlcipher tool
 // reading the store.
 #include "tests/messaging/internal/CloudStoreSyncSupport.h"
+#include "tests/support/Gate.h"
 #include "tests/support/Mosquitto.h"
 #include "tests/support/ServerProcess.h"
 
@@ -19,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +44,8 @@ const std::string User = NimId + "_" + DeviceId; // the broker account and publi
 const std::string DevicePassword = "dev7-Secret-pw";
 
 // Every event the host receives, as text in arrival order (each comes on a thread of its own):
-// "NIM:MQTT:Connected", "send:<Mid>:Failed:<reason>", "message:Add:<text>", "attachment:Progress:<Aid>"...
+// "NIM:MQTT:Connected", "send:<Mid>:Failed:<reason>", "message:Add:<text>", "attachment:Add:<Aid>",
+// "attachment:Progress:<Aid>:<percent>"...
 class Host : public KorvelMessaging::Events::IMessagingConnection,
              public KorvelMessaging::Events::ISendMessage,
              public KorvelMessaging::Events::IMessageManagement {
@@ -67,7 +71,11 @@ public:
     }
     void handleAttachmentEvent(const void*, KorvelMessaging::Events::MessageManagementAttachmentEventArgs& a) override
     {
-        add("attachment:" + Translate::MessageManagementTypeToString(a.getType()) + ":" + a.getAttachment().getId());
+        std::string event =
+            "attachment:" + Translate::MessageManagementTypeToString(a.getType()) + ":" + a.getAttachment().getId();
+        if (a.getType() == KorvelMessaging::Enums::MessageManagementType::Progress)
+            event += ":" + std::to_string(a.getProgressPercent());
+        add(event);
     }
 
     // Waits until an event starting with the text has arrived.
@@ -187,6 +195,7 @@ protected:
     }
     void TearDown() override
     {
+        ::unsetenv("TMPDIR");
         if (!client)
             return;
         NimConnectionManager::getInstance()->stopAllConnections(false);
@@ -195,7 +204,6 @@ protected:
         client->unregisterSendMessageEvents(&host);
         client->unregisterMessageManagementEvents(&host);
         KrMessagingClient::deleteInstance();
-        ::unsetenv("TMPDIR");
     }
 
     static KorvelMessaging::Db::DbManager* db() { return KorvelMessaging::Db::DbManager::getInstance(); }
@@ -436,6 +444,136 @@ TEST_F(NimPush, AMessageInFlightWhenTheBrokerRestartsFailsAndTheChannelComesBack
     }
     push(smsEntry("after", Bob, {Mdn}, 1700000000000, "still here"));
     EXPECT_TRUE(host.waitFor("message:Add:still here"));
+}
+
+// The client deleted while the broker's answers to its publishes come in: the completions run on
+// the MQTT client's threads while the agent is destroyed. Each message ends with one outcome at
+// most (a publish failed by the destruction is reported Failed once, never twice), and nothing
+// reads a publish's record after it was freed (the sanitizer runs).
+TEST_F(NimPush, DeletingTheClientWhileCompletionsArriveGivesEachMessageOneOutcome)
+{
+    NimAgent::setCertAuthLocation(caBundle);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (round > 0) {
+            host.clear();
+            client = KrMessagingClient::getInstance({{ConfigKey::DbDirectory, dbDir.str()},
+                                                     {ConfigKey::CertAuthLocation, caBundle},
+                                                     {ConfigKey::CryptoKey, "store-key"},
+                                                     {ConfigKey::AttachmentDirectory, attachDir.str()}});
+            ASSERT_EQ(client->getClientState(), KorvelMessaging::Enums::ClientState::Ok);
+            client->registerMessagingConnectionEvents(&host);
+            client->registerSendMessageEvents(&host);
+            client->notifyProvisioningEvent(KorvelMessaging::Enums::ProvisioningState::Provisioned,
+                                            KorvelMessaging::Enums::ProvisioningCode::Ok, "", "");
+        }
+        connect();
+        broker.pause();
+        std::vector<std::string> mids;
+        for (int i = 0; i < 12; ++i)
+            mids.push_back(client->sendMessage("round " + std::to_string(round) + " message " + std::to_string(i),
+                                               {Bob}));
+        ASSERT_TRUE(log.recorder.waitForCountContaining("NimMqttAgent::sendMessage: message accepted for sending",
+                                                        12 * (round + 1), 120s));
+        // The broker answers the publishes while the client goes.
+        broker.resume();
+        KrMessagingClient::deleteInstance();
+        client = nullptr;
+        for (const std::string& mid : mids)
+            EXPECT_LE(host.count("send:" + mid + ":Failed:"), 1u) << mid;
+        const std::string states = query("SELECT SendState FROM KrMail WHERE Body LIKE \"round " +
+                                         std::to_string(round) + " %\";");
+        EXPECT_EQ(MessagingUtils::Split(states, "\n").size(), 12u) << states;
+        for (const std::string& state : MessagingUtils::Split(states, "\n"))
+            EXPECT_TRUE(state.empty() || state == "1" || state == "3") << states;
+    }
+}
+
+// True once the thread is asleep in a wait (a lock or a condition), looked at twice in a row.
+bool threadAsleep(const std::atomic<pid_t>& thread)
+{
+    const auto end = Clock::now() + 120s;
+    int seen = 0;
+    while (Clock::now() < end) {
+        const std::string state =
+            thread ? TestSupport::readTextFile("/proc/self/task/" + std::to_string(thread.load()) + "/syscall") : "";
+        seen = state.rfind(std::to_string(SYS_futex) + " ", 0) == 0 ? seen + 1 : 0;
+        if (seen == 2)
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+// A publish whose failure is being handled (its completion waits for the store) when its agent is
+// destroyed, as a restart of the channel destroys the stopped one: the destruction waits for that
+// completion, which fails the message; the message is reported Failed once, not a second time by
+// the destruction. Then the client is deleted the same way.
+TEST_F(NimPush, APublishFailingWhileItsAgentGoesIsFailedOnce)
+{
+    NimAgent::setCertAuthLocation(caBundle);
+    for (const bool deleteClient : {false, true}) {
+        SCOPED_TRACE(deleteClient ? "client deleted" : "channel restarted");
+        host.clear();
+        log.recorder.clear();
+        connect();
+        broker.pause();
+        const std::string mid = sendAsIfConnected(deleteClient ? "caught at the end" : "caught between");
+        ASSERT_TRUE(log.recorder.waitForContaining("NimMqttAgent::sendMessage: message accepted for sending", 60s));
+        const std::string messageId = db()->getMailByMid(mid).getMessageId();
+        ASSERT_FALSE(messageId.empty());
+        // The store is held: the failure's completion waits for it.
+        TestSupport::Gate holding, release;
+        std::thread holder([&] {
+            db()->mergeMail(messageId, [&](KorvelMessaging::Data::KrMail&) {
+                holding.open();
+                release.wait(300s);
+                return false;
+            });
+        });
+        ASSERT_TRUE(holding.wait());
+        broker.kill();
+        ASSERT_TRUE(
+            log.recorder.waitForContaining("NimMqttAgent::onSendFailure: contextClientMsgId = " + messageId, 120s))
+            << MessagingUtils::Join(logged("NimMqttAgent"), "\n");
+        std::atomic<pid_t> destroyerId{0};
+        std::thread destroyer([&] {
+            destroyerId = static_cast<pid_t>(::syscall(SYS_gettid));
+            if (deleteClient) {
+                KrMessagingClient::deleteInstance();
+            } else {
+                mqtt()->stopAllConnections(false);
+                mqtt()->startAllConnections();
+            }
+        });
+        // The destruction reaches the agent and comes to rest there: waiting for the completion,
+        // or (as it did) destroying the MQTT client and failing the publish it thinks nobody
+        // completed, which waits for the store.
+        ASSERT_TRUE(log.recorder.waitForContaining(deleteClient ? "NimMqttConnectionManager::deleteInstance:"
+                                                                : "NimMqttConnectionManager::startAllConnections:",
+                                                   120s));
+        ASSERT_TRUE(threadAsleep(destroyerId));
+        release.open();
+        holder.join();
+        destroyer.join();
+        if (deleteClient) {
+            // No client to tell any more: the store says it.
+            client = nullptr;
+        } else {
+            ASSERT_TRUE(host.waitFor("send:" + mid + ":Failed:"));
+            // Events come each on a thread of their own: a second one would be there by the time
+            // the next send's are.
+            broker.start();
+            ASSERT_TRUE(host.waitFor("NIM:MQTT:Connected"));
+            const std::string next = sendAsIfConnected("after the restart");
+            ASSERT_TRUE(host.waitFor("send:" + next + ":Sending"));
+            EXPECT_EQ(host.count("send:" + mid + ":Failed:"), 1u) << MessagingUtils::Join(host.all(), "\n");
+            mqtt()->stopAllConnections(false);
+        }
+        EXPECT_EQ(query("SELECT SendState FROM KrMail WHERE Mid = \"" + mid + "\";"), "3\n");
+        if (deleteClient)
+            broker.start();
+    }
 }
 
 // --- outgoing commands -----------------------------------------------------------------------------
@@ -704,7 +842,13 @@ TEST_F(NimPush, AnImageMessageIsUploadedThenPublishedAndARefusedUploadFailsIt)
     EXPECT_EQ(uploads[0].body, content);
     EXPECT_EQ(uploads[0].header("Content-Type"), "image/jpeg");
     EXPECT_EQ(uploads[0].header("Authorization"), "");
-    EXPECT_GE(host.count("attachment:Progress:"), 1u);
+    // An upload reports its start and its end, whatever the ticks between saw; each event comes
+    // on a thread of its own, so they may arrive after the publish.
+    std::string aid = query("SELECT Aid FROM KrAttach;");
+    ASSERT_EQ(std::count(aid.begin(), aid.end(), '\n'), 1) << aid;
+    aid.pop_back();
+    EXPECT_TRUE(host.waitFor("attachment:Progress:" + aid + ":0")) << MessagingUtils::Join(host.all(), "\n");
+    EXPECT_TRUE(host.waitFor("attachment:Progress:" + aid + ":100")) << MessagingUtils::Join(host.all(), "\n");
 
     const std::string clientMsgId = published->getObject("object")->getValue<std::string>("clientMsgId");
     push(R"({"type":"SentReceiptEvent","object":{"clientMsgId":")" + clientMsgId + R"(","sentMsgId":"cloud-mms"}})");
@@ -741,10 +885,13 @@ TEST_F(NimPush, AReceivedImageIsDownloadedAndStoredOnlyWhenTheServerAnsweredWith
     };
     push(mms("mms-ok", "/media/ok"));
     ASSERT_TRUE(host.waitFor("attachment:Add:"));
-    EXPECT_GE(host.count("attachment:Progress:"), 1u);
     const std::string aid = query("SELECT Aid FROM KrAttach WHERE DownloadUrl LIKE \"%/media/ok\";");
     ASSERT_FALSE(aid.empty());
     const std::string id = aid.substr(0, aid.size() - 1);
+    // Every download of a known size reports its start (the ticks between and the end depend on
+    // how fast the body came); the events come each on a thread of their own, so the start may
+    // arrive after the attachment's Add.
+    EXPECT_TRUE(host.waitFor("attachment:Progress:" + id + ":0")) << MessagingUtils::Join(host.all(), "\n");
     EXPECT_EQ(query("SELECT Filename, Size FROM KrAttach WHERE Aid = \"" + id + "\";"),
               id + "_Image.png|200000\n");
     const auto stored = db()->readAttachFile(attachDir.str(), id + "_Image.png");
