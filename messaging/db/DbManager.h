@@ -117,8 +117,14 @@ public:
     // The UIDs of messages whose attachments were announced but never downloaded (rows without a
     // file), so that a download cut short by the process's end is asked for again.
     std::vector<uint32_t> getUidsOfUnfetchedAttach();
-    // The download URLs of the cloud-store attachments that have no file yet, each once.
+    // The download URLs of the cloud-store attachments that have no file yet, each once, but for
+    // the ones whose download was refused for good.
     std::vector<std::string> getDownloadUrlsOfUnfetchedAttach();
+    // Records with the attachments of this URL that the server refused their download for good
+    // (refusal: "404", "410" or "too large"); false when the store failed.
+    bool setAttachDownloadRefused(const std::string& downloadUrl, const std::string& refusal);
+    // The recorded refusal of this attachment's download; empty when there is none.
+    std::string getAttachDownloadRefusal(const std::string& aid);
     // Attachments a message's list names but no attachment row holds (a run ended between storing
     // the message and its placeholder row): uid, the message's Mid and the attachment id of each.
     struct MissingAttachRow {

@@ -146,14 +146,44 @@ std::vector<std::string> DbManager::getDownloadUrlsOfUnfetchedAttach()
     std::vector<std::string> urls;
     try {
         // A cloud-store row names its file from the start; the download gives it its directory.
+        // A download the server refused for good is not asked for again.
         session << "SELECT DISTINCT DownloadUrl FROM KrAttach WHERE coalesce(Path, '') = '' "
-                   "AND coalesce(DownloadUrl, '') <> ''",
+                   "AND coalesce(DownloadUrl, '') <> '' "
+                   "AND NOT EXISTS (SELECT 1 FROM KrAttachRefused WHERE KrAttachRefused.Aid = KrAttach.Aid)",
             into(urls), now;
     } catch (const Poco::Exception& e) {
         DbLog::error("DbManager::getDownloadUrlsOfUnfetchedAttach: Exception caught: " + e.displayText());
         return {};
     }
     return urls;
+}
+
+bool DbManager::setAttachDownloadRefused(const std::string& downloadUrl, const std::string& refusal)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    Session session = getDbSession();
+    try {
+        std::string url = downloadUrl, text = refusal;
+        session << Sql::A31, use(text), use(url), now;
+        return true;
+    } catch (const Poco::Exception& e) {
+        DbLog::error("DbManager::setAttachDownloadRefused: Exception caught: " + e.displayText());
+        return false;
+    }
+}
+
+std::string DbManager::getAttachDownloadRefusal(const std::string& aid)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    Session session = getDbSession();
+    std::vector<std::string> refusals;
+    try {
+        std::string key = aid;
+        session << Sql::A32, use(key), into(refusals), now;
+    } catch (const Poco::Exception& e) {
+        DbLog::error("DbManager::getAttachDownloadRefusal: Exception caught: " + e.displayText());
+    }
+    return refusals.empty() ? std::string() : refusals.front();
 }
 
 MailUpdateResult DbManager::addUpdateAttach(Data::KrAttach attach)

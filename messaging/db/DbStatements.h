@@ -152,6 +152,13 @@ constexpr const char* A1 =
     "Aid, MessageId, ContentId, ContentLocation, ContentType, Path, Filename, Size, ThumbnailContentType, "            \
     "ThumbnailPath, ThumbnailFilename, ThumbnailSize, Uid, DownloadUrl"
 constexpr const char* A2 = "INSERT INTO KrAttach VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+// The attachments whose download the server refused for good (gone, or over the transport's cap),
+// with the refusal ("404", "410", "too large"): they are not asked for again.
+constexpr const char* A30 = "CREATE TABLE IF NOT EXISTS KrAttachRefused (Aid VARCHAR PRIMARY KEY, Refusal VARCHAR)";
+constexpr const char* A31 =
+    "INSERT OR REPLACE INTO KrAttachRefused (Aid, Refusal) SELECT Aid, ? FROM KrAttach WHERE DownloadUrl = ?";
+constexpr const char* A32 = "SELECT Refusal FROM KrAttachRefused WHERE Aid = ?";
+constexpr const char* A33 = "DELETE FROM KrAttachRefused";
 constexpr const char* A3 =
     "UPDATE KrAttach SET Aid = ?, MessageId = ?, ContentId = ?, ContentLocation = ?, ContentType = ?, Path = ?, "
     "Filename = ?, Size = ?, ThumbnailContentType = ?, ThumbnailPath = ?, ThumbnailFilename = ?, ThumbnailSize = ?, "

@@ -30,6 +30,12 @@ public:
     MediaResponse() = default;
     explicit MediaResponse(const Transport::TransportResponse& response) : Qro::QroResponse(response) {}
     std::string toString() const { return Transport::TransportResponse::toString(); }
+    // The body was over the transport's cap: no later try can fetch it.
+    bool isTooLarge() const { return tooLarge; }
+    void setTooLarge(bool value) { tooLarge = value; }
+
+private:
+    bool tooLarge = false;
 };
 
 } // namespace Response

@@ -147,6 +147,9 @@ Response::MediaResponse MediaUtils::downloadMedia(const std::string& url, int mi
                 progressData);
             log().debug("MediaUtils::downloadMedia: response = " + response.toString());
             result = Response::MediaResponse(response);
+        } catch (const Transport::ResponseTooLargeException& e) {
+            log().error("MediaUtils::downloadMedia: exception = " + e.displayText());
+            result.setTooLarge(true);
         } catch (const Poco::Exception& e) {
             log().error("MediaUtils::downloadMedia: exception = " + e.displayText());
         } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "messaging/nim/NimMediaAgents.h"
 
 #include "messaging/api/Utils/Logger.h"
+#include "messaging/api/Utils/MessagingUtils.h"
 #include "messaging/db/DbManager.h"
 #include "messaging/nim/MediaUtils.h"
 #include "messaging/nim/NimConnectionManager.h"
@@ -92,6 +93,15 @@ void NimDownloadUrlAgent::processDownloadUrlCommand(NimDownloadUrlCommand* comma
     log().debug("NimDownloadUrlAgent::processDownloadUrlCommand: response stream length = " +
                 std::to_string(bytes.size()));
     const int status = response.getStatusCode();
+    // A resource that is gone, or a body over the transport's cap, cannot come by asking again:
+    // the refusal is recorded with the attachment, and later starts do not fetch it again.
+    const std::string refusal =
+        response.isTooLarge() ? "too large" : (status == 404 || status == 410) ? std::to_string(status) : "";
+    if (!refusal.empty()) {
+        Db::DbManager::getInstance()->setAttachDownloadRefused(url, refusal);
+        log().warn("NimDownloadUrlAgent::processDownloadUrlCommand: refused for good (" + refusal +
+                   "), not asked for again, url = " + MessagingUtils::UrlForLog(url));
+    }
     // An error page is no attachment: only what the server answered with success is stored.
     if (status < 200 || status > 299) {
         log().error("NimDownloadUrlAgent::processDownloadUrlCommand: not stored, status = " + std::to_string(status));

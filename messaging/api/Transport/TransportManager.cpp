@@ -39,6 +39,8 @@ using Enums::LogLevel;
 using Utils::Logger;
 using KorvelMessaging::MessagingUtils;
 
+POCO_IMPLEMENT_EXCEPTION(ResponseTooLargeException, Poco::Net::MessageException, "Message Exception")
+
 namespace {
 
 // Whether a TLS client configuration has been made in this process (logged by each init).
@@ -190,7 +192,7 @@ void readBody(std::istream& in, std::string& out, ByteCounter* counter, SilenceW
         if (n <= 0)
             break;
         if (out.size() + static_cast<std::size_t>(n) > TransportManager::MaxResponseBodyBytes)
-            throw Poco::Net::MessageException("response body exceeds " +
+            throw ResponseTooLargeException("response body exceeds " +
                                               std::to_string(TransportManager::MaxResponseBodyBytes) + " bytes");
         out.append(buf, static_cast<std::size_t>(n));
         if (counter)
@@ -435,7 +437,7 @@ TransportResponse TransportManager::makeRequest(const std::string& fullUrlStr, c
             const std::streamsize contentLength = response.getContentLength();
             if (contentLength != Poco::Net::HTTPMessage::UNKNOWN_CONTENT_LENGTH &&
                 static_cast<std::uint64_t>(contentLength) > MaxResponseBodyBytes)
-                throw Poco::Net::MessageException("response body exceeds " + std::to_string(MaxResponseBodyBytes) +
+                throw ResponseTooLargeException("response body exceeds " + std::to_string(MaxResponseBodyBytes) +
                                                   " bytes");
             std::string content;
             if (MessagingUtils::StartsWithIgnoreCase(contentType, "application/json") ||

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <Poco/Net/Context.h>
+#include <Poco/Net/NetException.h>
 
 #include <istream>
 #include <list>
@@ -19,6 +20,10 @@ class Timer;
 
 namespace KorvelMessaging {
 namespace Transport {
+
+// A response body over TransportManager::MaxResponseBodyBytes (announced or read): fetching the
+// same resource again cannot succeed. Its text is that of the message exception it derives from.
+POCO_DECLARE_EXCEPTION(, ResponseTooLargeException, Poco::Net::MessageException)
 
 // The one HTTPS client of the library. Each init makes the TLS client configuration from the
 // configured authorities (trusting only them, host names always checked) and performs one request

@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> AllTables{"ImapConfig", "KrAttach", "KrConv", "KrMail", "QroConfig"};
+// KrAttachRefused: the downloads the server refused for good, kept apart from the attachment rows.
+const std::vector<std::string> AllTables{"ImapConfig", "KrAttach", "KrAttachRefused", "KrConv", "KrMail", "QroConfig"};
 
 std::string sqlcipherRead(const std::string& path, const std::string& key, const std::string& query)
 {

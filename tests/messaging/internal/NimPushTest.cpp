@@ -863,7 +863,9 @@ TEST_F(NimPush, AnImageMessageIsUploadedThenPublishedAndARefusedUploadFailsIt)
 }
 
 // A multimedia message received: its attachment downloaded (without credentials) with progress and
-// stored; a 404 or an oversized body stores nothing and the channel goes on.
+// stored; a 404 or an oversized body stores nothing and the channel goes on. Those two are refused
+// for good, recorded with their attachments, and the next start does not ask for them again; a
+// download that failed for the moment (503) is asked for again.
 TEST_F(NimPush, AReceivedImageIsDownloadedAndStoredOnlyWhenTheServerAnsweredWithSuccess)
 {
     NimAgent::setCertAuthLocation(caBundle);
@@ -876,6 +878,8 @@ TEST_F(NimPush, AReceivedImageIsDownloadedAndStoredOnlyWhenTheServerAnsweredWith
     server.on("GET", "/media/huge",
               TestSupport::HttpsResponse{200, {{"Content-Type", "image/png"}}, std::string(17 * 1024 * 1024, 'h')});
     server.on("GET", "/media/evil", TestSupport::HttpsResponse{200, {{"Content-Type", "image/../../x"}}, "e"});
+    server.on("GET", "/media/busy", TestSupport::HttpsResponse{503, {{"Content-Type", "text/html"}}, "<h1>later</h1>"});
+    server.on("GET", "/media/later", TestSupport::HttpsResponse{200, {{"Content-Type", "image/png"}}, "l"});
 
     auto mms = [&](const std::string& id, const std::string& path) {
         return R"({"type":"MmsMessage","object":{"id":")" + id + R"(","senderMdn":")" + Bob +
@@ -902,18 +906,17 @@ TEST_F(NimPush, AReceivedImageIsDownloadedAndStoredOnlyWhenTheServerAnsweredWith
         }
     }
 
-    for (const char* path : {"/media/missing", "/media/huge", "/media/evil"}) {
+    host.clear();
+    for (const char* path : {"/media/missing", "/media/huge", "/media/evil", "/media/busy"}) {
         SCOPED_TRACE(path);
-        host.clear();
+        const size_t added = host.count("message:Add:");
         push(mms(std::string("mms") + path, path));
-        ASSERT_TRUE(host.waitFor("message:Add:"));
+        ASSERT_TRUE(host.waitForCount("message:Add:", added + 1));
     }
+    // The downloads run one after the other, in order: the last one's end is the end of all.
+    ASSERT_TRUE(log.recorder.waitForContaining("NimDownloadUrlAgent::processDownloadUrlCommand: not stored, status = 503"));
     // The error page and the oversized body are never stored; the odd type gets a plain name inside
     // the attachment folder.
-    const auto end = Clock::now() + 60s;
-    while (logged("MediaUtils::downloadMedia: ret = ").size() < 4 && Clock::now() < end)
-        std::this_thread::sleep_for(50ms);
-    std::this_thread::sleep_for(300ms);
     for (const char* path : {"/media/missing", "/media/huge"})
         EXPECT_EQ(query(std::string("SELECT substr(Filename, 1, 9) FROM KrAttach WHERE DownloadUrl LIKE \"%") + path +
                         "\";"),
@@ -925,6 +928,14 @@ TEST_F(NimPush, AReceivedImageIsDownloadedAndStoredOnlyWhenTheServerAnsweredWith
     EXPECT_EQ(host.count("attachment:Add:"), 1u); // the evil one, since the clear
     EXPECT_EQ(logged("NimDownloadUrlAgent::processDownloadUrlCommand: not stored, status = 404").size(), 1u);
     EXPECT_EQ(logged("MediaUtils::downloadMedia: exception = ").size(), 1u);
+    auto aidOf = [&](const std::string& path) {
+        const std::string aid = query("SELECT Aid FROM KrAttach WHERE DownloadUrl LIKE \"%" + path + "\";");
+        return aid.empty() ? aid : aid.substr(0, aid.size() - 1);
+    };
+    EXPECT_EQ(db()->getAttachDownloadRefusal(aidOf("/media/missing")), "404");
+    EXPECT_EQ(db()->getAttachDownloadRefusal(aidOf("/media/huge")), "too large");
+    EXPECT_EQ(db()->getAttachDownloadRefusal(aidOf("/media/busy")), "");
+    EXPECT_EQ(db()->getAttachDownloadRefusal(aidOf("/media/ok")), "");
     // Two files in the attachment folder, nothing anywhere else.
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(attachDir.path())) {
@@ -932,6 +943,23 @@ TEST_F(NimPush, AReceivedImageIsDownloadedAndStoredOnlyWhenTheServerAnsweredWith
         ++files;
     }
     EXPECT_EQ(files, 2u);
+
+    // The next start asks again for what may come now, and only for that; a download asked for
+    // after the start runs after the ones the start asked for.
+    NimConnectionManager::getInstance()->stopAllConnections(false);
+    NimConnectionManager::getInstance()->startAllConnections();
+    host.clear();
+    push(mms("mms-later", "/media/later"));
+    ASSERT_TRUE(host.waitFor("attachment:Add:"));
+    std::map<std::string, int> asked;
+    for (const auto& r : server.requests())
+        ++asked[r.path];
+    EXPECT_EQ(asked["/media/busy"], 2);
+    EXPECT_EQ(asked["/media/missing"], 1);
+    EXPECT_EQ(asked["/media/huge"], 1);
+    EXPECT_EQ(asked["/media/evil"], 1);
+    EXPECT_EQ(asked["/media/ok"], 1);
+    EXPECT_EQ(logged("NimDownloadUrlAgent::processDownloadUrlCommand: not stored, status = 404").size(), 1u);
 }
 
 } // namespace
