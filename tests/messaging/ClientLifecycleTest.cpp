@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <typeinfo>
 
 namespace MessagingTest {
 namespace {
@@ -67,11 +68,35 @@ TEST(ClientFactory, ClientMadeAgainAfterDeletionTakesTheNewMap)
     EXPECT_EQ(again->getClientState(), ClientState::Ok);
 }
 
+// The two provisioning steps the simulated client does not carry are refused as such (not as a
+// wrong state or a bad argument, which are logic errors too), each with its Error line, and the
+// client goes on serving the host.
 TEST(ClientFactory, SimulatedClientRefusesOperationsItDoesNotCarryYet)
 {
     KorvelMessaging::KrMessagingClientFactory factory;
     IKrMessagingClient* simulated = factory.createKrMessagingClient(ClientType::Test, {});
-    EXPECT_THROW(simulated->requestPin(Mdn, "Desk phone"), std::logic_error);
+    LogRecorder log;
+    simulated->registerLoggingEvents(&log);
+    simulated->setLoggingLevel(LogLevel::Debug);
+    const std::pair<const char*, std::function<void()>> refused[] = {
+        {"requestPin", [&] { simulated->requestPin(Mdn, "Desk phone"); }},
+        {"getLoginToken", [&] { simulated->getLoginToken(Mdn, "1234"); }},
+    };
+    for (const auto& [name, operation] : refused) {
+        SCOPED_TRACE(name);
+        std::string what, type;
+        try {
+            operation();
+        } catch (const std::exception& e) {
+            what = e.what();
+            type = typeid(e).name();
+        }
+        EXPECT_EQ(type, typeid(std::logic_error).name());
+        EXPECT_EQ(what, "Not Implemented");
+        EXPECT_TRUE(log.waitFor(std::string("KrMessagingClientTest::") + name + ": Not Implemented"));
+    }
+    EXPECT_EQ(simulated->getClientState(), ClientState::Ok);
+    simulated->unregisterLoggingEvents(&log);
     factory.deleteKrMessagingClient(ClientType::Test, simulated);
 }
 

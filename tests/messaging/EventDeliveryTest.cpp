@@ -113,15 +113,37 @@ TEST_F(EventDelivery, DeletingTheClientWithDeliveriesAndRequestsUnderWay)
     EXPECT_EQ(client->getProvisioningInfo().getProvisioningState(), ProvisioningState::Unprovisioned);
 }
 
+// Clients made and deleted one after the other, each deleted with its PIN request's events under
+// way (or, every other round, delivered): each deletion lets a running delivery end first, no
+// event reaches the host once its client is gone, and each new client starts from scratch.
 TEST_F(EventDelivery, RepeatedCreateAndDeleteWithEventsInFlight)
 {
+    std::atomic<int> inCallback{0};
+    std::atomic<int> callsAfterDeletion{0};
+    std::atomic<bool> deleted{false};
+    host.provisioning.onEvent = [&](const ProvisioningEvent&) {
+        ++inCallback;
+        if (deleted)
+            ++callsAfterDeletion;
+        --inCallback;
+    };
     for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
         IKrMessagingClient* client = host.create();
+        deleted = false;
+        EXPECT_EQ(client->getProvisioningInfo().getProvisioningState(), ProvisioningState::Unprovisioned);
         client->requestPin(Mdn, "Desk phone");
         if (round % 2)
             host.provisioning.waitForState(ProvisioningState::StateSentPin);
         host.destroy();
+        deleted = true;
+        EXPECT_EQ(inCallback.load(), 0);
+        EXPECT_EQ(callsAfterDeletion.load(), 0);
     }
+    // A late delivery of the last round would show in a client made now too.
+    IKrMessagingClient* client = host.create();
+    EXPECT_EQ(client->getProvisioningInfo().getProvisioningState(), ProvisioningState::Unprovisioned);
+    EXPECT_EQ(callsAfterDeletion.load(), 0);
 }
 
 TEST(EventDeliveryAtExit, ListenerReleasedAfterTheHostsExitReadsIntactTexts)

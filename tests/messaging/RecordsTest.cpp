@@ -12,7 +12,16 @@
 #include "messaging/api/Events/ProvisioningEventArgs.h"
 #include "messaging/api/Events/SendMessageEventArgs.h"
 
+#include "tests/messaging/ClientHost.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include <sstream>
 
@@ -198,15 +207,62 @@ TEST(EventArgsTest, OtherEventTextForms)
     EXPECT_EQ(out.str(), "[type=Delete][conversation={" + conversation.toString() + "}]");
 }
 
+// A listener class of the host's own: the library calls it through the interface it was
+// registered as, on a thread of the library's, with an args object of that delivery's own (what
+// the listener changes in it reaches no other delivery), and never deletes it: the listener
+// outlives the client and serves the next one.
 TEST(EventArgsTest, ListenersAreImplementedByTheHost)
 {
-    struct Listener : IEndpoint {
-        std::string seen;
-        void handleEndpointEvent(const void*, EndpointEventArgs& args) override { seen = args.getEndpointId(); }
-    } listener;
-    EndpointEventArgs args(Enums::EndpointEventType::Stopped, "C", "555");
-    IEndpoint& asInterface = listener;
-    asInterface.handleEndpointEvent(nullptr, args);
-    EXPECT_EQ(listener.seen, "555");
-    EXPECT_EQ(args.getErrorText(), "");
+    struct Listener : IProvisioning {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<std::string> seen;
+        std::vector<std::thread::id> threads;
+        int* destroyed = nullptr;
+        void handleProvisioningEvent(const void*, ProvisioningEventArgs& args) override
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            seen.push_back(args.toString());
+            threads.push_back(std::this_thread::get_id());
+            args.setErrorText("changed by the host");
+            changed.notify_all();
+        }
+        bool waitForCount(const std::string& part, size_t n)
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            return changed.wait_for(lock, std::chrono::seconds(60), [&] {
+                return static_cast<size_t>(std::count_if(seen.begin(), seen.end(), [&](const std::string& s) {
+                           return s.find(part) != std::string::npos;
+                       })) >= n;
+            });
+        }
+        ~Listener() override { ++*destroyed; }
+    };
+    int destroyed = 0;
+    auto listener = std::make_unique<Listener>();
+    listener->destroyed = &destroyed;
+    MessagingTest::QroBackEnd backEnd;
+    backEnd.answerAllOk("tok-1");
+    MessagingTest::Host host(&backEnd);
+    for (size_t round = 1; round <= 2; ++round) {
+        IKrMessagingClient* client = host.create();
+        client->unregisterProvisioningEvents(&host.provisioning);
+        IProvisioning* asInterface = listener.get();
+        client->registerProvisioningEvents(asInterface);
+        client->requestPin(MessagingTest::Mdn, "Desk phone");
+        ASSERT_TRUE(listener->waitForCount("[provisioningState=StateSentPin]", round));
+        ASSERT_TRUE(listener->waitForCount("[provisioningState=StateRequestingPin]", round));
+        client->unregisterProvisioningEvents(asInterface);
+        host.destroy();
+        EXPECT_EQ(destroyed, 0);
+    }
+    {
+        std::lock_guard<std::mutex> lock(listener->mutex);
+        for (const std::string& text : listener->seen)
+            EXPECT_EQ(text.find("changed by the host"), std::string::npos) << text;
+        for (const std::thread::id& thread : listener->threads)
+            EXPECT_NE(thread, std::this_thread::get_id());
+    }
+    listener.reset();
+    EXPECT_EQ(destroyed, 1);
 }
