@@ -33,15 +33,16 @@ QQuickWindow* openDialPad(Program& p)
     return p.windowOf(QStringLiteral("callModalDialField"));
 }
 
-// The row of the named contact in the calling window's list, once the search has found it.
-QQuickItem* contactRow(Program& p, QQuickWindow* calling, const QString& name)
+// Clicks the row of the named contact in the calling window's list once the search has found it.
+// The list rebuilds its rows while the search takes in the typed letters (on a busy machine the
+// last rebuild may come after the row first showed): a row taken out of the scene before the
+// click lands is looked up again.
+bool clickContactRow(Program& p, QQuickWindow* calling, const QString& name)
 {
-    QQuickItem* row = nullptr;
-    p.waitFor([&] {
-        row = p.itemWithText(QStringLiteral("contactName"), name, calling);
-        return row != nullptr;
+    return p.waitFor([&] {
+        QQuickItem* row = p.itemWithText(QStringLiteral("contactName"), name, calling);
+        return row && p.click(row);
     });
-    return row;
 }
 
 TEST(ContactPickersJourney, NewMessageAddsTheContactClickedInTheListAndListsEveryContactAgain)
@@ -54,13 +55,12 @@ TEST(ContactPickersJourney, NewMessageAddsTheContactClickedInTheListAndListsEver
     const int all = p.rows(QStringLiteral("composerContactList"));
     ASSERT_TRUE(p.click(QStringLiteral("composerToField")));
     p.type(QStringLiteral("Gus"));
-    // The search narrows the list to Gus (and the typed part of his name is marked).
-    QQuickItem* gus = nullptr;
+    // The search narrows the list to Gus (and the typed part of his name is marked); his row is
+    // clicked, looked up again when the list rebuilt its rows before the click landed.
     ASSERT_TRUE(p.waitFor([&] {
-        gus = p.itemWithText(QStringLiteral("contactName"), QStringLiteral("<b>Gus</b> Okafor"));
-        return gus && p.rows(QStringLiteral("composerContactList")) < all;
+        QQuickItem* gus = p.itemWithText(QStringLiteral("contactName"), QStringLiteral("<b>Gus</b> Okafor"));
+        return gus && p.rows(QStringLiteral("composerContactList")) < all && p.click(gus);
     })) << p.texts(QStringLiteral("contactName")).join('|').toStdString();
-    ASSERT_TRUE(p.click(gus));
     EXPECT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("recipientBlock")).join('|').contains(QLatin1String("Gus O.")); }))
         << p.texts(QStringLiteral("recipientBlock")).join('|').toStdString();
     EXPECT_TRUE(p.text(QStringLiteral("composerToField")).isEmpty());
@@ -76,9 +76,8 @@ TEST(ContactPickersJourney, AContactFoundInTheDialPadIsChosenByAClickAndCalled)
     ASSERT_NE(calling, nullptr);
     ASSERT_TRUE(p.click(QStringLiteral("callModalDialField")));
     p.type(QStringLiteral("Cleo"), calling);
-    QQuickItem* cleo = contactRow(p, calling, QStringLiteral("<b>Cleo</b> Marsh"));
-    ASSERT_NE(cleo, nullptr) << p.texts(QStringLiteral("contactName"), calling).join('|').toStdString();
-    ASSERT_TRUE(p.click(cleo));
+    ASSERT_TRUE(clickContactRow(p, calling, QStringLiteral("<b>Cleo</b> Marsh")))
+        << p.texts(QStringLiteral("contactName"), calling).join('|').toStdString();
     ASSERT_TRUE(p.waitFor([&] { return p.item(QStringLiteral("callModalCallButton"), calling)->isEnabled(); }));
     ASSERT_TRUE(p.click(QStringLiteral("callModalCallButton")));
     // Cleo has one number: the call goes to it at once.
@@ -121,10 +120,9 @@ TEST(ContactPickersJourney, ACallIsTransferredToTheContactChosenInTheList)
         return field && field->isVisible() && p.click(field) && field->hasActiveFocus();
     }));
     p.type(QStringLiteral("Gus"), calling);
-    QQuickItem* gus = contactRow(p, calling, QStringLiteral("<b>Gus</b> Okafor"));
-    ASSERT_NE(gus, nullptr) << p.texts(QStringLiteral("contactName"), calling).join('|').toStdString() << " field "
-                            << p.text(QStringLiteral("callModalDialField")).toStdString();
-    ASSERT_TRUE(p.click(gus));
+    ASSERT_TRUE(clickContactRow(p, calling, QStringLiteral("<b>Gus</b> Okafor")))
+        << p.texts(QStringLiteral("contactName"), calling).join('|').toStdString() << " field "
+        << p.text(QStringLiteral("callModalDialField")).toStdString();
     ASSERT_TRUE(p.waitFor([&] { return p.item(QStringLiteral("callModalCallButton"), calling)->isEnabled(); }));
     ASSERT_TRUE(p.click(QStringLiteral("callModalCallButton")));
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("directTransfer")); }));
