@@ -237,6 +237,55 @@ TEST(LifecycleProcess, QuitSigtermAndTheCoresCloseRequestEachEndWithZeroAndOneTe
     }
 }
 
+// The signed-in demo, with both libraries' simulated clients and their threads, started and ended
+// twenty times in a row, each time in the next of the ways a user or the system ends it: the Exit
+// menu item, Ctrl+Q, SIGTERM, the main window's close button. Every run ends with code 0 after one
+// teardown, and nothing outlives what it touches (no signal caught, no sanitizer report).
+TEST(LifecycleProcess, TheSignedInDemoEndsCleanlyTwentyTimesInARow)
+{
+    struct Road {
+        const char* name;
+        const char* steps;
+        bool sigterm;
+    };
+    const Road roads[] = {
+        {"Exit", "steps=quit\n", false},
+        {"Ctrl+Q", "steps=pressCtrlQ\n", false},
+        {"SIGTERM", "", true},
+        {"main window closed", "steps=closeMainWindow\n", false},
+    };
+    TestSupport::TempDir home("tessel-quit-20");
+    for (int run = 0; run < 20; ++run) {
+        const Road& road = roads[run % 4];
+        SCOPED_TRACE(std::string("run ") + std::to_string(run + 1) + ": " + road.name);
+        TesselProcess program(home.path(), "tessel-" + std::to_string(run) + ".log");
+        // The demo as ./run starts it: demo data, both libraries loaded and provisioned.
+        program.setEnv("ULM_SIMULATOR_DEMO", "1");
+        program.setEnv("ULM_SIMULATOR_SCENARIO",
+                       writeScenario(home, "scenario-" + std::to_string(run) + ".ini", road.steps).string());
+        program.start();
+        std::optional<int> code;
+        if (road.sigterm) {
+            // Ended once the libraries are up too (the scripted roads end 300 ms after the
+            // sign-in, while the libraries may still be coming up).
+            ASSERT_TRUE(program.waitForOutput(kSignedIn, std::chrono::seconds(120))) << program.output();
+            ASSERT_TRUE(program.waitForOutput("voicemail library: provisioned", std::chrono::seconds(120)))
+                << program.output();
+            ASSERT_TRUE(program.waitForOutput("messaging library: provisioned", std::chrono::seconds(120)))
+                << program.output();
+            code = program.terminate(std::chrono::seconds(120));
+        } else {
+            code = program.waitForExit(std::chrono::seconds(120));
+        }
+        const std::string output = program.output();
+        ASSERT_EQ(code, std::optional<int>(0)) << output;
+        EXPECT_EQ(occurrences(output, kSignedIn), 1u) << output;
+        EXPECT_EQ(occurrences(output, "< Application::~Application"), 1u) << output;
+        EXPECT_EQ(occurrences(output, "caught signal"), 0u) << output;
+        EXPECT_EQ(occurrences(output, "Sanitizer"), 0u) << output;
+    }
+}
+
 QString carrierValue(const fs::path& home, const char* key)
 {
     const fs::path ini = home / ".local/share/korvel/tessel/application_setting.ini";
