@@ -348,7 +348,9 @@ void ImapConnectionManager::reportLineRefusal(const std::string& command, const 
         if (idle.agent && !idle.joined)
             idle.agent->setCancelled(true);
     }
-    if (mRefusalReported.exchange(true))
+    // A refusal the line works on past (a NO) is the Error line above, which reaches the host's
+    // logging listener; only one that stops the line changes its connection state.
+    if (!final || mRefusalReported.exchange(true))
         return;
     if (KrMessagingClient* client = KrMessagingClient::getInstance())
         client->notifyMessagingConnectionEvent(Enums::MessagingConnectionType::MSA,

@@ -88,10 +88,10 @@ public:
     void raiseMarks(uint32_t primary, uint32_t secondary);
 
     // The store refused a command the line depends on (its tagged NO or BAD in serverText), or
-    // its capabilities lack one: the host hears it as one connection error naming the refusal,
-    // the first of a start. A final refusal is one no retry cures (BAD, or a missing extension):
-    // the line then stops until the next start, the IDLE agent reconnects no more and the rest of
-    // the walk is dropped.
+    // its capabilities lack one: an Error line naming the refusal. A final refusal is one no
+    // retry cures (BAD, or a missing extension): the host also hears it as one connection error
+    // (the first of a start), the line stops until the next start, the IDLE agent reconnects no
+    // more and the rest of the walk is dropped.
     void reportLineRefusal(const std::string& command, const std::string& serverText, bool final);
     bool isLineRefused() const { return mLineRefused.load(); }
 

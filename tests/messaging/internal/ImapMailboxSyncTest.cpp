@@ -179,6 +179,8 @@ TEST_F(ImapMailboxSync, ARefusedFetchLetsTheWalkEndAndTheNextStartResumesFromThe
     KorvelMessaging::Db::DbManager* db = KorvelMessaging::Db::DbManager::getInstance();
     EXPECT_TRUE(eventually([&] { return db->getImapConfig().getMaxPrimaryXmcr() == 30; }));
     EXPECT_TRUE(log.contains("refused, skipped: UID FETCH"));
+    EXPECT_TRUE(log.contains("ImapConnectionManager::reportLineRefusal: the IMAP store refused UID FETCH: "));
+    EXPECT_EQ(events.await(0).count("MSA:IMAP:ConnectError"), 0u) << "the line works on: its state stays";
     EXPECT_EQ(query("SELECT count(*) FROM KrMail WHERE Uid = 231;"), "0\n");
     const int stored = rowCount("KrMail");
     manager->stopAllConnections(false);
