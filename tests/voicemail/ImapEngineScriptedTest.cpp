@@ -1100,3 +1100,44 @@ TEST(EngineScripted, ARenumberedMailboxWhoseFetchFailsKeepsTheStoredList)
     EXPECT_EQ(vvm.store().getUidValidity(MailboxType::Inbox), 8u);
     EXPECT_EQ(vvm.files().size(), 1u);
 }
+
+// An awaited request takes its mailbox's turn like every other run: while a synchronisation of
+// INBOX holds it, an awaited delete of a voicemail waits; a client deleted meanwhile leaves it with
+// nothing to do, so it never connects and its caller gets false.
+TEST(EngineScripted, AnAwaitedRequestWaitsForItsMailboxsTurnAndNeverOutlivesItsClient)
+{
+    const std::string message = voicemailMessage(audio(5));
+    ScriptedImapServer server;
+    server.setStepTimeout(std::chrono::minutes(2));
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    auto vvm = std::make_unique<ClientOnServer>(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    Data::KrVoicemailInternal voicemail("VM_1_waiting");
+    voicemail.setUid(9);
+    voicemail.setInitialTimeSecs(1797416430);
+    voicemail.setUpdateTimeSecs(1797416430);
+    ASSERT_TRUE(vvm->store().addVoicemailMessage(voicemail));
+    scriptLogin(server);
+    server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 5 9").sendLine("<tag> OK done");
+    server.expectLine("<tag> UID FETCH 9 (FLAGS BODY.PEEK[HEADER])");
+    server.expectLine("<tag> never sent"); // the synchronisation waits for the server from here
+    ASSERT_TRUE(vvm->client->submitBeginVoicemailServerSynchronizationAsync(Enums::SynchType::Voicemails).get());
+    ASSERT_TRUE(eventually([&] { return server.received().find("UID FETCH 9") != std::string::npos; }));
+
+    std::future<bool> request = vvm->client->deleteVoicemailMessageAsync("VM_1_waiting");
+    EXPECT_EQ(request.wait_for(300ms), std::future_status::timeout) << "waits for the synchronisation";
+    EXPECT_EQ(server.connections(), 1);
+
+    KrVisualVoicemailClient::deleteInstance();
+    bool deleted = true;
+    try {
+        deleted = request.get();
+    } catch (const std::exception&) {
+        deleted = false; // the awaited form may fail: its client went away
+    }
+    EXPECT_FALSE(deleted);
+    EXPECT_TRUE(eventually([&] { return !server.problem().empty(); })) << "the synchronisation's connection ends";
+    std::this_thread::sleep_for(500ms); // a connection of the delete would be accepted by now
+    EXPECT_EQ(server.connections(), 1);
+    EXPECT_EQ(server.received().find("UID STORE"), std::string::npos);
+    vvm.reset();
+}

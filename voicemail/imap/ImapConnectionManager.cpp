@@ -284,7 +284,10 @@ bool ImapConnectionManager::awaitTurn(MailboxType turn, std::uint64_t ticket, co
 {
     std::unique_lock<std::mutex> lock(mMutex);
     std::deque<std::uint64_t>& line = mTurns[turn];
-    mTurnChanged.wait(lock, [&] { return cancel.load() || (!line.empty() && line.front() == ticket); });
+    // A caller whose wait ran out sets its flag without a word to this line: looked at now and then.
+    while (!mTurnChanged.wait_for(lock, std::chrono::milliseconds(100),
+                                  [&] { return cancel.load() || (!line.empty() && line.front() == ticket); })) {
+    }
     return !cancel.load();
 }
 
@@ -391,21 +394,29 @@ void ImapConnectionManager::submitSyncServerMessageAsync(MailboxType mailboxType
 // ---- Deleting and flags ----
 
 template <class T, class Body>
-std::future<T> ImapConnectionManager::await(CancelFlag cancelFlag, Body body)
+std::future<T> ImapConnectionManager::await(CancelFlag cancelFlag, MailboxType turn, Body body)
 {
     // The promise travels with the worker: a caller that stopped waiting has parked the future and
     // set the flag; the worker still ends and fills it. The flag is in the registry from here to the
-    // worker's end, so that a deletion reaches the run.
+    // worker's end, so that a deletion reaches the run. Like every other run of a mailbox it takes
+    // its place in the mailbox's line here, on the requesting thread, and waits for its turn.
     auto promise = std::make_shared<std::promise<T>>();
     std::future<T> future = promise->get_future();
     const std::uint64_t generation = currentRun != nullptr ? currentRun->generation : mGeneration.load();
     std::uint32_t id = 0;
+    std::uint64_t ticket = 0;
     {
         std::lock_guard<std::mutex> lock(mMutex);
         id = ++mLastRunId;
         mAwaitedCancels.emplace(id, cancelFlag);
+        if (turn != MailboxType::None) {
+            ticket = ++mLastTicket;
+            mTurns[turn].push_back(ticket);
+        }
     }
-    const auto ended = [this, id] {
+    const auto ended = [this, id, turn, ticket] {
+        if (turn != MailboxType::None)
+            endTurn(turn, ticket);
         {
             std::lock_guard<std::mutex> lock(mMutex);
             mAwaitedCancels.erase(id);
@@ -413,12 +424,20 @@ std::future<T> ImapConnectionManager::await(CancelFlag cancelFlag, Body body)
         mRunsChanged.notify_all();
     };
     try {
-        std::thread([promise, cancelFlag, body, id, generation, ended]() mutable {
+        std::thread([this, promise, cancelFlag, body, id, generation, ended, turn, ticket]() mutable {
             {
                 const CurrentRun self{id, generation};
                 const RunScope scope(self);
                 try {
-                    promise->set_value(body(*cancelFlag));
+                    // A run whose client was deleted before its turn came (or before it started)
+                    // does nothing; its caller is gone or told by the flag.
+                    const bool mayRun = generation == mGeneration.load() &&
+                        (turn == MailboxType::None || awaitTurn(turn, ticket, *cancelFlag)) &&
+                        generation == mGeneration.load();
+                    if (mayRun)
+                        promise->set_value(body(*cancelFlag));
+                    else
+                        promise->set_value(T{});
                 } catch (...) {
                     promise->set_exception(std::current_exception());
                 }
@@ -433,10 +452,10 @@ std::future<T> ImapConnectionManager::await(CancelFlag cancelFlag, Body body)
 }
 
 template <class Task, class... Args>
-auto ImapConnectionManager::awaitTask(CancelFlag cancelFlag, Args... args)
+auto ImapConnectionManager::awaitTask(CancelFlag cancelFlag, MailboxType turn, Args... args)
 {
     using Result = decltype(std::declval<Task&>().call(std::declval<const std::atomic<bool>&>()));
-    return await<Result>(std::move(cancelFlag), [args...](const std::atomic<bool>& cancel) {
+    return await<Result>(std::move(cancelFlag), turn, [args...](const std::atomic<bool>& cancel) {
         Task task(args...);
         return task.call(cancel);
     });
@@ -515,20 +534,22 @@ void ImapConnectionManager::submitUpdateGreetingActiveAsync(std::uint32_t uid, c
 std::future<bool> ImapConnectionManager::deleteVoicemailAsync(std::uint32_t uid, CancelFlag cancelFlag)
 {
     Log::debug(Op + "deleteVoicemailAsync: uid = " + std::to_string(uid));
-    return awaitTask<ImapDeleteTask>(std::move(cancelFlag), uid, ServerTask::DeleteVoicemail, MailboxType::Inbox);
+    return awaitTask<ImapDeleteTask>(std::move(cancelFlag), MailboxType::Inbox, uid, ServerTask::DeleteVoicemail,
+                                     MailboxType::Inbox);
 }
 
 std::future<bool> ImapConnectionManager::deleteGreetingAsync(std::uint32_t uid, CancelFlag cancelFlag)
 {
     Log::debug(Op + "deleteGreetingAsync: uid = " + std::to_string(uid));
-    return awaitTask<ImapDeleteTask>(std::move(cancelFlag), uid, ServerTask::DeleteGreeting, MailboxType::Greetings);
+    return awaitTask<ImapDeleteTask>(std::move(cancelFlag), MailboxType::Greetings, uid, ServerTask::DeleteGreeting,
+                                     MailboxType::Greetings);
 }
 
 std::future<bool> ImapConnectionManager::updateVoicemailSeenAsync(std::uint32_t uid, bool setIndicator,
                                                                   CancelFlag cancelFlag)
 {
     Log::debug(Op + "updateVoicemailSeenAsync: uid = " + std::to_string(uid) + ", setIndicator = " + f01(setIndicator));
-    return awaitTask<ImapUpdateFlagTask>(std::move(cancelFlag), uid, Enums::ServerFlag::Seen, setIndicator,
+    return awaitTask<ImapUpdateFlagTask>(std::move(cancelFlag), MailboxType::Inbox, uid, Enums::ServerFlag::Seen, setIndicator,
                                          ServerTask::UpdateVoicemailSeen, MailboxType::Inbox);
 }
 
@@ -539,7 +560,7 @@ std::future<bool> ImapConnectionManager::updateGreetingActiveAsync(std::uint32_t
     Log::debug(Op + "updateGreetingActiveAsync: uid = " + std::to_string(uid) + ", voicemailGreetingId = " +
                voicemailGreetingId + ", setIndicator = " + f01(setIndicator));
     const Enums::ServerFlag flag = getGreetingActiveServerFlag();
-    return awaitTask<ImapUpdateFlagsTask>(std::move(cancelFlag), uid, voicemailGreetingId, flag, setIndicator,
+    return awaitTask<ImapUpdateFlagsTask>(std::move(cancelFlag), MailboxType::Greetings, uid, voicemailGreetingId, flag, setIndicator,
                                           ServerTask::UpdateGreetingActive, MailboxType::Greetings);
 }
 
@@ -591,7 +612,7 @@ std::future<bool> ImapConnectionManager::newGreetingActiveAsync(const std::strin
                newGreetingArguments(attachmentId, headerMap, greetingContentPath, greetingContentFilename,
                                     greetingContentHeaderMap, deleteGreetingsOfSameTypeFlag));
     const std::vector<Enums::ServerFlag> flags{getGreetingActiveServerFlag()};
-    return awaitTask<ImapAppendTask>(std::move(cancelFlag), attachmentId, headerMap, greetingContentPath,
+    return awaitTask<ImapAppendTask>(std::move(cancelFlag), MailboxType::Greetings, attachmentId, headerMap, greetingContentPath,
                                      greetingContentFilename, greetingContentHeaderMap, deleteGreetingsOfSameTypeFlag,
                                      flags, ServerTask::NewGreetingActive, MailboxType::Greetings);
 }
@@ -602,7 +623,7 @@ std::future<ImapConnectionManager::ServerConfig> ImapConnectionManager::getVoice
     CancelFlag cancelFlag)
 {
     Log::debug(Op + "getVoicemailServerConfigAsync:");
-    return awaitTask<ImapServerConfigTask>(std::move(cancelFlag), ServerTask::GetVoicemailServerConfig,
+    return awaitTask<ImapServerConfigTask>(std::move(cancelFlag), MailboxType::None, ServerTask::GetVoicemailServerConfig,
                                            MailboxType::Inbox);
 }
 
@@ -610,7 +631,7 @@ std::future<ImapConnectionManager::ServerUsage> ImapConnectionManager::getVoicem
     CancelFlag cancelFlag)
 {
     Log::debug(Op + "getVoicemailServerUsageAsync:");
-    return awaitTask<ImapServerUsageTask>(std::move(cancelFlag), ServerTask::GetVoicemailServerUsage,
+    return awaitTask<ImapServerUsageTask>(std::move(cancelFlag), MailboxType::None, ServerTask::GetVoicemailServerUsage,
                                           MailboxType::Inbox);
 }
 

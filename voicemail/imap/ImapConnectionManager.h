@@ -157,12 +157,14 @@ private:
     bool awaitTurn(Enums::MailboxType turn, std::uint64_t ticket, const std::atomic<bool>& cancel);
     // Takes the ticket out of the mailbox's line (its run ended or gave up waiting).
     void endTurn(Enums::MailboxType turn, std::uint64_t ticket);
-    // Runs body on a detached worker of its own and hands its result or exception to the future.
+    // Runs body on a detached worker of its own and hands its result or exception to the future;
+    // with a mailbox other than None, in that mailbox's turn. A worker whose client was deleted
+    // before it could run hands on the empty result without running.
     template <class T, class Body>
-    std::future<T> await(CancelFlag cancelFlag, Body body);
+    std::future<T> await(CancelFlag cancelFlag, Enums::MailboxType turn, Body body);
     // await of one task: a Task built from args on the worker, its call's result in the future.
     template <class Task, class... Args>
-    auto awaitTask(CancelFlag cancelFlag, Args... args);
+    auto awaitTask(CancelFlag cancelFlag, Enums::MailboxType turn, Args... args);
 
     // Shuts the runs' connections until no run is left or the time is up.
     void endRuns();
