@@ -160,13 +160,16 @@ private:
     bool m_PeerClosed = false;
 };
 
-ScriptedImapServer::ScriptedImapServer(Security security)
+ScriptedImapServer::ScriptedImapServer(Security security, Identity identity)
     : m_Certificates(std::make_unique<Certificates>(m_Dir / "certs"))
     , m_Security(security)
 {
     SSL_CTX* context = SSL_CTX_new(TLS_server_method());
-    if (!context || SSL_CTX_use_certificate_chain_file(context, m_Certificates->serverCertFile().c_str()) != 1
-        || SSL_CTX_use_PrivateKey_file(context, m_Certificates->serverKeyFile().c_str(), SSL_FILETYPE_PEM) != 1)
+    const bool wrongHost = identity == Identity::WrongHost;
+    const std::string certFile = wrongHost ? m_Certificates->wrongHostCertFile() : m_Certificates->serverCertFile();
+    const std::string keyFile = wrongHost ? m_Certificates->wrongHostKeyFile() : m_Certificates->serverKeyFile();
+    if (!context || SSL_CTX_use_certificate_chain_file(context, certFile.c_str()) != 1
+        || SSL_CTX_use_PrivateKey_file(context, keyFile.c_str(), SSL_FILETYPE_PEM) != 1)
         throw std::runtime_error("scripted IMAP server: cannot load its certificate");
     m_TlsContext.reset(context, [](void* c) { SSL_CTX_free(static_cast<SSL_CTX*>(c)); });
 

@@ -37,8 +37,11 @@ namespace TestSupport {
 class ScriptedImapServer {
 public:
     enum class Security { Plain, ImplicitTls };
+    // The certificate the server presents: the one for localhost and 127.0.0.1, or the one made
+    // only for Certificates::WrongHostName.
+    enum class Identity { Localhost, WrongHost };
 
-    explicit ScriptedImapServer(Security security = Security::Plain);
+    explicit ScriptedImapServer(Security security = Security::Plain, Identity identity = Identity::Localhost);
     ~ScriptedImapServer();
     ScriptedImapServer(const ScriptedImapServer&) = delete;
     ScriptedImapServer& operator=(const ScriptedImapServer&) = delete;

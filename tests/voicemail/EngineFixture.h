@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -241,18 +242,23 @@ class ClientOnServer {
 public:
     static constexpr const char* StoreKey = "engine-k3y";
 
+    // extra: further configuration keys (an environment type, say).
     ClientOnServer(const std::string& caFile, const std::string& host, unsigned short port, const std::string& user,
-                   const std::string& password, const TestSupport::TempDir& dir)
+                   const std::string& password, const TestSupport::TempDir& dir,
+                   const std::map<Enums::ConfigKey, std::string>& extra = {})
         : dir(dir)
     {
         TestSupport::SecretSearch::remember(password);
         TestSupport::SecretSearch::remember(StoreKey);
         std::filesystem::create_directories(dir / "attachments");
-        client = dynamic_cast<KrVisualVoicemailClient*>(factory.createKrVisualVoicemailClient(
-            Enums::ClientType::Real, {{Enums::ConfigKey::DbDirectory, dir.str()},
-                                      {Enums::ConfigKey::AttachmentDirectory, attachments()},
-                                      {Enums::ConfigKey::CertAuthLocation, caFile},
-                                      {Enums::ConfigKey::CryptoKey, StoreKey}}));
+        std::map<Enums::ConfigKey, std::string> config{{Enums::ConfigKey::DbDirectory, dir.str()},
+                                                       {Enums::ConfigKey::AttachmentDirectory, attachments()},
+                                                       {Enums::ConfigKey::CertAuthLocation, caFile},
+                                                       {Enums::ConfigKey::CryptoKey, StoreKey}};
+        for (const auto& [key, value] : extra)
+            config[key] = value;
+        client = dynamic_cast<KrVisualVoicemailClient*>(
+            factory.createKrVisualVoicemailClient(Enums::ClientType::Real, config));
         EXPECT_NE(client, nullptr);
         client->registerVoicemailManagementEvents(&recorder);
         client->registerVoicemailServerConnectionEvents(&recorder);

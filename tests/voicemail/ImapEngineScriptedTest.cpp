@@ -1,18 +1,22 @@
 // The IMAP engine's tasks against a scripted server, for what no real server does on demand:
 // answers cut off or garbled, unsolicited news inside an answer, refused logins, and replies held
 // until the test has cancelled the run.
+#include "tests/support/Certificates.h"
 #include "tests/support/ScriptedImapServer.h"
 #include "tests/voicemail/EngineFixture.h"
+#include "voicemail/api/StatusConfig.h"
 #include "voicemail/imap/ImapAppendTask.h"
 #include "voicemail/imap/ImapTask.h"
 #include "voicemail/imap/ImapSyncServerMessageTask.h"
 #include "voicemail/imap/ImapUpdateFlagTask.h"
 
+#include <cstdlib>
 #include <future>
 
 using namespace EngineTest;
 using Enums::MailboxType;
 using Enums::ServerTask;
+using KorvelVisualVoicemail::Data::StatusConfig;
 using KorvelVisualVoicemail::Imap::ImapSyncServerMessageTask;
 using TestSupport::ScriptedImapServer;
 
@@ -1140,4 +1144,24 @@ TEST(EngineScripted, AnAwaitedRequestWaitsForItsMailboxsTurnAndNeverOutlivesItsC
     EXPECT_EQ(server.connections(), 1);
     EXPECT_EQ(server.received().find("UID STORE"), std::string::npos);
     vvm.reset();
+}
+
+// The Test environment's host table sends a host name to an address: the connection goes there, and
+// the server's certificate is checked against the host's name (which it carries), not the address.
+TEST(EngineScripted, AMappedTestHostIsCheckedAgainstItsNameNotItsAddress)
+{
+    setenv(StatusConfig::TestServerHostSetting, TestSupport::Certificates::WrongHostName, 1);
+    setenv(StatusConfig::TestServerAddressSetting, "127.0.0.1", 1);
+    ScriptedImapServer server(ScriptedImapServer::Security::Plain, ScriptedImapServer::Identity::WrongHost);
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), TestSupport::Certificates::WrongHostName, server.port(), "alice", Password, dir,
+                       {{Enums::ConfigKey::EnvironmentType, "Test"}});
+    ASSERT_EQ(vvm.store().getStatusConfig().getServer(), "127.0.0.1") << "the table was read before this test";
+    scriptLogin(server);
+    server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH").sendLine("<tag> OK done");
+    ASSERT_TRUE(vvm.client->submitBeginVoicemailServerSynchronizationAsync(Enums::SynchType::Voicemails).get());
+    ASSERT_TRUE(vvm.recorder.waitFor("conn SyncEnd")) << ::testing::PrintToString(vvm.recorder.all())
+                                                      << server.problem();
+    EXPECT_EQ(server.tlsHandshakeFailures(), 0);
+    EXPECT_NE(server.received().find("LOGIN alice"), std::string::npos);
 }

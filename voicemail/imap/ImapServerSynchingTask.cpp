@@ -195,6 +195,7 @@ bool ImapServerSynchingTask::connectOnce(const std::string& server, const std::s
                 ~Unregister() { ImapConnectionManager::getInstance()->removeRunAccount(account); }
             } unregister{&lookup};
             lookup.setMailboxName("");
+            lookup.setCertificateHost(mAccount->getCertificateHost());
             lookup.setConnectTimeout(getConnectTimeoutSeconds());
             lookup.setTimeout(getAnswerTimeoutSeconds());
             if (!lookup.connectToServer(server, port, getCertAuthLocation(), 1, 7, user, password)) {

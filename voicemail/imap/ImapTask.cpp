@@ -106,9 +106,14 @@ void ImapTask::runTask(const std::atomic<bool>& cancel)
         return;
     }
     mAccount->setMessageDeviceType(mStatusConfig.getMessageDeviceType());
+    // A host that the Test environment's table maps to an address is reached there, and its
+    // certificate is still checked against the host's name.
+    const std::string server = mStatusConfig.getServer();
+    if (server != mStatusConfig.getServerAsGiven())
+        mAccount->setCertificateHost(mStatusConfig.getServerAsGiven());
     if (cancel.load())
         return;
-    runImapTask(mStatusConfig.getServer(), mStatusConfig.getImapUser(), mStatusConfig.getImapPassword(),
+    runImapTask(server, mStatusConfig.getImapUser(), mStatusConfig.getImapPassword(),
                 mStatusConfig.getImapPort(), cancel);
 }
 

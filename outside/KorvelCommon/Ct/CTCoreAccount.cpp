@@ -177,15 +177,16 @@ bool CTCoreAccount::openSession(mailimap* imap)
         m_SocketFd = mailstream_low_get_fd(mailstream_get_low(imap->imap_stream));
     }
 
-    const std::string refusal = TlsPeerVerifier(s.caLocation).verify(imap->imap_stream, s.host);
+    const std::string& certificateHost = m_CertificateHost.empty() ? s.host : m_CertificateHost;
+    const std::string refusal = TlsPeerVerifier(s.caLocation).verify(imap->imap_stream, certificateHost);
     if (!refusal.empty()) {
         m_LastSSLError = refusal;
-        fail(MAIL_ERROR_SSL, "the server " + s.host + " is not trusted");
+        fail(MAIL_ERROR_SSL, "the server " + certificateHost + " is not trusted");
         // Drop the connection without a word more: nothing goes to an untrusted peer.
         dropConnection(imap);
         return false;
     }
-    log("CTCoreAccount: server certificate verified for " + s.host);
+    log("CTCoreAccount: server certificate verified for " + certificateHost);
 
     r = mailimap_login(imap, s.user.c_str(), s.password.c_str());
     if (r != MAILIMAP_NO_ERROR) {

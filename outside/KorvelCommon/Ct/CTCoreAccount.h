@@ -72,6 +72,11 @@ public:
     enum class Refusal { None, Login, Mailbox };
     Refusal getLastRefusal() const { return m_LastRefusal; }
 
+    // The name the server's certificate must carry when it differs from the host connected to (a
+    // name that a host table maps to an address); empty: the host itself.
+    void setCertificateHost(const std::string& name) { m_CertificateHost = name; }
+    const std::string& getCertificateHost() const { return m_CertificateHost; }
+
     // The mailbox the next connect selects, as the server names it. An empty name: connectToServer
     // logs in and selects nothing.
     void setMailboxName(const std::string& name) { m_MailboxName = name; }
@@ -169,6 +174,7 @@ private:
     std::string m_LastSSLError;
     Refusal m_LastRefusal = Refusal::None;
     std::string m_LastIdleRefusal;
+    std::string m_CertificateHost;
     std::uint32_t m_MaxPrimaryXmcr = 0;
     std::uint32_t m_MaxSecondaryXmcr = 0;
 };
