@@ -126,6 +126,12 @@ public:
     // the Message-ID the answer names, the UID the store gave it ("[APPENDUID <validity> <uid>]")
     // and the send state Sent. Otherwise the failure text.
     std::string takeAppendResponse(const std::string& response, const std::string& mid, bool& answered);
+    // After an APPEND whose verdict never came: whether the store has the message all the same
+    // (searched for by its Message-ID), and the UID it has it under. False when it has not, or
+    // cannot say.
+    bool isAppended(const std::string& messageId, uint32_t& uid);
+    // The row with mid was taken by the store: its UID there (when known) and the send state Sent.
+    void recordTaken(const std::string& mid, uint32_t uid);
 
     // --- applying fetches ----------------------------------------------------------------------
     // Stores the fetched messages; false, storing nothing, when the answer is cut, garbled or not

@@ -29,6 +29,18 @@ std::string between(const std::string& text, const std::string& start, const std
 
 const std::string PartBoundary = "\r\n------=_Part_";
 
+// A UID: 1 to 10 digits within 32 bits.
+bool readUidText(const std::string& text, uint32_t& uid)
+{
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const unsigned long long value = std::stoull(text);
+    if (value > 0xFFFFFFFFull)
+        return false;
+    uid = static_cast<uint32_t>(value);
+    return true;
+}
+
 const char* const HeaderPrefixes[] = {"Date: ",       "From: ",       "To: ",           "Cc: ",
                                       "Bcc: ",        "Subject: ",    "Message-ID: ",   "Content-Type: ",
                                       "MT-Message-ID: ", "X-MSGID: ",  "Message-Type: ", "Message-Size: ",
@@ -242,12 +254,14 @@ std::string ImapAgent::takeAppendResponse(const std::string& response, const std
     uint32_t uid = 0;
     const std::string appendUid = MessagingUtils::GetTextBetween(response, "[APPENDUID ", "]", 1);
     const std::vector<std::string> items = MessagingUtils::Split(appendUid, " ");
-    if (items.size() == 2 && !items[1].empty() && items[1].size() <= 10 &&
-        items[1].find_first_not_of("0123456789") == std::string::npos) {
-        const unsigned long long value = std::stoull(items[1]);
-        if (value <= 0xFFFFFFFFull)
-            uid = static_cast<uint32_t>(value);
-    }
+    if (items.size() == 2)
+        readUidText(items[1], uid);
+    recordTaken(mid, uid);
+    return "";
+}
+
+void ImapAgent::recordTaken(const std::string& mid, uint32_t uid)
+{
     Db::DbManager* db = Db::DbManager::getInstance();
     const Data::KrMail row = db->getMailByMid(mid);
     const Db::MailUpdateResult r = db->mergeMail(row.getMessageId(), [uid](Data::KrMail& mail) {
@@ -256,8 +270,32 @@ std::string ImapAgent::takeAppendResponse(const std::string& response, const std
         mail.setSendState("2");
         return true;
     });
-    log().debug(p + "taken, uid = " + std::to_string(uid) + ", updated = " + (r.mailUpdated ? "1" : "0"));
-    return "";
+    log().debug("ImapAgent::takeAppendResponse: taken, uid = " + std::to_string(uid) +
+                ", updated = " + (r.mailUpdated ? "1" : "0"));
+}
+
+bool ImapAgent::isAppended(const std::string& messageId, uint32_t& uid)
+{
+    // Only an id that cannot leave its quotes is searched for.
+    if (messageId.empty() || messageId.size() > 998 || messageId.find_first_of("\"\\\r\n") != std::string::npos)
+        return false;
+    std::string response, response2;
+    if (!execeuteSimpleCustomCommand("UID SEARCH HEADER Message-ID \"" + messageId + "\"", response, response2, "", 0, 0,
+                                     nullptr))
+        return false;
+    const std::optional<TaggedStatus> status = taggedStatus(response);
+    if (!status || status->verdict != Verdict::Ok)
+        return false;
+    for (const std::string& line : MessagingUtils::Split(response, "\r\n")) {
+        if (line.rfind("* SEARCH ", 0) != 0)
+            continue;
+        for (const std::string& word : MessagingUtils::Split(line.substr(9), " "))
+            if (readUidText(word, uid) && uid != 0) {
+                log().info("ImapAgent::isAppended: the store has " + messageId + ", uid = " + std::to_string(uid));
+                return true;
+            }
+    }
+    return false;
 }
 
 } // namespace Imap

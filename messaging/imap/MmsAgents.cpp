@@ -306,6 +306,16 @@ void OutgoingMmsAgent::processOutgoingMmsCommand(OutgoingMmsCommand* command)
         else
             manager->startLongSynching();
         log().debug(p + "krm = " + row.toString());
+        // The first attempt's verdict never came: the store may have the message all the same.
+        uint32_t takenUid = 0;
+        if (attempts > 0 && isAppended(row.getMessageId(), takenUid)) {
+            if (size > 0)
+                manager->resetSynching();
+            recordTaken(mid, takenUid);
+            if (KrMessagingClient* client = KrMessagingClient::getInstance())
+                client->notifySendMessageEvent(row.getMid(), Enums::SendMessageState::Sent, "");
+            return;
+        }
         std::string response, response2;
         const bool sent = excuteImapAppendCommand(row.toMimeMessage(), response, response2, row.getAttachments(), 10, 1000,
                                             &onAppendProgress);

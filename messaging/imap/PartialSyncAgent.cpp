@@ -147,6 +147,15 @@ PartialSyncAgent::Step PartialSyncAgent::runStep(PartialSyncCommand* command, in
         }
         log().debug(Prefix + "krm = " + row.toString());
         ImapConnectionManager::getInstance()->startNormalSynching();
+        // The first attempt's verdict never came: the store may have the message all the same,
+        // and it is not appended a second time then.
+        uint32_t takenUid = 0;
+        if (attempts > 0 && isAppended(row.getMessageId(), takenUid)) {
+            recordTaken(mid, takenUid);
+            if (KrMessagingClient* client = KrMessagingClient::getInstance())
+                client->notifySendMessageEvent(row.getMid(), Enums::SendMessageState::Sent, "");
+            return Step::Done;
+        }
         std::string response2;
         const bool sent = excuteImapAppendCommand(row.toMimeMessage(), response, response2, "", 0, 0, nullptr);
         log().debug(Prefix + "sent = " + flag(sent) + ", responseData = " +

@@ -37,6 +37,17 @@ int closedPort()
     return ntohs(address.sin_port);
 }
 
+template <class Predicate>
+bool within(Predicate done, int seconds = 120)
+{
+    for (int i = 0; i < seconds * 20; ++i) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
 void scriptLogout(Server& server)
 {
     server.expectLine("<tag> LOGOUT").sendLine("* BYE").sendLine("<tag> OK done").closeConnection();
@@ -291,6 +302,29 @@ TEST_F(ImapSending, AConfirmedAppendIsSentOnce)
     }
 }
 
+// The verdict of an APPEND is lost with the connection, but the store has the message: it is
+// found by its Message-ID, ends Sent with the store's UID, and is not appended a second time.
+TEST_F(ImapSending, AMessageTheStoreTookBeforeTheConnectionWentIsNotAppendedAgain)
+{
+    Server server(Server::Security::ImplicitTls);
+    ServerSettings settings(server);
+    scriptLogin(server);
+    server.expectLiteral("<tag> APPEND INBOX {*}").closeConnection();
+    scriptLogin(server);
+    const std::string mid = send();
+    ASSERT_TRUE(within([&] { return server.literals().size() == 1; }));
+    const std::string id = MessagingUtils::GetTextBetween(server.literals()[0], "Message-ID: ", "\r\n", 1);
+    server.expectLine("<tag> UID SEARCH HEADER Message-ID \"" + id + "\"")
+        .sendLine("* SEARCH 17")
+        .sendLine("<tag> OK Search completed");
+    ASSERT_TRUE(awaitEvent("send:Sent:" + mid));
+    EXPECT_TRUE(server.waitUntilPlayed(std::chrono::seconds(60))) << server.problem();
+    EXPECT_EQ(server.literals().size(), 1u);
+    EXPECT_EQ(query("SELECT MessageId, Uid, SendState FROM KrMail WHERE Mid = \"" + mid + "\";"), id + "|17|2\n");
+    EXPECT_EQ(events.await(0).count("send:Failed:" + mid), 0u);
+    EXPECT_TRUE(failures().empty());
+}
+
 TEST_F(ImapSending, FailuresAreReportedOnceWithTheirText)
 {
     struct Case {
@@ -313,12 +347,11 @@ TEST_F(ImapSending, FailuresAreReportedOnceWithTheirText)
              s.expectLiteral("<tag> APPEND INBOX {*}").sendLine("<tag> NO [OVERQUOTA] Quota exceeded");
          },
          "Failed sending to Messaging Server [[OVERQUOTA] Quota exceeded]", 1},
-        {"no verdict, the connection cut: tried twice",
+        {"no verdict, the connection cut, the store does not have it: tried twice",
          [](Server& s) {
              scriptLogin(s);
              s.expectLiteral("<tag> APPEND INBOX {*}").closeConnection();
              scriptLogin(s);
-             s.expectLiteral("<tag> APPEND INBOX {*}").closeConnection();
          },
          "Unable to send to Messaging Server [", 2},
         {"login refused",
@@ -337,6 +370,16 @@ TEST_F(ImapSending, FailuresAreReportedOnceWithTheirText)
         ServerSettings settings(server);
         c.script(server);
         const std::string mid = send();
+        if (c.appends == 2) {
+            // Before appending again the line asks whether the store has the message after all.
+            ASSERT_TRUE(within([&] { return server.literals().size() == 1; }));
+            const std::string id = MessagingUtils::GetTextBetween(server.literals()[0], "Message-ID: ", "\r\n", 1);
+            server.expectLine("<tag> UID SEARCH HEADER Message-ID \"" + id + "\"")
+                .sendLine("* SEARCH")
+                .sendLine("<tag> OK Search completed")
+                .expectLiteral("<tag> APPEND INBOX {*}")
+                .closeConnection();
+        }
         ASSERT_TRUE(awaitEvent("send:Failed:" + mid));
         EXPECT_TRUE(server.waitUntilPlayed(std::chrono::seconds(60))) << server.problem();
         EXPECT_EQ(static_cast<int>(server.literals().size()), c.appends);
@@ -596,16 +639,6 @@ private:
     std::vector<std::string> received;
 };
 
-template <class Predicate>
-bool within(Predicate done, int seconds = 120)
-{
-    for (int i = 0; i < seconds * 20; ++i) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
 
 int count(const std::string& text, const std::string& what)
 {
