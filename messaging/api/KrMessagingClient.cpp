@@ -777,6 +777,9 @@ void KrMessagingClient::notifyMessagingConnectionEvent(Enums::MessagingConnectio
     if (nextAutoReconnectSecs > 0)
         args.setNextAutoReconnectSecs(nextAutoReconnectSecs);
     helper->fireMessagingConnectionEvent(args);
+    // What was sent while the line was down goes now.
+    if (state == MessagingConnectionState::Connected)
+        sendHeld(type);
 }
 
 void KrMessagingClient::notifyProvisioningEvent(ProvisioningState state, ProvisioningCode code,

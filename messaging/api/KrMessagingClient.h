@@ -203,6 +203,17 @@ private:
                                                  const std::string* subject,
                                                  const AttachmentDescriptions* attachments);
     std::future<bool> sendTypingInternal(const std::string& conversationId, Enums::EndpointEventType type);
+    // A stored outgoing message: sent through its store now when that store's line is up, else
+    // kept (in the store, in the sending state) and sent when the line comes up.
+    struct HeldSend {
+        std::string mid;
+        std::optional<Data::KrAttach> attach;
+        bool nimStorage = false;
+    };
+    void sendOrHold(HeldSend send);
+    void dispatchSend(const HeldSend& send);
+    // The held sends of the store whose line came up go out.
+    void sendHeld(Enums::MessagingConnectionType type);
 
     ConnectionFlags connectionFlags();
     // The client-state check, then: provisioned and at least one store usable; otherwise throws
@@ -235,6 +246,11 @@ private:
     Qro::QroConfig qroConfig;
 
     std::function<void(const Data::KrAttach&)> beforeAttachmentCopy;
+
+    // Sends kept while their line was down, in the order they were made; taken and dispatched
+    // under the lock, so that a send made as the line comes up is neither lost nor sent twice.
+    std::mutex heldMutex;
+    std::vector<HeldSend> heldSends;
 
     std::string caLocation;
     std::string attachmentDirectory;

@@ -285,8 +285,10 @@ std::vector<std::string> KrMessagingClient::sendMessageInternal(const std::strin
                                ", msaMessagingConnectStateValid = " + flag(msaValid) +
                                ", nimMessagingConnectStateValid = " + flag(nimValid);
     log().debug(p + "qroMsgStorageType = " + MessagingUtils::MessageStorageTypeToString(storageType) + states);
+    // A line that is down (or still connecting) keeps the message: it is stored and goes when the
+    // line is up. Only a line that was never provisioned refuses it.
     const ProvisioningState provisioning = currentProvisioningState();
-    if (provisioning != ProvisioningState::Provisioned || !msaValid || !nimValid) {
+    if (provisioning != ProvisioningState::Provisioned) {
         log().error(p + "Invalid Provisioning/MessagingConnection State: provisioningState = " +
                     Translate::ProvisioningStateToString(provisioning) + states);
         throw std::logic_error("Invalid Provisioning/MessagingConnection State");
@@ -415,18 +417,15 @@ std::vector<std::string> KrMessagingClient::sendMessageInternal(const std::strin
         const Data::KrConversation conversation = result.conv.toKrConversation();
         const Data::KrMessage message = result.mail.toKrMessage(conversation.getId());
 
-        bool uploadRefused = false;
         bool attachNotStored = false;
+        std::optional<Data::KrAttach> heldAttach;
         if (it->attach) {
             const Data::KrAttach& row = *it->attach;
             log().debug(p + "processing mail attachment = " + row.toString());
             const Db::MailUpdateResult attach = db->addUpdateAttach(row);
             if (attach.attachAdded) {
                 notifyMessageManagementAttachmentEvent(row.toKrAttachment(), Enums::MessageManagementType::Add, 0);
-                if (nimStorage)
-                    uploadRefused = !Nim::NimConnectionManager::getInstance()->submitUploadUrlCommand(mid, row);
-                else
-                    Imap::ImapConnectionManager::getInstance()->sendOutgoingMms(mid, row.getId());
+                heldAttach = row;
             } else {
                 // Without its row the attachment goes nowhere: the message fails, and its copies
                 // (which no row names) are removed.
@@ -441,19 +440,64 @@ std::vector<std::string> KrMessagingClient::sendMessageInternal(const std::strin
             notifyMessageManagementConversationEvent(conversation, Enums::MessageManagementType::Update);
         notifyMessageManagementMessageEvent(message, Enums::MessageManagementType::Add);
         // No upload URL, no upload: the message is not sent, and the host is told so.
-        if (uploadRefused)
-            Nim::NimMqttAgent::failSend("", mid, "Unable to upload attachment");
         if (attachNotStored)
             Nim::NimMqttAgent::failSend("", mid, "Unable to store attachment");
-        if (!it->attach) {
-            if (nimStorage)
-                Nim::NimMqttConnectionManager::getInstance()->sendSms(mid);
-            else
-                Imap::ImapConnectionManager::getInstance()->sendMessage(mid);
-        }
+        if (heldAttach || !it->attach)
+            sendOrHold(HeldSend{mid, heldAttach, nimStorage});
     }
     log().info("KrMessagingClient::sendMessage: ret = " + MessagingUtils::Join(mids, ","));
     return mids;
+}
+
+void KrMessagingClient::sendOrHold(HeldSend send)
+{
+    std::lock_guard<std::mutex> lock(heldMutex);
+    const auto [msa, nim] = connectionStates();
+    const bool lineUp = send.nimStorage ? nim == MessagingConnectionState::Connected
+                                        : msa == MessagingConnectionState::Connected
+                                              || msa == MessagingConnectionState::NotActive;
+    if (!lineUp) {
+        log().info("KrMessagingClient::sendMessage: the line is down, the message is kept until it is up, mid = " +
+                   send.mid);
+        heldSends.push_back(std::move(send));
+        return;
+    }
+    dispatchSend(send);
+}
+
+void KrMessagingClient::dispatchSend(const HeldSend& send)
+{
+    if (send.attach) {
+        if (send.nimStorage) {
+            if (!Nim::NimConnectionManager::getInstance()->submitUploadUrlCommand(send.mid, *send.attach))
+                // No upload URL, no upload: the message is not sent, and the host is told so.
+                Nim::NimMqttAgent::failSend("", send.mid, "Unable to upload attachment");
+        } else {
+            Imap::ImapConnectionManager::getInstance()->sendOutgoingMms(send.mid, send.attach->getId());
+        }
+    } else if (send.nimStorage) {
+        Nim::NimMqttConnectionManager::getInstance()->sendSms(send.mid);
+    } else {
+        Imap::ImapConnectionManager::getInstance()->sendMessage(send.mid);
+    }
+}
+
+void KrMessagingClient::sendHeld(Enums::MessagingConnectionType type)
+{
+    std::lock_guard<std::mutex> lock(heldMutex);
+    if (heldSends.empty())
+        return;
+    const bool nim = type == Enums::MessagingConnectionType::NIM;
+    std::vector<HeldSend> kept;
+    for (HeldSend& send : heldSends) {
+        if (send.nimStorage != nim) {
+            kept.push_back(std::move(send));
+            continue;
+        }
+        log().info("KrMessagingClient::sendMessage: the line is up, sending the kept message, mid = " + send.mid);
+        dispatchSend(send);
+    }
+    heldSends = std::move(kept);
 }
 
 std::future<Enums::SendMessageState> KrMessagingClient::getSendMessageStateAsync(const std::string& messageId)

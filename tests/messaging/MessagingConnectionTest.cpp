@@ -59,9 +59,11 @@ TEST(MessagingConnection, AHostConnectsAndDisconnectsAProvisionedLine)
     client->messagingConnect();
     EXPECT_EQ(connection.sorted(2), (std::vector<std::string>{"MSA:Connecting", "NIM:Connecting"}));
     EXPECT_EQ(client->getMessagingConnectionState(MessagingConnectionType::MSA), MessagingConnectionState::Connecting);
-    // Until the IMAP store is connected nothing can be sent to it.
-    EXPECT_EQ(messageOf([&] { client->sendMessage("hi", {"5552223333"}); }),
-              "Invalid Provisioning/MessagingConnection State");
+    // A message sent before the IMAP store is connected is kept (stored, in the sending state)
+    // for when it is.
+    std::string kept;
+    EXPECT_EQ(messageOf([&] { kept = client->sendMessage("hi", {"5552223333"}); }), "<no exception>");
+    EXPECT_FALSE(kept.empty());
 
     client->messagingDisconnect();
     EXPECT_EQ(connection.sorted(6), (std::vector<std::string>{"MSA:Connecting", "MSA:Disconnected", "MSA:Disconnecting",

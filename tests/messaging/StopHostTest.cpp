@@ -253,4 +253,18 @@ TEST(ClientStop, AResetForgetsThatTheImapStoreWasNotActive)
     EXPECT_EQ(run["imap connected"], "yes") << run.output;
 }
 
+// A message sent while the IMAP store is down is kept and sent when the store is back: nothing
+// sent offline is lost, and the server takes it once.
+TEST(ClientStop, AMessageSentWhileTheStoreIsDownIsKeptAndAppendedOnceWhenItIsBack)
+{
+    const HostRun run = runCase("send-while-down");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run["send"], "accepted") << run.output;
+    EXPECT_EQ(run["state while down"], "Sending") << run.output;
+    EXPECT_EQ(run["appended while down"], "0") << run.output;
+    EXPECT_EQ(run["appended after"], "yes") << run.output;
+    EXPECT_EQ(run["copies"], "1") << run.output;
+    EXPECT_FALSE(sanitizerSpoke(run)) << run.output;
+}
+
 } // namespace

@@ -1216,6 +1216,51 @@ int serveLine(const std::string& folder, bool cloudStore)
     return 0;
 }
 
+// A message sent while the IMAP store cannot be reached (it drops every login) is kept: the send
+// gives its id, the message waits in the store in the sending state, and once the store takes
+// logins again it is appended, once.
+int sendWhileDown(const std::string& folder)
+{
+    Line line(Line::Storage::Imap, folder);
+    const std::string text = "sent while the store is down";
+    const auto down = std::make_shared<std::atomic<bool>>(true);
+    line.override = [down](const std::string& said) -> std::optional<TestSupport::ScriptedImapServer::Answer> {
+        if (down->load() && said.find(" LOGIN ") != std::string::npos)
+            return TestSupport::ScriptedImapServer::Answer{"", true};
+        return std::nullopt;
+    };
+    line.create();
+    line.provision();
+    line.client->messagingConnect();
+    if (!waitUntil([&] { return line.imapLinesContaining(" LOGIN ") >= 1; }, 60s))
+        failStep("no login was tried");
+    std::string mid;
+    try {
+        mid = line.client->sendMessage(text, {"5553331000"});
+        result("send", mid.empty() ? "no id" : "accepted");
+    } catch (const std::exception& e) {
+        result("send", std::string("refused: ") + e.what());
+        line.deleteClient();
+        return 0;
+    }
+    const auto appended = [&] {
+        size_t n = 0;
+        for (const std::string& message : line.mailbox.appended())
+            n += message.find(text) != std::string::npos;
+        return n;
+    };
+    result("state while down",
+           Translate::SendMessageStateToString(line.client->getSendMessageStateAsync(mid).get()));
+    result("appended while down", std::to_string(appended()));
+    *down = false;
+    result("appended after", waitUntil([&] { return appended() >= 1; }, 120s) ? "yes" : "no");
+    // Until the host is told how the send ended: a second copy would have come by then.
+    waitUntil([&] { return line.sends.seen(mid, "Sent") || line.sends.seen(mid, "Failed"); }, 120s);
+    result("copies", std::to_string(appended()));
+    line.deleteClient();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1252,6 +1297,8 @@ int main(int argc, char** argv)
         return withoutAttachmentDirectory(folder, true);
     if (which == "walk-again")
         return walkAgain(folder);
+    if (which == "send-while-down")
+        return sendWhileDown(folder);
     if (which == "serve-imap" || which == "serve-cloud")
         return serveLine(folder, which == "serve-cloud");
     if (which == "cycles-imap")

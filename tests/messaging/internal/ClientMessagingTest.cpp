@@ -327,15 +327,13 @@ TEST_F(ClientSending, RefusedSendsStoreNothing)
     EXPECT_EQ(rowCount("KrMail") + rowCount("KrAttach") + rowCount("KrConv"), 0);
     EXPECT_EQ(attachmentFiles(), 0u);
 
-    // The cloud store needs its own connection.
+    // Without the cloud store's connection the message is kept: stored in the sending state, to
+    // go when the connection is up.
     DbManager::getInstance()->updateQroConfigStorage("NIM", MessagingUtils::GetCurrentTimeMillis(), "");
-    try {
-        client->sendMessage("hi", {Bob});
-        ADD_FAILURE() << "sent without the cloud store's connection";
-    } catch (const std::logic_error& e) {
-        EXPECT_STREQ(e.what(), "Invalid Provisioning/MessagingConnection State");
-    }
-    EXPECT_EQ(rowCount("KrMail"), 0);
+    const std::string kept = client->sendMessage("hi", {Bob});
+    EXPECT_FALSE(kept.empty());
+    EXPECT_EQ(rowCount("KrMail"), 1);
+    EXPECT_EQ(client->getSendMessageStateAsync(kept).get(), SendMessageState::Sending);
 }
 
 // A file that goes away (or cannot be read) after the checks fails the whole send: no message is left
