@@ -8,6 +8,8 @@
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Communications/LibrarySetup.h"
 #include "outside/ulm/Setting/Settings.h"
+#include "outside/ulm/Models/Timeline.h"
+#include "outside/ulm/Simulator.h"
 #include "tests/support/Certificates.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/HttpsServer.h"
@@ -577,6 +579,44 @@ TEST(LibraryAccountMode, AMessagingOutageIsToldOnceWhateverTheRetries)
     }
     EXPECT_EQ(outages, 1);
     messages.stopLibrary();
+}
+
+// With an accounts file the history is the user's own: the demo's chats and voicemails are not
+// shown, not even when the file is refused (and the notice says why).
+TEST(LibraryAccountMode, ARefusedAccountsFileShowsNoDemoDataAsTheUsers)
+{
+    Ulm::Scenario scenario;
+    scenario.demo = true;
+    Ulm::Simulator::setScenario(scenario);
+    struct Reset {
+        ~Reset() { Ulm::Simulator::setScenario(Ulm::Scenario()); }
+    } reset;
+    TestSupport::TempDir home("tessel-account-refused");
+    const EnvironmentOverride environment({{"XDG_CONFIG_HOME", (home / "config").string()}});
+    const QString oldData = Ulm::Setting::Settings::path(1);
+    Ulm::Setting::Settings::setPath(1, QString::fromStdString((home / "data").string()));
+    const fs::path file = home / "config" / "Tessel" / "accounts.ini";
+    fs::create_directories(file.parent_path());
+    TestSupport::writeTextFile(file, "[account]\ncaFile=/x\nstoreKey=k\n[voicemail]\nhost=h\nuser=u\npassword=p\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    {
+        Ulm::Sessions::SessionManagerBase session(nullptr);
+        Ulm::Communications::LibraryClients::start(session, true);
+        QSignalSpy notices(session.krMessageHandler(), &Ulm::Communications::KrMessageHandler::showFileError);
+        ASSERT_TRUE(notices.wait(60000));
+        EXPECT_TRUE(notices.first().at(1).toString().contains(QLatin1String("readable by its owner only")));
+        Ulm::Models::Timeline timeline(&session, nullptr, 1);
+        EXPECT_TRUE(timeline.getTimelineEntryForType(Ulm::Models::TimelineEntry::Chat).isEmpty());
+        EXPECT_TRUE(timeline.getTimelineEntryForType(Ulm::Models::TimelineEntry::VoiceMail).isEmpty());
+    }
+    // Without the file the demo's history is there (the same session as the demo opens it).
+    fs::remove(file);
+    {
+        Ulm::Sessions::SessionManagerBase session(nullptr);
+        Ulm::Models::Timeline timeline(&session, nullptr, 1);
+        EXPECT_FALSE(timeline.getTimelineEntryForType(Ulm::Models::TimelineEntry::Chat).isEmpty());
+    }
+    Ulm::Setting::Settings::setPath(1, oldData);
 }
 
 } // namespace

@@ -100,6 +100,10 @@ public:
     // Unregisters and hands the client back to the factory (waits for the handler's own work).
     void stopLibrary();
     bool usesLibrary() const;
+    // Whether the session runs on the user's own accounts (an accounts file exists, used or
+    // refused): then nothing of the demo's simulated traffic or data reaches the views.
+    bool ownAccounts() const { return m_OwnAccounts; }
+    void setOwnAccounts(bool own) { m_OwnAccounts = own; }
     QString ownNumber() const { return m_OwnNumber; }
     // Asks the client for every conversation, newest first (chatsLoaded).
     void reloadChats();
@@ -166,6 +170,7 @@ private:
     QHash<QString, QDateTime> m_MessageTimes;
     QList<QPair<QString, QString>> m_Notices;
     std::unique_ptr<Library> m_Library;
+    bool m_OwnAccounts = false;
     // The setup of a client that waits for the library module, and whether a reload was asked
     // for meanwhile.
     std::unique_ptr<LibrarySetup> m_Waiting;

@@ -71,6 +71,10 @@ public:
     // Unregisters and hands the client back to the factory (waits for the handler's own work).
     void stopLibrary();
     bool usesLibrary() const;
+    // Whether the session runs on the user's own accounts (an accounts file exists, used or
+    // refused): then nothing of the demo's simulated traffic or data reaches the views.
+    bool ownAccounts() const { return m_OwnAccounts; }
+    void setOwnAccounts(bool own) { m_OwnAccounts = own; }
     // Asks the client for all voicemails, newest first (voicemailsLoaded).
     void reloadVoicemails();
     // A voicemail's audio as WAV (AMR-NB made into WAV), read from the client's store when the
@@ -211,6 +215,7 @@ private:
     int m_Resets = 0;
     int m_ProvisioningState = 0;
     std::unique_ptr<Library> m_Library;
+    bool m_OwnAccounts = false;
     // The setup of a client that waits for the library module, and whether a reload was asked
     // for meanwhile.
     std::unique_ptr<LibrarySetup> m_Waiting;

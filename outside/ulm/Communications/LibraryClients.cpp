@@ -70,6 +70,11 @@ void LibraryClients::start(Sessions::SessionManagerBase& session, bool demo)
     QString error;
     const QString accounts = LibrarySetup::accountsFile();
     if (QFileInfo::exists(accounts)) {
+        // The user's own accounts, even when the file is refused: the demo's data is not theirs.
+        if (messages)
+            messages->setOwnAccounts(true);
+        if (voicemails)
+            voicemails->setOwnAccounts(true);
         if (!LibrarySetup::readAccounts(accounts, dataFolder, setup, &error)) {
             notice(error);
             return;

@@ -45,12 +45,14 @@ Timeline::Timeline(Sessions::SessionManagerBase* session, Contacts::Contacts* co
 
 bool Timeline::chatsFromLibrary() const
 {
-    return m_Session && m_Session->krMessageHandler() && m_Session->krMessageHandler()->usesLibrary();
+    return m_Session && m_Session->krMessageHandler()
+        && (m_Session->krMessageHandler()->usesLibrary() || m_Session->krMessageHandler()->ownAccounts());
 }
 
 bool Timeline::voicemailsFromLibrary() const
 {
-    return m_Session && m_Session->krVvmHandler(false) && m_Session->krVvmHandler(false)->usesLibrary();
+    return m_Session && m_Session->krVvmHandler(false)
+        && (m_Session->krVvmHandler(false)->usesLibrary() || m_Session->krVvmHandler(false)->ownAccounts());
 }
 
 void Timeline::connectLibraries()

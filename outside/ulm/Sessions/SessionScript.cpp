@@ -264,8 +264,11 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
     Communications::KrMessageHandler* messages = session->krMessageHandler();
     const bool number = isNumber(name);
     const bool viaLibrary = messages && messages->usesLibrary() && number;
-    const QString demoId =
-            viaLibrary && messages->holdsConversation(name) ? QString() : Demo::attachDemoThread(session, chat, name);
+    // On the user's own accounts the demo's threads and replies stay out of their chats.
+    const bool ownAccounts = messages && messages->ownAccounts();
+    const QString demoId = ownAccounts || (viaLibrary && messages->holdsConversation(name))
+            ? QString()
+            : Demo::attachDemoThread(session, chat, name);
     const Contacts::ContactPtr peer = !demoId.isEmpty() ? session->contactsManager()->getContact(demoId)
                                       : number          ? contactOfNumber(session, name)
                                                         : contactNamed(session, name);
@@ -275,7 +278,7 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
                           peer->getAddress(), name);
     const Scenario& scenario = Simulator::scenario();
     const int replyDelay = scenario.chatReplyDelayMs >= 0 ? scenario.chatReplyDelayMs : (scenario.demo ? 2000 : -1);
-    chat->setAutoReply(scenario.chatReplyText, replyDelay);
+    chat->setAutoReply(scenario.chatReplyText, ownAccounts ? -1 : replyDelay);
     if (viaLibrary)
         messages->attachChat(chat, name);
     if (incoming)
