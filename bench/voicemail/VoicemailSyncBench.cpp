@@ -6,7 +6,8 @@
 // own CPU time and the CPU time dovecot's processes spent serving it; then the medians and the two
 // ratios. After the rounds, the parts of the client's work measured one by one: the IMAP exchange
 // alone (one fetch per message as the synchronisation asks, with dovecot's CPU for it), parsing the
-// answers, and writing the encrypted audio files.
+// answers, and writing the encrypted audio files. Then a synchronisation that finds nothing new,
+// the client on the store its first run filled beside mbsync on the Maildir its first run filled.
 //
 //     VoicemailSyncBench [voicemails (1000)] [audio bytes each (40000)] [rounds (3)]
 #include "bench/MailboxSyncSupport.h"
@@ -187,6 +188,42 @@ int main(int argc, char** argv)
     std::printf("ratio client / mbsync, median of the rounds: wall %.2f (goal: at most 1.0), dovecot's CPU %.2f (goal: "
                 "at most 1.5)\n",
                 median(wallRatio), median(dovecotRatio));
+
+    // A synchronisation with nothing new: the client on the store its first run filled, mbsync on the
+    // Maildir its first run filled, taken in turn as above.
+    {
+        TestSupport::TempDir clientDir{"tessel-vvm-bench-kept"};
+        TestSupport::TempDir mbsyncDir{"tessel-vvm-bench-kept-mbsync"};
+        bool ok = false;
+        runClient(server, clientDir.path(), count, ok);
+        allOk = allOk && ok;
+        runMbsync(server, mbsyncDir.path(), count, ok);
+        allOk = allOk && ok;
+        std::vector<double> keptClient, keptMbsync, keptRatio;
+        std::printf("nothing new: round  client wall / cpu / dovecot cpu   mbsync wall / cpu / dovecot cpu   ratio "
+                    "wall   load\n");
+        for (int round = 0; round < rounds; ++round) {
+            Run client;
+            Run mbsync;
+            const bool clientFirst = round % 2 == 0;
+            for (int turn = 0; turn < 2; ++turn) {
+                if ((turn == 0) == clientFirst)
+                    client = runClient(server, clientDir.path(), count, ok);
+                else
+                    mbsync = runMbsync(server, mbsyncDir.path(), count, ok);
+                allOk = allOk && ok;
+            }
+            keptClient.push_back(client.wall);
+            keptMbsync.push_back(mbsync.wall);
+            keptRatio.push_back(client.wall / mbsync.wall);
+            std::printf("nothing new: %5d  %6.3f s / %5.3f s / %5.3f s        %6.3f s / %5.3f s / %5.3f s        %4.2f   "
+                        "%5.1f\n",
+                        round + 1, client.wall, client.cpu, client.dovecot, mbsync.wall, mbsync.cpu, mbsync.dovecot,
+                        keptRatio.back(), loadAverage());
+        }
+        std::printf("nothing new, medians: client %.3f s, mbsync %.3f s, ratio %.2f (goal: at most 2.0)\n",
+                    median(keptClient), median(keptMbsync), median(keptRatio));
+    }
 
     // The parts, one by one. The IMAP exchange of the synchronisation: one fetch per message.
     {

@@ -25,8 +25,10 @@ std::string poolCounts(DbSessionPool& pool)
 
 DbManager* DbManager::getInstance()
 {
-    static DbManager instance;
-    return &instance;
+    // Never destroyed: a run that outlived its client's deletion (which waits for the runs a bounded
+    // time) may still reach the store while the process exits, after the static objects are gone.
+    static DbManager* const instance = new DbManager();
+    return instance;
 }
 
 void DbManager::deleteInstance()
