@@ -30,7 +30,7 @@ private:
     // the mailbox holds more than MaxRestockBytes of audio and text.
     bool restockRenumberedMailbox(const std::atomic<bool>& cancel);
     static const std::atomic<bool>& neverCancelled();
-    static constexpr std::size_t MaxRestockBytes = 256u * 1024u * 1024u;
+    static constexpr std::size_t MaxRestockBytes = 128u * 1024u * 1024u;
 
     Uids uids;
     Uids nextUids;
