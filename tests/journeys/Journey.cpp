@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
@@ -24,6 +25,7 @@
 #include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -118,6 +120,24 @@ bool Program::restingCentre(QQuickItem* target, QPointF& centre) const
 
 Program::Program() = default;
 
+namespace {
+
+// What the core kept of a journey's changes for the user's next session (contacts, groups,
+// favourites, on/off call services): a later journey starts on the demo data as at a first start.
+void forgetKeptUserData(const QString& dataPath)
+{
+    if (dataPath.isEmpty())
+        return;
+    QFile::remove(dataPath + QStringLiteral("/contacts.json"));
+    QSettings ini(dataPath + QStringLiteral("/user_setting.ini"), QSettings::IniFormat);
+    for (const QString& key : ini.allKeys())
+        if (key.startsWith(QLatin1String("krw/callService")))
+            ini.remove(key);
+    ini.sync();
+}
+
+} // namespace
+
 Program& Program::signedIn()
 {
     static Program* program = [] {
@@ -136,10 +156,13 @@ Program& Program::signedIn()
     lastJourney = journey;
     if (program->m_Ready && anotherJourney && program->mainWindow()) {
         program->closeMenus();
+        Ulm::Sessions::SessionManagerBase* session = app()->currentSession();
+        const QString dataPath = session ? session->getDataPath() : QString();
         if (!program->endSession()) {
             program->m_Ready = false;
             program->m_Why = QStringLiteral("the session of the journey before did not end");
         }
+        forgetKeptUserData(dataPath);
     }
     // A journey before this one signed out: the remembered device signs in again, as the demo's
     // does at start-up, so that each journey starts signed in.

@@ -94,7 +94,14 @@ public:
     // The presence data is made on first use and lives with the contact.
     Presence::PresenceData* getPresence() const override;
     void setHasPresence(bool hasPresence) { m_HasPresence = hasPresence; }
-    void setFavourite(bool favourite) override { m_Favourite = favourite; }
+    void setFavourite(bool favourite) override
+    {
+        if (favourite == m_Favourite)
+            return;
+        m_Favourite = favourite;
+        emit changed();
+        emit favouriteChanged();
+    }
     void setFirstName(const QString& name) override { m_FirstName = name; }
     void setLastName(const QString& name) override { m_LastName = name; }
     void setSubscribed(bool subscribed) { m_Subscribed = subscribed; }

@@ -1,11 +1,15 @@
 #include "outside/ulm/Contacts/Contacts.h"
 
+#include "outside/ulm/Contacts/ContactsFile.h"
+#include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Models/ContactListModel.h"
 #include "outside/ulm/Models/PresenceRequestsModel.h"
 #include "outside/ulm/Utils/PhoneNumberParser.h"
 
 #include <algorithm>
+#include <QCoreApplication>
 #include <QQmlEngine>
+#include <QTimer>
 #include <QStringList>
 
 namespace Ulm {
@@ -27,6 +31,64 @@ Contacts::Contacts(QObject* parent)
             << new Models::ContactListModel(0x1003, [](const IContact& c) { return c.isFavourite(); }, this)
             << new Models::ContactListModel(0x8000, [](const IContact&) { return false; }, this);
     m_GroupsModel = new Models::ContactListModel(0, {}, this);
+    // A change that waits is written before the program ends.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &Contacts::saveNow);
+}
+
+Contacts::~Contacts()
+{
+    saveNow();
+}
+
+bool Contacts::bindFile(const QString& path)
+{
+    saveNow();
+    m_File = path;
+    if (path.isEmpty())
+        return false;
+    ContactsFile::Content content;
+    if (!ContactsFile::read(path, content)) {
+        scheduleSave();
+        return false;
+    }
+    for (IGroup* group : qAsConst(m_Groups)) {
+        const int id = group->getId();
+        group->deleteLater();
+        emit groupRemoved(id);
+    }
+    m_Groups.clear();
+    m_Contacts.clear();
+    for (const ContactsFile::Group& kept : qAsConst(content.groups))
+        putGroup(kept.id, kept.name)->setPosition(kept.position);
+    putContacts(content.contacts);
+    m_SavePending = false;
+    return true;
+}
+
+void Contacts::scheduleSave()
+{
+    if (m_File.isEmpty() || m_SavePending)
+        return;
+    m_SavePending = true;
+    QTimer::singleShot(0, this, &Contacts::saveNow);
+}
+
+void Contacts::saveNow()
+{
+    if (!m_SavePending || m_File.isEmpty())
+        return;
+    m_SavePending = false;
+    QList<QSharedPointer<Contact>> contacts;
+    for (const ContactPtr& contact : qAsConst(m_Contacts))
+        if (const auto own = contact.objectCast<Contact>())
+            contacts << own;
+    QList<ContactsFile::Group> groups;
+    for (IGroup* group : getGroups(true))
+        if (group && group->getId() < IGroup::MyContactsGroupId)
+            groups << ContactsFile::Group{group->getId(), group->getName(), group->getPosition()};
+    if (!ContactsFile::write(m_File, ContactsFile::serialize(contacts, groups)))
+        qCWarning(appUi).noquote() << QStringLiteral("contacts: the contact list could not be written to ") + m_File;
 }
 
 QAbstractItemModel* Contacts::getModel(int id) const
@@ -52,6 +114,7 @@ void Contacts::refreshLists()
     for (Models::ContactListModel* list : m_Lists)
         list->reset(contacts, list->grouped() ? groups : QList<IGroup*>());
     m_GroupsModel->reset(contacts);
+    scheduleSave();
 }
 
 void Contacts::refreshGroupedLists()
@@ -61,29 +124,32 @@ void Contacts::refreshGroupedLists()
     for (Models::ContactListModel* list : m_Lists)
         if (list->grouped())
             list->reset(contacts, groups);
+    scheduleSave();
 }
 
 void Contacts::watchGroups(const ContactPtr& contact)
 {
-    if (contact)
-        connect(contact.data(), &IContact::groupIdsChanged, this, &Contacts::refreshGroupedLists,
-                Qt::UniqueConnection);
+    if (!contact)
+        return;
+    connect(contact.data(), &IContact::groupIdsChanged, this, &Contacts::refreshGroupedLists, Qt::UniqueConnection);
+    // The favourite state has one source, the contact: whoever sets it, the lists follow.
+    connect(contact.data(), &IContact::favouriteChanged, this, &Contacts::refreshLists, Qt::UniqueConnection);
+    connect(contact.data(), &IContact::changed, this, &Contacts::scheduleSave, Qt::UniqueConnection);
 }
 
 void Contacts::addFavourite(const QString& id)
 {
     m_Calls << QStringLiteral("addFavourite ") + id;
-    if (auto* contact = qobject_cast<Contact*>(m_Contacts.value(id).data()))
+    // The contact's own change refreshes the lists.
+    if (IContact* contact = m_Contacts.value(id).data())
         contact->setFavourite(true);
-    refreshLists();
 }
 
 void Contacts::removeFavourite(const QString& id)
 {
     m_Calls << QStringLiteral("removeFavourite ") + id;
-    if (auto* contact = qobject_cast<Contact*>(m_Contacts.value(id).data()))
+    if (IContact* contact = m_Contacts.value(id).data())
         contact->setFavourite(false);
-    refreshLists();
 }
 
 void Contacts::addContact(const ContactPtr& contact, bool, bool, bool)
@@ -96,10 +162,22 @@ void Contacts::addContact(const ContactPtr& contact, bool, bool, bool)
         refreshLists();
         return;
     }
-    auto twin = QSharedPointer<Contact>::create(contact->getId() + QStringLiteral("-stored"));
+    // Each stored contact has an id of its own (a contact made by the program has none yet).
+    QString id = contact->getId().isEmpty() ? QStringLiteral("local") : contact->getId() + QStringLiteral("-stored");
+    for (int n = 2; m_Contacts.contains(id); ++n)
+        id = (contact->getId().isEmpty() ? QStringLiteral("local") : contact->getId() + QStringLiteral("-stored"))
+             + QStringLiteral("-%1").arg(n);
+    auto twin = QSharedPointer<Contact>::create(id);
     twin->setNames(contact->getFirstName(), contact->getNickName(), contact->getLastName(),
                    contact->getDisplayName());
     twin->setAddress(contact->getAddress());
+    const QHash<QString, QString> fields = contact->cardFields();
+    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
+        twin->setCardField(it.key().toUtf8().constData(), it.value());
+    twin->setFavourite(contact->isFavourite());
+    twin->setDefaultPhoneNumber(contact->defaultPhoneNumber());
+    for (int group : contact->groupIds())
+        twin->joinGroup(group);
     // The stored contact keeps what the contact had: its properties and numbers.
     const QMap<int, QVariant> properties = contact->getPropertiesForKeys({});
     for (auto it = properties.constBegin(); it != properties.constEnd(); ++it)
@@ -186,6 +264,10 @@ void Contacts::removeGroup(int id)
     m_Calls << QStringLiteral("removeGroup %1").arg(id);
     if (IGroup* group = m_Groups.take(id)) {
         group->deleteLater();
+        // Its members are in it no more.
+        for (const ContactPtr& contact : qAsConst(m_Contacts))
+            if (contact)
+                contact->leaveGroup(id);
         refreshGroupedLists();
         emit groupRemoved(id);
     }

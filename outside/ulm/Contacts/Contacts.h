@@ -77,12 +77,23 @@ public:
 };
 } // namespace Sources
 
-// The core's contact store of one session. The stand-in keeps contacts and groups in memory and
-// records what the program asks of it.
+// The core's contact store of one session. The stand-in keeps contacts and groups in memory and,
+// once bound to a file in the user's data folder, there too: every change is written (on the next
+// turn of the event loop, and at the latest when the store goes or the program quits), and the next
+// session of the user reads them back. It records what the program asks of it beside.
 class Contacts : public QObject {
     Q_OBJECT
 public:
     explicit Contacts(QObject* parent = nullptr);
+    ~Contacts() override;
+
+    // Binds the store to its file: the contacts and groups the file holds replace those in
+    // memory (true), or, when there is no readable file (false; a damaged one is moved aside),
+    // the store keeps what it holds and writes it there. An empty path unbinds.
+    bool bindFile(const QString& path);
+    QString file() const { return m_File; }
+    // Writes a change that waits now.
+    void saveNow();
 
     OwnContact* getOwnContact() const { return m_Own; }
 
@@ -211,6 +222,9 @@ signals:
     void remoteContactsLoaded();
 
 private:
+    void scheduleSave();
+    QString m_File;
+    bool m_SavePending = false;
     void refreshLists();
     // The lists that show the groups follow the groups and the contacts' memberships (the others
     // keep their rows, and so their selections).

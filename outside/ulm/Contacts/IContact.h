@@ -141,6 +141,8 @@ public:
         m_CardFields.insert(QLatin1String(key), value);
         emit changed();
     }
+    // Every card field, by key (what the core keeps of the contact between runs).
+    QHash<QString, QString> cardFields() const { return m_CardFields; }
     QString namePrefix() const { return cardField("namePrefix"); }
     void setNamePrefix(const QString& v) { setCardField("namePrefix", v); }
     QString middleName() const { return cardField("middleName"); }
@@ -237,6 +239,8 @@ signals:
     void nameChanged();
     void groupIdsChanged();
     void actionsChanged();
+    // The contact was made a favourite or is one no more.
+    void favouriteChanged();
     // The contact's presence request was accepted, declined or settled.
     void presenceRequestAnswered();
 

@@ -152,6 +152,7 @@ public:
                                                     ? new Services::CallForwardingNoAnswerObject(this)
                                                     : new Services::CallSettingsObject(int(type), this);
         m_Services.insert(int(type), service);
+        keepServerState(service);
         return service;
     }
     // Test control: the service goes away (its object is destroyed).
@@ -227,6 +228,30 @@ signals:
     void callForwardingFailed();
 
 private:
+    // The server keeps the state of the user's on/off services (do not disturb, anonymous call
+    // rejection, ...) between sessions: the stand-in keeps it with the user's data. Forwarding has
+    // keys of its own (setServerForwarding).
+    void keepServerState(Services::CallSettingsObject* service)
+    {
+        switch (service->getType()) {
+        case Services::CallSettingsObject::ForwardAlways:
+        case Services::CallSettingsObject::ForwardBusy:
+        case Services::CallSettingsObject::ForwardNoAnswer:
+            return;
+        default:
+            break;
+        }
+        if (!m_UserData)
+            return;
+        const QString name = QStringLiteral("callService%1Active").arg(service->serviceType());
+        const QVariant kept = m_UserData->namedValue(name);
+        if (kept.isValid())
+            service->serverSetsActive(kept.toBool());
+        Data::UserLocalDataDb* userData = m_UserData;
+        connect(service, &Services::CallSettingsObject::activeChanged, this,
+                [userData, name](bool active) { userData->setNamedValue(name, active); });
+    }
+
     Data::UserLocalDataDb* m_UserData = nullptr;
     QList<ForwardRequest> m_ForwardRequests;
     int m_AnswerDelayMs = -1;

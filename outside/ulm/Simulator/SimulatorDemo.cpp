@@ -125,12 +125,27 @@ void SimulatorDemo::fill(Sessions::SessionManagerBase& session)
     Setting::Settings::setKrwUserInfo(QStringLiteral("lastName"), data.own.lastName);
     if (!data.own.company.isEmpty())
         Setting::Settings::setKrwUserCompany(data.own.company);
-    for (const Demo::Group& group : data.groups)
-        store->putGroup(group.id, group.name);
-    for (const Demo::Person& person : data.contacts) {
-        auto contact = QSharedPointer<Contacts::Contact>::create(person.id);
-        copyPerson(person, *contact);
-        store->putContact(contact);
+    // The user's contact list as the last session left it; the demo's at the first start (or after
+    // a damaged file).
+    const QString dataPath = session.getDataPath();
+    const bool kept = store->bindFile(dataPath.isEmpty() ? QString() : dataPath + QStringLiteral("/contacts.json"));
+    if (kept) {
+        // Presence comes from the network, not from the file.
+        for (const Demo::Person& person : data.contacts) {
+            const Contacts::ContactPtr contact = store->getContact(person.id);
+            if (Presence::PresenceData* presence = contact ? contact->getPresence() : nullptr)
+                presence->setState(person.presence, person.note);
+        }
+    } else {
+        for (const Demo::Group& group : data.groups)
+            store->putGroup(group.id, group.name);
+        QList<QSharedPointer<Contacts::Contact>> contacts;
+        for (const Demo::Person& person : data.contacts) {
+            auto contact = QSharedPointer<Contacts::Contact>::create(person.id);
+            copyPerson(person, *contact);
+            contacts << contact;
+        }
+        store->putContacts(contacts);
     }
     connectSipOnceTheMainWindowShows(session);
     qCInfo(appUi).noquote() << QStringLiteral("simulator: demo data in the session: %1 contacts, %2 groups, %3 calls, "

@@ -328,7 +328,7 @@ Item {
         TextField { width: parent.width; visible: card.expanded; placeholderText: qsTr("Last")
                     TextFieldContext {}
                     text: card.lastName; onTextChanged: card.lastName = text.replace("  ", " ") }
-        TextField { width: parent.width; placeholderText: qsTr("Company"); text: card.company
+        TextField { objectName: "companyField"; width: parent.width; placeholderText: qsTr("Company"); text: card.company
                     TextFieldContext {}
                     onTextChanged: card.company = text.replace("  ", " ") }
         TextField { width: parent.width; placeholderText: qsTr("Position"); text: card.position
