@@ -5,6 +5,9 @@
 
 #include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "ui/pc/TesselApplication.h"
 #include "outside/ulm/Models/ActiveCommsModel.h"
 #include "outside/ulm/Simulator.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
@@ -89,45 +92,71 @@ TEST(ContactPickersJourney, AContactFoundInTheDialPadIsChosenByAClickAndCalled)
     EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("callModalIncomingPanel")); }));
 }
 
-TEST(ContactPickersJourney, ACallIsTransferredToTheContactChosenInTheList)
+// The calls under way in this client.
+int liveCalls(Program& p)
 {
-    Program& p = Program::signedIn();
-    ASSERT_TRUE(p.ready()) << p.why().toStdString();
-    // Ben answers the call at once.
-    struct Answering {
-        int before = Ulm::Simulator::scenario().callAnswerDelayMs;
-        Answering() { Ulm::Simulator::scenario().callAnswerDelayMs = 0; }
-        ~Answering() { Ulm::Simulator::scenario().callAnswerDelayMs = before; }
-    } answering;
-    QQuickWindow* calling = openDialPad(p);
-    ASSERT_NE(calling, nullptr);
-    ASSERT_TRUE(p.click(QStringLiteral("callModalDialField")));
+    Ulm::Sessions::SessionManagerBase* session = p.application()->currentSession();
+    Ulm::Controllers::CommsSessionController* sessions = session ? session->commsSessionController() : nullptr;
+    int live = 0;
+    for (Ulm::Controllers::CommunicationSession* each : sessions ? sessions->sessions()
+                                                                 : QList<Ulm::Controllers::CommunicationSession*>())
+        if (each && each->getCall() && !each->hasEnded())
+            ++live;
+    return live;
+}
+
+// A call to Ben (who answers at once) and its transfer panel, with Gus Okafor chosen as the target.
+bool callBenAndChooseGus(Program& p, QQuickWindow*& calling)
+{
+    calling = openDialPad(p);
+    if (!calling || !p.click(QStringLiteral("callModalDialField")))
+        return false;
     p.type(QStringLiteral("2145550102"), calling);
-    ASSERT_TRUE(p.waitFor([&] { return p.item(QStringLiteral("callModalCallButton"), calling)->isEnabled(); }));
-    ASSERT_TRUE(p.click(QStringLiteral("callModalCallButton")));
-    ASSERT_TRUE(p.waitFor([&] {
-        QQuickItem* transfer = p.item(QStringLiteral("lineTransfer"), calling);
-        return transfer && transfer->isVisible() && transfer->isEnabled();
-    }));
-    ASSERT_TRUE(p.click(QStringLiteral("lineTransfer")));
+    if (!p.waitFor([&] { return p.item(QStringLiteral("callModalCallButton"), calling)->isEnabled(); })
+        || !p.click(QStringLiteral("callModalCallButton")))
+        return false;
+    if (!p.waitFor([&] {
+            QQuickItem* transfer = p.item(QStringLiteral("lineTransfer"), calling);
+            return transfer && transfer->isVisible() && transfer->isEnabled();
+        }))
+        return false;
+    if (!p.click(QStringLiteral("lineTransfer")))
+        return false;
     // The window grows for the search; the field takes the keys once a click has reached it. (The
     // call's tab has made the main window the active one; a user's click on the calling window makes
     // it active again, which the test platform leaves to the program.)
     calling->requestActivate();
-    ASSERT_TRUE(p.waitFor([&] { return calling->isActive(); }));
-    ASSERT_TRUE(p.waitFor([&] {
-        QQuickItem* field = p.item(QStringLiteral("callModalDialField"), calling);
-        return field && field->isVisible() && p.click(field) && field->hasActiveFocus();
-    }));
+    if (!p.waitFor([&] { return calling->isActive(); }))
+        return false;
+    if (!p.waitFor([&] {
+            QQuickItem* field = p.item(QStringLiteral("callModalDialField"), calling);
+            return field && field->isVisible() && p.click(field) && field->hasActiveFocus();
+        }))
+        return false;
     p.type(QStringLiteral("Gus"), calling);
-    ASSERT_TRUE(clickContactRow(p, calling, QStringLiteral("<b>Gus</b> Okafor")))
-        << p.texts(QStringLiteral("contactName"), calling).join('|').toStdString() << " field "
-        << p.text(QStringLiteral("callModalDialField")).toStdString();
-    ASSERT_TRUE(p.waitFor([&] { return p.item(QStringLiteral("callModalCallButton"), calling)->isEnabled(); }));
-    ASSERT_TRUE(p.click(QStringLiteral("callModalCallButton")));
+    if (!clickContactRow(p, calling, QStringLiteral("<b>Gus</b> Okafor")))
+        return false;
+    return p.waitFor([&] { return p.item(QStringLiteral("callModalCallButton"), calling)->isEnabled(); })
+        && p.click(QStringLiteral("callModalCallButton"));
+}
+
+struct Answering {
+    int before = Ulm::Simulator::scenario().callAnswerDelayMs;
+    Answering() { Ulm::Simulator::scenario().callAnswerDelayMs = 0; }
+    ~Answering() { Ulm::Simulator::scenario().callAnswerDelayMs = before; }
+};
+
+TEST(ContactPickersJourney, ACallIsTransferredToTheContactChosenInTheList)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    Answering answering;
+    QQuickWindow* calling = nullptr;
+    ASSERT_TRUE(callBenAndChooseGus(p, calling));
+    ASSERT_EQ(liveCalls(p), 1);
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("directTransfer")); }));
     ASSERT_TRUE(p.click(QStringLiteral("directTransfer")));
-    // The core is asked to transfer the call to Gus's one (work) number, and the window says so.
+    // The core is asked to transfer the call to Gus's one (work) number.
     Ulm::Models::ActiveCommsModel* comms = p.mainWindow()->activeCommsModel();
     ASSERT_NE(comms, nullptr);
     EXPECT_TRUE(p.waitFor([&] {
@@ -137,10 +166,33 @@ TEST(ContactPickersJourney, ACallIsTransferredToTheContactChosenInTheList)
                 return true;
         return false;
     })) << comms->requests().join('|').toStdString();
-    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("transferCompleted")); }));
-    ASSERT_TRUE(p.click(QStringLiteral("transferClose")));
-    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("lineEndCall")); }));
-    ASSERT_TRUE(p.click(QStringLiteral("lineEndCall")));
+    // The call has left this client: no call is under way, the window offers no line to end.
+    EXPECT_TRUE(p.waitFor([&] { return liveCalls(p) == 0; })) << liveCalls(p);
+    if (p.visible(QStringLiteral("transferClose")))
+        p.click(QStringLiteral("transferClose"));
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("lineEndCall")); }));
+}
+
+TEST(ContactPickersJourney, AConsultativeTransferHoldsTheCallCallsTheTargetAndCompletesOnTheUsersWord)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    Answering answering;
+    QQuickWindow* calling = nullptr;
+    ASSERT_TRUE(callBenAndChooseGus(p, calling));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("consultativeTransfer")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("consultativeTransfer")));
+    // Gus is called while Ben waits on hold; the user talks to Gus first.
+    ASSERT_TRUE(p.waitFor([&] { return liveCalls(p) == 2; })) << liveCalls(p);
+    Ulm::Models::ActiveCommsModel* comms = p.mainWindow()->activeCommsModel();
+    ASSERT_TRUE(p.waitFor([&] { return comms->getCallTransferSession() != nullptr; }));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("consultationTransfer")); }));
+    EXPECT_EQ(liveCalls(p), 2);
+    ASSERT_TRUE(p.click(QStringLiteral("consultationTransfer")));
+    // On the user's word both calls leave this client: Ben and Gus talk to each other.
+    EXPECT_TRUE(p.waitFor([&] { return liveCalls(p) == 0; })) << liveCalls(p);
+    if (p.visible(QStringLiteral("transferClose")))
+        p.click(QStringLiteral("transferClose"));
     EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("lineEndCall")); }));
 }
 

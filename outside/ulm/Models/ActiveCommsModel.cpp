@@ -2,6 +2,9 @@
 
 #include "outside/ulm/Controllers/CommsSessionController.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/MediaEngine/Call.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Sessions/SessionScript.h"
 
 namespace Ulm {
 namespace Models {
@@ -109,6 +112,9 @@ void ActiveCommsModel::transferCallWithNumber(QObject* call, QObject* contact, c
     m_Requests << QStringLiteral("transferCallWithNumber %1 %2 %3 %4 %5")
                       .arg(describe(call), contact ? QStringLiteral("contact") : QStringLiteral("null"),
                            key.toString(), index.toString(), number);
+    // The network takes the call to the number: it leaves this client.
+    if (!number.isEmpty())
+        Sessions::SessionScript::transferAway(manager(), sessionOf(call));
 }
 
 void ActiveCommsModel::handleConsultativeCallTransferWithNumber(QObject* call, QObject* contact,
@@ -118,6 +124,17 @@ void ActiveCommsModel::handleConsultativeCallTransferWithNumber(QObject* call, Q
     m_Requests << QStringLiteral("handleConsultativeCallTransferWithNumber %1 %2 %3 %4 %5")
                       .arg(describe(call), contact ? QStringLiteral("contact") : QStringLiteral("null"),
                            key.toString(), index.toString(), number);
+    // The first call is held and the target called; the user completes the transfer later.
+    Controllers::CommunicationSession* first = sessionOf(call);
+    if (Controllers::CommunicationSession* consultation =
+                Sessions::SessionScript::startConsultation(manager(), first, number)) {
+        m_TransferFirst = first;
+        setCallTransferSession(consultation);
+        // The core announces each step of the consultation call (ringing, answered, ended).
+        if (MediaEngine::Call* call = consultation->getCall())
+            connect(call, &MediaEngine::Call::stateChanged, this, &ActiveCommsModel::statusChanged);
+        connect(consultation, &QObject::destroyed, this, &ActiveCommsModel::statusChanged);
+    }
 }
 
 void ActiveCommsModel::handleConsultativeCallTransfer(QObject* session, QObject* contact, const QVariant& key,
@@ -126,6 +143,33 @@ void ActiveCommsModel::handleConsultativeCallTransfer(QObject* session, QObject*
     m_Requests << QStringLiteral("handleConsultativeCallTransfer %1 %2 %3 %4")
                       .arg(describe(session), contact ? QStringLiteral("contact") : QStringLiteral("null"),
                            key.toString(), index.toString());
+    // The two parties are joined by the network: both calls leave this client.
+    Controllers::CommunicationSession* consultation = sessionOf(session);
+    if (!consultation || consultation != m_TransferSession)
+        return;
+    QPointer<Controllers::CommunicationSession> first = m_TransferFirst;
+    m_TransferFirst = nullptr;
+    setCallTransferSession(nullptr);
+    if (first)
+        Sessions::SessionScript::transferAway(manager(), first);
+    Sessions::SessionScript::transferAway(manager(), consultation);
+}
+
+Sessions::SessionManagerBase* ActiveCommsModel::manager() const
+{
+    return m_Controller ? qobject_cast<Sessions::SessionManagerBase*>(m_Controller->parent()) : nullptr;
+}
+
+Controllers::CommunicationSession* ActiveCommsModel::sessionOf(QObject* sessionOrCall) const
+{
+    if (!sessionOrCall)
+        return nullptr;
+    if (auto* session = qobject_cast<Controllers::CommunicationSession*>(sessionOrCall))
+        return session;
+    for (const QPointer<Controllers::CommunicationSession>& session : m_Sessions)
+        if (session && session->callObject() == sessionOrCall)
+            return session;
+    return nullptr;
 }
 
 QObject* ActiveCommsModel::getCallTransferSession() const

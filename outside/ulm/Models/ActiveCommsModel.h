@@ -11,6 +11,9 @@ namespace Controllers {
 class CommsSessionController;
 class CommunicationSession;
 } // namespace Controllers
+namespace Sessions {
+class SessionManagerBase;
+}
 namespace Models {
 
 // The user's open communications, one row per communication session (item type 2, the session
@@ -35,8 +38,10 @@ public:
 
     // What the calling window asks of the core: take a call of another device onto this one,
     // join it, transfer a call directly or after a consultation, and whether a session may be
-    // merged into a conference. The stand-in records each request ("retrieveCall <row>" and so
-    // on, with -1 for a session it does not list); the script answers through the setters.
+    // merged into a conference. A transfer has its effect as on the network (a direct one takes the
+    // call away; a consultative one holds it, calls the target, and on completion takes both calls
+    // away); beside, the stand-in records each request ("retrieveCall <row>" and so on, with -1 for
+    // a session it does not list), and the script answers through the setters.
     Q_INVOKABLE void retrieveCall(QObject* session);
     Q_INVOKABLE void bargeCall(QObject* session);
     Q_INVOKABLE void transferCallWithNumber(QObject* call, QObject* contact, const QVariant& key,
@@ -68,6 +73,10 @@ private:
     bool m_ConferenceAllowed = false;
     QStringList m_Requests;
     QString describe(QObject* object) const;
+    Sessions::SessionManagerBase* manager() const;
+    // The listed session of a session or of its call.
+    Controllers::CommunicationSession* sessionOf(QObject* sessionOrCall) const;
+    QPointer<Controllers::CommunicationSession> m_TransferFirst;
 };
 
 // The rows of the active communications that the list shows; in single-click mode chat-only

@@ -83,6 +83,7 @@ void Timeline::recordCall(const Controllers::CommunicationSession& session, bool
     entry->setMissed(missed);
     entry->setHasNewComms(missed);
     entry->setDirection(incoming ? Data::Comms::Incoming : Data::Comms::Outgoing);
+    entry->setTransferred(session.isTransferred());
     // The call's stored contact is the entry's contact; else the contact of its number.
     Contacts::IContact* contact = session.getContact().data();
     if (contact && m_Contacts && m_Contacts->isStoredContact(contact))

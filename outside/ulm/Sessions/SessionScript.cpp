@@ -409,6 +409,32 @@ void SessionScript::transferIn(SessionManagerBase* manager, CommunicationSession
     emit manager->commsSessionController()->callTransferred(session);
 }
 
+void SessionScript::transferAway(SessionManagerBase* manager, CommunicationSession* session)
+{
+    if (!session || session->hasEnded())
+        return;
+    qCInfo(appUi).noquote() << QStringLiteral("core: call transferred away");
+    session->setTransferred(true);
+    end(manager, session);
+}
+
+CommunicationSession* SessionScript::startConsultation(SessionManagerBase* manager, CommunicationSession* first,
+                                                       const QString& number)
+{
+    if (!manager || !first || number.isEmpty())
+        return nullptr;
+    if (MediaEngine::Call* call = first->getCall())
+        if (call->getState() != kCallStateHeld)
+            call->setState(kCallStateHeld);
+    CommunicationSession* consultation = startCall(manager, number, false, false);
+    if (consultation) {
+        first->setCallTransferAssociatedSession(consultation, false);
+        consultation->setCallTransferAssociatedSession(first, true);
+        answerLater(consultation);
+    }
+    return consultation;
+}
+
 void SessionScript::end(SessionManagerBase* manager, CommunicationSession* session)
 {
     if (!session)

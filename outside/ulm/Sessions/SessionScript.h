@@ -76,6 +76,14 @@ public:
     static void confirmIncomingCall(SessionManagerBase* manager, Controllers::CommunicationSession* first,
                                     Controllers::CommunicationSession* second);
     static void transferIn(SessionManagerBase* manager, Controllers::CommunicationSession* session);
+    // The network moves the session's call to another party: the call leaves this client (the
+    // session ends, marked transferred).
+    static void transferAway(SessionManagerBase* manager, Controllers::CommunicationSession* session);
+    // A consultation before a transfer: the session's call is held and the number is called; the
+    // new session is returned (it answers as any call the user places).
+    static Controllers::CommunicationSession* startConsultation(SessionManagerBase* manager,
+                                                                Controllers::CommunicationSession* first,
+                                                                const QString& number);
 
 private:
     void runStep();
