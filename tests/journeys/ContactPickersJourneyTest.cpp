@@ -196,4 +196,40 @@ TEST(ContactPickersJourney, AConsultativeTransferHoldsTheCallCallsTheTargetAndCo
     EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("lineEndCall")); }));
 }
 
+TEST(ContactPickersJourney, AParkedCallLeavesThisClientIsShownAsParkedAndIsPickedUpAgain)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    Answering answering;
+    QQuickWindow* calling = openDialPad(p);
+    ASSERT_NE(calling, nullptr);
+    ASSERT_TRUE(p.click(QStringLiteral("callModalDialField")));
+    p.type(QStringLiteral("2145550102"), calling);
+    ASSERT_TRUE(p.waitFor([&] { return p.item(QStringLiteral("callModalCallButton"), calling)->isEnabled(); }));
+    ASSERT_TRUE(p.click(QStringLiteral("callModalCallButton")));
+    ASSERT_TRUE(p.waitFor([&] {
+        QQuickItem* park = p.item(QStringLiteral("linePark"), calling);
+        return park && park->isVisible() && park->isEnabled();
+    }));
+    ASSERT_TRUE(p.click(QStringLiteral("linePark")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("parkToExtension")); }));
+    // The whole panel is inside the window, its Cancel too.
+    QQuickItem* cancel = p.item(QStringLiteral("parkCancel"), calling);
+    ASSERT_NE(cancel, nullptr);
+    const QPointF bottom = cancel->mapToScene(QPointF(0, cancel->height()));
+    EXPECT_LE(bottom.y(), calling->height()) << bottom.y() << " of " << calling->height();
+    ASSERT_TRUE(p.click(QStringLiteral("parkToExtension")));
+    // The call is parked: it left this client, and the window shows it as parked, under Ben's name.
+    EXPECT_TRUE(p.waitFor([&] { return liveCalls(p) == 0; })) << liveCalls(p);
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("parkedCallBlock")); }));
+    EXPECT_TRUE(p.text(QStringLiteral("parkedCallName")).startsWith(QLatin1String("Ben")))
+        << p.text(QStringLiteral("parkedCallName")).toStdString();
+    // Picked up, Ben is on the line again and nothing is parked any more.
+    ASSERT_TRUE(p.click(QStringLiteral("pickUpParkedCall")));
+    EXPECT_TRUE(p.waitFor([&] { return liveCalls(p) == 1 && !p.visible(QStringLiteral("parkedCallBlock")); }));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("lineEndCall")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("lineEndCall")));
+    EXPECT_TRUE(p.waitFor([&] { return liveCalls(p) == 0; }));
+}
+
 } // namespace

@@ -178,6 +178,76 @@ void ringInMediaEngine(SessionManagerBase* manager, CommunicationSession* sessio
 
 } // namespace
 
+namespace {
+
+// The number of the party of a call: the number dialled, else the contact's first number.
+QString partyNumber(const CommunicationSession& session)
+{
+    const MediaEngine::Call* call = session.getCall();
+    if (call && !call->getPhoneNumber().isEmpty())
+        return call->getPhoneNumber();
+    if (const Contacts::IContact* contact = session.getContact().data())
+        for (const auto& entry : contact->getTypedEntries())
+            if (!entry.second.isEmpty())
+                return entry.second;
+    return QString();
+}
+
+// The carrier's call park service: a call to "**25" (to an extension: the stand-in's service parks
+// at the user's own one) or "**58" (the user's group) parks the user's other call, which leaves
+// this client; "**88" connects the parked call to the user again. The code's own call is answered
+// by the service and ends when it is done.
+void parkOrPickUp(SessionManagerBase* manager, CommunicationSession* codeCall, const QString& code)
+{
+    KrwSCA::KrwScaCallController* service = manager ? manager->getKrwScaCallController() : nullptr;
+    Controllers::CommsSessionController* controller = manager ? manager->commsSessionController() : nullptr;
+    if (!service || !controller)
+        return;
+    if (code == QLatin1String("**88")) {
+        const QString parked = service->parkedNumber();
+        if (parked.isEmpty())
+            return;
+        qCInfo(appUi).noquote() << QStringLiteral("core: the parked call is picked up");
+        service->setParkedNumber(QString());
+        SessionScript::answer(SessionScript::startCall(manager, parked, false, false));
+        return;
+    }
+    // The newest other call under way is the one parked.
+    CommunicationSession* parked = nullptr;
+    for (CommunicationSession* each : controller->sessions()) {
+        const MediaEngine::Call* call = each && each != codeCall && !each->hasEnded() ? each->getCall() : nullptr;
+        if (call && (call->getState() == kCallStateConnected || call->getState() == kCallStateHeld))
+            parked = each;
+    }
+    const QString number = parked ? partyNumber(*parked) : QString();
+    if (number.isEmpty())
+        return;
+    qCInfo(appUi).noquote() << QStringLiteral("core: call parked");
+    SessionScript::end(manager, parked);
+    service->setParkedNumber(number);
+}
+
+} // namespace
+
+bool SessionScript::runServiceCode(SessionManagerBase* manager, const QString& code)
+{
+    if (code != QLatin1String("**25") && code != QLatin1String("**58") && code != QLatin1String("**88"))
+        return false;
+    CommunicationSession* codeCall = startCall(manager, code, false, false);
+    if (!codeCall)
+        return true;
+    answer(codeCall);
+    QPointer<SessionManagerBase> guardedManager = manager;
+    QPointer<CommunicationSession> guardedCall = codeCall;
+    QTimer::singleShot(0, codeCall, [guardedManager, guardedCall, code] {
+        if (!guardedManager || !guardedCall)
+            return;
+        parkOrPickUp(guardedManager, guardedCall, code);
+        end(guardedManager, guardedCall);
+    });
+    return true;
+}
+
 SessionScript::SessionScript(SessionManagerBase* session, const QString& script, int stepDelayMs, QObject* parent)
     : QObject(parent), m_Session(session), m_Steps(script.split(QLatin1Char(','), Qt::SkipEmptyParts)),
       m_Delay(stepDelayMs)
@@ -198,7 +268,8 @@ void SessionScript::followStartedCommunications(SessionManagerBase* session)
                              break;
                          case Actions::Action::AudioCall:
                          case Actions::Action::OtherDeviceCall:
-                             answerLater(startCall(session, number, false, false));
+                             if (!runServiceCode(session, number))
+                                 answerLater(startCall(session, number, false, false));
                              break;
                          case Actions::Action::VideoCall:
                              answerLater(startCall(session, number, false, true));

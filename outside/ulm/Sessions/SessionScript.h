@@ -78,6 +78,10 @@ public:
     static void transferIn(SessionManagerBase* manager, Controllers::CommunicationSession* session);
     // The network moves the session's call to another party: the call leaves this client (the
     // session ends, marked transferred).
+    // A feature code of the carrier's call services dialled by the user (call park "**25" and
+    // "**58", the pick-up of a parked call "**88"): the service answers and acts. False for any
+    // other number.
+    static bool runServiceCode(SessionManagerBase* manager, const QString& code);
     static void transferAway(SessionManagerBase* manager, Controllers::CommunicationSession* session);
     // A consultation before a transfer: the session's call is held and the number is called; the
     // new session is returned (it answers as any call the user places).

@@ -42,7 +42,7 @@ var dockedWidth = 73
 var dockedContentWidth = 60
 var transferModeHeights = [0, 223, 197, 134]
 var transferKeypadHeight = 186
-var parkTypePanelHeight = 160
+var parkTypePanelHeight = 200
 var quickResponseLimit = 140
 
 // Feature codes.

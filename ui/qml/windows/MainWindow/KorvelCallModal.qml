@@ -817,6 +817,7 @@ Rectangle {
                 }
                 KorvelCallModalButton {
                     objectName: "parkCancel"
+                    height: 30
                     text: "Cancel"
                     onClicked: modal.shouldShowCallParkTypeSelection = false
                 }
