@@ -193,9 +193,11 @@ TEST(CallingWindow, ACallIsTransferredDirectlyToATypedNumber)
     EXPECT_TRUE(model->requests().first().startsWith(QStringLiteral("transferCallWithNumber 0 ")))
         << model->requests().first().toStdString();
     EXPECT_TRUE(model->requests().first().endsWith(QStringLiteral(" 2145550199")));
-    // The core hands the call over: it leaves the list, the completed view stays until closed.
-    model->removeSession(talking);
-    QCoreApplication::processEvents();
+    // The core hands the call over: it leaves this client and the list, the completed view stays
+    // until closed.
+    const QPointer<CommunicationSession> handedOver = talking;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 0; }, 60000));
+    EXPECT_TRUE(!handedOver || handedOver->hasEnded());
     EXPECT_EQ(t.title(), QStringLiteral("Transfer complete"));
     EXPECT_EQ(t.dialer->height(), 134);
     ASSERT_TRUE(t.click("transferClose"));
