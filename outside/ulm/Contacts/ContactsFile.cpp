@@ -173,7 +173,7 @@ bool ContactsFile::parse(const QByteArray& bytes, Content& content, QString* err
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return fail(parseError.errorString() + QStringLiteral(" at offset %1").arg(parseError.offset));
+        return fail(QStringLiteral("not JSON (error %1 at offset %2)").arg(int(parseError.error)).arg(parseError.offset));
     const QJsonObject root = document.object();
     if (!document.isObject() || root.value(QLatin1String("format")).toInt() != kFormat)
         return fail(QStringLiteral("not a contact list"));

@@ -123,8 +123,10 @@ void CommsSessionController::endSession(CommunicationSession* session)
 {
     if (!session || session->hasEnded())
         return;
-    emit sessionRemoved(session);
+    // The session ends first (the program lets go of what it showed for it), then the list says it
+    // is removed: a session's own views never hear of their own removal.
     session->end();
+    emit sessionRemoved(session);
 }
 
 } // namespace Controllers

@@ -160,7 +160,8 @@ MediaEngine::CallBasePtr* engineCallOf(SessionManagerBase* manager, MediaEngine:
     return engine;
 }
 
-// An incoming call rings in the media engine: it is announced, and answering the engine's call
+// An incoming call rings in the media engine (it was announced there before its session was made,
+// as the engine's calls come before the sessions that carry them): answering the engine's call
 // connects the session's call.
 void ringInMediaEngine(SessionManagerBase* manager, CommunicationSession* session, MediaEngine::CallBasePtr* engine)
 {
@@ -173,7 +174,6 @@ void ringInMediaEngine(SessionManagerBase* manager, CommunicationSession* sessio
                          if (c->getCallState() == 3 && own && own->getState() == kCallStateRinging)
                              SessionScript::answer(session);
                      });
-    calls->announceIncomingCall(engine);
 }
 
 } // namespace
@@ -311,6 +311,8 @@ CommunicationSession* SessionScript::startCall(SessionManagerBase* session, cons
     }
     call->setIdentityUris({call->remoteRequestUri()});
     MediaEngine::CallBasePtr* engine = engineCallOf(session, call, video);
+    if (incoming && engine && session->callController())
+        session->callController()->announceIncomingCall(engine);
     CommunicationSession* s = controller->startSession(peer, CommunicationSession::Call, incoming, 0, call);
     addPeople(session, s, peer);
     qCInfo(appUi).noquote() << QStringLiteral("core: %1 call with %2").arg(incoming ? "incoming" : "outgoing", name);
@@ -486,7 +488,9 @@ void SessionScript::transferAway(SessionManagerBase* manager, CommunicationSessi
         return;
     qCInfo(appUi).noquote() << QStringLiteral("core: call transferred away");
     session->setTransferred(true);
-    end(manager, session);
+    // The network's answer comes on a later turn of the event loop, never inside the request.
+    QPointer<SessionManagerBase> guardedManager = manager;
+    QTimer::singleShot(0, session, [guardedManager, session] { end(guardedManager, session); });
 }
 
 CommunicationSession* SessionScript::startConsultation(SessionManagerBase* manager, CommunicationSession* first,
