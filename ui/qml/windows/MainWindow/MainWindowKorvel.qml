@@ -680,7 +680,8 @@ Window {
         width: parent.width
         height: visible ? 22 : 0
         visible: rootWindow.isMacOS === true
-        Text { anchors.centerIn: parent; text: rootWindow.appTitle; font.pixelSize: 12 }
+        // The window's title as it changes (the back end's appTitle reads it once).
+        Text { anchors.centerIn: parent; text: rootWindow.title; font.pixelSize: 12 }
     }
 
     // Do-not-disturb and forwarding.
