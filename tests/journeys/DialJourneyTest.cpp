@@ -182,6 +182,21 @@ QQuickWindow* callingWindow()
     return nullptr;
 }
 
+// The calling window goes away with the last call: no empty "No calls" window is left on the
+// screen after the user ended the call.
+TEST(DialJourney, TheCallingWindowHidesWhenTheLastCallEnds)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(dial(p, QStringLiteral("2145550102")));
+    QQuickWindow* calling = callingWindow();
+    ASSERT_NE(calling, nullptr);
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("cancelOutgoing")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
+    EXPECT_TRUE(p.waitFor([&] { return !calling->isVisible(); }))
+            << "the calling window stays as " << calling->title().toStdString();
+}
+
 // The Dialer button opens the dial pad with the keyboard on its number field: digits typed at
 // once (to the window that has the keyboard, as a user's keys go) land in the field.
 TEST(DialJourney, TheDialPadTakesTheKeyboardWhenOpened)

@@ -519,7 +519,17 @@ Window {
     }
 
     onHeightChanged: if (rootWindow && rootWindow.mainWindowHeight !== undefined) rootWindow.mainWindowHeight = height
-    onActiveModelCountChanged: if (activeModelCount > 0 && callingWindow() && !dialerWindow.visible) showDialerWindow()
+    // The calling window comes with the first call and goes with the last one (a dial pad the user
+    // opened stays).
+    onActiveModelCountChanged: {
+        if (activeModelCount > 0) {
+            if (callingWindow() && !dialerWindow.visible)
+                showDialerWindow()
+        } else if (dialerWindow && dialerWindow.visible && !dialerWindow.content.searchShown
+                   && !isCallParkAvailable) {
+            hideDialerWindow()
+        }
+    }
     onIsCallParkAvailableChanged: {
         if (isCallParkAvailable && callingWindow()) {
             dialerWindow.searchMode = false
