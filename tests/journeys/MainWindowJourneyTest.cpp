@@ -7,8 +7,14 @@
 #include "outside/ulm/Actions/Provider.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
+#include "ui/pc/TesselApplication.h"
+#include "ui/pc/Providers/MenuActionId.h"
+#include "ui/pc/Providers/MenuActionProviderWin.h"
+#include "ui/pc/libqml/components/About.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QScreen>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -249,3 +255,46 @@ TEST(MainWindowJourney, TheContactsAreSearchedFilteredAndStarred)
 }
 
 } // namespace
+
+namespace {
+
+// The window's centre, from its frame as the window manager placed it.
+QPoint centreOf(const QWindow* window)
+{
+    return window->frameGeometry().center();
+}
+
+} // namespace
+
+// About opens on the window it belongs to: centred on the main window and inside the screen,
+// wherever the main window stands (not at a corner of the screen, half off it).
+TEST(MainWindowJourney, AboutOpensCentredOnTheMainWindow)
+{
+    Journey::Program& p = Journey::Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    QWindow* main = p.mainWindow();
+    QScreen* screen = main->screen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    const QRect before = main->geometry();
+    // The main window smaller than the screen and off its centre, as a user may leave it.
+    main->resize(qMin(main->width(), area.width() / 2), qMin(main->height(), area.height() / 2));
+    main->setPosition(area.right() - main->width() - 20, area.top() + 30);
+    ASSERT_TRUE(p.waitFor([&] { return main->x() == area.right() - main->width() - 20; }));
+
+    QAction* about = p.application()->menuActionProvider()->getAction(Providers::MenuActionId::ActionAbout);
+    ASSERT_NE(about, nullptr);
+    about->trigger();
+    QWindow* shown = nullptr;
+    ASSERT_TRUE(p.waitFor([&] {
+        shown = p.application()->aboutWindow();
+        return shown && shown->isVisible();
+    }));
+    const QPoint centre = centreOf(shown);
+    const QPoint wanted = centreOf(main);
+    EXPECT_LE(qAbs(centre.x() - wanted.x()), 16) << centre.x() << " for " << wanted.x();
+    EXPECT_LE(qAbs(centre.y() - wanted.y()), 16) << centre.y() << " for " << wanted.y();
+    EXPECT_TRUE(area.contains(shown->frameGeometry())) << "About stands off the screen";
+    shown->close();
+    main->setGeometry(before);
+}

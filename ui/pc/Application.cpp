@@ -37,6 +37,7 @@
 #include "ui/pc/Utils/Settings/SettingsModel.h"
 #include "ui/pc/Utils/Settings/SettingsPage.h"
 #include "ui/pc/Utils/LoginUiHelper.h"
+#include "ui/pc/Utils/WindowPlacement.h"
 #include "ui/pc/Providers/BrandedImageProvider.h"
 #include "ui/pc/Providers/ResourceImageProvider.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
@@ -891,6 +892,9 @@ void Application::cbActionAbout()
 {
     if (!m_AboutWindow)
         m_AboutWindow = new QML::About(m_ShortcutHandler.data(), isWindowAlwaysOnTop());
+    // It opens centred on the main window (on the screen without one), inside the screen.
+    if (!m_AboutWindow->isVisible())
+        m_AboutWindow->setPosition(Utils::centredOn(m_AboutWindow->size(), mainWindow()));
     m_AboutWindow->show();
     m_AboutWindow->raise();
 }

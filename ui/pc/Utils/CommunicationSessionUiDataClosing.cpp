@@ -19,11 +19,15 @@
 #include "ui/pc/Providers/MenuActionProviderWin.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/Checks.h"
+#include "ui/pc/Utils/WindowPlacement.h"
 #include "ui/pc/libqml/components/CallDebugWindow.h"
 #include "ui/pc/libqml/window/Window.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWindow>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -134,7 +138,18 @@ void CommunicationSessionUiData::openCloseConfirmation(bool ownsRoom, bool quitA
                                                           QStyle::SP_MessageBoxQuestion, QDialogButtonBox::Cancel,
                                                           isDialogOnTop(), false, false, true);
         Dialogs::MessageWindow* box = m_ConfirmationDialog.data();
-        QTimer::singleShot(0, box, &Widgets::Window::showAndActivate);
+        // The question opens centred on the window the user asked from (the main window when
+        // none of the program's windows has the keyboard), once its buttons are in.
+        QWindow* owner = QGuiApplication::focusWindow();
+        if (!owner) {
+            auto* app = qobject_cast<Application*>(QCoreApplication::instance());
+            owner = app ? app->mainWindow() : nullptr;
+        }
+        QTimer::singleShot(0, box, [box, owner = QPointer<QWindow>(owner)] {
+            box->adjustSize();
+            box->move(Utils::centredOn(box->size(), owner.data()));
+            box->showAndActivate();
+        });
         QString acceptText = tr("End Call");
         if (m_Session && m_Session->isVorraSession())
             acceptText = tr("Leave Room");
