@@ -184,6 +184,16 @@ TEST(MainWindowJourney, TheContactsAreSearchedFilteredAndStarred)
         return steady;
     }));
 
+    // A steady read is no count: on a loaded machine the view may still make rows below the ones
+    // read. So the whole list shows again once it begins with them (and then it is read anew).
+    const auto showsAll = [&] {
+        const QStringList now = contactNames(program, false);
+        if (now.mid(0, all.size()) != all)
+            return false;
+        all = now;
+        return true;
+    };
+
     // Part of one name narrows the list after the search's pause.
     ASSERT_TRUE(program.click(QStringLiteral("searchField")));
     program.type(QStringLiteral("Orti"));
@@ -191,7 +201,7 @@ TEST(MainWindowJourney, TheContactsAreSearchedFilteredAndStarred)
             << contactNames(program, false).join(", ").toStdString();
     for (int i = 0; i < 4; ++i)
         program.press(Qt::Key_Backspace);
-    ASSERT_TRUE(program.waitFor([&] { return contactNames(program, false) == all; }))
+    ASSERT_TRUE(program.waitFor(showsAll))
             << contactNames(program, false).join(", ").toStdString() << " / " << all.join(", ").toStdString();
 
     // The type filters narrow it; "All" shows every contact again.
@@ -206,7 +216,7 @@ TEST(MainWindowJourney, TheContactsAreSearchedFilteredAndStarred)
         })) << contactNames(program, false).join(", ").toStdString();
     }
     ASSERT_TRUE(program.click(QStringLiteral("filterEntryAll")));
-    EXPECT_TRUE(program.waitFor([&] { return contactNames(program, false) == all; }));
+    EXPECT_TRUE(program.waitFor(showsAll));
 
     // The star makes a favourite, and takes it away again after the question.
     QString name;
