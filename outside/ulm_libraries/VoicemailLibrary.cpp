@@ -135,10 +135,15 @@ struct VoicemailLibrary final : KrVvmHandler::Library,
             error = QString::fromStdString(args.getErrorText());
         KrVvmHandler* handler = owner;
         post([handler, type, error] {
-            if (type == Vvm::Enums::VoicemailServerConnectionEventType::Error)
+            if (!of(handler))
+                return;
+            if (type == Vvm::Enums::VoicemailServerConnectionEventType::Error) {
                 emit handler->libraryFailed(QStringLiteral("Voicemail server: ") + error);
-            else if (type == Vvm::Enums::VoicemailServerConnectionEventType::SyncEnd)
+                serverFailed(handler);
+            } else if (type == Vvm::Enums::VoicemailServerConnectionEventType::SyncEnd) {
+                serverReached(handler);
                 reloadSoon(handler);
+            }
         });
     }
 
@@ -211,10 +216,26 @@ struct VoicemailLibrary final : KrVvmHandler::Library,
         });
     }
 
+    // Waits for the server's answer: a mark the server did not take is kept and sent again once
+    // a synchronisation reaches it.
     void markSeen(const QString& id) override
     {
+        KrVvmHandler* handler = owner;
         Vvm::IKrVisualVoicemailClient* client = this->client;
-        run(owner, [client, id] { client->submitMarkVoicemailMessageSeenAsync(text(id)).get(); });
+        if (type == Vvm::Enums::ClientType::Test) {
+            run(handler, [client, id] { client->submitMarkVoicemailMessageSeenAsync(text(id)).get(); });
+            return;
+        }
+        run(handler, [handler, client, id] {
+            bool taken = false;
+            try {
+                taken = client->markVoicemailMessageSeenAsync(text(id)).get();
+            } catch (const std::exception& e) {
+                qCWarning(appUi).noquote() << "voicemail library: mark" << id << "failed:" << e.what();
+            }
+            QMetaObject::invokeMethod(
+                handler, [handler, id, taken] { seenMarkAnswered(handler, id, taken); }, Qt::QueuedConnection);
+        });
     }
 
     void setGreetingActive(const QString& greetingId) override

@@ -195,15 +195,18 @@ TEST(VoicemailJourney, ThePanelsDeleteAnsweredYesDeletesTheVoicemail)
                 shown << name;
         return shown;
     };
+    // A voicemail row reads "<kind of number> | m:ss" (rows of the list shown before may still be
+    // laid out among them).
+    const QRegularExpression voicemailStatus(QStringLiteral("^[A-Z][a-z]+ \\| \\d+:\\d\\d$"));
     QQuickItem* row = nullptr;
     ASSERT_TRUE(program.waitFor([&] {
         row = nullptr;
         for (QQuickItem* name : rows()) {
             const QString number = name->property("text").toString();
-            if (number != QLatin1String("2125550122") && number != QLatin1String("2125550133")) {
-                row = name;
-                break;
-            }
+            QQuickItem* status = program.sibling(name, QStringLiteral("rowStatus"));
+            if (number != QLatin1String("2125550122") && number != QLatin1String("2125550133") && status
+                && voicemailStatus.match(status->property("text").toString()).hasMatch())
+                row = name; // the last one: the journeys after this one open the first
         }
         return row != nullptr;
     }, 10000)) << program.tree().toStdString();

@@ -218,6 +218,23 @@ service imap-login {
     writeTextFile(m_Dir / "dovecot.conf", config);
 }
 
+void Dovecot::stop()
+{
+    m_Process->stop();
+}
+
+void Dovecot::start()
+{
+    m_Process->start();
+    if (!m_Process->waitForPort(m_ImapPort))
+        throw std::runtime_error("dovecot did not start again\n--- dovecot.log ---\n" + log());
+}
+
+std::string Dovecot::flags(const std::string& mailbox, unsigned long uid)
+{
+    return doveadm({"fetch", "-u", user(), "flags", "mailbox", mailbox, "uid", std::to_string(uid)});
+}
+
 std::string Dovecot::doveadm(const std::vector<std::string>& args, const std::string& input)
 {
     std::vector<std::string> argv{programPath("doveadm"), "-c", (m_Dir / "dovecot.conf").string()};

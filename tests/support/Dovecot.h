@@ -54,6 +54,12 @@ public:
     unsigned long addMessage(const std::string& mailbox, const std::string& message,
                              const std::string& flags = "");
 
+    // Takes the server down (its ports close) and up again on the same ports and data.
+    void stop();
+    void start();
+    // The flags of a message, as doveadm prints them ("\\Seen" among them once it is seen).
+    std::string flags(const std::string& mailbox, unsigned long uid);
+
     // The UIDs of the messages in `mailbox`, ascending, as the server has them now.
     std::vector<unsigned long> uids(const std::string& mailbox);
 

@@ -619,4 +619,48 @@ TEST(LibraryAccountMode, ARefusedAccountsFileShowsNoDemoDataAsTheUsers)
     Ulm::Setting::Settings::setPath(1, oldData);
 }
 
+// Mark as Played while the server is down: the mark is kept, and once the server is back the
+// client reaches it by itself (no view opened again) and the server has the voicemail seen.
+TEST(LibraryAccountMode, AVoicemailMarkedPlayedWhileTheServerIsDownReachesItWhenItIsBack)
+{
+    TestSupport::Dovecot server;
+    const unsigned long uid = server.addMessage(
+        "INBOX", voicemailMessage("2125550111", "Tue, 15 Dec 2026 10:20:30 +0000", sampleAudio("alice-lunch.amr")));
+    TestSupport::TempDir data("tessel-account-offline");
+    const fs::path accounts = data / "accounts.ini";
+    TestSupport::writeTextFile(accounts, accountsText(server));
+    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
+    LibrarySetup setup;
+    QString error;
+    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
+                                           QString::fromStdString(data.str()), setup, &error))
+        << error.toStdString();
+    KrVvmHandler voicemails;
+    QSignalSpy loaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
+    QSignalSpy failed(&voicemails, &KrVvmHandler::libraryFailed);
+    ASSERT_TRUE(voicemails.startLibrary(setup));
+    QList<VoicemailSummary> list;
+    const QDeadlineTimer deadline(120000);
+    while (list.isEmpty() && !deadline.hasExpired()) {
+        loaded.wait(200);
+        if (!loaded.isEmpty())
+            list = loaded.last().at(0).value<QList<VoicemailSummary>>();
+    }
+    ASSERT_EQ(list.size(), 1);
+    ASSERT_EQ(server.flags("INBOX", uid).find("\\Seen"), std::string::npos);
+
+    server.stop();
+    voicemails.markVoicemailSeen(list.first().id);
+    const QDeadlineTimer down(120000);
+    while (failed.isEmpty() && !down.hasExpired())
+        failed.wait(200);
+    ASSERT_FALSE(failed.isEmpty()) << "the server being down was not told";
+    server.start();
+    const QDeadlineTimer back(300000);
+    while (server.flags("INBOX", uid).find("\\Seen") == std::string::npos && !back.hasExpired())
+        QTest::qWait(500);
+    EXPECT_NE(server.flags("INBOX", uid).find("\\Seen"), std::string::npos) << server.flags("INBOX", uid);
+    voicemails.stopLibrary();
+}
+
 } // namespace

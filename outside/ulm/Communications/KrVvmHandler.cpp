@@ -7,6 +7,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace Ulm {
@@ -37,6 +38,45 @@ KrVvmHandler::KrVvmHandler(QObject* parent) : QObject(parent)
 {
     qRegisterMetaType<VoicemailSummary>();
     qRegisterMetaType<QList<VoicemailSummary>>();
+    m_Retry.setSingleShot(true);
+    connect(&m_Retry, &QTimer::timeout, this, [this] {
+        if (m_Library)
+            m_Library->synchronize(false);
+    });
+}
+
+void KrVvmHandler::serverFailed()
+{
+    if (!m_Library || m_Retry.isActive())
+        return;
+    m_RetrySeconds = m_RetrySeconds == 0 ? 5 : std::min(2 * m_RetrySeconds, 120);
+    qCInfo(appUi).noquote() << "voicemail library: the server is asked again in" << m_RetrySeconds << "s";
+    m_Retry.start(m_RetrySeconds * 1000);
+}
+
+void KrVvmHandler::serverReached()
+{
+    m_Retry.stop();
+    m_RetrySeconds = 0;
+    if (!m_Library)
+        return;
+    for (const QString& id : m_KeptSeenMarks.keys())
+        m_Library->markSeen(id);
+}
+
+void KrVvmHandler::seenMarkAnswered(const QString& id, bool taken)
+{
+    if (taken) {
+        m_KeptSeenMarks.remove(id);
+        return;
+    }
+    if (!m_Library)
+        return;
+    int& tries = m_KeptSeenMarks[id];
+    if (++tries > 5) {
+        qCWarning(appUi).noquote() << "voicemail library: the server did not take the mark of" << id;
+        m_KeptSeenMarks.remove(id);
+    }
 }
 
 KrVvmHandler::~KrVvmHandler()
@@ -126,6 +166,9 @@ void KrVvmHandler::stopLibrary()
     if (!m_Library)
         return;
     m_Tasks.waitForDone();
+    m_Retry.stop();
+    m_RetrySeconds = 0;
+    m_KeptSeenMarks.clear();
     m_Library.reset();
     libraryHolder = nullptr;
 }

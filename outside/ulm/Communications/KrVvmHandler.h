@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QObject>
 #include <QString>
@@ -109,6 +110,18 @@ private:
     friend struct Library;
     void run(std::function<void()> work);
     void reloadSoon();
+    // The server could not be reached: a synchronisation is asked for again after a wait that
+    // grows with each failure (5 s, doubled, at most 2 min), until one reaches the server.
+    void serverFailed();
+    // A synchronisation reached the server: the waits start over, and the marks the server did
+    // not take are sent again.
+    void serverReached();
+    // A voicemail marked played that the server did not take (it was down): kept until it does,
+    // for a few synchronisations (one the server refuses for good is not sent for ever).
+    void seenMarkAnswered(const QString& id, bool taken);
+    QHash<QString, int> m_KeptSeenMarks;
+    QTimer m_Retry;
+    int m_RetrySeconds = 0;
 
 public:
     // The server's greeting of a kind, or null. The handler keeps it.
