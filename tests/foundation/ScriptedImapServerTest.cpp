@@ -202,3 +202,33 @@ TEST(ScriptedImapServer, ADifferentCommandFailsTheTest)
         },
         "expected the line\n  \"<tag> LOGIN bob secret\"\nbut received");
 }
+
+// Bytes meant for one connection only: they come while the client keeps it, and once the client
+// has ended it they are dropped, so the next connection gets its greeting first.
+TEST(ScriptedImapServer, StepsForThisConnectionAreDroppedOnceTheClientHasEndedIt)
+{
+    ScriptedImapServer server;
+    server.sendLine("* OK first");
+    Session first = newSession();
+    ASSERT_TRUE(greeted(mailimap_socket_connect(first.get(), server.host().c_str(), server.port())));
+    ASSERT_TRUE(server.waitUntilPlayed());
+    server.sendLineOnThisConnection("* OK still here");
+    ASSERT_TRUE(server.waitUntilPlayed());
+    char line[64] = {};
+    ASSERT_GT(mailstream_read(first->imap_stream, line, sizeof line - 1), 0);
+    EXPECT_STREQ(line, "* OK still here\r\n");
+
+    mailstream_close(first->imap_stream);
+    first->imap_stream = nullptr;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (server.connectionsEndedByTheClient() != 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_EQ(server.connectionsEndedByTheClient(), 1);
+    server.sendOnThisConnection("* 2 FETCH (UID 5 leftover)\r\n")
+        .sendLineOnThisConnection("A1 OK done")
+        .sendLine("* OK second");
+    Session second = newSession();
+    ASSERT_TRUE(greeted(mailimap_socket_connect(second.get(), server.host().c_str(), server.port())));
+    EXPECT_TRUE(server.waitUntilPlayed());
+    EXPECT_TRUE(server.problem().empty()) << server.problem();
+}

@@ -63,6 +63,7 @@ bool lineMatches(const std::string& expected, const std::string& actual, std::st
 struct ScriptedImapServer::Step {
     enum Kind { SendLine, SendRaw, ExpectLine, ExpectBytes, StartTls, Close, ExpectLiteral } kind;
     std::string text;
+    bool onThisConnection = false; // for the connection the step before was played on only
 };
 
 // One accepted connection, plain or TLS.
@@ -203,11 +204,11 @@ ScriptedImapServer::~ScriptedImapServer()
     ::close(m_ListenFd);
 }
 
-ScriptedImapServer& ScriptedImapServer::addStep(int kind, const std::string& text)
+ScriptedImapServer& ScriptedImapServer::addStep(int kind, const std::string& text, bool onThisConnection)
 {
     {
         std::lock_guard lock(m_Mutex);
-        m_Steps.push_back({static_cast<Step::Kind>(kind), text});
+        m_Steps.push_back({static_cast<Step::Kind>(kind), text, onThisConnection});
     }
     m_Changed.notify_all();
     return *this;
@@ -232,6 +233,16 @@ ScriptedImapServer& ScriptedImapServer::sendLine(const std::string& line)
 ScriptedImapServer& ScriptedImapServer::send(const std::string& bytes)
 {
     return addStep(Step::SendRaw, bytes);
+}
+
+ScriptedImapServer& ScriptedImapServer::sendLineOnThisConnection(const std::string& line)
+{
+    return addStep(Step::SendLine, line + "\r\n", true);
+}
+
+ScriptedImapServer& ScriptedImapServer::sendOnThisConnection(const std::string& bytes)
+{
+    return addStep(Step::SendRaw, bytes, true);
 }
 
 ScriptedImapServer& ScriptedImapServer::expectLine(const std::string& line)
@@ -415,6 +426,8 @@ bool ScriptedImapServer::play(Connection& connection, const Step& step)
             bytes = replaceTag(replaceEarlierTags(bytes, m_Tags), m_Tag);
         }
         if (!connection.write(bytes)) {
+            if (step.onThisConnection)
+                return false; // the client has ended it: run() lets it go
             stopScript("the client closed the connection before \"" + bytes + "\" could be sent");
             return false;
         }
@@ -597,6 +610,16 @@ void ScriptedImapServer::run()
     // The connection the script plays on; none at first, and none after closeConnection() or
     // the end of a connection until the client opens the next one.
     std::unique_ptr<Connection> connection;
+    // Which connection that is (1 for the first accepted), and the one the last step played on.
+    int connectionNumber = 0;
+    int playedOn = 0;
+    const auto take = [&](std::unique_ptr<Connection> accepted) {
+        connection = std::move(accepted);
+        if (connection) {
+            std::lock_guard lock(m_Mutex);
+            connectionNumber = m_Connections;
+        }
+    };
     for (;;) {
         // The next step; while there is none, take a connection that comes in and record what
         // the client sends.
@@ -616,7 +639,7 @@ void ScriptedImapServer::run()
             if (connection && !connection->open())
                 letGo(connection);
             if (!connection) {
-                connection = accept(PollSliceMs);
+                take(accept(PollSliceMs));
                 std::lock_guard lock(m_Mutex);
                 if (connection && m_Responder && m_Played == m_Steps.size())
                     m_Served.emplace_back(&ScriptedImapServer::serve, this, std::move(connection), m_Responder);
@@ -629,6 +652,8 @@ void ScriptedImapServer::run()
             letGo(connection); // ended while the script had run out
         if (step.kind == Step::Close) {
             connection.reset();
+        } else if (step.onThisConnection && (!connection || connectionNumber != playedOn)) {
+            // The connection it was for has ended: dropped.
         } else {
             while (!connection) {
                 {
@@ -636,11 +661,17 @@ void ScriptedImapServer::run()
                     if (m_Stop)
                         return;
                 }
-                connection = accept(PollSliceMs);
+                take(accept(PollSliceMs));
             }
             if (!play(*connection, step)) {
-                connection.reset();
-                continue; // the script stops here
+                if (step.onThisConnection) {
+                    letGo(connection); // the client ended it while it was written
+                } else {
+                    connection.reset();
+                    continue; // the script stops here
+                }
+            } else {
+                playedOn = connectionNumber;
             }
         }
         {

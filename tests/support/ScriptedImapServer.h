@@ -54,6 +54,12 @@ public:
     // Script steps; each returns the server for chaining.
     ScriptedImapServer& sendLine(const std::string& line);      // line + CRLF, "<tag>" replaced
     ScriptedImapServer& send(const std::string& bytes);         // exactly these bytes
+    // The same, for the connection the step before was played on only: dropped, and no fault of
+    // the script, when the client has ended that connection (whether a client cuts a connection
+    // before or after an answer comes is often a matter of timing; left for the next connection,
+    // the bytes would come in the place of its greeting).
+    ScriptedImapServer& sendLineOnThisConnection(const std::string& line);
+    ScriptedImapServer& sendOnThisConnection(const std::string& bytes);
     ScriptedImapServer& expectLine(const std::string& line);    // one client line, without its CRLF
     ScriptedImapServer& expectBytes(const std::string& bytes);  // exactly these bytes (a literal's data)
     // A client line ending in a literal's size, "{*}" standing for any size ("<tag> APPEND INBOX
@@ -109,7 +115,7 @@ private:
     struct Step;
     class Connection;
 
-    ScriptedImapServer& addStep(int kind, const std::string& text);
+    ScriptedImapServer& addStep(int kind, const std::string& text, bool onThisConnection = false);
     void run();
     std::unique_ptr<Connection> accept(int waitMs);
     bool play(Connection& connection, const Step& step);

@@ -851,9 +851,11 @@ TEST(EngineScripted, AStopWhileFetchesAreInFlightCutsTheConnectionAndTheNextSync
             EXPECT_EQ(Imap::ImapConnectionManager::getInstance()->submittedTaskCount(), 0u);
         } else {
             cancel = true;
-            // The run is in the read of 5's answer, which the flag does not cut short: the rest of it
-            // comes, and the run then ends without waiting for the answers of 6 to 8.
-            server.send(five.substr(300) + ")\r\n").sendLine("<tag-3> OK done");
+            // A run in the read of 5's answer is not cut short by the flag: the rest of it comes, and
+            // the run then ends without waiting for the answers of 6 to 8. A run that sees the flag
+            // before it reads 5's answer cuts the connection at once: the rest is then dropped, not
+            // left for the next connection in the place of its greeting.
+            server.sendOnThisConnection(five.substr(300) + ")\r\n").sendLineOnThisConnection("<tag-3> OK done");
             run.get();
         }
         EXPECT_LT(std::chrono::steady_clock::now() - before, 1500ms);
