@@ -359,3 +359,40 @@ TEST(CallsJourney, RowsSayWhatKindOfCallTheyWere)
 
 } // namespace
 
+
+// A video call on an engine without a camera: the calling window shows the far end's avatar and
+// "No video" instead of a black picture, and the camera button says there is no camera rather
+// than offering an upgrade the call already has.
+TEST(CallsJourney, AVideoCallWithoutACameraShowsThePeersAvatarAndNoVideo)
+{
+    Journey::Program& program = Journey::Program::signedIn();
+    ASSERT_TRUE(program.ready()) << program.why().toStdString();
+    struct Answering {
+        int before = Ulm::Simulator::scenario().callAnswerDelayMs;
+        Answering() { Ulm::Simulator::scenario().callAnswerDelayMs = 0; }
+        ~Answering() { Ulm::Simulator::scenario().callAnswerDelayMs = before; }
+    } answering;
+    ASSERT_TRUE(program.click(QStringLiteral("tabButtonContacts")));
+    QQuickItem* ben = nullptr;
+    ASSERT_TRUE(program.waitFor([&] {
+        ben = program.itemWithText(QStringLiteral("contactName"), QStringLiteral("Ben Kato"));
+        return ben != nullptr;
+    }));
+    ASSERT_TRUE(program.click(ben, Qt::RightButton));
+    ASSERT_TRUE(program.waitFor([&] { return program.menuEntries().contains(QStringLiteral("Video Call")); }))
+        << program.menuEntries().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(program.chooseMenuEntry(QStringLiteral("Video Call")));
+    ASSERT_TRUE(program.waitFor([&] { return program.visible(QStringLiteral("callModalVideoPanel")); }, 60000))
+        << program.tree(program.windowOf(QStringLiteral("callModal"))).toStdString();
+    EXPECT_TRUE(program.waitFor([&] { return program.visible(QStringLiteral("videoNoVideoText")); }));
+    EXPECT_EQ(program.text(QStringLiteral("videoNoVideoText")), QStringLiteral("No video"));
+    EXPECT_TRUE(program.visible(QStringLiteral("videoPeerAvatar")));
+    EXPECT_EQ(program.text(QStringLiteral("videoPeerInitials")), QStringLiteral("BK"));
+    QQuickItem* camera = program.item(QStringLiteral("video.lineVideo"));
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->property("text").toString(), QStringLiteral("No camera"));
+    EXPECT_FALSE(camera->isEnabled());
+
+    ASSERT_TRUE(program.click(QStringLiteral("video.lineEndCall")));
+    EXPECT_TRUE(program.waitFor([&] { return !program.visible(QStringLiteral("callModalVideoPanel")); }, 60000));
+}

@@ -689,6 +689,47 @@ Rectangle {
                 color: "white"
                 text: modal.displayNameOf(modal.selectedSession)
             }
+            // No picture comes from either side (the engine has no camera and shows no far-end
+            // video): the far end's avatar and "No video" say so instead of a black screen.
+            Column {
+                objectName: "videoPlaceholder"
+                readonly property string peerName: modal.displayNameOf(modal.selectedSession)
+                readonly property string peerInitials: KorvelSingleton.initials(peerName)
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: -20
+                spacing: 8
+                visible: modal.videoPanelShown && !fullScreenCentrePanel.visible
+                Rectangle {
+                    objectName: "videoPeerAvatar"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 64
+                    height: 64
+                    radius: 32
+                    color: "#5c6bc0"
+                    Text {
+                        objectName: "videoPeerInitials"
+                        anchors.centerIn: parent
+                        color: "white"
+                        font.pixelSize: 24
+                        font.bold: true
+                        text: parent.parent.peerInitials
+                        visible: text !== ""
+                    }
+                    Image {
+                        anchors.fill: parent
+                        anchors.margins: 8
+                        source: KorvelSingleton.defaultAvatar
+                        visible: parent.parent.peerInitials === ""
+                        fillMode: Image.PreserveAspectFit
+                    }
+                }
+                Text {
+                    objectName: "videoNoVideoText"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    color: "white"
+                    text: qsTr("No video")
+                }
+            }
             KorvelCallModalButton {
                 objectName: "fullScreenButton"
                 anchors.right: parent.right
@@ -706,6 +747,7 @@ Rectangle {
                 visible: modal.videoPanelShown
             }
             Rectangle {
+                id: fullScreenCentrePanel
                 objectName: "fullScreenCentrePanel"
                 anchors.centerIn: parent
                 width: 340

@@ -36,6 +36,7 @@ Column {
     // The microphone state is the call's own.
     readonly property bool muted: call !== null && call.microphoneMuted === true
     readonly property bool held: Rules.isOnHoldState(lineState)
+    readonly property bool videoCall: revision >= 0 && Rules.isVideoCall(call)
     property string tones: ""
     // In the full-screen centre panel these buttons leave full screen before they act.
     property bool leaveFullScreenFirst: false
@@ -80,8 +81,13 @@ Column {
             onClicked: controls.act(function() { controls.modal.lineKeypadShown = !controls.modal.lineKeypadShown })
         }
         KorvelCallModalButton {
-            objectName: controls.nameOf("lineVideo"); glyph: "windows/ActiveCommunications/video_normal.png"; text: "Video"; tooltip: "Upgrade to Video call"
-            enabled: controls.enabledControls.video
+            // In a video call the button tells the camera's state: there is no camera to send a
+            // picture from, so it reads "No camera" rather than offering an upgrade.
+            objectName: controls.nameOf("lineVideo"); glyph: "windows/ActiveCommunications/video_normal.png"
+            text: controls.videoCall ? qsTr("No camera") : "Video"
+            tooltip: controls.videoCall ? qsTr("No camera is connected: the other side sees no picture of you") : "Upgrade to Video call"
+            enabled: controls.enabledControls.video && !controls.videoCall
+            checked: false
             onClicked: controls.modal.upgradeSelectedToVideo()
         }
         KorvelCallModalButton {
