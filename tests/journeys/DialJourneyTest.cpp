@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -195,6 +196,34 @@ TEST(DialJourney, TheCallingWindowHidesWhenTheLastCallEnds)
     ASSERT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
     EXPECT_TRUE(p.waitFor([&] { return !calling->isVisible(); }))
             << "the calling window stays as " << calling->title().toStdString();
+}
+
+// The calling window opens beside the main window wherever the user left the main window: on its
+// left when the screen has no room on its right, covering none of it.
+TEST(DialJourney, TheCallingWindowOpensBesideTheMainWindow)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    QWindow* main = p.mainWindow();
+    ASSERT_NE(main->screen(), nullptr);
+    const QRect area = main->screen()->availableGeometry();
+    const QRect before = main->geometry();
+    // A main window at the screen's right edge, with room for the calling window on its left.
+    main->resize(qMin(main->width(), area.width() / 2), qMin(main->height(), area.height() - 60));
+    main->setPosition(area.right() + 1 - main->width(), area.top() + 30);
+    ASSERT_TRUE(p.waitFor([&] { return main->x() == area.right() + 1 - main->width(); }));
+    ASSERT_TRUE(dial(p, QStringLiteral("2145550102")));
+    QQuickWindow* calling = callingWindow();
+    ASSERT_NE(calling, nullptr);
+    ASSERT_TRUE(p.waitFor([&] { return calling->isVisible(); }));
+    EXPECT_TRUE(p.waitFor([&] { return !calling->geometry().intersects(main->geometry()); }))
+            << "calling window at " << calling->x() << "," << calling->y() << " over the main window at "
+            << main->x() << "," << main->y() << " " << main->width() << "x" << main->height();
+    EXPECT_TRUE(area.contains(calling->geometry()));
+    EXPECT_EQ(calling->y(), main->y());
+    if (p.visible(QStringLiteral("cancelOutgoing")))
+        EXPECT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
+    main->setGeometry(before);
 }
 
 // The Dialer button opens the dial pad with the keyboard on its number field: digits typed at

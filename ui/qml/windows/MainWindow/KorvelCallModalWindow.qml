@@ -53,7 +53,8 @@ Window {
         return rect
     }
 
-    // Beside the main window, at its top and 28 pixels right of its right edge, inside the screen.
+    // Beside the main window, at its top and 28 pixels right of its right edge, inside the screen;
+    // left of it when the screen has no room on the right but has some on the left.
     function positionRightOfMain() {
         if (!hasBackend("krwGetWindowRight"))
             return
@@ -61,11 +62,23 @@ Window {
         var wantedY = backend.krwGetWindowTop()
         var screen = backend.getContainingScreen(wantedX, wantedY)
         if (screen && screen.width > 0) {
+            var mainLeft = backend.krwGetWindowRight() - (backend.width !== undefined ? backend.width : 0)
+            var leftX = mainLeft - 28 - Rules.windowWidth
+            if (wantedX + Rules.windowWidth > screen.x + screen.width && leftX >= screen.x)
+                wantedX = leftX
             wantedX = Math.max(screen.x, Math.min(wantedX, screen.x + screen.width - Rules.windowWidth))
             wantedY = Math.max(screen.y, Math.min(wantedY, screen.y + screen.height - height))
         }
         x = wantedX
         y = wantedY
+        placedAt = Qt.point(x, y)
+        placedOnce = true
+    }
+    // Where the window last placed itself; a window the user moved since stays where it was put.
+    property point placedAt: Qt.point(0, 0)
+    property bool placedOnce: false
+    function movedByUser() {
+        return placedOnce && (x !== placedAt.x || y !== placedAt.y)
     }
     function minimize() {
         if (content.isMinimized)

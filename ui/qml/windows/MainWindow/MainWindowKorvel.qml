@@ -295,7 +295,9 @@ Window {
     function showDialerWindow() {
         if (!callingWindow())
             return
-        if (!dialerShownOnce) {
+        // Each time it opens it stands beside the main window, wherever that is now, unless the
+        // user put it somewhere else.
+        if (!dialerShownOnce || (!dialerWindow.visible && !dialerWindow.movedByUser())) {
             dialerShownOnce = true
             dialerWindow.positionRightOfMain()
         }
