@@ -18,12 +18,7 @@ Contacts::ContactPtr contactOfIntId(Sessions::SessionManagerBase& session, int i
     const QSharedPointer<Contacts::Contacts> store = session.contactsManager();
     if (!store)
         return {};
-    if (Contacts::ContactPtr stored = store->getContact(QString::number(id)))
-        return stored;
-    for (const Contacts::ContactPtr& temporary : store->temporaryContacts())
-        if (temporary && temporary->getIntId() == id)
-            return temporary;
-    return {};
+    return store->getKnownContact(id);
 }
 
 } // namespace

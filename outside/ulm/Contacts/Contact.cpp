@@ -2,6 +2,9 @@
 
 #include "outside/ulm/Utils/PhoneNumberParser.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QQmlEngine>
 #include <QStringList>
 
@@ -15,6 +18,26 @@ Contact::Contact(const QString& id, QObject* parent)
     // The core's contacts live in its store (held by shared pointers): a QML caller that gets one
     // from a method never takes it over, so its garbage collector never deletes one.
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
+}
+
+int Contact::getIntId() const
+{
+    if (m_Own)
+        return 0;
+    bool numeric = false;
+    const int id = m_Id.toInt(&numeric);
+    if (numeric || m_Id.isEmpty())
+        return id;
+    // Numbers far above the ones a store hands out as ids, so that no two contacts share one.
+    static QMutex lock;
+    static QHash<QString, int> given;
+    QMutexLocker locked(&lock);
+    const auto found = given.constFind(m_Id);
+    if (found != given.constEnd())
+        return found.value();
+    const int made = 1000000000 + given.size();
+    given.insert(m_Id, made);
+    return made;
 }
 
 QString Contact::getLabelForNumber(const QString& number) const

@@ -18,6 +18,10 @@ public:
     explicit Contact(const QString& id = QString(), QObject* parent = nullptr);
 
     QString getId() const override { return m_Id; }
+    // The core's number for the contact: its id where that is a number, 0 for the user's own
+    // contact, else a number of its own that the core gives each other id once (the same id keeps
+    // it for the rest of the run, no two ids share one).
+    int getIntId() const override;
     bool isValid() const override { return true; } // the stand-in makes no placeholder contacts
     bool isOwnContact() const override { return m_Own; }
     QString getFirstName() const override { return m_FirstName; }

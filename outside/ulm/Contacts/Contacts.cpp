@@ -286,7 +286,13 @@ IContact* Contacts::getContact(int id) const
 {
     if (id == 0)
         return m_Own;
-    return m_Contacts.value(QString::number(id)).data();
+    if (const ContactPtr stored = m_Contacts.value(QString::number(id)))
+        return stored.data();
+    // A contact whose id is no number goes by the number the core gave it.
+    for (const ContactPtr& stored : m_Contacts)
+        if (stored && stored->getIntId() == id)
+            return stored.data();
+    return nullptr;
 }
 
 namespace {

@@ -450,6 +450,7 @@ Window {
         addToExistingContact = false
         panel.mode = "newChat"
         panel.visible = true
+        panel.focusRecipients()
         clearChatThreadSelection()
     }
     function showAddToExistingContact(number, contact) {

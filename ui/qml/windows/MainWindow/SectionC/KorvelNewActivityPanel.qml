@@ -58,6 +58,18 @@ Rectangle {
         pendingContact = null
     }
 
+    // The keys go to the "To:" field (the page has just opened).
+    function focusRecipients() {
+        if (mode === "newChat")
+            toField.forceActiveFocus()
+    }
+
+    // A recipient chosen: what is typed next is the message.
+    function focusMessage() {
+        if (mode === "newChat" && chatInput.enabled)
+            chatInput.forceActiveFocus()
+    }
+
     // Enter in the field, or a click on the offered number.
     function addTypedNumber() {
         if (!typingNumber)
@@ -65,14 +77,26 @@ Rectangle {
         if (!chatRecipients.addTyped(toField.text))
             return false
         clearTyped()
+        focusMessage()
         return true
     }
 
+    // A contact clicked in the list (or its number chosen): the "To:" field keeps the keys, for
+    // the next name; Enter there moves on to the message.
     function addNumber(number, contact) {
         if (!chatRecipients.add(number, contact))
             return false
         clearTyped()
+        focusRecipients()
         return true
+    }
+
+    // Enter in the "To:" field: the typed number joins; with nothing typed, the message is next.
+    function toFieldEntered() {
+        if (addTypedNumber())
+            return
+        if (toField.text === "" && chatRecipients.count > 0)
+            focusMessage()
     }
 
     // A contact clicked in the list: its one number joins; with more numbers a pop-over asks.
@@ -204,8 +228,8 @@ Rectangle {
                     panel.searchTextChanged(text)
                 }
             }
-            Keys.onReturnPressed: panel.addTypedNumber()
-            Keys.onEnterPressed: panel.addTypedNumber()
+            Keys.onReturnPressed: panel.toFieldEntered()
+            Keys.onEnterPressed: panel.toFieldEntered()
         }
         Text {
             objectName: "composerBackspace"
@@ -300,31 +324,69 @@ Rectangle {
             SectionCaption { text: "Contacts" }
         }
     }
+    // The message field: framed, with its placeholder, the attach button and the send button.
     Rectangle {
         id: chatBar
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        height: visible ? 44 : 0
+        height: visible ? 52 : 0
         visible: panel.mode === "newChat"
         color: "#f7f7f7"
-        TextInput {
-            id: chatInput
-            objectName: "composerChatInput"
-            anchors.fill: parent
-            anchors.margins: 12
-            enabled: panel.chatInputEnabled
-            font.pixelSize: 13
-            Keys.onReturnPressed: if (panel.send(text)) text = ""
-            Keys.onEnterPressed: if (panel.send(text)) text = ""
-        }
         Text {
-            anchors.right: parent.right
-            anchors.rightMargin: 12
+            id: attachButton
+            anchors.left: parent.left
+            anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             text: "+"
             font.pixelSize: 18
             MouseArea { anchors.fill: parent; onClicked: attachMenu.popup() }
+        }
+        Rectangle {
+            id: chatFrame
+            anchors.left: attachButton.right
+            anchors.right: sendButton.left
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.leftMargin: 10
+            anchors.rightMargin: 8
+            height: 34
+            radius: 4
+            color: KorvelSingleton.colorKorvelWhite
+            border.width: chatInput.activeFocus ? 2 : 1
+            border.color: chatInput.activeFocus ? "#1a73c8" : "#b8b8b8"
+            TextInput {
+                id: chatInput
+                objectName: "composerChatInput"
+                anchors.fill: parent
+                anchors.leftMargin: 8
+                anchors.rightMargin: 8
+                verticalAlignment: TextInput.AlignVCenter
+                enabled: panel.chatInputEnabled
+                clip: true
+                font.pixelSize: 13
+                Accessible.name: "Enter Text"
+                Keys.onReturnPressed: if (panel.send(text)) text = ""
+                Keys.onEnterPressed: if (panel.send(text)) text = ""
+                Text {
+                    objectName: "composerChatPlaceholder"
+                    anchors.fill: parent
+                    verticalAlignment: Text.AlignVCenter
+                    visible: chatInput.text === ""
+                    text: "Enter Text"
+                    color: KorvelSingleton.colorKorvelGray
+                    font.pixelSize: 13
+                }
+            }
+        }
+        Controls.Button {
+            id: sendButton
+            objectName: "composerSendButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Send"
+            enabled: panel.chatInputEnabled && chatInput.text !== ""
+            onClicked: if (panel.send(chatInput.text)) chatInput.text = ""
         }
     }
 

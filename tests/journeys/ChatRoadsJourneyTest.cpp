@@ -1,0 +1,143 @@
+// The roads into a conversation, as a user takes them: the new-message composer with one or more
+// contacts, a contact's other number, the search, a call placed beside an open chat. Each road
+// ends in the conversation it names, and a message reaches exactly the people the user chose.
+#include "tests/journeys/Journey.h"
+
+#include "outside/ulm/Controllers/CommsSessionController.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/Data/CommsSessionParticipant.h"
+#include "outside/ulm/Models/CommsSessionParticipants.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "ui/pc/TesselApplication.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Journey::Program;
+
+Program& program()
+{
+    return Program::signedIn();
+}
+
+bool chatShows(Program& p, const QString& message)
+{
+    for (const QString& text : p.texts(QStringLiteral("messageText")))
+        if (text.contains(message))
+            return true;
+    return false;
+}
+
+// Types part of a contact's name into the composer's "To:" field and clicks the contact the
+// search finds (its row shows the typed part in bold).
+bool pickInComposer(Program& p, const QString& typed, const QString& rowText)
+{
+    if (!p.click(QStringLiteral("composerToField")))
+        return false;
+    p.type(typed);
+    return p.waitFor([&] {
+        QQuickItem* row = p.itemWithText(QStringLiteral("contactName"), rowText);
+        return row && p.click(row);
+    });
+}
+
+// The names of the people of the core's chat sessions that are under way, one sorted list per
+// session ("|"-joined), the user left out.
+QStringList chatSessionsPeople(Program& p)
+{
+    QStringList sessions;
+    Ulm::Controllers::CommsSessionController* controller =
+            p.application()->currentSession()->commsSessionController();
+    for (Ulm::Controllers::CommunicationSession* session : controller->sessions()) {
+        if (!session || session->hasEnded() || !session->getChatInterface() || !session->getParticipants())
+            continue;
+        QStringList names;
+        for (Ulm::Data::CommsSessionParticipant* participant : session->getParticipants()->getParticipants())
+            if (participant && participant->getId() != 1 && participant->getContact())
+                names << participant->getContact()->getDisplayName();
+        names.sort();
+        sessions << names.join(QLatin1Char('|'));
+    }
+    return sessions;
+}
+
+// Two contacts picked in the composer: the message goes to a conversation of exactly those two,
+// never to a group of the library that holds other people.
+TEST(ChatRoadsJourney, AMessageToTwoPickedContactsGoesToAConversationOfExactlyThem)
+{
+    Program& p = program();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("newMessageButton")));
+    ASSERT_TRUE(pickInComposer(p, QStringLiteral("Ben"), QStringLiteral("<b>Ben</b> Kato")))
+        << p.texts(QStringLiteral("contactName")).join('|').toStdString();
+    ASSERT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("recipientBlock")).size() == 1; }));
+    ASSERT_TRUE(pickInComposer(p, QStringLiteral("Eli"), QStringLiteral("<b>Eli</b> Voss")))
+        << p.texts(QStringLiteral("contactName")).join('|').toStdString();
+    ASSERT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("recipientBlock")).size() == 2; }));
+    ASSERT_TRUE(p.click(QStringLiteral("composerChatInput")));
+    const QString message = QStringLiteral("Only for Ben and Eli");
+    p.type(message);
+    p.press(Qt::Key_Return);
+
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")) && chatShows(p, message); }))
+        << p.texts(QStringLiteral("messageText")).join('|').toStdString();
+    EXPECT_TRUE(p.waitFor([&] { return chatSessionsPeople(p).contains(QStringLiteral("Ben Kato|Eli Voss")); }))
+        << chatSessionsPeople(p).join(QStringLiteral(" / ")).toStdString();
+
+    // The library's group of other people does not show the message.
+    ASSERT_TRUE(p.waitFor([&] {
+        QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("2125550111, 2125550133"));
+        return row && p.click(row);
+    })) << p.texts(QStringLiteral("rowName")).join('|').toStdString();
+    ASSERT_TRUE(p.waitFor([&] { return chatShows(p, QStringLiteral("The cake is ready")); }));
+    EXPECT_FALSE(chatShows(p, message));
+}
+
+// The composer as it opens: the keys go to "To:"; a number entered there joins the recipients and
+// the keys move on to the message field, which is framed and shows its placeholder; Enter there
+// sends, and the send button does too.
+TEST(ChatRoadsJourney, TheComposerTakesTheRecipientThenTheMessageFromTheKeyboard)
+{
+    Program& p = program();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("newMessageButton")));
+    ASSERT_TRUE(p.waitFor([&] {
+        QQuickItem* to = p.item(QStringLiteral("composerToField"));
+        return to && to->isVisible() && to->hasActiveFocus();
+    }));
+    p.type(QStringLiteral("2145550144"));
+    p.press(Qt::Key_Return);
+    ASSERT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("recipientBlock")).size() == 1; }))
+        << p.text(QStringLiteral("composerToField")).toStdString();
+    QQuickItem* input = p.item(QStringLiteral("composerChatInput"));
+    ASSERT_NE(input, nullptr);
+    EXPECT_TRUE(p.waitFor([&] { return input->hasActiveFocus(); }));
+    EXPECT_TRUE(p.visible(QStringLiteral("composerChatPlaceholder")));
+    EXPECT_EQ(p.text(QStringLiteral("composerChatPlaceholder")), QStringLiteral("Enter Text"));
+    EXPECT_TRUE(p.visible(QStringLiteral("composerSendButton")));
+    const QString message = QStringLiteral("Typed after the number");
+    p.type(message);
+    EXPECT_FALSE(p.visible(QStringLiteral("composerChatPlaceholder")));
+    p.press(Qt::Key_Return);
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")) && chatShows(p, message); }))
+        << p.texts(QStringLiteral("messageText")).join('|').toStdString();
+
+    // Again, sent with the button.
+    ASSERT_TRUE(p.click(QStringLiteral("newMessageButton")));
+    ASSERT_TRUE(p.waitFor([&] { return p.item(QStringLiteral("composerToField"))->hasActiveFocus(); }));
+    p.type(QStringLiteral("2145550145"));
+    p.press(Qt::Key_Return);
+    ASSERT_TRUE(p.waitFor([&] { return p.item(QStringLiteral("composerChatInput"))->hasActiveFocus(); }));
+    p.type(QStringLiteral("Sent with the button"));
+    ASSERT_TRUE(p.click(QStringLiteral("composerSendButton")));
+    EXPECT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")) && chatShows(p, QStringLiteral("Sent with the button")); }));
+}
+
+} // namespace
