@@ -140,4 +140,58 @@ TEST(ChatRoadsJourney, TheComposerTakesTheRecipientThenTheMessageFromTheKeyboard
     EXPECT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")) && chatShows(p, QStringLiteral("Sent with the button")); }));
 }
 
+// A contact with two numbers: the number chooser names each number's kind, a message to the
+// second number opens its conversation without the library being asked for one it does not
+// hold, and the Messages list says which number each of the contact's conversations is for.
+TEST(ChatRoadsJourney, AMessageToAContactsSecondNumberIsAConversationThatSaysItsNumber)
+{
+    Program& p = program();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    QStringList notFound;
+    const QtMessageHandler before = qInstallMessageHandler(nullptr);
+    static QStringList* seen = nullptr;
+    static QtMessageHandler chained = nullptr;
+    seen = &notFound;
+    chained = before;
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (text.contains(QLatin1String("Not Found")))
+            seen->append(text);
+        if (chained)
+            chained(type, context, text);
+    });
+    struct Restore {
+        QtMessageHandler handler;
+        ~Restore() { qInstallMessageHandler(handler); }
+    } restore{before};
+
+    ASSERT_TRUE(p.click(QStringLiteral("newMessageButton")));
+    ASSERT_TRUE(pickInComposer(p, QStringLiteral("Fay"), QStringLiteral("<b>Fay</b> Reyes")))
+        << p.texts(QStringLiteral("contactName")).join('|').toStdString();
+    ASSERT_TRUE(p.waitFor([&] { return p.openMenu() || !p.menuEntries().isEmpty(); }));
+    const QStringList entries = p.menuEntries();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Home 214.555.0106"))) << entries.join('|').toStdString();
+    ASSERT_TRUE(entries.contains(QStringLiteral("Mobile 214.555.0116"))) << entries.join('|').toStdString();
+    ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("Mobile 214.555.0116")));
+    ASSERT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("recipientBlock")).size() == 1; }));
+    ASSERT_TRUE(p.click(QStringLiteral("composerChatInput")));
+    const QString message = QStringLiteral("To your mobile");
+    p.type(message);
+    p.press(Qt::Key_Return);
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")) && chatShows(p, message); }))
+        << p.texts(QStringLiteral("messageText")).join('|').toStdString();
+    EXPECT_TRUE(notFound.isEmpty()) << notFound.join('|').toStdString();
+
+    // Each of Fay's rows says its number's kind.
+    const auto kinds = [&] {
+        QStringList found;
+        for (QQuickItem* name : p.items(QStringLiteral("rowName")))
+            if (name->isVisible() && name->property("text").toString() == QLatin1String("Fay Reyes"))
+                if (QQuickItem* kind = p.sibling(name, QStringLiteral("rowNumberKind")))
+                    found << (kind->isVisible() ? kind->property("text").toString() : QString());
+        found.sort();
+        return found;
+    };
+    EXPECT_TRUE(p.waitFor([&] { return kinds() == QStringList{"Home", "Mobile"}; })) << kinds().join('|').toStdString();
+}
+
 } // namespace

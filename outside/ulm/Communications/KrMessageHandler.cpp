@@ -65,9 +65,12 @@ KrMessageHandler::KrMessageHandler(QObject* parent) : QObject(parent)
     // numbers (connected first, so this runs before anyone else hears of the list).
     connect(this, &KrMessageHandler::chatsLoaded, this, [this](const QList<ChatSummary>& chats) {
         m_ConversationOfNumber.clear();
-        for (const ChatSummary& chat : chats)
+        m_HeldConversations.clear();
+        for (const ChatSummary& chat : chats) {
+            m_HeldConversations.insert(chat.id);
             if (!chat.numbers.isEmpty())
                 m_ConversationOfNumber.insert(peopleKey(chat.numbers), chat.id);
+        }
     });
 }
 
@@ -347,7 +350,9 @@ bool KrMessageHandler::markAllMessagesReadForConversation(const QString& convers
 {
     m_Calls << QStringLiteral("markAllMessagesReadForConversation ") + conversationId;
     m_MarkedRead << conversationId;
-    if (Library* client = library())
+    // A conversation the library does not hold yet (a first message to a number is on its way)
+    // has nothing to mark.
+    if (Library* client = m_HeldConversations.contains(conversationId) ? library() : nullptr)
         client->markAllRead(conversationId);
     return true;
 }

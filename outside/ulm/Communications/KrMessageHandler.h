@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -166,6 +167,8 @@ private:
     QString m_OwnNumber;
     // The one-to-one conversations of the last loaded list, by the other party's digits.
     QHash<QString, QString> m_ConversationOfNumber;
+    // The ids of the conversations of the last list loaded.
+    QSet<QString> m_HeldConversations;
     // The time each message of a chat's history was first shown with, by message id.
     QHash<QString, QDateTime> m_MessageTimes;
     QList<QPair<QString, QString>> m_Notices;

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "HistoryRules.js" as Rules
+import "../SectionC/ComposerRules.js" as NumberRules
 import "../../KorvelControls/"
 
 // One row of the history list: avatar, name, status line and time; a context menu of the row's
@@ -190,15 +191,31 @@ Item {
             Text {
                 id: nameText
                 objectName: "rowName"
-                anchors { left: avatar.right; leftMargin: 12; right: timeText.left; rightMargin: row.statusImage !== "" ? 26 : 8
-                          top: parent.top; topMargin: 12 }
+                readonly property real room: timeText.x - x - (row.statusImage !== "" ? 26 : 8)
+                                             - (numberKind.visible ? numberKind.implicitWidth + 6 : 0)
+                anchors { left: avatar.right; leftMargin: 12; top: parent.top; topMargin: 12 }
+                width: Math.max(0, Math.min(implicitWidth, room))
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
                 text: row.name
             }
+            // Which of the contact's numbers a conversation is for.
+            Text {
+                id: numberKind
+                objectName: "rowNumberKind"
+                anchors { left: nameText.right; leftMargin: 6; baseline: nameText.baseline }
+                visible: text !== ""
+                color: KorvelSingleton.colorKorvelGray
+                font.pixelSize: nameText.font.pixelSize - 1
+                textFormat: Text.PlainText
+                text: row.kind === Rules.Chat && row.entry && row.entry.phoneNumbers.length === 1
+                      ? NumberRules.conversationNumberKind(row.contact, row.firstNumber,
+                                                                         function(n) { return KorvelSingleton.normalNumberWithoutCountryCode(n) }) : ""
+            }
             Text {
                 objectName: "rowStatus"
-                anchors { left: nameText.left; right: nameText.right; top: nameText.bottom; topMargin: 4 }
+                anchors { left: nameText.left; right: timeText.left; rightMargin: row.statusImage !== "" ? 26 : 8
+                          top: nameText.bottom; topMargin: 4 }
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 textFormat: Text.PlainText

@@ -57,3 +57,36 @@ function layoutBlocks(blockWidths, textFieldWidth, containerWidth) {
 function lettersOnly(text) {
     return /^[A-Za-z() ]*$/.test(String(text))
 }
+
+// The kind of a contact's number by its property key ("Work", "Mobile", ...), empty for others.
+function numberKindLabel(key) {
+    switch (Number(key)) {
+    case 27: return "Work"
+    case 28: return "Mobile"
+    case 29: return "Home"
+    case 30: return "Extension"
+    case 31: return "Pager"
+    default: return ""
+    }
+}
+
+// A number of a contact as a chooser offers it: its kind, then the number.
+function numberChoiceText(entry, formatted) {
+    var kind = numberKindLabel(entry.key)
+    return kind !== "" ? kind + " " + formatted : formatted
+}
+
+// The kind of the contact's number that a conversation is for, when the contact has more than
+// one number (with one, the name says enough); empty otherwise.
+function conversationNumberKind(contact, number, normal) {
+    if (!contact || !contact.phoneNumbers || number === "")
+        return ""
+    var numbers = contact.phoneNumbers()
+    if (numbers.length < 2)
+        return ""
+    var wanted = normal(number)
+    for (var i = 0; i < numbers.length; ++i)
+        if (normal(numbers[i].number) === wanted)
+            return numberKindLabel(numbers[i].key)
+    return ""
+}

@@ -396,7 +396,7 @@ Rectangle {
         Repeater {
             model: panel.selectedContact ? panel.selectedContact.phoneNumbers() : []
             delegate: Controls.MenuItem {
-                text: modelData.number
+                text: Rules.numberChoiceText(modelData, KorvelSingleton.formatTelephoneNumber(modelData.number))
                 onTriggered: panel.numberOfContactRequested(panel.selectedContact, modelData.key, modelData.index)
             }
         }
