@@ -9,6 +9,7 @@
 #include "outside/ulm/Data/CommsSessionParticipant.h"
 #include "outside/ulm/Models/CommsSessionParticipants.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Sessions/SessionScript.h"
 #include "ui/pc/TesselApplication.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
@@ -192,6 +193,32 @@ TEST(ChatRoadsJourney, AMessageToAContactsSecondNumberIsAConversationThatSaysIts
         return found;
     };
     EXPECT_TRUE(p.waitFor([&] { return kinds() == QStringList{"Home", "Mobile"}; })) << kinds().join('|').toStdString();
+}
+
+// A chat the other side started (a stored contact writes in): its toast opens it, and the call
+// button of its header calls the contact's number, as in a chat the user started.
+TEST(ChatRoadsJourney, TheCallButtonOfAChatTheOtherSideStartedCallsTheirNumber)
+{
+    Program& p = program();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    Ulm::Sessions::SessionManagerBase* session = p.application()->currentSession();
+    ASSERT_NE(Ulm::Sessions::SessionScript::startChat(session, QStringLiteral("Gina Park"), true), nullptr);
+    QQuickWindow* toast = nullptr;
+    ASSERT_TRUE(p.waitFor([&] {
+        toast = p.windowOf(QStringLiteral("toastAccept"));
+        return toast != nullptr && toast->isExposed();
+    }));
+    ASSERT_TRUE(p.waitFor([&] { return p.click(p.item(QStringLiteral("toastAccept"), toast)); }));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")) && p.visible(QStringLiteral("callButton")); }));
+    EXPECT_TRUE(p.waitFor([&] { return p.text(QStringLiteral("chatName")) == QLatin1String("Gina Park"); }))
+        << p.text(QStringLiteral("chatName")).toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("callButton")));
+    EXPECT_TRUE(p.waitFor([&] {
+        return p.visible(QStringLiteral("incomingName")) && p.text(QStringLiteral("incomingName")).startsWith(QLatin1String("Gina P"));
+    })) << p.text(QStringLiteral("incomingName")).toStdString();
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("cancelOutgoing")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("cancelOutgoing")); }));
 }
 
 } // namespace

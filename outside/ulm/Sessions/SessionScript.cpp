@@ -36,6 +36,11 @@ constexpr int kCallStateHeld = 7;
 
 Contacts::ContactPtr contactNamed(SessionManagerBase* session, const QString& name)
 {
+    // A party the user keeps as a contact is that contact (its numbers and card come along).
+    const QString wanted = name.simplified();
+    for (const Contacts::ContactPtr& stored : session->contactsManager()->storedContacts())
+        if (stored && !stored->isOwnContact() && stored->getDisplayName().simplified().compare(wanted, Qt::CaseInsensitive) == 0)
+            return stored;
     const QString id = QStringLiteral("script-") + name.simplified().toLower().replace(QLatin1Char(' '), QLatin1Char('.'));
     if (Contacts::ContactPtr existing = session->contactsManager()->getContact(id))
         return existing;
@@ -346,9 +351,14 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
                                       : number          ? contactOfNumber(session, name)
                                                         : contactNamed(session, name);
     // The chat is named as its party is: a stored contact by its name, any other number by itself.
+    // Its number: the one named, else the first of the contact's numbers (a party without one
+    // goes by its name).
+    QString chatNumber = name;
+    if (const QVariantList numbers = peer ? peer->phoneNumbers() : QVariantList(); !number && !numbers.isEmpty())
+        chatNumber = numbers.first().toMap().value(QStringLiteral("number")).toString();
     if (demoId.isEmpty() && peer)
         chat->setIdentity(QStringLiteral("chat-") + peer->getId(), peer->isTemporary() ? name : peer->getDisplayName(),
-                          peer->getAddress(), name);
+                          peer->getAddress(), chatNumber);
     const Scenario& scenario = Simulator::scenario();
     const int replyDelay = scenario.chatReplyDelayMs >= 0 ? scenario.chatReplyDelayMs : (scenario.demo ? 2000 : -1);
     chat->setAutoReply(scenario.chatReplyText, ownAccounts ? -1 : replyDelay);
