@@ -101,6 +101,7 @@ struct MessagingLibrary final : KrMessageHandler::Library,
         // A new unread message is one that arrived from someone else.
         const bool arrived = added && message.isUnreadFlag();
         const QString sender = QString::fromStdString(message.getFromEndpoint());
+        data.sender = sender;
         QStringList endpoints{sender};
         for (const std::string& to : message.getToEndpoints())
             endpoints << QString::fromStdString(to);

@@ -221,4 +221,37 @@ TEST(ChatRoadsJourney, TheCallButtonOfAChatTheOtherSideStartedCallsTheirNumber)
     EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("cancelOutgoing")); }));
 }
 
+// A group chat names its people in its header and its tab, and each message a member wrote shows
+// who wrote it.
+TEST(ChatRoadsJourney, AGroupChatNamesItsPeopleAndEachMessageItsSender)
+{
+    Program& p = program();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.waitFor([&] {
+        QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("2125550111, 2125550133"));
+        return row && p.click(row);
+    })) << p.texts(QStringLiteral("rowName")).join('|').toStdString();
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")) && chatShows(p, QStringLiteral("The cake is ready")); }));
+    const auto namesBoth = [](const QString& text) {
+        return text.contains(QLatin1String("0111")) && text.contains(QLatin1String("0133"));
+    };
+    EXPECT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("groupChatName")) && namesBoth(p.text(QStringLiteral("groupChatName"))); }))
+        << p.text(QStringLiteral("groupChatName")).toStdString();
+    EXPECT_TRUE(p.waitFor([&] {
+        for (const QString& title : p.texts(QStringLiteral("communicationTabTitle")))
+            if (namesBoth(title))
+                return true;
+        return false;
+    })) << p.texts(QStringLiteral("communicationTabTitle")).join('|').toStdString();
+    // The members' messages carry their senders.
+    const auto senders = [&] {
+        QStringList shown;
+        for (QQuickItem* sender : p.items(QStringLiteral("messageSender")))
+            if (sender->isVisible() && !sender->property("text").toString().isEmpty())
+                shown << sender->property("text").toString();
+        return shown;
+    };
+    EXPECT_TRUE(p.waitFor([&] { return !senders().isEmpty(); })) << senders().join('|').toStdString();
+}
+
 } // namespace

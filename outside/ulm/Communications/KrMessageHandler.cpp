@@ -243,7 +243,7 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
                     || shown->contains(data.messageId))
                     return;
                 shown->insert(data.messageId);
-                chat->receive(data.text);
+                chat->receive(data.text, false, data.sender);
                 seen(data.messageId);
             });
     connect(chat, &Controllers::ChatInterface::chatWindowActiveChanged, this, [this, unread](bool active) {

@@ -237,14 +237,15 @@ public:
         emit roomOwnerChanged();
     }
     // A message arrives: its text, or a file transfer newer than the last text.
-    void receive(const QString& text, bool fileTransfer = false)
+    // In a group, the sender's address says who wrote it (empty: the chat's other party).
+    void receive(const QString& text, bool fileTransfer = false, const QString& sender = QString())
     {
         m_Text = text;
         m_FileTransferNewer = fileTransfer;
         if (fileTransfer)
             offerFile(text);
         else
-            addMessage(text, true, QVariantList());
+            addMessage(text, true, QVariantList(), sender);
         emit messageReceived();
     }
     QStringList calls() const { return m_Calls; }
@@ -312,9 +313,11 @@ private:
                 {QStringLiteral("status"), QStringLiteral("attachment added")},
                 {QStringLiteral("progress"), 100}};
     }
-    void addMessage(const QString& text, bool incoming, const QVariantList& attachments)
+    void addMessage(const QString& text, bool incoming, const QVariantList& attachments,
+                    const QString& sender = QString())
     {
-        Data::Message::Data message(QStringLiteral("c%1").arg(m_NextId++), incoming ? m_ContactAddress : m_OwnAddress,
+        const QString from = !incoming ? m_OwnAddress : !sender.isEmpty() ? sender : m_ContactAddress;
+        Data::Message::Data message(QStringLiteral("c%1").arg(m_NextId++), from,
                                     text,
                                     incoming ? Data::Message::Data::Incoming : Data::Message::Data::Outgoing,
                                     QDateTime::currentDateTimeUtc());

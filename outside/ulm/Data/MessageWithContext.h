@@ -12,6 +12,8 @@ struct Data {
     QString conversationId;
     QString messageId;
     QString text;
+    // The sender's address (a number); empty for the user's own messages and where not known.
+    QString sender;
 };
 
 } // namespace MessageWithContext

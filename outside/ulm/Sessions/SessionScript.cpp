@@ -385,7 +385,8 @@ CommunicationSession* SessionScript::startGroupChat(SessionManagerBase* session,
             people << contact;
     if (people.size() < 2)
         return nullptr;
-    auto* chat = new Controllers::ChatInterface(0);
+    // A group of numbers without a subject (chat type 4): it goes by its people's names.
+    auto* chat = new Controllers::ChatInterface(4);
     chat->setIdentity(QStringLiteral("chat-group-") + numbers.join(QLatin1Char('-')), numbers.join(QStringLiteral(", ")),
                       QString(), QString());
     if (Communications::KrMessageHandler* messages = session->krMessageHandler(); messages && messages->usesLibrary())

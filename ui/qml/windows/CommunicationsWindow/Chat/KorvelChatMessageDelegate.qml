@@ -282,6 +282,21 @@ ChatDelegateBase {
             }
         }
 
+        // Who wrote a message of a group.
+        Text {
+            objectName: "messageSender"
+            visible: row.isGroupChat && !row.outgoing && !row.isCallLog && row.rowSender !== ""
+            x: 10
+            width: parent.width - 20
+            height: visible ? implicitHeight : 0
+            text: row.rowSender
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.pixelSize: 11
+            font.bold: true
+            color: "#4a4a4a"
+        }
+
         Repeater {
             model: row.attachments
             delegate: Item {

@@ -163,6 +163,21 @@ FocusScope {
             color: "white"
             Text { objectName: "moreMembersText"; anchors.centerIn: parent; text: "+" + groupHeader.layout.hidden }
         }
+        // The group's name: its subject, else its people.
+        Text {
+            objectName: "groupChatName"
+            anchors.left: parent.left
+            anchors.leftMargin: 10 + 50 * Math.min(panel.groupContacts.length, groupHeader.layout.visible)
+                                + (groupHeader.layout.hidden > 0 ? 50 : 0)
+            anchors.right: infoButton.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            text: panel.uiData && panel.uiData.title ? panel.uiData.title : ""
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: "white"
+            font.bold: true
+        }
         ToolButton {
             id: infoButton
             objectName: "membersButton"
