@@ -6,6 +6,10 @@
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "ui/pc/Providers/MenuActionProviderWin.h"
 #include "ui/pc/TesselApplication.h"
+#include "ui/pc/Utils/CallSettingsToolbarHelper.h"
+#include "ui/pc/Utils/Menu/MenuItem.h"
+#include "ui/pc/libqml/components/ContactMouseOver.h"
+#include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -158,6 +162,29 @@ TEST(SettingsJourney, TheSettingsLinkOfTheDirectoryBannerOpensTheAdvancedPage)
     // The settings open on the page last shown: the next journey finds the first one again.
     ASSERT_TRUE(p.click(otherRow));
     EXPECT_TRUE(p.waitFor([&] { return highlightedPage(p) == other; }));
+}
+
+// The main window's call-settings menu has an "Outgoing calls" entry: it opens the settings on that
+// page, listed and highlighted.
+TEST(SettingsJourney, TheOutgoingCallsEntryOpensItsListedPage)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    auto* helper = qobject_cast<Utils::CallSettingsToolbarHelper*>(p.mainWindow()->callSettingsToolbarHelper());
+    ASSERT_NE(helper, nullptr);
+    ASSERT_TRUE(p.waitFor([&] { return helper->outgoingCallsItem() != nullptr; }));
+    helper->outgoingCallsItem()->trigger();
+    EXPECT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("settingsContent")); }));
+    EXPECT_TRUE(p.waitFor([&] { return highlightedPage(p) == QLatin1String("Outgoing Calls"); }))
+            << highlightedPage(p).toStdString();
+    // The settings open on the page last shown: the next journey finds the first one again.
+    QQuickItem* general = nullptr;
+    for (QQuickItem* row : p.items(QStringLiteral("pageRow")))
+        if (row->isVisible() && row->property("title").toString() == QLatin1String("General"))
+            general = row;
+    ASSERT_NE(general, nullptr);
+    ASSERT_TRUE(p.click(general));
+    EXPECT_TRUE(p.waitFor([&] { return highlightedPage(p) == QLatin1String("General"); }));
 }
 
 // The keys of the settings content walk the pages, the highlight with them; after a click on a page

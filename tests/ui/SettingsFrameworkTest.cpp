@@ -84,6 +84,7 @@ TEST_F(SettingsFramework, PageListFollowsModeAndConfiguration)
         {"Config 132 gives media", 1, {132}, {P::General, P::Media, P::AddContacts, P::Advanced}},
         {"Config 162 gives media", 1, {162}, {P::General, P::Media, P::AddContacts, P::Advanced}},
         {"Config 238 gives call settings", 1, {238}, {P::General, P::IncomingCalls, P::AddContacts, P::Advanced}},
+        {"Config 428 gives the outgoing calls", 1, {428}, {P::General, P::OutgoingCalls, P::AddContacts, P::Advanced}},
         {"Config 194 gives services", 1, {194}, {P::General, P::Services, P::AddContacts, P::Advanced}},
         {"Config 461 gives services", 1, {461}, {P::General, P::Services, P::AddContacts, P::Advanced}},
         {"everything: voicemail and integrations have no handler", 1, all,

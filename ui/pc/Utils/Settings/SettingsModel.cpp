@@ -85,6 +85,9 @@ void SettingsModel::configure(const SettingsConfig& config, bool flag)
             types << P::Media;
         if (configValue(config, 238))
             types << P::IncomingCalls;
+        // The call-settings menu's "Outgoing calls" entry (Config 428) opens this page: it is listed.
+        if (configValue(config, 428))
+            types << P::OutgoingCalls;
         if (configValue(config, 256) && config.config()
             && config.config()->value(156).toString() != QLatin1String("hide"))
             types << P::Voicemail;
