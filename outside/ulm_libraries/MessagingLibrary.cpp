@@ -318,6 +318,13 @@ struct MessagingLibrary final : KrMessageHandler::Library,
         run(owner, [client, id] { client->deleteConversationAsync(id).get(); });
     }
 
+    void deleteMessage(const QString& messageId) override
+    {
+        Msg::IKrMessagingClient* client = this->client;
+        const std::string id = text(messageId);
+        run(owner, [client, id] { client->deleteMessageAsync(id).get(); });
+    }
+
     void markAllRead(const QString& conversationId) override
     {
         Msg::IKrMessagingClient* client = this->client;

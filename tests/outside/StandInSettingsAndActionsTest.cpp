@@ -7,6 +7,8 @@
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Configuration/Config.h"
 #include "outside/ulm/Contacts/Contact.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Models/ChatModel.h"
 #include "outside/ulm/Data/CommsSessionParticipant.h"
 #include "outside/ulm/Data/UserLocalDataDb.h"
 #include "outside/ulm/LoginHandler.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -426,6 +429,35 @@ TEST(StandInActions, ACallOfAContactWithSeveralNumbersOffersEachNumber)
     provider.setActionSource(&two);
     EXPECT_TRUE(subActionsOf(provider, Action::AudioCall).isEmpty());
     provider.setActionSource(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// What the chat view asks of a session: a deleted attachment leaves its message, a message left
+// with nothing goes, and a deleted message leaves the chat.
+TEST(StandInChat, DeletedMessagesAndAttachmentsLeaveTheChat)
+{
+    Ulm::Controllers::CommunicationSession session{Ulm::Contacts::ContactPtr()};
+    auto* chat = new Ulm::Controllers::ChatInterface(0);
+    session.setChatObject(chat);
+    Ulm::Models::ChatModel* model = chat->getMessageModel();
+    chat->sendMessage(QStringLiteral("hello"));
+    chat->sendAttachmentFileUrl(QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")));
+    ASSERT_EQ(model->rowCount(), 2);
+    const QString text = model->index(0).data(Ulm::Models::ChatModel::MessageIdRole).toString();
+    const QVariantList attachments = model->getMessages().at(1).getAttachments();
+    ASSERT_EQ(attachments.size(), 1);
+    const QString file = attachments.first().toMap().value(QStringLiteral("attachmentId")).toString();
+
+    session.deleteKrwAttachment(QStringLiteral("no-such-file"));
+    EXPECT_EQ(model->rowCount(), 2);
+    session.deleteKrwAttachment(file);
+    ASSERT_EQ(model->rowCount(), 1) << "a message of one attachment goes with it";
+    session.deleteKrwMessage(text);
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_TRUE(session.calls().contains(QStringLiteral("deleteKrwMessage ") + text));
 }
 
 } // namespace

@@ -233,6 +233,23 @@ TEST(CommunicationsWindow, TitleWaitsWhileAnAlertIsPending)
     EXPECT_EQ(window->pendingAlertFlags() & 4, 4) << "a started share changes nothing";
     data.handleShareChanged(false);
     EXPECT_EQ(window->pendingAlertFlags() & 4, 0);
+
+    // The core's share state reaches the window: the share's end clears the alert.
+    emit f.core->handleShareActivation();
+    ASSERT_EQ(window->pendingAlertFlags() & 4, 4);
+    f.session->announceShareState(true);
+    EXPECT_EQ(window->pendingAlertFlags() & 4, 4);
+    f.session->announceShareState(false);
+    EXPECT_EQ(window->pendingAlertFlags() & 4, 0);
+
+    // An invitation from outside the session, taken while it is shown, makes the share active in
+    // the background window: the alert is pending.
+    f.core->inviteToExternalShare();
+    EXPECT_FALSE(f.core->externalShareActive()) << "not taken while the session is not shown";
+    data.setUiVisible(true);
+    f.core->inviteToExternalShare();
+    EXPECT_TRUE(f.core->externalShareActive());
+    EXPECT_EQ(window->pendingAlertFlags() & 4, 4);
 }
 
 TEST(CommunicationsWindow, GeometryIsSavedAndRestoredAsTheSameMeasure)

@@ -258,6 +258,47 @@ TEST_F(LibraryHandlers, AChatWithANumberOfALibraryConversationShowsItsStoredMess
     messages->stopLibrary();
 }
 
+// "Delete message" in a chat of a library conversation: the row goes, and the library's store no
+// longer holds the message (a chat opened afterwards shows the others only).
+TEST_F(LibraryHandlers, AMessageDeletedInTheChatGoesFromTheLibrarysStore)
+{
+    Ulm::Sessions::SessionManagerBase session(nullptr);
+    KrMessageHandler* messages = session.krMessageHandler();
+    QSignalSpy loaded(messages, &KrMessageHandler::chatsLoaded);
+    ASSERT_TRUE(messages->startLibrary(setup));
+    ASSERT_TRUE(waitFor(loaded));
+    Ulm::Controllers::CommunicationSession* chatSession =
+        Ulm::Sessions::SessionScript::startChat(&session, QStringLiteral("2145550101"), false);
+    ASSERT_NE(chatSession, nullptr);
+    const auto texts = [](Ulm::Models::ChatModel* model) {
+        std::vector<std::string> shown;
+        for (int row = 0; row < model->rowCount(); ++row)
+            shown.push_back(model->index(row).data(Ulm::Models::ChatModel::TextRole).toString().toStdString());
+        return shown;
+    };
+    Ulm::Models::ChatModel* model = chatSession->chatObject()->getMessageModel();
+    model->loadMoreMessages(QString(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 3; }, 60000)) << ::testing::PrintToString(texts(model));
+    const QString id = model->index(1).data(Ulm::Models::ChatModel::MessageIdRole).toString();
+    ASSERT_FALSE(id.isEmpty());
+    chatSession->deleteKrwMessage(id);
+    const std::vector<std::string> left{"Are the new mock-ups ready for Thursday?", "Perfect, thanks!"};
+    EXPECT_EQ(texts(model), left);
+
+    // The library deletes in the background: a chat opened once it is done shows the two left.
+    std::vector<std::string> reopened;
+    const QDeadlineTimer deadline(60000);
+    while (reopened != left && !deadline.hasExpired()) {
+        Ulm::Controllers::ChatInterface again(0);
+        messages->attachChat(&again, QStringLiteral("2145550101"));
+        again.getMessageModel()->loadMoreMessages(QString(), 1);
+        if (QTest::qWaitFor([&] { return again.getMessageModel()->rowCount() > 0; }, 10000))
+            reopened = texts(again.getMessageModel());
+    }
+    EXPECT_EQ(reopened, left);
+    messages->stopLibrary();
+}
+
 // The library's attachment record reaches the program, which keeps a copy of its own: the chat's
 // picture provider reads its content type and shows the picture the client decrypts for it.
 TEST_F(LibraryHandlers, AnAttachmentOfTheLibraryShowsAsTheChatsPicture)

@@ -221,6 +221,12 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
         if (sent->contains(id))
             emit chat->messageStateChanged(id, state);
     });
+    // A message the user deletes in the chat goes from the library's store too.
+    connect(chat, &Controllers::ChatInterface::messageDeleted, this, [this](const QString& id) {
+        m_Calls << QStringLiteral("deleteMessage ") + id;
+        if (Library* client = library())
+            client->deleteMessage(id);
+    });
 
     const QString conversation = m_ConversationOfNumber.value(peopleKey(numbers));
     Library* client = conversation.isEmpty() ? nullptr : library();

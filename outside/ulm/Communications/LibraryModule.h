@@ -29,6 +29,8 @@ struct KrMessageHandler::Library {
     virtual QString send(const QString& text, const QStringList& recipients) = 0;
     virtual void sendTyping(const QString& conversationId, bool typing) = 0;
     virtual void deleteConversation(const QString& conversationId) = 0;
+    // Deletes one message from the store (and the server, as the library does).
+    virtual void deleteMessage(const QString& messageId) = 0;
     virtual void markAllRead(const QString& conversationId) = 0;
     virtual void markRead(const QString& messageId) = 0;
     // The conversation's stored messages, oldest first, handed to done on the handler's thread.

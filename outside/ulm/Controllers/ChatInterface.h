@@ -210,6 +210,21 @@ public:
         }
         getMessageModel()->setHistory(older);
     }
+    // The user deletes a message or one attachment of a message: it leaves the chat (a message left
+    // with neither text nor attachment goes too); the messaging library hears of a message.
+    void deleteMessage(const QString& id)
+    {
+        for (int i = 0; i < m_History.size(); ++i)
+            if (m_History.at(i).id == id)
+                m_History.removeAt(i--);
+        getMessageModel()->removeMessage(id);
+        emit messageDeleted(id);
+    }
+    void deleteAttachment(const QString& attachmentId)
+    {
+        getMessageModel()->removeAttachment(attachmentId);
+        emit attachmentDeleted(attachmentId);
+    }
     // The user's own chat address, the sender of the user's messages.
     void setOwnAddress(const QString& address) { m_OwnAddress = address; }
     // The other party answers every sent message with this text after the delay (negative: never).
@@ -259,6 +274,8 @@ signals:
     // Where the core sends through the messaging library: the sent message's id and its state
     // (1 sending, 2 sent, 3 failed; an empty id when the library refused the message).
     void messageStateChanged(const QString& messageId, int state);
+    void messageDeleted(const QString& messageId);
+    void attachmentDeleted(const QString& attachmentId);
     void fileSent(const QString& path);
     void closed();
     void chatIdChanged();

@@ -105,6 +105,20 @@ void CommunicationSession::setCallObject(MediaEngine::Call* call)
     emit callChanged();
 }
 
+void CommunicationSession::deleteKrwMessage(const QString& id)
+{
+    m_Calls << QStringLiteral("deleteKrwMessage ") + id;
+    if (m_ChatObject)
+        m_ChatObject->deleteMessage(id);
+}
+
+void CommunicationSession::deleteKrwAttachment(const QString& id)
+{
+    m_Calls << QStringLiteral("deleteKrwAttachment ") + id;
+    if (m_ChatObject)
+        m_ChatObject->deleteAttachment(id);
+}
+
 void CommunicationSession::setChatObject(ChatInterface* chat)
 {
     if (chat == m_ChatObject)

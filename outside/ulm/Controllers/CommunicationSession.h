@@ -16,6 +16,8 @@
 #include <QUrl>
 #include <QVariantList>
 
+#include <utility>
+
 namespace Ulm {
 namespace Configuration {
 class Config;
@@ -117,14 +119,30 @@ public:
     Q_INVOKABLE bool networkAvailable() const { return m_NetworkAvailable; }
     void setNetworkAvailable(bool available) { m_NetworkAvailable = available; }
     // What the chat view asks the core to delete.
-    Q_INVOKABLE void deleteKrwMessage(const QString& id) { m_Calls << QStringLiteral("deleteKrwMessage ") + id; }
-    Q_INVOKABLE void deleteKrwAttachment(const QString& id) { m_Calls << QStringLiteral("deleteKrwAttachment ") + id; }
+    // The chat drops them (and the messaging library's store, for the library's messages).
+    Q_INVOKABLE void deleteKrwMessage(const QString& id);
+    Q_INVOKABLE void deleteKrwAttachment(const QString& id);
     void setChatActive(bool active);
     void acceptChat() { m_Calls << QStringLiteral("acceptChat"); }
     void ignoreChat() { m_Calls << QStringLiteral("ignoreChat"); }
     void closeChat() { m_Calls << QStringLiteral("closeChat"); }
     void deleteChatHistory() { m_Calls << QStringLiteral("deleteChatHistory"); }
-    void acceptExternalShareInvitation() { m_Calls << QStringLiteral("acceptExternalShareInvitation"); }
+    // Taking a pending invitation makes its share active in the session.
+    void acceptExternalShareInvitation()
+    {
+        m_Calls << QStringLiteral("acceptExternalShareInvitation");
+        if (!std::exchange(m_ShareInvitationPending, false))
+            return;
+        m_ExternalShareActive = true;
+        emit handleShareActivation();
+    }
+    bool externalShareActive() const { return m_ExternalShareActive; }
+    // Control surface: someone outside the session invites the user to a share.
+    void inviteToExternalShare()
+    {
+        m_ShareInvitationPending = true;
+        emit externalShareInvitationReceived();
+    }
     void setActionsProvider(Actions::Provider* provider);
     Actions::Provider* actionsProvider() const { return m_ActionsProvider; }
 
@@ -293,10 +311,13 @@ signals:
     // share became active in it.
     void backgroundActiveChanged();
     void handleShareActivation();
+    void externalShareInvitationReceived();
 
 private:
     Contacts::ContactPtr m_Contact;
     bool m_CallActive = false;
+    bool m_ShareInvitationPending = false;
+    bool m_ExternalShareActive = false;
     int m_CallState = 0;
     uint m_State = None;
     QPointer<MediaEngine::Call> m_CallObject;

@@ -172,6 +172,45 @@ void ChatModel::removeMessages(int first, int last)
     endRemoveRows();
 }
 
+bool ChatModel::removeMessage(const QString& messageId)
+{
+    bool removed = false;
+    for (int i = 0; i < m_History.size(); ++i)
+        if (m_History.at(i).getId() == messageId) {
+            m_History.removeAt(i--);
+            removed = true;
+        }
+    const int row = rowOf(messageId);
+    if (row >= 0) {
+        removeMessages(row, row);
+        removed = true;
+    }
+    return removed;
+}
+
+bool ChatModel::removeAttachment(const QString& attachmentId)
+{
+    if (attachmentId.isEmpty())
+        return false;
+    for (int row = 0; row < m_Messages.size(); ++row) {
+        QVariantList attachments = m_Messages.at(row).getAttachments();
+        const int before = attachments.size();
+        for (int i = 0; i < attachments.size(); ++i)
+            if (attachments.at(i).toMap().value(QStringLiteral("attachmentId")).toString() == attachmentId)
+                attachments.removeAt(i--);
+        if (attachments.size() == before)
+            continue;
+        if (attachments.isEmpty() && m_Messages.at(row).getContent().isEmpty()) {
+            removeMessages(row, row);
+        } else {
+            m_Messages[row].setAttachments(attachments);
+            emit dataChanged(index(row), index(row));
+        }
+        return true;
+    }
+    return false;
+}
+
 int ChatModel::rowOf(const QString& messageId) const
 {
     for (int i = 0; i < m_Messages.size(); ++i)

@@ -72,6 +72,10 @@ public:
     void setUnreadMessageCount(int count);
     // Drops the messages of rows first to last (the core deleting them).
     void removeMessages(int first, int last);
+    // Drops the message of that id; drops the attachment of that id from its message (and the
+    // message when nothing of it is left). False when there is none.
+    bool removeMessage(const QString& messageId);
+    bool removeAttachment(const QString& attachmentId);
     void setStatus(const QString& messageId, const QString& status);
     void setDeleting(const QString& messageId);
     void announceAddUsersInfo() { emit showAddUsersInfo(); }

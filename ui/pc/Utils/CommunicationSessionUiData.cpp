@@ -161,9 +161,13 @@ CommunicationSessionUiData::CommunicationSessionUiData(Ulm::Controllers::Communi
                     &Ulm::Controllers::CommsSessionController::droppedOnCommunication);
     else
         Ulm::nullReceiver("(m_SessionManager->commsSessionController())");
-    if (sessionManager)
+    if (sessionManager) {
         ULM_CONNECT(sessionManager, &Ulm::Sessions::SessionManagerBase::sessionReconnectionChanged, this,
                     &CommunicationSessionUiData::reconnectionStateChanged);
+        // The share's start and end reach the session's window (its share alert).
+        ULM_CONNECT(sessionManager, &Ulm::Sessions::SessionManagerBase::shareStateChanged, this,
+                    &CommunicationSessionUiData::handleShareChanged);
+    }
 
     qCInfo(appUi).noquote() << QStringLiteral("Contact: ")
                     + (session && session->getContact() ? session->getContact()->getDisplayName() : QString());
@@ -569,6 +573,9 @@ void CommunicationSessionUiData::connectSessionSignals()
     ULM_CONNECT(session, &Session::showParticipantContactCard, this,
                 &CommunicationSessionUiData::showParticipantContactCard);
     ULM_CONNECT(session, &Session::currentSharerChanged, this, &CommunicationSessionUiData::onCurrentSharerChanged);
+    // A share invitation from outside the session is taken while the session is shown.
+    ULM_CONNECT(session, &Session::externalShareInvitationReceived, this,
+                &CommunicationSessionUiData::handleExternalShareInvitation);
     ULM_CONNECT(session, &Session::showContactUrl, this, [this] { emit showAndActivateWindow(false); });
     ULM_CONNECT(session, &Session::videoCallDowngraded, this, &CommunicationSessionUiData::onVideoCallDowngraded);
     ULM_CONNECT(session, &Session::showChatInRightPane, this, &CommunicationSessionUiData::setRightPaneChatVisible);
