@@ -841,8 +841,7 @@ TEST_F(MainWindowContacts, CreationTabsAndLinks)
     for (int row = strip->rowCount() - 1; row >= 0; --row)
         if (auto* tab = qobject_cast<Utils::CreationUiData*>(strip->tabAt(row)))
             creationTabs << QStringLiteral("%1 %2").arg(int(tab->mode())).arg(tab->spaceName());
-    EXPECT_EQ(creationTabs, (QStringList{"0 ", "1 ", "2 ", "3 ", "1 Plans"}))
-        << "no room-invitation tab while nothing sends the invitation";
+    EXPECT_EQ(creationTabs, (QStringList{"0 ", "1 ", "2 ", "3 ", "4 ", "1 Plans"}));
 }
 
 // ---- Across processes and on a real display

@@ -11,6 +11,7 @@
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/SessionWindow.h"
 #include "tests/ui/OpenedUrls.h"
+#include "ui/pc/Models/CreationUiModes.h"
 #include "ui/pc/Models/LeftPaneButtonsModel.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
@@ -145,6 +146,36 @@ TEST(MainWindowViews, InSingleClickModeTheSettingsOpenAsATab)
     w.showSettings();
     EXPECT_EQ(w.currentViewName(), QStringLiteral("settingsView"));
     EXPECT_EQ(tabs->rowCount(), 1) << "the settings tab";
+    // The settings again: the same tab, not another one.
+    w.showContactList();
+    w.showSettings();
+    EXPECT_EQ(tabs->rowCount(), 1);
+}
+
+// The communication area's tabs show their own pages: the settings tab the settings, a creation
+// tab its page (the room invitation's too), a web tab its address.
+TEST(MainWindowViews, EachKindOfTabShowsItsPage)
+{
+    Utils::Settings::SettingsModel settings(nullptr);
+    UiTest::SessionWindow v({}, &settings);
+    ASSERT_TRUE(v.activate());
+    settings.configure(Utils::Settings::SettingsConfig(v.session), false);
+    QML::MainWindow& w = *v.window;
+    QObject* root = w.rootObject();
+    const auto page = [&](const char* name) {
+        QQuickItem* view = root->findChild<QQuickItem*>(QStringLiteral("tabbedCommunicationView"));
+        return view ? view->findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
+    };
+    v.windows->openTabSettings();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page("korvelSettingsContainer") != nullptr; }, 30000));
+    w.onNewTabModeSelected(int(Models::CreationUiModes::Mode::NewMessage));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page("createChatUi") != nullptr; }, 30000));
+    w.onNewVorraInvitationTriggered();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page("createVorraInvitationUi") != nullptr; }, 30000));
+    w.onOpenLinkInTab(QStringLiteral("https://example.com/a"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page("webTabUrl") != nullptr; }, 30000));
+    EXPECT_EQ(page("webTabUrl")->property("text").toString(), QStringLiteral("https://example.com/a"));
+    EXPECT_EQ(v.warnings, QStringList());
 }
 
 TEST(MainWindowViews, EachListOpensWithItsTypeFilterCleared)

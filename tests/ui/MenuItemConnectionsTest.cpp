@@ -689,6 +689,42 @@ TEST(MenuItemConnections, TheUsersOwnMuteSendsStarOneOnTheSessionsCall)
     }
 }
 
+// The user's own mute entry says what it does: it names the conference's own mute ("*1") and is
+// checked while the conference has the user muted; it leaves the microphone alone.
+TEST(MenuItemConnections, TheUsersOwnMuteEntryNamesTheConferenceMuteAndShowsItsState)
+{
+    Meeting m;
+    QPointer<Ulm::MediaEngine::Call> call = new Ulm::MediaEngine::Call(7);
+    m.build(true, false, call);
+    Utils::MenuActionStore own(m.uiData->sessionActionsProvider(), m.uiData->participantActions(), m.core, false,
+                               nullptr, m.own);
+    MenuItem* mute = wired(own, ActionId::EMuteParticipant);
+    MenuItem* unmute = wired(own, ActionId::EUnmuteParticipant);
+    ASSERT_NE(mute, nullptr);
+    ASSERT_NE(unmute, nullptr);
+    EXPECT_EQ(mute->text(), QStringLiteral("Mute Me in the Conference (*1)"));
+    EXPECT_EQ(unmute->text(), QStringLiteral("Unmute Me in the Conference (*1)"));
+    EXPECT_TRUE(mute->isCheckable());
+    EXPECT_FALSE(mute->isChecked());
+    m.own->setMuted(true);
+    EXPECT_TRUE(mute->isChecked());
+    EXPECT_TRUE(unmute->isChecked());
+    m.own->setMuted(false);
+    mute->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->operations().count("appendDTMFSequence *1"), 1);
+    EXPECT_FALSE(call->isMicrophoneMuted()) << "the microphone is the calling window's Mute";
+
+    // Another participant's entries keep their texts and are no check boxes.
+    Utils::MenuActionStore other(m.uiData->sessionActionsProvider(), m.uiData->participantActions(), m.core, false,
+                                 nullptr, m.p);
+    MenuItem* otherMute = wired(other, ActionId::EMuteParticipant);
+    ASSERT_NE(otherMute, nullptr);
+    EXPECT_EQ(otherMute->text(), QStringLiteral("Mute Participant"));
+    EXPECT_FALSE(otherMute->isCheckable());
+}
+
 // The Edit entries of a session's menu bar follow the session's own text-field handler: enabled
 // while a field with a selection is its context, and Copy copies that selection.
 TEST(MenuItemConnections, EditEntriesFollowTheSessionsTextFieldHandler)

@@ -843,6 +843,13 @@ void CommunicationsWindowManager::onCloseWebTab(const QUuid& tabId)
 
 SettingsTabData* CommunicationsWindowManager::openTabSettings()
 {
+    // One settings tab: opening the settings again shows it.
+    for (int row = 0; row < m_TabbedCommsModel->count(); ++row) {
+        if (auto* open = qobject_cast<SettingsTabData*>(m_TabbedCommsModel->tabAt(row))) {
+            m_TabbedCommsModel->setCurrentIndex(row);
+            return open;
+        }
+    }
     auto* tab = new SettingsTabData(this);
     m_TabbedCommsModel->addTab(tab);
     QPointer<SettingsTabData> guard(tab);

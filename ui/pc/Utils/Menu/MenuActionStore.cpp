@@ -1141,6 +1141,20 @@ void MenuActionStore::connectMenuItem(MenuBar::ActionId::Value id, Menu::MenuIte
         bindVote(new Notifier(participant, "muted", QMetaType::Bool, menuItem), aggregator,
                  id == ActionId::EMuteParticipant ? Vote::Hidden : Vote::Visible);
         ULM_CONNECT(menuItem, &Item::triggered, m_ParticipantMenuActions, &PMA::onParticipantMuteToggled);
+        if (participant->isOwnParticipant()) {
+            // The user's own entry does not touch the microphone: it sends the conference's own
+            // mute toggle ("*1"), and the check shows whether the conference has the user muted.
+            menuItem->setText(id == ActionId::EMuteParticipant ? tr("Mute Me in the Conference (*1)")
+                                                                 : tr("Unmute Me in the Conference (*1)"));
+            menuItem->setIsCheckable(true);
+            menuItem->setIsChecked(participant->isMuted());
+            const QPointer<Item> item(menuItem);
+            connect(participant, &Ulm::Data::CommsSessionParticipant::participantMuteChanged, menuItem,
+                    [item, participant] {
+                        if (item)
+                            item->setIsChecked(participant->isMuted());
+                    });
+        }
         break;
     }
     case ActionId::EPrivateChat:

@@ -18,12 +18,7 @@ namespace QML {
 void MainWindow::onNewTabModeSelected(int mode)
 {
     using Mode = Models::CreationUiModes::Mode;
-    if (mode == int(Mode::NewVorraInvitation)) {
-        // No operation of the core sends a room invitation, so no tab is offered for one.
-        qCInfo(appUi) << "Room invitations are not available";
-        return;
-    }
-    if (mode < int(Mode::NewMessage) || mode > int(Mode::NewContactGroup)) {
+    if (mode < int(Mode::NewMessage) || mode > int(Mode::NewVorraInvitation)) {
         qCInfo(appUi) << "Unsupported mode";
         return;
     }

@@ -49,8 +49,22 @@ FocusScope {
                 anchors.fill: parent
                 visible: activeTab
                 active: true
-                source: "qrc:/windows/CommunicationsWindow/KorvelCommunicationUi.qml"
                 onActiveTabChanged: if (activeTab && view.activeFocus && item) item.forceActiveFocus()
+                // Each kind of tab shows its own page: the settings, a creation page by its mode, a
+                // web page, or a session's communication.
+                Component.onCompleted: {
+                    if (model.settingsTabData) {
+                        setSource("qrc:/modules/Quillon/Controls/Settings/KorvelSettingsContainer.qml",
+                                  { "model": rootWindow ? rootWindow.settingsModel : null,
+                                    "bannerModel": typeof errorInfoModel !== "undefined" ? errorInfoModel : null })
+                    } else if (model.creationUiData) {
+                        setSource(model.creationUiData.getSource())
+                    } else if (model.webTabData) {
+                        setSource("WebTabPage.qml")
+                    } else {
+                        setSource("qrc:/windows/CommunicationsWindow/KorvelCommunicationUi.qml")
+                    }
+                }
             }
         }
     }
