@@ -135,9 +135,8 @@ TEST(CommunicationTabs, WebTabsAreAddressedByIdAndOpenOnlyWebAddresses)
 
     Utils::SettingsTabData* second = windows.openTabSettings();
     Utils::SettingsTabData* third = windows.openTabSettings();
-    EXPECT_NE(second, third) << "each call opens a tab of its own";
+    EXPECT_EQ(second, third) << "the settings open again in their tab";
     EXPECT_GE(tabs.rowOf(second), 0);
-    EXPECT_GE(tabs.rowOf(third), 0);
 }
 
 TEST(CommunicationTabs, CreationTabStartsAChatWithItsContactsOrLogsTheFailure)

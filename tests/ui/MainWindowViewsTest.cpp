@@ -13,6 +13,8 @@
 #include "tests/ui/OpenedUrls.h"
 #include "ui/pc/Models/CreationUiModes.h"
 #include "ui/pc/Models/LeftPaneButtonsModel.h"
+#include "ui/pc/Models/TabbedCommunicationsModel.h"
+#include "ui/pc/Utils/CreationUiData.h"
 #include "ui/pc/Providers/ProviderFactory.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
@@ -22,6 +24,8 @@
 #include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQmlError>
 #include <QQuickItem>
@@ -35,6 +39,23 @@ namespace {
 
 using Ulm::Setting::Settings;
 using Buttons = Models::LeftPaneButtonsModel;
+
+// The first item of that name in the visual tree under an item (a repeater's items have no QObject
+// parent).
+QQuickItem* visualItem(QObject* under, const char* name)
+{
+    auto* top = qobject_cast<QQuickItem*>(under);
+    QList<QQuickItem*> queue;
+    if (top)
+        queue << top;
+    while (!queue.isEmpty()) {
+        QQuickItem* next = queue.takeFirst();
+        if (next->objectName() == QLatin1String(name))
+            return next;
+        queue << next->childItems();
+    }
+    return nullptr;
+}
 
 // A signed-in session's main window, activated, on its first view (the messages).
 struct ViewsWindow : UiTest::SessionWindow {
@@ -162,10 +183,7 @@ TEST(MainWindowViews, EachKindOfTabShowsItsPage)
     settings.configure(Utils::Settings::SettingsConfig(v.session), false);
     QML::MainWindow& w = *v.window;
     QObject* root = w.rootObject();
-    const auto page = [&](const char* name) {
-        QQuickItem* view = root->findChild<QQuickItem*>(QStringLiteral("tabbedCommunicationView"));
-        return view ? view->findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
-    };
+    const auto page = [&](const char* name) { return visualItem(root, name); };
     v.windows->openTabSettings();
     EXPECT_TRUE(QTest::qWaitFor([&] { return page("korvelSettingsContainer") != nullptr; }, 30000));
     w.onNewTabModeSelected(int(Models::CreationUiModes::Mode::NewMessage));
@@ -448,6 +466,53 @@ TEST(MainWindowViews, TypeAndGroupFilters)
     EXPECT_EQ(w.timelineFilterFlag(), 2);
     w.setFilterForTimelineTab(9);
     EXPECT_EQ(w.timelineFilterFlag(), 0);
+}
+
+// The new-tab button of the communication area opens the window's menu of creation tabs; each entry
+// opens its tab. The window's other members answer as this program has them.
+TEST(MainWindowViews, TheNewTabButtonOffersEveryKindOfCreationTab)
+{
+    ViewsWindow v;
+    ASSERT_TRUE(v.activated);
+    QML::MainWindow& w = *v.window;
+    // The button shows with the communication area's tabs.
+    v.windows->openTabSettings();
+    QQuickItem* button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (button = visualItem(w.rootObject(), "newTabButton")) != nullptr; }, 30000));
+    QSignalSpy shown(&w, &QML::MainWindow::newTabMenuShown);
+    ASSERT_TRUE(QMetaObject::invokeMethod(button, "clicked"));
+    ASSERT_EQ(shown.count(), 1);
+    QPointer<QMenu> menu = shown.first().first().value<QMenu*>();
+    ASSERT_TRUE(menu);
+    QStringList entries;
+    for (QAction* entry : menu->actions())
+        entries << entry->text();
+    EXPECT_EQ(entries, (QStringList{"New Message", "New Space", "New Contact", "New Contact Group",
+                                    "New Room Invitation"}));
+    menu->actions().last()->trigger();
+    menu->close();
+    Models::TabbedCommunicationsModel* tabs = v.windows->tabbedCommunicationsModel();
+    ASSERT_GE(tabs->count(), 1);
+    auto* tab = qobject_cast<Utils::CreationUiData*>(tabs->tabAt(0));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(int(tab->mode()), int(Models::CreationUiModes::Mode::NewVorraInvitation));
+
+    EXPECT_NE(w.property("dialpadButtonsModel").value<QAbstractItemModel*>(), nullptr);
+    EXPECT_EQ(w.getActiveCommsModel(), w.property("activeCommsModel").value<QAbstractItemModel*>());
+    EXPECT_EQ(w.property("maxWidthExcludingTabs").toInt(), 404);
+    EXPECT_FALSE(w.property("xmppError").toBool());
+    EXPECT_FALSE(w.property("rosterReceived").toBool());
+    // The taskbar entry: a window left out of the task bar is a tool window, and back.
+    w.showWindowInTaskbar(&w, false);
+    EXPECT_TRUE(w.flags().testFlag(Qt::Tool));
+    w.showWindowInTaskbar(&w, true);
+    EXPECT_FALSE(w.flags().testFlag(Qt::Tool));
+    // The messaging preview setting announces its changes.
+    QSignalSpy preview(&w, &QML::MainWindow::messagingPreviewChanged);
+    Ulm::Utils::SettingsValueBool(39, false, v.session->getUserLocalDataDb()).setValue(true);
+    EXPECT_EQ(preview.count(), 1);
+    EXPECT_TRUE(w.enableMessagingPreview());
+    EXPECT_EQ(v.warnings, QStringList());
 }
 
 TEST(MainWindowViews, HubLinksOpenOnlyWebPages)

@@ -494,6 +494,8 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     m_DarkMode = new Ulm::Utils::SettingsValueBool(DarkMode, false, userData(), this);
     ULM_CONNECT(m_MessagingPreview, &Ulm::Utils::SettingsValueBool::valueChanged, this,
                 &MainWindow::enableMessagingPreviewChanged);
+    ULM_CONNECT(m_MessagingPreview, &Ulm::Utils::SettingsValueBool::valueChanged, this,
+                &MainWindow::messagingPreviewChanged);
     ULM_CONNECT(m_DarkMode, &Ulm::Utils::SettingsValueBool::valueChanged, this, &MainWindow::updateDarkMode);
     updateDarkMode();
 

@@ -110,6 +110,9 @@ class SettingsModel;
 }
 } // namespace Utils
 
+class QMenu;
+class QQuickWindow;
+
 namespace QML {
 
 class ContactMouseOver;
@@ -1640,6 +1643,43 @@ public slots:
     // Web links and emoji have no view in this window: these do nothing.
     void showWebLinks(int index);
     void showEmojiPicker();
+
+    // ---- The rest of the window's QML face: the dial pad's call buttons, the new-tab menu, the
+    // taskbar entry and the members that have fixed answers in this program. ----
+public:
+    Q_PROPERTY(QAbstractItemModel* dialpadButtonsModel READ dialpadButtonsModelItem CONSTANT)
+    Q_PROPERTY(QObject* hubUrlLoader READ hubUrlLoader CONSTANT)
+    Q_PROPERTY(bool isEnhancedCallLogsEnabled READ isEnhancedCallLogsEnabled CONSTANT)
+    Q_PROPERTY(int maxWidthExcludingTabs READ maxWidthExcludingTabs CONSTANT)
+    Q_PROPERTY(bool rosterReceived READ rosterReceived NOTIFY xmppRosterReceivedChanged)
+    Q_PROPERTY(bool xmppError READ xmppError NOTIFY xmppConnectStateChanged)
+    QAbstractItemModel* dialpadButtonsModelItem() const;
+    QObject* hubUrlLoader() const { return nullptr; }
+    bool isEnhancedCallLogsEnabled() const { return false; }
+    int maxWidthExcludingTabs() const { return 404; }
+    bool rosterReceived() const { return false; }
+    bool xmppError() const { return false; }
+    // The web buttons' helpers; this program has none of its own (null).
+    Q_INVOKABLE QObject* getWebButtonHandler() const { return nullptr; }
+    Q_INVOKABLE QObject* getWebButtonUiHelper() const { return nullptr; }
+    // Whether the window has an entry in the desktop's task bar: on Linux the window type changes
+    // to a tool window, which task bars leave out.
+    Q_INVOKABLE void showWindowInTaskbar(QQuickWindow* window, bool showInTaskbar);
+    // The entries of the new-tab menu, in order (for the menu and its tests).
+    static QList<int> newTabModes();
+public slots:
+    QString getVorraToolTip() const;
+    // The new-tab button's menu: one entry per kind of creation tab, at the position (global).
+    void showNewTabButtonPopup(QPoint position);
+    QAbstractItemModel* getActiveCommsModel() const { return activeCommsModelItem(); }
+signals:
+    void checkForRenewToken();
+    void conferoConnectStateChanged();
+    void messagingPreviewChanged();
+    void smileysChanged();
+    void showSessionDebugWindow();
+    // The new-tab menu was shown (with the menu, for tests that choose an entry).
+    void newTabMenuShown(QMenu* menu);
 
     // ---- The timeline's tabs for QML: the model, and the same rows in their configured order ----
 public:

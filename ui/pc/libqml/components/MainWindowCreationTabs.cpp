@@ -8,9 +8,12 @@
 
 #include "outside/ulm/LoggingCategories.h"
 #include "ui/pc/Models/CreationUiModes.h"
+#include "ui/pc/Models/DialpadButtonsModel.h"
 #include "ui/pc/Models/TimeLineTabsModel.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 
+#include <QMenu>
+#include <QQuickWindow>
 #include <QSortFilterProxyModel>
 
 namespace QML {
@@ -67,6 +70,46 @@ QAbstractItemModel* MainWindow::timelineTabsModel() const
 QAbstractItemModel* MainWindow::timelineTabsSorted() const
 {
     return m_TimeLineTabsProxy;
+}
+
+QList<int> MainWindow::newTabModes()
+{
+    using Mode = Models::CreationUiModes::Mode;
+    return {int(Mode::NewMessage), int(Mode::NewConferoSpace), int(Mode::NewContact), int(Mode::NewContactGroup),
+            int(Mode::NewVorraInvitation)};
+}
+
+void MainWindow::showNewTabButtonPopup(QPoint position)
+{
+    auto* menu = new QMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (int mode : newTabModes()) {
+        QAction* entry = menu->addAction(Models::CreationUiModes::getText(static_cast<Models::CreationUiModes::Mode>(mode)));
+        connect(entry, &QAction::triggered, this, [this, mode] { onNewTabModeSelected(mode); });
+    }
+    menu->popup(position);
+    emit newTabMenuShown(menu);
+}
+
+QString MainWindow::getVorraToolTip() const
+{
+    return tr("My Room");
+}
+
+QAbstractItemModel* MainWindow::dialpadButtonsModelItem() const
+{
+    return m_DialpadButtonsModel;
+}
+
+void MainWindow::showWindowInTaskbar(QQuickWindow* window, bool showInTaskbar)
+{
+    if (!window)
+        return;
+    const bool visible = window->isVisible();
+    window->setFlag(Qt::Tool, !showInTaskbar);
+    // Changing the type of a shown window hides it on some platforms.
+    if (visible && !window->isVisible())
+        window->show();
 }
 
 } // namespace QML

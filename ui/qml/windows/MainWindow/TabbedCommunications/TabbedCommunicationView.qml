@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15 as Controls
 
 // The communication area's tabs: the bar on top and, for each tab, its communication page, shown
 // full width only while that tab is the active one.
@@ -34,6 +35,31 @@ FocusScope {
         currentIndex: view.currentIndex
         onCurrentRequested: view.setCurrent(index)
         onMoveRequested: if (view.tabsModel) view.tabsModel.moveTab(from, to)
+    }
+
+    // A new creation tab: the window's menu of the kinds of tab, under the button. It sits in the
+    // room the tabs leave at the bar's end.
+    readonly property real usedTabWidth: {
+        var used = tabBar.showOverflow ? tabBar.overflowButtonWidth : 0
+        for (var i = 0; i < tabBar.tabWidths.length; ++i)
+            used += tabBar.tabWidths[i]
+        return used
+    }
+    Controls.ToolButton {
+        id: newTabButton
+        objectName: "newTabButton"
+        anchors.right: parent.right
+        z: 1
+        visible: tabBar.visible && !!rootWindow && view.usedTabWidth + 32 <= tabBar.width
+        width: 32
+        height: tabBar.height
+        text: "+"
+        Controls.ToolTip.text: qsTr("New Tab")
+        Controls.ToolTip.visible: hovered
+        onClicked: {
+            var below = mapToGlobal(0, height)
+            rootWindow.showNewTabButtonPopup(Qt.point(below.x, below.y))
+        }
     }
 
     Item {
