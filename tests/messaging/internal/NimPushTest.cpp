@@ -243,21 +243,30 @@ protected:
         return true;
     }
     // Sends a text to Bob while the host believes the channel connected, whatever the channel
-    // reported last (a reconnect attempt that fails meanwhile is told again).
+    // reported last (a reconnect attempt that fails meanwhile is told again), and hands it to the
+    // channel: a report of the channel's own that came between the host's word and the send
+    // (a connect error, a late Disconnected) makes the client keep the message for the line's
+    // return, and the host's word once more after the send hands a kept message on.
     std::string sendAsIfConnected(const std::string& text)
     {
         for (int attempt = 0;; ++attempt) {
-            client->notifyMessagingConnectionEvent(KorvelMessaging::Enums::MessagingConnectionType::NIM,
-                                                   KorvelMessaging::Enums::MessagingConnectionInterface::MQTT,
-                                                   KorvelMessaging::Enums::MessagingConnectionState::Connected, "", "",
-                                                   0, KorvelMessaging::Enums::MessagingConnectionCode::Ok);
+            tellConnected();
             try {
-                return client->sendMessage(text, {Bob});
+                const std::string mid = client->sendMessage(text, {Bob});
+                tellConnected();
+                return mid;
             } catch (const std::logic_error&) {
                 if (attempt == 20)
                     throw;
             }
         }
+    }
+    void tellConnected()
+    {
+        client->notifyMessagingConnectionEvent(KorvelMessaging::Enums::MessagingConnectionType::NIM,
+                                               KorvelMessaging::Enums::MessagingConnectionInterface::MQTT,
+                                               KorvelMessaging::Enums::MessagingConnectionState::Connected, "", "", 0,
+                                               KorvelMessaging::Enums::MessagingConnectionCode::Ok);
     }
     std::string query(const std::string& sql)
     {
