@@ -723,21 +723,24 @@ TEST_F(StandardStore, ARefusedCarrierCommandIsOneErrorAndEndsTheLine)
     manager->init(Own, Token);
     manager->startAllConnections();
     ASSERT_TRUE(within([&] { return !texts.with("ConnectError").empty(); }));
-    // Both agents that met a refusal have ended their work: the IDLE agent its IDLE, the walk its page.
-    ASSERT_TRUE(within([&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        return refused.size() >= 2;
-    }));
-    ASSERT_TRUE(log.recorder.waitForContaining("FullSyncAgent::processFullSyncCommand: sent [1]", std::chrono::seconds(60)));
+    // The first refusal stops the line. Whether the other agent had sent its own carrier command
+    // by then depends on which of the two got there first; the stop below waits for both agents.
     manager->stopAllConnections(false);
     const auto errors = texts.with("ConnectError");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("|IMAP command refused [X"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(" BAD Error in IMAP command X"), std::string::npos) << errors[0];
     std::lock_guard<std::mutex> lock(mutex);
-    EXPECT_EQ(logins, 2); // the IDLE agent's and the walk's, once each
+    // The IDLE agent's and the walk's logins, once each at the most: no login storm.
+    EXPECT_GE(logins, 1);
+    EXPECT_LE(logins, 2);
+    // Each carrier command refused once at the most: nothing is tried again.
     std::sort(refused.begin(), refused.end());
-    EXPECT_EQ(refused, (std::vector<std::string>{"XCONV", "XIDLE"}));
+    EXPECT_FALSE(refused.empty());
+    EXPECT_EQ(std::adjacent_find(refused.begin(), refused.end()), refused.end())
+        << ::testing::PrintToString(refused);
+    for (const std::string& command : refused)
+        EXPECT_TRUE(command == "XCONV" || command == "XIDLE") << command;
     EXPECT_TRUE(texts.with("Synched").empty());
 }
 
