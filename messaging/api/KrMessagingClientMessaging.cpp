@@ -451,16 +451,21 @@ std::vector<std::string> KrMessagingClient::sendMessageInternal(const std::strin
 
 void KrMessagingClient::sendOrHold(HeldSend send)
 {
-    std::lock_guard<std::mutex> lock(heldMutex);
-    const auto [msa, nim] = connectionStates();
-    const bool lineUp = send.nimStorage ? nim == MessagingConnectionState::Connected
-                                        : msa == MessagingConnectionState::Connected
-                                              || msa == MessagingConnectionState::NotActive;
-    if (!lineUp) {
-        log().info("KrMessagingClient::sendMessage: the line is down, the message is kept until it is up, mid = " +
-                   send.mid);
-        heldSends.push_back(std::move(send));
-        return;
+    {
+        // The state is read and the message kept under one lock, so a line that comes up meanwhile
+        // either is seen here or finds the message kept. The send itself goes out of the lock: the
+        // transports take locks of their own, and their callbacks come to sendHeld holding them.
+        std::lock_guard<std::mutex> lock(heldMutex);
+        const auto [msa, nim] = connectionStates();
+        const bool lineUp = send.nimStorage ? nim == MessagingConnectionState::Connected
+                                            : msa == MessagingConnectionState::Connected
+                                                  || msa == MessagingConnectionState::NotActive;
+        if (!lineUp) {
+            log().info("KrMessagingClient::sendMessage: the line is down, the message is kept until it is up, mid = " +
+                       send.mid);
+            heldSends.push_back(std::move(send));
+            return;
+        }
     }
     dispatchSend(send);
 }
@@ -484,20 +489,23 @@ void KrMessagingClient::dispatchSend(const HeldSend& send)
 
 void KrMessagingClient::sendHeld(Enums::MessagingConnectionType type)
 {
-    std::lock_guard<std::mutex> lock(heldMutex);
-    if (heldSends.empty())
-        return;
-    const bool nim = type == Enums::MessagingConnectionType::NIM;
-    std::vector<HeldSend> kept;
-    for (HeldSend& send : heldSends) {
-        if (send.nimStorage != nim) {
-            kept.push_back(std::move(send));
-            continue;
-        }
+    // Taken from the kept list under its lock, sent out of it (see sendOrHold): each kept message
+    // is taken once, so it goes once.
+    std::vector<HeldSend> due;
+    {
+        std::lock_guard<std::mutex> lock(heldMutex);
+        if (heldSends.empty())
+            return;
+        const bool nim = type == Enums::MessagingConnectionType::NIM;
+        std::vector<HeldSend> kept;
+        for (HeldSend& send : heldSends)
+            (send.nimStorage == nim ? due : kept).push_back(std::move(send));
+        heldSends = std::move(kept);
+    }
+    for (const HeldSend& send : due) {
         log().info("KrMessagingClient::sendMessage: the line is up, sending the kept message, mid = " + send.mid);
         dispatchSend(send);
     }
-    heldSends = std::move(kept);
 }
 
 std::future<Enums::SendMessageState> KrMessagingClient::getSendMessageStateAsync(const std::string& messageId)
