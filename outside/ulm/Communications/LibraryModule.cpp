@@ -3,6 +3,7 @@
 #include "outside/ulm/LoggingCategories.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -96,6 +97,16 @@ Background& background()
     return instance;
 }
 
+// The application's end waits for a load still under way. Waiting in Background's destructor
+// alone comes too late: the statics that the libraries make while they load are destroyed first
+// (the process's exit destroys the newest first), while the loading thread may still read them.
+void joinTheLoad()
+{
+    Background& b = background();
+    if (b.thread.joinable())
+        b.thread.join();
+}
+
 void runWaiting()
 {
     module();
@@ -134,6 +145,8 @@ void whenLoaded(QObject* context, std::function<void()> then)
                 load();
                 QMetaObject::invokeMethod(receiver, [] { runWaiting(); }, Qt::QueuedConnection);
             });
+            if (QCoreApplication::instance())
+                qAddPostRoutine(&joinTheLoad);
         });
     };
     // The load holds the dynamic loader's lock throughout, which every plugin and library that
