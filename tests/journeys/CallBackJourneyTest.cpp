@@ -5,6 +5,7 @@
 
 #include "outside/ulm/Simulator.h"
 
+#include <QFont>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QQuickWindow>
@@ -117,6 +118,9 @@ TEST(CallBackJourney, AVoicemailAndAConversationAreCalledBackFromTheirMenus)
 
 namespace {
 
+// The demo voicemail's caller that no contact holds, as its row names it.
+const QString kUnknownCaller = QStringLiteral("9725550190");
+
 // A voicemail row says what kind of number left it and how long it is.
 TEST(VoicemailJourney, ARowShowsTheKindOfNumberAndItsLength)
 {
@@ -132,7 +136,7 @@ TEST(VoicemailJourney, ARowShowsTheKindOfNumberAndItsLength)
             if (status->isVisible() && status->height() > 0)
                 statuses << status->property("text").toString();
         // (Rows of the list shown before may still be laid out among them.)
-        return std::count_if(statuses.begin(), statuses.end(), [&](const QString& s) { return line.match(s).hasMatch(); }) >= 4
+        return std::count_if(statuses.begin(), statuses.end(), [&](const QString& s) { return line.match(s).hasMatch(); }) >= 3
             && std::none_of(statuses.begin(), statuses.end(), [](const QString& s) { return s.startsWith(QLatin1String(" |")); });
     }, 10000)) << statuses.join('|').toStdString();
 }
@@ -150,18 +154,20 @@ TEST(VoicemailJourney, AVoicemailOpensItsPanelWithItsTranscription)
                 return name;
         return static_cast<QQuickItem*>(nullptr);
     };
-    ASSERT_TRUE(program.waitFor([&] { return row(QStringLiteral("2125550122")) && row(QStringLiteral("2125550133")); }, 10000));
+    // The demo data's voicemails: one from a number no contact holds, one of Gus Okafor's not
+    // transcribed yet.
+    ASSERT_TRUE(program.waitFor([&] { return row(kUnknownCaller) && row(QStringLiteral("Gus Okafor")); }, 10000));
 
-    ASSERT_TRUE(program.click(row(QStringLiteral("2125550122"))));
+    ASSERT_TRUE(program.click(row(kUnknownCaller)));
     ASSERT_TRUE(program.waitFor([&] { return program.visible(QStringLiteral("voicemailPanel")); }))
         << program.tree().toStdString();
     EXPECT_TRUE(program.waitFor([&] {
         return program.visible(QStringLiteral("transcript"))
             && program.text(QStringLiteral("transcriptText"))
-                   == QStringLiteral("\"Hello, this is Bob from the delivery office. Your package is ready for ...\"");
+                   == QStringLiteral("\"This is a message for Jordan about the delivery scheduled for tomorrow.\"");
     })) << program.text(QStringLiteral("transcriptText")).toStdString();
 
-    ASSERT_TRUE(program.click(row(QStringLiteral("2125550133"))));
+    ASSERT_TRUE(program.click(row(QStringLiteral("Gus Okafor"))));
     EXPECT_TRUE(program.waitFor([&] {
         return program.visible(QStringLiteral("voicemailPanel")) && !program.visible(QStringLiteral("transcript"));
     })) << program.text(QStringLiteral("transcriptText")).toStdString();
@@ -172,7 +178,7 @@ TEST(VoicemailJourney, AVoicemailOpensItsPanelWithItsTranscription)
     EXPECT_TRUE(program.waitFor([&] { return !program.visible(QStringLiteral("voicemailPanel")); }));
 
     // Opened again, the panel's Call back calls the voicemail's caller.
-    ASSERT_TRUE(program.click(row(QStringLiteral("2125550122"))));
+    ASSERT_TRUE(program.click(row(kUnknownCaller)));
     ASSERT_TRUE(program.waitFor([&] { return program.visible(QStringLiteral("callBackButton")); }));
     ASSERT_TRUE(program.click(QStringLiteral("callBackButton")));
     EXPECT_TRUE(program.waitFor([&] { return callingTitle(program) == QStringLiteral("1") + kDash + "Outgoing call"; }))
@@ -204,7 +210,7 @@ TEST(VoicemailJourney, ThePanelsDeleteAnsweredYesDeletesTheVoicemail)
         for (QQuickItem* name : rows()) {
             const QString number = name->property("text").toString();
             QQuickItem* status = program.sibling(name, QStringLiteral("rowStatus"));
-            if (number != QLatin1String("2125550122") && number != QLatin1String("2125550133") && status
+            if (number != kUnknownCaller && number != QLatin1String("Gus Okafor") && status
                 && voicemailStatus.match(status->property("text").toString()).hasMatch())
                 row = name; // the last one: the journeys after this one open the first
         }
@@ -396,3 +402,62 @@ TEST(CallsJourney, AVideoCallWithoutACameraShowsThePeersAvatarAndNoVideo)
     ASSERT_TRUE(program.click(QStringLiteral("video.lineEndCall")));
     EXPECT_TRUE(program.waitFor([&] { return !program.visible(QStringLiteral("callModalVideoPanel")); }, 60000));
 }
+
+namespace {
+
+// The voicemails the Voicemail view shows as not heard yet (their status line in bold).
+int unheardVoicemails(Journey::Program& program)
+{
+    int unheard = 0;
+    for (QQuickItem* status : program.items(QStringLiteral("rowStatus"))) {
+        QQuickItem* row = status;
+        while (row && !row->property("kind").isValid())
+            row = row->parentItem();
+        if (row && row->property("kind").toInt() == 2 && status->isVisible() && status->height() > 0
+            && status->property("font").value<QFont>().bold())
+            ++unheard;
+    }
+    return unheard;
+}
+
+// The Calls view's "Voicemail" line counts the voicemails the Voicemail view has not heard yet,
+// and a click on it calls the voicemail: the calling window offers the call to "Voicemail", and
+// its Call calls it.
+TEST(CallsJourney, TheNewVoicemailLineCountsTheUnheardVoicemailsAndCallsTheVoicemail)
+{
+    Journey::Program& program = Journey::Program::signedIn();
+    ASSERT_TRUE(program.ready()) << program.why().toStdString();
+    ASSERT_TRUE(program.click(QStringLiteral("tabButtonVoicemail")));
+    // The demo data's voicemails, of which the newest two are not heard.
+    const auto names = [&] {
+        QStringList shown;
+        for (QQuickItem* name : program.items(QStringLiteral("rowName")))
+            if (name->isVisible() && name->height() > 0)
+                shown << name->property("text").toString();
+        return shown;
+    };
+    ASSERT_TRUE(program.waitFor([&] {
+        return names().contains(QStringLiteral("Cleo Marsh")) && names().contains(kUnknownCaller)
+            && unheardVoicemails(program) > 0;
+    })) << names().join(QLatin1Char('|')).toStdString();
+    const int unheard = unheardVoicemails(program);
+    ASSERT_TRUE(program.click(QStringLiteral("tabButtonCalls")));
+    const QString line = unheard == 1 ? QStringLiteral("1 New voice message")
+                                      : QStringLiteral("%1 New voice messages").arg(unheard);
+    ASSERT_TRUE(program.waitFor([&] {
+        return program.visible(QStringLiteral("newVoicemailRow")) && program.text(QStringLiteral("newVoicemailText")) == line;
+    })) << program.text(QStringLiteral("newVoicemailText")).toStdString() << " against " << line.toStdString();
+
+    ASSERT_TRUE(program.click(QStringLiteral("newVoicemailRow")));
+    ASSERT_TRUE(program.waitFor([&] {
+        return program.visible(QStringLiteral("callVoicemail")) && program.text(QStringLiteral("incomingName")) == QStringLiteral("Voicemail");
+    })) << program.text(QStringLiteral("incomingName")).toStdString();
+    ASSERT_TRUE(program.click(QStringLiteral("callVoicemail")));
+    EXPECT_TRUE(program.waitFor([&] { return callingTitle(program) == QStringLiteral("1") + kDash + "Outgoing call"; }))
+        << callingTitle(program).toStdString();
+    EXPECT_TRUE(program.waitFor([&] { return program.text(QStringLiteral("incomingName")) == QStringLiteral("*86"); }))
+        << program.text(QStringLiteral("incomingName")).toStdString();
+    EXPECT_TRUE(cancelOutgoing(program));
+}
+
+} // namespace

@@ -473,3 +473,92 @@ TEST(ContactsJourney, TheContactsListShowsTheGroupsWithTheirMembersAndFoldsThem)
 }
 
 } // namespace
+
+namespace {
+
+// The user's groups in the order the Contacts section shows them.
+QStringList groupOrder(Program& p)
+{
+    QStringList groups;
+    for (const QString& row : contactsRows(p))
+        if (row.startsWith(QLatin1Char('[')))
+            groups << row.mid(1, row.lastIndexOf(QLatin1String(" (")) - 1);
+    return groups;
+}
+
+// A right click on the group's header opens its menu; the entry is chosen there.
+bool chooseForGroup(Program& p, const QString& group, const QString& entry)
+{
+    QQuickItem* header = nullptr;
+    if (!p.waitFor([&] { return (header = groupHeader(p, group)) && p.click(header, Qt::RightButton); })
+        || !p.waitFor([&] { return p.menuEntries().contains(entry); }))
+        return false;
+    return p.chooseMenuEntry(entry);
+}
+
+// A group's menu moves it among the user's groups: the list shows the new order at once, and the
+// order is the one the next sign-in shows; the group moved back, the demo's order is there again.
+TEST(ContactsJourney, AGroupsMenuMovesItAndTheOrderIsKept)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    const QStringList demo = {QStringLiteral("Design team"), QStringLiteral("Support desk"), QStringLiteral("Family")};
+    ASSERT_TRUE(p.waitFor([&] { return groupOrder(p) == demo; })) << groupOrder(p).join(QLatin1Char('|')).toStdString();
+
+    // The last group offers no move down; it moves up one place, then to the first.
+    QQuickItem* family = nullptr;
+    ASSERT_TRUE(p.waitFor([&] {
+        return (family = groupHeader(p, QStringLiteral("Family"))) && p.click(family, Qt::RightButton);
+    }));
+    ASSERT_TRUE(p.waitFor([&] { return p.menuEntries().contains(QStringLiteral("Move Up")); }));
+    EXPECT_FALSE(p.menuEntries().contains(QStringLiteral("Move Down"))) << p.menuEntries().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("Move Up")));
+    EXPECT_TRUE(p.waitFor([&] {
+        return groupOrder(p) == QStringList{QStringLiteral("Design team"), QStringLiteral("Family"), QStringLiteral("Support desk")};
+    })) << groupOrder(p).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(chooseForGroup(p, QStringLiteral("Family"), QStringLiteral("Move First")));
+    const QStringList moved = {QStringLiteral("Family"), QStringLiteral("Design team"), QStringLiteral("Support desk")};
+    EXPECT_TRUE(p.waitFor([&] { return groupOrder(p) == moved; })) << groupOrder(p).join(QLatin1Char('|')).toStdString();
+
+    // The next sign-in shows the order the user left.
+    ASSERT_TRUE(p.signOut());
+    ASSERT_TRUE(Program::signedIn().ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    EXPECT_TRUE(p.waitFor([&] { return groupOrder(p) == moved; })) << groupOrder(p).join(QLatin1Char('|')).toStdString();
+
+    // Moved down and last, the demo's order is back.
+    ASSERT_TRUE(chooseForGroup(p, QStringLiteral("Design team"), QStringLiteral("Move Down")));
+    EXPECT_TRUE(p.waitFor([&] {
+        return groupOrder(p) == QStringList{QStringLiteral("Family"), QStringLiteral("Support desk"), QStringLiteral("Design team")};
+    })) << groupOrder(p).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(chooseForGroup(p, QStringLiteral("Family"), QStringLiteral("Move Last")));
+    ASSERT_TRUE(chooseForGroup(p, QStringLiteral("Design team"), QStringLiteral("Move First")));
+    EXPECT_TRUE(p.waitFor([&] { return groupOrder(p) == demo; })) << groupOrder(p).join(QLatin1Char('|')).toStdString();
+}
+
+// The contact card's star and the list's show one favourite state: starred on the card, the
+// contact is in Favorites at once; taken off there (answered Yes), it leaves them at once.
+TEST(ContactsJourney, TheCardsStarStarsTheContactInTheListAtOnce)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    ASSERT_TRUE(p.waitFor([&] { return p.itemWithText(QStringLiteral("contactName"), QStringLiteral("Ben Kato")); }));
+    ASSERT_FALSE(favourites(p).contains(QStringLiteral("Ben Kato")));
+    ASSERT_TRUE(p.click(p.itemWithText(QStringLiteral("contactName"), QStringLiteral("Ben Kato"))));
+    ASSERT_TRUE(p.waitFor([&] {
+        return p.visible(QStringLiteral("favouriteButton")) && p.text(QStringLiteral("cardName")) == QStringLiteral("Ben Kato");
+    })) << p.text(QStringLiteral("cardName")).toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("favouriteButton")));
+    EXPECT_TRUE(p.waitFor([&] { return favourites(p).contains(QStringLiteral("Ben Kato")); }))
+        << favourites(p).join(QLatin1Char('|')).toStdString();
+
+    ASSERT_TRUE(p.click(QStringLiteral("favouriteButton")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("tesselDialogConfirm")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("tesselDialogConfirm")));
+    EXPECT_TRUE(p.waitFor([&] { return !favourites(p).contains(QStringLiteral("Ben Kato")); }))
+        << favourites(p).join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace

@@ -329,6 +329,13 @@ TEST(ActionsHelper, GroupEntriesFollowTheGroupAndItsPosition)
     EXPECT_EQ(actions.first()->data(), QVariant(2));
     actions.at(5)->trigger();
     EXPECT_EQ(middle->calls(), QStringList({"moveDown"}));
+    // The store moved it: it is the last of the groups now, and its menu moves it up only.
+    QList<Ulm::Contacts::IGroup*> order;
+    for (Ulm::Contacts::IGroup* group : f.contacts->getGroups(false))
+        if (group->getId() < Ulm::Contacts::IGroup::MyContactsGroupId)
+            order << group;
+    EXPECT_EQ(order, (QList<Ulm::Contacts::IGroup*>{first, last, middle}));
+    EXPECT_TRUE(f.contacts->isLastGroupPosition(middle->getPosition()));
 
     // Without a factory the edit entries stay unconnected, and that is logged.
     UiTest::LogCapture log;
@@ -339,7 +346,7 @@ TEST(ActionsHelper, GroupEntriesFollowTheGroupAndItsPosition)
     f.provider.setActionSource(middle);
     f.offer({3});
     std::unique_ptr<QMenu> menu(f.helper.createGroupMenu(&f.provider));
-    EXPECT_EQ(entries(menu.get()).size(), 9);
+    EXPECT_EQ(entries(menu.get()).size(), 7);
     EXPECT_EQ(entries(menu.get()).first(), "Chat");
     f.contacts->setReadOnly(true);
     menu.reset(f.helper.createGroupMenu(&f.provider));

@@ -11,6 +11,7 @@
 #include "outside/ulm/Models/Timeline.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Sessions/SessionScript.h"
+#include "outside/ulm/Simulator/DemoData.h"
 #include "outside/ulm/Models/TimelineEntryVoiceMail.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/ChildProcess.h"
@@ -128,7 +129,7 @@ protected:
 TEST_F(LibraryHandlers, DemoDatabasesAreLaidPrivatelyOnceAndKept)
 {
     for (const char* file : {"demo-messaging/testdb.xml", "demo-messaging/beach.jpg", "demo-messaging/incoming/dog.jpg",
-                             "demo-voicemail/testvvmdb.xml", "demo-voicemail/alice-lunch.amr"}) {
+                             "demo-voicemail/testvvmdb.xml", "demo-voicemail/greeting-custom.amr"}) {
         SCOPED_TRACE(file);
         ASSERT_TRUE(fs::exists(data / file));
         EXPECT_EQ(fs::status(data / file).permissions() & (fs::perms::group_all | fs::perms::others_all),
@@ -140,8 +141,23 @@ TEST_F(LibraryHandlers, DemoDatabasesAreLaidPrivatelyOnceAndKept)
     const std::string db = TestSupport::readTextFile(data / "demo-voicemail/testvvmdb.xml");
     EXPECT_EQ(db.find('@'), std::string::npos);
     EXPECT_NE(db.find("<path>" + (data / "demo-voicemail").string() + "</path>"), std::string::npos);
-    EXPECT_NE(db.find("<size>" + std::to_string(fs::file_size(data / "demo-voicemail/dentist.amr")) + "</size>"),
+    EXPECT_NE(db.find("<size>" + std::to_string(fs::file_size(data / "demo-voicemail/greeting-custom.amr")) + "</size>"),
               std::string::npos);
+    // The mailbox holds the demo data's voicemails, each recording a private WAV file of the
+    // folder; the shipped voicemails and their recordings are not laid.
+    const std::set<std::string> laid = idsInDatabase((data / "demo-voicemail/testvvmdb.xml").string(), "voicemails", "voicemail");
+    EXPECT_EQ(laid.size(), static_cast<std::size_t>(Ulm::Demo::DemoData::instance().voicemails.size()));
+    for (const std::string& id : laid) {
+        SCOPED_TRACE(id);
+        const fs::path recording = data / "demo-voicemail" / (id + ".wav");
+        ASSERT_TRUE(fs::exists(recording));
+        EXPECT_EQ(TestSupport::readTextFile(recording).substr(0, 4), "RIFF");
+        EXPECT_EQ(fs::status(recording).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+        EXPECT_NE(db.find("<size>" + std::to_string(fs::file_size(recording)) + "</size>"), std::string::npos);
+    }
+    for (const std::string& shipped : sampleVoicemails())
+        EXPECT_EQ(laid.count(shipped), 0u) << shipped;
+    EXPECT_FALSE(fs::exists(data / "demo-voicemail/alice-lunch.amr"));
 
     // A second start keeps the database as it is.
     TestSupport::writeTextFile(data / "demo-voicemail/testvvmdb.xml", "kept");
@@ -368,11 +384,16 @@ TEST_F(LibraryHandlers, AChatTypedInTheChatViewIsSentByTheLibraryAndItsSentState
 
 TEST_F(LibraryHandlers, VoicemailsComeFromTheSimulatedClientWithPlayableAudioAndDeleteOnTheServer)
 {
+    // The shipped mailbox, whose recordings are AMR-NB as a carrier's are (the demo's own
+    // mailbox holds the demo data's WAV recordings).
+    LibrarySetup shipped = setup;
+    shipped.voicemailFolder = shipped.voicemailStoreFolder = QString::fromStdString((data / "shipped-voicemail").string());
+    ASSERT_TRUE(LibrarySetup::laySample("voicemail", shipped.voicemailFolder));
     Ulm::Sessions::SessionManagerBase session(nullptr);
     KrVvmHandler& voicemails = *session.krVvmHandler(true);
     QSignalSpy loaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
     QSignalSpy answered(&voicemails, &KrVvmHandler::voicemailDeleteAnswered);
-    ASSERT_TRUE(voicemails.startLibrary(setup));
+    ASSERT_TRUE(voicemails.startLibrary(shipped));
     ASSERT_TRUE(waitFor(loaded));
     const auto list = loaded.last().at(0).value<QList<VoicemailSummary>>();
     std::set<std::string> ids;
@@ -603,14 +624,15 @@ TEST(LibraryDemoProcess, HistoryListsTheShippedDatabasesAndTimedTrafficArrives)
     ASSERT_TRUE(program.waitForOutput(voicemails, std::chrono::seconds(120))) << program.output();
     // The databases were laid into the user's data folder, the messaging one with the demo data's
     // chats beside the shipped conversations.
-    bool laid = false;
+    std::string voicemailDb;
     std::string messagingDb;
     for (const auto& entry : fs::recursive_directory_iterator(program.dataHome())) {
-        laid = laid || entry.path().filename() == "testvvmdb.xml";
+        if (entry.path().filename() == "testvvmdb.xml")
+            voicemailDb = entry.path().string();
         if (entry.path().filename() == "testdb.xml")
             messagingDb = entry.path().string();
     }
-    EXPECT_TRUE(laid);
+    ASSERT_FALSE(voicemailDb.empty());
     ASSERT_FALSE(messagingDb.empty());
     const std::set<std::string> stored = idsInDatabase(messagingDb, "conversations", "conversation");
     // The timeline may log its list before the library's conversations arrive (an empty list on a
@@ -629,7 +651,12 @@ TEST(LibraryDemoProcess, HistoryListsTheShippedDatabasesAndTimedTrafficArrives)
     EXPECT_TRUE(listed(stored)) << program.output();
     for (const std::string& id : sampleConversations())
         EXPECT_EQ(stored.count(id), 1u) << id;
-    EXPECT_EQ(idsOfLine(program.output(), voicemails), sampleVoicemails());
+    // The mailbox holds the demo data's voicemails in place of the shipped ones.
+    const std::set<std::string> mailbox = idsInDatabase(voicemailDb, "voicemails", "voicemail");
+    EXPECT_EQ(mailbox.size(), static_cast<std::size_t>(Ulm::Demo::DemoData::instance().voicemails.size()));
+    for (const std::string& shipped : sampleVoicemails())
+        EXPECT_EQ(mailbox.count(shipped), 0u) << shipped;
+    EXPECT_EQ(idsOfLine(program.output(), voicemails), mailbox);
 
     // Ten seconds after connecting, a number the databases do not know writes: a fourth
     // conversation appears in the running program.

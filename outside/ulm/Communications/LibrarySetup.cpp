@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -145,6 +146,42 @@ QString LibrarySetup::demoMessagesXml(const QString& ownNumber)
     return xml;
 }
 
+bool LibrarySetup::demoVoicemailsXml(const QString& folder, const QString& ownNumber, QString& attachments,
+                                     QString& voicemails, QString* error)
+{
+    for (const Demo::Voicemail& voicemail : Demo::DemoData::instance().voicemails) {
+        const qint64 secs = voicemail.time.toSecsSinceEpoch();
+        const QString id = libraryId("VM", secs, voicemail.id);
+        const QString attachmentId = libraryId("VA", secs, voicemail.id);
+        const QString file = id + QStringLiteral(".wav");
+        if (!writePrivateFile(QDir(folder).filePath(file), voicemail.wav, error))
+            return false;
+        attachments += QStringLiteral("    <attachment>\n      <id>%1</id>\n      <path>%2</path>\n"
+                                      "      <filename>%3</filename>\n      <contentType>audio/wav</contentType>\n"
+                                      "      <size>%4</size>\n      <contentId>%5</contentId>\n    </attachment>\n")
+                           .arg(attachmentId, xmlText(folder), file)
+                           .arg(voicemail.wav.size())
+                           .arg(id);
+        const bool transcribed = !voicemail.transcript.isEmpty();
+        voicemails += QStringLiteral("    <voicemail>\n      <id>%1</id>\n      <fromEndpoint>%2</fromEndpoint>\n"
+                                     "      <toEndpoint>%3</toEndpoint>\n      <initialTimeSecs>%4</initialTimeSecs>\n"
+                                     "      <updateTimeSecs>%4</updateTimeSecs>\n      <durationSecs>%5</durationSecs>\n"
+                                     "      <priority>Normal</priority>\n      <sensitivity>Unknown</sensitivity>\n"
+                                     "      <unseenFlag>%6</unseenFlag>\n      <attachmentId>%7</attachmentId>\n"
+                                     "      <transcriptionState>%8</transcriptionState>\n"
+                                     "      <transcriptionResult>%9</transcriptionResult>\n"
+                                     "      <transcriptionText>%10</transcriptionText>\n    </voicemail>\n")
+                          .arg(id, xmlText(voicemail.number), xmlText(ownNumber))
+                          .arg(secs)
+                          .arg(voicemail.seconds())
+                          .arg(voicemail.heard ? QStringLiteral("false") : QStringLiteral("true"), attachmentId,
+                               transcribed ? QStringLiteral("Ready") : QStringLiteral("InProcess"),
+                               transcribed ? QStringLiteral("Successful") : QStringLiteral("Unknown"),
+                               xmlText(voicemail.transcript));
+    }
+    return true;
+}
+
 bool LibrarySetup::laySample(const QString& kind, const QString& folder, QString* error, const QString& demoOwnNumber)
 {
     const bool messaging = kind == QLatin1String("messaging");
@@ -180,6 +217,25 @@ bool LibrarySetup::laySample(const QString& kind, const QString& folder, QString
         xml.replace(QStringLiteral("  </conversations>"), demoConversationsXml(demoOwnNumber) + QStringLiteral("  </conversations>"));
         xml.replace(QStringLiteral("  </messages>"), demoMessagesXml(demoOwnNumber) + QStringLiteral("  </messages>"));
     }
+    if (!messaging && !demoOwnNumber.isEmpty()) {
+        // The demo user's mailbox holds the demo data's voicemails: the shipped ones and their
+        // recordings go (the greetings stay).
+        QString attachments;
+        QString voicemails;
+        if (!demoVoicemailsXml(target, demoOwnNumber, attachments, voicemails, error))
+            return false;
+        const QRegularExpression shippedVoicemail(QStringLiteral(
+            "    <attachment>\\s*<id>[^<]*</id>\\s*<path>[^<]*</path>\\s*<filename>([^<]*)</filename>"
+            "(?:(?!</attachment>)[\\s\\S])*<contentId>VM_[^<]*</contentId>\\s*</attachment>\\n"));
+        for (auto it = shippedVoicemail.globalMatch(xml); it.hasNext();)
+            QFile::remove(QDir(target).filePath(it.next().captured(1)));
+        xml.remove(shippedVoicemail);
+        xml.replace(QStringLiteral("  </attachments>"), attachments + QStringLiteral("  </attachments>"));
+        const int from = xml.indexOf(QStringLiteral("  <voicemails>"));
+        const int to = xml.indexOf(QStringLiteral("  </voicemails>"));
+        if (from >= 0 && to > from)
+            xml.replace(from, to - from, QStringLiteral("  <voicemails>\n") + voicemails);
+    }
     // The database is written last: its presence says the folder is complete.
     return writePrivateFile(QDir(target).filePath(database), xml.toUtf8(), error);
 }
@@ -200,7 +256,7 @@ LibrarySetup LibrarySetup::demo(const QString& dataFolder, QString* error)
         return setup;
     }
     setup.messagingEnabled = laySample(QStringLiteral("messaging"), setup.messagingFolder, error, setup.ownNumber);
-    setup.voicemailEnabled = laySample(QStringLiteral("voicemail"), setup.voicemailFolder, error);
+    setup.voicemailEnabled = laySample(QStringLiteral("voicemail"), setup.voicemailFolder, error, setup.ownNumber);
     return setup;
 }
 

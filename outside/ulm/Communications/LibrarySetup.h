@@ -39,7 +39,8 @@ struct LibrarySetup {
     // Lays one shipped test database ("messaging" or "voicemail") into the folder: its media
     // files are copied there and the database written with every path pointing at them. An
     // existing database is left alone. False (with the reason) when a file cannot be written.
-    // With the own number given, the messaging database also gets the demo data's chats.
+    // With the own number given, the messaging database also gets the demo data's chats, and the
+    // voicemail database holds the demo data's voicemails in place of the shipped ones.
     static bool laySample(const QString& kind, const QString& folder, QString* error = nullptr,
                           const QString& demoOwnNumber = QString());
     // The demo data's one-to-one chats (with one contact's first number each) as conversations
@@ -47,6 +48,11 @@ struct LibrarySetup {
     // demo lays them beside the shipped ones, so that its stored contacts have conversations too.
     static QString demoConversationsXml(const QString& ownNumber);
     static QString demoMessagesXml(const QString& ownNumber);
+    // The demo data's voicemails as attachments and voicemails of the voicemail test database,
+    // each recording written as a WAV file into the folder. False (with the reason) when a file
+    // cannot be written.
+    static bool demoVoicemailsXml(const QString& folder, const QString& ownNumber, QString& attachments,
+                                  QString& voicemails, QString* error = nullptr);
 
     // The accounts file: "Tessel/accounts.ini" in the user's config folder.
     static QString accountsFile();

@@ -15,6 +15,22 @@
 namespace Ulm {
 namespace Contacts {
 
+namespace {
+
+// The positions of the user's own groups (ids below the built-in range).
+QList<int> ownGroupPositions(const QMap<int, IGroup*>& groups)
+{
+    QList<int> positions;
+    for (IGroup* group : groups)
+        if (group && group->getId() < IGroup::MyContactsGroupId)
+            positions << group->getPosition();
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
+} // namespace
+
+
 Contacts::Contacts(QObject* parent)
     : QObject(parent)
     , m_OwnShared(QSharedPointer<OwnContact>::create(QStringLiteral("own")))
@@ -414,10 +430,17 @@ int Contacts::removeContactsOfType(const QString& contactType)
 IGroup* Contacts::putGroup(int id, const QString& name)
 {
     auto* group = new IGroup(id, name, this);
+    if (IGroup* before = m_Groups.value(id))
+        group->setPosition(before->getPosition());
+    else if (id < IGroup::MyContactsGroupId) {
+        const QList<int> positions = ownGroupPositions(m_Groups);
+        group->setPosition(positions.isEmpty() ? 0 : positions.last() + 1);
+    }
     delete m_Groups.value(id);
     m_Groups.insert(id, group);
     // A renamed group's header shows its new name.
     connect(group, &IGroup::nameChanged, this, &Contacts::refreshGroupedLists);
+    connect(group, &IGroup::moveAsked, this, [this, id](int move) { moveGroup(id, move); });
     refreshGroupedLists();
     emit groupAdded(id);
     return group;
@@ -472,20 +495,6 @@ ContactPtr Contacts::getCreateContact(const QString& idOrAddress, bool create, b
 namespace Ulm {
 namespace Contacts {
 
-namespace {
-
-// The positions of the user's own groups (ids below the built-in range).
-QList<int> ownGroupPositions(const QMap<int, IGroup*>& groups)
-{
-    QList<int> positions;
-    for (IGroup* group : groups)
-        if (group && group->getId() < IGroup::MyContactsGroupId)
-            positions << group->getPosition();
-    std::sort(positions.begin(), positions.end());
-    return positions;
-}
-
-} // namespace
 
 QList<IGroup*> Contacts::getGroups(bool) const
 {
@@ -494,6 +503,34 @@ QList<IGroup*> Contacts::getGroups(bool) const
         return a->getPosition() != b->getPosition() ? a->getPosition() < b->getPosition() : a->getId() < b->getId();
     });
     return groups;
+}
+
+void Contacts::moveGroup(int id, int move)
+{
+    IGroup* moving = m_Groups.value(id);
+    if (!moving || id >= IGroup::MyContactsGroupId)
+        return;
+    QList<IGroup*> own;
+    for (IGroup* group : getGroups(true))
+        if (group && group->getId() < IGroup::MyContactsGroupId)
+            own << group;
+    const int from = own.indexOf(moving);
+    int to = from;
+    switch (move) {
+    case IGroup::MoveFirst: to = 0; break;
+    case IGroup::MoveUp: to = from - 1; break;
+    case IGroup::MoveDown: to = from + 1; break;
+    case IGroup::MoveLast: to = own.size() - 1; break;
+    default: return;
+    }
+    to = qBound(0, to, own.size() - 1);
+    if (from < 0 || to == from)
+        return;
+    own.move(from, to);
+    for (int position = 0; position < own.size(); ++position)
+        own.at(position)->setPosition(position);
+    refreshGroupedLists();
+    announceGroupModified(id);
 }
 
 bool Contacts::isFirstGroupPosition(int position) const

@@ -181,7 +181,12 @@ public:
     QSharedPointer<Contact> putDirectoryContact(const QString& id, const QString& name, const QString& address);
     // Stores a contact made by the caller (the one with the same id goes).
     void putContact(const QSharedPointer<Contact>& contact);
+    // A group of that id and name; a group new to the store goes after the user's other groups.
     IGroup* putGroup(int id, const QString& name);
+    // Moves the user's group to the first or last place, or one place up or down (an
+    // IGroup::Move); the groups are numbered 0, 1, ... in their new order, the lists follow and
+    // the order is kept with the contacts.
+    void moveGroup(int id, int move);
     // The stored contacts.
     QList<ContactPtr> storedContacts() const { return m_Contacts.values(); }
     // Stores many contacts at once (the lists are rebuilt once).

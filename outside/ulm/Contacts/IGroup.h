@@ -47,18 +47,30 @@ public slots:
         m_Open = open;
         emit openChanged();
     }
-    void moveFirst() { m_Calls << QStringLiteral("moveFirst"); }
-    void moveUp() { m_Calls << QStringLiteral("moveUp"); }
-    void moveDown() { m_Calls << QStringLiteral("moveDown"); }
-    void moveLast() { m_Calls << QStringLiteral("moveLast"); }
+    // The group moves among the user's groups: the store that keeps it reorders them.
+    void moveFirst() { askMove(MoveFirst, "moveFirst"); }
+    void moveUp() { askMove(MoveUp, "moveUp"); }
+    void moveDown() { askMove(MoveDown, "moveDown"); }
+    void moveLast() { askMove(MoveLast, "moveLast"); }
+
+public:
+    enum Move { MoveFirst, MoveUp, MoveDown, MoveLast };
 
 signals:
+    // The user asked to move the group (a Move).
+    void moveAsked(int move);
     void nameChanged();
     void searchingChanged();
     // The group was folded or unfolded.
     void openChanged();
 
 private:
+    void askMove(Move move, const char* name)
+    {
+        m_Calls << QLatin1String(name);
+        emit moveAsked(move);
+    }
+
     int m_Id;
     QString m_Name;
     bool m_Searching = false;

@@ -1049,6 +1049,11 @@ Window {
                                     item.collapseSectionHeaders()
                             }
                             readonly property bool editing: item !== null && item.editing
+                            // The new-voicemail row of the call history calls the voicemail.
+                            Connections {
+                                target: historyContainer.item
+                                function onShowCallModalInVoicemailMode() { showCallModalInVoicemailMode() }
+                            }
                         }
 
                         // The search's result pages: made from their file at the first search, then kept.
