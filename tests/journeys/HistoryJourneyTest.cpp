@@ -194,3 +194,40 @@ TEST(HistoryJourney, TheCallsButtonsMenuMarksTheMissedCallsAsViewed)
 }
 
 } // namespace
+
+namespace {
+
+// Whether the voicemail row of that name shows as not heard (its status line in bold); false
+// while no such row is shown.
+bool unheard(Program& p, const QString& name)
+{
+    QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), name);
+    QQuickItem* status = row ? p.sibling(row, QStringLiteral("rowStatus")) : nullptr;
+    return status && status->property("font").value<QFont>().bold();
+}
+
+// A voicemail played to its end is heard, as "Mark as Played" makes it: its row and the player
+// say so at once.
+TEST(HistoryJourney, AVoicemailPlayedToItsEndIsHeardAtOnce)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonVoicemail")));
+    const QString cleo = QStringLiteral("Cleo Marsh");
+    ASSERT_TRUE(p.waitFor([&] { return unheard(p, cleo); })) << p.texts(QStringLiteral("rowName")).join('|').toStdString();
+    ASSERT_TRUE(p.click(p.itemWithText(QStringLiteral("rowName"), cleo)));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("playPauseButton")); }));
+    EXPECT_EQ(p.text(QStringLiteral("markPlayedButton")), QStringLiteral("Mark as Played"));
+    const auto playing = [&] { return p.text(QStringLiteral("playPauseButton")) == QLatin1String("Pause Voicemail"); };
+    // As in the journeys above, a press while the list fetches again is lost: pressed again.
+    ASSERT_TRUE(p.click(QStringLiteral("playPauseButton")));
+    for (int press = 0; press < 5 && !p.waitFor(playing, 1000); ++press)
+        p.click(QStringLiteral("playPauseButton"));
+    // The recording is a second or two long: it ends by itself.
+    ASSERT_TRUE(p.waitFor([&] { return p.text(QStringLiteral("playPauseButton")) == QLatin1String("Play Voicemail"); }));
+    EXPECT_TRUE(p.waitFor([&] { return !unheard(p, cleo) && p.itemWithText(QStringLiteral("rowName"), cleo); }));
+    EXPECT_EQ(p.text(QStringLiteral("markPlayedButton")), QStringLiteral("Mark as New"));
+
+}
+
+} // namespace

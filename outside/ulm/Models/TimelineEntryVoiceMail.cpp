@@ -55,7 +55,12 @@ MediaEngine::MediaFilePlayer* TimelineEntryVoiceMail::player()
         connect(m_Player, &MediaFilePlayer::positionChanged, this, &TimelineEntryVoiceMail::mediaPositionChanged);
         connect(m_Player, &MediaFilePlayer::durationChanged, this, &TimelineEntryVoiceMail::mediaDurationChanged);
         connect(m_Player, &MediaFilePlayer::seekableChanged, this, &TimelineEntryVoiceMail::mediaDurationChanged);
-        connect(m_Player, &MediaFilePlayer::endOfMedia, this, [this] { setState(MediaReadyToPlay); });
+        // A voicemail heard to its end is heard: marked as "Mark as Played" marks it.
+        connect(m_Player, &MediaFilePlayer::endOfMedia, this, [this] {
+            setState(MediaReadyToPlay);
+            if (hasNewComms())
+                voiceMailRead();
+        });
         connect(m_Player, &MediaFilePlayer::invalidMedia, this, [this] { setState(MediaPlayBackFailed); });
         connect(m_Player, &MediaFilePlayer::failed, this,
                 [this](bool serviceMissing) { setState(serviceMissing ? MediaPlayerMissing : MediaPlayBackFailed); });

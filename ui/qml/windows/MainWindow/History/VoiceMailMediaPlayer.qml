@@ -101,6 +101,7 @@ Rectangle {
                 onClicked: player.state_ === 10 ? player.entry.pauseMedia() : player.entry.playMedia()
             }
             PlayerButton {
+                objectName: "markPlayedButton"
                 text: player.entry && player.entry.hasNewComms ? "Mark as Played" : "Mark as New"
                 onClicked: player.entry.hasNewComms ? player.entry.voiceMailRead() : player.entry.voiceMailUnRead()
             }
