@@ -64,4 +64,11 @@ TEST(ImapPipelineTest, ResponsesGoToTheCommandTheyBelongToAndTheRestToTheOneBein
         EXPECT_EQ(ImapPipeline::owner(c.firstLine, commands, 0), c.owner) << c.firstLine;
     }
     EXPECT_EQ(ImapPipeline::owner("* 3 EXPUNGE\r\n", commands, 2), 2u);
+
+    // A command whose FETCH response for a UID came has what it asked for: a second one for that
+    // UID is not its own.
+    const std::vector<std::uint32_t> answeredSix{6};
+    const std::vector<ImapPipeline::Route> later{{"7", &four, false}, {"8", &fiveSix, false, &answeredSix}};
+    EXPECT_EQ(ImapPipeline::owner("* 2 FETCH (UID 6 FLAGS () BODY[] {40}\r\n", later, 0), 0u);
+    EXPECT_EQ(ImapPipeline::owner("* 1 FETCH (UID 5 FLAGS () BODY[] {40}\r\n", later, 0), 1u);
 }

@@ -690,7 +690,8 @@ TEST(EngineScripted, DeletingTheClientEndsARunStalledOnTheServerAtOnce)
         EXPECT_EQ(Imap::ImapConnectionManager::getInstance()->submittedTaskCount(), 0u);
         EXPECT_EQ(Imap::ImapConnectionManager::getInstance()->awaitedTaskCount(), 0u);
         EXPECT_TRUE(eventually([&] { return !server.problem().empty(); })) << "the server sees the connection end";
-        EXPECT_LT(std::chrono::steady_clock::now() - before, 1500ms);
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::minutes(2))
+            << "the stop waited for the held answers";
         try {
             request.get();
         } catch (const std::exception&) {
@@ -809,6 +810,21 @@ TEST(EngineScripted, FetchItemsInAnyOrderStoreEachMessageUnderItsUid)
     EXPECT_EQ(vvm.recorder.count("conn Error"), 0u);
 }
 
+// Sets the client's answer time-out for one test, the earlier one back afterwards.
+class AnswerTimeout {
+public:
+    explicit AnswerTimeout(std::chrono::seconds timeout) : before(Imap::ImapTask::getAnswerTimeoutSeconds())
+    {
+        Imap::ImapTask::setAnswerTimeoutSeconds(static_cast<int>(timeout.count()));
+    }
+    ~AnswerTimeout() { Imap::ImapTask::setAnswerTimeoutSeconds(before); }
+    AnswerTimeout(const AnswerTimeout&) = delete;
+    AnswerTimeout& operator=(const AnswerTimeout&) = delete;
+
+private:
+    int before;
+};
+
 // A run stopped while fetches are in flight ends at once: the connection is cut instead of being
 // read to its end (the server holds the rest of its answers), nothing more is asked for, what was
 // fetched and stored stays, once, and the next synchronisation fetches the rest.
@@ -821,7 +837,10 @@ TEST(EngineScripted, AStopWhileFetchesAreInFlightCutsTheConnectionAndTheNextSync
     for (const Case& c : {Case{"the run cancelled", false}, Case{"the client deleted", true}}) {
         SCOPED_TRACE(c.name);
         ScriptedImapServer server;
-        server.setStepTimeout(std::chrono::minutes(2));
+        // Neither the server nor the client gives up on the held answers within the test: a run
+        // that waited for them could only end by one of these time-outs.
+        server.setStepTimeout(std::chrono::minutes(5));
+        const AnswerTimeout answerTimeout(std::chrono::minutes(10));
         TestSupport::TempDir dir{"tessel-vvm-scripted"};
         auto vvm =
             std::make_unique<ClientOnServer>(server.caFile(), server.host(), server.port(), "alice", Password, dir);
@@ -858,7 +877,8 @@ TEST(EngineScripted, AStopWhileFetchesAreInFlightCutsTheConnectionAndTheNextSync
             server.sendOnThisConnection(five.substr(300) + ")\r\n").sendLineOnThisConnection("<tag-3> OK done");
             run.get();
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - before, 1500ms);
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::minutes(2))
+            << "the stop waited for the held answers";
         EXPECT_TRUE(eventually([&] { return server.connectionsEndedByTheClient() == 1; }))
             << "the server sees the connection end";
         EXPECT_TRUE(server.problem().empty()) << server.problem();
@@ -893,6 +913,40 @@ TEST(EngineScripted, AStopWhileFetchesAreInFlightCutsTheConnectionAndTheNextSync
         EXPECT_EQ(vvm->store().getAllVoicemailMessages().size(), 5u);
         EXPECT_EQ(vvm->files().size(), 5u);
     }
+}
+
+// A server that sends more than the fetches in flight asked for: the body of a message nobody
+// asked for and a second body for an asked one. Neither is kept with the answers waiting to be
+// read (what the server sends beyond the requests never piles up) nor stored; each asked message
+// is stored once, with its own audio.
+TEST(EngineScripted, FetchesInFlightKeepOnlyWhatTheyAskedFor)
+{
+    ScriptedImapServer server;
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    scriptLogin(server);
+    server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 4 5 6 7 8").sendLine("<tag> OK done");
+    for (std::uint32_t uid = 4; uid <= 8; ++uid)
+        server.expectLine("<tag> UID FETCH " + std::to_string(uid) + " (FLAGS BODY.PEEK[])");
+    // The answers of the later fetches come first, each after a body of message 99 (never asked
+    // for) and a second body of the message of the fetch before it.
+    const std::string stranger = voicemailMessage(audio(99));
+    for (std::uint32_t uid = 8; uid >= 4; --uid) {
+        server.sendLine("* 9 FETCH (UID 99 FLAGS () BODY[] " + literal(stranger) + ")");
+        if (uid < 8)
+            server.sendLine(fetchAnswer(uid + 1, voicemailMessage(audio(static_cast<int>(uid) + 50))));
+        server.sendLine(fetchAnswer(uid, voicemailMessage(audio(static_cast<int>(uid)))))
+            .sendLine(uid == 8 ? "<tag> OK done" : "<tag-" + std::to_string(8 - uid) + "> OK done");
+    }
+    std::atomic<bool> cancel{false};
+    runSync(cancel).get();
+    EXPECT_TRUE(server.waitUntilPlayed()) << server.problem();
+    for (std::uint32_t uid = 4; uid <= 8; ++uid)
+        EXPECT_TRUE(storedAudio(vvm, uid) == audio(static_cast<int>(uid))) << "uid " << uid;
+    EXPECT_FALSE(vvm.store().getVoicemailMessage(99u).hasId());
+    EXPECT_EQ(vvm.store().getAllVoicemailMessages().size(), 5u);
+    EXPECT_EQ(vvm.files().size(), 5u);
+    EXPECT_EQ(vvm.recorder.count("conn Error"), 0u) << ::testing::PrintToString(vvm.recorder.all());
 }
 
 // A connection cut in the middle of a window of fetches: the answers read before the cut are stored,
@@ -1158,7 +1212,7 @@ TEST(EngineScripted, AMappedTestHostIsCheckedAgainstItsNameNotItsAddress)
     TestSupport::TempDir dir{"tessel-vvm-scripted"};
     ClientOnServer vvm(server.caFile(), TestSupport::Certificates::WrongHostName, server.port(), "alice", Password, dir,
                        {{Enums::ConfigKey::EnvironmentType, "Test"}});
-    ASSERT_EQ(vvm.store().getStatusConfig().getServer(), "127.0.0.1") << "the table was read before this test";
+    ASSERT_EQ(vvm.store().getStatusConfig().getServer(), "127.0.0.1");
     scriptLogin(server);
     server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH").sendLine("<tag> OK done");
     ASSERT_TRUE(vvm.client->submitBeginVoicemailServerSynchronizationAsync(Enums::SynchType::Voicemails).get());

@@ -14,14 +14,6 @@ using Enums::StatusReturnCode;
 
 namespace {
 
-// The library reads the test-server settings once, at the first getServer: set them before any
-// test runs.
-const bool testServerConfigured = [] {
-    setenv(StatusConfig::TestServerHostSetting, "vvm-test.example", 1);
-    setenv(StatusConfig::TestServerAddressSetting, "192.0.2.7", 1);
-    return true;
-}();
-
 // A record that is provisioned; each case breaks one thing.
 StatusConfig provisioned()
 {
@@ -132,7 +124,8 @@ TEST(StatusConfigRecord, PasswordsAreMaskedWhateverTheirLengthAndEmptyStaysEmpty
 
 TEST(StatusConfigRecord, TestServerHostIsMappedOnlyOnceTheEnvironmentIsSetToTest)
 {
-    ASSERT_TRUE(testServerConfigured);
+    setenv(StatusConfig::TestServerHostSetting, "vvm-test.example", 1);
+    setenv(StatusConfig::TestServerAddressSetting, "192.0.2.7", 1);
     StatusConfig config;
     config.setServer("vvm-test.example");
     // The environment defaults to Test but is not set yet: no mapping.

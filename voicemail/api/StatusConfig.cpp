@@ -17,18 +17,15 @@ std::string environmentSetting(const char* name)
 }
 
 // Host name to address, consulted in the Test environment only: at most one entry, from the
-// test-server settings.
-const std::map<std::string, std::string>& testHosts()
+// test-server settings as they are at the time of use.
+std::map<std::string, std::string> testHosts()
 {
-    static const std::map<std::string, std::string> hosts = [] {
-        std::map<std::string, std::string> table;
-        const std::string host = environmentSetting(StatusConfig::TestServerHostSetting);
-        const std::string address = environmentSetting(StatusConfig::TestServerAddressSetting);
-        if (!host.empty() && !address.empty())
-            table.emplace(host, address);
-        return table;
-    }();
-    return hosts;
+    std::map<std::string, std::string> table;
+    const std::string host = environmentSetting(StatusConfig::TestServerHostSetting);
+    const std::string address = environmentSetting(StatusConfig::TestServerAddressSetting);
+    if (!host.empty() && !address.empty())
+        table.emplace(host, address);
+    return table;
 }
 
 } // namespace
@@ -53,8 +50,9 @@ void StatusConfig::setEnvironmentType(Enums::EnvironmentType value)
 std::string StatusConfig::getServer() const
 {
     if (mEnvironmentTypeSet && mEnvironmentType == Enums::EnvironmentType::Test) {
-        const auto mapped = testHosts().find(mServer);
-        if (mapped != testHosts().end())
+        const std::map<std::string, std::string> hosts = testHosts();
+        const auto mapped = hosts.find(mServer);
+        if (mapped != hosts.end())
             return mapped->second;
     }
     return mServer;

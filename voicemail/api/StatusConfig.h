@@ -71,7 +71,7 @@ public:
     std::string toString() const;
 
     // The carrier's test voicemail server is reached by address in the Test environment: the host
-    // name and the address come from these two environment variables, read once. Without both
+    // name and the address come from these two environment variables, read at each use. Without both
     // there is no such entry and every host is used as it is.
     static constexpr const char* TestServerHostSetting = "KORVEL_VVM_TEST_SERVER_HOST";
     static constexpr const char* TestServerAddressSetting = "KORVEL_VVM_TEST_SERVER_ADDRESS";

@@ -120,7 +120,11 @@ bool VVMCtCoreAccount::execeuteSimpleCustomCommand(const std::string& command, s
         KorvelCommon::Ct::ProgressThrottle throttle(withProgress ? progress : nullptr, contextId, minProgressDelta,
                                                     minProgressIntervalMillis);
         std::string answer;
+        const std::size_t droppedBefore = pipeline.dropped();
         result = pipeline.has(command) && pipeline.take(imap, command, answer, withProgress ? &throttle : nullptr);
+        if (pipeline.dropped() != droppedBefore)
+            Log::warn("VVMCtCoreAccount::fetchUids: FETCH responses no command asked for, dropped: " +
+                      std::to_string(pipeline.dropped() - droppedBefore));
         (result ? response : errorResponse) = result ? answer : pipeline.error();
     } else if (imap != nullptr) {
         char* buffer = nullptr;

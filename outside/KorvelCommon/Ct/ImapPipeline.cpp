@@ -129,7 +129,9 @@ std::size_t ImapPipeline::owner(std::string_view firstLine, const std::vector<Ro
     if (const auto uid = fetchUid(firstLine)) {
         for (std::size_t i = 0; i < commands.size(); ++i) {
             const auto* uids = commands[i].uids;
-            if (!commands[i].completed && uids != nullptr && std::find(uids->begin(), uids->end(), *uid) != uids->end())
+            const auto* answered = commands[i].answered;
+            if (!commands[i].completed && uids != nullptr && std::find(uids->begin(), uids->end(), *uid) != uids->end() &&
+                (answered == nullptr || std::find(answered->begin(), answered->end(), *uid) == answered->end()))
                 return i;
         }
     }
@@ -198,7 +200,7 @@ bool ImapPipeline::take(mailimap* session, const std::string& text, std::string&
     const auto route = [&](std::string_view firstLine) {
         routes.clear();
         for (const Pending& p : m_Pending)
-            routes.push_back({p.tag, &p.command.uids, p.completed});
+            routes.push_back({p.tag, &p.command.uids, p.completed, &p.answered});
         return owner(firstLine, routes, wanted);
     };
     while (!m_Pending[wanted].completed) {
@@ -212,6 +214,21 @@ bool ImapPipeline::take(mailimap* session, const std::string& text, std::string&
         }
         // The whole response decides (a UID may follow the literal); its first line names the tag.
         const std::size_t to = route(response);
+        const std::optional<std::uint32_t> uid = fetchUid(response);
+        const auto& asked = m_Pending[to].command.uids;
+        const bool askedFor = uid && std::find(asked.begin(), asked.end(), *uid) != asked.end() &&
+            std::find(m_Pending[to].answered.begin(), m_Pending[to].answered.end(), *uid) ==
+                m_Pending[to].answered.end();
+        if (askedFor) {
+            m_Pending[to].answered.push_back(*uid);
+        } else if (uid && !asked.empty() &&
+                   ImapFraming::literalSizeAtLineEnd(response.substr(0, response.find('\n') + 1))) {
+            // Data no command asked for (the one it falls to names its UIDs, and not this one, or
+            // had its response already): kept by none, so what the server sends beyond the
+            // requests never piles up.
+            ++m_Dropped;
+            continue;
+        }
         if (m_Kept + response.size() > ImapFraming::MaxAnswerSize) {
             fail(session, "Answers larger than an answer may be");
             return false;

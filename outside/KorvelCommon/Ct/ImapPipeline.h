@@ -19,7 +19,10 @@ class ProgressThrottle;
 // taken: the responses on the wire are sorted to the commands they belong to, by tag for the
 // completion lines and by UID for FETCH responses, so a server that answers out of order (RFC 3501
 // allows it for commands that do not depend on each other) is read right. Responses of other
-// commands that arrive first are kept until they are taken, at most MaxAnswerSize in all.
+// commands that arrive first are kept until they are taken, at most MaxAnswerSize in all. What
+// a command is kept is bounded by what it asked for: one FETCH response for each of its UIDs and
+// its completion line; a FETCH response with data (a literal) that no outstanding command still
+// waits for (a UID nobody asked for, a second response for one) is read and dropped, never kept.
 //
 // Any failure of the connection (a write, a read, an answer too large) cuts it: what is still
 // outstanding can no longer be read in step, so nothing more is read or written on that session.
@@ -48,6 +51,8 @@ public:
     void abandon(mailimap* session);
 
     const std::string& error() const { return m_Error; }
+    // How many FETCH responses with data that no command asked for were read and dropped.
+    std::size_t dropped() const { return m_Dropped; }
 
     // The UID named by a FETCH response's first line ("* 3 FETCH (FLAGS () UID 12 BODY[] {40}"): the
     // UID item of its top-level list, outside quoted strings and nested lists. None for another
@@ -55,12 +60,13 @@ public:
     static std::optional<std::uint32_t> fetchUid(std::string_view firstLine);
     // Which of the commands (their tags and UIDs, in sending order) a response with this first line
     // belongs to: the command whose tag opens the line, else the first not yet completed whose UIDs
-    // hold the FETCH response's UID, else fallback (mailbox news, unsolicited FETCHes and anything
-    // unknown belong to the command being read).
+    // hold the FETCH response's UID and has not had its FETCH response yet, else fallback (mailbox
+    // news, unsolicited FETCHes and anything unknown belong to the command being read).
     struct Route {
         std::string_view tag;
         const std::vector<std::uint32_t>* uids;
         bool completed;
+        const std::vector<std::uint32_t>* answered = nullptr; // its UIDs whose FETCH response came
     };
     static std::size_t owner(std::string_view firstLine, const std::vector<Route>& commands, std::size_t fallback);
     // Whether the first line is the completion line of tag.
@@ -73,11 +79,13 @@ private:
         std::string answer;
         std::string completion; // its completion line, once read
         bool completed = false;
+        std::vector<std::uint32_t> answered; // its UIDs whose FETCH response came
     };
     void fail(mailimap* session, const std::string& error);
 
     std::deque<Pending> m_Pending;
     std::size_t m_Kept = 0; // bytes of answers read, not taken yet
+    std::size_t m_Dropped = 0; // FETCH responses with data that no command asked for
     std::string m_Error;
 };
 
