@@ -647,6 +647,7 @@ void NimMqttAgent::receive(void* context, const std::string& topic, const void* 
     } else {
         agent->applyPushedEvent(std::string(static_cast<const char*>(payload), static_cast<size_t>(payloadLength)));
     }
+    log().debug("NimMqttAgent::messageArrived: handled, topic = " + topic);
 }
 
 void NimMqttAgent::applyPushedEvent(const std::string& payload)

@@ -92,14 +92,16 @@ QRectF visibleArea(QQuickItem* item)
 } // namespace
 
 // The middle of the shown part of an item once it stopped moving (rows expand, lists scroll and
-// strips open with animations), at most a second later; false when the item went meanwhile (a
-// list that rebuilt its rows).
+// strips open with animations): the same place in three looks a frame's time apart. An item that
+// still moves after a generous bound is taken where it is then; false when the item went
+// meanwhile (a list that rebuilt its rows).
 bool Program::restingCentre(QQuickItem* target, QPointF& centre) const
 {
     const QPointer<QQuickItem> guarded(target);
     QElapsedTimer timer;
     timer.start();
     QRectF last;
+    int same = 0;
     for (;;) {
         settle();
         // A list that rebuilt its rows meanwhile has taken the item out of the scene (it is
@@ -107,7 +109,8 @@ bool Program::restingCentre(QQuickItem* target, QPointF& centre) const
         if (!guarded || !target->window() || !shown(target))
             return false;
         const QRectF now = visibleArea(target);
-        if (now == last || timer.elapsed() > 1000) {
+        same = now == last ? same + 1 : 0;
+        if (same >= 2 || timer.elapsed() > 20000) {
             centre = now.center();
             return true;
         }

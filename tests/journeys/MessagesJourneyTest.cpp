@@ -234,21 +234,25 @@ TEST(MessagesJourney, AMessageThatArrivesShowsAToastThatOpensItsChat)
     EXPECT_EQ(toastText("chatToastName"), QStringLiteral("212.555.0111"));
     EXPECT_EQ(toastText("chatToastText"), QStringLiteral("Home safe, talk tomorrow!"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(toast, 20000));
-    QTest::qWait(300); // the toast has slid in
+    // The toast's content slides in from the right; a press during the slide would be a drag.
+    ASSERT_TRUE(p.waitFor([&] {
+        QQuickItem* content = p.item(QStringLiteral("chatToastContent"), toast);
+        return content && qFuzzyIsNull(content->x());
+    }));
     ASSERT_TRUE(p.click(p.item(QStringLiteral("chatToastArea"), toast)));
 
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")); }));
     EXPECT_TRUE(p.waitFor([&] { return chatShows(p, QStringLiteral("Home safe, talk tomorrow!")); }));
     EXPECT_TRUE(tabNamed(p, QStringLiteral("2125550111")) || tabNamed(p, QStringLiteral("212.555.0111")))
         << p.texts(QStringLiteral("communicationTabTitle")).join(QLatin1Char('|')).toStdString();
-    // The marked row of the list is the open conversation, also once the list has settled.
-    const auto markedRowName = [&]() -> QString {
+    // The marked row of the list is the open conversation, also once the list has settled: the
+    // conversation's new message has taken its row to the top, and the mark went with it.
+    const auto rowNameAt = [&](int index) -> QString {
         QQuickItem* list = p.item(QStringLiteral("historyList"));
         if (!list)
             return QStringLiteral("<no list>");
         QQuickItem* row = nullptr;
-        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row),
-                                  Q_ARG(int, list->property("currentIndex").toInt()));
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
         if (!row)
             return QStringLiteral("<no row>");
         for (QQuickItem* item : p.items(QStringLiteral("rowName")))
@@ -257,9 +261,13 @@ TEST(MessagesJourney, AMessageThatArrivesShowsAToastThatOpensItsChat)
                     return item->property("text").toString();
         return QStringLiteral("<no name>");
     };
-    EXPECT_TRUE(p.waitFor([&] { return markedRowName() == QLatin1String("2125550111"); })) << markedRowName().toStdString();
-    QTest::qWait(3000);
-    EXPECT_EQ(markedRowName(), QStringLiteral("2125550111"));
+    const auto markedRowName = [&]() -> QString {
+        QQuickItem* list = p.item(QStringLiteral("historyList"));
+        return list ? rowNameAt(list->property("currentIndex").toInt()) : QStringLiteral("<no list>");
+    };
+    EXPECT_TRUE(p.waitFor([&] {
+        return rowNameAt(0) == QLatin1String("2125550111") && markedRowName() == QLatin1String("2125550111");
+    })) << "top: " << rowNameAt(0).toStdString() << ", marked: " << markedRowName().toStdString();
 }
 
 // A group conversation of the messaging library opens from the Messages list as a group chat:

@@ -73,20 +73,26 @@ TEST_F(EventDelivery, DeletingTheClientWithDeliveriesAndRequestsUnderWay)
     struct Answer {
         TestSupport::Gate gate;
         std::atomic<bool> ranOut{false};
+        TestSupport::Gate given; // opened once the handler has its answer ready
     };
     auto answer = std::make_shared<Answer>(); // the handler may run after the test's own locals are gone
     backEnd.answer(QroBackEnd::PinPath, [answer](const TestSupport::HttpsRequest&) {
         answer->ranOut = !answer->gate.wait();
-        return QroBackEnd::json(200, R"({"status":"OK"})");
+        TestSupport::HttpsResponse response = QroBackEnd::json(200, R"({"status":"OK"})");
+        answer->given.open();
+        return response;
     });
     std::atomic<int> inCallback{0};
     std::atomic<int> callsAfterDeletion{0};
     std::atomic<bool> deleted{false};
+    // The first delivery lasts until the test goes to delete the client, so the deletion meets a
+    // delivery under way however the threads are scheduled.
+    TestSupport::Gate deletionBegins;
     host.provisioning.onEvent = [&](const ProvisioningEvent&) {
         ++inCallback;
         if (deleted)
             ++callsAfterDeletion;
-        std::this_thread::sleep_for(300ms);
+        deletionBegins.wait();
         --inCallback;
     };
     IKrMessagingClient* client = host.create();
@@ -94,6 +100,7 @@ TEST_F(EventDelivery, DeletingTheClientWithDeliveriesAndRequestsUnderWay)
     ASSERT_TRUE(host.provisioning.waitFor([](const auto& events) { return !events.empty(); }));
 
     const auto start = std::chrono::steady_clock::now();
+    deletionBegins.open();
     host.destroy();
     deleted = true;
     // Deletion cut the wait for the back end short (after the request's grace period, well before
@@ -103,8 +110,11 @@ TEST_F(EventDelivery, DeletingTheClientWithDeliveriesAndRequestsUnderWay)
     EXPECT_FALSE(answer->ranOut.load());
     EXPECT_EQ(inCallback.load(), 0);
 
+    // The back end answers now; the request the deletion gave up reads that answer (or meets its
+    // closed connection) and ends, and nobody may hear of it.
     answer->gate.open();
-    std::this_thread::sleep_for(2s); // the back end answers meanwhile; nobody may hear of it
+    ASSERT_TRUE(answer->given.wait());
+    ASSERT_TRUE(backEnd.server().waitUntilNoConnection()) << "the given-up request ends";
     EXPECT_EQ(callsAfterDeletion.load(), 0);
     EXPECT_FALSE(host.provisioning.has(ProvisioningState::StateSentPin));
 

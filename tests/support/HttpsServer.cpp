@@ -1,5 +1,7 @@
 #include "tests/support/HttpsServer.h"
 
+#include <thread>
+
 #include <Poco/Net/Context.h>
 #include <Poco/Net/HTTPRequestHandler.h>
 #include <Poco/Net/HTTPRequestHandlerFactory.h>
@@ -193,6 +195,17 @@ std::vector<HttpsRequest> HttpsServer::requests() const
 bool HttpsServer::waitForRequests(size_t count, std::chrono::milliseconds timeout) const
 {
     return m_Routes->waitFor(count, timeout);
+}
+
+bool HttpsServer::waitUntilNoConnection(std::chrono::milliseconds timeout) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (m_Server->currentConnections() > 0) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 } // namespace TestSupport

@@ -75,6 +75,8 @@ public:
     std::vector<HttpsRequest> requests() const;
     // Waits until at least `count` requests have come in; false on time-out.
     bool waitForRequests(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
+    // Waits until no client holds a connection to the server any more; false on time-out.
+    bool waitUntilNoConnection(std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
 
 private:
     TempDir m_Dir{"tessel-https"};

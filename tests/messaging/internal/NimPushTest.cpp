@@ -223,23 +223,15 @@ protected:
             TestSupport::Mosquitto::relayTopic(User) + "' -s <<'PUSHED_EVENT'\n" + payload + "\nPUSHED_EVENT\necho rc=$?");
         ASSERT_NE(result.find("rc=0"), std::string::npos) << result;
     }
-    // Waits until the agent logged that many arrivals.
+    // Waits until the agent has handled that many arrivals (applied to the store, or refused).
     bool arrived(size_t n)
     {
         const auto end = Clock::now() + 60s;
-        while (log.recorder.textsContaining("NimMqttAgent::messageArrived: topic = ").size() < n) {
+        while (log.recorder.textsContaining("NimMqttAgent::messageArrived: handled, topic = ").size() < n) {
             if (Clock::now() > end)
                 return false;
             std::this_thread::sleep_for(20ms);
         }
-        // The handler logs nothing at its end: give it the time to finish applying.
-        return waitApplied();
-    }
-    bool waitApplied()
-    {
-        // A push applied holds the store's lock while it writes; a read queues behind it.
-        (void)db()->getMailById("-");
-        std::this_thread::sleep_for(200ms);
         return true;
     }
     // Sends a text to Bob while the host believes the channel connected, whatever the channel
