@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -209,11 +210,17 @@ private:
         std::string mid;
         std::optional<Data::KrAttach> attach;
         bool nimStorage = false;
+        // Left unfinished by an earlier run: the store may hold it already.
+        bool mayBeOnStore = false;
     };
     void sendOrHold(HeldSend send);
     void dispatchSend(const HeldSend& send);
-    // The held sends of the store whose line came up go out.
+    // The held sends of the store whose line came up go out; at that store's first connection,
+    // with the messages an earlier run left in the sending state.
     void sendHeld(Enums::MessagingConnectionType type);
+    // The sends an earlier run of the store left unfinished (rows in the sending state that this
+    // client did not make), each once per client.
+    std::vector<HeldSend> takeUnfinishedSends(bool nimStorage);
 
     ConnectionFlags connectionFlags();
     // The client-state check, then: provisioned and at least one store usable; otherwise throws
@@ -251,6 +258,10 @@ private:
     // under the lock, so that a send made as the line comes up is neither lost nor sent twice.
     std::mutex heldMutex;
     std::vector<HeldSend> heldSends;
+    // The Mids of the messages this client made (recorded before their rows are stored), and
+    // whether the unfinished sends of each store (IMAP, cloud) were taken up.
+    std::set<std::string> ownSends;
+    bool unfinishedTaken[2] = {false, false};
 
     std::string caLocation;
     std::string attachmentDirectory;

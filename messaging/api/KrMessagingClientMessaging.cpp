@@ -402,6 +402,12 @@ std::vector<std::string> KrMessagingClient::sendMessageInternal(const std::strin
     for (auto it = messages.begin(); it != messages.end(); ++it) {
         const Data::KrMail& mail = it->mail;
         log().debug(p + "processing mail = " + mail.toString());
+        {
+            // Known as this client's before its row exists: the first connection's look for the
+            // sends an earlier run left never takes it for one of them.
+            std::lock_guard<std::mutex> lock(heldMutex);
+            ownSends.insert(mail.getMid());
+        }
         const Db::MailUpdateResult result = db->addUpdateMail(mail, "");
         log().debug(p + "mail added = " + flag(result.mailAdded) + ", conv added = " + flag(result.convAdded) +
                     ", conv updated = " + flag(result.convUpdated));
@@ -478,12 +484,13 @@ void KrMessagingClient::dispatchSend(const HeldSend& send)
                 // No upload URL, no upload: the message is not sent, and the host is told so.
                 Nim::NimMqttAgent::failSend("", send.mid, "Unable to upload attachment");
         } else {
-            Imap::ImapConnectionManager::getInstance()->sendOutgoingMms(send.mid, send.attach->getId());
+            Imap::ImapConnectionManager::getInstance()->sendOutgoingMms(send.mid, send.attach->getId(),
+                                                                        send.mayBeOnStore);
         }
     } else if (send.nimStorage) {
         Nim::NimMqttConnectionManager::getInstance()->sendSms(send.mid);
     } else {
-        Imap::ImapConnectionManager::getInstance()->sendMessage(send.mid);
+        Imap::ImapConnectionManager::getInstance()->sendMessage(send.mid, send.mayBeOnStore);
     }
 }
 
@@ -491,12 +498,12 @@ void KrMessagingClient::sendHeld(Enums::MessagingConnectionType type)
 {
     // Taken from the kept list under its lock, sent out of it (see sendOrHold): each kept message
     // is taken once, so it goes once.
-    std::vector<HeldSend> due;
+    const bool nim = type == Enums::MessagingConnectionType::NIM;
+    std::vector<HeldSend> due = takeUnfinishedSends(nim);
     {
         std::lock_guard<std::mutex> lock(heldMutex);
-        if (heldSends.empty())
+        if (heldSends.empty() && due.empty())
             return;
-        const bool nim = type == Enums::MessagingConnectionType::NIM;
         std::vector<HeldSend> kept;
         for (HeldSend& send : heldSends)
             (send.nimStorage == nim ? due : kept).push_back(std::move(send));
@@ -506,6 +513,45 @@ void KrMessagingClient::sendHeld(Enums::MessagingConnectionType type)
         log().info("KrMessagingClient::sendMessage: the line is up, sending the kept message, mid = " + send.mid);
         dispatchSend(send);
     }
+}
+
+std::vector<KrMessagingClient::HeldSend> KrMessagingClient::takeUnfinishedSends(bool nimStorage)
+{
+    {
+        std::lock_guard<std::mutex> lock(heldMutex);
+        if (unfinishedTaken[nimStorage])
+            return {};
+        unfinishedTaken[nimStorage] = true;
+    }
+    const int source = static_cast<int>(nimStorage ? Enums::NimMessageSource::MQTT : Enums::NimMessageSource::IMAP);
+    Db::DbManager* db = Db::DbManager::getInstance();
+    std::vector<HeldSend> sends;
+    for (const Data::KrMail& row : db->getMailInSendingState()) {
+        if (row.getMessageSource() != source)
+            continue;
+        {
+            std::lock_guard<std::mutex> lock(heldMutex);
+            if (ownSends.count(row.getMid()))
+                continue;
+        }
+        // The broker took it before the end of that run: it waits for the store's receipt.
+        if (nimStorage && db->isMailPublished(row.getMessageId()))
+            continue;
+        HeldSend send{row.getMid(), std::nullopt, nimStorage, true};
+        const std::string aid = row.getAttachments();
+        if (!aid.empty()) {
+            const Data::KrAttach attach = db->getAttachById(aid);
+            if (!attach.hasId()) {
+                Nim::NimMqttAgent::failSend("", row.getMid(), "Unable to store attachment");
+                continue;
+            }
+            send.attach = attach;
+        }
+        log().info("KrMessagingClient::sendMessage: a message an earlier run did not finish sending is sent, mid = " +
+                   row.getMid());
+        sends.push_back(std::move(send));
+    }
+    return sends;
 }
 
 std::future<Enums::SendMessageState> KrMessagingClient::getSendMessageStateAsync(const std::string& messageId)

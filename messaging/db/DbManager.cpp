@@ -367,7 +367,8 @@ void DbManager::createTablesImpl(Poco::Data::Session& session)
         initLog(Level::Error, "DbManager::init: Exception caught initializing ImapConfig table: " + e.displayText());
     }
     const std::pair<const char*, const char*> tables[] = {
-        {Sql::M1, "KrMail"}, {Sql::C1, "KrConv"}, {Sql::A1, "KrAttach"}, {Sql::A30, "KrAttachRefused"}};
+        {Sql::M1, "KrMail"}, {Sql::C1, "KrConv"}, {Sql::A1, "KrAttach"}, {Sql::A30, "KrAttachRefused"},
+        {Sql::M40, "KrMailPublished"}};
     for (const auto& [statement, table] : tables) {
         try {
             session << statement, now;

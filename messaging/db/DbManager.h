@@ -92,6 +92,11 @@ public:
     // itself: never call it while holding it.
     std::pair<uint32_t, uint32_t> getUidRange(const std::string& participants);
     int32_t getCountMail(bool unread);
+    // The outgoing messages still in the sending state, oldest first (sends an earlier run left).
+    std::vector<Data::KrMail> getMailInSendingState();
+    // The push broker took the cloud-store message with this Message-ID (recorded, and asked).
+    bool setMailPublished(const std::string& messageId);
+    bool isMailPublished(const std::string& messageId);
     // Deletes the message named by exactly one of the three ids, keeps its conversation current and
     // deletes its attachment rows (the files stay for the caller).
     MailUpdateResult deleteMail(const std::string& messageId, const std::string& xMessageId, const std::string& mid);

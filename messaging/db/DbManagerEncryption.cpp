@@ -90,6 +90,7 @@ bool DbManager::resetDb(bool deleteAttachFiles)
         session << Sql::C5All, use(all), now;
         session << Sql::M9All, use(all), now;
         session << Sql::A33, now;
+        session << Sql::M43, now;
         int key = Sql::ConfigKey;
         std::string maxLastUid = "0", empty, msa = "MSA";
         Poco::Int64 zero = 0, none = -1;

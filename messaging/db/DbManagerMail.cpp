@@ -65,6 +65,42 @@ Data::KrMail DbManager::getMailByMid(const std::string& mid)
     return mail;
 }
 
+std::vector<Data::KrMail> DbManager::getMailInSendingState()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    Session session = getDbSession();
+    std::vector<Data::KrMail> rows;
+    try {
+        session << Sql::M44, into(rows), now;
+    } catch (const Poco::Exception& e) {
+        DbLog::error("DbManager::getMailInSendingState: Exception caught: " + e.displayText());
+        rows.clear();
+    }
+    DbLog::debugLazy([&] { return "DbManager::getMailInSendingState: size = " + std::to_string(rows.size()); });
+    return rows;
+}
+
+bool DbManager::setMailPublished(const std::string& messageId)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    Session session = getDbSession();
+    try {
+        std::string key = messageId;
+        session << Sql::M41, use(key), now;
+        return true;
+    } catch (const Poco::Exception& e) {
+        DbLog::error("DbManager::setMailPublished: Exception caught: " + e.displayText());
+        return false;
+    }
+}
+
+bool DbManager::isMailPublished(const std::string& messageId)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    Session session = getDbSession();
+    return !messageId.empty() && DbSupport::existsRow(session, "isMailPublished", Sql::M42, messageId);
+}
+
 bool DbManager::existsMail(const std::string& messageId)
 {
     std::lock_guard<std::mutex> lock(mMutex);

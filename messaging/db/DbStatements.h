@@ -103,9 +103,19 @@ constexpr const char* M19 = "SELECT " KORVEL_KRMAIL_COLUMNS " FROM KrMail WHERE 
                             "AND InitialTimeSecs <= ? ORDER BY InitialTimeSecs";
 constexpr const char* M20 = "SELECT " KORVEL_KRMAIL_COLUMNS " FROM KrMail WHERE Participants = ? AND UpdateTimeSecs >= ? "
                             "AND UpdateTimeSecs <= ? ORDER BY UpdateTimeSecs";
-#undef KORVEL_KRMAIL_COLUMNS
 constexpr const char* M21 = "SELECT COUNT(*) FROM KrMail WHERE Read = ?";
 constexpr const char* M22 = "SELECT COUNT(*) FROM KrMail WHERE Participants = ? AND Read = ?";
+// The outgoing cloud-store messages whose publish the push broker acknowledged (by their
+// Message-ID, the clientMsgId): they wait for the store's receipt and are never published again.
+constexpr const char* M40 = "CREATE TABLE IF NOT EXISTS KrMailPublished (MessageId VARCHAR PRIMARY KEY)";
+constexpr const char* M41 = "INSERT OR REPLACE INTO KrMailPublished (MessageId) VALUES(?)";
+constexpr const char* M42 = "SELECT EXISTS (SELECT 1 FROM KrMailPublished WHERE MessageId = ? LIMIT 1)";
+constexpr const char* M43 = "DELETE FROM KrMailPublished";
+// The outgoing messages still in the sending state ("1"), oldest first: the sends a run left
+// unfinished.
+constexpr const char* M44 = "SELECT " KORVEL_KRMAIL_COLUMNS " FROM KrMail WHERE SendState = '1' AND "
+                            "coalesce(DeletePending, 0) = 0 ORDER BY InitialTimeSecs ASC";
+#undef KORVEL_KRMAIL_COLUMNS
 // Indexes of the lookups that every added message makes (M11, M14, M17): without them each one
 // reads the whole table. Made at every open, so that a store of an earlier version gets them.
 constexpr const char* M23 = "CREATE INDEX IF NOT EXISTS KrMailByMessageId ON KrMail (MessageId)";

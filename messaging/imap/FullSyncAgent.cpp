@@ -122,7 +122,7 @@ bool FullSyncAgent::processFullSyncCommand(FullSyncCommand* command)
         // without them, so that one refusal never makes every later connect walk it all again.
         const std::optional<TaggedStatus> status = taggedStatus(response);
         if (status && status->verdict != Verdict::Ok) {
-            const std::string command = text.substr(0, text.find(' ', text.find(' ') + 1));
+            const std::string command = refusedCommandName(text);
             ImapConnectionManager::getInstance()->reportLineRefusal(
                 command, MessagingUtils::EscapeForLog(response, true), status->verdict == Verdict::Bad);
             if (status->verdict == Verdict::Bad)

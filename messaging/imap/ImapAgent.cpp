@@ -131,6 +131,15 @@ void ImapAgent::processCommand(Korvel::Shared::Agent::BaseCommand* command)
     }
 }
 
+bool ImapAgent::sendLeftAtStop(const std::string& mid, const std::string& operation)
+{
+    if (!isStop())
+        return false;
+    log().info(operation + "stopped before the store's verdict, the message stays in the sending state, mid = " +
+               mid);
+    return true;
+}
+
 void ImapAgent::setStop(bool stop)
 {
     BaseAgent::setStop(stop);

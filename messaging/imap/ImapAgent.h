@@ -76,6 +76,10 @@ public:
                                      ProgressCallback callback);
 
     void setStop(bool stop);
+    // True when the agent is being stopped (the client ends): a send cut off by it is no failure
+    // of the store's, and stays in the sending state for the client's next start. operation: the
+    // log prefix, ending in ": ".
+    bool sendLeftAtStop(const std::string& mid, const std::string& operation);
     // Also ends a reconnect wait at once.
     virtual bool setCancelled(bool cancelled);
     bool isCancelled() const { return mCancelled.load(); }
@@ -119,6 +123,12 @@ public:
     };
     // The verdict of the answer's last line, when that is a tagged line.
     static std::optional<TaggedStatus> taggedStatus(const std::string& response);
+    // The name a refusal of the command gives the host: its first two words, and the carrier's
+    // fetch items it asks for ("UID FETCH XRECIPSTATUS", "UID FETCH BODY[ATTACHMENTS]").
+    static std::string refusedCommandName(const std::string& commandText);
+    // The store's tagged NO or BAD to a command the line depends on: reported as the line's
+    // refusal (a BAD stops the line, ImapConnectionManager::reportLineRefusal), and true.
+    static bool refusedByStore(const std::string& commandText, const std::string& response);
 
     // The store's verdict on an APPEND. answered: the store gave one (OK, NO or BAD), so the
     // message is not appended again either way. Empty when the store took the message: a tagged

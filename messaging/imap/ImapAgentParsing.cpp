@@ -5,6 +5,7 @@
 #include "messaging/api/Utils/Logger.h"
 #include "messaging/api/Utils/MessagingUtils.h"
 #include "messaging/db/DbManager.h"
+#include "messaging/imap/ImapConnectionManager.h"
 
 #include <mimetic/mimetic.h>
 
@@ -272,6 +273,27 @@ void ImapAgent::recordTaken(const std::string& mid, uint32_t uid)
     });
     log().debug("ImapAgent::takeAppendResponse: taken, uid = " + std::to_string(uid) +
                 ", updated = " + (r.mailUpdated ? "1" : "0"));
+}
+
+std::string ImapAgent::refusedCommandName(const std::string& commandText)
+{
+    const size_t second = commandText.find(' ', commandText.find(' ') + 1);
+    std::string name = commandText.substr(0, second);
+    if (commandText.find("XRECIPSTATUS") != std::string::npos)
+        name += " XRECIPSTATUS";
+    if (commandText.find("[ATTACHMENTS]") != std::string::npos)
+        name += " BODY[ATTACHMENTS]";
+    return name;
+}
+
+bool ImapAgent::refusedByStore(const std::string& commandText, const std::string& response)
+{
+    const std::optional<TaggedStatus> status = taggedStatus(response);
+    if (!status || status->verdict == Verdict::Ok)
+        return false;
+    ImapConnectionManager::getInstance()->reportLineRefusal(
+        refusedCommandName(commandText), MessagingUtils::EscapeForLog(response, true), status->verdict == Verdict::Bad);
+    return true;
 }
 
 bool ImapAgent::isAppended(const std::string& messageId, uint32_t& uid)

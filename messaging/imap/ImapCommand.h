@@ -19,6 +19,9 @@ public:
     const std::string& getMid() const { return mMid; }
     void setMid(const std::string& mid) { mMid = mid; }
     const std::string& getParticipants() const { return mParticipants; }
+    // A send an earlier run left unfinished: the store may hold the message already.
+    bool mayBeOnStore() const { return mMayBeOnStore; }
+    void setMayBeOnStore(bool value) { mMayBeOnStore = value; }
 
 protected:
     ~ImapCommand() override = default;
@@ -28,6 +31,7 @@ protected:
 private:
     const int mType;
     std::string mMid;
+    bool mMayBeOnStore = false;
 };
 
 // The command kinds and the agent each is queued to.

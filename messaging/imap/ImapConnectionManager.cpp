@@ -415,7 +415,8 @@ void ImapConnectionManager::sendFullSyncMessageFetch(const std::string& uids, in
     enqueue(FullSyncSlot, command, priority, "sendFullSyncMessageFetch");
 }
 
-void ImapConnectionManager::sendPartialSyncInternal(int kind, const std::string& mid, const std::string& participants)
+void ImapConnectionManager::sendPartialSyncInternal(int kind, const std::string& mid, const std::string& participants,
+                                                    bool mayBeOnStore)
 {
     log().debug("ImapConnectionManager::sendPartialSyncInternal: kind = " + std::to_string(kind) + ", mid = " + mid +
                 ", participants = " + participants);
@@ -429,6 +430,7 @@ void ImapConnectionManager::sendPartialSyncInternal(int kind, const std::string&
     }
     auto* command = new PartialSyncCommand(kind);
     command->setMid(mid);
+    command->setMayBeOnStore(mayBeOnStore);
     if (!participants.empty())
         command->setParticipants(participants);
     enqueue(PartialSyncSlot, command, 1, "sendPartialSyncInternal");
@@ -510,19 +512,20 @@ void ImapConnectionManager::sendDeleteMessage(const std::string& uid)
     sendPartialSyncInternal(CommandKind::DeleteMessage, uid, "");
 }
 
-void ImapConnectionManager::sendOutgoingMms(const std::string& mid, const std::string& aid)
+void ImapConnectionManager::sendOutgoingMms(const std::string& mid, const std::string& aid, bool mayBeOnStore)
 {
     log().info("ImapConnectionManager::sendOutgoingMms: mid = " + mid + ", aid = " + aid);
     OutgoingMmsAgent::onAppendProgress(aid.c_str(), 0);
     auto* command = new OutgoingMmsCommand(CommandKind::OutgoingMms);
     command->setMid(mid);
+    command->setMayBeOnStore(mayBeOnStore);
     enqueue(OutgoingMmsSlot, command, 1, "sendOutgoingMms");
 }
 
-void ImapConnectionManager::sendMessage(const std::string& mid)
+void ImapConnectionManager::sendMessage(const std::string& mid, bool mayBeOnStore)
 {
     log().info("ImapConnectionManager::sendMessage: mid = " + mid);
-    sendPartialSyncInternal(CommandKind::SendMessage, mid, "");
+    sendPartialSyncInternal(CommandKind::SendMessage, mid, "", mayBeOnStore);
 }
 
 void ImapConnectionManager::sendXtype(const std::string& participants, const std::string& status)

@@ -67,9 +67,11 @@ public:
     void sendMarkConversationRead(const std::string& uid, const std::string& participants);
     void sendDeleteMessage(const std::string& uid);
     // Sends the stored message with its attachment row.
-    void sendOutgoingMms(const std::string& mid, const std::string& aid);
+    // mayBeOnStore: a send an earlier run left unfinished, looked for on the store before it is
+    // appended.
+    void sendOutgoingMms(const std::string& mid, const std::string& aid, bool mayBeOnStore = false);
     // Composes the stored message and appends it to the IMAP store.
-    void sendMessage(const std::string& mid);
+    void sendMessage(const std::string& mid, bool mayBeOnStore = false);
     void sendXtype(const std::string& participants, const std::string& status);
 
     std::string userMdn();
@@ -115,7 +117,8 @@ private:
     ImapConnectionManager& operator=(const ImapConnectionManager&) = delete;
 
     void stopAllConnectionsInternal();
-    void sendPartialSyncInternal(int kind, const std::string& mid, const std::string& participants);
+    void sendPartialSyncInternal(int kind, const std::string& mid, const std::string& participants,
+                                 bool mayBeOnStore = false);
     void sendIncomingMmsInternal(int kind, const std::string& mid);
     void sendXtypeInternal(int kind, const std::string& participants, const std::string& status);
     // Queues on the slot's running agent; a command no agent will take is dropped, and a send is

@@ -80,6 +80,11 @@ void IncomingMmsAgent::processIncomingMmsCommand(IncomingMmsCommand* command)
         log().error(p + "not a UID = " + command->getMid());
         return;
     }
+    // A store that refused what the line needs is not asked again before the next start.
+    if (ImapConnectionManager::getInstance()->isLineRefused()) {
+        log().debug(p + "dropped, the line stopped after a refusal");
+        return;
+    }
     bool connected = account() != nullptr && account()->isConnected();
     if (!connected)
         connected = retryUntilConnected();
@@ -92,13 +97,16 @@ void IncomingMmsAgent::processIncomingMmsCommand(IncomingMmsCommand* command)
         log().debug(p + "received = " + std::to_string(command->getType()));
         ImapConnectionManager::getInstance()->startLongSynching();
         std::string response, response2;
-        const bool sent = execeuteSimpleCustomCommand(substitute(FetchTemplate, "__UID__", command->getMid()), response,
-                                                      response2, command->getMid(), 10, 1000, &onFetchProgress);
+        const std::string text = substitute(FetchTemplate, "__UID__", command->getMid());
+        const bool sent = execeuteSimpleCustomCommand(text, response, response2, command->getMid(), 10, 1000,
+                                                      &onFetchProgress);
         // The answer is shown only where a debug line is written (it holds the whole picture).
         if (Logger::isLevelEnabledStatic(Enums::LogLevel::Debug))
             log().debug(p + "sent = " + flag(sent) + ", responseData = " + MessagingUtils::EscapeForLog(response, true) +
                         "_END_");
         if (sent) {
+            if (refusedByStore(text, response))
+                return;
             if (!response.empty())
                 parseFetchMessageAttachmentResponseData(response);
             return;
@@ -278,6 +286,8 @@ void OutgoingMmsAgent::processOutgoingMmsCommand(OutgoingMmsCommand* command)
     const std::string mid = command->getMid();
     Db::DbManager* db = Db::DbManager::getInstance();
     auto fail = [&](const std::string& text) {
+        if (text != PartialSyncAgent::NotFoundText && sendLeftAtStop(mid, p))
+            return;
         PartialSyncAgent::reportSendFailure(mid, text, "OutgoingMmsAgent::processOutgoingMmsCommand");
     };
     bool connected = account() != nullptr && account()->isConnected();
@@ -306,9 +316,10 @@ void OutgoingMmsAgent::processOutgoingMmsCommand(OutgoingMmsCommand* command)
         else
             manager->startLongSynching();
         log().debug(p + "krm = " + row.toString());
-        // The first attempt's verdict never came: the store may have the message all the same.
+        // The first attempt's verdict never came (or an earlier run's): the store may have the
+        // message all the same.
         uint32_t takenUid = 0;
-        if (attempts > 0 && isAppended(row.getMessageId(), takenUid)) {
+        if ((attempts > 0 || command->mayBeOnStore()) && isAppended(row.getMessageId(), takenUid)) {
             if (size > 0)
                 manager->resetSynching();
             recordTaken(mid, takenUid);

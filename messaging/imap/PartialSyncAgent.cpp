@@ -68,7 +68,7 @@ void PartialSyncAgent::processPartialSyncCommand(PartialSyncCommand* command)
     }
     if (!connected) {
         log().debug(Prefix + "received = " + std::to_string(kind) + ", connected = 0");
-        if (kind == CommandKind::SendMessage) {
+        if (kind == CommandKind::SendMessage && !sendLeftAtStop(command->getMid(), Prefix)) {
             const Data::KrMail row = Db::DbManager::getInstance()->getMailByMid(command->getMid());
             reportSendFailure(command->getMid(), row.hasMessageId() ? CannotConnectText : NotFoundText);
         }
@@ -93,18 +93,28 @@ PartialSyncAgent::Step PartialSyncAgent::runStep(PartialSyncCommand* command, in
     switch (command->getType()) {
     case CommandKind::FetchMessage:
     case CommandKind::FetchMessages:
-        if (sendCommand(substitute(FetchTemplate, "__UID__", mid), response) == Step::Failed)
-            return Step::Failed;
-        if (!response.empty())
-            parseFetchMessageResponseData(response);
-        return Step::Done;
     case CommandKind::FetchMessageHeader:
-    case CommandKind::FetchMessagesHeader:
-        if (sendCommand(substitute(FetchHeaderTemplate, "__UID__", mid), response) == Step::Failed)
+    case CommandKind::FetchMessagesHeader: {
+        // A store that refused what the line needs is not asked again before the next start.
+        if (ImapConnectionManager::getInstance()->isLineRefused()) {
+            log().debug(Prefix + "dropped, the line stopped after a refusal");
+            return Step::Done;
+        }
+        const bool whole = command->getType() == CommandKind::FetchMessage ||
+                           command->getType() == CommandKind::FetchMessages;
+        const std::string text = substitute(whole ? FetchTemplate : FetchHeaderTemplate, "__UID__", mid);
+        if (sendCommand(text, response) == Step::Failed)
             return Step::Failed;
-        if (!response.empty())
-            parseFetchMessageHeaderResponseData(response);
+        if (refusedByStore(text, response))
+            return Step::Done;
+        if (!response.empty()) {
+            if (whole)
+                parseFetchMessageResponseData(response);
+            else
+                parseFetchMessageHeaderResponseData(response);
+        }
         return Step::Done;
+    }
     case CommandKind::MarkMessageRead: {
         const Data::KrMail row = Db::DbManager::getInstance()->getMailByMid(command->getParticipants());
         if (!row.hasMessageId()) {
@@ -147,10 +157,10 @@ PartialSyncAgent::Step PartialSyncAgent::runStep(PartialSyncCommand* command, in
         }
         log().debug(Prefix + "krm = " + row.toString());
         ImapConnectionManager::getInstance()->startNormalSynching();
-        // The first attempt's verdict never came: the store may have the message all the same,
-        // and it is not appended a second time then.
+        // The first attempt's verdict never came (or an earlier run's): the store may have the
+        // message all the same, and it is not appended a second time then.
         uint32_t takenUid = 0;
-        if (attempts > 0 && isAppended(row.getMessageId(), takenUid)) {
+        if ((attempts > 0 || command->mayBeOnStore()) && isAppended(row.getMessageId(), takenUid)) {
             recordTaken(mid, takenUid);
             if (KrMessagingClient* client = KrMessagingClient::getInstance())
                 client->notifySendMessageEvent(row.getMid(), Enums::SendMessageState::Sent, "");
@@ -175,7 +185,7 @@ PartialSyncAgent::Step PartialSyncAgent::runStep(PartialSyncCommand* command, in
             }
             return Step::Done;
         }
-        if (attempts + 1 >= MaxAttempts)
+        if (attempts + 1 >= MaxAttempts && !sendLeftAtStop(mid, Prefix))
             reportSendFailure(mid, "Unable to send to Messaging Server [" + response2 + "]");
         return Step::Failed;
     }

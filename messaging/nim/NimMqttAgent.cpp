@@ -543,8 +543,13 @@ void NimMqttAgent::onSendSuccess(void* context, MQTTAsync_successData* response)
     SendCompletion completion(context);
     const std::string text = completion.context() ? completion.context()->context : "";
     log().verbose(In + "<deliveryComplete " + text + ">");
-    if (NimMqttAgent* agent = completion.agent())
+    // The broker has the message: a later run waits for its receipt and never publishes it again.
+    const std::string clientMsgId = completion.context() ? completion.context()->clientMsgId : "";
+    if (NimMqttAgent* agent = completion.agent()) {
+        if (!clientMsgId.empty())
+            db()->setMailPublished(clientMsgId);
         agent->applySendSuccess(text);
+    }
 }
 
 void NimMqttAgent::applySendSuccess(const std::string& context)

@@ -267,4 +267,30 @@ TEST(ClientStop, AMessageSentWhileTheStoreIsDownIsKeptAndAppendedOnceWhenItIsBac
     EXPECT_FALSE(sanitizerSpoke(run)) << run.output;
 }
 
+// A message still in the sending state when its client is deleted (the program quits) is sent by
+// the next client made on the same store once its line is up, and never twice: a message the store
+// or the broker took before the end waits for its verdict or receipt instead.
+TEST(ClientStop, AMessageStillSendingWhenTheClientEndsIsSentOnceByTheNextClient)
+{
+    struct Case {
+        const char* row;
+        const char* stateAtTheEnd;
+        const char* copiesInTheFirstRun;
+        const char* state; // in the next run
+    };
+    for (const Case& c : {Case{"imap-down", "Sending", "0", "Sent"}, Case{"imap-taken", "Sending", "1", "Sent"},
+                          Case{"cloud-down", "Sending", "0", "Sending"},
+                          Case{"cloud-published", "Sending", "1", "Sending"}}) {
+        SCOPED_TRACE(c.row);
+        const HostRun run = runCase(std::string("across-") + c.row);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_FALSE(sanitizerSpoke(run)) << run.output;
+        EXPECT_EQ(run["state at the end of the run"], c.stateAtTheEnd) << run.output;
+        EXPECT_EQ(run["copies in the first run"], c.copiesInTheFirstRun) << run.output;
+        EXPECT_EQ(run["copies"], "1") << run.output;
+        // The cloud line's message waits for the store's receipt, which this store never sends.
+        EXPECT_EQ(run["state"], c.state) << run.output;
+    }
+}
+
 } // namespace

@@ -20,6 +20,7 @@
 #include "tests/messaging/ClientHost.h"
 #include "tests/support/ImapMailbox.h"
 #include "tests/support/Mosquitto.h"
+#include "tests/support/PahoClient.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/ScriptedImapServer.h"
 #include "tests/support/TextFile.h"
@@ -1261,6 +1262,142 @@ int sendWhileDown(const std::string& folder)
     return 0;
 }
 
+std::string base64(const std::string& text)
+{
+    static const char* const Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t at = 0; at < text.size(); at += 3) {
+        uint32_t group = uint32_t(uint8_t(text[at])) << 16;
+        if (at + 1 < text.size())
+            group |= uint32_t(uint8_t(text[at + 1])) << 8;
+        if (at + 2 < text.size())
+            group |= uint8_t(text[at + 2]);
+        out += Alphabet[(group >> 18) & 63];
+        out += Alphabet[(group >> 12) & 63];
+        out += at + 1 < text.size() ? Alphabet[(group >> 6) & 63] : '=';
+        out += at + 2 < text.size() ? Alphabet[group & 63] : '=';
+    }
+    return out;
+}
+
+// A message still in the sending state when its client is deleted is sent by the next client
+// made on the same store, once its line is up; never twice. Rows of the IMAP line: "imap-down" (the
+// store drops every login until the first client is gone), "imap-taken" (the store keeps the
+// APPEND and never answers it: the next client finds it by its Message-ID). Rows of the cloud
+// line: "cloud-down" (the broker is stopped before the send and started after the deletion),
+// "cloud-published" (the broker took the publish before the deletion: it waits for its receipt).
+int sendAcrossRuns(const std::string& folder, const std::string& row)
+{
+    const bool cloud = row.rfind("cloud-", 0) == 0;
+    Line line(cloud ? Line::Storage::CloudStore : Line::Storage::Imap, folder);
+    const std::string text = "sent before the end of a run";
+    const std::string later = "sent by the next run";
+    const auto down = std::make_shared<std::atomic<bool>>(row == "imap-down");
+    const auto silent = std::make_shared<std::atomic<bool>>(row == "imap-taken");
+    TestSupport::ImapMailbox& mailbox = line.mailbox;
+    line.override = [down, silent, &mailbox](const std::string& said)
+        -> std::optional<TestSupport::ScriptedImapServer::Answer> {
+        if (down->load() && said.find(" LOGIN ") != std::string::npos)
+            return TestSupport::ScriptedImapServer::Answer{"", true};
+        if (silent->load() && said.find(" APPEND ") != std::string::npos) {
+            mailbox.answer(said); // kept, the verdict never sent
+            return TestSupport::ScriptedImapServer::Answer{"", false};
+        }
+        return std::nullopt;
+    };
+    // What the client published on its push connection, as the cloud store receives it.
+    std::unique_ptr<TestSupport::PahoClient> store;
+    std::mutex publishedMutex;
+    std::vector<std::string> publishedPayloads;
+    std::atomic<bool> listening{false};
+    std::thread reader;
+    const auto listen = [&] {
+        store = std::make_unique<TestSupport::PahoClient>(line.broker->url());
+        std::string failed = store->connect(line.broker->user(), line.broker->password(), line.broker->caFile());
+        if (failed.empty())
+            failed = store->subscribe(NimId + "_" + DeviceId, 2);
+        if (!failed.empty())
+            failStep("the store's listener: " + failed);
+        listening = true;
+        reader = std::thread([&] {
+            while (listening.load())
+                if (auto message = store->nextMessage(200ms)) {
+                    std::lock_guard<std::mutex> lock(publishedMutex);
+                    publishedPayloads.push_back(message->second);
+                }
+        });
+    };
+    if (row == "cloud-published")
+        listen();
+    const auto copies = [&](const std::string& what) {
+        size_t n = 0;
+        if (cloud) {
+            // The payload carries the text in base64.
+            const std::string encoded = base64(what);
+            std::lock_guard<std::mutex> lock(publishedMutex);
+            for (const std::string& payload : publishedPayloads)
+                n += payload.find(encoded) != std::string::npos;
+        } else {
+            for (const std::string& message : line.mailbox.appended())
+                n += message.find(what) != std::string::npos;
+        }
+        return n;
+    };
+
+    line.create();
+    line.provision();
+    if (cloud) {
+        line.connect();
+        if (row == "cloud-down") {
+            const size_t errors = line.connection.count("NIM:MQTT:ConnectError");
+            line.broker->stop();
+            if (!line.connection.waitFor("NIM:MQTT:ConnectError", errors + 1))
+                failStep("the broker's end was not seen");
+        }
+    } else {
+        line.client->messagingConnect();
+        if (!waitUntil([&] { return line.imapLinesContaining(" LOGIN ") >= 1; }, 60s))
+            failStep("no login was tried");
+    }
+    const std::string mid = line.client->sendMessage(text, {Partner});
+    if (row == "imap-taken" && !waitUntil([&] { return copies(text) == 1; }, 60s))
+        failStep("the store did not get the message");
+    if (row == "cloud-published" && !line.log.waitForContaining("NimMqttAgent::onSendSuccess:", 60s))
+        failStep("the broker did not take the publish");
+    result("state at the end of the run",
+           Translate::SendMessageStateToString(line.client->getSendMessageStateAsync(mid).get()));
+    line.deleteClient();
+    result("copies in the first run", std::to_string(copies(text)));
+
+    *down = false;
+    *silent = false;
+    if (row == "cloud-down") {
+        line.broker->start();
+        listen();
+    }
+    line.create();
+    if (line.client->checkProvisioningAsync(Mdn).get().getProvisioningState() != ProvisioningState::Provisioned)
+        failStep("the new client is not provisioned");
+    if (cloud)
+        line.connect();
+    else
+        line.client->messagingConnect();
+    // A message of the new run goes after the kept ones: once it is out, a kept one that was to go
+    // has gone.
+    const std::string next = line.client->sendMessage(later, {Partner});
+    if (!waitUntil([&] { return copies(later) >= 1; }, 120s))
+        failStep("the new run's message did not go");
+    if (!cloud)
+        waitUntil([&] { return line.sends.seen(mid, "Sent") || line.sends.seen(mid, "Failed"); }, 120s);
+    result("copies", std::to_string(copies(text)));
+    result("state", Translate::SendMessageStateToString(line.client->getSendMessageStateAsync(mid).get()));
+    line.deleteClient();
+    listening = false;
+    if (reader.joinable())
+        reader.join();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1299,6 +1436,8 @@ int main(int argc, char** argv)
         return walkAgain(folder);
     if (which == "send-while-down")
         return sendWhileDown(folder);
+    if (which.rfind("across-", 0) == 0)
+        return sendAcrossRuns(folder, which.substr(7));
     if (which == "serve-imap" || which == "serve-cloud")
         return serveLine(folder, which == "serve-cloud");
     if (which == "cycles-imap")

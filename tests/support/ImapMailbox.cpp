@@ -168,9 +168,17 @@ ScriptedImapServer::Answer ImapMailbox::fetch(const std::string& tag, const std:
 std::string ImapMailbox::list(const std::string& tag, const std::string& from, size_t count) const
 {
     const uint32_t below = from == "*" ? std::numeric_limits<uint32_t>::max() : uint32_t(std::strtoul(from.c_str(), nullptr, 10));
-    std::map<std::string, uint32_t> newest;
-    for (const auto& [uid, message] : m_Messages)
-        newest[message.conversation] = std::max(newest[message.conversation], uid);
+    // A conversation is listed under its newest message that was not appended: an APPEND during a
+    // walk does not move its conversation past the walk's pages (a carrier's store reports such a
+    // change through CHANGEDSINCEMCR, which this store does not answer). One with appended
+    // messages only is listed under its newest.
+    std::map<std::string, uint32_t> newest, newestAppended;
+    for (const auto& [uid, message] : m_Messages) {
+        auto& mark = message.raw.empty() ? newest[message.conversation] : newestAppended[message.conversation];
+        mark = std::max(mark, uid);
+    }
+    for (const auto& [participant, uid] : newestAppended)
+        newest.emplace(participant, uid);
     std::vector<std::pair<uint32_t, std::string>> order;
     for (const auto& [participant, uid] : newest)
         if (uid <= below)
@@ -223,10 +231,27 @@ ScriptedImapServer::Answer ImapMailbox::answer(const std::string& line)
         return {list(tag, w[4], std::strtoul(w[6].c_str(), nullptr, 10))};
     if (command == "XCONV" && w.size() >= 9 && upper(w[2]) == "FETCH")
         return {conversation(tag, w[4], w[6], std::strtoul(w[8].c_str(), nullptr, 10))};
+    if (command == "UID" && w.size() >= 4 && upper(w[2]) == "FETCH" && !m_RefusedItem.empty() &&
+        line.find(m_RefusedItem) != std::string::npos) {
+        ++m_Refusals;
+        return {tag + " BAD Error in IMAP command UID FETCH: Invalid fetch item " + m_RefusedItem + "\r\n"};
+    }
     if (command == "UID" && w.size() >= 4 && upper(w[2]) == "FETCH") {
         if (line.find("CHANGEDSINCEMCR") != std::string::npos)
             return ok("[200] FETCH completed");
         return fetch(tag, w[3], line.find("[ATTACHMENTS]") != std::string::npos);
+    }
+    if (command == "UID" && w.size() >= 6 && upper(w[2]) == "SEARCH" && upper(w[3]) == "HEADER" &&
+        upper(w[4]) == "MESSAGE-ID") {
+        // The appended messages that carry this Message-ID header.
+        std::string wanted = w[5];
+        if (wanted.size() >= 2 && wanted.front() == '"' && wanted.back() == '"')
+            wanted = wanted.substr(1, wanted.size() - 2);
+        std::string found;
+        for (const auto& [uid, message] : m_Messages)
+            if (!wanted.empty() && message.raw.find("\r\nMessage-ID: " + wanted + "\r\n") != std::string::npos)
+                found += " " + std::to_string(uid);
+        return {"* SEARCH" + found + "\r\n" + tag + " OK [200] SEARCH completed\r\n"};
     }
     if (command == "XIDLE") {
         m_IdleTag = tag;
@@ -274,6 +299,18 @@ std::map<uint32_t, int> ImapMailbox::mediaFetches() const
 {
     std::lock_guard lock(m_Mutex);
     return m_MediaFetches;
+}
+
+void ImapMailbox::refuseFetchItem(const std::string& item)
+{
+    std::lock_guard lock(m_Mutex);
+    m_RefusedItem = item;
+}
+
+int ImapMailbox::refusals() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Refusals;
 }
 
 std::vector<std::string> ImapMailbox::appended() const

@@ -14,7 +14,8 @@ namespace TestSupport {
 // paged (XCONV LIST, XCONV FETCH), messages fetched by UID with their text or their media
 // (BODY.PEEK[HEADER+TEXT], BODY.PEEK[ATTACHMENTS]), changes asked since a pair of marks
 // (CHANGEDSINCEMCR: none), APPEND kept as a message of the store under a Message-ID and UID of its
-// own, answered "[Message-ID <id>] [200]", XIDLE held until DONE, everything else answered OK.
+// own, answered "[Message-ID <id>] [200]", UID SEARCH HEADER Message-ID finding appended messages
+// by the header they came with, XIDLE held until DONE, everything else answered OK.
 // The greeting names the carrier's extensions among its capabilities.
 //
 //     ImapMailbox mailbox("5550001111", "tok");
@@ -48,6 +49,10 @@ public:
     // after its message, the answer completing as usual, or refused ("NO").
     enum class Fault { CutInLiteral, Garbage, Refused };
     void breakTextFetches(uint32_t uid, std::vector<Fault> faults);
+    // From now on a UID FETCH that names this item ("XRECIPSTATUS", "BODY.PEEK[ATTACHMENTS]") is
+    // answered BAD, as a store without the carrier's extension answers it; refusals() counts them.
+    void refuseFetchItem(const std::string& item);
+    int refusals() const;
     ScriptedImapServer::Responder responder();
     ScriptedImapServer::Answer answer(const std::string& line);
 
@@ -77,6 +82,8 @@ private:
     std::string m_IdleTag;
     uint32_t m_BrokenUid = 0;
     std::vector<Fault> m_Faults;
+    std::string m_RefusedItem;
+    int m_Refusals = 0;
 };
 
 } // namespace TestSupport

@@ -12,8 +12,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// KrAttachRefused: the downloads the server refused for good, kept apart from the attachment rows.
-const std::vector<std::string> AllTables{"ImapConfig", "KrAttach", "KrAttachRefused", "KrConv", "KrMail", "QroConfig"};
+// KrAttachRefused: the downloads the server refused for good, kept apart from the attachment rows;
+// KrMailPublished: the cloud-store messages the push broker took.
+const std::vector<std::string> AllTables{"ImapConfig", "KrAttach", "KrAttachRefused", "KrConv", "KrMail",
+                                         "KrMailPublished", "QroConfig"};
 
 std::string sqlcipherRead(const std::string& path, const std::string& key, const std::string& query)
 {

@@ -179,7 +179,7 @@ TEST_F(ImapMailboxSync, ARefusedFetchLetsTheWalkEndAndTheNextStartResumesFromThe
     KorvelMessaging::Db::DbManager* db = KorvelMessaging::Db::DbManager::getInstance();
     EXPECT_TRUE(eventually([&] { return db->getImapConfig().getMaxPrimaryXmcr() == 30; }));
     EXPECT_TRUE(log.contains("refused, skipped: UID FETCH"));
-    EXPECT_TRUE(log.contains("ImapConnectionManager::reportLineRefusal: the IMAP store refused UID FETCH: "));
+    EXPECT_TRUE(log.contains("ImapConnectionManager::reportLineRefusal: the IMAP store refused UID FETCH XRECIPSTATUS: "));
     EXPECT_EQ(events.await(0).count("MSA:IMAP:ConnectError"), 0u) << "the line works on: its state stays";
     EXPECT_EQ(query("SELECT count(*) FROM KrMail WHERE Uid = 231;"), "0\n");
     const int stored = rowCount("KrMail");
@@ -218,6 +218,65 @@ TEST_F(ImapMailboxSync, ASendOnTheStoreEndsSent)
               ImapMailbox::messageId(8) + "|2\n");
     manager->stopAllConnections(false);
 }
+
+// The store passes the capability check but refuses a carrier fetch item with BAD (a store
+// without that extension): the host hears one connection error naming the refused command and
+// the server's words, the line stops until the next start, and the item is asked for once.
+struct RefusedItem {
+    const char* name;
+    const char* item;    // what the store refuses
+    const char* command; // as the host hears it
+    bool afterTheWalk;   // refused only once the first walk is done (a fetch of the partial sync)
+};
+
+class ImapMailboxRefusal : public ImapMailboxSync, public ::testing::WithParamInterface<RefusedItem> {};
+
+TEST_P(ImapMailboxRefusal, ABadToACarrierFetchItemIsOneErrorAndIsNotAskedAgain)
+{
+    const RefusedItem& c = GetParam();
+    Server server(Server::Security::ImplicitTls);
+    ImapMailbox mailbox(Own, Token, "20 3");
+    for (uint32_t uid = 11; uid <= 14; ++uid) {
+        ImapMailbox::Message m{uid, MessagingUtils::NormalizeRecipientList(Own + ";" + partner(uid % 2)),
+                               partner(uid % 2), Own, "text " + std::to_string(uid), {}};
+        if (uid % 2 == 0)
+            m.media = {{"image/png", "picture " + std::to_string(uid)}};
+        mailbox.add(m);
+    }
+    if (!c.afterTheWalk)
+        mailbox.refuseFetchItem(c.item);
+    server.setResponder(mailbox.responder());
+    ServerSettings settings(server);
+    ImapConnectionManager* manager = ImapConnectionManager::getInstance();
+    manager->init(Own, Token);
+    manager->startAllConnections();
+    if (c.afterTheWalk) {
+        KorvelMessaging::Db::DbManager* db = KorvelMessaging::Db::DbManager::getInstance();
+        ASSERT_TRUE(eventually([&] { return db->getImapConfig().getMaxPrimaryXmcr() == 20 && attachmentFiles() == 2; }));
+        mailbox.refuseFetchItem(c.item);
+        manager->sendFetchMessage("13");
+    }
+    ASSERT_TRUE(eventually([&] { return events.await(0).count("MSA:IMAP:ConnectError") > 0; }));
+    EXPECT_TRUE(log.contains("ImapConnectionManager::reportLineRefusal: the IMAP store refused " +
+                             std::string(c.command) + ": "));
+    EXPECT_TRUE(log.contains("BAD Error in IMAP command UID FETCH: Invalid fetch item"));
+    // Asked again, the line does not send it: it stopped with the refusal.
+    const size_t before = server.received().size();
+    manager->sendFetchMessage("11");
+    manager->sendIncomingMms("12");
+    manager->stopAllConnections(false);
+    EXPECT_EQ(server.received().find("UID FETCH 11 ", before), std::string::npos);
+    EXPECT_EQ(server.received().find("UID FETCH 12 ", before), std::string::npos);
+    EXPECT_EQ(events.await(0).count("MSA:IMAP:ConnectError"), 1u);
+    EXPECT_EQ(mailbox.refusals(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CarrierItems, ImapMailboxRefusal,
+    ::testing::Values(RefusedItem{"TheWalksTextFetch", "XRECIPSTATUS", "UID FETCH XRECIPSTATUS", false},
+                      RefusedItem{"APartialSyncsFetch", "XRECIPSTATUS", "UID FETCH XRECIPSTATUS", true},
+                      RefusedItem{"APicturesFetch", "BODY.PEEK[ATTACHMENTS]", "UID FETCH BODY[ATTACHMENTS]", false}),
+    [](const ::testing::TestParamInfo<RefusedItem>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace ImapTest
