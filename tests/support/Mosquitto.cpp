@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <sstream>
 #include <stdexcept>
 #include <csignal>
 #include <unistd.h>
@@ -88,6 +89,32 @@ void Mosquitto::kill()
 {
     if (m_Process)
         m_Process->kill();
+}
+
+std::size_t Mosquitto::bytesUnread() const
+{
+    // /proc/net/tcp: "sl local_address rem_address st tx_queue:rx_queue ...", addresses and queues
+    // in hexadecimal; the broker's side of a connection has its port as the local one.
+    std::size_t unread = 0;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::istringstream lines(readTextFile(table));
+        std::string line;
+        std::getline(lines, line); // the heading
+        while (std::getline(lines, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues;
+            if (!(fields >> slot >> local >> remote >> state >> queues))
+                continue;
+            const auto colon = local.rfind(':');
+            const auto split = queues.find(':');
+            if (colon == std::string::npos || split == std::string::npos)
+                continue;
+            if (std::stoul(local.substr(colon + 1), nullptr, 16) != m_Port || state != "01") // established
+                continue;
+            unread += std::stoul(queues.substr(split + 1), nullptr, 16);
+        }
+    }
+    return unread;
 }
 
 void Mosquitto::writePasswords()

@@ -42,6 +42,9 @@ public:
     void resume();
     // Ends the broker at once (SIGKILL), frozen or not: what it had not answered stays unanswered.
     void kill();
+    // The bytes that clients sent and the broker has not read yet, summed over its connections
+    // (the kernel takes them in while the broker is frozen).
+    std::size_t bytesUnread() const;
 
     std::string host() const { return "127.0.0.1"; }
     unsigned short port() const { return m_Port; }

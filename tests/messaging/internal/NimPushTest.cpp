@@ -521,6 +521,13 @@ TEST_F(NimPush, APublishFailingWhileItsAgentGoesIsFailedOnce)
         broker.pause();
         const std::string mid = sendAsIfConnected(deleteClient ? "caught at the end" : "caught between");
         ASSERT_TRUE(log.recorder.waitForContaining("NimMqttAgent::sendMessage: message accepted for sending", 60s));
+        // The publish is on the wire (the frozen broker's connection holds it unread): one the MQTT
+        // client still queued when the connection goes would wait for the next connection instead
+        // of failing.
+        const auto written = Clock::now() + 60s;
+        while (broker.bytesUnread() < 100 && Clock::now() < written)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_GE(broker.bytesUnread(), 100u);
         const std::string messageId = db()->getMailByMid(mid).getMessageId();
         ASSERT_FALSE(messageId.empty());
         // The store is held: the failure's completion waits for it.
