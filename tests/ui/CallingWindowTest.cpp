@@ -21,6 +21,7 @@
 #include "tests/ui/ChildProcess.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
@@ -250,43 +251,58 @@ TEST(CallingWindow, AContactHandedToTheWindowOutlivesGarbageCollection)
     EXPECT_FALSE(contact.isNull());
 }
 
-// An X server of one 1920x1080 screen with openbox managing its windows.
+// An X server of one 1920x1080 screen with openbox managing its windows. Each step waits for its
+// condition up to two minutes of the clock (a loaded machine starts both slowly); why() names the
+// step that did not come.
 class ManagedScreen {
 public:
     ManagedScreen()
     {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        if (xvfb.isEmpty() || openbox.isEmpty())
+        if (xvfb.isEmpty() || openbox.isEmpty()) {
+            m_Why = QStringLiteral("Xvfb or openbox not installed");
             return;
+        }
+        constexpr qint64 StepMs = 120000;
         m_Server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                               QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
                               QStringLiteral("tcp")});
-        if (!m_Server.waitForStarted(60000))
+        if (!m_Server.waitForStarted(StepMs)) {
+            m_Why = QStringLiteral("Xvfb did not start");
             return;
+        }
         QByteArray out;
-        for (int waited = 0; !out.contains('\n') && waited < 60000; waited += 100) {
+        QElapsedTimer step;
+        step.start();
+        while (!out.contains('\n') && step.elapsed() < StepMs && m_Server.state() == QProcess::Running) {
             m_Server.waitForReadyRead(100);
             out += m_Server.readAllStandardOutput();
         }
-        if (!out.contains('\n'))
+        if (!out.contains('\n')) {
+            m_Why = QStringLiteral("Xvfb named no display");
             return;
+        }
         const QString display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         m_Manager.setProcessEnvironment(env);
         m_Manager.start(openbox, {QStringLiteral("--sm-disable")});
-        if (!m_Manager.waitForStarted(60000))
+        if (!m_Manager.waitForStarted(StepMs)) {
+            m_Why = QStringLiteral("openbox did not start");
             return;
+        }
         // The manager is ready once it announces itself on the root window.
-        for (int waited = 0; waited < 30000; waited += 100) {
+        step.restart();
+        while (step.elapsed() < StepMs && m_Manager.state() == QProcess::Running) {
             if (xprop(display, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                        .contains(QStringLiteral("window id"))) {
+                    .contains(QStringLiteral("window id"))) {
                 m_Display = display;
                 return;
             }
             QThread::msleep(100);
         }
+        m_Why = QStringLiteral("openbox did not announce itself on ") + display;
     }
     ~ManagedScreen()
     {
@@ -298,6 +314,7 @@ public:
         }
     }
     QString display() const { return m_Display; }
+    QString why() const { return m_Why; }
 
     // What xprop says.
     static QString xprop(const QString& display, const QStringList& arguments)
@@ -315,6 +332,7 @@ private:
     QProcess m_Server;
     QProcess m_Manager;
     QString m_Display;
+    QString m_Why;
 };
 
 QString windowProperty(QWindow* window, const char* name)
@@ -336,7 +354,8 @@ TEST(CallingWindowOnScreen, OnTopDockingFullScreenAndTheKeptGeometry)
     std::unique_ptr<TestSupport::TempDir> home;
     if (!child) {
         screen = std::make_unique<ManagedScreen>();
-        ASSERT_FALSE(screen->display().isEmpty()) << "Xvfb and openbox are needed (scripts/install-deps)";
+        ASSERT_FALSE(screen->display().isEmpty())
+            << screen->why().toStdString() << " (Xvfb and openbox are needed: scripts/install-deps)";
         home = std::make_unique<TestSupport::TempDir>("tessel-calling-window");
         ::setenv("TESSEL_UI_TEST_HOME", home->str().c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
