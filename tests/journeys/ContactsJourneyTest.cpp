@@ -562,3 +562,32 @@ TEST(ContactsJourney, TheCardsStarStarsTheContactInTheListAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+// A contact's card shows its numbers as the rest of the program does: a ten-digit number in dotted
+// groups, an extension as it is ("4104", never "410.4").
+TEST(ContactsJourney, TheCardShowsATenDigitNumberDottedAndAnExtensionAsItIs)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    ASSERT_TRUE(p.click(QStringLiteral("searchField")));
+    p.type(QStringLiteral("Dev"));
+    ASSERT_TRUE(p.waitFor([&] {
+        QQuickItem* dev = p.itemWithText(QStringLiteral("contactName"), QStringLiteral("Dev Patel"));
+        return dev && p.click(dev);
+    }));
+    QStringList values;
+    EXPECT_TRUE(p.waitFor([&] {
+        values = p.texts(QStringLiteral("fieldValue"));
+        return p.text(QStringLiteral("cardName")) == QStringLiteral("Dev Patel")
+            && values.contains(QStringLiteral("214.555.0104")) && values.contains(QStringLiteral("4104"));
+    })) << values.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(values.contains(QStringLiteral("410.4"))) << values.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("searchField")));
+    p.press(Qt::Key_A, Qt::ControlModifier);
+    p.press(Qt::Key_Backspace);
+}
+
+} // namespace

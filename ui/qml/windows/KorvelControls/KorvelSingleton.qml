@@ -146,13 +146,18 @@ QtObject {
         return d
     }
 
-    // "214.555.7878"; shorter numbers are grouped as far as they go.
+    // A telephone number in the carrier's display format, as the core formats it: ten digits
+    // (after a country code 1, written with spaces, dashes, dots or brackets or not) become
+    // "214.555.7878"; anything else (an extension such as "4104", "*86", a name) stays as it is.
     function formatTelephoneNumber(text) {
-        var d = normalNumberWithoutCountryCode(text).substring(0, 10)
-        if (d.length <= 3)
-            return d
-        if (d.length <= 6)
-            return d.substring(0, 3) + "." + d.substring(3)
+        var t = String(text === undefined || text === null ? "" : text)
+        if (!/^[0-9 \-.\/()+]*$/.test(t))
+            return t
+        var d = digits(t)
+        if (d.length === 11 && d.charAt(0) === "1")
+            d = d.substring(1)
+        if (d.length !== 10)
+            return t
         return d.substring(0, 3) + "." + d.substring(3, 6) + "." + d.substring(6)
     }
 
