@@ -101,6 +101,38 @@ TEST(ChatRoadsJourney, AMessageToTwoPickedContactsGoesToAConversationOfExactlyTh
     EXPECT_FALSE(chatShows(p, message));
 }
 
+// A new group of stored contacts: its row in the Messages list names the people, as its header
+// does, not their numbers.
+TEST(ChatRoadsJourney, ANewGroupsRowNamesItsPeopleAsItsHeaderDoes)
+{
+    Program& p = program();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("newMessageButton")));
+    ASSERT_TRUE(pickInComposer(p, QStringLiteral("Ben"), QStringLiteral("<b>Ben</b> Kato")));
+    ASSERT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("recipientBlock")).size() == 1; }));
+    ASSERT_TRUE(pickInComposer(p, QStringLiteral("Eli"), QStringLiteral("<b>Eli</b> Voss")));
+    ASSERT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("recipientBlock")).size() == 2; }));
+    ASSERT_TRUE(p.click(QStringLiteral("composerChatInput")));
+    p.type(QStringLiteral("Dinner on Friday?"));
+    p.press(Qt::Key_Return);
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")) && chatShows(p, QStringLiteral("Dinner on Friday?")); }));
+
+    const auto namesBoth = [](const QString& text) {
+        return text.contains(QLatin1String("Ben Kato")) && text.contains(QLatin1String("Eli Voss"));
+    };
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("groupChatName")) && namesBoth(p.text(QStringLiteral("groupChatName"))); }))
+        << p.text(QStringLiteral("groupChatName")).toStdString();
+    EXPECT_TRUE(p.waitFor([&] {
+        for (const QString& name : p.texts(QStringLiteral("rowName")))
+            if (namesBoth(name))
+                return true;
+        return false;
+    })) << p.texts(QStringLiteral("rowName")).join('|').toStdString();
+    // No row of the conversation reads the numbers.
+    for (const QString& name : p.texts(QStringLiteral("rowName")))
+        EXPECT_FALSE(name.contains(QLatin1String("214555"))) << name.toStdString();
+}
+
 // The composer as it opens: the keys go to "To:"; a number entered there joins the recipients and
 // the keys move on to the message field, which is framed and shows its placeholder; Enter there
 // sends, and the send button does too.

@@ -95,10 +95,32 @@ Contacts::IContact* Timeline::contactOf(const QString& number)
     return temporary.data();
 }
 
+QString Timeline::peopleTitle(const QStringList& numbers)
+{
+    QStringList names;
+    for (const QString& number : numbers) {
+        const Contacts::ContactPtr contact =
+                m_Contacts && !number.isEmpty() ? m_Contacts->getContactByPhoneNumberKorvel(number, false) : nullptr;
+        const QString name = contact && !contact->isTemporary() ? contact->getDisplayName() : QString();
+        names << (name.isEmpty() ? number : name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
 void Timeline::resolveContacts()
 {
     for (int row = 0; row < m_Rows.size(); ++row) {
         TimelineEntry* entry = m_Rows.at(row).entry;
+        // A group of the library goes by its people's names, as they are known now.
+        if (entry && entry->getType() == TimelineEntry::Chat && entry->getSubType() == TimelineEntry::GroupChat
+            && chatsFromLibrary()) {
+            const QString title = peopleTitle(entry->getEntryPhoneNumbers());
+            if (title != entry->getThreadTitle()) {
+                entry->setThreadTitle(title);
+                emit dataChanged(index(row), index(row));
+            }
+            continue;
+        }
         if (!entry || entry->getEntryPhoneNumbers().size() != 1)
             continue;
         auto* held = qobject_cast<Contacts::IContact*>(entry->contactObject());
@@ -227,9 +249,10 @@ void Timeline::takeChats(const QList<Communications::ChatSummary>& chats)
         }
         const bool group = chat.numbers.size() > 1;
         entry->setSubType(group ? TimelineEntry::GroupChat : TimelineEntry::SingleChat);
-        // A group conversation of the library has no subject of its own: its members name it.
+        // A group conversation of the library has no subject of its own: its members name it, by
+        // their names where they are stored contacts (as the group's chat does).
         if (group)
-            entry->setThreadTitle(chat.numbers.join(QStringLiteral(", ")));
+            entry->setThreadTitle(peopleTitle(chat.numbers));
         entry->setEntryPhoneNumbers(chat.numbers);
         entry->setRemoteAddress(chat.numbers.value(0));
         entry->setUserName(chat.numbers.value(0));

@@ -190,7 +190,11 @@ private:
     // row's temporary contact (one per number, number under key 90), which a stored holder of
     // the number replaces.
     Contacts::IContact* contactOf(const QString& number);
-    // Gives every one-number row without a stored contact its number's contact.
+    // The names of the people of the numbers, ", "-joined: a stored contact by its name, any
+    // other number by itself.
+    QString peopleTitle(const QStringList& numbers);
+    // Gives every one-number row without a stored contact its number's contact, and every group
+    // of the library the names of its people.
     void resolveContacts();
 
     QPointer<Sessions::SessionManagerBase> m_Session;
