@@ -31,6 +31,19 @@ std::string text(const QString& value)
     return value.toStdString();
 }
 
+// The record of an attachment as the chats show it.
+ChatAttachment recordOf(const Msg::Data::KrAttachment& attachment)
+{
+    ChatAttachment record;
+    record.id = QString::fromStdString(attachment.getId());
+    record.messageId = QString::fromStdString(attachment.getMessageId());
+    record.filename = QString::fromStdString(attachment.getFilename());
+    record.path = QString::fromStdString(attachment.getPath());
+    record.contentType = QString::fromStdString(attachment.getContentType());
+    record.size = attachment.getSize();
+    return record;
+}
+
 QString digits(const QString& number)
 {
     QString only;
@@ -140,7 +153,14 @@ struct MessagingLibrary final : KrMessageHandler::Library,
                 reloadSoon(handler);
         });
     }
-    void handleAttachmentEvent(const void*, Msg::Events::MessageManagementAttachmentEventArgs&) override {}
+    void handleAttachmentEvent(const void*, Msg::Events::MessageManagementAttachmentEventArgs& args) override
+    {
+        if (args.getType() != Msg::Enums::MessageManagementType::Add)
+            return;
+        const ChatAttachment attachment = recordOf(args.getAttachment());
+        KrMessageHandler* handler = owner;
+        post([handler, attachment] { emit handler->attachmentArrived(attachment); });
+    }
     void handleProvisioningEvent(const void*, Msg::Events::ProvisioningEventArgs& args) override
     {
         const Msg::Enums::ProvisioningState state = args.getProvisioningState();
@@ -286,6 +306,25 @@ struct MessagingLibrary final : KrMessageHandler::Library,
         });
     }
 
+    QStringList sendFile(const QString& path, const QString& contentType, const QStringList& recipients) override
+    {
+        std::vector<std::string> to;
+        for (const QString& number : recipients)
+            to.push_back(number.toStdString());
+        const Msg::IKrMessagingClient::AttachmentDescriptions attachments{
+            {{Msg::Data::KrAttachment::KeyContentType, contentType.toStdString()},
+             {Msg::Data::KrAttachment::KeyDataFilePath, path.toStdString()}}};
+        try {
+            QStringList ids;
+            for (const std::string& id : client->sendMessage(to, attachments))
+                ids << QString::fromStdString(id);
+            return ids;
+        } catch (const std::exception& e) {
+            qCWarning(appUi).noquote() << "messaging library: file refused:" << e.what();
+            return QStringList();
+        }
+    }
+
     QString send(const QString& message, const QStringList& recipients) override
     {
         std::vector<std::string> to;
@@ -354,11 +393,20 @@ struct MessagingLibrary final : KrMessageHandler::Library,
             for (const Msg::Data::KrMessage& message : stored) {
                 const std::uint64_t secs =
                     message.getInitialTimeSecs() ? message.getInitialTimeSecs() : message.getUpdateTimeSecs();
-                messages << StoredChatMessage{QString::fromStdString(message.getId()),
-                                              QString::fromStdString(message.getFromEndpoint()),
-                                              QString::fromStdString(message.getText()),
-                                              QDateTime::fromSecsSinceEpoch(static_cast<qint64>(secs)),
-                                              message.isUnreadFlag()};
+                StoredChatMessage shown{QString::fromStdString(message.getId()),
+                                        QString::fromStdString(message.getFromEndpoint()),
+                                        QString::fromStdString(message.getText()),
+                                        QDateTime::fromSecsSinceEpoch(static_cast<qint64>(secs)),
+                                        message.isUnreadFlag(),
+                                        {}};
+                // An attachment the store does not hold (yet) is left out; it follows as it arrives.
+                for (const std::string& attachmentId : message.getAttachmentIds()) {
+                    try {
+                        shown.attachments << recordOf(client->getAttachmentAsync(attachmentId).get());
+                    } catch (const std::exception&) {
+                    }
+                }
+                messages << shown;
             }
             QMetaObject::invokeMethod(handler, [done, messages] { done(messages); }, Qt::QueuedConnection);
         });

@@ -10,7 +10,10 @@
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 
+#include <QDir>
+#include <QImage>
 #include <QQuickItem>
+#include <QUrl>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -293,6 +296,88 @@ TEST(MessagesJourney, AGroupConversationOfTheMessagesListOpensWithItsPeople)
     EXPECT_TRUE(p.waitFor([&] {
         return participants() == QStringList{"2125550111", "2125550133", "Jordan Reyes"};
     })) << participants().join(QLatin1Char('|')).toStdString();
+}
+
+// The shown items of that objectName whose property holds the part.
+QList<QQuickItem*> shownWith(Program& p, const QString& objectName, const char* property, const QString& part)
+{
+    p.settle();
+    QList<QQuickItem*> found;
+    for (QQuickItem* item : p.items(objectName))
+        if (item->isVisible() && item->property(property).toString().contains(part))
+            found << item;
+    return found;
+}
+
+// The attachment id a thumbnail shows ("image://krchatimage/<id>").
+QString thumbnailId(QQuickItem* thumbnail)
+{
+    return thumbnail ? thumbnail->property("source").toUrl().toString().section(QLatin1Char('/'), -1) : QString();
+}
+
+// The attachments the demo's messages speak of show in their conversations: the pictures as
+// thumbnails of their content, the contact card with the person's name, the voice memo with a
+// player; a picture the user sends shows its own thumbnail, and the core knows it by the id its
+// row shows it by.
+TEST(MessagesJourney, TheAttachmentsOfTheMessagesShowAndASentPictureShowsItsThumbnail)
+{
+    Program& p = program();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    Ulm::Communications::KrMessageHandler* messages = p.application()->currentSession()->krMessageHandler();
+    ASSERT_NE(messages, nullptr);
+    const auto showsPicture = [&](QQuickItem* thumbnail) {
+        const QString id = thumbnailId(thumbnail);
+        return !id.isEmpty() && messages->getAttachment(id).getContentType().rfind("image/", 0) == 0
+               && !messages->getAttachmentContent(id).isEmpty();
+    };
+
+    ASSERT_TRUE(clickListRow(p, QStringLiteral("2125550111, 2125550133")))
+        << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.waitFor([&] { return chatShows(p, QStringLiteral("Sharing Carol's card")); }));
+    EXPECT_TRUE(p.waitFor([&] { return !shownWith(p, QStringLiteral("attachmentName"), "text", QStringLiteral("Carol Reyes")).isEmpty(); }))
+        << p.texts(QStringLiteral("attachmentName")).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(p.waitFor([&] {
+        const QList<QQuickItem*> pictures = shownWith(p, QStringLiteral("attachmentThumbnail"), "source", QStringLiteral("image://krchatimage/"));
+        return pictures.size() >= 2 && showsPicture(pictures.at(0)) && showsPicture(pictures.at(1));
+    })) << p.texts(QStringLiteral("attachmentName")).join(QLatin1Char('|')).toStdString();
+
+    // The garage's voice memo comes with a player.
+    ASSERT_TRUE(clickListRow(p, QStringLiteral("2125550144")))
+        << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.waitFor([&] { return chatShows(p, QStringLiteral("I left you a voice memo")); }));
+    EXPECT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("attachmentPlayButton")); }));
+
+    // The user sends a picture of their own from the attachment menu.
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("garage-receipt.png"));
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(path, "PNG"));
+    ASSERT_TRUE(p.click(QStringLiteral("attachButton")));
+    ASSERT_TRUE(p.waitFor([&] { return p.menuEntries().contains(QStringLiteral("Attach file (Max 5 MB)")); }))
+        << p.menuEntries().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("Attach file (Max 5 MB)")));
+    QQuickItem* input = p.item(QStringLiteral("chatTextArea"));
+    ASSERT_TRUE(input);
+    QQuickItem* loader = nullptr;
+    for (QQuickItem* up = input; up && !loader; up = up->parentItem())
+        loader = up->findChild<QQuickItem*>(QStringLiteral("chatFileDialogLoader"));
+    ASSERT_TRUE(loader);
+    QObject* picker = nullptr;
+    ASSERT_TRUE(p.waitFor([&] { return (picker = loader->property("item").value<QObject*>()) != nullptr; }));
+    QMetaObject::invokeMethod(picker, "fileChosen", Q_ARG(QUrl, QUrl::fromLocalFile(path)),
+                              Q_ARG(QUrl, QUrl::fromLocalFile(QDir::homePath())));
+    QMetaObject::invokeMethod(picker, "close");
+    QMetaObject::invokeMethod(picker, "closed");
+    QQuickItem* sent = nullptr;
+    EXPECT_TRUE(p.waitFor([&] {
+        for (QQuickItem* name : shownWith(p, QStringLiteral("attachmentName"), "text", QStringLiteral("garage-receipt.png")))
+            if (QQuickItem* thumbnail = p.sibling(name, QStringLiteral("attachmentThumbnail")))
+                sent = thumbnail;
+        return sent && showsPicture(sent);
+    })) << p.texts(QStringLiteral("attachmentName")).join(QLatin1Char('|')).toStdString() << " "
+        << thumbnailId(sent).toStdString();
+    if (sent)
+        EXPECT_EQ(messages->getAttachment(thumbnailId(sent)).getContentType(), "image/png");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "outside/ulm/Communications/LibraryModule.h"
 #include "outside/ulm/Communications/LibrarySetup.h"
+#include "outside/ulm/Contacts/VcardReader.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Utils/PhoneNumberParser.h"
@@ -9,7 +10,10 @@
 #include "messaging/api/Enums.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QSet>
@@ -60,6 +64,7 @@ KrMessageHandler::KrMessageHandler(QObject* parent) : QObject(parent)
 {
     qRegisterMetaType<Ulm::Data::MessageWithContext::Data>("Ulm::Data::MessageWithContext::Data");
     qRegisterMetaType<ChatSummary>();
+    qRegisterMetaType<ChatAttachment>();
     qRegisterMetaType<QList<ChatSummary>>();
     // The conversations of each list loaded by their people, for the chats opened with their
     // numbers (connected first, so this runs before anyone else hears of the list).
@@ -217,6 +222,14 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
         }
         sent->insert(id);
     });
+    // A file attached in the composer goes out through the library as a message of its own.
+    connect(chat, &Controllers::ChatInterface::fileAttached, this, [this, numbers, sent](const QString&, const QString& path) {
+        Library* client = library();
+        if (!client)
+            return;
+        for (const QString& id : client->sendFile(path, contentTypeOf(path), numbers))
+            sent->insert(id);
+    });
     connect(this, &KrMessageHandler::sendStateChanged, chat, [chat, sent](const QString& id, int state) {
         if (sent->contains(id))
             emit chat->messageStateChanged(id, state);
@@ -249,9 +262,14 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
                     || shown->contains(data.messageId))
                     return;
                 shown->insert(data.messageId);
-                chat->receive(data.text, false, data.sender);
+                chat->receiveStored(data.messageId, data.text, data.sender);
                 seen(data.messageId);
             });
+    // An attachment comes after its message: the message's row shows it then.
+    connect(this, &KrMessageHandler::attachmentArrived, chat, [this, chat, shown](const ChatAttachment& attachment) {
+        if (shown->contains(attachment.messageId))
+            chat->addAttachment(attachment.messageId, attachmentEntry(attachment));
+    });
     connect(chat, &Controllers::ChatInterface::chatWindowActiveChanged, this, [this, unread](bool active) {
         if (!active)
             return;
@@ -269,16 +287,18 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
             // as it opened) is read as an arrival is.
             if (message.unread)
                 seen(message.id);
-            // Texts only: a message of attachments alone has nothing to show here.
-            if (message.text.isEmpty() || shown->contains(message.id))
+            if ((message.text.isEmpty() && message.attachments.isEmpty()) || shown->contains(message.id))
                 continue;
+            QVariantList attachments;
+            for (const ChatAttachment& attachment : message.attachments)
+                attachments << attachmentEntry(attachment);
             shown->insert(message.id);
             // Marking a message read changes it: it keeps the time it was first shown with.
             const auto first = m_MessageTimes.constFind(message.id);
             const QDateTime time = first != m_MessageTimes.constEnd() ? *first : message.time;
             m_MessageTimes.insert(message.id, time);
             history << Controllers::ChatInterface::HistoryEntry{
-                message.id, numberKey(message.from) == own ? QString() : message.from, message.text, time};
+                message.id, numberKey(message.from) == own ? QString() : message.from, message.text, time, attachments};
         }
         std::stable_sort(history.begin(), history.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
         guarded->setHistory(history);
@@ -305,17 +325,78 @@ void KrMessageHandler::addAttachment(const KorvelMessaging::Data::KrAttachment& 
 
 KorvelMessaging::Data::KrAttachment KrMessageHandler::getAttachment(const QString& id) const
 {
+    // A file the user sent is known here by the id its chat shows it by.
+    const auto found = m_Attachments.constFind(id);
+    if (found != m_Attachments.constEnd())
+        return found->record;
     if (Library* client = const_cast<KrMessageHandler*>(this)->library())
         return client->attachment(id);
-    const auto found = m_Attachments.constFind(id);
-    return found == m_Attachments.constEnd() ? KorvelMessaging::Data::KrAttachment() : found->record;
+    return KorvelMessaging::Data::KrAttachment();
 }
 
 QByteArray KrMessageHandler::getAttachmentContent(const QString& id) const
 {
+    const auto found = m_Attachments.constFind(id);
+    if (found != m_Attachments.constEnd())
+        return found->content;
     if (Library* client = const_cast<KrMessageHandler*>(this)->library())
         return client->attachmentContent(id);
-    return m_Attachments.value(id).content;
+    return QByteArray();
+}
+
+void KrMessageHandler::addSentFile(const QString& attachmentId, const QString& path)
+{
+    const QFileInfo info(path);
+    if (attachmentId.isEmpty() || !info.isFile() || info.size() > kMaximumSentFileSize)
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray content = file.read(kMaximumSentFileSize);
+    const KorvelMessaging::Data::KrAttachment record(
+            attachmentId.toStdString(), info.absolutePath().toStdString(), info.fileName().toStdString(),
+            contentTypeOf(path).toStdString(), static_cast<uint32_t>(content.size()), std::string());
+    addAttachment(record, content);
+}
+
+QString KrMessageHandler::contentTypeOf(const QString& path)
+{
+    const QString type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+    // The library's name of a contact card.
+    return type == QLatin1String("text/x-vcard") ? QStringLiteral("text/vcard") : type;
+}
+
+QVariantMap KrMessageHandler::attachmentEntry(const ChatAttachment& attachment)
+{
+    QVariantMap entry{{QStringLiteral("attachmentId"), attachment.id},
+                      {QStringLiteral("filename"), attachment.filename},
+                      {QStringLiteral("fullpath"), QDir(attachment.path).filePath(attachment.filename)},
+                      {QStringLiteral("filesize"), sizeText(attachment.size)},
+                      {QStringLiteral("mimetype"), attachment.contentType == QLatin1String("text/x-vcard")
+                                                           ? QStringLiteral("text/vcard")
+                                                           : attachment.contentType},
+                      {QStringLiteral("status"), QStringLiteral("attachment added")},
+                      {QStringLiteral("progress"), 100}};
+    // A card shows the name of the person it holds.
+    if (attachment.contentType == QLatin1String("text/vcard") || attachment.contentType == QLatin1String("text/x-vcard")) {
+        Contacts::VcardData card;
+        if (Contacts::VcardReader::read(getAttachmentContent(attachment.id), &card)) {
+            QString name = card.formattedName;
+            if (name.isEmpty())
+                name = QStringList{card.givenName, card.familyName}.join(QLatin1Char(' ')).trimmed();
+            entry.insert(QStringLiteral("vcfContactName"), name);
+        }
+    }
+    return entry;
+}
+
+QString KrMessageHandler::sizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 B").arg(bytes);
+    if (bytes < 1024 * 1024)
+        return QStringLiteral("%1 KB").arg((bytes + 512) / 1024);
+    return QStringLiteral("%1 MB").arg(double(bytes) / (1024 * 1024), 0, 'f', 1);
 }
 
 QByteArray KrMessageHandler::decryptAttachment(KorvelMessaging::Data::KrAttachment attachment)

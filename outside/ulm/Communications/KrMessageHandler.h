@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -85,6 +86,19 @@ public:
     void noteConnectionFailure() { ++m_ConnectionFailures; }
     int connectionFailures() const { return m_ConnectionFailures; }
 
+    // A file the user sent in a chat, known from then on by the id the chat shows it by (its
+    // record and content answer getAttachment and getAttachmentContent). A file larger than
+    // kMaximumSentFileSize is not kept.
+    void addSentFile(const QString& attachmentId, const QString& path);
+    static constexpr qint64 kMaximumSentFileSize = 64LL * 1024 * 1024;
+    // An attachment of the library as the chat view lists it (for a contact card, with the name
+    // of the person it holds).
+    QVariantMap attachmentEntry(const ChatAttachment& attachment);
+    // The library's content type of a file, by its name.
+    static QString contentTypeOf(const QString& path);
+    // A size as the chat view shows it ("12 KB").
+    static QString sizeText(qint64 bytes);
+
     // Control surface.
     void addAttachment(const KorvelMessaging::Data::KrAttachment& attachment, const QByteArray& content);
     QStringList calls() const { return m_Calls; }
@@ -137,6 +151,8 @@ signals:
     // or one read from the store).
     void messageArrived(QString sender, QStringList receivers, QString conversationId, QString text);
     void chatRemoved(const QString& conversationId);
+    // An attachment of a message of the library arrived in the store (after its message).
+    void attachmentArrived(const Ulm::Communications::ChatAttachment& attachment);
     // A sent message's state: 1 sending, 2 sent, 3 failed (the library's send states).
     void sendStateChanged(const QString& messageId, int state);
     void libraryFailed(const QString& text);

@@ -27,6 +27,9 @@ struct KrMessageHandler::Library {
     virtual void reloadChats(const QString& own) = 0;
     // The sent message's id, or empty when the client refused it.
     virtual QString send(const QString& text, const QStringList& recipients) = 0;
+    // Sends one file (its content type given) to the numbers: the ids of the messages that carry
+    // it, empty when the client refused it.
+    virtual QStringList sendFile(const QString& path, const QString& contentType, const QStringList& recipients) = 0;
     virtual void sendTyping(const QString& conversationId, bool typing) = 0;
     virtual void deleteConversation(const QString& conversationId) = 0;
     // Deletes one message from the store (and the server, as the library does).

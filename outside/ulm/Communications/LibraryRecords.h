@@ -19,15 +19,27 @@ struct ChatSummary {
     QStringList unreadMessageIds;
 };
 
+// One attachment of a message of the messaging library: its id, its message, its file (the
+// folder and name the store keeps it under), its content type and size.
+struct ChatAttachment {
+    QString id;
+    QString messageId;
+    QString filename;
+    QString path;
+    QString contentType;
+    qint64 size = 0;
+};
+
 // One stored message of a conversation of the messaging library, as a chat shows it: its id, the
 // sender's number, its text, the time it was written (the time of its last change where the
-// store keeps no other) and whether it is unread.
+// store keeps no other), whether it is unread, and its attachments.
 struct StoredChatMessage {
     QString id;
     QString from;
     QString text;
     QDateTime time;
     bool unread = false;
+    QList<ChatAttachment> attachments;
 };
 
 // What the history shows of one voicemail of the voicemail library; its audio is fetched through
@@ -46,6 +58,7 @@ struct VoicemailSummary {
 } // namespace Ulm
 
 Q_DECLARE_METATYPE(Ulm::Communications::ChatSummary)
+Q_DECLARE_METATYPE(Ulm::Communications::ChatAttachment)
 Q_DECLARE_METATYPE(Ulm::Communications::VoicemailSummary)
 Q_DECLARE_METATYPE(QList<Ulm::Communications::ChatSummary>)
 Q_DECLARE_METATYPE(QList<Ulm::Communications::VoicemailSummary>)

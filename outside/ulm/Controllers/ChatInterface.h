@@ -40,6 +40,8 @@ public:
         QString sender;
         QString text;
         QDateTime time;
+        // Its attachments, as the chat view lists them.
+        QVariantList attachments;
     };
 
     QString chatId() const { return m_ChatId; }
@@ -77,7 +79,9 @@ public:
     {
         const QString path = url.toLocalFile();
         m_Calls << QStringLiteral("sendFile ") + path;
-        addMessage(QString(), false, {fileEntry(path)});
+        const QVariantMap entry = fileEntry(path);
+        addMessage(QString(), false, {entry});
+        emit fileAttached(entry.value(QStringLiteral("attachmentId")).toString(), path);
         emit fileSent(path);
     }
     Q_INVOKABLE void shareLocation(const QString& house, const QString& street, const QString& location,
@@ -207,6 +211,7 @@ public:
                                          entry.sender.isEmpty() ? Data::Message::Data::Outgoing
                                                                 : Data::Message::Data::Incoming,
                                          entry.time);
+            older.last().setAttachments(entry.attachments);
         }
         getMessageModel()->setHistory(older);
     }
@@ -263,6 +268,21 @@ public:
             addMessage(text, true, QVariantList(), sender);
         emit messageReceived();
     }
+    // A stored message of the core arrives under its own id (its attachments may follow, by that
+    // id, through addAttachment).
+    void receiveStored(const QString& id, const QString& text, const QString& sender,
+                       const QVariantList& attachments = QVariantList())
+    {
+        m_Text = text;
+        m_FileTransferNewer = false;
+        addMessage(text, true, attachments, sender, id);
+        emit messageReceived();
+    }
+    // An attachment of a message of the chat arrived (a message not shown yet is skipped).
+    void addAttachment(const QString& messageId, const QVariantMap& attachment)
+    {
+        getMessageModel()->addAttachment(messageId, attachment);
+    }
     QStringList calls() const { return m_Calls; }
     // The time of the chat's latest activity (invalid: none known).
     QDateTime getDateTime() const { return m_DateTime; }
@@ -277,6 +297,9 @@ signals:
     void messageDeleted(const QString& messageId);
     void attachmentDeleted(const QString& attachmentId);
     void fileSent(const QString& path);
+    // A file the user attached in the composer went as a message of its own: the attachment id
+    // its row shows it by, and its path.
+    void fileAttached(const QString& attachmentId, const QString& path);
     void closed();
     void chatIdChanged();
     void contactChanged();
@@ -321,20 +344,23 @@ private:
     QVariantMap fileEntry(const QString& path) const
     {
         const QFileInfo info(path);
-        return {{QStringLiteral("attachmentId"), QStringLiteral("f%1").arg(m_NextId)},
+        // Unique in the process: the core answers for the file by this id whichever chat asks.
+        static qint64 next = 0;
+        return {{QStringLiteral("attachmentId"), QStringLiteral("f%1").arg(++next)},
                 {QStringLiteral("filename"), info.fileName()},
                 {QStringLiteral("fullpath"), path},
-                {QStringLiteral("filesize"), QString()},
+                {QStringLiteral("filesize"), info.size() < 1024 ? QStringLiteral("%1 B").arg(info.size())
+                                                                : QStringLiteral("%1 KB").arg((info.size() + 512) / 1024)},
                 {QStringLiteral("mimetype"),
                  QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name()},
                 {QStringLiteral("status"), QStringLiteral("attachment added")},
                 {QStringLiteral("progress"), 100}};
     }
     void addMessage(const QString& text, bool incoming, const QVariantList& attachments,
-                    const QString& sender = QString())
+                    const QString& sender = QString(), const QString& id = QString())
     {
         const QString from = !incoming ? m_OwnAddress : !sender.isEmpty() ? sender : m_ContactAddress;
-        Data::Message::Data message(QStringLiteral("c%1").arg(m_NextId++), from,
+        Data::Message::Data message(!id.isEmpty() ? id : QStringLiteral("c%1").arg(m_NextId++), from,
                                     text,
                                     incoming ? Data::Message::Data::Incoming : Data::Message::Data::Outgoing,
                                     QDateTime::currentDateTimeUtc());

@@ -211,6 +211,30 @@ bool ChatModel::removeAttachment(const QString& attachmentId)
     return false;
 }
 
+bool ChatModel::addAttachment(const QString& messageId, const QVariantMap& attachment)
+{
+    const QString id = attachment.value(QStringLiteral("attachmentId")).toString();
+    const auto add = [&id, &attachment](Data::Message::Data& message) {
+        QVariantList attachments = message.getAttachments();
+        for (const QVariant& held : attachments)
+            if (held.toMap().value(QStringLiteral("attachmentId")).toString() == id)
+                return false;
+        attachments << attachment;
+        message.setAttachments(attachments);
+        return true;
+    };
+    const int row = rowOf(messageId);
+    if (row >= 0) {
+        if (add(m_Messages[row]))
+            emit dataChanged(index(row), index(row));
+        return true;
+    }
+    for (Data::Message::Data& stored : m_History)
+        if (stored.getId() == messageId)
+            return add(stored), true;
+    return false;
+}
+
 int ChatModel::rowOf(const QString& messageId) const
 {
     for (int i = 0; i < m_Messages.size(); ++i)

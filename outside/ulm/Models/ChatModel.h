@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace Ulm {
 namespace Models {
@@ -76,6 +77,10 @@ public:
     // message when nothing of it is left). False when there is none.
     bool removeMessage(const QString& messageId);
     bool removeAttachment(const QString& attachmentId);
+    // Adds an attachment (as the chat view lists it) to the message of that id, shown or still in
+    // the stored history; an attachment the message holds already is not added twice. False when
+    // there is no such message.
+    bool addAttachment(const QString& messageId, const QVariantMap& attachment);
     void setStatus(const QString& messageId, const QString& status);
     void setDeleting(const QString& messageId);
     void announceAddUsersInfo() { emit showAddUsersInfo(); }

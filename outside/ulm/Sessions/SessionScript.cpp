@@ -362,6 +362,10 @@ CommunicationSession* SessionScript::startChat(SessionManagerBase* session, cons
     const Scenario& scenario = Simulator::scenario();
     const int replyDelay = scenario.chatReplyDelayMs >= 0 ? scenario.chatReplyDelayMs : (scenario.demo ? 2000 : -1);
     chat->setAutoReply(scenario.chatReplyText, ownAccounts ? -1 : replyDelay);
+    // The core answers for a file the user sends by the id its row shows it by.
+    if (messages)
+        QObject::connect(chat, &Controllers::ChatInterface::fileAttached, messages,
+                         &Communications::KrMessageHandler::addSentFile);
     if (viaLibrary)
         messages->attachChat(chat, name);
     if (incoming)
@@ -389,8 +393,12 @@ CommunicationSession* SessionScript::startGroupChat(SessionManagerBase* session,
     auto* chat = new Controllers::ChatInterface(4);
     chat->setIdentity(QStringLiteral("chat-group-") + numbers.join(QLatin1Char('-')), numbers.join(QStringLiteral(", ")),
                       QString(), QString());
-    if (Communications::KrMessageHandler* messages = session->krMessageHandler(); messages && messages->usesLibrary())
-        messages->attachChat(chat, numbers);
+    if (Communications::KrMessageHandler* messages = session->krMessageHandler()) {
+        QObject::connect(chat, &Controllers::ChatInterface::fileAttached, messages,
+                         &Communications::KrMessageHandler::addSentFile);
+        if (messages->usesLibrary())
+            messages->attachChat(chat, numbers);
+    }
     CommunicationSession* s = controller->startSession(people.first(), CommunicationSession::Chat, false, 0, nullptr, chat);
     s->changeState(s->getState() | CommunicationSession::GroupChat);
     addPeople(session, s, people.first());

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
+import QtMultimedia 5.15
 import "../SessionRules.js" as Rules
 import "../../KorvelControls/"
 
@@ -304,12 +305,13 @@ ChatDelegateBase {
                 readonly property bool inTransit: row.outgoing ? row.status === "transmitting"
                                                                : attachment.status === "transmitting"
                 readonly property string mime: attachment.mimetype ? String(attachment.mimetype) : ""
+                readonly property bool isAudio: mime.indexOf("audio/") === 0 || mime === "application/ogg"
                 width: row.width
-                height: inTransit ? 40 : (mime === "text/vcard" ? 42 : 80)
+                height: inTransit ? 40 : (mime === "text/vcard" ? 52 : isAudio ? 52 : 80)
                 Rectangle {
                     objectName: "attachmentBox"
                     x: row.outgoing ? parent.width - width - 20 : 10
-                    width: mime === "text/vcard" ? 130 : 200
+                    width: mime === "text/vcard" ? 180 : 220
                     height: parent.height
                     color: "#f2f2f2"
                     border.color: "#d9d9d9"
@@ -320,30 +322,85 @@ ChatDelegateBase {
                     }
                     Image {
                         id: picture
-                        visible: !inTransit && mime !== "text/vcard"
+                        objectName: "attachmentThumbnail"
+                        visible: !inTransit && mime !== "text/vcard" && !isAudio
                         x: 5
                         anchors.verticalCenter: parent.verticalCenter
-                        width: 50
-                        height: 50
+                        width: 70
+                        height: 70
                         fillMode: Image.PreserveAspectFit
+                        sourceSize.width: 140
+                        sourceSize.height: 140
                         source: mime.indexOf("image/") === 0 && attachment.attachmentId
                                 ? "image://krchatimage/" + attachment.attachmentId : ""
                         Rectangle { anchors.fill: parent; color: "transparent"; border.color: "#d9d9d9"
                                     visible: parent.source == "" }
                         Text { anchors.centerIn: parent; visible: parent.source == ""
-                               text: mime.indexOf("audio/") === 0 ? "\u266B" : (mime.indexOf("video/") === 0 ? "\u25B6" : "") }
+                               text: mime.indexOf("video/") === 0 ? "\u25B6" : "" }
+                    }
+                    // A small player for a voice memo or any other sound.
+                    Rectangle {
+                        id: playButton
+                        objectName: "attachmentPlayButton"
+                        readonly property bool playing: player.playbackState === Audio.PlayingState
+                        visible: !inTransit && isAudio
+                        // Above the box's own mouse area, which opens the menus.
+                        z: 1
+                        x: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 36
+                        height: 36
+                        radius: 18
+                        color: "#0067b8"
+                        Accessible.role: Accessible.Button
+                        Accessible.name: playing ? qsTr("Pause") : qsTr("Play")
+                        Text {
+                            anchors.centerIn: parent
+                            color: "white"
+                            font.pixelSize: 16
+                            text: playButton.playing ? "\u275A\u275A" : "\u25B6"
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: {
+                                if (playButton.playing) {
+                                    player.pause()
+                                    return
+                                }
+                                if (player.source == "")
+                                    player.source = "file://" + attachment.fullpath
+                                player.play()
+                            }
+                        }
+                        Audio { id: player; autoLoad: false }
+                    }
+                    // A contact card: the card's mark beside the person's name.
+                    Rectangle {
+                        id: cardMark
+                        visible: !inTransit && mime === "text/vcard"
+                        x: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 36
+                        height: 36
+                        radius: 18
+                        color: "#6b6b6b"
+                        Text { anchors.centerIn: parent; color: "white"; font.pixelSize: 18; text: "\u263A" }
                     }
                     Column {
                         visible: !inTransit
-                        anchors.left: picture.visible ? picture.right : parent.left
+                        anchors.left: picture.visible ? picture.right : playButton.visible ? playButton.right
+                                                                      : cardMark.visible ? cardMark.right : parent.left
                         anchors.leftMargin: 8
                         anchors.right: parent.right
                         anchors.rightMargin: 5
                         anchors.verticalCenter: parent.verticalCenter
-                        Text { width: parent.width; text: mime === "text/vcard" ? (attachment.vcfContactName || "")
-                                                                              : (attachment.filename || "")
+                        Text { objectName: "attachmentName"; width: parent.width
+                               text: mime === "text/vcard" ? (attachment.vcfContactName || attachment.filename || "")
+                                                           : (attachment.filename || "")
                                textFormat: Text.PlainText; elide: Text.ElideMiddle }
-                        Text { width: parent.width; text: attachment.filesize || ""; font.pixelSize: 10; color: "#6b6b6b" }
+                        Text { width: parent.width
+                               text: mime === "text/vcard" ? qsTr("Contact card") : (attachment.filesize || "")
+                               font.pixelSize: 10; color: "#6b6b6b" }
                     }
                     MouseArea {
                         anchors.fill: parent
