@@ -7,6 +7,7 @@
 #include "messaging/api/IKrMessagingClient.h"
 #include "messaging/api/KrMessagingClientFactory.h"
 
+#include <algorithm>
 #include <QDateTime>
 #include <QSet>
 
@@ -409,6 +410,57 @@ struct MessagingLibrary final : KrMessageHandler::Library,
                 messages << shown;
             }
             QMetaObject::invokeMethod(handler, [done, messages] { done(messages); }, Qt::QueuedConnection);
+        });
+    }
+
+    void searchMessages(const QString& needle, const QSet<QString>& numberKeys, const QString& own, int maxResults,
+                        std::function<void(const QList<FoundChatMessage>&)> done) override
+    {
+        KrMessageHandler* handler = owner;
+        Msg::IKrMessagingClient* client = this->client;
+        run(handler, [handler, client, needle, numberKeys, own, maxResults, done] {
+            QList<FoundChatMessage> found;
+            try {
+                const std::vector<Msg::Data::KrConversation> conversations =
+                    client->getConversationsAsync(0, farFuture(), Msg::Enums::OrderByType::Descending, 0).get();
+                for (const Msg::Data::KrConversation& conversation : conversations) {
+                    QStringList numbers;
+                    for (const std::string& endpoint : conversation.getEndpoints()) {
+                        const QString number = QString::fromStdString(endpoint);
+                        if (digits(number) != own)
+                            numbers << number;
+                    }
+                    QString key = numbers.size() == 1 ? digits(numbers.first()) : QString();
+                    if (key.size() == 11 && key.startsWith(QLatin1Char('1')))
+                        key = key.mid(1);
+                    const bool byName = !key.isEmpty() && numberKeys.contains(key);
+                    const std::vector<Msg::Data::KrMessage> messages = client->getMessagesForConversationAsync(
+                            conversation.getId(), 0, farFuture(), Msg::Enums::TimestampType::Update,
+                            Msg::Enums::OrderByType::Descending, 0).get();
+                    for (size_t at = 0; at < messages.size(); ++at) {
+                        const Msg::Data::KrMessage& message = messages[at];
+                        const QString text = QString::fromStdString(message.getText());
+                        const bool latest = byName && at == 0;
+                        if (!latest && (needle.isEmpty() || !text.contains(needle, Qt::CaseInsensitive)))
+                            continue;
+                        const std::uint64_t secs =
+                            message.getInitialTimeSecs() ? message.getInitialTimeSecs() : message.getUpdateTimeSecs();
+                        found << FoundChatMessage{QString::fromStdString(conversation.getId()), numbers,
+                                                  QString::fromStdString(message.getId()),
+                                                  QString::fromStdString(message.getFromEndpoint()), text,
+                                                  QDateTime::fromSecsSinceEpoch(static_cast<qint64>(secs)), latest};
+                    }
+                }
+            } catch (const std::exception& e) {
+                qCWarning(appUi).noquote() << "messaging library: search:" << e.what();
+            }
+            // A conversation found by its person first, then the messages, newest first.
+            std::stable_sort(found.begin(), found.end(), [](const FoundChatMessage& a, const FoundChatMessage& b) {
+                return a.byName != b.byName ? a.byName : a.time > b.time;
+            });
+            if (found.size() > maxResults)
+                found.erase(found.begin() + maxResults, found.end());
+            QMetaObject::invokeMethod(handler, [done, found] { done(found); }, Qt::QueuedConnection);
         });
     }
 

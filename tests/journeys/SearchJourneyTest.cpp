@@ -68,10 +68,10 @@ TEST(SearchJourney, TheSearchPagesFindMessagesContactsAndCalls)
     EXPECT_EQ(shownTexts(p, QStringLiteral("searchPageTab")),
               (QStringList{QStringLiteral("Messages"), QStringLiteral("Contacts"), QStringLiteral("Calls")}));
 
-    // The Messages view opens the Messages page: the chat messages that hold the text.
-    p.type(QStringLiteral("sales"));
+    // The Messages view opens the Messages page: the chat messages held that hold the text.
+    p.type(QStringLiteral("beach"));
     ASSERT_TRUE(p.waitFor([&] {
-        return anyContains(shownTexts(p, QStringLiteral("messageResultText")), QStringLiteral("review to Thursday"));
+        return anyContains(shownTexts(p, QStringLiteral("messageResultText")), QStringLiteral("on Saturday"));
     }, 10000)) << shownTexts(p, QStringLiteral("messageResultText")).join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shownTexts(p, QStringLiteral("searchGroupTitle")).contains(QStringLiteral("Messages")))
         << shownTexts(p, QStringLiteral("searchGroupTitle")).join(QLatin1Char('|')).toStdString();
@@ -115,9 +115,9 @@ TEST(SearchJourney, TheSearchPagesFindMessagesContactsAndCalls)
     ASSERT_TRUE(p.waitFor([&] {
         return shownTexts(p, QStringLiteral("recentSearchText")).value(0) == QLatin1String("Ana");
     }, 10000)) << shownTexts(p, QStringLiteral("recentSearchText")).join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(shownTexts(p, QStringLiteral("recentSearchText")).contains(QStringLiteral("sales")));
-    ASSERT_TRUE(p.click(p.itemWithText(QStringLiteral("recentSearchText"), QStringLiteral("sales"))));
-    EXPECT_EQ(p.text(QStringLiteral("searchField")), QStringLiteral("sales"));
+    EXPECT_TRUE(shownTexts(p, QStringLiteral("recentSearchText")).contains(QStringLiteral("beach")));
+    ASSERT_TRUE(p.click(p.itemWithText(QStringLiteral("recentSearchText"), QStringLiteral("beach"))));
+    EXPECT_EQ(p.text(QStringLiteral("searchField")), QStringLiteral("beach"));
 
     // A view button also gives the lists back.
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
@@ -134,23 +134,87 @@ TEST(SearchJourney, TheSearchPagesFindMessagesContactsAndCalls)
     EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("searchResults")); }, 10000));
 }
 
-// A found message opens its conversation in the chat area.
-TEST(SearchJourney, AFoundMessageOpensItsConversation)
+// The open chat's message rows that are marked as the message a search found, with their texts.
+QStringList highlightedMessages(const Program& p)
+{
+    p.settle();
+    QStringList texts;
+    for (QQuickItem* text : p.items(QStringLiteral("messageText"))) {
+        for (QQuickItem* up = text; up; up = up->parentItem()) {
+            if (up->objectName().startsWith(QLatin1String("chatMessage:"))) {
+                if (up->property("highlighted").toBool() && up->isVisible())
+                    texts << text->property("text").toString();
+                break;
+            }
+        }
+    }
+    return texts;
+}
+
+// Whether the item shows inside the chat's message list (scrolled to, not above or below it).
+bool inChatView(const Program& p, const QString& part)
+{
+    QQuickItem* list = p.item(QStringLiteral("chatMessagesList"));
+    if (!list)
+        return false;
+    const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    for (QQuickItem* text : p.items(QStringLiteral("messageText"))) {
+        if (!text->isVisible() || !text->property("text").toString().contains(part))
+            continue;
+        const QRectF at = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+        if (shown.intersects(at))
+            return true;
+    }
+    return false;
+}
+
+// A found message is one the user holds: a single click opens its conversation at that message,
+// marked, and Enter in the search field does the same; a contact's name finds the conversations
+// with that contact.
+TEST(SearchJourney, AFoundMessageOpensItsConversationAtThatMessage)
 {
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(openSearch(p));
-    p.type(QStringLiteral("noon"));
+    p.type(QStringLiteral("mock-ups"));
     ASSERT_TRUE(p.waitFor([&] {
-        return anyContains(shownTexts(p, QStringLiteral("messageResultText")), QStringLiteral("Lunch"));
-    }, 10000)) << shownTexts(p, QStringLiteral("messageResultText")).join(QLatin1Char('|')).toStdString();
-    auto* tabs = p.mainWindow()->property("tabbedCommunicationsModel").value<QAbstractItemModel*>();
-    ASSERT_NE(tabs, nullptr);
-    const int tabsBefore = tabs->rowCount();
-    QQuickItem* row = shownItemContaining(p, QStringLiteral("messageResultText"), QStringLiteral("Lunch"));
+        return anyContains(shownTexts(p, QStringLiteral("messageResultText")), QStringLiteral("ready for Thursday"));
+    })) << shownTexts(p, QStringLiteral("messageResultText")).join(QLatin1Char('|')).toStdString();
+    QQuickItem* row = shownItemContaining(p, QStringLiteral("messageResultText"), QStringLiteral("ready for Thursday"));
     ASSERT_NE(row, nullptr);
+    // The row names the conversation's person.
+    EXPECT_TRUE(anyContains(shownTexts(p, QStringLiteral("messageResultPeople")), QStringLiteral("Ana Ortiz")))
+        << shownTexts(p, QStringLiteral("messageResultPeople")).join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(p.click(row));
-    EXPECT_TRUE(p.waitFor([&] { return tabs->rowCount() > tabsBefore; }, 10000)) << tabs->rowCount();
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")); }));
+    EXPECT_TRUE(p.waitFor([&] { return p.text(QStringLiteral("chatName")) == QLatin1String("Ana Ortiz"); }))
+        << p.text(QStringLiteral("chatName")).toStdString();
+    EXPECT_TRUE(p.waitFor([&] {
+        return anyContains(highlightedMessages(p), QStringLiteral("ready for Thursday"))
+               && inChatView(p, QStringLiteral("ready for Thursday"));
+    })) << highlightedMessages(p).join(QLatin1Char('|')).toStdString();
+
+    // Enter in the search field opens the found message too.
+    ASSERT_TRUE(p.click(QStringLiteral("searchField")));
+    p.press(Qt::Key_A, Qt::ControlModifier);
+    p.type(QStringLiteral("north car park"));
+    ASSERT_TRUE(p.waitFor([&] {
+        return anyContains(shownTexts(p, QStringLiteral("messageResultText")), QStringLiteral("north car park"));
+    })) << shownTexts(p, QStringLiteral("messageResultText")).join(QLatin1Char('|')).toStdString();
+    p.press(Qt::Key_Return);
+    EXPECT_TRUE(p.waitFor([&] {
+        return anyContains(highlightedMessages(p), QStringLiteral("north car park"))
+               && inChatView(p, QStringLiteral("north car park"));
+    })) << highlightedMessages(p).join(QLatin1Char('|')).toStdString();
+
+    // A contact's name finds the conversation with that contact.
+    ASSERT_TRUE(p.click(QStringLiteral("searchField")));
+    p.press(Qt::Key_A, Qt::ControlModifier);
+    p.type(QStringLiteral("Ana"));
+    EXPECT_TRUE(p.waitFor([&] {
+        return anyContains(shownTexts(p, QStringLiteral("messageResultPeople")), QStringLiteral("Ana Ortiz"));
+    })) << shownTexts(p, QStringLiteral("messageResultPeople")).join(QLatin1Char('|')).toStdString();
+    p.press(Qt::Key_Escape);
 }
 
 // The demo offers the directory: its button and Ctrl+Shift+E open its view.

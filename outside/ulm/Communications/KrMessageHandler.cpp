@@ -37,11 +37,10 @@ QString digits(const QString& number)
     return only;
 }
 
-// The digits that name a number whether or not the country code is written.
+
 QString numberKey(const QString& number)
 {
-    const QString only = digits(number);
-    return only.size() == 11 && only.startsWith(QLatin1Char('1')) ? only.mid(1) : only;
+    return KrMessageHandler::numberKey(number);
 }
 
 // The key of a conversation's people (besides the user): their number keys, sorted.
@@ -303,6 +302,35 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
         std::stable_sort(history.begin(), history.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
         guarded->setHistory(history);
     });
+}
+
+QString KrMessageHandler::numberKey(const QString& number)
+{
+    const QString only = digits(number);
+    return only.size() == 11 && only.startsWith(QLatin1Char('1')) ? only.mid(1) : only;
+}
+
+void KrMessageHandler::searchMessages(const QString& needle, const QSet<QString>& numberKeys, int maxResults,
+                                      std::function<void(const QList<FoundChatMessage>&)> done)
+{
+    Library* client = library();
+    if (!client) {
+        QTimer::singleShot(0, this, [done] { done({}); });
+        return;
+    }
+    const QPointer<KrMessageHandler> guarded(this);
+    client->searchMessages(needle, numberKeys, digits(m_OwnNumber), maxResults,
+                           [guarded, done](const QList<FoundChatMessage>& found) {
+                               if (guarded) {
+                                   // Kept for the roads into the conversations found; a long run
+                                   // keeps the latest searches only.
+                                   if (guarded->m_FoundConversations.size() > 4096)
+                                       guarded->m_FoundConversations.clear();
+                                   for (const FoundChatMessage& message : found)
+                                       guarded->m_FoundConversations.insert(message.messageId, message.numbers);
+                               }
+                               done(found);
+                           });
 }
 
 void KrMessageHandler::sendTyping(const QString& conversationId, bool typing)

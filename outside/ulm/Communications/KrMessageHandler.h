@@ -135,6 +135,16 @@ public:
     // A group chat with these people: their conversation of the library, when there is one.
     void attachChat(Controllers::ChatInterface* chat, const QStringList& numbers);
     void deleteConversation(const QString& conversationId);
+    // Searches the library's stored messages (LibraryModule.h, Library::searchMessages); done
+    // hears the messages found, on this thread (nothing found without a library). The numbers of
+    // the conversation of each message found are kept for conversationOfFound.
+    void searchMessages(const QString& needle, const QSet<QString>& numberKeys, int maxResults,
+                        std::function<void(const QList<Ulm::Communications::FoundChatMessage>&)> done);
+    // The other parties' numbers of the conversation of a message a search found; empty for a
+    // message no search found.
+    QStringList conversationOfFound(const QString& messageId) const { return m_FoundConversations.value(messageId); }
+    // The digits that name a number whether or not the country code is written.
+    static QString numberKey(const QString& number);
     // An error notice (showFileError) for the user; one raised before the program listens waits
     // until it does.
     void queueNotice(const QString& title, const QString& text);
@@ -187,6 +197,8 @@ private:
     QSet<QString> m_HeldConversations;
     // The time each message of a chat's history was first shown with, by message id.
     QHash<QString, QDateTime> m_MessageTimes;
+    // The numbers of the conversations of the messages searches found, by message id.
+    QHash<QString, QStringList> m_FoundConversations;
     QList<QPair<QString, QString>> m_Notices;
     std::unique_ptr<Library> m_Library;
     bool m_OwnAccounts = false;

@@ -5,6 +5,7 @@
 #include "outside/ulm/Communications/KrVvmHandler.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,12 @@ struct KrMessageHandler::Library {
     // The conversation's stored messages, oldest first, handed to done on the handler's thread.
     virtual void loadMessages(const QString& conversationId,
                               std::function<void(const QList<StoredChatMessage>&)> done) = 0;
+    // Searches the stored messages: those whose text holds the needle (any letter case), and the
+    // latest message of each conversation whose one other party has a number of numberKeys (its
+    // digits without a leading country code 1); at most maxResults, newest first, handed to done
+    // on the handler's thread. `own` is the own number's digits.
+    virtual void searchMessages(const QString& needle, const QSet<QString>& numberKeys, const QString& own,
+                                int maxResults, std::function<void(const QList<FoundChatMessage>&)> done) = 0;
     // The record and the plain content of an attachment; empty ones when the client has none.
     virtual KorvelMessaging::Data::KrAttachment attachment(const QString& id) = 0;
     virtual QByteArray attachmentContent(const QString& id) = 0;

@@ -42,6 +42,19 @@ struct StoredChatMessage {
     QList<ChatAttachment> attachments;
 };
 
+// A message of the messaging library that a search found: its conversation and the conversation's
+// other parties' numbers, the message's id, sender's number, text and time; byName when it stands
+// for its conversation (the latest message of a conversation with a person searched by name).
+struct FoundChatMessage {
+    QString conversationId;
+    QStringList numbers;
+    QString messageId;
+    QString from;
+    QString text;
+    QDateTime time;
+    bool byName = false;
+};
+
 // What the history shows of one voicemail of the voicemail library; its audio is fetched through
 // the handler when the user plays it.
 struct VoicemailSummary {
@@ -59,6 +72,7 @@ struct VoicemailSummary {
 
 Q_DECLARE_METATYPE(Ulm::Communications::ChatSummary)
 Q_DECLARE_METATYPE(Ulm::Communications::ChatAttachment)
+Q_DECLARE_METATYPE(Ulm::Communications::FoundChatMessage)
 Q_DECLARE_METATYPE(Ulm::Communications::VoicemailSummary)
 Q_DECLARE_METATYPE(QList<Ulm::Communications::ChatSummary>)
 Q_DECLARE_METATYPE(QList<Ulm::Communications::VoicemailSummary>)

@@ -1,5 +1,7 @@
 #include "outside/ulm/Controllers/CommsSessionController.h"
 
+#include "outside/ulm/Communications/KrMessageHandler.h"
+
 #include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/Controllers/CommunicationAction.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
@@ -78,9 +80,22 @@ void CommsSessionController::createChat(const QList<Contacts::ContactPtr>& conta
     const Contacts::ContactPtr party = contacts.value(0);
     if (!session || !party)
         return;
-    const QString name = !party->getDisplayName().isEmpty() ? party->getDisplayName() : party->getAddress();
-    if (!name.isEmpty())
-        Sessions::SessionScript::startChat(session, name, false);
+    // A message a search found opens its own conversation (by its numbers), at that message.
+    Communications::KrMessageHandler* messages = session->krMessageHandler();
+    const QStringList numbers = messages && !messageContext.isEmpty() ? messages->conversationOfFound(messageContext)
+                                                                      : QStringList();
+    CommunicationSession* opened = nullptr;
+    if (numbers.size() > 1) {
+        opened = Sessions::SessionScript::startGroupChat(session, numbers);
+    } else if (numbers.size() == 1) {
+        opened = Sessions::SessionScript::startChat(session, numbers.first(), false);
+    } else {
+        const QString name = !party->getDisplayName().isEmpty() ? party->getDisplayName() : party->getAddress();
+        if (!name.isEmpty())
+            opened = Sessions::SessionScript::startChat(session, name, false);
+    }
+    if (opened && opened->getChatInterface() && !messageContext.isEmpty())
+        opened->getChatInterface()->getMessageModel()->setMessageIdToShow(messageContext);
 }
 
 CommunicationSession* CommsSessionController::createChatSession(const QList<Contacts::ContactPtr>& contacts,

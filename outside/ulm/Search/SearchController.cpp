@@ -1,5 +1,8 @@
 #include "outside/ulm/Search/SearchController.h"
 
+#include "outside/ulm/Communications/KrMessageHandler.h"
+#include "outside/ulm/Contacts/Contact.h"
+#include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 
 #include <QTimer>
@@ -108,6 +111,15 @@ QObject* SearchController::startSearch(int type, const SearchData& data)
         result->sendError(s.errorCode, s.errorText);
         return result;
     }
+    // The chat messages are those the session's messaging library holds, unless a list was set.
+    auto* session = qobject_cast<Sessions::SessionManagerBase*>(parent());
+    Communications::KrMessageHandler* messages = session ? session->krMessageHandler() : nullptr;
+    if (type == 9 && m_Messages.isEmpty() && messages && messages->usesLibrary()) {
+        QString needle = data.getText();
+        needle.remove(QLatin1Char('*'));
+        searchHeldMessages(session, result, needle.trimmed());
+        return result;
+    }
     auto job = QSharedPointer<Job>::create();
     job->result = result;
     job->source = type == 9 ? m_Messages : m_Contacts.value(type);
@@ -139,6 +151,72 @@ void SearchController::step(const QSharedPointer<Job>& job)
         emit result->partialResult(job->found);
     }
     QTimer::singleShot(0, this, [this, job] { step(job); });
+}
+
+void SearchController::searchHeldMessages(Sessions::SessionManagerBase* session, SearchResult2* result,
+                                          const QString& needle)
+{
+    const QSharedPointer<Contacts::Contacts> contacts = session->contactsManager();
+    // The numbers of the stored contacts whose name holds the text: their conversations are found too.
+    QSet<QString> numberKeys;
+    if (contacts && !needle.isEmpty()) {
+        for (const Contacts::ContactPtr& contact : contacts->storedContacts()) {
+            if (!contact || !contact->getDisplayName().contains(needle, Qt::CaseInsensitive))
+                continue;
+            for (const QVariant& number : contact->phoneNumbers()) {
+                const QString key = Communications::KrMessageHandler::numberKey(
+                        number.toMap().value(QStringLiteral("number")).toString());
+                if (!key.isEmpty())
+                    numberKeys.insert(key);
+            }
+        }
+    }
+    Communications::KrMessageHandler* messages = session->krMessageHandler();
+    const QString own = Communications::KrMessageHandler::numberKey(messages->ownNumber());
+    const QPointer<SearchResult2> guarded(result);
+    const QPointer<Sessions::SessionManagerBase> guardedSession(session);
+    messages->searchMessages(
+            needle, numberKeys, m_MaxResults,
+            [guarded, guardedSession, contacts, own](const QList<Communications::FoundChatMessage>& found) {
+                if (!guarded || guarded->isCancelled() || !guardedSession)
+                    return;
+                // The stored contact of a number, else one that goes by the number.
+                const auto contactOf = [&contacts](const QString& number) {
+                    Contacts::ContactPtr contact =
+                            contacts ? contacts->getContactByPhoneNumberKorvel(number, false) : Contacts::ContactPtr();
+                    if (contact && !contact->isTemporary())
+                        return contact;
+                    auto party = QSharedPointer<Contacts::Contact>::create(QStringLiteral("search-") + number);
+                    party->setNames(QString(), QString(), QString(), number);
+                    party->setAddress(number);
+                    return Contacts::ContactPtr(party);
+                };
+                SearchResultList results;
+                for (const Communications::FoundChatMessage& message : found) {
+                    auto result = QSharedPointer<MessageSearchResult>::create();
+                    QList<Contacts::ContactPtr> people;
+                    for (const QString& number : message.numbers) {
+                        people << contactOf(number);
+                        result->participants << (people.last()->getId().startsWith(QLatin1String("search-"))
+                                                         ? number
+                                                         : people.last()->getId());
+                    }
+                    // One other party: a chat with that person; more: a group of numbers.
+                    result->chatType = message.numbers.size() > 1 ? 4 : 0;
+                    result->contextContact = people.value(0);
+                    result->conversationContext = message.conversationId;
+                    result->sender = Communications::KrMessageHandler::numberKey(message.from) == own
+                            ? QStringLiteral("Me")
+                            : contactOf(message.from)->getDisplayName();
+                    result->content = message.text;
+                    result->timestamp = message.time;
+                    result->orderData = message.time.toString(Qt::ISODate);
+                    result->messageContext = message.messageId;
+                    results << result;
+                }
+                emit guarded->searchDone(results);
+                guarded->deleteLater();
+            });
 }
 
 void SearchController::cancelSearch(QObject* result)

@@ -17,6 +17,9 @@ namespace Ulm {
 namespace Configuration {
 class Config;
 }
+namespace Sessions {
+class SessionManagerBase;
+}
 namespace Controllers {
 namespace Search {
 
@@ -131,6 +134,8 @@ public:
 private:
     struct Job;
     void step(const QSharedPointer<Job>& job);
+    // A query of the chat messages over those the session's messaging library holds.
+    void searchHeldMessages(Sessions::SessionManagerBase* session, SearchResult2* result, const QString& needle);
 
     Configuration::Config* m_Config = nullptr;
     QHash<int, Script> m_Scripts;

@@ -1,10 +1,8 @@
 #include "outside/ulm/Search/SearchDemo.h"
 
-#include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Search/SearchController.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 
-#include <QDateTime>
 
 namespace Ulm {
 namespace Controllers {
@@ -55,35 +53,7 @@ void fillDemoSearchData(Sessions::SessionManagerBase* session)
     // The enterprise directory holds everyone.
     controller->setContacts(2, directory + corporate);
 
-    static const char* const kMessages[][3] = {
-        {"alice.moreau@demo.example", "Alice Moreau", "Can we move the sales review to Thursday?"},
-        {"bruno.keller@demo.example", "Bruno Keller", "The build is green again, thanks for the fix."},
-        {"hana.sato@demo.example", "Hana Sato", "New mock-ups for the search page are in the shared folder."},
-        {"priya.raman@demo.example", "Priya Raman", "Search results now show the sender and the time."},
-        {"alice.moreau@demo.example", "Alice Moreau", "Lunch at noon? The new place near the station."},
-        {"jonas.berg@demo.example", "Jonas Berg", "Review of the release notes before Friday, please."},
-    };
-    SearchResultList messages;
-    const QDateTime now = QDateTime::currentDateTime();
-    int i = 0;
-    for (const auto& text : kMessages) {
-        auto message = QSharedPointer<MessageSearchResult>::create();
-        message->chatType = 0;
-        message->participants = QStringList{QString::fromLatin1(text[0])};
-        message->conversationContext = QString::fromLatin1(text[0]);
-        // The conversation's other party, whom opening the message chats with.
-        auto party = QSharedPointer<Contacts::Contact>::create(QStringLiteral("search-") + message->conversationContext);
-        party->setNames(QString(), QString(), QString(), QString::fromLatin1(text[1]));
-        party->setAddress(message->conversationContext);
-        message->contextContact = party;
-        message->sender = QString::fromLatin1(text[1]);
-        message->content = QString::fromLatin1(text[2]);
-        message->timestamp = now.addSecs(-3600 * (i + 1));
-        message->orderData = message->timestamp.toString(Qt::ISODate);
-        message->messageContext = QStringLiteral("demo-%1").arg(i++);
-        messages << message;
-    }
-    controller->setMessages(messages);
+    // The chat messages searched are those the session holds (SearchController).
 }
 
 } // namespace Search

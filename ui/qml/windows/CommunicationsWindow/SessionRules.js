@@ -28,6 +28,8 @@ var CallUpdatingVideo = 6
 var TypeChatMessage = 0
 var TypeInfoMessage = 1
 var TypeFileTransfer = 2
+// The message-id role of the chat's rows.
+var MessageIdRole = 301
 // A message row's direction: 0 sent by the user; a file-transfer row's: 1 sent by the user.
 var DirectionOutgoing = 0
 var TransferDirectionOutgoing = 1

@@ -909,9 +909,16 @@ Window {
                                     clip: true
                                     selectByMouse: true
                                     // Escape closes the search's result pages.
+                                    // Down goes into the results; Enter opens the chosen (or first) found message.
                                     Keys.onPressed: {
                                         if (event.key === Qt.Key_Escape && searchPagesShown) {
                                             closeSearchPages()
+                                            event.accepted = true
+                                        } else if (searchPagesShown && searchResults.item
+                                                   && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
+                                            event.accepted = searchResults.item.openChosenMessage()
+                                        } else if (searchPagesShown && searchResults.item && event.key === Qt.Key_Down) {
+                                            searchResults.item.enterResults()
                                             event.accepted = true
                                         }
                                     }

@@ -17,6 +17,8 @@ ChatDelegateBase {
     property int direction: 0
     property int callLogType: 0
     property string cluster: ""
+    // The message a search found, marked where the chat opened at it.
+    property bool highlighted: false
     // The message model (the sorted model's source), for opening links and files.
     property var rowsModel: null
 
@@ -256,6 +258,13 @@ ChatDelegateBase {
     }
 
     TextEdit { id: clipboardHelper; visible: false }
+
+    Rectangle {
+        objectName: "messageHighlight"
+        anchors.fill: parent
+        visible: row.highlighted
+        color: "#fff4c2"
+    }
 
     Column {
         id: column

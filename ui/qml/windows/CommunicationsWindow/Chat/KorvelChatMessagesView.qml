@@ -19,13 +19,45 @@ Item {
     property real largestDelegateHeight: 0
     property real lastHeight: 0
 
+    // A message to show (a message a search found, opened here): the list stays at it, marked,
+    // rather than at the newest, until the user sends.
+    readonly property string messageToShow: rowsModel && rowsModel.messageIdToShow ? String(rowsModel.messageIdToShow) : ""
+    property string highlightedMessageId: ""
+    onMessageToShowChanged: {
+        highlightedMessageId = ""
+        scrollToEndSoon()
+    }
+    function rowOf(messageId) {
+        if (!sortedModel || !messageId)
+            return -1
+        for (var i = 0; i < list.count; ++i) {
+            if (String(sortedModel.data(sortedModel.index(i, 0), Rules.MessageIdRole)) === messageId)
+                return i
+        }
+        return -1
+    }
+
     function scrollToEndSoon() { scrollTimer.restart() }
     Timer {
         id: scrollTimer
         interval: 100
         onTriggered: {
+            var at = view.rowOf(view.messageToShow)
+            if (at >= 0) {
+                list.positionViewAtIndex(at, ListView.Center)
+                view.highlightedMessageId = view.messageToShow
+                return
+            }
             list.positionViewAtEnd()
             list.positionViewAtEnd()
+        }
+    }
+    Connections {
+        target: view.rowsModel
+        ignoreUnknownSignals: true
+        function onOutgoingMessage() {
+            if (view.messageToShow !== "")
+                view.rowsModel.messageIdToShow = ""
         }
     }
     onHeightChanged: {
@@ -75,6 +107,10 @@ Item {
                 item.rowIsFirst = Qt.binding(function() { return model.isFirstMessage === true })
                 item.rowIsLast = Qt.binding(function() { return model.isLastMessage === true })
                 if (rowType === Rules.TypeChatMessage) {
+                    var row = item
+                    row.highlighted = Qt.binding(function() {
+                        return view.highlightedMessageId !== "" && row.rowMessageId === view.highlightedMessageId
+                    })
                     item.isGroupChat = view.isGroup
                     item.showMessageAvatar = view.isGroup
                     item.rowsModel = Qt.binding(function() { return view.rowsModel })

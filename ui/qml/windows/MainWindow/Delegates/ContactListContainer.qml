@@ -104,6 +104,26 @@ FocusScope {
         if (selectionHandler)
             selectionHandler.select(row, modifiers)
     }
+    // Opens the found message of the current row, or of the first message row when none is
+    // current; false when there is none.
+    function openMessageRow() {
+        var at = view.currentIndex
+        if (at < 0 && model) {
+            for (var i = 0; i < rowCount() && at < 0; ++i) {
+                if (model.data(model.index(i, 0), 322) === 7)
+                    at = i
+            }
+        }
+        if (at < 0)
+            return false
+        view.currentIndex = at
+        view.positionViewAtIndex(at, ListView.Contain)
+        var row = view.currentItem
+        if (!row || row.itemType !== 7 || !row.item)
+            return false
+        row.item.open()
+        return true
+    }
     // A picker's choice of the contact of a row; false for a group header or no row.
     function pick(row) {
         var contact = contactAt(row)
@@ -159,7 +179,9 @@ FocusScope {
             move(1)
             event.accepted = true
         } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            if (picksContacts)
+            if (openMessageRow())
+                event.accepted = true
+            else if (picksContacts)
                 pick(view.currentIndex)
             else if (hasBackend("openSelection"))
                 backend.openSelection()

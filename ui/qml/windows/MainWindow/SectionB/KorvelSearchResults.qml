@@ -22,6 +22,16 @@ Item {
     // The user closed the results.
     signal closeRequested()
 
+    // Enter in the search field: the chosen found message opens (else the first); false when
+    // the page lists no message.
+    function openChosenMessage() { return list.openMessageRow() }
+    // Down in the search field: the keys go to the results, on their first row.
+    function enterResults() {
+        list.forceActiveFocus()
+        if (list.currentIndex < 0)
+            list.move(1)
+    }
+
     function pageAt(row) {
         var pages = manager ? manager.pagesModel : null
         if (!pages || row < 0 || row >= pages.rowCount())
