@@ -338,8 +338,6 @@ ChatDelegateBase {
                         width: 70
                         height: 70
                         fillMode: Image.PreserveAspectFit
-                        sourceSize.width: 140
-                        sourceSize.height: 140
                         source: mime.indexOf("image/") === 0 && attachment.attachmentId
                                 ? "image://krchatimage/" + attachment.attachmentId : ""
                         Rectangle { anchors.fill: parent; color: "transparent"; border.color: "#d9d9d9"
