@@ -290,6 +290,27 @@ struct MessagingLibrary final : KrMessageHandler::Library,
                 }
                 chat.latestMessage = QString::fromStdString(conversation.getLastMessage());
                 chat.time = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(conversation.getUpdateTimeSecs()));
+                // A latest message of attachments alone goes by the kind of its first file.
+                if (chat.latestMessage.isEmpty()) {
+                    try {
+                        const auto newest = client->getMessagesForConversationAsync(
+                                                      conversation.getId(), 0, farFuture(),
+                                                      Msg::Enums::TimestampType::Update,
+                                                      Msg::Enums::OrderByType::Descending, 1)
+                                                  .get();
+                        if (!newest.empty() && !newest.front().getAttachmentIds().empty()) {
+                            const Msg::Data::KrAttachment attachment =
+                                client->getAttachmentAsync(newest.front().getAttachmentIds().front()).get();
+                            const QString type = QString::fromStdString(attachment.getContentType());
+                            chat.latestMessage = type.startsWith(QLatin1String("image/")) ? QStringLiteral("Picture")
+                                : type.startsWith(QLatin1String("audio/")) ? QStringLiteral("Audio")
+                                : type.startsWith(QLatin1String("video/")) ? QStringLiteral("Video")
+                                : type.contains(QLatin1String("vcard")) ? QStringLiteral("Contact card")
+                                                                         : QStringLiteral("File");
+                        }
+                    } catch (const std::exception&) {
+                    }
+                }
                 if (conversation.getUnreadCount() > 0) {
                     const auto messages = client->getMessagesForConversationAsync(
                                                   conversation.getId(), 0, farFuture(),

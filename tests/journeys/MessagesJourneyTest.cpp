@@ -380,4 +380,62 @@ TEST(MessagesJourney, TheAttachmentsOfTheMessagesShowAndASentPictureShowsItsThum
         EXPECT_EQ(messages->getAttachment(thumbnailId(sent)).getContentType(), "image/png");
 }
 
+// The latest-message line of the Messages list's row of that name ("<no row>" when not listed).
+QString rowStatusOf(Program& p, const QString& name)
+{
+    QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), name);
+    QQuickItem* status = row ? p.sibling(row, QStringLiteral("rowStatus")) : nullptr;
+    return status ? status->property("text").toString() : QStringLiteral("<no row>");
+}
+
+// Whether a shown tab of the communication area shows an unread count.
+bool aTabShowsUnread(Program& p)
+{
+    p.settle();
+    for (QQuickItem* count : p.items(QStringLiteral("communicationTabUnreadCount")))
+        if (count->isVisible() && count->parentItem() && count->parentItem()->isVisible())
+            return true;
+    return false;
+}
+
+// A one-to-one chat opened from the Messages list: its row follows what the user sends (a text,
+// then a picture), and the open chat's tab counts nothing as unread for the answers the user
+// sees arrive in it.
+TEST(MessagesJourney, TheListFollowsWhatIsSentInAOneToOneChatAndTheOpenChatCountsNothingUnread)
+{
+    Program& p = program();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(clickListRow(p, QStringLiteral("2125550122")))
+        << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.waitFor([&] { return chatShows(p, QStringLiteral("Thanks, listening now.")); }));
+    ASSERT_TRUE(sendInChat(p, QStringLiteral("See you at the meeting")));
+    EXPECT_TRUE(p.waitFor([&] { return rowStatusOf(p, QStringLiteral("2125550122")) == QLatin1String("See you at the meeting"); }))
+        << rowStatusOf(p, QStringLiteral("2125550122")).toStdString();
+    // The other side answers in the open chat: the user sees it, nothing is counted unread.
+    ASSERT_TRUE(p.waitFor([&] { return chatShows(p, QStringLiteral("Thanks, got it.")); }));
+    EXPECT_TRUE(p.waitFor([&] { return !aTabShowsUnread(p); }))
+        << p.texts(QStringLiteral("communicationTabUnreadCount")).join(QLatin1Char('|')).toStdString();
+
+    // A picture sent from the attachment menu: the row says so.
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("agenda.png"));
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    ASSERT_TRUE(image.save(path, "PNG"));
+    ASSERT_TRUE(p.click(QStringLiteral("attachButton")));
+    ASSERT_TRUE(p.waitFor([&] { return p.menuEntries().contains(QStringLiteral("Attach file (Max 5 MB)")); }));
+    ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("Attach file (Max 5 MB)")));
+    QQuickItem* loader = nullptr;
+    for (QQuickItem* up = p.item(QStringLiteral("chatTextArea")); up && !loader; up = up->parentItem())
+        loader = up->findChild<QQuickItem*>(QStringLiteral("chatFileDialogLoader"));
+    ASSERT_TRUE(loader);
+    QObject* picker = nullptr;
+    ASSERT_TRUE(p.waitFor([&] { return (picker = loader->property("item").value<QObject*>()) != nullptr; }));
+    QMetaObject::invokeMethod(picker, "fileChosen", Q_ARG(QUrl, QUrl::fromLocalFile(path)),
+                              Q_ARG(QUrl, QUrl::fromLocalFile(QDir::homePath())));
+    QMetaObject::invokeMethod(picker, "close");
+    QMetaObject::invokeMethod(picker, "closed");
+    EXPECT_TRUE(p.waitFor([&] { return rowStatusOf(p, QStringLiteral("2125550122")) == QLatin1String("Picture"); }))
+        << rowStatusOf(p, QStringLiteral("2125550122")).toStdString();
+}
+
 } // namespace

@@ -52,6 +52,22 @@ Item {
             list.positionViewAtEnd()
         }
     }
+    // What the user sees is read: a shown chat at its newest rows (or at the message it opened
+    // at) tells the core the time it has shown up to, which clears the chat's unread count.
+    function noteSeen() {
+        if (view.visible && view.rowsModel && list.count > 0 && (list.atYEnd || view.highlightedMessageId !== ""))
+            view.rowsModel.lastVisibleDateChanged(new Date())
+    }
+    Timer { id: seenTimer; interval: 150; onTriggered: view.noteSeen() }
+    onVisibleChanged: if (visible) seenTimer.restart()
+    Connections {
+        target: view.rowsModel
+        ignoreUnknownSignals: true
+        function onUnreadMessageCountChanged() {
+            if (view.rowsModel.unreadMessageCount > 0)
+                seenTimer.restart()
+        }
+    }
     Connections {
         target: view.rowsModel
         ignoreUnknownSignals: true
@@ -87,6 +103,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         activeFocusOnTab: false
         header: Item { width: 1; height: 10 }
+        onAtYEndChanged: if (atYEnd) seenTimer.restart()
         onCountChanged: {
             if (count > view.largestCount) {
                 view.largestCount = count
