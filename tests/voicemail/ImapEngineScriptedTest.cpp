@@ -2,6 +2,7 @@
 // answers cut off or garbled, unsolicited news inside an answer, refused logins, and replies held
 // until the test has cancelled the run.
 #include "tests/support/Certificates.h"
+#include "tests/support/RunTool.h"
 #include "tests/support/ScriptedImapServer.h"
 #include "tests/voicemail/EngineFixture.h"
 #include "voicemail/api/StatusConfig.h"
@@ -1159,6 +1160,75 @@ TEST(EngineScripted, ARenumberedMailboxWhoseFetchFailsKeepsTheStoredList)
     EXPECT_EQ(vvm.audioOf(after.front().getAttachmentId()), audio(6));
     EXPECT_EQ(vvm.store().getUidValidity(MailboxType::Inbox), 8u);
     EXPECT_EQ(vvm.files().size(), 1u);
+}
+
+// The swap of a renumbered mailbox, fetched whole, is one transaction: a store failure on the way
+// (here the insert of the second new voicemail, refused by a trigger the test put in the store)
+// leaves the stored list, its audio and the old UIDVALIDITY as they were, and the host hears of no
+// change. The next synchronisation, the failure gone, swaps the whole list.
+TEST(EngineScripted, ARenumberedMailboxWhoseSwapFailsHalfwayKeepsTheStoredList)
+{
+    ScriptedImapServer server;
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    scriptLogin(server);
+    server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 5 6 7").sendLine("<tag> OK done");
+    for (std::uint32_t uid = 5; uid <= 7; ++uid)
+        server.expectLine("<tag> UID FETCH " + std::to_string(uid) + " (FLAGS BODY.PEEK[])");
+    for (std::uint32_t uid = 5; uid <= 7; ++uid)
+        server.sendLine(fetchAnswer(uid, voicemailMessage(audio(static_cast<int>(uid)))))
+            .sendLine(uid == 7 ? "<tag> OK done" : "<tag-" + std::to_string(7 - uid) + "> OK done");
+    std::atomic<bool> cancel{false};
+    runSync(cancel).get();
+    ASSERT_TRUE(server.waitUntilPlayed()) << server.problem();
+    const auto before = vvm.store().getAllVoicemailMessages();
+    ASSERT_EQ(before.size(), 3u);
+    ASSERT_TRUE(vvm.recorder.waitFor("conn SyncEnd"));
+    vvm.recorder.clear();
+
+    const auto sql = [&](const std::string& statement) {
+        return TestSupport::runTool("sqlcipher '" + (dir / "vvm.db").string() + "' \"PRAGMA key = '" +
+                                    ClientOnServer::StoreKey + "';\" \"" + statement + "\" 2>&1");
+    };
+    const std::string made = sql("CREATE TRIGGER refuse_second BEFORE INSERT ON KrVoicemail WHEN CAST(NEW.Uid AS INTEGER) = 2 "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END; "
+                                 "SELECT name FROM sqlite_master WHERE type = 'trigger';");
+    ASSERT_NE(made.find("refuse_second"), std::string::npos) << made;
+    const auto renumbered = [&] {
+        scriptLogin(server, 8);
+        server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 1 2 3").sendLine("<tag> OK done");
+        server.expectLine("<tag> UID FETCH 1,2,3 (FLAGS BODY.PEEK[])");
+        for (std::uint32_t uid = 1; uid <= 3; ++uid)
+            server.sendLine(fetchAnswer(uid, voicemailMessage(audio(static_cast<int>(uid) + 10))));
+        server.sendLine("<tag> OK done");
+    };
+    renumbered();
+    runSync(cancel).get();
+    EXPECT_TRUE(server.waitUntilPlayed()) << server.problem();
+    EXPECT_EQ(vvm.recorder.count("vm "), 0u) << ::testing::PrintToString(vvm.recorder.all());
+    const auto kept = vvm.store().getAllVoicemailMessages();
+    ASSERT_EQ(kept.size(), 3u);
+    for (const auto& voicemail : kept) {
+        EXPECT_GE(voicemail.getUid(), 5u) << voicemail.toString();
+        EXPECT_TRUE(vvm.audioOf(voicemail.getAttachmentId()) == audio(static_cast<int>(voicemail.getUid())))
+            << voicemail.toString();
+    }
+    EXPECT_EQ(vvm.store().getUidValidity(MailboxType::Inbox), 7u);
+
+    sql("DROP TRIGGER refuse_second;");
+    vvm.recorder.clear();
+    renumbered();
+    runSync(cancel).get();
+    EXPECT_TRUE(server.waitUntilPlayed()) << server.problem();
+    const auto after = vvm.store().getAllVoicemailMessages();
+    ASSERT_EQ(after.size(), 3u);
+    for (const auto& voicemail : after)
+        EXPECT_TRUE(vvm.audioOf(voicemail.getAttachmentId()) == audio(static_cast<int>(voicemail.getUid()) + 10))
+            << voicemail.toString();
+    EXPECT_EQ(vvm.store().getUidValidity(MailboxType::Inbox), 8u);
+    EXPECT_TRUE(vvm.recorder.waitFor("vm Delete", 3)) << ::testing::PrintToString(vvm.recorder.all());
+    EXPECT_TRUE(vvm.recorder.waitFor("vm Add", 3)) << ::testing::PrintToString(vvm.recorder.all());
+    EXPECT_EQ(vvm.files().size(), 3u) << ::testing::PrintToString(vvm.files());
 }
 
 // An awaited request takes its mailbox's turn like every other run: while a synchronisation of

@@ -93,7 +93,7 @@ void DbManager::initPool(const std::string& cryptoKey)
 
 void DbManager::deletePool()
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::info("DbManager::deletePool:");
     if (mPool) {
         mPool->shutdown();
@@ -104,6 +104,8 @@ void DbManager::deletePool()
 Poco::Data::Session DbManager::getDbSession()
 {
     static Poco::Data::Session fallback = Poco::Data::SessionFactory::instance().create(DbTestConnector::KEY, "cs", 60);
+    if (mBatchSession)
+        return *mBatchSession;
     if (!mPool) {
         Log::error("DbManager::getDbSession: session pool shutdown");
         return fallback;
@@ -112,6 +114,60 @@ Poco::Data::Session DbManager::getDbSession()
     Poco::Data::Session session = mPool->get();
     Log::debug("DbManager::getDbSession: after: [" + DbSessionPool::handleText(session) + "] " + poolCounts(*mPool));
     return session;
+}
+
+DbManager::Batch::Batch(DbManager& store) : mStore(store)
+{
+    mStore.mMutex.lock();
+    Poco::Data::Session session = mStore.getDbSession();
+    try {
+        if (session.isConnected()) {
+            session.begin();
+            mStore.mBatchSession = std::make_unique<Poco::Data::Session>(session);
+            mStore.mBatchFailed = false;
+            DbSupport::batchFailure = &mStore.mBatchFailed;
+            mOpen = true;
+        }
+    } catch (const Poco::Exception& e) {
+        Log::error("DbManager::Batch: Exception caught: " + e.displayText());
+    }
+    if (!mOpen)
+        mStore.mMutex.unlock();
+}
+
+DbManager::Batch::~Batch()
+{
+    if (mOpen)
+        end(false);
+}
+
+bool DbManager::Batch::commit()
+{
+    if (!mOpen)
+        return false;
+    const bool keep = !mStore.mBatchFailed;
+    end(keep);
+    return keep && !mStore.mBatchFailed;
+}
+
+void DbManager::Batch::end(bool keep)
+{
+    std::unique_ptr<Poco::Data::Session> session = std::move(mStore.mBatchSession);
+    DbSupport::batchFailure = nullptr;
+    try {
+        if (keep)
+            session->commit();
+        else
+            session->rollback();
+    } catch (const Poco::Exception& e) {
+        Log::error(std::string("DbManager::Batch: ") + (keep ? "commit" : "rollback") +
+                   ": Exception caught: " + e.displayText());
+        Korvel::Shared::rollbackQuietly(*session);
+        mStore.mBatchFailed = true;
+    }
+    Log::debug(std::string("DbManager::Batch: ") + (keep && !mStore.mBatchFailed ? "committed" : "rolled back"));
+    mOpen = false;
+    mStore.mMutex.unlock();
 }
 
 } // namespace KorvelVisualVoicemail::Db

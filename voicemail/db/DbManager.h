@@ -117,8 +117,28 @@ public:
     std::uint32_t getUidValidity(Enums::MailboxType mailboxType);
     bool setUidValidity(Enums::MailboxType mailboxType, std::uint32_t uidValidity);
 
-    // A pooled session, or the never-connected fallback when there is no pool. Under the caller's lock.
+    // A pooled session, or the never-connected fallback when there is no pool; the Batch's session
+    // while one is under way. Under the caller's lock.
     Poco::Data::Session getDbSession();
+
+    // Several operations as one transaction, on one connection: while the Batch lives its thread
+    // holds the store (other threads' operations wait for its end), and what the operations write
+    // is kept only once commit() succeeds. A Batch that ends without commit, or in which an
+    // operation met a database error, is rolled back: the store is as it was before it.
+    class KORVEL_VVM_INTERNAL_API Batch {
+    public:
+        explicit Batch(DbManager& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Commits; false (everything rolled back) when an operation in it failed or the commit did.
+        bool commit();
+
+    private:
+        void end(bool keep);
+        DbManager& mStore;
+        bool mOpen = false;
+    };
 
     static constexpr const char* DbFileName = "vvm.db";
 
@@ -185,7 +205,11 @@ private:
     std::vector<DbChange> updateGreetingFullImpl(const std::string& voicemailGreetingId, bool activeFlag,
                                                  std::uint64_t updateTimeSecs);
 
-    std::mutex mMutex;
+    // Recursive: a Batch holds it for its whole life, and the operations run in it take it again.
+    std::recursive_mutex mMutex;
+    // The session of the Batch under way, which every operation of its thread uses; null without one.
+    std::unique_ptr<Poco::Data::Session> mBatchSession;
+    bool mBatchFailed = false;
     std::unique_ptr<DbSessionPool> mPool;
     std::string mDbDirectory;
     std::string mCryptoKey;

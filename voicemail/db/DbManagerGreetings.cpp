@@ -92,7 +92,7 @@ DbChange deactivated(KrGreetingInternal greeting, std::uint64_t updateTimeSecs)
 std::vector<DbChange> DbManager::addVoicemailGreeting(const KrGreetingInternal& greeting,
                                                       bool deleteGreetingsOfSameTypeFlag)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Utils::Logger::logOrDefer(Enums::LogLevel::Debug, "DbManager::addVoicemailGreeting: greeting = " + greeting.toString()
                                                          + ", deleteGreetingsOfSameTypeFlag = "
                                                          + flag(deleteGreetingsOfSameTypeFlag));
@@ -103,7 +103,7 @@ std::vector<DbChange> DbManager::addVoicemailGreeting(const KrGreetingInternal& 
 
 KrGreetingInternal DbManager::getVoicemailGreeting(const std::string& voicemailGreetingId)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::getVoicemailGreeting: voicemailGreetingId = " + voicemailGreetingId);
     KrGreetingInternal ret = getGreetingImpl(Sql::SelectGreetingById, voicemailGreetingId);
     Log::debug("DbManager::getVoicemailGreeting: ret = " + ret.toString());
@@ -112,7 +112,7 @@ KrGreetingInternal DbManager::getVoicemailGreeting(const std::string& voicemailG
 
 KrGreetingInternal DbManager::getVoicemailGreeting(std::uint32_t uid)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::getVoicemailGreeting: uid = " + std::to_string(uid));
     KrGreetingInternal ret = getGreetingImpl(Sql::SelectGreetingByUid, std::to_string(uid));
     Log::debug("DbManager::getVoicemailGreeting: ret = " + ret.toString());
@@ -121,7 +121,7 @@ KrGreetingInternal DbManager::getVoicemailGreeting(std::uint32_t uid)
 
 std::vector<KrGreetingInternal> DbManager::getVoicemailGreetings(Enums::GreetingType type)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::getVoicemailGreetings: type = " + Translate::GreetingTypeToString(type));
     std::vector<KrGreetingInternal> ret = getGreetingsImpl(Sql::SelectGreetingsByType, static_cast<int>(type));
     Log::debug("DbManager::getVoicemailGreetings: ret size = " + std::to_string(ret.size()));
@@ -130,7 +130,7 @@ std::vector<KrGreetingInternal> DbManager::getVoicemailGreetings(Enums::Greeting
 
 std::vector<KrGreetingInternal> DbManager::getAllVoicemailGreetings()
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::getAllVoicemailGreetings:");
     std::vector<KrGreetingInternal> ret = getGreetingsImpl(Sql::SelectAllGreetings, -1);
     Log::debug("DbManager::getAllVoicemailGreetings: ret size = " + std::to_string(ret.size()));
@@ -139,7 +139,7 @@ std::vector<KrGreetingInternal> DbManager::getAllVoicemailGreetings()
 
 bool DbManager::updateGreeting(const std::string& voicemailGreetingId, std::uint64_t initialTimeSecs)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::updateGreeting: voicemailGreetingId = " + voicemailGreetingId
                + ", initialTimeSecs = " + std::to_string(initialTimeSecs));
     const bool ret = updateGreetingImpl(voicemailGreetingId, initialTimeSecs);
@@ -150,7 +150,7 @@ bool DbManager::updateGreeting(const std::string& voicemailGreetingId, std::uint
 bool DbManager::updateGreeting(const std::string& voicemailGreetingId, bool activeFlag, std::uint64_t initialTimeSecs,
                                std::uint64_t updateTimeSecs)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::updateGreeting: voicemailGreetingId = " + voicemailGreetingId + ", activeFlag = "
                + flag(activeFlag) + ", initialTimeSecs = " + std::to_string(initialTimeSecs)
                + ", updateTimeSecs = " + std::to_string(updateTimeSecs));
@@ -161,7 +161,7 @@ bool DbManager::updateGreeting(const std::string& voicemailGreetingId, bool acti
 
 bool DbManager::updateGreeting(const std::string& voicemailGreetingId, bool activeFlag, std::uint64_t updateTimeSecs)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::updateGreeting: voicemailGreetingId = " + voicemailGreetingId + ", activeFlag = "
                + flag(activeFlag) + ", updateTimeSecs = " + std::to_string(updateTimeSecs));
     const bool ret = updateGreetingImpl(voicemailGreetingId, activeFlag, updateTimeSecs);
@@ -172,7 +172,7 @@ bool DbManager::updateGreeting(const std::string& voicemailGreetingId, bool acti
 std::vector<DbChange> DbManager::updateGreetingFull(const std::string& voicemailGreetingId, bool activeFlag,
                                                     std::uint64_t updateTimeSecs)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::updateGreetingFull: voicemailGreetingId = " + voicemailGreetingId + ", activeFlag = "
                + flag(activeFlag) + ", updateTimeSecs = " + std::to_string(updateTimeSecs));
     std::vector<DbChange> ret = updateGreetingFullImpl(voicemailGreetingId, activeFlag, updateTimeSecs);
@@ -182,7 +182,7 @@ std::vector<DbChange> DbManager::updateGreetingFull(const std::string& voicemail
 
 bool DbManager::deleteGreeting(std::uint32_t uid)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::deleteGreeting: uid = " + std::to_string(uid));
     const bool ret = deleteGreetingImpl(Sql::DeleteGreetingByUid, std::to_string(uid));
     Log::debug(std::string("DbManager::deleteGreeting: ret = ") + flag(ret));
@@ -449,7 +449,7 @@ namespace KorvelVisualVoicemail::Db {
 
 std::uint32_t DbManager::getUidValidity(Enums::MailboxType mailboxType)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Poco::Data::Session session = getDbSession();
     const std::uint32_t ret = onSession(session, "getUidValidity", std::uint32_t{0}, [&](Poco::Data::Session& s) {
         Poco::Int64 value = 0;
@@ -463,7 +463,7 @@ std::uint32_t DbManager::getUidValidity(Enums::MailboxType mailboxType)
 
 bool DbManager::setUidValidity(Enums::MailboxType mailboxType, std::uint32_t uidValidity)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Poco::Data::Session session = getDbSession();
     const bool ret = onSession(session, "setUidValidity", false, [&](Poco::Data::Session& s) {
         s << Sql::ReplaceUidValidity, bind(static_cast<int>(mailboxType)),

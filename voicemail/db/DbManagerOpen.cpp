@@ -55,7 +55,7 @@ Enums::DbEncryptionState DbManager::verifyEncryptDb(const std::string& cryptoKey
 bool DbManager::init(const std::string& dbDirectory, Enums::ClientType clientType,
                      Enums::EnvironmentType environmentType, const std::string& cryptoKey)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     mDbDirectory = dbDirectory;
     mClientType = clientType;
     mEnvironmentType = environmentType;
@@ -282,7 +282,7 @@ bool attachmentFileName(const std::string& name, bool encrypted, std::string& id
 
 void DbManager::removeOrphanAttachments(const std::string& attachmentDirectory)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     if (attachmentDirectory.empty() || !mPool)
         return;
     Poco::Data::Session session = getDbSession();
@@ -351,7 +351,7 @@ std::string DbManager::storedAttachmentPath(const std::string& path, const std::
 bool DbManager::clearDb(bool deleteAttachFiles)
 {
     Log::debug(std::string("DbManager::clearDb: deleteAttachFiles = ") + flag(deleteAttachFiles));
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     bool ret = false;
     Poco::Data::Session session = getDbSession();
     const bool connected = session.isConnected();

@@ -49,7 +49,7 @@ KrAttachmentInternal toAttachment(const AttachmentRow& row)
 
 StatusConfig DbManager::getStatusConfig()
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     StatusConfig config;
     Log::debug("DbManager::getStatusConfig:");
     Poco::Data::Session session = getDbSession();
@@ -94,7 +94,7 @@ StatusConfig DbManager::getStatusConfig()
 
 bool DbManager::updateStatusConfig(const StatusConfig& statusConfig)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::updateStatusConfig: statusConfig = " + statusConfig.toString());
     Poco::Data::Session session = getDbSession();
     const bool ret = onSession(session, "updateStatusConfig", false, [&](Poco::Data::Session& s) {
@@ -138,7 +138,7 @@ void DbManager::insertDefaultStatusConfigImpl(Poco::Data::Session& session)
 
 bool DbManager::addAttachment(const KrAttachmentInternal& attachment)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::addAttachment: attachment = " + attachment.toString());
     const bool ret = addAttachmentImpl(attachment);
     Log::debug(std::string("DbManager::addAttachment: ret = ") + flag(ret));
@@ -162,7 +162,7 @@ bool DbManager::updateAttachment(const std::string& attachmentId, const std::str
                                  const std::string& filename, const std::string& contentType, std::uint32_t size,
                                  const std::string& contentId, std::uint32_t uid)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::updateAttachment: "
                + attachmentValues(attachmentId, path, filename, contentType, size, contentId, uid));
     const bool ret = updateAttachmentImpl(attachmentId, path, filename, contentType, size, contentId, uid);
@@ -172,7 +172,7 @@ bool DbManager::updateAttachment(const std::string& attachmentId, const std::str
 
 bool DbManager::deleteAttachment(const std::string& attachmentId)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::deleteAttachment: attachmentId = " + attachmentId);
     const bool ret = deleteAttachmentImpl(attachmentId);
     Log::debug(std::string("DbManager::deleteAttachment: ret = ") + flag(ret));
@@ -181,7 +181,7 @@ bool DbManager::deleteAttachment(const std::string& attachmentId)
 
 KrAttachmentInternal DbManager::getAttachment(const std::string& attachmentId)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::getAttachment: attachmentId = " + attachmentId);
     KrAttachmentInternal ret = getAttachmentImpl(Sql::SelectAttachmentById, attachmentId);
     Log::debug("DbManager::getAttachment: ret = " + ret.toString());
@@ -190,7 +190,7 @@ KrAttachmentInternal DbManager::getAttachment(const std::string& attachmentId)
 
 KrAttachmentInternal DbManager::getAttachmentForGreeting(std::uint32_t uid)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::getAttachmentForGreeting: uid = " + std::to_string(uid));
     KrAttachmentInternal ret = getAttachmentImpl(Sql::SelectAttachmentForGreeting, std::to_string(uid));
     Log::debug("DbManager::getAttachmentForGreeting: ret = " + ret.toString());
@@ -199,7 +199,7 @@ KrAttachmentInternal DbManager::getAttachmentForGreeting(std::uint32_t uid)
 
 KrAttachmentInternal DbManager::getAttachmentForVoicemail(std::uint32_t uid)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::getAttachmentForVoicemail: uid = " + std::to_string(uid));
     KrAttachmentInternal ret = getAttachmentImpl(Sql::SelectAttachmentForVoicemail, std::to_string(uid));
     Log::debug("DbManager::getAttachmentForVoicemail: ret = " + ret.toString());

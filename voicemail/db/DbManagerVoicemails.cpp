@@ -112,7 +112,7 @@ std::string unseenValues(bool unseenFlag, std::uint64_t updateTimeSecs)
 
 bool DbManager::addVoicemailMessage(const KrVoicemailInternal& voicemail)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Utils::Logger::logOrDefer(Enums::LogLevel::Debug, "DbManager::addVoicemailMessage: voicemail = " + voicemail.toString());
     const bool ret = addVoicemailImpl(voicemail);
     Utils::Logger::logOrDefer(Enums::LogLevel::Debug, std::string("DbManager::addVoicemailMessage: ret = ") + flag(ret));
@@ -121,7 +121,7 @@ bool DbManager::addVoicemailMessage(const KrVoicemailInternal& voicemail)
 
 KrVoicemailInternal DbManager::getVoicemailMessage(const std::string& voicemailMessageId)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::getVoicemailMessage: voicemailMessageId = " + voicemailMessageId);
     KrVoicemailInternal ret = getVoicemailImpl(Sql::SelectVoicemailById, voicemailMessageId);
     Log::debug("DbManager::getVoicemailMessage: ret = " + ret.toString());
@@ -130,7 +130,7 @@ KrVoicemailInternal DbManager::getVoicemailMessage(const std::string& voicemailM
 
 KrVoicemailInternal DbManager::getVoicemailMessage(std::uint32_t uid)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::getVoicemailMessage: uid = " + std::to_string(uid));
     // 0 is no server uid: it stands for "none" in rows that never had one (OriginalUid "0").
     if (uid == 0) {
@@ -149,7 +149,7 @@ std::vector<KrVoicemailInternal> DbManager::getVoicemails(std::uint64_t notBefor
                                                           Enums::TimestampType timestampType,
                                                           Enums::OrderByType orderByType)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::getVoicemails: notBeforeTimestampSecs = " + std::to_string(notBeforeTimestampSecs)
                + ", notAfterTimestampSecs = " + std::to_string(notAfterTimestampSecs)
                + ", timestampType = " + Translate::TimestampTypeToString(timestampType)
@@ -164,7 +164,7 @@ std::vector<KrVoicemailInternal> DbManager::getVoicemails(std::uint64_t notBefor
 
 std::vector<KrVoicemailInternal> DbManager::getAllVoicemailMessages()
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::getAllVoicemailMessages:");
     // All rows, also those whose update time (the server's Date header) lies ahead of this clock.
     std::vector<KrVoicemailInternal> ret =
@@ -175,7 +175,7 @@ std::vector<KrVoicemailInternal> DbManager::getAllVoicemailMessages()
 
 int DbManager::getUnseenVoicemailMessageCount()
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::getUnseenVoicemailMessageCount:");
     const int ret = getVoicemailMessageCountImpl(true);
     Log::debug("DbManager::getUnseenVoicemailMessageCount: ret = " + std::to_string(ret));
@@ -188,7 +188,7 @@ bool DbManager::updateVoicemailMessage(const std::string& voicemailMessageId,
                                        const std::string& transcriptionText, std::uint32_t uid,
                                        std::uint32_t originalUid, std::uint64_t updateTimeSecs)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::updateVoicemailMessage: voicemailMessageId = " + voicemailMessageId
                + transcriptionValues(transcriptionState, transcriptionResult, transcriptionText, uid, originalUid,
                                      updateTimeSecs));
@@ -200,7 +200,7 @@ bool DbManager::updateVoicemailMessage(const std::string& voicemailMessageId,
 
 bool DbManager::updateVoicemailMessage(const std::string& voicemailMessageId, std::uint64_t initialTimeSecs)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::updateVoicemailMessage: voicemailMessageId = " + voicemailMessageId
                + ", initialTimeSecs = " + std::to_string(initialTimeSecs));
     const bool ret = updateVoicemailImpl(voicemailMessageId, initialTimeSecs);
@@ -211,7 +211,7 @@ bool DbManager::updateVoicemailMessage(const std::string& voicemailMessageId, st
 bool DbManager::updateVoicemailMessage(const std::string& voicemailMessageId, bool unseenFlag,
                                        std::uint64_t updateTimeSecs)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::updateVoicemailMessage: voicemailMessageId = " + voicemailMessageId
                + unseenValues(unseenFlag, updateTimeSecs));
     const bool ret = updateVoicemailImpl(voicemailMessageId, unseenFlag, updateTimeSecs);
@@ -221,7 +221,7 @@ bool DbManager::updateVoicemailMessage(const std::string& voicemailMessageId, bo
 
 bool DbManager::deleteVoicemailMessage(std::uint32_t uid)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::deleteVoicemailMessage: uid = " + std::to_string(uid));
     const bool ret = deleteVoicemailImpl(uid);
     Log::debug(std::string("DbManager::deleteVoicemailMessage: ret = ") + flag(ret));
@@ -245,14 +245,16 @@ bool DbManager::addVoicemailImpl(const KrVoicemailInternal& v)
 
 bool DbManager::addVoicemailMessageWithAttachment(const KrVoicemailInternal& v, const Data::KrAttachmentInternal& a)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
     Log::debug("DbManager::addVoicemailMessageWithAttachment: voicemail = " + v.toString() +
                ", attachment = " + a.toString());
     Poco::Data::Session session = getDbSession();
     const bool ret = onSession(session, "addVoicemailMessageWithAttachment", false, [&](Poco::Data::Session& s) {
+        const bool own = !s.isTransaction(); // inside a Batch, a part of its transaction
         try {
             SessionStatements statements(s);
-            s.begin();
+            if (own)
+                s.begin();
             insertVoicemail(statements, v);
             CachedStatement update(statements, Sql::UpdateAttachment);
             update.bind(1, a.getPath())
@@ -263,11 +265,14 @@ bool DbManager::addVoicemailMessageWithAttachment(const KrVoicemailInternal& v, 
                 .bind(6, std::to_string(a.getUid()))
                 .bind(7, a.getId())
                 .run();
-            s.commit();
+            if (own)
+                s.commit();
         } catch (...) {
-            try {
-                s.rollback();
-            } catch (...) {
+            if (own) {
+                try {
+                    s.rollback();
+                } catch (...) {
+                }
             }
             throw;
         }

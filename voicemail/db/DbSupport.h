@@ -26,6 +26,10 @@ inline void initLog(Enums::LogLevel level, const std::string& text)
     Utils::Logger::logOrDefer(level, text);
 }
 
+// Set on the thread of a DbManager::Batch under way: an operation's database error, turned into a
+// fallback result below, makes that Batch roll back.
+inline thread_local bool* batchFailure = nullptr;
+
 // The common shape of a row operation: logs "DbManager::<function>: db session: connected = 1|0";
 // when the session is connected runs body(session), turning a database exception into the Error
 // line "DbManager::<function>: Exception caught: …" and the fallback result.
@@ -41,6 +45,8 @@ Result onSession(Poco::Data::Session& session, const char* function, Result fall
         return body(session);
     } catch (const Poco::Exception& e) {
         Log::error(prefix + "Exception caught: " + e.displayText());
+        if (batchFailure != nullptr)
+            *batchFailure = true;
         return fallback;
     }
 }
@@ -56,10 +62,13 @@ inline Poco::Int64 sqlTime(std::uint64_t secs)
 
 // Runs work (returning a list of changes) in one transaction on session: committed when the list
 // is not empty, rolled back when it is (work gave up) or when a database exception leaves work or
-// the commit; the exception goes on to the caller.
+// the commit; the exception goes on to the caller. Inside a transaction already under way (a
+// DbManager::Batch) work is a part of that one, which alone commits or rolls back.
 template <typename Work>
 auto inTransaction(Poco::Data::Session& session, Work work) -> decltype(work())
 {
+    if (session.isTransaction())
+        return work();
     session.begin();
     try {
         auto changes = work();

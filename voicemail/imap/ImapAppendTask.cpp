@@ -197,7 +197,7 @@ void ImapAppendTask::recordGreeting(const Data::ServerMessage& message, std::uin
         Log::error(P + "executeTask: Unable to add voicemail greeting attachment");
 
     if (greetingAdded && ok) {
-        withClient([&](KrVisualVoicemailClient& client) {
+        withClient([=](KrVisualVoicemailClient& client) {
             client.notifyVoicemailManagementGreetingAttachmentEvent(
                 newGreeting.toKrGreeting(), VoicemailMessageManagementType::Add, newAttachment.toKrAttachment(),
                 VoicemailMessageManagementType::Add, 0);

@@ -447,6 +447,8 @@ std::uint32_t ImapGetServerMessageTask::writeAttachmentFile(KrAttachmentInternal
     const std::uint32_t size = hasAudio(m) ? m.writeAttachment(directory, att.getFilename()) : 0;
     if (size == 0 && storedHere)
         store().deleteAttachment(att.getId());
+    if (size > 0)
+        AfterCommit::ifDropped([directory, filename = att.getFilename()] { Utils::DeleteFile(directory, filename); });
     att.setSize(size);
     return size;
 }
@@ -550,7 +552,7 @@ void ImapGetServerMessageTask::parseVoicemail(const ServerMessage& m, std::uint3
         KrAttachmentInternal att;
         if (existingVm.getUid() == smUid &&
             completeAttachment(existingVm.getId(), existingVm.getAttachmentId(), smUid, MailboxType::Inbox, m, att)) {
-            withClient([&](KrVisualVoicemailClient& client) {
+            withClient([=](KrVisualVoicemailClient& client) {
                 client.notifyVoicemailManagementMessageAttachmentEvent(
                     existingVm.toKrVoicemail(), VoicemailMessageManagementType::Update, att.toKrAttachment(),
                     VoicemailMessageManagementType::Add, 0);
@@ -662,7 +664,7 @@ void ImapGetServerMessageTask::parseVoicemail(const ServerMessage& m, std::uint3
         const bool stored = true;
         if (stored) {
             pending = false;
-            withClient([&](KrVisualVoicemailClient& client) {
+            withClient([=](KrVisualVoicemailClient& client) {
                 client.notifyVoicemailManagementMessageAttachmentEvent(newVm.toKrVoicemail(),
                                                                        VoicemailMessageManagementType::Add,
                                                                        att.toKrAttachment(),
@@ -727,7 +729,7 @@ void ImapGetServerMessageTask::parseGreeting(const ServerMessage& m, std::uint32
                 if (size > 0) {
                     if (storeAttachmentRow(att)) {
                         pending = false;
-                        withClient([&](KrVisualVoicemailClient& client) {
+                        withClient([=](KrVisualVoicemailClient& client) {
                             client.notifyVoicemailManagementGreetingAttachmentEvent(
                                 change.greeting.toKrGreeting(), VoicemailMessageManagementType::Add,
                                 att.toKrAttachment(), VoicemailMessageManagementType::Add, 0);
@@ -756,7 +758,7 @@ void ImapGetServerMessageTask::parseGreeting(const ServerMessage& m, std::uint32
     KrAttachmentInternal att;
     if (existingG.getUid() == smUid &&
         completeAttachment(existingG.getId(), existingG.getAttachmentId(), smUid, MailboxType::Greetings, m, att)) {
-        withClient([&](KrVisualVoicemailClient& client) {
+        withClient([=](KrVisualVoicemailClient& client) {
             client.notifyVoicemailManagementGreetingAttachmentEvent(
                 existingG.toKrGreeting(), VoicemailMessageManagementType::Update, att.toKrAttachment(),
                 VoicemailMessageManagementType::Add, 0);

@@ -44,7 +44,7 @@ void reportMissing(Enums::ServerTask serverTask, bool metadata, bool quota)
         return;
     const std::string names = Utils::ToString(missing, ", ");
     Log::warn("ImapServerConfigTask::reportMissing: the server does not offer " + names);
-    TaskSupport::withClient([&](KrVisualVoicemailClient& client) {
+    TaskSupport::withClient([=](KrVisualVoicemailClient& client) {
         client.notifyVoicemailServerConnectionEvent(Enums::VoicemailServerConnectionEventType::Error, serverTask,
                                                     "Not offered by the server",
                                                     "The server does not offer " + names);

@@ -28,7 +28,7 @@ const std::string P = "ImapServerSynchingTask::";
 
 void raiseError(ServerTask serverTask, const std::string& errorText, const std::string& description)
 {
-    withClient([&](KrVisualVoicemailClient& client) {
+    withClient([=](KrVisualVoicemailClient& client) {
         client.notifyVoicemailServerConnectionEvent(VoicemailServerConnectionEventType::Error, serverTask, errorText,
                                                     description);
     });
@@ -338,14 +338,17 @@ bool ImapServerSynchingTask::deleteAttachment(const std::string& attachmentId)
     } else {
         Log::debug(P + "deleteAttachment: attachment deleted, attachmentId = " + attachmentId);
         attachmentEvent(attachment, VoicemailMessageManagementType::Delete);
-        const std::string fileText = ", filename = " + attachment.getFilename();
-        if (!attachment.getPath().empty() && !attachment.getFilename().empty() &&
-            Utils::DeleteFile(attachment.getPath(), attachment.getFilename()))
-            Log::debug("VVMImapServerSynchingOperation:deleteAttachment: attachment file deleted, path = " +
-                       attachment.getPath() + fileText);
-        else
-            Log::error("VVMImapServerSynchingOperation:deleteAttachment: attachment file not deleted, path = " +
-                       attachment.getPath() + fileText);
+        // The file goes with the row: once a Batch that removed the row is kept.
+        AfterCommit::run([attachment] {
+            const std::string fileText = ", filename = " + attachment.getFilename();
+            if (!attachment.getPath().empty() && !attachment.getFilename().empty() &&
+                Utils::DeleteFile(attachment.getPath(), attachment.getFilename()))
+                Log::debug("VVMImapServerSynchingOperation:deleteAttachment: attachment file deleted, path = " +
+                           attachment.getPath() + fileText);
+            else
+                Log::error("VVMImapServerSynchingOperation:deleteAttachment: attachment file not deleted, path = " +
+                           attachment.getPath() + fileText);
+        });
         ret = true;
     }
     Log::debug(P + "deleteAttachment: ret = " + flag01(ret));

@@ -97,14 +97,25 @@ bool ImapSyncServerMessageTask::restockRenumberedMailbox(const std::atomic<bool>
             return false;
         }
     }
-    discardRenumberedMailbox();
-    for (const Data::ServerMessage& message : staged) {
-        if (mailboxType == MailboxType::Greetings &&
-            (message.getXCnsGreetingTypeHeader().empty() ||
-             Utils::ParseServerGreetingType(message.getXCnsGreetingTypeHeader()) == Enums::ServerGreetingType::Unknown))
-            continue;
-        if (message.getUid() != 0)
-            parseServerMessage(message, neverCancelled());
+    // The old records go and the new ones come in one transaction: a failure (or a kill) on the
+    // way leaves the stored list as it was. The host hears of the change, and the old audio files
+    // go, once it is kept.
+    {
+        Db::DbManager::Batch swap(store());
+        AfterCommit afterwards;
+        discardRenumberedMailbox();
+        for (const Data::ServerMessage& message : staged) {
+            if (mailboxType == MailboxType::Greetings &&
+                (message.getXCnsGreetingTypeHeader().empty() ||
+                 Utils::ParseServerGreetingType(message.getXCnsGreetingTypeHeader()) ==
+                     Enums::ServerGreetingType::Unknown))
+                continue;
+            if (message.getUid() != 0)
+                parseServerMessage(message, neverCancelled());
+        }
+        if (!swap.commit())
+            throw std::runtime_error("The renumbered mailbox could not be stored; the stored list is kept");
+        afterwards.release();
     }
     return true;
 }

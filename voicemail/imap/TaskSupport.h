@@ -10,9 +10,11 @@
 #include "voicemail/imap/ImapTask.h"
 
 #include <cstdint>
+#include <functional>
 #include <ctime>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // Small helpers the IMAP tasks share in their own code. Internal: included by the tasks' sources only.
 namespace KorvelVisualVoicemail::Imap::TaskSupport {
@@ -51,11 +53,69 @@ inline std::string attachmentDirectory()
     return ImapTask::getAttachmentDirectory();
 }
 
+// What a run does once the changes of a store Batch are kept: while an AfterCommit lives on a
+// thread, the events and file removals of that thread wait in it; release() carries them out in
+// their order, an AfterCommit that ends unreleased drops them (what they tell of did not happen)
+// and undoes instead what was registered with ifDropped (the files written for rows that were
+// rolled back).
+class AfterCommit {
+public:
+    AfterCommit() : mOuter(current()) { current() = this; }
+    ~AfterCommit()
+    {
+        if (current() != this)
+            return; // released
+        current() = mOuter;
+        for (const auto& undo : mUndo)
+            undo();
+    }
+    AfterCommit(const AfterCommit&) = delete;
+    AfterCommit& operator=(const AfterCommit&) = delete;
+
+    void release()
+    {
+        current() = mOuter;
+        std::vector<std::function<void()>> actions = std::move(mActions);
+        for (const auto& action : actions)
+            action();
+    }
+    // Runs action now, or at the release of the AfterCommit of this thread.
+    static void run(std::function<void()> action)
+    {
+        if (AfterCommit* hold = current())
+            hold->mActions.push_back(std::move(action));
+        else
+            action();
+    }
+    static bool holding() { return current() != nullptr; }
+    // Runs undo if the AfterCommit of this thread ends unreleased; without one, never.
+    static void ifDropped(std::function<void()> undo)
+    {
+        if (AfterCommit* hold = current())
+            hold->mUndo.push_back(std::move(undo));
+    }
+
+private:
+    static AfterCommit*& current()
+    {
+        static thread_local AfterCommit* hold = nullptr;
+        return hold;
+    }
+    AfterCommit* mOuter;
+    std::vector<std::function<void()>> mActions;
+    std::vector<std::function<void()>> mUndo;
+};
+
 // The client raises the events, held for the one call; without one (it is being deleted), or for a
-// run of a client that is gone, they go nowhere.
+// run of a client that is gone, they go nowhere. Under an AfterCommit the call waits for its
+// release: body then holds copies, not references.
 template <class Body>
 void withClient(Body body)
 {
+    if (AfterCommit::holding()) {
+        AfterCommit::run([body]() mutable { withClient(std::move(body)); });
+        return;
+    }
     if (ImapConnectionManager::currentRunFenced())
         return;
     if (const KrVisualVoicemailClient::Use client = KrVisualVoicemailClient::useInstance())
@@ -64,14 +124,14 @@ void withClient(Body body)
 
 inline void greetingEvent(const Data::KrGreetingInternal& greeting, Enums::VoicemailMessageManagementType type)
 {
-    withClient([&](KrVisualVoicemailClient& client) {
+    withClient([greeting, type](KrVisualVoicemailClient& client) {
         client.notifyVoicemailManagementGreetingEvent(greeting.toKrGreeting(), type);
     });
 }
 
 inline void messageEvent(const Data::KrVoicemailInternal& voicemail, Enums::VoicemailMessageManagementType type)
 {
-    withClient([&](KrVisualVoicemailClient& client) {
+    withClient([voicemail, type](KrVisualVoicemailClient& client) {
         client.notifyVoicemailManagementMessageEvent(voicemail.toKrVoicemail(), type);
     });
 }
@@ -79,7 +139,7 @@ inline void messageEvent(const Data::KrVoicemailInternal& voicemail, Enums::Voic
 inline void attachmentEvent(const Data::KrAttachmentInternal& attachment, Enums::VoicemailMessageManagementType type,
                             int progress = 0)
 {
-    withClient([&](KrVisualVoicemailClient& client) {
+    withClient([attachment, type, progress](KrVisualVoicemailClient& client) {
         client.notifyMessageManagementAttachmentEvent(attachment.toKrAttachment(), type, progress);
     });
 }
