@@ -138,7 +138,7 @@ TEST(VoicemailJourney, ARowShowsTheKindOfNumberAndItsLength)
         // (Rows of the list shown before may still be laid out among them.)
         return std::count_if(statuses.begin(), statuses.end(), [&](const QString& s) { return line.match(s).hasMatch(); }) >= 3
             && std::none_of(statuses.begin(), statuses.end(), [](const QString& s) { return s.startsWith(QLatin1String(" |")); });
-    }, 10000)) << statuses.join('|').toStdString();
+    })) << statuses.join('|').toStdString();
 }
 
 // A click on a voicemail opens its panel with the caller and the transcription in quotes; a
@@ -156,7 +156,7 @@ TEST(VoicemailJourney, AVoicemailOpensItsPanelWithItsTranscription)
     };
     // The demo data's voicemails: one from a number no contact holds, one of Gus Okafor's not
     // transcribed yet.
-    ASSERT_TRUE(program.waitFor([&] { return row(kUnknownCaller) && row(QStringLiteral("Gus Okafor")); }, 10000));
+    ASSERT_TRUE(program.waitFor([&] { return row(kUnknownCaller) && row(QStringLiteral("Gus Okafor")); }));
 
     ASSERT_TRUE(program.click(row(kUnknownCaller)));
     ASSERT_TRUE(program.waitFor([&] { return program.visible(QStringLiteral("voicemailPanel")); }))
@@ -215,7 +215,7 @@ TEST(VoicemailJourney, ThePanelsDeleteAnsweredYesDeletesTheVoicemail)
                 row = name; // the last one: the journeys after this one open the first
         }
         return row != nullptr;
-    }, 10000)) << program.tree().toStdString();
+    })) << program.tree().toStdString();
     const QString number = row->property("text").toString();
     const auto listed = [&] {
         for (QQuickItem* name : rows())

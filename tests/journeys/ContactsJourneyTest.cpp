@@ -358,15 +358,15 @@ TEST(ContactsJourney, TheDirectoryListsTheTypedName)
     // As the menu bar's Directory entry does.
     p.mainWindow()->showEnterpriseDirectory();
     ASSERT_TRUE(p.waitFor([&] { return p.view() == QLatin1String("directoryView"); }));
-    ASSERT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("contactName")).contains(QStringLiteral("Alice Moreau")); }, 10000))
+    ASSERT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("contactName")).contains(QStringLiteral("Alice Moreau")); }))
         << p.texts(QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("searchField")));
     p.type(QStringLiteral("priya"));
-    EXPECT_TRUE(p.waitFor([&] { return contactsSection(p) == QStringList{QStringLiteral("Priya Raman")}; }, 10000))
+    EXPECT_TRUE(p.waitFor([&] { return contactsSection(p) == QStringList{QStringLiteral("Priya Raman")}; }))
         << contactsSection(p).join(QLatin1Char('|')).toStdString();
     p.press(Qt::Key_A, Qt::ControlModifier);
     p.press(Qt::Key_Backspace);
-    EXPECT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("contactName")).contains(QStringLiteral("Alice Moreau")); }, 10000))
+    EXPECT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("contactName")).contains(QStringLiteral("Alice Moreau")); }))
         << p.texts(QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
 }
 

@@ -53,7 +53,7 @@ QQuickItem* shownItemContaining(const Program& p, const QString& objectName, con
 bool openSearch(Program& p)
 {
     p.press(Qt::Key_F, Qt::ControlModifier);
-    return p.waitFor([&] { return p.visible(QStringLiteral("searchResults")); }, 10000);
+    return p.waitFor([&] { return p.visible(QStringLiteral("searchResults")); });
 }
 
 TEST(SearchJourney, TheSearchPagesFindMessagesContactsAndCalls)
@@ -72,7 +72,7 @@ TEST(SearchJourney, TheSearchPagesFindMessagesContactsAndCalls)
     p.type(QStringLiteral("beach"));
     ASSERT_TRUE(p.waitFor([&] {
         return anyContains(shownTexts(p, QStringLiteral("messageResultText")), QStringLiteral("on Saturday"));
-    }, 10000)) << shownTexts(p, QStringLiteral("messageResultText")).join(QLatin1Char('|')).toStdString();
+    })) << shownTexts(p, QStringLiteral("messageResultText")).join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shownTexts(p, QStringLiteral("searchGroupTitle")).contains(QStringLiteral("Messages")))
         << shownTexts(p, QStringLiteral("searchGroupTitle")).join(QLatin1Char('|')).toStdString();
 
@@ -82,7 +82,7 @@ TEST(SearchJourney, TheSearchPagesFindMessagesContactsAndCalls)
     ASSERT_TRUE(p.click(p.itemWithText(QStringLiteral("searchPageTab"), QStringLiteral("Contacts"))));
     ASSERT_TRUE(p.waitFor([&] {
         return anyContains(shownTexts(p, QStringLiteral("contactName")), QStringLiteral("Raman"));
-    }, 10000)) << shownTexts(p, QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
+    })) << shownTexts(p, QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(anyContains(shownTexts(p, QStringLiteral("contactName")), QStringLiteral("Moreau")));
     EXPECT_FALSE(shownTexts(p, QStringLiteral("searchGroupTitle")).isEmpty());
     // A click selects the contact found.
@@ -91,7 +91,7 @@ TEST(SearchJourney, TheSearchPagesFindMessagesContactsAndCalls)
     ASSERT_TRUE(p.click(found));
     QQuickItem* row = found->parentItem();
     ASSERT_NE(row, nullptr);
-    EXPECT_TRUE(p.waitFor([&] { return row->property("selected").toBool(); }, 10000));
+    EXPECT_TRUE(p.waitFor([&] { return row->property("selected").toBool(); }));
 
     // The Calls page: the calls of the typed party.
     p.press(Qt::Key_A, Qt::ControlModifier);
@@ -100,13 +100,13 @@ TEST(SearchJourney, TheSearchPagesFindMessagesContactsAndCalls)
     ASSERT_TRUE(p.waitFor([&] {
         return shownTexts(p, QStringLiteral("searchGroupTitle")).contains(QStringLiteral("Recents"))
                && anyContains(shownTexts(p, QStringLiteral("contactName")), QStringLiteral("Ortiz"));
-    }, 10000)) << shownTexts(p, QStringLiteral("searchGroupTitle")).join(QLatin1Char('|')).toStdString() << " / "
+    })) << shownTexts(p, QStringLiteral("searchGroupTitle")).join(QLatin1Char('|')).toStdString() << " / "
                << shownTexts(p, QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
 
     // Escape gives the list back, with an empty field.
     ASSERT_TRUE(p.click(QStringLiteral("searchField")));
     p.press(Qt::Key_Escape);
-    ASSERT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("searchResults")); }, 10000));
+    ASSERT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("searchResults")); }));
     EXPECT_TRUE(p.visible(QStringLiteral("historyContainer")));
     EXPECT_EQ(p.text(QStringLiteral("searchField")), QString());
 
@@ -114,24 +114,24 @@ TEST(SearchJourney, TheSearchPagesFindMessagesContactsAndCalls)
     ASSERT_TRUE(openSearch(p));
     ASSERT_TRUE(p.waitFor([&] {
         return shownTexts(p, QStringLiteral("recentSearchText")).value(0) == QLatin1String("Ana");
-    }, 10000)) << shownTexts(p, QStringLiteral("recentSearchText")).join(QLatin1Char('|')).toStdString();
+    })) << shownTexts(p, QStringLiteral("recentSearchText")).join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shownTexts(p, QStringLiteral("recentSearchText")).contains(QStringLiteral("beach")));
     ASSERT_TRUE(p.click(p.itemWithText(QStringLiteral("recentSearchText"), QStringLiteral("beach"))));
     EXPECT_EQ(p.text(QStringLiteral("searchField")), QStringLiteral("beach"));
 
     // A view button also gives the lists back.
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
-    ASSERT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("searchResults")); }, 10000));
+    ASSERT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("searchResults")); }));
     EXPECT_EQ(p.view(), QStringLiteral("contactsView"));
 
     // Clear forgets the recent searches.
     ASSERT_TRUE(openSearch(p));
-    ASSERT_TRUE(p.waitFor([&] { return !shownTexts(p, QStringLiteral("recentSearchText")).isEmpty(); }, 10000));
+    ASSERT_TRUE(p.waitFor([&] { return !shownTexts(p, QStringLiteral("recentSearchText")).isEmpty(); }));
     ASSERT_TRUE(p.click(QStringLiteral("clearRecentSearches")));
-    EXPECT_TRUE(p.waitFor([&] { return shownTexts(p, QStringLiteral("recentSearchText")).isEmpty(); }, 10000))
+    EXPECT_TRUE(p.waitFor([&] { return shownTexts(p, QStringLiteral("recentSearchText")).isEmpty(); }))
         << shownTexts(p, QStringLiteral("recentSearchText")).join(QLatin1Char('|')).toStdString();
     p.press(Qt::Key_Escape);
-    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("searchResults")); }, 10000));
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("searchResults")); }));
 }
 
 // The open chat's message rows that are marked as the message a search found, with their texts.
@@ -224,11 +224,11 @@ TEST(SearchJourney, TheDirectoryHasAButtonAndAShortcut)
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.visible(QStringLiteral("tabButtonDirectory")));
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonDirectory")));
-    ASSERT_TRUE(p.waitFor([&] { return p.view() == QLatin1String("directoryView"); }, 10000)) << p.view().toStdString();
+    ASSERT_TRUE(p.waitFor([&] { return p.view() == QLatin1String("directoryView"); })) << p.view().toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonCalls")));
-    ASSERT_TRUE(p.waitFor([&] { return p.view() == QLatin1String("callHistoryView"); }, 10000));
+    ASSERT_TRUE(p.waitFor([&] { return p.view() == QLatin1String("callHistoryView"); }));
     p.press(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(p.waitFor([&] { return p.view() == QLatin1String("directoryView"); }, 10000)) << p.view().toStdString();
+    EXPECT_TRUE(p.waitFor([&] { return p.view() == QLatin1String("directoryView"); })) << p.view().toStdString();
 }
 
 } // namespace

@@ -22,6 +22,10 @@
 
 namespace {
 
+// How long a started program may take to reach a line or to end: a program under the sanitizers
+// with full stacks, on a machine whose every core is busy, takes several times a quiet one's.
+constexpr auto kLongest = std::chrono::minutes(5);
+
 using TestSupport::TesselProcess;
 namespace fs = std::filesystem;
 
@@ -90,7 +94,7 @@ TEST(LifecycleProcess, SecondStartsDialOnlyTheValidCallLinksOfTheirOwnArguments)
     TesselProcess first(home.path(), "first.log");
     first.setEnv("ULM_SIMULATOR_SCENARIO", writeScenario(home, "scenario.ini", "").string());
     first.start();
-    ASSERT_TRUE(first.waitForOutput(kSignedIn, std::chrono::seconds(60))) << first.output();
+    ASSERT_TRUE(first.waitForOutput(kSignedIn, kLongest)) << first.output();
 
     struct Case {
         std::vector<std::string> arguments;
@@ -120,7 +124,7 @@ TEST(LifecycleProcess, SecondStartsDialOnlyTheValidCallLinksOfTheirOwnArguments)
     for (const Case& c : cases) {
         TesselProcess second(home.path(), "second-" + std::to_string(n++) + ".log");
         second.start(c.arguments);
-        EXPECT_EQ(second.waitForExit(std::chrono::seconds(60)), std::optional<int>(0)) << second.output();
+        EXPECT_EQ(second.waitForExit(kLongest), std::optional<int>(0)) << second.output();
         expected.insert(expected.end(), c.dialled.begin(), c.dialled.end());
     }
 
@@ -135,9 +139,9 @@ TEST(LifecycleProcess, SecondStartsDialOnlyTheValidCallLinksOfTheirOwnArguments)
     // A last link marks the end: everything before it has been handled.
     TesselProcess marker(home.path(), "marker.log");
     marker.start({"--tel:2145550100"});
-    EXPECT_EQ(marker.waitForExit(std::chrono::seconds(60)), std::optional<int>(0)) << marker.output();
+    EXPECT_EQ(marker.waitForExit(kLongest), std::optional<int>(0)) << marker.output();
     expected.push_back("2145550100");
-    ASSERT_TRUE(first.waitForOutput(std::string(kRecorded) + "2145550100]", std::chrono::seconds(60)))
+    ASSERT_TRUE(first.waitForOutput(std::string(kRecorded) + "2145550100]", kLongest))
         << first.output();
 
     const std::string output = first.output();
@@ -146,7 +150,7 @@ TEST(LifecycleProcess, SecondStartsDialOnlyTheValidCallLinksOfTheirOwnArguments)
     EXPECT_NE(output.find("AppRegistry: message of"), std::string::npos);
     // An invalid link shows nothing; the session's controller accepted every valid one.
     EXPECT_EQ(output.find("Invalid Link"), std::string::npos);
-    EXPECT_EQ(first.terminate(std::chrono::seconds(60)), std::optional<int>(0)) << first.output();
+    EXPECT_EQ(first.terminate(kLongest), std::optional<int>(0)) << first.output();
 }
 
 // A second start's link while nobody is signed in is dropped; the link that started the program
@@ -157,15 +161,15 @@ TEST(LifecycleProcess, LinkOfASecondStartBeforeTheSignInLeavesTheStartLinkWaitin
     TesselProcess first(home.path(), "first.log");
     first.setEnv("ULM_SIMULATOR_SCENARIO", writeScenario(home, "scenario.ini", "delayMs=4000\n").string());
     first.start({"--tel:5551234"});
-    ASSERT_TRUE(first.waitForOutput("Can't handle Call Uri: tel:5551234", std::chrono::seconds(60))) << first.output();
+    ASSERT_TRUE(first.waitForOutput("Can't handle Call Uri: tel:5551234", kLongest)) << first.output();
     TesselProcess second(home.path(), "second.log");
     second.start({"--tel:5559999"});
-    EXPECT_EQ(second.waitForExit(std::chrono::seconds(60)), std::optional<int>(0)) << second.output();
-    ASSERT_TRUE(first.waitForOutput("Can't handle Call Uri: tel:5559999", std::chrono::seconds(60))) << first.output();
-    ASSERT_TRUE(first.waitForOutput(kSignedIn, std::chrono::seconds(60))) << first.output();
-    ASSERT_TRUE(first.waitForOutput(kRecorded, std::chrono::seconds(60))) << first.output();
+    EXPECT_EQ(second.waitForExit(kLongest), std::optional<int>(0)) << second.output();
+    ASSERT_TRUE(first.waitForOutput("Can't handle Call Uri: tel:5559999", kLongest)) << first.output();
+    ASSERT_TRUE(first.waitForOutput(kSignedIn, kLongest)) << first.output();
+    ASSERT_TRUE(first.waitForOutput(kRecorded, kLongest)) << first.output();
     EXPECT_EQ(recordedAddresses(first.output()), std::vector<std::string>{"5551234"}) << first.output();
-    EXPECT_EQ(first.terminate(std::chrono::seconds(60)), std::optional<int>(0)) << first.output();
+    EXPECT_EQ(first.terminate(kLongest), std::optional<int>(0)) << first.output();
 }
 
 TEST(LifecycleProcess, LinkGivenAtStartIsDialledOnceAcrossSignInsAndTheProgramEndsCleanly)
@@ -219,10 +223,10 @@ TEST(LifecycleProcess, QuitSigtermAndTheCoresCloseRequestEachEndWithZeroAndOneTe
         program.start();
         std::optional<int> code;
         if (c.sigterm) {
-            ASSERT_TRUE(program.waitForOutput(c.before, std::chrono::seconds(60))) << program.output();
-            code = program.terminate(std::chrono::seconds(60));
+            ASSERT_TRUE(program.waitForOutput(c.before, kLongest)) << program.output();
+            code = program.terminate(kLongest);
         } else {
-            code = program.waitForExit(std::chrono::seconds(60));
+            code = program.waitForExit(kLongest);
         }
         EXPECT_EQ(code, std::optional<int>(0)) << program.output();
         const std::string output = program.output();
@@ -308,7 +312,7 @@ TEST(LifecycleProcess, QuitKeepsTheCarrierUserDataAndSignOutClearsIt)
         TesselProcess program(home.path(), "quit.log");
         program.setEnv("ULM_SIMULATOR_SCENARIO", writeScenario(home, "quit.ini", "steps=quit\n").string());
         program.start();
-        EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), std::optional<int>(0)) << program.output();
+        EXPECT_EQ(program.waitForExit(kLongest), std::optional<int>(0)) << program.output();
     }
     EXPECT_EQ(carrierValue(home.path(), "krw/AspToken"), "asp-token-1");
     EXPECT_EQ(carrierValue(home.path(), "krw/UlmMEToken"), "me-token-1");
@@ -320,7 +324,7 @@ TEST(LifecycleProcess, QuitKeepsTheCarrierUserDataAndSignOutClearsIt)
         program.setEnv("ULM_SIMULATOR_SCENARIO",
                        writeScenario(home, "signout.ini", "steps=signout,quit\n").string());
         program.start();
-        EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), std::optional<int>(0)) << program.output();
+        EXPECT_EQ(program.waitForExit(kLongest), std::optional<int>(0)) << program.output();
         EXPECT_NE(program.output().find("Cleared user data"), std::string::npos) << program.output();
     }
     for (const char* key : {"krw/AspToken", "krw/UlmMEToken", "krw/PrId", "krw/Username", "krw/UserCompany",
