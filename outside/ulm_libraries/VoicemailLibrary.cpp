@@ -53,6 +53,15 @@ struct VoicemailLibrary final : KrVvmHandler::Library,
     Vvm::IKrVisualVoicemailClient* client = nullptr;
     // The account's server, as the notices name it.
     QString host;
+    // The simulated mailbox's folder: what the user changes there is kept in its database.
+    QString simulatedMailbox;
+
+    static void keepInMailbox(const QString& mailbox, const QString& id, bool deleted)
+    {
+        QString why;
+        if (!mailbox.isEmpty() && !LibrarySetup::keepSimulatedVoicemailChange(mailbox, id, deleted, &why))
+            qCWarning(appUi).noquote() << "voicemail library: the simulated mailbox did not keep" << id << why;
+    }
 
     ~VoicemailLibrary() override
     {
@@ -203,13 +212,16 @@ struct VoicemailLibrary final : KrVvmHandler::Library,
     {
         KrVvmHandler* handler = owner;
         Vvm::IKrVisualVoicemailClient* client = this->client;
-        run(handler, [handler, client, id] {
+        const QString mailbox = simulatedMailbox;
+        run(handler, [handler, client, id, mailbox] {
             bool deleted = false;
             try {
                 deleted = client->deleteVoicemailMessageAsync(text(id)).get();
             } catch (const std::exception& e) {
                 qCWarning(appUi).noquote() << "voicemail library: delete" << id << "failed:" << e.what();
             }
+            if (deleted)
+                keepInMailbox(mailbox, id, true);
             QMetaObject::invokeMethod(
                 handler, [handler, id, deleted] { emit handler->voicemailDeleteAnswered(id, deleted); },
                 Qt::QueuedConnection);
@@ -223,7 +235,11 @@ struct VoicemailLibrary final : KrVvmHandler::Library,
         KrVvmHandler* handler = owner;
         Vvm::IKrVisualVoicemailClient* client = this->client;
         if (type == Vvm::Enums::ClientType::Test) {
-            run(handler, [client, id] { client->submitMarkVoicemailMessageSeenAsync(text(id)).get(); });
+            const QString mailbox = simulatedMailbox;
+            run(handler, [client, id, mailbox] {
+                if (client->submitMarkVoicemailMessageSeenAsync(text(id)).get())
+                    keepInMailbox(mailbox, id, false);
+            });
             return;
         }
         run(handler, [handler, client, id] {
@@ -285,6 +301,8 @@ ulmMakeVoicemailLibrary(Ulm::Communications::KrVvmHandler* owner, const Ulm::Com
     library->owner = owner;
     library->type = setup.simulated ? Vvm::Enums::ClientType::Test : Vvm::Enums::ClientType::Real;
     library->host = setup.voicemailHost;
+    if (setup.simulated)
+        library->simulatedMailbox = setup.voicemailFolder;
     Vvm::KrVisualVoicemailClientFactory::ConfigMap config;
     config[Vvm::Enums::ConfigKey::AttachmentDirectory] = text(setup.voicemailFolder);
     config[Vvm::Enums::ConfigKey::DbDirectory] = text(setup.voicemailStoreFolder);

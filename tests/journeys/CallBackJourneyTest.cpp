@@ -233,6 +233,18 @@ TEST(VoicemailJourney, ThePanelsDeleteAnsweredYesDeletesTheVoicemail)
     ASSERT_TRUE(program.click(QStringLiteral("tesselDialogConfirm")));
     EXPECT_TRUE(program.waitFor([&] { return !listed(); })) << number.toStdString();
     EXPECT_TRUE(program.waitFor([&] { return !program.visible(QStringLiteral("voicemailPanel")); }));
+
+    // The mailbox keeps the delete: still gone at the next sign-in, once the list is read again.
+    ASSERT_TRUE(program.signOut());
+    ASSERT_TRUE(Journey::Program::signedIn().ready()) << program.why().toStdString();
+    ASSERT_TRUE(program.click(QStringLiteral("tabButtonVoicemail")));
+    ASSERT_TRUE(program.waitFor([&] {
+        for (QQuickItem* name : rows())
+            if (name->property("text").toString() == kUnknownCaller)
+                return true;
+        return false;
+    }, 10000)) << program.tree().toStdString();
+    EXPECT_FALSE(program.waitFor(listed, 5000)) << number.toStdString();
 }
 
 } // namespace

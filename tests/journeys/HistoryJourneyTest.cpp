@@ -228,6 +228,17 @@ TEST(HistoryJourney, AVoicemailPlayedToItsEndIsHeardAtOnce)
     EXPECT_TRUE(p.waitFor([&] { return !unheard(p, cleo) && p.itemWithText(QStringLiteral("rowName"), cleo); }));
     EXPECT_EQ(p.text(QStringLiteral("markPlayedButton")), QStringLiteral("Mark as New"));
 
+    // The mailbox keeps the mark: heard still at the next sign-in, once the list is read again.
+    ASSERT_TRUE(p.signOut());
+    ASSERT_TRUE(Program::signedIn().ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonVoicemail")));
+    ASSERT_TRUE(p.waitFor([&] { return p.itemWithText(QStringLiteral("rowName"), cleo); }))
+        << p.texts(QStringLiteral("rowName")).join('|').toStdString();
+    // A synchronisation after the sign-in would bring an unseen mark back: give it the time to.
+    ASSERT_TRUE(p.click(p.itemWithText(QStringLiteral("rowName"), cleo)));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("markPlayedButton")); }));
+    EXPECT_FALSE(p.waitFor([&] { return unheard(p, cleo); }, 5000));
+    EXPECT_EQ(p.text(QStringLiteral("markPlayedButton")), QStringLiteral("Mark as New"));
 }
 
 } // namespace

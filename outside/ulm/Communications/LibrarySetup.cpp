@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
@@ -238,6 +240,56 @@ bool LibrarySetup::laySample(const QString& kind, const QString& folder, QString
     }
     // The database is written last: its presence says the folder is complete.
     return writePrivateFile(QDir(target).filePath(database), xml.toUtf8(), error);
+}
+
+bool LibrarySetup::keepSimulatedVoicemailChange(const QString& folder, const QString& id, bool deleted,
+                                                QString* error)
+{
+    // Changes come from the library's worker threads: one at a time reads and writes the file.
+    static QMutex changing;
+    const QMutexLocker lock(&changing);
+    const QString path = QDir(folder).filePath(QStringLiteral("testvvmdb.xml"));
+    QFile in(path);
+    // The mailbox is written by laySample; far larger is not a mailbox of this program's.
+    constexpr qint64 Largest = 64 * 1024 * 1024;
+    if (!in.open(QIODevice::ReadOnly) || in.size() > Largest) {
+        if (error)
+            *error = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
+    QString xml = QString::fromUtf8(in.read(Largest));
+    in.close();
+    const QString begin = QStringLiteral("<voicemail>");
+    const QString end = QStringLiteral("</voicemail>");
+    const QString idElement = QStringLiteral("<id>%1</id>").arg(xmlText(id));
+    for (int from = xml.indexOf(begin); from >= 0; from = xml.indexOf(begin, from + begin.size())) {
+        const int to = xml.indexOf(end, from);
+        if (to < 0)
+            break;
+        const QStringRef entry = xml.midRef(from, to - from);
+        if (!entry.contains(idElement))
+            continue;
+        if (deleted) {
+            // The whole line goes: from its indentation to its line end.
+            int lineStart = from;
+            while (lineStart > 0 && xml.at(lineStart - 1) == QLatin1Char(' '))
+                --lineStart;
+            int lineEnd = to + end.size();
+            if (lineEnd < xml.size() && xml.at(lineEnd) == QLatin1Char('\n'))
+                ++lineEnd;
+            xml.remove(lineStart, lineEnd - lineStart);
+        } else {
+            const QString flag = QStringLiteral("<unseenFlag>");
+            const QString flagEnd = QStringLiteral("</unseenFlag>");
+            const int value = entry.indexOf(flag);
+            const int valueEnd = entry.indexOf(flagEnd);
+            if (value < 0 || valueEnd < value)
+                return true;
+            xml.replace(from + value + flag.size(), valueEnd - value - flag.size(), QStringLiteral("false"));
+        }
+        return writePrivateFile(path, xml.toUtf8(), error);
+    }
+    return true;
 }
 
 LibrarySetup LibrarySetup::demo(const QString& dataFolder, QString* error)

@@ -53,6 +53,12 @@ struct LibrarySetup {
     // cannot be written.
     static bool demoVoicemailsXml(const QString& folder, const QString& ownNumber, QString& attachments,
                                   QString& voicemails, QString* error = nullptr);
+    // The simulated mailbox in the folder keeps what its user did, as a server keeps it: the
+    // voicemail of that id is marked seen, or (deleted) leaves the mailbox. The database read at
+    // the next start says so. False (with the reason) when the database cannot be read or written;
+    // an id the mailbox does not hold changes nothing.
+    static bool keepSimulatedVoicemailChange(const QString& folder, const QString& id, bool deleted,
+                                             QString* error = nullptr);
 
     // The accounts file: "Tessel/accounts.ini" in the user's config folder.
     static QString accountsFile();
