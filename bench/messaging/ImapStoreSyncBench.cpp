@@ -21,6 +21,9 @@
 // the costs per message.
 //
 //     ImapStoreSyncBench [messages (10000)] [rounds (3)] [line: the line alone, for a profile of it]
+//     ImapStoreSyncBench <messages> keep <folder>: one synchronisation of the line alone, its store
+//         kept in <folder>/messaging as the program keeps an account's (bench/ui/MessagesListBench
+//         opens it in the program), with <folder>/store.ini naming its number, token and key.
 #include "bench/MailboxSyncSupport.h"
 #include "messaging/api/KrMessagingClient.h"
 #include "messaging/api/Utils/MessagingUtils.h"
@@ -662,11 +665,14 @@ struct LineRun : Run {
     double gateway = 0;
 };
 
+// The line's store in dir: its database in "db" and its files in "attachments", or laid out as the
+// program keeps an account's messaging store ("messaging" and "messaging/attachments").
 LineRun runLine(const TestSupport::Dovecot& server, const Gateway& gateway, const std::filesystem::path& dir,
-                int count, bool& ok)
+                int count, bool& ok, bool programLayout = false)
 {
     using namespace KorvelMessaging;
-    const std::filesystem::path dbDir = dir / "db", attachDir = dir / "attachments";
+    const std::filesystem::path dbDir = programLayout ? dir / "messaging" : dir / "db",
+                                attachDir = programLayout ? dbDir / "attachments" : dir / "attachments";
     std::filesystem::create_directories(dbDir);
     std::filesystem::create_directories(attachDir);
     Db::DbManager* db = Db::DbManager::getInstance();
@@ -738,6 +744,7 @@ int main(int argc, char** argv)
     const int count = argc > 1 ? std::max(10, std::atoi(argv[1])) : 10000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const bool lineAlone = argc > 3 && std::string(argv[3]) == "line";
+    const bool keep = argc > 3 && std::string(argv[2]) == "keep";
     TestSupport::Dovecot server;
     TestSupport::TempDir work{"tessel-imap-store-bench"};
     const auto fillStart = Clock::now();
@@ -755,6 +762,18 @@ int main(int argc, char** argv)
     if (gateway.indexed != static_cast<std::size_t>(count))
         return 1;
 
+    if (keep) {
+        const std::filesystem::path folder = std::filesystem::absolute(argv[3]);
+        std::filesystem::create_directories(folder);
+        bool ok = false;
+        const LineRun line = runLine(server, gateway, folder, count, ok, true);
+        TestSupport::writeTextFile((folder / "store.ini").string(),
+                                   "[store]\nnumber=" + Own + "\ntoken=" + Token + "\nkey=" + Key + "\nmessages=" +
+                                       std::to_string(count) + "\n");
+        std::printf("%s: %d messages synchronised in %.2f s into %s\n", ok ? "kept" : "NOT COMPLETE", count, line.wall,
+                    (folder / "messaging").c_str());
+        return ok ? 0 : 1;
+    }
     bool allOk = true;
     std::vector<double> lineWall, lineCpu, lineDovecot, lineGateway, mbsyncWall, mbsyncCpu, mbsyncDovecot, wallRatio,
         cpuRatio, dovecotRatio;

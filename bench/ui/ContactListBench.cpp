@@ -5,6 +5,7 @@
 // user would feel. Goal: never over 100 ms, and at most twice the plain list's.
 //
 //   ContactListBench [contacts (10000)] [groups (200)]
+#include "bench/ui/StallMeter.h"
 #include "outside/ulm/Contacts/Contact.h"
 
 #include <QApplication>
@@ -49,32 +50,6 @@ ListView {
 }
 )";
 
-// The longest gap between ticks of a 4 ms timer while it runs.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        m_Timer.setInterval(4);
-        m_Timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_Timer, &QTimer::timeout, [this] { m_Longest = std::max(m_Longest, m_Clock.restart()); });
-    }
-    void start()
-    {
-        m_Longest = 0;
-        m_Clock.start();
-        m_Timer.start();
-    }
-    qint64 stop()
-    {
-        m_Timer.stop();
-        return std::max(m_Longest, m_Clock.elapsed());
-    }
-
-private:
-    QTimer m_Timer;
-    QElapsedTimer m_Clock;
-    qint64 m_Longest = 0;
-};
 
 void spin(int ms)
 {

@@ -5,6 +5,7 @@
 // would feel. Goal: never over 100 ms.
 //
 //   HistoryFillBench [entries (10000)] [batch size (100)]
+#include "bench/ui/StallMeter.h"
 #include "outside/ulm/Client.h"
 #include "outside/ulm/Models/Timeline.h"
 #include "outside/ulm/Models/TimelineEntry.h"
@@ -40,34 +41,6 @@ Item {
 }
 )";
 
-// The longest gap between ticks of a 4 ms timer while it runs.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        m_Timer.setInterval(4);
-        m_Timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
-            m_Longest = std::max(m_Longest, m_Clock.restart());
-        });
-    }
-    void start()
-    {
-        m_Longest = 0;
-        m_Clock.start();
-        m_Timer.start();
-    }
-    qint64 stop()
-    {
-        m_Timer.stop();
-        return std::max(m_Longest, m_Clock.elapsed());
-    }
-
-private:
-    QTimer m_Timer;
-    QElapsedTimer m_Clock;
-    qint64 m_Longest = 0;
-};
 
 void spin(int ms)
 {
