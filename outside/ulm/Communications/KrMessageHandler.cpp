@@ -102,6 +102,11 @@ bool KrMessageHandler::startLibrary(const LibrarySetup& setup)
     }
     QString why;
     std::unique_ptr<Library> library = LibraryModule::makeMessaging(this, setup, &why);
+    return adoptLibrary(std::move(library), why, setup);
+}
+
+bool KrMessageHandler::adoptLibrary(std::unique_ptr<Library> library, const QString& why, const LibrarySetup& setup)
+{
     if (!library) {
         if (!why.isEmpty()) {
             qCWarning(appUi).noquote() << "messaging library: no client:" << why;
@@ -118,28 +123,55 @@ bool KrMessageHandler::startLibrary(const LibrarySetup& setup)
 
 void KrMessageHandler::startLibraryWhenLoaded(const LibrarySetup& setup)
 {
-    if (LibraryModule::isLoaded()) {
-        startLibrary(setup);
-        return;
-    }
     stopLibrary();
     m_Waiting = std::make_unique<LibrarySetup>(setup);
-    LibraryModule::whenLoaded(this, [this] { startWaiting(); });
+    if (LibraryModule::isLoaded())
+        startWaiting();
+    else
+        LibraryModule::whenLoaded(this, [this] { startWaiting(); });
 }
 
 void KrMessageHandler::startWaiting()
 {
-    if (!m_Waiting)
+    if (!m_Waiting || m_Making)
         return;
+    if (libraryHolder) {
+        m_Waiting.reset();
+        m_ReloadWanted = false;
+        emit libraryFailed(QStringLiteral("Messaging unavailable: the library is in use by another session"));
+        return;
+    }
+    // The client opens its store (a key derivation, the store's checks) on a thread of the
+    // handler's: the window that waits for its conversations goes on drawing meanwhile.
+    auto making = std::make_shared<Making>();
+    m_Making = making;
+    const LibrarySetup setup = *m_Waiting;
+    m_Tasks.run([this, making, setup] {
+        making->library = LibraryModule::makeMessaging(this, setup, &making->why);
+        QMetaObject::invokeMethod(this, [this, making] { takeMade(making); }, Qt::QueuedConnection);
+    });
+}
+
+void KrMessageHandler::takeMade(const std::shared_ptr<Making>& making)
+{
+    // A stop, or a call that needed the client at once, took it before.
+    if (m_Making != making)
+        return;
+    m_Making.reset();
     const std::unique_ptr<LibrarySetup> setup = std::move(m_Waiting);
     const bool reload = std::exchange(m_ReloadWanted, false);
-    if (startLibrary(*setup) && reload)
+    if (adoptLibrary(std::move(making->library), making->why, *setup) && reload)
         reloadChats();
 }
 
 KrMessageHandler::Library* KrMessageHandler::library()
 {
     startWaiting();
+    if (std::shared_ptr<Making> making = m_Making) {
+        // Needed now: the client being made is waited for.
+        m_Tasks.waitForDone();
+        takeMade(making);
+    }
     return m_Library.get();
 }
 
@@ -147,6 +179,10 @@ void KrMessageHandler::stopLibrary()
 {
     m_Waiting.reset();
     m_ReloadWanted = false;
+    if (std::shared_ptr<Making> making = std::exchange(m_Making, {})) {
+        m_Tasks.waitForDone();
+        making->library.reset();
+    }
     if (!m_Library)
         return;
     m_Tasks.waitForDone();

@@ -157,6 +157,9 @@ signals:
     void showAppUpgradePopup(QString title, QString text);
     void resetSelfBadgeCount(QString conversationId);
     void chatsLoaded(const QList<Ulm::Communications::ChatSummary>& chats);
+    // The client's first list, before its unread messages' ids are read (their counts are
+    // there): chatsLoaded follows with the ids.
+    void chatsListed(const QList<Ulm::Communications::ChatSummary>& chats);
     // A message from someone else arrived in a conversation of the library (not one the user sent
     // or one read from the store).
     void messageArrived(QString sender, QStringList receivers, QString conversationId, QString text);
@@ -206,9 +209,19 @@ private:
     // for meanwhile.
     std::unique_ptr<LibrarySetup> m_Waiting;
     bool m_ReloadWanted = false;
-    // The client, made now when it was waiting for the module; null without one.
+    // A client being made on the handler's thread, handed over on the handler's own.
+    struct Making {
+        std::unique_ptr<Library> library;
+        QString why;
+    };
+    std::shared_ptr<Making> m_Making;
+    // The client, made now when it was waiting for the module (or waited for while it is being
+    // made); null without one.
     Library* library();
     void startWaiting();
+    void takeMade(const std::shared_ptr<Making>& making);
+    // Holds a made client (provisioning it) or tells why there is none; false without one.
+    bool adoptLibrary(std::unique_ptr<Library> library, const QString& why, const LibrarySetup& setup);
     // The handler's own waits on the client's futures; drained before the client goes.
     LibraryTasks m_Tasks{"messaging library:"};
 };
