@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <algorithm>
 #include <exception>
 #include <type_traits>
 #include <utility>
@@ -73,6 +74,8 @@ struct MessagingLibrary final : KrMessageHandler::Library,
     std::string token;
     std::string mdn;
     bool connected = false;
+    // Whether the conversations were asked for once (on the handler's thread).
+    bool listed = false;
     // Whether a failure to connect was told and the line has not been up since.
     bool outage = false;
 
@@ -276,10 +279,12 @@ struct MessagingLibrary final : KrMessageHandler::Library,
     {
         KrMessageHandler* handler = owner;
         Msg::IKrMessagingClient* client = this->client;
-        run(handler, [handler, client, own] {
+        const bool first = !std::exchange(listed, true);
+        run(handler, [handler, client, own, first] {
             const std::vector<Msg::Data::KrConversation> conversations =
                 client->getConversationsAsync(0, farFuture(), Msg::Enums::OrderByType::Descending, 0).get();
             QList<ChatSummary> chats;
+            bool unread = false;
             for (const Msg::Data::KrConversation& conversation : conversations) {
                 ChatSummary chat;
                 chat.id = QString::fromStdString(conversation.getId());
@@ -311,17 +316,27 @@ struct MessagingLibrary final : KrMessageHandler::Library,
                     } catch (const std::exception&) {
                     }
                 }
-                if (conversation.getUnreadCount() > 0) {
-                    const auto messages = client->getMessagesForConversationAsync(
-                                                  conversation.getId(), 0, farFuture(),
-                                                  Msg::Enums::TimestampType::Update,
-                                                  Msg::Enums::OrderByType::Ascending, 0)
-                                              .get();
-                    for (const Msg::Data::KrMessage& message : messages)
-                        if (message.isUnreadFlag())
-                            chat.unreadMessageIds << QString::fromStdString(message.getId());
-                }
+                chat.unreadCount = std::max(0, static_cast<int>(conversation.getUnreadCount()));
+                unread = unread || chat.unreadCount > 0;
                 chats << chat;
+            }
+            // The client's first list is shown before its unread messages are read one
+            // conversation after the other (every message of each is read for them).
+            if (first && unread)
+                QMetaObject::invokeMethod(
+                    handler, [handler, chats] { emit handler->chatsListed(chats); }, Qt::QueuedConnection);
+            for (ChatSummary& chat : chats) {
+                if (chat.unreadCount == 0)
+                    continue;
+                const auto messages = client->getMessagesForConversationAsync(
+                                              chat.id.toStdString(), 0, farFuture(), Msg::Enums::TimestampType::Update,
+                                              Msg::Enums::OrderByType::Ascending, 0)
+                                          .get();
+                for (const Msg::Data::KrMessage& message : messages)
+                    if (message.isUnreadFlag())
+                        chat.unreadMessageIds << QString::fromStdString(message.getId());
+                // The messages read are what counts from here on.
+                chat.unreadCount = chat.unreadMessageIds.size();
             }
             QMetaObject::invokeMethod(
                 handler, [handler, chats] { emit handler->chatsLoaded(chats); }, Qt::QueuedConnection);

@@ -509,6 +509,55 @@ TEST_F(LibraryHandlers, ClientsThatWaitForTheModuleCountAsUsedAndStartWhenNeeded
         ::testing::ExitedWithCode(0), "clients started");
 }
 
+// A client's first list comes before the unread messages are read (every message of each
+// conversation with unread ones is read for their ids): its conversations with their unread counts,
+// then the whole list with the ids. The history shows a conversation with unread messages as such
+// from the first list on. Later lists come whole only.
+TEST_F(LibraryHandlers, TheFirstListComesWithTheUnreadCountsBeforeTheUnreadMessagesAreRead)
+{
+    KrMessageHandler messages;
+    QStringList order;
+    QList<ChatSummary> listed, loaded;
+    QObject::connect(&messages, &KrMessageHandler::chatsListed, [&](const QList<ChatSummary>& chats) {
+        order << QStringLiteral("listed");
+        listed = chats;
+    });
+    QObject::connect(&messages, &KrMessageHandler::chatsLoaded, [&](const QList<ChatSummary>& chats) {
+        order << QStringLiteral("loaded");
+        loaded = chats;
+    });
+    Ulm::Models::Timeline timeline(nullptr, nullptr, 1);
+    bool unreadFromTheFirstList = false;
+    QObject::connect(&messages, &KrMessageHandler::chatsListed, &timeline, [&](const QList<ChatSummary>& chats) {
+        timeline.takeChats(chats);
+        Ulm::Models::TimelineEntry* alice = timeline.findEntry("C_1796893920_alice00000000001");
+        unreadFromTheFirstList = alice && alice->hasNewComms();
+    });
+    ASSERT_TRUE(messages.startLibrary(setup));
+    messages.reloadChats();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 60000));
+    ASSERT_EQ(order.value(0).toStdString(), "listed");
+    ASSERT_EQ(listed.size(), loaded.size());
+    int unread = 0;
+    for (int i = 0; i < listed.size(); ++i) {
+        SCOPED_TRACE(loaded.at(i).id.toStdString());
+        EXPECT_EQ(listed.at(i).id, loaded.at(i).id);
+        EXPECT_TRUE(listed.at(i).unreadMessageIds.isEmpty());
+        EXPECT_EQ(listed.at(i).unreadCount, loaded.at(i).unreadMessageIds.size());
+        EXPECT_EQ(loaded.at(i).unreadCount, loaded.at(i).unreadMessageIds.size());
+        unread += loaded.at(i).unreadCount;
+    }
+    EXPECT_GT(unread, 0);
+    EXPECT_TRUE(unreadFromTheFirstList);
+    // A reload (the connection's, or one asked for) lists whole: no list without the ids again.
+    order.clear();
+    loaded.clear();
+    messages.reloadChats();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 60000));
+    EXPECT_FALSE(order.contains(QStringLiteral("listed")));
+    messages.stopLibrary();
+}
+
 TEST(LibraryTimeline, LibraryListsAreMergedInPlaceAndUnknownRemovalsSkipped)
 {
     Ulm::Models::Timeline timeline(nullptr, nullptr, 1);

@@ -10,13 +10,15 @@ namespace Ulm {
 namespace Communications {
 
 // What the history shows of one conversation of the messaging library: its id, the other
-// parties' numbers (the user's own left out), the latest message and the unread messages' ids.
+// parties' numbers (the user's own left out), the latest message, the number of unread messages
+// and their ids (empty in a list told before they were read: KrMessageHandler::chatsListed).
 struct ChatSummary {
     QString id;
     QStringList numbers;
     QString latestMessage;
     QDateTime time;
     QStringList unreadMessageIds;
+    int unreadCount = 0;
 };
 
 // One attachment of a message of the messaging library: its id, its message, its file (the

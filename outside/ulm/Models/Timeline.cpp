@@ -60,6 +60,7 @@ void Timeline::connectLibraries()
     if (!m_Session)
         return;
     if (Communications::KrMessageHandler* messages = m_Session->krMessageHandler()) {
+        connect(messages, &Communications::KrMessageHandler::chatsListed, this, &Timeline::takeChats);
         connect(messages, &Communications::KrMessageHandler::chatsLoaded, this, &Timeline::takeChats);
         connect(messages, &Communications::KrMessageHandler::chatRemoved, this,
                 [this](const QString& id) { dropLibraryEntry(TimelineEntry::Chat, id); });
@@ -269,7 +270,7 @@ void Timeline::takeChats(const QList<Communications::ChatSummary>& chats)
             entry->setTimestamp(chat.time);
         entry->setLatestMessage(chat.latestMessage);
         entry->setUnreadMessageIds(chat.unreadMessageIds);
-        entry->setHasNewComms(!chat.unreadMessageIds.isEmpty());
+        entry->setHasNewComms(chat.unreadCount > 0 || !chat.unreadMessageIds.isEmpty());
         if (chat.numbers.size() == 1)
             entry->setContact(contactOf(chat.numbers.first()));
         if (made)
