@@ -58,7 +58,10 @@ bool LoginHandler::prepareSignin(bool atStartup, bool afterSessionClosed)
         return false;
     }
     if ((scenario.rememberedSignIn || scenario.demo) && atStartup) {
+        // The remembered device signs in without the user: the sign-in window waits for it and is
+        // not shown (a sign-in that needed the user would ask for the window, showLoginUI).
         QTimer::singleShot(scenario.delayMs, this, &LoginHandler::signInRemembered);
+        return false;
     }
     return true;
 }

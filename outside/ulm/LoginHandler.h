@@ -55,7 +55,8 @@ public:
     int loginState() const { return m_State; }
 
     // Prepares a sign-in: true when the sign-in window can be shown at once; false when the core
-    // still waits for the branding images or the service discovery (it then reports either).
+    // still waits for the branding images or the service discovery (it then reports either), or
+    // for the remembered device's sign-in at start-up, which needs no window.
     bool prepareSignin(bool atStartup, bool afterSessionClosed);
     // Fills the sign-in data; firstStart is true before any sign-in stored a version.
     void updateLoginData(bool firstStart);
