@@ -12,7 +12,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -74,8 +76,8 @@ struct MessagingLibrary final : KrMessageHandler::Library,
     std::string token;
     std::string mdn;
     bool connected = false;
-    // Whether the conversations were asked for once (on the handler's thread).
-    bool listed = false;
+    // Whether a list with conversations went to the handler (set by the tasks that list them).
+    std::shared_ptr<std::atomic<bool>> listed = std::make_shared<std::atomic<bool>>(false);
     // Whether a failure to connect was told and the line has not been up since.
     bool outage = false;
 
@@ -279,8 +281,8 @@ struct MessagingLibrary final : KrMessageHandler::Library,
     {
         KrMessageHandler* handler = owner;
         Msg::IKrMessagingClient* client = this->client;
-        const bool first = !std::exchange(listed, true);
-        run(handler, [handler, client, own, first] {
+        const std::shared_ptr<std::atomic<bool>> listed = this->listed;
+        run(handler, [handler, client, own, listed] {
             const std::vector<Msg::Data::KrConversation> conversations =
                 client->getConversationsAsync(0, farFuture(), Msg::Enums::OrderByType::Descending, 0).get();
             QList<ChatSummary> chats;
@@ -320,9 +322,9 @@ struct MessagingLibrary final : KrMessageHandler::Library,
                 unread = unread || chat.unreadCount > 0;
                 chats << chat;
             }
-            // The client's first list is shown before its unread messages are read one
+            // The first list with conversations is shown before its unread messages are read one
             // conversation after the other (every message of each is read for them).
-            if (first && unread)
+            if (!chats.isEmpty() && !listed->exchange(true) && unread)
                 QMetaObject::invokeMethod(
                     handler, [handler, chats] { emit handler->chatsListed(chats); }, Qt::QueuedConnection);
             for (ChatSummary& chat : chats) {

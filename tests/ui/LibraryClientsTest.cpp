@@ -509,10 +509,10 @@ TEST_F(LibraryHandlers, ClientsThatWaitForTheModuleCountAsUsedAndStartWhenNeeded
         ::testing::ExitedWithCode(0), "clients started");
 }
 
-// A client's first list comes before the unread messages are read (every message of each
-// conversation with unread ones is read for their ids): its conversations with their unread counts,
-// then the whole list with the ids. The history shows a conversation with unread messages as such
-// from the first list on. Later lists come whole only.
+// A client's first list with conversations comes before the unread messages are read (every
+// message of each conversation with unread ones is read for their ids): its conversations with
+// their unread counts, then the whole list with the ids. The history shows a conversation with
+// unread messages as such from the first list on. Later lists come whole only.
 TEST_F(LibraryHandlers, TheFirstListComesWithTheUnreadCountsBeforeTheUnreadMessagesAreRead)
 {
     KrMessageHandler messages;
@@ -523,6 +523,9 @@ TEST_F(LibraryHandlers, TheFirstListComesWithTheUnreadCountsBeforeTheUnreadMessa
         listed = chats;
     });
     QObject::connect(&messages, &KrMessageHandler::chatsLoaded, [&](const QList<ChatSummary>& chats) {
+        // The simulated client lists nothing before it has read its database.
+        if (chats.isEmpty())
+            return;
         order << QStringLiteral("loaded");
         loaded = chats;
     });

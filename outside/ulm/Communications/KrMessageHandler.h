@@ -157,8 +157,8 @@ signals:
     void showAppUpgradePopup(QString title, QString text);
     void resetSelfBadgeCount(QString conversationId);
     void chatsLoaded(const QList<Ulm::Communications::ChatSummary>& chats);
-    // The client's first list, before its unread messages' ids are read (their counts are
-    // there): chatsLoaded follows with the ids.
+    // The client's first list with conversations, before its unread messages' ids are read (their
+    // counts are there): chatsLoaded follows with the ids.
     void chatsListed(const QList<Ulm::Communications::ChatSummary>& chats);
     // A message from someone else arrived in a conversation of the library (not one the user sent
     // or one read from the store).
