@@ -9,6 +9,8 @@
 // stall over 16 ms); the stall watch also runs from the first frame until the list is complete.
 //
 //     MessagesListBench <folder of ImapStoreSyncBench keep> [rounds (3)]
+//     MESSAGES_LIST_COMPARE=<folder of engine libraries> MessagesListBench ...: each round also starts
+//         the program on the libraries of that folder (a build before a change), in turn with these.
 #include "bench/ui/StallMeter.h"
 #include "outside/ulm/HxProvider.h"
 #include "outside/ulm/Setting/Settings.h"
@@ -233,9 +235,11 @@ int child(const fs::path& home)
     std::_Exit(code);
 }
 
-std::string runChild(const std::string& self, const fs::path& home)
+// libraries: a folder whose engine libraries the child takes instead of its own (empty: its own).
+std::string runChild(const std::string& self, const fs::path& home, const std::string& libraries = std::string())
 {
-    const std::string command = "'" + self + "' --child '" + home.string() + "' 2>&1";
+    const std::string command = (libraries.empty() ? std::string() : "LD_LIBRARY_PATH='" + libraries + "' ") + "'" +
+        self + "' --child '" + home.string() + "' 2>&1";
     std::string output;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -294,38 +298,57 @@ int main(int argc, char** argv)
     fs::remove_all(folder);
     fs::copy(kept / "messaging", folder, fs::copy_options::recursive);
 
-    std::vector<double> after, loadStalls, scrollStalls;
-    std::printf("round  first frame  first rows  after the frame  rows  stall while loading  stall scrolling  load\n");
+    // MESSAGES_LIST_COMPARE=<folder>: each round runs a second start beside the first whose engine
+    // libraries (libulm.so and the modules beside it) come from that folder: a build before a change,
+    // measured in turn with this one under the same load.
+    const std::string compare = qEnvironmentVariable("MESSAGES_LIST_COMPARE").toStdString();
+    struct Side {
+        const char* name;
+        std::string libraries;
+        std::vector<double> after, loadStalls, scrollStalls;
+    };
+    std::vector<Side> sides{{"this build", std::string(), {}, {}, {}}};
+    if (!compare.empty())
+        sides.push_back({"compared", compare, {}, {}, {}});
+    std::printf("round  side        first frame  first rows  after the frame  rows  stall while loading  stall scrolling  "
+                "load\n");
     bool ok = true;
     for (int round = 1; round <= rounds; ++round) {
-        const std::string output = runChild(self, home);
-        const std::size_t at = output.find("round: firstFrame ");
-        double frame = 0, shown = 0;
-        int rows = 0;
-        long long loadStall = 0, scrollStall = 0, scrollMs = 0;
-        if (at == std::string::npos
-            || std::sscanf(output.c_str() + at,
-                           "round: firstFrame %lf ms, firstRows %lf ms, rows %d, loadStall %lld ms, scrollStall %lld "
-                           "ms, scroll %lld ms",
-                           &frame, &shown, &rows, &loadStall, &scrollStall, &scrollMs) != 6) {
-            std::printf("round %d failed:\n%s\n", round,
-                        output.substr(output.size() > 3000 ? output.size() - 3000 : 0).c_str());
-            ok = false;
-            continue;
+        for (std::size_t turn = 0; turn < sides.size(); ++turn) {
+            // The first of a round alternates.
+            Side& side = sides[(turn + static_cast<std::size_t>(round)) % sides.size()];
+            const std::string output = runChild(self, home, side.libraries);
+            const std::size_t at = output.find("round: firstFrame ");
+            double frame = 0, shown = 0;
+            int rows = 0;
+            long long loadStall = 0, scrollStall = 0, scrollMs = 0;
+            if (at == std::string::npos
+                || std::sscanf(output.c_str() + at,
+                               "round: firstFrame %lf ms, firstRows %lf ms, rows %d, loadStall %lld ms, scrollStall "
+                               "%lld ms, scroll %lld ms",
+                               &frame, &shown, &rows, &loadStall, &scrollStall, &scrollMs) != 6) {
+                std::printf("round %d (%s) failed:\n%s\n", round, side.name,
+                            output.substr(output.size() > 3000 ? output.size() - 3000 : 0).c_str());
+                ok = false;
+                continue;
+            }
+            side.after.push_back(shown - frame);
+            side.loadStalls.push_back(static_cast<double>(loadStall));
+            side.scrollStalls.push_back(static_cast<double>(scrollStall));
+            std::printf("%5d  %-10s  %8.1f ms  %7.1f ms  %12.1f ms  %4d  %16lld ms  %12lld ms  %5.1f\n", round,
+                        side.name, frame, shown, shown - frame, rows, loadStall, scrollStall, loadAverage());
+            std::fflush(stdout);
         }
-        after.push_back(shown - frame);
-        loadStalls.push_back(static_cast<double>(loadStall));
-        scrollStalls.push_back(static_cast<double>(scrollStall));
-        std::printf("%5d  %8.1f ms  %7.1f ms  %12.1f ms  %4d  %16lld ms  %12lld ms  %5.1f\n", round, frame, shown,
-                    shown - frame, rows, loadStall, scrollStall, loadAverage());
-        std::fflush(stdout);
+    }
+    for (const Side& side : sides) {
+        if (side.after.empty())
+            continue;
+        std::printf("medians, %s: first rows %.1f ms after the main window's first frame (goal: at most 100 ms); "
+                    "longest stall while the list loads %.0f ms, while it scrolls %.0f ms (goal: at most 16 ms; worst "
+                    "%.0f ms)\n",
+                    side.name, median(side.after), median(side.loadStalls), median(side.scrollStalls),
+                    *std::max_element(side.scrollStalls.begin(), side.scrollStalls.end()));
     }
     fs::remove_all(home);
-    if (after.empty())
-        return 1;
-    std::printf("medians: first rows %.1f ms after the main window's first frame (goal: at most 100 ms); longest "
-                "stall while the list loads %.0f ms, while it scrolls %.0f ms (goal: at most 16 ms; worst %.0f ms)\n",
-                median(after), median(loadStalls), median(scrollStalls),
-                *std::max_element(scrollStalls.begin(), scrollStalls.end()));
-    return ok ? 0 : 1;
+    return ok && !sides.front().after.empty() ? 0 : 1;
 }
