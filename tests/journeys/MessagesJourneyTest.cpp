@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Journey::Program;
@@ -436,6 +438,58 @@ TEST(MessagesJourney, TheListFollowsWhatIsSentInAOneToOneChatAndTheOpenChatCount
     QMetaObject::invokeMethod(picker, "closed");
     EXPECT_TRUE(p.waitFor([&] { return rowStatusOf(p, QStringLiteral("2125550122")) == QLatin1String("Picture"); }))
         << rowStatusOf(p, QStringLiteral("2125550122")).toStdString();
+}
+
+// The names of the Messages list's rows, top to bottom as shown.
+QStringList rowOrder(Program& p)
+{
+    p.settle();
+    QList<QPair<qreal, QString>> rows;
+    for (QQuickItem* name : p.items(QStringLiteral("rowName")))
+        if (name->isVisible() && name->window() == p.windows().value(0))
+            rows << qMakePair(name->mapToScene(QPointF(0, 0)).y(), name->property("text").toString());
+    std::sort(rows.begin(), rows.end());
+    QStringList names;
+    for (const auto& row : rows)
+        names << row.second;
+    return names;
+}
+
+// While the pointer is over the Messages list its rows stay where they are (a row whose
+// conversation changes keeps its place and shows its new text); once the pointer leaves, the row
+// moves to where its time puts it.
+TEST(MessagesJourney, TheListKeepsItsRowsStillUnderThePointerAndMovesThemOnceItLeaves)
+{
+    Program& p = program();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    // The demo's traffic has come: the garage's new conversation is listed.
+    ASSERT_TRUE(p.waitFor([&] {
+        const QStringList names = rowOrder(p);
+        return names.contains(QStringLiteral("2125550144")) && names.contains(QStringLiteral("2125550122"))
+               && names.indexOf(QStringLiteral("2125550122")) > 0;
+    })) << rowOrder(p).join(QLatin1Char('|')).toStdString();
+    QQuickItem* list = p.item(QStringLiteral("historyList"));
+    ASSERT_NE(list, nullptr);
+    QQuickWindow* window = p.windows().value(0);
+    const QPointF over = list->mapToScene(QPointF(list->width() / 2, 30));
+    QTest::mouseMove(window, over.toPoint());
+    p.settle();
+    const QStringList before = rowOrder(p);
+
+    // A message of the user's from another of their devices changes a lower row's conversation.
+    Ulm::Communications::KrMessageHandler* messages = p.application()->currentSession()->krMessageHandler();
+    ASSERT_FALSE(messages->sendChat(QStringLiteral("Sent from my phone"), {QStringLiteral("2125550122")}).isEmpty());
+    ASSERT_TRUE(p.waitFor([&] { return rowStatusOf(p, QStringLiteral("2125550122")) == QLatin1String("Sent from my phone"); }))
+        << rowStatusOf(p, QStringLiteral("2125550122")).toStdString();
+    EXPECT_EQ(rowOrder(p), before);
+
+    // The pointer leaves the list: the row moves up.
+    QQuickItem* panel = p.item(QStringLiteral("historyContainer"));
+    ASSERT_NE(panel, nullptr);
+    const QPointF away = panel->mapToScene(QPointF(panel->width() + 200, panel->height() / 2));
+    QTest::mouseMove(window, away.toPoint());
+    EXPECT_TRUE(p.waitFor([&] { return rowOrder(p).value(0) == QLatin1String("2125550122"); }))
+        << rowOrder(p).join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

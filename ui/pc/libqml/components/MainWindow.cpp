@@ -1,5 +1,7 @@
 #include "ui/pc/libqml/components/MainWindow.h"
 
+#include "ui/pc/Utils/HeldOrderSelectionHandler.h"
+
 #include "outside/hx2/TraceScope.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
 #include "outside/ulm/Utils/AudioRecorder.h"
@@ -389,7 +391,7 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
         m_TimelineFilterProxy->resetFilter(m_TimelineFilterFlag);
         m_TimelineFilterProxy->setSourceModel(m_TimelineModel);
     }
-    m_TimelineProxy = new Ulm::Models::SelectionHandler(this);
+    m_TimelineProxy = new Utils::HeldOrderSelectionHandler(this);
     if (m_TimelineModel)
         m_TimelineProxy->setSourceModel(m_TimelineFilterProxy);
     auto* timelineSelection = new QItemSelectionModel(m_TimelineProxy, this);
@@ -1558,6 +1560,16 @@ QAbstractItemModel* MainWindow::communicationsModel() const
 QAbstractItemModel* MainWindow::tabbedCommunicationsModel() const
 {
     return m_CommsWindowManager ? m_CommsWindowManager->tabbedCommunicationsModel() : nullptr;
+}
+
+} // namespace QML
+
+namespace QML {
+
+void MainWindow::holdHistoryOrder(bool held)
+{
+    if (auto* proxy = qobject_cast<Utils::HeldOrderSelectionHandler*>(m_TimelineProxy))
+        proxy->setHeld(held);
 }
 
 } // namespace QML

@@ -557,6 +557,9 @@ public:
     Q_INVOKABLE void krwMarkMessageAsRead(QString messageId);
     // The history list's rows drawn again: all of them, or one.
     Q_INVOKABLE void krwRefreshTimeline();
+    // While the pointer is over the history list its rows keep their places; the core's moves
+    // follow once it leaves.
+    Q_INVOKABLE void holdHistoryOrder(bool held);
     Q_INVOKABLE void krwRefreshTimelineRow(int index);
     // Moves the current row up or down: in the contact list when contact is set, else in the
     // history list when timeline is set, else in the active communications.

@@ -69,7 +69,12 @@ FocusScope {
         }
     }
     onIsCallHistoryChanged: setKind(isCallHistory, Rules.Call)
-    onIsChatHistoryChanged: setKind(isChatHistory, Rules.Chat)
+    onIsChatHistoryChanged: {
+        setKind(isChatHistory, Rules.Chat)
+        // Only the conversations hold their order under the pointer.
+        if (!isChatHistory && window)
+            window.holdHistoryOrder(false)
+    }
     onIsBLFViewChanged: setKind(isBLFView, Rules.BLF)
     onIsMeetingRoomViewChanged: setKind(isMeetingRoomView, Rules.Meetings)
     onCurrentFilterChanged: clearCollapsedHeaders()
@@ -83,6 +88,26 @@ FocusScope {
     function menuEntriesFor(row) { return Rules.contextMenuEntries(row) }
     function nameFor(row) { return Rules.rowName(row) }
     function editingQuestion(filter, ticked, total) { return Rules.editingDeletion(filter, ticked, total) }
+
+    // The conversations stay in place under the pointer (a click opens the row aimed at): the
+    // moves of rows whose conversations changed follow once the pointer has left the rows a moment.
+    property int hoveredRows: 0
+    function rowHovered(on) {
+        hoveredRows = Math.max(0, hoveredRows + (on ? 1 : -1))
+        if (hoveredRows > 0 && isChatHistory) {
+            releaseOrderTimer.stop()
+            if (window)
+                window.holdHistoryOrder(true)
+        } else {
+            releaseOrderTimer.restart()
+        }
+    }
+    Timer {
+        id: releaseOrderTimer
+        interval: 300
+        onTriggered: if (container.hoveredRows === 0 && container.window) container.window.holdHistoryOrder(false)
+    }
+    Component.onDestruction: if (window && hoveredRows > 0) window.holdHistoryOrder(false)
 
     function clearCollapsedHeaders() { collapsedHeaders = [] }
     // The root's names: a filter or search change shows every group again; the bar's delete

@@ -254,6 +254,9 @@ Item {
             objectName: "historyRowArea"
             anchors.fill: parent
             hoverEnabled: true
+            // The list keeps its rows still while the pointer is on one of them.
+            onContainsMouseChanged: if (row.historyContainer) row.historyContainer.rowHovered(containsMouse)
+            Component.onDestruction: if (containsMouse && row.historyContainer) row.historyContainer.rowHovered(false)
             enabled: !row.editing && !row.deleting
             acceptedButtons: Qt.LeftButton | Qt.RightButton
             onClicked: {
