@@ -126,7 +126,9 @@ Sessions::SessionManagerBase* Client::openSession(const Sessions::SessionParts& 
     if (Simulator::scenario().demo) {
         if (!m_Config)
             m_Config = std::make_unique<Configuration::Config>();
-        m_Config->setValue(125, m_Session->getConfiguration()->value(125));
+        // So do the call controls' own transfer, conference and park buttons (199 to 201).
+        for (int key : {125, 199, 200, 201})
+            m_Config->setValue(key, m_Session->getConfiguration()->value(key));
     }
     // The demo run's directory and chat history for the main window's search.
     if (Simulator::scenario().demo)

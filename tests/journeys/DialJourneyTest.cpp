@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+
 namespace {
 
 using Journey::Program;
@@ -259,6 +260,30 @@ TEST(DialJourney, TheDialPadTakesTheKeyboardWhenOpened)
         for (int i = 0; i < 4; ++i)
             p.press(Qt::Key_Backspace, Qt::NoModifier, calling);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A right click on the call under way above the Calls list opens the window's popup of that
+// active communication: its session's entries (end, hold, mute) beside the core's.
+TEST(DialJourney, ARightClickOnTheCallUnderWayOpensItsMenu)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(dial(p, QStringLiteral("2145550102")));
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonCalls")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("activeCallArea")); })) << p.tree().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("activeCallArea"), Qt::RightButton));
+    ASSERT_TRUE(p.waitFor([&] {
+        const QStringList shown = p.menuEntries();
+        return shown.contains(QStringLiteral("End call")) && shown.contains(QStringLiteral("&Hold Call"))
+            && shown.contains(QStringLiteral("Mute Microphone"));
+    })) << p.menuEntries().join(QLatin1Char('|')).toStdString();
+    p.closeMenus();
+    if (p.visible(QStringLiteral("cancelOutgoing")))
+        EXPECT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
 }
 
 } // namespace

@@ -102,43 +102,96 @@ TEST(HistoryJourney, EnterOnAVoicemailRowPlaysIt)
     EXPECT_TRUE(playing()) << p.text(QStringLiteral("playPauseButton")).toStdString();
 }
 
-TEST(HistoryJourney, ARightClickOnAHistoryRowOpensItsMenu)
+// The shown Calls rows of that name.
+QQuickItem* callRow(Program& p, const QString& name)
 {
-    Program& p = Program::signedIn();
-    ASSERT_TRUE(p.ready()) << p.why().toStdString();
-    struct Case {
-        const char* tab;
-        const char* row;
-        QStringList entries;
-    };
-    const Case cases[] = {
-        {"tabButtonCalls", "Cleo Marsh", {QStringLiteral("Send message"), QStringLiteral("Delete call entry")}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.row);
-        ASSERT_TRUE(p.click(QLatin1String(c.tab)));
-        QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), QLatin1String(c.row));
-        ASSERT_NE(row, nullptr) << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
-        ASSERT_TRUE(p.click(row, Qt::RightButton));
-        EXPECT_TRUE(p.waitFor([&] { return p.menuEntries() == c.entries; }))
-            << p.menuEntries().join(QLatin1Char('|')).toStdString();
-        p.closeMenus();
-        EXPECT_TRUE(p.waitFor([&] { return p.menuEntries().isEmpty(); }));
-    }
+    return p.itemWithText(QStringLiteral("rowName"), name);
 }
 
-TEST(HistoryJourney, ARightClickOnTheRowOfANumberThatIsNoContactOffersToSaveIt)
+// A right click on a Calls row opens the window's popup of the selected history entry: the core's
+// entries for the party (call back, chat, view or add the contact) and the row's own deletion; each
+// entry acts, and a deleted call stays deleted in the next session.
+TEST(HistoryJourney, ACallRowsMenuOffersTheCoresEntriesAndEachActs)
 {
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonCalls")));
-    QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("9725550190"));
-    ASSERT_NE(row, nullptr) << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
-    ASSERT_TRUE(p.click(row, Qt::RightButton));
-    const QStringList expected{QStringLiteral("Save as new contact"), QStringLiteral("Add to existing contact"),
-                               QStringLiteral("Send message"), QStringLiteral("Delete call entry")};
-    EXPECT_TRUE(p.waitFor([&] { return p.menuEntries() == expected; }))
-        << p.menuEntries().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.waitFor([&] { return callRow(p, QStringLiteral("Cleo Marsh")) != nullptr; }))
+        << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
+    const auto menuHolds = [&](const QStringList& wanted, const QStringList& unwanted) {
+        const QStringList shown = p.menuEntries();
+        for (const QString& entry : wanted)
+            if (!shown.contains(entry))
+                return false;
+        for (const QString& entry : unwanted)
+            if (shown.contains(entry))
+                return false;
+        return true;
+    };
+    struct Case {
+        const char* row;
+        QStringList wanted;
+        QStringList unwanted;
+    };
+    const Case cases[] = {
+        {"Cleo Marsh", {"Audio Call", "Chat", "View Profile", "Delete call entry"}, {"Add to Contacts"}},
+        {"9725550190", {"Audio Call", "Chat", "Add to Contacts", "Delete call entry"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        ASSERT_TRUE(p.click(callRow(p, QLatin1String(c.row)), Qt::RightButton));
+        EXPECT_TRUE(p.waitFor([&] { return menuHolds(c.wanted, c.unwanted); }))
+            << p.menuEntries().join(QLatin1Char('|')).toStdString();
+        p.closeMenus();
+        ASSERT_TRUE(p.waitFor([&] { return p.menuEntries().isEmpty(); }));
+    }
+
+    // "Add to Contacts" keeps the number as a contact: its row's menu then views it.
+    ASSERT_TRUE(p.click(callRow(p, QStringLiteral("9725550190")), Qt::RightButton));
+    ASSERT_TRUE(p.waitFor([&] { return p.menuEntries().contains(QStringLiteral("Add to Contacts")); }));
+    ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("Add to Contacts")));
+    ASSERT_TRUE(p.waitFor([&] { return p.menuEntries().isEmpty(); }));
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    EXPECT_TRUE(p.waitFor([&] { return p.itemWithText(QStringLiteral("contactName"), QStringLiteral("9725550190"))
+                                       || p.itemWithText(QStringLiteral("contactName"), QStringLiteral("972.555.0190")); }))
+        << p.texts(QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
+
+    // "Delete call entry" asks, and the row goes.
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonCalls")));
+    ASSERT_TRUE(p.waitFor([&] { return callRow(p, QStringLiteral("Cleo Marsh")) != nullptr; }));
+    const int cleoRows = p.texts(QStringLiteral("rowName")).count(QStringLiteral("Cleo Marsh"));
+    ASSERT_TRUE(p.click(callRow(p, QStringLiteral("Cleo Marsh")), Qt::RightButton));
+    ASSERT_TRUE(p.waitFor([&] { return p.menuEntries().contains(QStringLiteral("Delete call entry")); }));
+    ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("Delete call entry")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("tesselDialogConfirm")); })) << p.tree().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tesselDialogConfirm")));
+    const auto cleoRowsNow = [&] { return p.texts(QStringLiteral("rowName")).count(QStringLiteral("Cleo Marsh")); };
+    ASSERT_TRUE(p.waitFor([&] { return cleoRowsNow() == cleoRows - 1; })) << cleoRowsNow();
+
+    // The next session's call log is the one the user left.
+    ASSERT_TRUE(p.signOut());
+    ASSERT_TRUE(p.signInAgain());
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonCalls")));
+    ASSERT_TRUE(p.waitFor([&] { return callRow(p, QStringLiteral("9725550190")) != nullptr
+                                       || p.texts(QStringLiteral("rowName")).size() > 2; }));
+    EXPECT_EQ(cleoRowsNow(), cleoRows - 1) << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
+}
+
+// A voicemail row's menu is the window's too: playing, marking, saving and deleting the voicemail
+// beside the core's entries for its caller.
+TEST(HistoryJourney, AVoicemailRowsMenuOffersItsPlaybackAndTheCoresEntries)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonVoicemail")));
+    ASSERT_TRUE(p.waitFor([&] { return !p.texts(QStringLiteral("rowName")).isEmpty(); }));
+    ASSERT_TRUE(p.click(p.items(QStringLiteral("rowName")).value(0), Qt::RightButton));
+    EXPECT_TRUE(p.waitFor([&] {
+        const QStringList shown = p.menuEntries();
+        return (shown.contains(QStringLiteral("Play")) || shown.contains(QStringLiteral("Pause")))
+            && shown.contains(QStringLiteral("Save As...")) && shown.contains(QStringLiteral("Delete"))
+            && shown.contains(QStringLiteral("Audio Call"));
+    })) << p.menuEntries().join(QLatin1Char('|')).toStdString();
     p.closeMenus();
 }
 

@@ -90,6 +90,7 @@ Item {
             // The menu handler: these sessions have no communications-window actions.
             menuHandlerObject: QtObject {
                 function getCommsWindowAction(session, actionId) { return null }
+                function getButtonEnabled(actionId) { return true }
             }
             property var fixtureModel: QtObject {
                 property var requests: []

@@ -34,7 +34,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <QMenu>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -46,12 +49,17 @@ const QString kDash = QStringLiteral(" \u2013 ");
 // A signed-in main window, shown, with its calling window.
 struct CallingWindow : UiTest::SessionWindow {
     // Audio calls are provisioned, so a call's window actions include hold.
-    CallingWindow()
-        : UiTest::SessionWindow([](Ulm::Sessions::SessionManagerBase* s) {
+    // The carrier gives the calls their own transfer, conference and park buttons unless told
+    // otherwise (configuration values 199 to 201).
+    explicit CallingWindow(bool ownButtons = true)
+        : UiTest::SessionWindow([ownButtons](Ulm::Sessions::SessionManagerBase* s) {
               if (Ulm::Configuration::Config* config = s->config())
                   config->setValue(125, true);
           })
     {
+        // The main window reads the client's configuration.
+        for (int key : {199, 200, 201})
+            client->getConfig()->setValue(key, ownButtons);
         registerQmlTypes();
         windows->Initialize(session, factory.get());
         activate();
@@ -205,6 +213,55 @@ TEST(CallingWindow, ACallIsTransferredDirectlyToATypedNumber)
     EXPECT_FALSE(t.item("callTransferPanel")->isVisible());
     EXPECT_EQ(t.title(), QStringLiteral("No calls"));
     EXPECT_EQ(t.warnings, QStringList()) << t.warnings.join('\n').toStdString();
+}
+
+// The menu a call control opens, as the main window's popup menus hand it over: "opened", then its
+// entries (read only from a menu with entries: the window deletes an empty menu at once, before
+// this receiver runs).
+QStringList openedMenu(const CallingWindow& t, const std::function<void()>& open, bool readEntries = true)
+{
+    QStringList texts;
+    QMetaObject::Connection seen = QObject::connect(
+        t.window->menuHandler(), &Utils::MenuHandler::openMenu,
+        [&texts, readEntries](QMenu* menu, QPoint, bool, Utils::Menu::MenuModel*) {
+            texts << QStringLiteral("opened");
+            if (!readEntries)
+                return;
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator() && action->isVisible())
+                    texts << action->text();
+        });
+    open();
+    QTest::qWaitFor([&] { return !texts.isEmpty(); }, 10000);
+    QObject::disconnect(seen);
+    return texts;
+}
+
+// Without the carrier's own transfer, conference and park buttons the calls' "More" button opens
+// the call's menu, which holds them; with them the buttons show instead. An executive call's
+// Transfer opens its menu of transfer entries in place of the transfer panel.
+TEST(CallingWindow, TheCarriersOwnButtonsAndTheMoreMenuShareTheCallsActions)
+{
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "own buttons" : "no own buttons");
+        CallingWindow t(own);
+        ASSERT_TRUE(t.activated);
+        CommunicationSession* talking = t.addCall(QStringLiteral("Bob"), QStringLiteral("2145550101"), 3);
+        for (const char* button : {"lineTransfer", "lineMerge", "linePark"})
+            EXPECT_EQ(t.item(button)->isVisible(), own) << button;
+        EXPECT_EQ(t.item("lineMore")->isVisible(), !own);
+        EXPECT_EQ(t.window->menuHandler()->getButtonEnabled(9), own);
+        if (!own) {
+            const QStringList more = openedMenu(t, [&] { ASSERT_TRUE(t.click("lineMore")); });
+            EXPECT_TRUE(more.contains(QStringLiteral("&Park Call"))) << more.join('|').toStdString();
+        } else {
+            talking->getCall()->setExecutiveCall(true);
+            const QStringList transfer = openedMenu(t, [&] { ASSERT_TRUE(t.click("lineTransfer")); }, false);
+            EXPECT_EQ(transfer.value(0), QStringLiteral("opened"));
+            EXPECT_NE(t.title(), QStringLiteral("1") + kDash + QStringLiteral("Transferring Bob to..."));
+        }
+        EXPECT_EQ(t.warnings, QStringList()) << t.warnings.join('\n').toStdString();
+    }
 }
 
 TEST(CallingWindow, ARemoteCallIsRetrievedAndTheParkedCallPickedUp)

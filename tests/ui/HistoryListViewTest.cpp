@@ -262,35 +262,9 @@ TEST_F(HistoryListView, RowsAreGroupedByDayAndGroupsCollapse)
     EXPECT_TRUE(f.container->property("collapsedHeaders").toList().isEmpty()) << "a filter change shows them again";
 }
 
-TEST_F(HistoryListView, ContextMenusByRowKind)
+TEST_F(HistoryListView, RowNamesByRowKind)
 {
     ListFixture f;
-    struct Case {
-        int type;
-        int subType;
-        bool conference;
-        bool temporaryContact;
-        bool hasNewComms;
-        QStringList entries;
-    };
-    const Case cases[] = {
-        {TimelineEntry::Call, 0, true, true, false, {"Delete call entry"}},
-        {TimelineEntry::Call, 0, false, false, false, {"Send message", "Delete call entry"}},
-        {TimelineEntry::Call, 0, false, true, false,
-         {"Save as new contact", "Add to existing contact", "Send message", "Delete call entry"}},
-        {TimelineEntry::VoiceMail, 0, false, false, false, {"Message", "Call back", "Delete"}},
-        {TimelineEntry::Chat, TimelineEntry::SingleChat, false, true, true,
-         {"Save as new contact", "Add to existing contact", "Mark as Viewed", "Call", "Delete Conversation"}},
-        {TimelineEntry::Chat, TimelineEntry::GroupChat, false, true, false, {"Delete Conversation"}},
-        {TimelineEntry::BLF, 0, false, false, false, {}},
-        {TimelineEntry::Meetings, 0, false, false, false, {}},
-    };
-    for (const Case& c : cases) {
-        const QVariantMap row{{"type", c.type}, {"subType", c.subType}, {"conference", c.conference},
-                              {"temporaryContact", c.temporaryContact}, {"hasNewComms", c.hasNewComms}};
-        EXPECT_EQ(f.call("menuEntriesFor", {row}).toStringList(), c.entries) << c.type << "/" << c.subType;
-    }
-
     struct Name {
         QVariantMap row;
         const char* name;
@@ -312,21 +286,16 @@ TEST_F(HistoryListView, ContextMenusByRowKind)
         EXPECT_EQ(f.call("nameFor", {n.row}).toString(), n.name);
 }
 
-// Menu choices reach the window only while the network is up; a deletion names the entry and
-// raises the dialog with the timeline as the receiver of the answer.
-TEST_F(HistoryListView, MenuChoicesNeedTheNetwork)
+// A history menu's deletion names the entry and raises the dialog of its kind with the timeline as
+// the receiver of the answer; the confirmed answer deletes the row.
+TEST_F(HistoryListView, AMenusDeletionIsConfirmedAndRemovesTheRow)
 {
     ListFixture f;
     Ulm::Models::Timeline& timeline = *f.window->getTimelineModel();
     auto* chat = new Ulm::Models::TimelineEntryChat;
     chat->setChatId("chat-9");
     timeline.addEntry(chat);
-    timeline.setNetworkAvailable(false);
-    f.call("performMenuEntry", {"Delete Conversation", QVariant::fromValue<QObject*>(chat), QVariant()});
-    EXPECT_TRUE(timeline.entryToBeDeleted().isEmpty());
-    EXPECT_EQ(f.window->openDialogCount(), 0);
-    timeline.setNetworkAvailable(true);
-    f.call("performMenuEntry", {"Delete Conversation", QVariant::fromValue<QObject*>(chat), QVariant()});
+    f.window->deleteHistoryEntry(chat);
     EXPECT_EQ(timeline.entryToBeDeleted(), "chat-9");
     EXPECT_EQ(f.window->openDialogCount(), 1);
     f.window->confirmCallback(9);

@@ -361,6 +361,10 @@ TEST(MainWindowMenus, HistoryAndVoicemailEntries)
          {"Mark Selected Viewed", "Mark Selected New", "Delete Selected", "-", "Audio Call", "-"}},
         {"a missed call and a chat", [&] { return QList<TimelineEntry*>{make(TimelineEntry::Call), make(TimelineEntry::Chat)}; },
          true, {"Mark as Viewed", "-", "-", "Audio Call", "-"}},
+        {"one call", [&] { return QList<TimelineEntry*>{make(TimelineEntry::Call)}; }, false,
+         {"-", "Audio Call", "-", "Delete call entry"}},
+        {"one new chat", [&] { return QList<TimelineEntry*>{make(TimelineEntry::Chat)}; }, true,
+         {"Mark as Viewed", "-", "-", "Audio Call", "-", "Delete Conversation"}},
         {"a call first, then a voicemail", [&] { return QList<TimelineEntry*>{make(TimelineEntry::Call), voiceMail(ready)}; },
          false, {"-", "Audio Call", "-"}},
     };
@@ -413,6 +417,15 @@ TEST(MainWindowMenus, HistoryEntriesActOnTheSelection)
     EXPECT_FALSE(second.hasNewComms());
     findEntry(m.menu(), "Delete Selected")->trigger();
     EXPECT_EQ(deleteRequests.count(), 1);
+
+    // One call is deleted through the window's confirmation.
+    m.contacts.reset();
+    m.contacts.addSource(&call);
+    QSignalSpy historyDeletions(m.handler.get(), &Utils::MenuHandler::deleteHistoryEntry);
+    m.handler->showPopupMenu(true, false);
+    findEntry(m.menu(), "Delete call entry")->trigger();
+    ASSERT_EQ(historyDeletions.count(), 1);
+    EXPECT_EQ(historyDeletions.at(0).at(0).value<QObject*>(), &call);
 
     // A fax opens from the event loop.
     TimelineEntryVoiceMail fax;

@@ -1,4 +1,5 @@
 #include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Contacts/Properties.h"
 
 #include "outside/ulm/Contacts/ContactsFile.h"
 #include "outside/ulm/LoggingCategories.h"
@@ -199,6 +200,19 @@ void Contacts::addContact(const ContactPtr& contact, bool, bool, bool)
     for (auto it = properties.constBegin(); it != properties.constEnd(); ++it)
         twin->setPropertyValue(it.key(), it.value());
     twin->setTypedEntries(contact->getTypedEntries());
+    // A contact made for a number (a history row's, a typed number's) is kept as a contact of that
+    // number, named by it until the user names it.
+    const QString number = contact->getPropertyText(Properties::TemporaryNumber, 0).trimmed();
+    if (!number.isEmpty()) {
+        twin->setPropertyValue(Properties::TemporaryNumber, QVariant());
+        if (twin->allTelephoneNumbers().isEmpty()) {
+            QList<QPair<int, QString>> entries = twin->getTypedEntries();
+            entries << qMakePair(int(IContact::MobilePhone), number);
+            twin->setTypedEntries(entries);
+        }
+        if (twin->getDisplayName().isEmpty() && twin->getFirstName().isEmpty() && twin->getLastName().isEmpty())
+            twin->setNames(QString(), QString(), QString(), number);
+    }
     m_Contacts.insert(twin->getId(), twin);
     watchGroups(twin);
     refreshLists();

@@ -22,6 +22,7 @@ class Call : public QObject {
     Q_PROPERTY(bool conference READ isConferenceCall NOTIFY stateChanged)
     Q_PROPERTY(bool bridgeCall READ isBridgeCall NOTIFY stateChanged)
     Q_PROPERTY(QString phoneNumber READ getPhoneNumber NOTIFY stateChanged)
+    Q_PROPERTY(bool executiveCall READ isExecutiveCall NOTIFY stateChanged)
 public:
     // Media types: 0 audio, 1 video, 4 video with a share; others are the core's.
     enum Type { Audio = 0, Video = 1, VideoShare = 4 };

@@ -6,6 +6,7 @@
 #include "outside/ulm/Communications/KrVvmHandler.h"
 #include "outside/ulm/Contacts/Contacts.h"
 #include "outside/ulm/Contacts/IContact.h"
+#include "outside/ulm/Data/UserLocalDataDb.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Models/TimelineEntryChat.h"
 #include "outside/ulm/Models/TimelineDemo.h"
@@ -35,9 +36,21 @@ Timeline::Timeline(Sessions::SessionManagerBase* session, Contacts::Contacts* co
     connect(this, &QAbstractItemModel::dataChanged, this, &Timeline::updateCounts);
     // The demo run's history is there from the start; chats and voicemails that the session's
     // library clients hold come from them instead.
-    if (Simulator::scenario().demo)
-        addEntries(TimelineDemo::entries(Demo::DemoData::instance(), contacts, !chatsFromLibrary(),
-                                         !voicemailsFromLibrary()));
+    if (Simulator::scenario().demo) {
+        QList<TimelineEntry*> entries = TimelineDemo::entries(Demo::DemoData::instance(), contacts,
+                                                              !chatsFromLibrary(), !voicemailsFromLibrary());
+        // The calls the user deleted in an earlier session are gone from the call log.
+        const QStringList deleted = deletedCalls();
+        for (auto it = entries.begin(); it != entries.end();) {
+            if ((*it)->getType() == TimelineEntry::Call && deleted.contains((*it)->getMessageId())) {
+                delete *it;
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        addEntries(entries);
+    }
     resolveContacts();
     connectLibraries();
     connectCalls();
@@ -519,8 +532,45 @@ void Timeline::deleteSelectedTimelineCallIds(const QStringList& ids)
         if (row.entry && row.entry->getType() == TimelineEntry::Call && ids.contains(row.entry->getMessageId())
             && row.entry->getContact())
             contactIds << row.entry->getContact()->getIntId();
+    QStringList removed;
+    for (const Row& row : m_Rows)
+        if (row.entry && row.entry->getType() == TimelineEntry::Call && ids.contains(row.entry->getMessageId()))
+            removed << row.entry->getMessageId();
     removeRows([&](const TimelineEntry& e) { return e.getType() == TimelineEntry::Call && ids.contains(e.getMessageId()); });
+    noteDeletedCalls(removed);
     emit deleteTimelineCallIds(contactIds);
+}
+
+namespace {
+
+const QString kDeletedCallsKey = QStringLiteral("deletedCalls");
+
+} // namespace
+
+QStringList Timeline::deletedCalls() const
+{
+    Data::UserLocalDataDb* data = m_Session ? m_Session->getUserLocalDataDb() : nullptr;
+    if (!data)
+        return {};
+    // The file is the user's: a value of another type, or a longer list, is read as far as it goes.
+    QStringList ids = data->namedValue(kDeletedCallsKey).toStringList();
+    if (ids.size() > kMaxDeletedCalls)
+        ids = ids.mid(ids.size() - kMaxDeletedCalls);
+    return ids;
+}
+
+void Timeline::noteDeletedCalls(const QStringList& ids)
+{
+    Data::UserLocalDataDb* data = m_Session ? m_Session->getUserLocalDataDb() : nullptr;
+    if (!data || ids.isEmpty())
+        return;
+    QStringList kept = deletedCalls();
+    for (const QString& id : ids)
+        if (!kept.contains(id))
+            kept << id;
+    if (kept.size() > kMaxDeletedCalls)
+        kept = kept.mid(kept.size() - kMaxDeletedCalls);
+    data->setNamedValue(kDeletedCallsKey, kept);
 }
 
 void Timeline::deleteSelectedTimelineVVMs(const QStringList& ids)

@@ -169,6 +169,12 @@ private:
         int itemType;
     };
     void removeRows(const std::function<bool(const TimelineEntry&)>& matches);
+    // The calls of the user's call log that the user deleted, as the call log's server keeps them
+    // (in the user's local data, so that they stay deleted at the next start), at most the newest
+    // kMaxDeletedCalls.
+    QStringList deletedCalls() const;
+    void noteDeletedCalls(const QStringList& ids);
+    static constexpr int kMaxDeletedCalls = 1000;
     void clearNew(std::initializer_list<int> types);
     void connectLibraries();
     // Records each call the session's core plays as a history entry once its session ends.

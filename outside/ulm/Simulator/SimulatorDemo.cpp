@@ -97,7 +97,8 @@ void SimulatorDemo::fill(Sessions::SessionManagerBase& session)
     session.getConfiguration()->setValue(125, true);
     // The call-settings menu: Do Not Disturb, forwarding of every call and the two settings
     // shortcuts.
-    for (int key : {427, 428, 432, 433, 438})
+    // The demo carrier's call controls have their own transfer, conference and park buttons (199-201).
+    for (int key : {199, 200, 201, 427, 428, 432, 433, 438})
         session.getConfiguration()->setValue(key, true);
     if (Controllers::CallSettingsHandler* callSettings = session.getCallSettingsHandler()) {
         callSettings->addService(Services::CallSettingsObject::DoNotDisturb);

@@ -41,6 +41,19 @@ QList<QObject*> ActiveSelectionHandler::selectionAsContacts()
     return contacts;
 }
 
+void ActiveSelectionHandler::selectSession(QObject* session)
+{
+    if (!session || !model() || !selectionModel())
+        return;
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const QModelIndex index = model()->index(row, 0);
+        if (objectAt(index) == session && isSelectable(index)) {
+            selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            return;
+        }
+    }
+}
+
 void ActiveSelectionHandler::activeSelectionSessionLookup()
 {
     qCDebug(appUi) << "Entering Utils::ActiveSelectionHandler::activeSelectionSessionLookup";

@@ -15,6 +15,9 @@ public:
     Q_INVOKABLE QString selectionAsString() { return selectionAsStringImpl(); }
     // The contacts of the selected sessions, each once, in selection order.
     Q_INVOKABLE QList<QObject*> selectionAsContacts();
+    // Selects the row of that session alone (a row shown by a list of its own, whose row numbers
+    // are not this model's); nothing when the session has no row.
+    Q_INVOKABLE void selectSession(QObject* session);
 
 public slots:
     // Selects row 0 when its session is in an active call (the current row is not moved).

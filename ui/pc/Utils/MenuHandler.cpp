@@ -474,6 +474,29 @@ void MenuHandler::addCustomTimeLineActionsToMenu(const Ulm::Actions::Provider& p
     auto* separator = new QAction(menu);
     separator->setSeparator(true);
     menu->insertAction(anchor, separator);
+
+    // One call or conversation of the history is deleted from its menu as a voicemail is: the
+    // entry goes last, after the core's entries.
+    auto* single = n == 1 ? dynamic_cast<TimelineEntry*>(sources.first()) : nullptr;
+    if (single && !voiceMailSelection
+        && (single->getType() == TimelineEntry::Call || single->getType() == TimelineEntry::Chat)) {
+        auto* remove = new QAction(single->getType() == TimelineEntry::Call ? tr("Delete call entry")
+                                                                            : tr("Delete Conversation"),
+                                   menu);
+        QPointer<TimelineEntry> entry(single);
+        ULM_CONNECT(remove, &QAction::triggered, this, [this, entry] {
+            if (entry)
+                emit deleteHistoryEntry(entry.data());
+        });
+        // The last entry shown (the caller's placeholder, still in the menu, shows nothing).
+        QAction* last = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->isSeparator() || !action->text().isEmpty())
+                last = action;
+        if (last && !last->isSeparator())
+            menu->addSeparator();
+        menu->addAction(remove);
+    }
 }
 
 void MenuHandler::showCallHistoryMenu()

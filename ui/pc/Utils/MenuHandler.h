@@ -124,6 +124,9 @@ signals:
     void clearMissedCalls();
     void clearUnreadVoiceMails();
     void deleteVoiceMails();
+    // The one selected call or conversation of the history is to be deleted (after the user's
+    // confirmation).
+    void deleteHistoryEntry(QObject* entry);
     void menuActionTriggered(Ulm::Actions::ActionData& actionData, Ulm::Actions::Source& source);
 
 public slots:

@@ -1338,6 +1338,7 @@ void MainWindow::connectMenuHandler()
     ULM_CONNECT(m_MenuHandler, &MenuHandler::clearUnreadVoiceMails, m_TimelineModel,
                 &Ulm::Models::Timeline::clearUnreadVoiceMails);
     ULM_CONNECT(m_MenuHandler, &MenuHandler::deleteVoiceMails, this, &MainWindow::deleteVoiceMails);
+    ULM_CONNECT(m_MenuHandler, &MenuHandler::deleteHistoryEntry, this, &MainWindow::deleteHistoryEntry);
 }
 
 void MainWindow::emitStartVorra()

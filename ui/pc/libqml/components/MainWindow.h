@@ -1110,6 +1110,8 @@ public slots:
     void removeContactsFromGroupTriggered(int groupId);
     void removeContactsTriggered();
     void deleteVoiceMails();
+    // A history menu's deletion of one call or conversation: confirmed as its kind is.
+    void deleteHistoryEntry(QObject* entry);
     void deleteVoicemailsConfirmed();
     void markHistorySelection(QString number);
     void markHistorySelection(QStringList numbers);

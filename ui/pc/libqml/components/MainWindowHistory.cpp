@@ -238,6 +238,20 @@ void MainWindow::deleteVoiceMails()
     ULM_CONNECT(dialog, &Dialogs::MessageWindow::messageAccepted, this, &MainWindow::deleteVoicemailsConfirmed);
 }
 
+void MainWindow::deleteHistoryEntry(QObject* object)
+{
+    auto* entry = qobject_cast<Ulm::Models::TimelineEntry*>(object);
+    if (!entry || !m_TimelineModel)
+        return;
+    if (entry->getType() == Ulm::Models::TimelineEntry::Call) {
+        m_TimelineModel->setTimelineEntryToBeDeleted(entry->getMessageId());
+        deleteCallLog(m_TimelineModel);
+    } else if (entry->getType() == Ulm::Models::TimelineEntry::Chat) {
+        m_TimelineModel->setTimelineEntryToBeDeleted(entry->getChatId());
+        deleteChat(m_TimelineModel);
+    }
+}
+
 void MainWindow::deleteVoicemailsConfirmed()
 {
     auto* dialog = qobject_cast<Dialogs::MessageWindow*>(sender());

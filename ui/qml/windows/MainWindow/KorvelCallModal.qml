@@ -139,6 +139,31 @@ Rectangle {
         }
         return menuHandlerObject.getCommsWindowAction(session, actionId)
     }
+    // Whether the call controls show their own transfer (6), conference (8) and park (9) buttons;
+    // without them those are in the "More" menu.
+    function ownButton(actionId) {
+        return menuHandlerObject && menuHandlerObject.getButtonEnabled
+                ? menuHandlerObject.getButtonEnabled(actionId) === true : true
+    }
+    // The "More" menu of the selected call: the window's popup of the active communication.
+    function showMoreMenu() {
+        if (!selectedSession || !menuHandlerObject)
+            return
+        if (typeof activeSelectionHandler !== "undefined" && activeSelectionHandler)
+            activeSelectionHandler.selectSession(selectedSession)
+        var menus = menuHandlerObject
+        Qt.callLater(function() { menus.showActiveCommsPopupMenu(true) })
+    }
+    // The transfer button: an executive call is transferred through its own menu of targets.
+    function transferSelected() {
+        if (selectedCall && selectedCall.executiveCall === true && menuHandlerObject) {
+            var menus = menuHandlerObject
+            var session = selectedSession
+            Qt.callLater(function() { menus.showExecutiveCallTransferMenu(session) })
+            return
+        }
+        startTransfer()
+    }
     function triggerAction(session, actionId) {
         var action = commsAction(session, actionId)
         if (action && action.enabled !== false)

@@ -92,18 +92,30 @@ Column {
         }
         KorvelCallModalButton {
             objectName: controls.nameOf("lineTransfer"); glyph: "windows/ActiveCommunications/transfer_normal.png"; text: "Transfer"; tooltip: "Transfer the call"
+            visible: controls.modal !== null && controls.modal.ownButton(6)
             enabled: controls.enabledControls.transfer
-            onClicked: controls.act(function() { controls.modal.startTransfer() })
+            onClicked: controls.act(function() { controls.modal.transferSelected() })
         }
         KorvelCallModalButton {
             objectName: controls.nameOf("lineMerge"); glyph: "windows/ActiveCommunications/add_call_normal.png"; text: "Merge"; tooltip: "Merge calls into a conference call"
+            visible: controls.modal !== null && controls.modal.ownButton(8)
             enabled: controls.enabledControls.merge
             onClicked: controls.act(function() { controls.modal.mergeCalls() })
         }
         KorvelCallModalButton {
             objectName: controls.nameOf("linePark"); glyph: "windows/ActiveCommunications/park_normal.png"; text: "Park"; tooltip: "Park the call against an extension"
+            visible: controls.modal !== null && controls.modal.ownButton(9)
             enabled: controls.enabledControls.park
             onClicked: controls.act(function() { controls.modal.openParkTypes() })
+        }
+        KorvelCallModalButton {
+            // The call's transfer, conference or park when it has no button of its own, with the
+            // rest of the call's actions.
+            objectName: controls.nameOf("lineMore"); glyph: "windows/Toolbar/more_normal.png"; text: "More"; tooltip: "More actions for this call"
+            visible: controls.modal !== null && !(controls.modal.ownButton(6) && controls.modal.ownButton(8)
+                                                  && controls.modal.ownButton(9))
+            enabled: controls.session !== null
+            onClicked: controls.act(function() { controls.modal.showMoreMenu() })
         }
     }
     // The line's keypad: its tones go to the line's call; the keyboard's digits, "*" and "#" too.

@@ -36,35 +36,6 @@ function emptyTexts(filter, retrievalFailed) {
     return { title: "", line: "" }
 }
 
-// The context menu of a row: its entries in order (busy-lamp and meeting rows have none).
-// row: { type, subType, conference, temporaryContact, hasContact, hasNewComms }
-function contextMenuEntries(row) {
-    if (row.type === BLF || row.type === Meetings)
-        return []
-    if (row.type === Call && row.conference)
-        return ["Delete call entry"]
-    var groupChat = row.type === Chat && row.subType === GroupChat
-    var entries = []
-    if (row.temporaryContact && !groupChat)
-        entries.push("Save as new contact", "Add to existing contact")
-    if (row.type === Call) {
-        entries.push("Send message", "Delete call entry")
-    } else if (row.type === VoiceMail) {
-        entries.push("Message", "Call back", "Delete")
-    } else if (row.type === Chat) {
-        if (row.hasNewComms)
-            entries.push("Mark as Viewed")
-        if (!groupChat)
-            entries.push("Call")
-        entries.push("Delete Conversation")
-    }
-    return entries
-}
-
-function popupTag(type) {
-    return type === Call ? "CallLogPopup" : "MessageLogPopup"
-}
-
 // The confirmation of deleting the rows ticked in editing mode.
 function editingDeletion(filter, ticked, total) {
     if (ticked === 0)

@@ -120,4 +120,20 @@ Rectangle {
         textFormat: Text.PlainText
         text: row.held ? "On hold" : row.callState === CallRules.InACall ? "Talking" : ""
     }
+
+    // A right click selects the call and opens the window's popup of the active communication.
+    MouseArea {
+        objectName: "activeCallArea"
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onClicked: {
+            var selection = typeof activeSelectionHandler !== "undefined" ? activeSelectionHandler : null
+            var menus = typeof menuHandler !== "undefined" ? menuHandler : null
+            if (!row.session || !menus)
+                return
+            if (selection)
+                selection.selectSession(row.session)
+            Qt.callLater(function() { menus.showActiveCommsPopupMenu(false) })
+        }
+    }
 }

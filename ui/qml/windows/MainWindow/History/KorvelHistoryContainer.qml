@@ -33,6 +33,8 @@ FocusScope {
     property var timeline: typeof timelineModel !== "undefined" ? timelineModel : null
     property var historyModel: typeof proxyTimelineModel !== "undefined" ? proxyTimelineModel : null
     property var selection: typeof timelineSelectionHandler !== "undefined" ? timelineSelectionHandler : null
+    // The window's popup menus (the rows' context menus).
+    property var popupMenus: typeof menuHandler !== "undefined" ? menuHandler : null
     property var activeCalls: window && window.activeCommsModel ? window.activeCommsModel : null
     property int newVoicemails: typeof badgeHandler !== "undefined" && badgeHandler && badgeHandler.voicemailCount
                                 ? badgeHandler.voicemailCount : 0
@@ -85,7 +87,6 @@ FocusScope {
     }
 
     // The rules of the rows, for the rows and for whoever checks them.
-    function menuEntriesFor(row) { return Rules.contextMenuEntries(row) }
     function nameFor(row) { return Rules.rowName(row) }
     function editingQuestion(filter, ticked, total) { return Rules.editingDeletion(filter, ticked, total) }
 
@@ -249,42 +250,10 @@ FocusScope {
         })
     }
 
-    // A context-menu choice; nothing happens while the network is down.
-    function performMenuEntry(choice, entry, contact) {
-        if (!timeline || !timeline.networkAvailable() || !window || !entry)
-            return
-        switch (choice) {
-        case "Call":
-        case "Call back":
+    // A call row's default action: the party is called back.
+    function callBack(entry, contact) {
+        if (window && entry)
             window.krwInitiateCall(contact, entry.phoneNumbers)
-            break
-        case "Send message":
-        case "Message":
-            window.krwInitiateChatWithNumbers(contact, entry.phoneNumbers)
-            break
-        case "Delete call entry":
-            timeline.setTimelineEntryToBeDeleted(entry.messageId)
-            window.deleteCallLog(timeline)
-            break
-        case "Delete":
-            timeline.setTimelineEntryToBeDeleted(entry.messageId)
-            window.deleteVVM(timeline)
-            break
-        case "Delete Conversation":
-            timeline.setTimelineEntryToBeDeleted(entry.chatId)
-            window.deleteChat(timeline)
-            break
-        case "Mark as Viewed":
-        case "Mark as heard":
-            entry.markAsRead()
-            break
-        case "Save as new contact":
-            window.addCallLogEntryToContact(contact)
-            break
-        case "Add to existing contact":
-            window.onAddToExistingContact(contact)
-            break
-        }
     }
 
     KorvelHistoryEditingHeader {

@@ -66,13 +66,20 @@ Item {
     Behavior on height { NumberAnimation { duration: 50; easing.type: Easing.Linear } }
     clip: true
 
-    function menuEntries() {
-        if (!entry)
-            return []
-        return Rules.contextMenuEntries({
-            type: kind, subType: entry.subType, conference: entry.isConference,
-            temporaryContact: contact && contact.isTemporary === true, hasContact: contact !== null,
-            hasNewComms: entry.hasNewComms })
+    // The context menu of the row, from the window's popup menus: a busy-lamp contact's menu, or
+    // the menu of the selected history entries (none for meeting rows).
+    function openMenu() {
+        var menus = historyContainer ? historyContainer.popupMenus : null
+        if (!menus || !entry)
+            return
+        if (kind === Rules.BLF) {
+            var blfContact = contact
+            Qt.callLater(function() { menus.showBlfContactMenu(blfContact) })
+        } else if (kind !== Rules.Meetings) {
+            var selection = historyContainer.selection
+            var newComms = selection ? selection.selectionHasAnyMissedEntries() : entry.hasNewComms
+            Qt.callLater(function() { menus.showPopupMenu(true, newComms) })
+        }
     }
 
     function keyPressed(event) {
@@ -265,12 +272,12 @@ Item {
                 var window = row.historyContainer.window
                 if (window)
                     window.markHistorySelectionIndex = -1
-                if (row.historyContainer.selection && !(row.entry && row.entry.isConference))
+                // A right click selects a conference call too: its menu is the selection's.
+                if (row.historyContainer.selection
+                    && (mouse.button === Qt.RightButton || !(row.entry && row.entry.isConference)))
                     row.historyContainer.selection.select(index, mouse.modifiers)
                 if (mouse.button === Qt.RightButton) {
-                    var entries = row.menuEntries()
-                    if (entries.length > 0)
-                        row.openMenu(entries)
+                    row.openMenu()
                     return
                 }
                 if (row.kind !== Rules.Call)
@@ -279,7 +286,7 @@ Item {
             // A call row's default action calls the party back.
             onDoubleClicked: {
                 if (mouse.button === Qt.LeftButton && row.kind === Rules.Call && row.entry && !row.entry.isConference)
-                    row.historyContainer.performMenuEntry("Call back", row.entry, row.contact)
+                    row.historyContainer.callBack(row.entry, row.contact)
             }
         }
     }
@@ -300,31 +307,4 @@ Item {
     }
     onExpandedChanged: if (expanded) player.active = true
     Component.onCompleted: if (expanded) player.active = true
-
-    // The context menu: made at the first right click on the row.
-    property var rowMenu: null
-    function openMenu(entries) {
-        if (!rowMenu)
-            rowMenu = menuComponent.createObject(row)
-        rowMenu.entries = entries
-        rowMenu.popup()
-    }
-    Component {
-        id: menuComponent
-        Menu {
-            id: menu
-            objectName: row.kind === Rules.Call ? "CallLogPopup" : "MessageLogPopup"
-            property alias entries: menuRepeater.model
-            Repeater {
-                id: menuRepeater
-                MenuItem {
-                    objectName: "historyMenuEntry"
-                    text: modelData
-                    onTriggered: row.historyContainer.performMenuEntry(modelData, row.entry, row.contact)
-                }
-                onItemAdded: menu.insertItem(index, item)
-                onItemRemoved: menu.removeItem(item)
-            }
-        }
-    }
 }
