@@ -57,13 +57,11 @@ QList<QQuickItem*> historyRows(Journey::Program& program, int kind)
     return rows;
 }
 
-// Chooses the entry of the open row menu.
+// Chooses the entry of the open row menu (an entry with a sub-menu of numbers is not chosen).
 bool choose(Journey::Program& program, const QString& text)
 {
-    for (QQuickItem* entry : program.items(QStringLiteral("historyMenuEntry")))
-        if (entry->isVisible() && entry->property("text").toString() == text)
-            return program.click(entry);
-    return false;
+    program.waitFor([&] { return !program.menuEntries().isEmpty(); }, 10000);
+    return program.chooseMenuEntry(text);
 }
 
 TEST(CallBackJourney, ACallsRowIsCalledBackByADoubleClick)
@@ -87,7 +85,7 @@ TEST(CallBackJourney, AVoicemailAndAConversationAreCalledBackFromTheirMenus)
         const char* entry;
         int kind;
     };
-    for (const Case& c : {Case{"tabButtonVoicemail", "Call back", 2}, Case{"tabButtonMessages", "Call", 1}}) {
+    for (const Case& c : {Case{"tabButtonVoicemail", "Audio Call", 2}, Case{"tabButtonMessages", "Audio Call", 1}}) {
         SCOPED_TRACE(c.tab);
         ASSERT_TRUE(program.click(QLatin1String(c.tab)));
         ASSERT_TRUE(program.waitFor([&] { return !historyRows(program, c.kind).isEmpty(); }));
@@ -105,7 +103,7 @@ TEST(CallBackJourney, AVoicemailAndAConversationAreCalledBackFromTheirMenus)
                 chosen = true;
                 break;
             }
-            program.press(Qt::Key_Escape);
+            program.closeMenus();
         }
         ASSERT_TRUE(chosen) << "no row offers " << c.entry;
         EXPECT_TRUE(program.waitFor([&] { return callingTitle(program) == QStringLiteral("1") + kDash + "Outgoing call"; }))

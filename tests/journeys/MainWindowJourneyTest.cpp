@@ -96,31 +96,16 @@ TEST(MainWindowJourney, AConversationOfAnUnknownNumberOpensItsChat)
             << program.tree().toStdString();
     EXPECT_TRUE(program.waitFor([&] { return !program.visible(QStringLiteral("chatLoadingSpinner")); }));
 
-    // The row offers to keep the number; its row is looked up again until its menu has opened (a
-    // row brought back has a menu of its own).
-    QPointer<QObject> menu;
-    const auto openMenu = [&] {
+    // The row's menu offers to keep the number; its row is looked up again until the menu has
+    // opened (the list may bring the row back while it is clicked).
+    ASSERT_TRUE(program.waitFor([&] {
         const QList<QQuickItem*> rows = historyRows(program, number);
-        if (rows.isEmpty() || !program.click(rows.first(), Qt::RightButton))
-            return false;
-        const QList<QQuickItem*> now = historyRows(program, number);
-        menu = nullptr;
-        if (!now.isEmpty())
-            for (QObject* candidate : now.first()->findChildren<QObject*>(QStringLiteral("MessageLogPopup")))
-                menu = candidate;
-        return program.waitFor([&] { return !menu || menu->property("opened").toBool(); }, 5000) && menu;
-    };
-    ASSERT_TRUE(program.waitFor(openMenu));
-    QStringList entries;
-    for (int i = 0; i < menu->property("count").toInt(); ++i) {
-        QQuickItem* entry = nullptr;
-        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
-        if (entry)
-            entries << entry->property("text").toString();
-    }
-    EXPECT_EQ(entries.mid(0, 2), (QStringList{"Save as new contact", "Add to existing contact"}));
-    if (menu)
-        QMetaObject::invokeMethod(menu, "close");
+        return !rows.isEmpty() && program.click(rows.first(), Qt::RightButton)
+            && program.waitFor([&] { return !program.menuEntries().isEmpty(); }, 5000);
+    }));
+    EXPECT_TRUE(program.menuEntries().contains(QStringLiteral("Add to Contacts")))
+        << program.menuEntries().join(QLatin1Char('|')).toStdString();
+    program.closeMenus();
 }
 
 TEST(MainWindowJourney, DownOpensTheNextConversation)

@@ -12,7 +12,9 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
+#include <QScreen>
 #include <QUrl>
 #include <QQuickWindow>
 #include <QTest>
@@ -490,6 +492,41 @@ TEST(MessagesJourney, TheListKeepsItsRowsStillUnderThePointerAndMovesThemOnceItL
     QTest::mouseMove(window, away.toPoint());
     EXPECT_TRUE(p.waitFor([&] { return rowOrder(p).value(0) == QLatin1String("2125550122"); }))
         << rowOrder(p).join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A chat toast goes where it covers none of the program's windows: with the main window at the
+// screen's top right, where toasts come first, the toast comes elsewhere; and it goes by itself.
+TEST(MessagesJourney, AChatToastCoversNoWindowOfTheProgramAndGoesByItself)
+{
+    Journey::Program& p = Journey::Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    QWindow* main = p.mainWindow();
+    ASSERT_NE(main->screen(), nullptr);
+    const QRect area = main->screen()->availableGeometry();
+    const QRect before = main->geometry();
+    main->resize(qMin(main->width(), area.width() / 2), qMin(main->height(), area.height() - 100));
+    main->setPosition(area.right() + 1 - main->width(), area.top());
+    ASSERT_TRUE(p.waitFor([&] { return main->x() == area.right() + 1 - main->width(); }));
+    QVariant made;
+    ASSERT_TRUE(QMetaObject::invokeMethod(p.mainWindow()->rootObject(), "chatMessageReceived", Q_RETURN_ARG(QVariant, made),
+                                          Q_ARG(QVariant, QStringLiteral("chat-toast-journey|Are you there?")),
+                                          Q_ARG(QVariant, QStringLiteral("2125550177")),
+                                          Q_ARG(QVariant, QVariant::fromValue<QObject*>(nullptr)),
+                                          Q_ARG(QVariant, QVariantList())));
+    QPointer<QQuickWindow> toast = qobject_cast<QQuickWindow*>(made.value<QObject*>());
+    ASSERT_NE(toast, nullptr);
+    ASSERT_TRUE(p.waitFor([&] { return toast && toast->isVisible(); }));
+    EXPECT_TRUE(area.contains(toast->geometry()));
+    EXPECT_FALSE(toast->geometry().intersects(main->frameGeometry()))
+        << "toast at " << toast->x() << "," << toast->y() << " over the main window at " << main->x() << ","
+        << main->y() << " " << main->width() << "x" << main->height();
+    // Nobody clicks it: it goes by itself.
+    EXPECT_TRUE(p.waitFor([&] { return !toast || !toast->isVisible(); }));
+    main->setGeometry(before);
 }
 
 } // namespace

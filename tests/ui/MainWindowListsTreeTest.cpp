@@ -25,6 +25,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "ui/pc/Utils/MenuHandler.h"
+#include <QMenu>
+#include <QAction>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -240,24 +243,22 @@ TEST(MainWindowListsTree, AConversationOfAnUnknownNumberOpensItsChatAndOffersToS
     expectTemporaryChat(t.takeTriggers(), kUnknownA);
     EXPECT_TRUE(t.item(QStringLiteral("chatLoadingSpinner"))->isVisible()) << "the chat is loading";
 
-    // The row's menu offers to keep the number.
+    // The row's menu, the window's popup of the selected entry, offers to keep the number (a
+    // conversation's menu always holds its deletion, so the window keeps it open while it is read).
+    QStringList entries;
+    const QMetaObject::Connection seen = QObject::connect(
+        t.window->menuHandler(), &Utils::MenuHandler::openMenu,
+        [&entries](QMenu* menu, QPoint, bool, Utils::Menu::MenuModel*) {
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    entries << action->text();
+        });
     rows = t.historyRows();
     t.clickItem(rows.first(), Qt::RightButton);
-    QObject* menu = nullptr;
-    for (QObject* candidate : rows.first()->findChildren<QObject*>(QStringLiteral("MessageLogPopup")))
-        menu = candidate;
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000));
-    QStringList entries;
-    for (int i = 0; i < menu->property("count").toInt(); ++i) {
-        QQuickItem* entry = nullptr;
-        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
-        if (entry)
-            entries << entry->property("text").toString();
-    }
-    ASSERT_GE(entries.size(), 2);
-    EXPECT_EQ(entries.mid(0, 2), (QStringList{"Save as new contact", "Add to existing contact"}));
-    QMetaObject::invokeMethod(menu, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !entries.isEmpty(); }, 5000));
+    QObject::disconnect(seen);
+    EXPECT_TRUE(entries.contains(QStringLiteral("Add to Contacts"))) << entries.join('|').toStdString();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Delete Conversation"))) << entries.join('|').toStdString();
     EXPECT_EQ(t.warnings, QStringList());
 }
 

@@ -24,6 +24,7 @@
 #include "ui/pc/Utils/CommunicationSessionUiData.h"
 #include "ui/pc/Utils/CommunicationsWindowManager.h"
 #include "ui/pc/Utils/Sounds/Players.h"
+#include "ui/pc/Utils/ToastPlacement.h"
 #include "ui/pc/Utils/WindowManager.h"
 #include "ui/pc/Utils/WindowManagerCallHelper.h"
 #include "ui/pc/Utils/WindowManagerChatHelper.h"
@@ -627,6 +628,42 @@ TEST(SignedInToasts, IncomingChatAndCallShowToastsAcceptingOpensTheTabAndSignOut
             UiTest::finish(failures, "toasts of a signed-in session checked");
         },
         ::testing::ExitedWithCode(0), "toasts of a signed-in session checked");
+}
+
+} // namespace
+
+namespace {
+
+// A column of chat toasts goes where it covers none of the program's windows: the screen's top
+// right when that is clear, else another corner or the side of a window; the least covering
+// place when no place is clear.
+TEST(ToastPlacement, TheColumnCoversNoWindowOfTheProgramWhereThereIsRoom)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize stack(285, 200);
+    struct Case {
+        const char* name;
+        QList<QRect> windows;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"no window", {}, {1635, 40}},
+        {"a main window on the left", {{0, 0, 1400, 900}}, {1635, 40}},
+        {"a main window at the top right", {{520, 0, 1400, 800}}, {1635, 880}},
+        {"a taller main window at the top right", {{520, 0, 1400, 900}}, {0, 40}},
+        {"a main window at the right, the whole height", {{1000, 0, 920, 1080}}, {0, 40}},
+        {"the main window in the middle and the calling window at the right",
+         {{400, 0, 1100, 1080}, {1500, 0, 420, 1080}}, {0, 40}},
+        {"a window beside the main window on each side",
+         {{0, 0, 300, 1080}, {300, 0, 1000, 1080}, {1600, 0, 320, 1080}}, {1300, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utils::toastStackOrigin(screen, c.windows, stack), c.expected);
+    }
+    // A screen covered everywhere: the place that covers least (the window's top is its title bar).
+    const QList<QRect> everywhere{{0, 0, 1920, 1080}, {0, 0, 1920, 500}};
+    EXPECT_EQ(Utils::toastStackOrigin(screen, everywhere, stack), QPoint(1635, 880));
 }
 
 } // namespace

@@ -398,6 +398,15 @@ void Provider::recordTrigger(const ActionData& data)
             trigger.contactId = selected->getId();
             trigger.contactName = selected->getDisplayName();
             trigger.number = numberFor(selected);
+        } else if (auto* entry = dynamic_cast<Models::TimelineEntry*>(composite->getSources().first())) {
+            // A history entry's call or chat without a number of its own goes back to the number
+            // of the entry (the one that called, or was called).
+            if (Contacts::IContact* contact = entry->getContact()) {
+                trigger.contactId = contact->getId();
+                trigger.contactName = contact->getDisplayName();
+            }
+            if (communication && data.getContactPropertyType() == 0 && !entry->getEntryPhoneNumbers().isEmpty())
+                trigger.number = entry->getEntryPhoneNumbers().first();
         }
     }
     // A sub-action names the number it is for: that number of the one contact it works on.

@@ -608,6 +608,9 @@ public:
     // Calls under way for a number.
     Q_INVOKABLE bool isActiveOnCallForPhoneNumber(QString number);
     Q_INVOKABLE QString getActiveOnCallIconForPhoneNumber(QString number);
+    // The top-left corner of a column of chat toasts of that size on the main window's screen,
+    // where it covers none of the program's shown windows (or the least of them).
+    Q_INVOKABLE QPoint chatToastOrigin(int width, int height) const;
     static bool sameCallNumber(const QString& callNumber, const QString& number);
 
     // Starting calls and chats. A contact is a QObject that should be a core contact; a number is

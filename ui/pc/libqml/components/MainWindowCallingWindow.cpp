@@ -8,12 +8,17 @@
 #include "ui/pc/Utils/ActiveSelectionHandler.h"
 #include "ui/pc/Utils/Search/SearchManager.h"
 #include "ui/pc/Utils/TimelineSelectionHandler.h"
+#include "ui/pc/Utils/ToastPlacement.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 
 #include "outside/ulm/Models/ActiveCommsModel.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/Utils/PhoneNumberParser.h"
 #include "ui/pc/Providers/ProviderFactory.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include "ui/pc/Utils/CommunicationSessionUiHelper.h"
 
 namespace QML {
@@ -59,6 +64,21 @@ void MainWindow::saveOnHoldInfoShown()
     m_CanShowOnHoldInfo = false;
     Ulm::Setting::Settings::setKrwOnHoldInfoShown(true, userData());
     emit canShowOnHoldInfoChanged();
+}
+
+QPoint MainWindow::chatToastOrigin(int width, int height) const
+{
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    // The program's own windows that show, but not the toasts themselves.
+    QList<QRect> windows;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible() || window->screen() != screen || window->objectName() == QLatin1String("chatToast"))
+            continue;
+        windows << window->frameGeometry();
+    }
+    return Utils::toastStackOrigin(screen->availableGeometry(), windows, QSize(width, height));
 }
 
 } // namespace QML

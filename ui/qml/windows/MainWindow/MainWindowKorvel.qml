@@ -220,12 +220,21 @@ Window {
         }
         toast.destroy()
     }
-    // The toasts from y 40 down, each overlapping the one above by 10.
+    // The toasts in a column, each overlapping the one above by 10, where the column covers none
+    // of the program's windows (the screen's top right when that is clear).
     function restackChatToasts() {
-        var y = 40
+        var height = 0
+        var width = 0
         for (var i = 0; i < openChatToasts.length; ++i) {
-            openChatToasts[i].y = y
-            y += openChatToasts[i].height - 10
+            height += openChatToasts[i].height - (i > 0 ? 10 : 0)
+            width = Math.max(width, openChatToasts[i].width)
+        }
+        var origin = openChatToasts.length > 0 ? rootWindow.chatToastOrigin(width, height) : Qt.point(0, 40)
+        var y = origin.y
+        for (var j = 0; j < openChatToasts.length; ++j) {
+            openChatToasts[j].x = origin.x
+            openChatToasts[j].y = y
+            y += openChatToasts[j].height - 10
         }
     }
     // A toast clicked: every toast of that number goes, and the chat opens.
