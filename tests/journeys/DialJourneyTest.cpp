@@ -287,3 +287,37 @@ TEST(DialJourney, ARightClickOnTheCallUnderWayOpensItsMenu)
 }
 
 } // namespace
+
+namespace {
+
+// The place the user gives the calling window is where it opens in the next session too; a
+// window nobody moved opens beside the main window.
+TEST(DialJourney, TheCallingWindowKeepsThePlaceTheUserGaveItInTheNextSession)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(dial(p, QStringLiteral("2145550102")));
+    QQuickWindow* calling = callingWindow();
+    ASSERT_NE(calling, nullptr);
+    ASSERT_TRUE(p.waitFor([&] { return calling->isVisible(); }));
+    const QRect area = calling->screen()->availableGeometry();
+    // The user drags it to the top left of the screen, as a window manager moves it.
+    const QPoint place(area.left() + 20, area.top() + 20);
+    calling->setPosition(place);
+    ASSERT_TRUE(p.waitFor([&] { return p.mainWindow()->callingWindowUserPosition() == QVariant(place); }))
+        << p.mainWindow()->callingWindowUserPosition().toString().toStdString();
+    if (p.visible(QStringLiteral("cancelOutgoing")))
+        ASSERT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
+    ASSERT_TRUE(p.signOut());
+    ASSERT_TRUE(p.signInAgain());
+    ASSERT_TRUE(dial(p, QStringLiteral("2145550102")));
+    QQuickWindow* next = callingWindow();
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(p.waitFor([&] { return next->isVisible(); }));
+    EXPECT_TRUE(p.waitFor([&] { return next->position() == place; }))
+        << "at " << next->x() << "," << next->y() << " instead of " << place.x() << "," << place.y();
+    if (p.visible(QStringLiteral("cancelOutgoing")))
+        EXPECT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
+}
+
+} // namespace

@@ -126,7 +126,7 @@ Program::Program() = default;
 namespace {
 
 // What the core kept of a journey's changes for the user's next session (contacts, groups,
-// favourites, on/off call services, deleted calls): a later journey starts on the demo data as at a first start.
+// favourites, on/off call services, deleted calls, the calling window's place): a later journey starts on the demo data as at a first start.
 void forgetKeptUserData(const QString& dataPath)
 {
     if (dataPath.isEmpty())
@@ -134,7 +134,8 @@ void forgetKeptUserData(const QString& dataPath)
     QFile::remove(dataPath + QStringLiteral("/contacts.json"));
     QSettings ini(dataPath + QStringLiteral("/user_setting.ini"), QSettings::IniFormat);
     for (const QString& key : ini.allKeys())
-        if (key.startsWith(QLatin1String("krw/callService")) || key == QLatin1String("krw/deletedCalls"))
+        if (key.startsWith(QLatin1String("krw/callService")) || key == QLatin1String("krw/deletedCalls")
+            || key == QLatin1String("krw/callingWindowPosition"))
             ini.remove(key);
     ini.sync();
 }

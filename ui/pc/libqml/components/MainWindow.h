@@ -993,6 +993,10 @@ public slots:
     void callingWindowYChanged(int y);
     void callingWindowWidthChanged(int width);
     void callingWindowHeightChanged(int height);
+    // The place the user gave the calling window, kept in the user's settings for the next start;
+    // the kept place while it is on one of the screens, else nothing.
+    Q_INVOKABLE void callingWindowPlacedByUser(int x, int y);
+    Q_INVOKABLE QVariant callingWindowUserPosition() const;
     void onShortcutCallTriggered(QString addr, bool& accepted, bool confirmationRequired);
     void preferencesChanged();
     void onFuriganaSelectedChanged();

@@ -11,6 +11,7 @@
 
 #include <QQuickItem>
 
+#include "outside/ulm/Data/UserLocalDataDb.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Setting/ApplicationSettings.h"
 #include "outside/ulm/Setting/Settings.h"
@@ -188,6 +189,34 @@ void MainWindow::callingWindowHeightChanged(int height)
 {
     if (height > 0)
         storeApplicationInt(CallingWindowHeight, height);
+}
+
+namespace {
+
+const QString kCallingWindowPosition = QStringLiteral("callingWindowPosition");
+
+} // namespace
+
+void MainWindow::callingWindowPlacedByUser(int x, int y)
+{
+    if (Ulm::Data::UserLocalDataDb* data = userData())
+        data->setNamedValue(kCallingWindowPosition, QPoint(x, y));
+}
+
+QVariant MainWindow::callingWindowUserPosition() const
+{
+    Ulm::Data::UserLocalDataDb* data = userData();
+    if (!data)
+        return {};
+    // The file is the user's: anything but a point on a screen of this desktop is no place.
+    const QVariant kept = data->namedValue(kCallingWindowPosition);
+    if (kept.type() != QVariant::Point)
+        return {};
+    const QPoint place = kept.toPoint();
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().contains(place))
+            return place;
+    return {};
 }
 
 int MainWindow::getImageWidth(QString imagePath)

@@ -74,11 +74,43 @@ Window {
         placedAt = Qt.point(x, y)
         placedOnce = true
     }
-    // Where the window last placed itself; a window the user moved since stays where it was put.
+    // Where the window last placed itself; a window the user moved since stays where it was put,
+    // and that place is kept for the next start.
     property point placedAt: Qt.point(0, 0)
     property bool placedOnce: false
+    property bool userPlaced: false
     function movedByUser() {
-        return placedOnce && (x !== placedAt.x || y !== placedAt.y)
+        return userPlaced || (placedOnce && (x !== placedAt.x || y !== placedAt.y))
+    }
+    // The first time it opens: where the user put it in an earlier session, else beside the main
+    // window.
+    function placeOnFirstShow() {
+        var kept = hasBackend("callingWindowUserPosition") ? backend.callingWindowUserPosition() : undefined
+        if (kept === undefined || kept === null) {
+            positionRightOfMain()
+            return
+        }
+        x = kept.x
+        y = kept.y
+        placedAt = Qt.point(x, y)
+        placedOnce = true
+        userPlaced = true
+    }
+    // A move the window did not make itself, once it has come to rest, in normal mode.
+    function noteUserMove() {
+        if (!visible || !placedOnce || content.isMinimized || content.isFullScreen)
+            return
+        if (x === placedAt.x && y === placedAt.y)
+            return
+        placedAt = Qt.point(x, y)
+        userPlaced = true
+        if (hasBackend("callingWindowPlacedByUser"))
+            backend.callingWindowPlacedByUser(x, y)
+    }
+    Timer {
+        id: userMoveTimer
+        interval: 300
+        onTriggered: callWindow.noteUserMove()
     }
     function minimize() {
         if (content.isMinimized)
@@ -172,8 +204,16 @@ Window {
 
     // The main window keeps the geometry. A window manager may resize the window without a
     // change signal, so the mode changes report the whole geometry once more afterwards.
-    onXChanged: if (hasBackend("callingWindowXChanged")) backend.callingWindowXChanged(x)
-    onYChanged: if (hasBackend("callingWindowYChanged")) backend.callingWindowYChanged(y)
+    onXChanged: {
+        if (hasBackend("callingWindowXChanged"))
+            backend.callingWindowXChanged(x)
+        userMoveTimer.restart()
+    }
+    onYChanged: {
+        if (hasBackend("callingWindowYChanged"))
+            backend.callingWindowYChanged(y)
+        userMoveTimer.restart()
+    }
     onWidthChanged: if (hasBackend("callingWindowWidthChanged")) backend.callingWindowWidthChanged(width)
     onHeightChanged: if (hasBackend("callingWindowHeightChanged")) backend.callingWindowHeightChanged(height)
     function reportGeometry() {
@@ -195,7 +235,8 @@ Window {
         interval: 1000
         onTriggered: {
             callWindow.restore()
-            callWindow.positionRightOfMain()
+            if (!callWindow.movedByUser())
+                callWindow.positionRightOfMain()
         }
     }
 

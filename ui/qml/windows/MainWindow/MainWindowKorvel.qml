@@ -306,8 +306,10 @@ Window {
             return
         // Each time it opens it stands beside the main window, wherever that is now, unless the
         // user put it somewhere else.
-        if (!dialerShownOnce || (!dialerWindow.visible && !dialerWindow.movedByUser())) {
+        if (!dialerShownOnce) {
             dialerShownOnce = true
+            dialerWindow.placeOnFirstShow()
+        } else if (!dialerWindow.visible && !dialerWindow.movedByUser()) {
             dialerWindow.positionRightOfMain()
         }
         dialerWindow.show()
