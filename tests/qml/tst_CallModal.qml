@@ -221,6 +221,8 @@ Item {
                 { tag: "transfer panel alone", c: { transferShown: true, transferHeight: 223, linesShown: true }, h: 223 },
                 { tag: "park panel", c: { parkPanel: true, linesShown: true }, h: Rules.parkTypePanelHeight },
                 { tag: "video panel", c: { videoPanel: true, linesShown: true }, h: 450 },
+                { tag: "incoming panel", c: { incomingPanel: true, incomingHeight: 110, linesShown: true }, h: 24 + 1 + 110 },
+                { tag: "incoming panel under a video request", c: { incomingPanel: true, incomingHeight: 110, videoRequest: true }, h: 256 },
                 { tag: "lines", c: { linesShown: true }, h: 256 },
                 { tag: "lines and a parked call", c: { linesShown: true, parkedCall: true }, h: 376 },
                 // Lines whose controls and hint need more room than the reference height get it.
@@ -501,8 +503,11 @@ Item {
             var ringing = session(2, "2145550100")
             modal.feed([ringing])
             compare(modal.incomingCall, ringing)
-            verify(findChild(modal, "callModalIncomingPanel").visible)
-            compare(modal.height, 256)
+            var incoming = findChild(modal, "callModalIncomingPanel")
+            verify(incoming.visible)
+            // The window is as tall as the panel's content, no taller.
+            compare(modal.height, 24 + 1 + incoming.contentHeight)
+            verify(modal.height < 256)
             mouseClick(findChild(modal, "answerVoice"))
             compare(ringing.call.ops, ["acceptAudioOnly"])
             // With a call going on the chooser asks first; ending the current call closes it.

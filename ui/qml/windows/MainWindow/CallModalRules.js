@@ -231,8 +231,8 @@ function titleText(c) {
 }
 
 // The window's height. c holds: fullScreen, screenHeight, minimized, transferShown,
-// transferHeight, parkPanel, videoRequest, incomingPanel, videoPanel, linesShown, parkedCall,
-// searchPanel.
+// transferHeight, parkPanel, videoRequest, incomingPanel, incomingHeight (the incoming or outgoing
+// panel's content), videoPanel, linesShown, parkedCall, searchPanel.
 function windowHeight(c) {
     if (c.fullScreen)
         return Number(c.screenHeight)
@@ -243,6 +243,9 @@ function windowHeight(c) {
     if (c.parkPanel)
         return parkTypePanelHeight
     var body = titleBarHeight + 1
+    // The incoming or outgoing call panel is as tall as what it shows.
+    if (c.incomingPanel && !c.videoRequest && Number(c.incomingHeight || 0) > 0)
+        return body + Number(c.incomingHeight)
     if (c.videoRequest || c.incomingPanel)
         return audioHeight
     if (c.videoPanel)

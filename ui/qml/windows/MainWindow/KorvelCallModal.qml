@@ -81,7 +81,8 @@ Rectangle {
         "fullScreen": isFullScreen, "screenHeight": screenHeight, "minimized": isMinimized,
         "transferShown": shouldShowCallTransfer, "transferHeight": transferHeight,
         "parkPanel": shouldShowCallParkTypeSelection, "videoRequest": videoRequestSession !== null,
-        "incomingPanel": incomingPanelShown, "videoPanel": videoPanelShown && !searchShown,
+        "incomingPanel": incomingPanelShown, "incomingHeight": incomingPanel.contentHeight,
+        "videoPanel": videoPanelShown && !searchShown,
         "linesShown": !searchShown, "linesHeight": linesPanel.height, "parkedCall": parkedCallOffered,
         "searchPanel": searchShown })
 
@@ -796,6 +797,7 @@ Rectangle {
         }
 
         KorvelCallModalIncoming {
+            id: incomingPanel
             objectName: "callModalIncomingPanel"
             anchors.fill: parent
             modal: modal

@@ -16,8 +16,11 @@ Rectangle {
                                        && (Rules.isVideoCall(call) || Number(call.videoRequestState) === Rules.VideoRequestIncoming)
     readonly property bool responding: incoming && modal.isRespondWithMessageShown
     color: "#2b2b2b"
+    // The height of what the panel shows, its margins included.
+    readonly property real contentHeight: content.implicitHeight + 20
 
     Column {
+        id: content
         anchors.fill: parent
         anchors.margins: 10
         spacing: 8
