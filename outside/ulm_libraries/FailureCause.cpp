@@ -16,7 +16,7 @@ QString failureCause(const std::string& errorText, const std::string& errorDescr
         return QStringLiteral("%1 refused the login (user or password)").arg(server);
     if (has("no greeting"))
         return QStringLiteral("TLS handshake failed with %1: it sent no IMAP greeting (a port of implicit TLS? "
-                              "the voicemail client speaks STARTTLS)")
+                              "then tls=implicit in the account's section)")
             .arg(server);
     if (has("TLS handshake failed") || has("STARTTLS failed") || has("SSL error"))
         return QStringLiteral("TLS handshake failed with %1").arg(server);

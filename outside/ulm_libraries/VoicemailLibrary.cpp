@@ -3,6 +3,7 @@
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm_libraries/FailureCause.h"
 
+#include "outside/KorvelCommon/Ct/CTCoreAccount.h"
 #include "voicemail/api/IKrVisualVoicemailClient.h"
 #include "voicemail/api/KrVisualVoicemailClientFactory.h"
 
@@ -311,6 +312,9 @@ ulmMakeVoicemailLibrary(Ulm::Communications::KrVvmHandler* owner, const Ulm::Com
     } else {
         config[Vvm::Enums::ConfigKey::CertAuthLocation] = text(setup.voicemailCaFile);
         config[Vvm::Enums::ConfigKey::CryptoKey] = text(setup.storeKey);
+        // The client asks for the server's usual transport: the account says which that is.
+        KorvelCommon::Ct::CTCoreAccount::setImplicitTls(text(setup.voicemailHost), setup.voicemailPort,
+                                                        setup.voicemailImplicitTls);
     }
     // Whatever the library throws, at its creation or as the listeners register, ends here: the
     // handler goes without a client and says why.

@@ -484,7 +484,7 @@ TEST(LibraryAccountMode, AProgramStartedWithAnotherStoreKeyRunsOn)
 
 // Each failure of the voicemail account is told by its cause, through the session's notice: a
 // refused login, a certificate of another CA, a CA file that is not there, a server that is down,
-// and an implicit-TLS port (the client speaks STARTTLS).
+// and a TLS handshake that fails (STARTTLS on a port of implicit TLS, and the other way round).
 TEST(LibraryAccountMode, VoicemailFailuresAreToldByTheirCause)
 {
     TestSupport::Dovecot server;
@@ -493,9 +493,11 @@ TEST(LibraryAccountMode, VoicemailFailuresAreToldByTheirCause)
     fs::create_directories(file.parent_path());
     const EnvironmentOverride environment({{"XDG_CONFIG_HOME", (home / "config").string()}});
     const QString oldData = Ulm::Setting::Settings::path(1);
-    const auto account = [&](const std::string& ca, unsigned short port, const std::string& password) {
+    const auto account = [&](const std::string& ca, unsigned short port, const std::string& password,
+                             const std::string& tls = "starttls") {
         return "[account]\nnumber=2125550100\ncaFile=" + ca + "\nstoreKey=k\n[voicemail]\nhost=" + server.host() +
-               "\nport=" + std::to_string(port) + "\nuser=" + server.user() + "\npassword=" + password + "\n";
+               "\nport=" + std::to_string(port) + "\ntls=" + tls + "\nuser=" + server.user() +
+               "\npassword=" + password + "\n";
     };
     struct Case {
         const char* name;
@@ -509,8 +511,10 @@ TEST(LibraryAccountMode, VoicemailFailuresAreToldByTheirCause)
         {"no CA file", account((home / "missing-ca.pem").string(), server.imapPort(), server.password()),
          "missing or cannot be read"},
         {"server down", account(server.caFile(), 1, server.password()), "is not reachable"},
-        {"implicit TLS port", account(server.caFile(), server.imapsPort(), server.password()),
+        {"STARTTLS on an implicit TLS port", account(server.caFile(), server.imapsPort(), server.password()),
          "TLS handshake failed"},
+        {"implicit TLS on a STARTTLS port",
+         account(server.caFile(), server.imapPort(), server.password(), "implicit"), "TLS handshake failed"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -660,6 +664,73 @@ TEST(LibraryAccountMode, AVoicemailMarkedPlayedWhileTheServerIsDownReachesItWhen
     while (server.flags("INBOX", uid).find("\\Seen") == std::string::npos && !back.hasExpired())
         QTest::qWait(500);
     EXPECT_NE(server.flags("INBOX", uid).find("\\Seen"), std::string::npos) << server.flags("INBOX", uid);
+    voicemails.stopLibrary();
+}
+
+// A voicemail server of implicit TLS (IMAPS) is reached on its port: by default on 993, and on any
+// other port with tls=implicit; tls=starttls or any other port is STARTTLS.
+TEST(LibraryAccountMode, AVoicemailServerOfImplicitTlsIsReachedOnItsPort)
+{
+    TestSupport::TempDir data("tessel-account-tls");
+    int files = 0;
+    const auto read = [&](const std::string& voicemail, LibrarySetup& setup, QString& error) {
+        // A file of its own each time (the settings reader keeps what it read of a path).
+        const fs::path accounts = data / ("accounts" + std::to_string(++files) + ".ini");
+        TestSupport::writeTextFile(accounts, "[account]\nnumber=2125550100\ncaFile=/ca.pem\nstoreKey=k\n"
+                                             "[voicemail]\nhost=127.0.0.1\nuser=u\npassword=p\n" + voicemail);
+        fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
+        return LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
+                                          QString::fromStdString(data.str()), setup, &error);
+    };
+    struct Case {
+        const char* lines;
+        bool implicit;
+    } cases[] = {{"", true},
+                 {"port=993\n", true},
+                 {"port=143\n", false},
+                 {"port=993\ntls=starttls\n", false},
+                 {"port=10993\ntls=implicit\n", true},
+                 {"port=10993\ntls=Implicit\n", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        LibrarySetup setup;
+        QString error;
+        ASSERT_TRUE(read(c.lines, setup, error)) << error.toStdString();
+        EXPECT_EQ(setup.voicemailImplicitTls, c.implicit);
+    }
+    {
+        LibrarySetup setup;
+        QString error;
+        EXPECT_FALSE(read("tls=ssl\n", setup, error));
+        EXPECT_TRUE(error.contains(QLatin1String("tls is implicit or starttls"))) << error.toStdString();
+    }
+
+    TestSupport::Dovecot server;
+    server.addMessage("INBOX", voicemailMessage("2125550111", "Tue, 15 Dec 2026 10:20:30 +0000", sampleAudio("alice-lunch.amr")));
+    const fs::path accounts = data / "accounts.ini";
+    TestSupport::writeTextFile(accounts, "[account]\nnumber=2125550100\ncaFile=" + server.caFile() +
+                                             "\nstoreKey=store-key-of-the-test\n[voicemail]\nhost=" + server.host() +
+                                             "\nport=" + std::to_string(server.imapsPort()) + "\ntls=implicit\nuser=" +
+                                             server.user() + "\npassword=" + server.password() + "\n");
+    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
+    LibrarySetup setup;
+    QString error;
+    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
+                                           QString::fromStdString(data.str()), setup, &error))
+        << error.toStdString();
+    KrVvmHandler voicemails;
+    QSignalSpy loaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
+    QSignalSpy failed(&voicemails, &KrVvmHandler::libraryFailed);
+    ASSERT_TRUE(voicemails.startLibrary(setup));
+    QList<VoicemailSummary> list;
+    const QDeadlineTimer deadline(120000);
+    while (list.isEmpty() && failed.isEmpty() && !deadline.hasExpired()) {
+        loaded.wait(200);
+        if (!loaded.isEmpty())
+            list = loaded.last().at(0).value<QList<VoicemailSummary>>();
+    }
+    ASSERT_EQ(list.size(), 1) << (failed.isEmpty() ? std::string() : failed.first().at(0).toString().toStdString());
+    EXPECT_EQ(list.first().number.right(10), QStringLiteral("2125550111"));
     voicemails.stopLibrary();
 }
 

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace KorvelCommon::Ct {
 namespace {
@@ -60,12 +62,41 @@ std::optional<int> refusalCode(mailimap* imap)
     return std::stoi(digits);
 }
 
+// The servers the host named as implicit TLS, by host and port; never destroyed, as connects may
+// still run while the process exits.
+struct ImplicitTlsServers {
+    std::mutex mutex;
+    std::set<std::pair<std::string, int>> servers;
+};
+ImplicitTlsServers& implicitTlsServers()
+{
+    static auto* table = new ImplicitTlsServers;
+    return *table;
+}
+
 bool connected(int r)
 {
     return r == MAILIMAP_NO_ERROR || r == MAILIMAP_NO_ERROR_AUTHENTICATED || r == MAILIMAP_NO_ERROR_NON_AUTHENTICATED;
 }
 
 } // namespace
+
+void CTCoreAccount::setImplicitTls(const std::string& host, int port, bool implicit)
+{
+    ImplicitTlsServers& table = implicitTlsServers();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    if (implicit)
+        table.servers.insert({host, port});
+    else
+        table.servers.erase({host, port});
+}
+
+bool CTCoreAccount::isImplicitTls(const std::string& host, int port)
+{
+    ImplicitTlsServers& table = implicitTlsServers();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    return table.servers.count({host, port}) != 0;
+}
 
 CTCoreAccount::CTCoreAccount(const std::string& mailboxName, const std::string& caLocation)
     : m_Module(MailCoreUtilities::CurrentModule()), m_MailboxName(mailboxName)
@@ -136,7 +167,7 @@ bool CTCoreAccount::openSession(mailimap* imap)
     const auto port = static_cast<uint16_t>(s.port);
     int r = MAILIMAP_ERROR_CONNECTION_REFUSED;
     bool noGreeting = false;
-    if (s.connectionKind == Tls) {
+    if (s.connectionKind == Tls || (s.connectionKind == StartTls && isImplicitTls(s.host, s.port))) {
         r = Etpan::connectImap(imap, s.host.c_str(), port, true, &m_SocketFd, &noGreeting, &m_CancelMutex);
     } else if (s.connectionKind == StartTls) {
         r = Etpan::connectImap(imap, s.host.c_str(), port, false, &m_SocketFd, &noGreeting, &m_CancelMutex);

@@ -22,7 +22,10 @@ namespace KorvelCommon::Ct {
 // sent; a server that fails the check is refused.
 //
 // Connection kinds (libetpan's numbering): 1 = plain connection upgraded by STARTTLS, 3 = TLS from
-// the first byte. Any other kind is refused: we never log in over a clear connection.
+// the first byte. Any other kind is refused: we never log in over a clear connection. A server
+// whose port the host named as implicit TLS (setImplicitTls) gets TLS from the first byte under
+// kind 1 too: the libraries ask for kind 1 whatever the port, and the user's configuration says
+// how that server speaks.
 // Authentication kinds: every kind logs in with LOGIN (user name and password); the voicemail
 // library passes 7, the messaging library 0.
 //
@@ -30,6 +33,12 @@ namespace KorvelCommon::Ct {
 class CTCoreAccount {
 public:
     enum ConnectionKind { StartTls = 1, Tls = 3 };
+
+    // How the server at host and port speaks under kind 1, for every account of the process from
+    // its next connect: TLS from the first byte (implicit) or STARTTLS (the default of a server
+    // never named here). Safe from any thread.
+    static void setImplicitTls(const std::string& host, int port, bool implicit);
+    static bool isImplicitTls(const std::string& host, int port);
 
     // The voicemail form: the mailbox the session works in, and the certificate authority
     // (a CA certificate file or the PEM data; empty: the system's authorities).

@@ -358,6 +358,10 @@ bool LibrarySetup::readAccounts(const QString& path, const QString& dataFolder, 
         if (made.voicemailHost.isEmpty() || made.voicemailUser.isEmpty() || made.voicemailPassword.isEmpty()
             || made.voicemailPort <= 0 || made.voicemailPort > 65535)
             return fail(QStringLiteral("%1: [voicemail] needs host, port, user and password").arg(path));
+        const QString tls = ini.value(QStringLiteral("voicemail/tls")).toString().trimmed().toLower();
+        if (!tls.isEmpty() && tls != QLatin1String("implicit") && tls != QLatin1String("starttls"))
+            return fail(QStringLiteral("%1: [voicemail] tls is implicit or starttls, not %2").arg(path, tls.left(40)));
+        made.voicemailImplicitTls = tls.isEmpty() ? made.voicemailPort == 993 : tls == QLatin1String("implicit");
         if (!caOf(QStringLiteral("voicemail"), made.voicemailCaFile))
             return fail(QStringLiteral("%1: [account] needs caFile and storeKey").arg(path));
         made.voicemailStoreFolder = QDir(root).filePath(QStringLiteral("voicemail"));

@@ -25,6 +25,9 @@ struct LibrarySetup {
     // Real voicemail account: the IMAP server and its login.
     QString voicemailHost;
     int voicemailPort = 993;
+    // TLS from the first byte (the section's tls=implicit, the default on port 993) or STARTTLS
+    // (tls=starttls, the default on any other port).
+    bool voicemailImplicitTls = true;
     QString voicemailUser;
     QString voicemailPassword;
     // Real messaging account: the provisioning token for the own number.
