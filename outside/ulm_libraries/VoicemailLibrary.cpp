@@ -193,7 +193,7 @@ struct VoicemailLibrary final : KrVvmHandler::Library,
             for (const Vvm::Data::KrVoicemail& voicemail : voicemails)
                 summaries << summaryOf(voicemail);
             QMetaObject::invokeMethod(
-                handler, [handler, summaries] { emit handler->voicemailsLoaded(summaries); }, Qt::QueuedConnection);
+                handler, [handler, summaries] { loaded(handler, summaries); }, Qt::QueuedConnection);
         });
     }
 
@@ -216,15 +216,18 @@ struct VoicemailLibrary final : KrVvmHandler::Library,
         const QString mailbox = simulatedMailbox;
         run(handler, [handler, client, id, mailbox] {
             bool deleted = false;
+            bool gone = false;
             try {
                 deleted = client->deleteVoicemailMessageAsync(text(id)).get();
             } catch (const std::exception& e) {
+                // The store no longer holds it: a synchronisation found it gone from the server.
+                gone = std::string(e.what()).find("message not found") != std::string::npos;
                 qCWarning(appUi).noquote() << "voicemail library: delete" << id << "failed:" << e.what();
             }
             if (deleted)
                 keepInMailbox(mailbox, id, true);
             QMetaObject::invokeMethod(
-                handler, [handler, id, deleted] { emit handler->voicemailDeleteAnswered(id, deleted); },
+                handler, [handler, id, deleted, gone] { deleteAnswered(handler, id, deleted, gone); },
                 Qt::QueuedConnection);
         });
     }

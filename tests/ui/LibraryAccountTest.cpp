@@ -734,4 +734,88 @@ TEST(LibraryAccountMode, AVoicemailServerOfImplicitTlsIsReachedOnItsPort)
     voicemails.stopLibrary();
 }
 
+// A voicemail deleted while the server is down leaves the list at once and stays out of it, also
+// in a handler started afresh (the program started again) while the server is still down; once
+// the server is back the delete reaches it, and no synchronisation brings the voicemail back.
+TEST(LibraryAccountMode, AVoicemailDeletedWhileTheServerIsDownIsKeptAcrossARestartAndReachesTheServer)
+{
+    TestSupport::Dovecot server;
+    server.addMessage("INBOX", voicemailMessage("2125550111", "Tue, 15 Dec 2026 10:20:30 +0000", sampleAudio("alice-lunch.amr")));
+    server.addMessage("INBOX", voicemailMessage("2125550122", "Wed, 16 Dec 2026 08:00:00 +0000", sampleAudio("bob-package.amr")));
+    TestSupport::TempDir data("tessel-account-offline-delete");
+    const fs::path accounts = data / "accounts.ini";
+    TestSupport::writeTextFile(accounts, accountsText(server));
+    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
+    LibrarySetup setup;
+    QString error;
+    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
+                                           QString::fromStdString(data.str()), setup, &error))
+        << error.toStdString();
+    const auto idsOf = [](const QSignalSpy& loaded) {
+        QStringList ids;
+        if (!loaded.isEmpty())
+            for (const VoicemailSummary& voicemail : loaded.last().at(0).value<QList<VoicemailSummary>>())
+                ids << voicemail.id;
+        return ids;
+    };
+    QString deleted;
+    QString other;
+    {
+        KrVvmHandler voicemails;
+        QSignalSpy loaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
+        QSignalSpy answered(&voicemails, &KrVvmHandler::voicemailDeleteAnswered);
+        ASSERT_TRUE(voicemails.startLibrary(setup));
+        const QDeadlineTimer deadline(120000);
+        while (idsOf(loaded).size() < 2 && !deadline.hasExpired())
+            loaded.wait(200);
+        ASSERT_EQ(idsOf(loaded).size(), 2);
+        deleted = idsOf(loaded).at(0);
+        other = idsOf(loaded).at(1);
+
+        server.stop();
+        voicemails.deleteVoicemail(deleted);
+        const QDeadlineTimer answer(120000);
+        while (answered.isEmpty() && !answer.hasExpired())
+            answered.wait(200);
+        ASSERT_FALSE(answered.isEmpty());
+        EXPECT_EQ(answered.first().at(0).toString(), deleted);
+        EXPECT_TRUE(answered.first().at(1).toBool()) << "the delete was not kept";
+        // A reload of what the store holds leaves it out.
+        loaded.clear();
+        voicemails.reloadVoicemails();
+        const QDeadlineTimer reload(60000);
+        while (loaded.isEmpty() && !reload.hasExpired())
+            loaded.wait(200);
+        EXPECT_EQ(idsOf(loaded), QStringList{other});
+        voicemails.stopLibrary();
+    }
+    ASSERT_EQ(fs::status(setup.voicemailStoreFolder.toStdString() + "/kept-actions.ini").permissions() &
+                  (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
+
+    KrVvmHandler voicemails;
+    QSignalSpy loaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
+    ASSERT_TRUE(voicemails.startLibrary(setup));
+    const QDeadlineTimer first(60000);
+    while (loaded.isEmpty() && !first.hasExpired())
+        loaded.wait(200);
+    ASSERT_FALSE(loaded.isEmpty());
+    EXPECT_EQ(idsOf(loaded), QStringList{other}) << "the kept delete did not survive the restart";
+    server.start();
+    const QDeadlineTimer back(300000);
+    while (server.uids("INBOX").size() != 1 && !back.hasExpired())
+        QTest::qWait(500);
+    EXPECT_EQ(server.uids("INBOX").size(), 1u);
+    // Synchronisations after the delete list only the other one.
+    loaded.clear();
+    voicemails.synchronizeVoicemailItems();
+    const QDeadlineTimer synced(120000);
+    while (loaded.isEmpty() && !synced.hasExpired())
+        loaded.wait(200);
+    for (const QList<QVariant>& list : loaded)
+        for (const VoicemailSummary& voicemail : list.at(0).value<QList<VoicemailSummary>>())
+            EXPECT_NE(voicemail.id, deleted);
+    voicemails.stopLibrary();
+}
+
 } // namespace

@@ -5,6 +5,9 @@
 #include "outside/ulm/Communications/LibrarySetup.h"
 #include "outside/ulm/LoggingCategories.h"
 
+#include <QDir>
+#include <QFile>
+#include <QSettings>
 #include <QTimer>
 
 #include <algorithm>
@@ -31,6 +34,10 @@ const char* const SimulatedStatus = "//KRWVVM:STATUSProvisioned";
 
 // The library makes one client of each type per process: one handler at a time holds it.
 const QObject* libraryHolder = nullptr;
+
+// How often a kept action is sent again to a server that answers, and how many are kept.
+constexpr int KeptTries = 5;
+constexpr int MaxKeptActions = 1000;
 
 } // namespace
 
@@ -60,6 +67,8 @@ void KrVvmHandler::serverReached()
     m_RetrySeconds = 0;
     if (!m_Library)
         return;
+    for (const QString& id : m_KeptDeletes.keys())
+        m_Library->deleteVoicemail(id);
     for (const QString& id : m_KeptSeenMarks.keys())
         m_Library->markSeen(id);
 }
@@ -67,16 +76,119 @@ void KrVvmHandler::serverReached()
 void KrVvmHandler::seenMarkAnswered(const QString& id, bool taken)
 {
     if (taken) {
-        m_KeptSeenMarks.remove(id);
+        if (m_KeptSeenMarks.remove(id))
+            writeKept();
         return;
     }
     if (!m_Library)
         return;
     int& tries = m_KeptSeenMarks[id];
-    if (++tries > 5) {
+    if (++tries > KeptTries) {
         qCWarning(appUi).noquote() << "voicemail library: the server did not take the mark of" << id;
         m_KeptSeenMarks.remove(id);
     }
+    writeKept();
+}
+
+void KrVvmHandler::deleteAnswered(const QString& id, bool taken, bool gone)
+{
+    const bool kept = m_KeptDeletes.contains(id);
+    if (taken || gone) {
+        if (m_KeptDeletes.remove(id))
+            writeKept();
+        // A kept delete was answered for the views when it was kept.
+        if (!kept)
+            emit voicemailDeleteAnswered(id, true);
+        return;
+    }
+    if (!m_Library || m_KeptFile.isEmpty()) {
+        emit voicemailDeleteAnswered(id, false);
+        return;
+    }
+    int& tries = m_KeptDeletes[id];
+    if (++tries > KeptTries) {
+        m_KeptDeletes.remove(id);
+        writeKept();
+        qCWarning(appUi).noquote() << "voicemail library: the server did not take the delete of" << id;
+        emit libraryFailed(QStringLiteral("Voicemail server: a voicemail could not be deleted (the server did "
+                                          "not take the delete); it is listed again"));
+        reloadVoicemails();
+        return;
+    }
+    writeKept();
+    if (kept)
+        return;
+    qCInfo(appUi).noquote() << "voicemail library: the delete of" << id << "is kept until the server takes it";
+    emit voicemailDeleteAnswered(id, true);
+}
+
+void KrVvmHandler::takeLoaded(QList<VoicemailSummary> voicemails)
+{
+    for (auto it = voicemails.begin(); it != voicemails.end();) {
+        if (m_KeptDeletes.contains(it->id)) {
+            it = voicemails.erase(it);
+            continue;
+        }
+        if (m_KeptSeenMarks.contains(it->id))
+            it->unseen = false;
+        ++it;
+    }
+    emit voicemailsLoaded(voicemails);
+}
+
+void KrVvmHandler::readKept()
+{
+    m_KeptDeletes.clear();
+    m_KeptSeenMarks.clear();
+    if (m_KeptFile.isEmpty() || !QFileInfo::exists(m_KeptFile))
+        return;
+    // Written by this handler, still read with bounds: a few hundred actions at most.
+    if (QFileInfo(m_KeptFile).size() > 1024 * 1024) {
+        qCWarning(appUi).noquote() << "voicemail library: the kept actions are too large, left unread:" << m_KeptFile;
+        return;
+    }
+    QSettings file(m_KeptFile, QSettings::IniFormat);
+    const auto read = [&file](const QString& name, QHash<QString, int>& into) {
+        const int size = std::min(file.beginReadArray(name), MaxKeptActions);
+        for (int i = 0; i < size; ++i) {
+            file.setArrayIndex(i);
+            const QString id = file.value(QStringLiteral("id")).toString();
+            if (!id.isEmpty() && id.size() <= 256)
+                into.insert(id, std::clamp(file.value(QStringLiteral("tries")).toInt(), 0, KeptTries));
+        }
+        file.endArray();
+    };
+    read(QStringLiteral("deletes"), m_KeptDeletes);
+    read(QStringLiteral("seenMarks"), m_KeptSeenMarks);
+    if (!m_KeptDeletes.isEmpty() || !m_KeptSeenMarks.isEmpty())
+        qCInfo(appUi).noquote() << "voicemail library:" << m_KeptDeletes.size() << "deletes and"
+                                << m_KeptSeenMarks.size() << "marks kept for the server";
+}
+
+void KrVvmHandler::writeKept()
+{
+    if (m_KeptFile.isEmpty())
+        return;
+    {
+        QSettings file(m_KeptFile, QSettings::IniFormat);
+        file.clear();
+        const auto write = [&file](const QString& name, const QHash<QString, int>& from) {
+            file.beginWriteArray(name, std::min<int>(from.size(), MaxKeptActions));
+            int i = 0;
+            for (auto it = from.begin(); it != from.end() && i < MaxKeptActions; ++it, ++i) {
+                file.setArrayIndex(i);
+                file.setValue(QStringLiteral("id"), it.key());
+                file.setValue(QStringLiteral("tries"), it.value());
+            }
+            file.endArray();
+        };
+        write(QStringLiteral("deletes"), m_KeptDeletes);
+        write(QStringLiteral("seenMarks"), m_KeptSeenMarks);
+        file.sync();
+        if (file.status() != QSettings::NoError)
+            qCWarning(appUi).noquote() << "voicemail library: the kept actions cannot be written to" << m_KeptFile;
+    }
+    QFile::setPermissions(m_KeptFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 KrVvmHandler::~KrVvmHandler()
@@ -112,6 +224,9 @@ bool KrVvmHandler::startLibrary(const LibrarySetup& setup)
     }
     m_Library = std::move(library);
     libraryHolder = this;
+    m_KeptFile = setup.simulated ? QString()
+                                 : QDir(setup.voicemailStoreFolder).filePath(QStringLiteral("kept-actions.ini"));
+    readKept();
 
     std::string status = SimulatedStatus;
     if (!setup.simulated) {
@@ -168,7 +283,10 @@ void KrVvmHandler::stopLibrary()
     m_Tasks.waitForDone();
     m_Retry.stop();
     m_RetrySeconds = 0;
+    // What is kept stays in its file for the next start.
     m_KeptSeenMarks.clear();
+    m_KeptDeletes.clear();
+    m_KeptFile.clear();
     m_Library.reset();
     libraryHolder = nullptr;
 }

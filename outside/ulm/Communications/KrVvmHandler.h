@@ -119,7 +119,20 @@ private:
     // A voicemail marked played that the server did not take (it was down): kept until it does,
     // for a few synchronisations (one the server refuses for good is not sent for ever).
     void seenMarkAnswered(const QString& id, bool taken);
+    // A delete the server did not take (it was down) is kept the same way: the voicemail leaves
+    // the views at once and stays out of them while the delete is kept; one the server still has
+    // not taken after a few synchronisations comes back, with a notice.
+    void deleteAnswered(const QString& id, bool taken, bool gone);
+    // The store's voicemails as the user's actions left them: without those whose delete is
+    // kept, those whose mark is kept as played.
+    void takeLoaded(QList<VoicemailSummary> voicemails);
+    // The kept actions live in the account's voicemail store folder, so that they survive a
+    // restart of the program ("kept-actions.ini", owner-only); none for the simulated client.
+    void readKept();
+    void writeKept();
+    QString m_KeptFile;
     QHash<QString, int> m_KeptSeenMarks;
+    QHash<QString, int> m_KeptDeletes;
     QTimer m_Retry;
     int m_RetrySeconds = 0;
 

@@ -81,6 +81,15 @@ protected:
     {
         handler->seenMarkAnswered(id, taken);
     }
+    // gone: the store holds no such voicemail (deleted meanwhile, on the server or here).
+    static void deleteAnswered(KrVvmHandler* handler, const QString& id, bool taken, bool gone)
+    {
+        handler->deleteAnswered(id, taken, gone);
+    }
+    static void loaded(KrVvmHandler* handler, QList<VoicemailSummary> voicemails)
+    {
+        handler->takeLoaded(std::move(voicemails));
+    }
     static Library* of(KrVvmHandler* handler) { return handler->m_Library.get(); }
 };
 
