@@ -8,6 +8,7 @@
 #include "messaging/api/Utils/MessagingUtils.h"
 #include "messaging/db/DbManager.h"
 #include "messaging/nim/NimConnectionManager.h"
+#include "messaging/nim/NimMqttConnectionManager.h"
 #include "messaging/qro/QroResponse.h"
 
 #include <Poco/Exception.h>
@@ -354,6 +355,8 @@ void NimMqttAgent::onConnected(void* context, char* cause)
     }
     log().verbose(In + "<connected>");
     agent->onConnected();
+    if (NimMqttConnectionManager* manager = NimMqttConnectionManager::existingInstance())
+        manager->endpointsWorking();
     log().info("NimMqttAgent::onConnected: doSync()");
     if (NimConnectionManager* manager = NimConnectionManager::existingInstance())
         manager->submitSyncCommand();
@@ -376,6 +379,11 @@ void NimMqttAgent::onConnectionFailure(void* context, MQTTAsync_failureData* res
         return;
     }
     agent->onConnectError("MQTT error code " + text, "Connection Failure.", 1, MessagingConnectionCode::ConnectError);
+    // The broker refusing the login (CONNACK codes 1 to 5) is no moved endpoint.
+    const bool refusedByBroker = response && response->code >= 1 && response->code <= 5;
+    if (!refusedByBroker)
+        if (NimMqttConnectionManager* manager = NimMqttConnectionManager::existingInstance())
+            manager->endpointsFailing();
 }
 
 int NimMqttAgent::updateConnectOptions(void* context, MQTTAsync_connectData* data)
@@ -427,6 +435,8 @@ void NimMqttAgent::onConnectionLost(void* context, char* cause)
     const std::string reason = cause && *cause ? cause : "Connection lost";
     agent->onConnectError("MQTT connection lost", reason, 1, MessagingConnectionCode::ConnectError);
     agent->onConnecting();
+    if (NimMqttConnectionManager* manager = NimMqttConnectionManager::existingInstance())
+        manager->endpointsFailing();
 }
 
 void NimMqttAgent::onDisconnectSuccess(void* context, MQTTAsync_successData* /*response*/)

@@ -5,9 +5,12 @@
 #include "messaging/api/Utils/MessagingUtils.h"
 #include "messaging/nim/NimMqttAgent.h"
 #include "messaging/nim/NimMqttCommand.h"
+#include "messaging/nim/ProvisionUtils.h"
 
 #include <Poco/Exception.h>
 
+#include <algorithm>
+#include <chrono>
 #include <thread>
 
 namespace KorvelMessaging {
@@ -76,6 +79,11 @@ NimMqttConnectionManager::NimMqttConnectionManager()
 
 NimMqttConnectionManager::~NimMqttConnectionManager()
 {
+    {
+        std::lock_guard<std::mutex> lock(mRefetchMutex);
+        mEnding = true;
+        mRefetchWake.notify_all();
+    }
     mSpawnedStops.waitForAll();
     log().info("NimMqttConnectionManager::dtor:");
     mSyncTimer.reset();
@@ -107,6 +115,15 @@ void NimMqttConnectionManager::report(Enums::MessagingConnectionState state)
 
 void NimMqttConnectionManager::startAllConnections()
 {
+    {
+        std::lock_guard<std::mutex> restart(mRestartMutex);
+        mStoppedByHost = false;
+    }
+    startAllConnectionsInternal();
+}
+
+void NimMqttConnectionManager::startAllConnectionsInternal()
+{
     std::lock_guard<std::mutex> lock(mConnectionsMutex);
     log().info(std::string("NimMqttConnectionManager::startAllConnections: mConnectionsStarted = ") +
                flag(mConnectionsStarted.load()));
@@ -130,6 +147,17 @@ void NimMqttConnectionManager::startAllConnections()
 
 void NimMqttConnectionManager::stopAllConnections(bool spawnThread)
 {
+    {
+        // Waits for a restart on new endpoints under way: the channel stays stopped after this.
+        std::lock_guard<std::mutex> restart(mRestartMutex);
+        mStoppedByHost = true;
+    }
+    {
+        // A refetch waiting for its turn ends: nothing is asked for a stopped channel.
+        std::lock_guard<std::mutex> lock(mRefetchMutex);
+        mEndpointsWorking = true;
+        mRefetchWake.notify_all();
+    }
     const bool started = mConnectionsStarted.load();
     log().info(std::string("NimMqttConnectionManager::stopAllConnections: mConnectionsStarted = ") + flag(started) +
                ", spawnThread = " + flag(spawnThread));
@@ -177,6 +205,62 @@ void NimMqttConnectionManager::stopAllConnectionsInternal()
     }
     mConnectionsStarted.store(false);
     log().debug("NimMqttConnectionManager:stopAllConnections: stopped");
+}
+
+void NimMqttConnectionManager::endpointsFailing()
+{
+    {
+        std::lock_guard<std::mutex> lock(mRefetchMutex);
+        mEndpointsWorking = false;
+        if (mRefetching || mEnding)
+            return;
+        mRefetching = true;
+    }
+    log().info("NimMqttConnectionManager::endpointsFailing: the configuration service is asked again while they fail");
+    mSpawnedStops.start([this] { refetchEndpoints(); });
+}
+
+void NimMqttConnectionManager::endpointsWorking()
+{
+    std::lock_guard<std::mutex> lock(mRefetchMutex);
+    mEndpointsWorking = true;
+    mRefetchWake.notify_all();
+}
+
+void NimMqttConnectionManager::refetchEndpoints()
+{
+    int64_t wait = FirstRefetchWaitMillis;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(mRefetchMutex);
+            mRefetchWake.wait_for(lock, std::chrono::milliseconds(wait), [this] { return mEndpointsWorking || mEnding; });
+            if (mEndpointsWorking || mEnding || !mConnectionsStarted.load()) {
+                mRefetching = false;
+                return;
+            }
+        }
+        bool changed = false;
+        try {
+            changed = Utils::ProvisionUtils::getInstance()->refreshNimConfig();
+        } catch (const std::exception& e) {
+            log().error(std::string("NimMqttConnectionManager::refetchEndpoints: ") + e.what());
+        }
+        if (changed)
+            break;
+        wait = std::min(2 * wait, MaxRefetchWaitMillis);
+        log().info("NimMqttConnectionManager::refetchEndpoints: the same endpoints, asked again in " +
+                   std::to_string(wait / 1000) + " s");
+    }
+    {
+        std::lock_guard<std::mutex> lock(mRefetchMutex);
+        mRefetching = false;
+    }
+    std::lock_guard<std::mutex> restart(mRestartMutex);
+    if (mStoppedByHost || !mConnectionsStarted.load())
+        return;
+    log().info("NimMqttConnectionManager::refetchEndpoints: the endpoints changed, the push channel starts again");
+    stopAllConnectionsInternal();
+    startAllConnectionsInternal();
 }
 
 void NimMqttConnectionManager::failQueued(Poco::PriorityNotificationQueue* queue)

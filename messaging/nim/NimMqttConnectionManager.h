@@ -44,6 +44,16 @@ public:
     // Returns once every stop started on a thread of its own has ended.
     void waitForSpawnedStops() { mSpawnedStops.waitForAll(); }
 
+    // The stored endpoints fail (the broker cannot be reached, the connection to it was lost, the
+    // media API host cannot be reached): while they do, the configuration service is asked again
+    // on a thread of its own, 5 s after the failure and then after waits doubled up to 5 min; when
+    // it names other endpoints they are stored and a started push channel is made again on them.
+    // A connection that comes up (endpointsWorking) ends the asking. Safe from any thread.
+    void endpointsFailing();
+    void endpointsWorking();
+    static constexpr int64_t FirstRefetchWaitMillis = 5000;
+    static constexpr int64_t MaxRefetchWaitMillis = 300000;
+
     // Conversation groupId read, or deleted, up to the time (ms) of its last message.
     void sendConvRead(const std::string& groupId, int64_t timeOfLastMessage);
     void sendConvDelete(const std::string& groupId, int64_t timeOfLastMessage);
@@ -62,6 +72,8 @@ private:
     NimMqttConnectionManager& operator=(const NimMqttConnectionManager&) = delete;
 
     void stopAllConnectionsInternal();
+    void startAllConnectionsInternal();
+    void refetchEndpoints();
     void enqueue(NimMqttCommand* command, int priority, const char* operation);
     void report(Enums::MessagingConnectionState state);
     // Fails the messages of the commands left in a stopped queue.
@@ -76,7 +88,16 @@ private:
     std::unique_ptr<Sync::NimMqttSyncTimer> mSyncTimer;
     std::mutex mConnectionsMutex;
     std::mutex mQueueMutex; // guards mMqttQueue against a start or stop replacing it
-    Korvel::Shared::DetachedRuns mSpawnedStops; // stops run on a thread of their own
+    Korvel::Shared::DetachedRuns mSpawnedStops; // stops (and endpoint refetches) run on a thread of their own
+    // The endpoint refetch: its waits, and whether the host stopped the channel (then a refetch
+    // never starts it again). mRestartMutex orders a refetch's restart with the host's stop.
+    std::mutex mRefetchMutex;
+    std::condition_variable mRefetchWake;
+    bool mRefetching = false;
+    bool mEndpointsWorking = false;
+    bool mEnding = false; // the manager goes: a refetch waiting ends at once
+    std::mutex mRestartMutex;
+    bool mStoppedByHost = false;
 };
 
 } // namespace Nim

@@ -70,6 +70,32 @@ void ProvisionUtils::checkForNimConfig()
     log().info(std::string("ProvisionUtils::checkForNimConfig: qroConfigUpdated = ") + flag(updated));
 }
 
+bool ProvisionUtils::refreshNimConfig()
+{
+    log().info("ProvisionUtils::refreshNimConfig:");
+    // Outside production the endpoints are the development settings: nothing to ask.
+    if (!Qro::QroManager::IsProductionBuild())
+        return false;
+    const Qro::QroConfig stored = Db::DbManager::getInstance()->getQroConfig();
+    const Response::NimConfigResponse response = getNimConfig();
+    const auto& values = response.getConfig();
+    const auto api = values.find("apiHost");
+    const auto mqtt = values.find("mqttHost");
+    if (api == values.end() && mqtt == values.end()) {
+        log().info("ProvisionUtils::refreshNimConfig: no endpoints in the answer");
+        return false;
+    }
+    const std::string apiUri = api != values.end() ? api->second : std::string();
+    const std::string mqttUri = mqtt != values.end() ? mqtt->second : std::string();
+    const bool changed = (!apiUri.empty() && apiUri != stored.getMsgStorageNimApiBaseUri()) ||
+                         (!mqttUri.empty() && mqttUri != stored.getMsgStorageNimMqttBaseUri());
+    const bool updated = Db::DbManager::getInstance()->updateQroConfigConfig(apiUri, mqttUri,
+                                                                            MessagingUtils::GetCurrentTimeMillis());
+    log().info(std::string("ProvisionUtils::refreshNimConfig: changed = ") + flag(changed) +
+               ", qroConfigUpdated = " + flag(updated));
+    return changed && updated;
+}
+
 void ProvisionUtils::checkForNimSubscriber()
 {
     log().info("ProvisionUtils::checkForNimSubscriber:");

@@ -26,6 +26,9 @@ public:
     static std::string getNimConfigUrl();
 
     void checkForNimConfig();
+    // Asks the configuration service again whatever the age of the stored answer (the stored
+    // endpoints fail) and stores the endpoints it names. True when they differ from the stored ones.
+    bool refreshNimConfig();
     void checkForNimSubscriber();
     void renewNimSubscriberPasswordAsync();
     bool migrateToNim();

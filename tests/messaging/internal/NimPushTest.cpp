@@ -215,11 +215,12 @@ protected:
         ASSERT_TRUE(host.waitFor("NIM:MQTT:Connected")) << broker.log();
     }
     // What the cloud store pushes to the subscriber, through the relay (mosquitto_pub at QoS 1).
-    void push(const std::string& payload)
+    void push(const std::string& payload) { push(broker, payload); }
+    void push(TestSupport::Mosquitto& via, const std::string& payload)
     {
         const std::string result = TestSupport::runTool(
-            "mosquitto_pub -h 127.0.0.1 -p " + std::to_string(broker.port()) + " --cafile '" + broker.caFile() +
-            "' -u " + broker.user() + " -P '" + broker.password() + "' -q 1 -t '" +
+            "mosquitto_pub -h 127.0.0.1 -p " + std::to_string(via.port()) + " --cafile '" + via.caFile() +
+            "' -u " + via.user() + " -P '" + via.password() + "' -q 1 -t '" +
             TestSupport::Mosquitto::relayTopic(User) + "' -s <<'PUSHED_EVENT'\n" + payload + "\nPUSHED_EVENT\necho rc=$?");
         ASSERT_NE(result.find("rc=0"), std::string::npos) << result;
     }
@@ -391,6 +392,64 @@ TEST_F(NimPush, ABrokerRestartIsAConnectErrorThenConnectingThenConnectedWithOneM
     // The channel works again: a push arrives.
     push(smsEntry("after-restart", Bob, {Mdn}, 1700000000000, "back"));
     EXPECT_TRUE(host.waitFor("message:Add:back"));
+}
+
+// The broker moves to another port and the configuration service names the new one: the stored
+// endpoint fails, the service is asked again (once per growing wait), the new endpoint is stored
+// and the channel comes up on it; a later start whose stored endpoint fails again finds it too.
+TEST_F(NimPush, ABrokerMovedToAnotherPortIsFoundThroughTheConfigurationServiceAgain)
+{
+    TestSupport::Mosquitto moved{TestSupport::Mosquitto::Options{{{User, DevicePassword}}, true}};
+    TestSupport::writeTextFile(caBundle, TestSupport::readTextFile(server.caFile()) +
+                                             TestSupport::readTextFile(broker.caFile()) +
+                                             TestSupport::readTextFile(moved.caFile()));
+    NimAgent::setCertAuthLocation(caBundle);
+    const std::string oldEndpoint = "ssl://localhost:" + std::to_string(broker.port());
+    const std::string newEndpoint = "ssl://localhost:" + std::to_string(moved.port());
+    const auto configAsks = [&] {
+        size_t n = 0;
+        for (const TestSupport::HttpsRequest& request : server.requests())
+            n += request.path == "/cfg/config";
+        return n;
+    };
+    server.on("GET", "/cfg/config",
+              {200, {{"Content-Type", "application/json"}},
+               R"({"config":[{"name":"apiHost","value":")" + server.baseUrl() + NimPath +
+                   R"("},{"name":"mqttHost","value":")" + newEndpoint + R"("}]})"});
+    connect();
+    EXPECT_EQ(configAsks(), 0u);
+    host.clear();
+    broker.stop();
+    const auto end = Clock::now() + 60s;
+    while (host.count("NIM:MQTT:Connected") == 0 && Clock::now() < end)
+        std::this_thread::sleep_for(100ms);
+    const auto trail = [&] {
+        std::string lines;
+        for (const char* part : {"NimMqttAgent::onConnection", "endpoints", "refreshNimConfig", "getNimConfig"})
+            for (const std::string& line : logged(part))
+                lines += line + "\n";
+        return lines;
+    };
+    ASSERT_EQ(host.count("NIM:MQTT:Connected"), 1u) << trail();
+    EXPECT_EQ(db()->getQroConfig().getMsgStorageNimMqttBaseUri(), newEndpoint);
+    EXPECT_GE(configAsks(), 1u);
+    // Bounded: not one ask per failed reconnect (the client tries every second or so).
+    EXPECT_LE(configAsks(), 3u);
+    push(moved, smsEntry("after-move", Bob, {Mdn}, 1700000000000, "moved"));
+    EXPECT_TRUE(host.waitFor("message:Add:moved"));
+
+    // The next start of the channel with the old endpoint stored again, as fresh.
+    mqtt()->stopAllConnections(false);
+    ASSERT_TRUE(host.waitFor("NIM:MQTT:Disconnected"));
+    NimMqttConnectionManager::deleteInstance();
+    db()->updateQroConfigConfig(server.baseUrl() + NimPath, oldEndpoint, MessagingUtils::GetCurrentTimeMillis());
+    host.clear();
+    mqtt()->startAllConnections();
+    const auto again = Clock::now() + 180s;
+    while (host.count("NIM:MQTT:Connected") == 0 && Clock::now() < again)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(host.count("NIM:MQTT:Connected"), 1u) << trail();
+    EXPECT_EQ(db()->getQroConfig().getMsgStorageNimMqttBaseUri(), newEndpoint);
 }
 
 TEST_F(NimPush, AReconnectAfterARenewalLogsInWithTheRenewedPassword)
