@@ -4,11 +4,13 @@
 #include "messaging/api/Transport/TransportManager.h"
 #include "messaging/api/Utils/Logger.h"
 #include "messaging/api/Utils/MessagingUtils.h"
+#include "messaging/nim/NimMqttConnectionManager.h"
 #include "messaging/nim/SyncUtils.h"
 #include "messaging/qro/QroManager.h"
 
 #include <Poco/Exception.h>
 #include <Poco/JSON/Object.h>
+#include <Poco/Net/NetException.h>
 
 #include <sstream>
 
@@ -89,6 +91,12 @@ Response::GetUrlsResponse MediaUtils::getUrls(const std::string& contentType)
             } else if (response.getStatusCode() == 401) {
                 SyncUtils::recreateSubscriber("MediaUtils::getUrls");
             }
+        } catch (const Poco::Net::NetException& e) {
+            // The API host cannot be reached: the configuration service may name another.
+            log().error("MediaUtils::getUrls: exception = " + e.displayText());
+            result = Response::GetUrlsResponse();
+            if (Nim::NimMqttConnectionManager* manager = Nim::NimMqttConnectionManager::existingInstance())
+                manager->endpointsFailing();
         } catch (const Poco::Exception& e) {
             log().error("MediaUtils::getUrls: exception = " + e.displayText());
             result = Response::GetUrlsResponse();
