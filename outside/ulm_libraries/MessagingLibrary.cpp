@@ -218,14 +218,18 @@ struct MessagingLibrary final : KrMessageHandler::Library,
             if (!library)
                 return;
             Msg::IKrMessagingClient* client = library->client;
-            const bool both = client->getMessagingConnectionState(Msg::Enums::MessagingConnectionType::MSA)
-                    == Msg::Enums::MessagingConnectionState::Connected
-                && client->getMessagingConnectionState(Msg::Enums::MessagingConnectionType::NIM)
-                    == Msg::Enums::MessagingConnectionState::Connected;
-            if (both) {
-                // An outage ends when the line is up again: the next failure is told anew.
-                if (std::exchange(library->outage, false))
-                    qCInfo(appUi).noquote() << "messaging library: connected again";
+            const bool storeUp = client->getMessagingConnectionState(Msg::Enums::MessagingConnectionType::MSA)
+                == Msg::Enums::MessagingConnectionState::Connected;
+            const bool pushUp = client->getMessagingConnectionState(Msg::Enums::MessagingConnectionType::NIM)
+                == Msg::Enums::MessagingConnectionState::Connected;
+            // An outage ends when a connection of the line is up again (an IMAP line has no push
+            // channel): its notice goes, the next failure is told anew.
+            if ((storeUp || pushUp) && state == Msg::Enums::MessagingConnectionState::Connected
+                && std::exchange(library->outage, false)) {
+                qCInfo(appUi).noquote() << "messaging library: connected again";
+                handler->setLineNotice(QString());
+            }
+            if (storeUp && pushUp) {
                 if (!std::exchange(library->connected, true)) {
                     qCInfo(appUi).noquote() << "messaging library: connected";
                     handler->reloadChats();
@@ -233,10 +237,10 @@ struct MessagingLibrary final : KrMessageHandler::Library,
             } else if (state == Msg::Enums::MessagingConnectionState::ConnectError) {
                 handler->noteConnectionFailure();
                 library->connected = false;
-                // The line retries by itself: one notice per outage, not one per attempt.
-                if (std::exchange(library->outage, true))
-                    return;
-                emit handler->libraryFailed(QStringLiteral("Messaging connection failed: ") + cause);
+                library->outage = true;
+                // The line retries by itself: one notice per outage, not one per attempt; its text
+                // follows the cause.
+                handler->setLineNotice(QStringLiteral("Messaging connection failed: ") + cause);
             }
         });
     }

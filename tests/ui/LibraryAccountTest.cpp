@@ -13,7 +13,11 @@
 #include "tests/support/Certificates.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/HttpsServer.h"
+#include "tests/support/ImapMailbox.h"
+#include "tests/support/ScriptedImapServer.h"
+#include "tests/support/RunTool.h"
 #include "tests/support/SecretSearch.h"
+#include "tests/support/ServerProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TesselProcess.h"
 #include "tests/support/TextFile.h"
@@ -28,9 +32,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -547,21 +554,34 @@ TEST(LibraryAccountMode, VoicemailFailuresAreToldByTheirCause)
     Ulm::Setting::Settings::setPath(1, oldData);
 }
 
-// A messaging line whose server stays down retries by itself: one notice for the outage, worded
-// for the user (no internal link numbers), however many attempts fail.
-TEST(LibraryAccountMode, AMessagingOutageIsToldOnceWhateverTheRetries)
+// A messaging line whose store is down retries by itself: one notice for the outage, worded for
+// the user (no internal link numbers), its text replaced in place however many attempts fail, and
+// taken away once the store takes the line again.
+TEST(LibraryAccountMode, AMessagingOutageIsOneNoticeGoneWhenTheLineIsBack)
 {
+    const std::string token = "outage-t0ken";
     TestSupport::HttpsServer backEnd;
     backEnd.on("POST", "/services/v6/qroProvisioning",
                {200, {{"Content-Type", "application/json"}}, R"({"status":"OK","statusInfo":""})"});
+    // The carrier's IMAP store: it cuts every connection at once while it is down.
+    TestSupport::ScriptedImapServer store(TestSupport::ScriptedImapServer::Security::ImplicitTls);
+    TestSupport::ImapMailbox mailbox("2125550100", "\"" + token + "\"");
+    mailbox.add({100, "2125550100;2125550111", "2125550111", "2125550100", "before the outage", {}});
+    auto down = std::make_shared<std::atomic<bool>>(true);
+    store.setResponder([&mailbox, down](const std::string& line) -> TestSupport::ScriptedImapServer::Answer {
+        if (down->load())
+            return {"", true};
+        return mailbox.answer(line);
+    });
     const EnvironmentOverride environment({{"KORVEL_QRO_BASE_URL", backEnd.baseUrl()},
-                                           {"KORVEL_NIM_CONFIG_URL", backEnd.baseUrl() + "/nim/config"},
-                                           {"KORVEL_IMAP_HOST", "127.0.0.1"},
-                                           {"KORVEL_IMAP_PORT", "1"}});
+                                           {"KORVEL_IMAP_HOST", store.host()},
+                                           {"KORVEL_IMAP_PORT", std::to_string(store.port())}});
     TestSupport::TempDir data("tessel-account-outage");
+    const fs::path ca = data / "ca.pem";
+    TestSupport::writeTextFile(ca, TestSupport::readTextFile(backEnd.caFile()) + TestSupport::readTextFile(store.caFile()));
     const fs::path accounts = data / "accounts.ini";
-    TestSupport::writeTextFile(accounts, "[account]\nnumber=2125550100\ncaFile=" + backEnd.caFile() +
-                                             "\nstoreKey=store-key-of-the-test\n[messaging]\ntoken=t0ken\n");
+    TestSupport::writeTextFile(accounts, "[account]\nnumber=2125550100\ncaFile=" + ca.string() +
+                                             "\nstoreKey=store-key-of-the-test\n[messaging]\ntoken=" + token + "\n");
     fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
     LibrarySetup setup;
     QString error;
@@ -570,18 +590,32 @@ TEST(LibraryAccountMode, AMessagingOutageIsToldOnceWhateverTheRetries)
         << error.toStdString();
     Ulm::Communications::KrMessageHandler messages;
     QSignalSpy failed(&messages, &Ulm::Communications::KrMessageHandler::libraryFailed);
+    QSignalSpy notice(&messages, &Ulm::Communications::KrMessageHandler::showLineNotice);
     ASSERT_TRUE(messages.startLibrary(setup));
     const QDeadlineTimer deadline(300000);
     while (messages.connectionFailures() < 3 && !deadline.hasExpired())
-        failed.wait(200);
+        notice.wait(200);
     ASSERT_GE(messages.connectionFailures(), 3);
-    int outages = 0;
-    for (const QList<QVariant>& text : failed) {
-        const QString said = text.at(0).toString();
-        outages += said.startsWith(QLatin1String("Messaging connection failed"));
-        EXPECT_FALSE(said.contains(QLatin1String("link"))) << said.toStdString();
+    // One notice: set once and not raised again for the same cause; never a separate notice.
+    ASSERT_FALSE(notice.isEmpty());
+    for (const QList<QVariant>& told : notice) {
+        const QString text = told.at(1).toString();
+        EXPECT_TRUE(text.startsWith(QLatin1String("Messaging connection failed: "))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("link"))) << text.toStdString();
     }
-    EXPECT_EQ(outages, 1);
+    EXPECT_LT(notice.size(), messages.connectionFailures());
+    for (const QList<QVariant>& text : failed)
+        EXPECT_FALSE(text.at(0).toString().startsWith(QLatin1String("Messaging connection failed")))
+            << text.at(0).toString().toStdString();
+    EXPECT_FALSE(messages.lineNotice().isEmpty());
+
+    *down = false;
+    const QDeadlineTimer back(300000);
+    while (!messages.lineNotice().isEmpty() && !back.hasExpired())
+        notice.wait(200);
+    EXPECT_TRUE(messages.lineNotice().isEmpty());
+    ASSERT_FALSE(notice.isEmpty());
+    EXPECT_TRUE(notice.last().at(1).toString().isEmpty()) << "the notice was not taken away";
     messages.stopLibrary();
 }
 
@@ -816,6 +850,102 @@ TEST(LibraryAccountMode, AVoicemailDeletedWhileTheServerIsDownIsKeptAcrossAResta
         for (const VoicemailSummary& voicemail : list.at(0).value<QList<VoicemailSummary>>())
             EXPECT_NE(voicemail.id, deleted);
     voicemails.stopLibrary();
+}
+
+// scripts/messaging-line-servers as the README tells a user to run it: a cloud-store line whose
+// client (the library behind the program's handler) lists the history, gets a message that
+// `deliver` hands the servers, and reconnects by itself when the servers are started again on the
+// same folder, with the same ports and the same CA.
+TEST(LibraryAccountMode, TheLineServersScriptDeliversAMessageAndKeepsItsPortsAndCaAcrossARestart)
+{
+    TestSupport::TempDir work("tessel-line-script");
+    const fs::path folder = work / "line";
+    const std::string script = TESSEL_SOURCE_DIR "/scripts/messaging-line-servers";
+    const auto startServers = [&](const char* name) {
+        auto servers = std::make_unique<TestSupport::ServerProcess>(
+            std::vector<std::string>{"/bin/bash", script, "cloud", folder.string(), TESSEL_BINARY_DIR},
+            work / name, std::chrono::seconds(60));
+        servers->start();
+        const QDeadlineTimer up(120000);
+        while (TestSupport::readTextFile(work / name).find("Servers up.") == std::string::npos && servers->running()
+               && !up.hasExpired())
+            QTest::qWait(200);
+        EXPECT_NE(TestSupport::readTextFile(work / name).find("Servers up."), std::string::npos)
+            << TestSupport::readTextFile(work / name);
+        return servers;
+    };
+    // The settings of line.env ("export NAME='value'").
+    const auto settings = [&] {
+        std::vector<std::pair<std::string, std::string>> values;
+        std::istringstream lines(TestSupport::readTextFile(folder / "line.env"));
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.rfind("export ", 0) != 0 || line.find("='") == std::string::npos)
+                continue;
+            const size_t eq = line.find("='");
+            values.push_back({line.substr(7, eq - 7), line.substr(eq + 2, line.size() - eq - 3)});
+        }
+        return values;
+    };
+
+    std::unique_ptr<TestSupport::ServerProcess> servers = startServers("first.out");
+    ASSERT_TRUE(fs::exists(folder / "line.env"));
+    const std::string ports = TestSupport::readTextFile(folder / "ports");
+    const std::string ca = TestSupport::readTextFile(folder / "ca-bundle.pem");
+    const std::string env = TestSupport::readTextFile(folder / "line.env");
+    const EnvironmentOverride environment(settings());
+    LibrarySetup setup;
+    QString error;
+    fs::create_directories(work / "data");
+    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString((folder / "accounts.ini").string()),
+                                           QString::fromStdString((work / "data").string()), setup, &error))
+        << error.toStdString();
+    Ulm::Communications::KrMessageHandler messages;
+    QSignalSpy arrived(&messages, &Ulm::Communications::KrMessageHandler::messageArrived);
+    QSignalSpy notice(&messages, &Ulm::Communications::KrMessageHandler::showLineNotice);
+    QSignalSpy loaded(&messages, &Ulm::Communications::KrMessageHandler::chatsLoaded);
+    ASSERT_TRUE(messages.startLibrary(setup));
+    const auto arrivedText = [&](const QString& text) {
+        for (const QList<QVariant>& message : arrived)
+            if (message.at(3).toString() == text)
+                return true;
+        return false;
+    };
+    const auto deliver = [&](const std::string& text) {
+        return TestSupport::runTool("/bin/bash '" + script + "' deliver '" + folder.string() + "' 5557770001 '" +
+                                    text + "'; echo rc=$?");
+    };
+    // Once the line is up (a first delivery may come before the push channel is, and is then
+    // found by the next synchronisation), the delivered message arrives.
+    const QDeadlineTimer first(180000);
+    std::string said = deliver("delivered while the program runs");
+    EXPECT_NE(said.find("rc=0"), std::string::npos) << said;
+    while (!arrivedText(QStringLiteral("delivered while the program runs")) && !first.hasExpired())
+        arrived.wait(200);
+    EXPECT_TRUE(arrivedText(QStringLiteral("delivered while the program runs")))
+        << TestSupport::readTextFile(work / "first.out");
+
+    // The servers go and come back on the same folder: same ports, same CA, and the running
+    // client takes the line again (its outage notice goes).
+    servers->stop();
+    EXPECT_FALSE(fs::exists(folder / "line.env"));
+    said = deliver("not delivered");
+    EXPECT_EQ(said.find("rc=0"), std::string::npos) << said;
+    servers = startServers("second.out");
+    EXPECT_EQ(TestSupport::readTextFile(folder / "ports"), ports);
+    EXPECT_EQ(TestSupport::readTextFile(folder / "ca-bundle.pem"), ca);
+    EXPECT_EQ(TestSupport::readTextFile(folder / "line.env"), env);
+    const QDeadlineTimer again(180000);
+    bool secondArrived = false;
+    while (!secondArrived && !again.hasExpired()) {
+        said = deliver("delivered after the restart");
+        const QDeadlineTimer wait(20000);
+        while (!(secondArrived = arrivedText(QStringLiteral("delivered after the restart"))) && !wait.hasExpired())
+            arrived.wait(200);
+    }
+    EXPECT_TRUE(secondArrived) << TestSupport::readTextFile(work / "second.out");
+    messages.stopLibrary();
+    servers->stop();
 }
 
 } // namespace

@@ -188,6 +188,8 @@ void KrMessageHandler::stopLibrary()
     m_Tasks.waitForDone();
     m_Library.reset();
     libraryHolder = nullptr;
+    // A stopped line has no outage to tell.
+    setLineNotice(QString());
 }
 
 void KrMessageHandler::reloadSoon()
@@ -217,8 +219,28 @@ void KrMessageHandler::queueNotice(const QString& title, const QString& text)
     m_Notices.append({title, text});
 }
 
+void KrMessageHandler::setLineNotice(const QString& text)
+{
+    if (text == m_LineNotice)
+        return;
+    m_LineNotice = text;
+    if (text.isEmpty())
+        qCInfo(appUi).noquote() << "libraries: the messaging line is up again";
+    else
+        qCWarning(appUi).noquote() << "libraries:" << text;
+    emit showLineNotice(QStringLiteral("Service unavailable"), text);
+}
+
 void KrMessageHandler::connectNotify(const QMetaMethod& signal)
 {
+    if (signal == QMetaMethod::fromSignal(&KrMessageHandler::showLineNotice) && !m_LineNotice.isEmpty()) {
+        // An outage that began before the program listened.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_LineNotice.isEmpty())
+                emit showLineNotice(QStringLiteral("Service unavailable"), m_LineNotice);
+        });
+        return;
+    }
     if (signal != QMetaMethod::fromSignal(&KrMessageHandler::showFileError) || m_Notices.isEmpty())
         return;
     // Told once the connection is complete.

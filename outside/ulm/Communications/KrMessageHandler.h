@@ -148,8 +148,15 @@ public:
     // An error notice (showFileError) for the user; one raised before the program listens waits
     // until it does.
     void queueNotice(const QString& title, const QString& text);
+    // The one notice of a messaging outage: shown when the line fails, its text replaced when the
+    // cause changes, taken away (an empty text) when the line is up again. The program shows it
+    // through showLineNotice; the state set before it listens reaches it when it does.
+    void setLineNotice(const QString& text);
+    QString lineNotice() const { return m_LineNotice; }
 
 signals:
+    // The outage notice's title and text; an empty text: the line is up, the notice goes.
+    void showLineNotice(QString title, QString text);
     void messagingClientConnectedChanged();
     void krConversationUpdated(const Ulm::Data::MessageWithContext::Data& data);
     void krConversationLoaded(const Ulm::Data::MessageWithContext::Data& data);
@@ -203,6 +210,7 @@ private:
     // The numbers of the conversations of the messages searches found, by message id.
     QHash<QString, QStringList> m_FoundConversations;
     QList<QPair<QString, QString>> m_Notices;
+    QString m_LineNotice;
     std::unique_ptr<Library> m_Library;
     bool m_OwnAccounts = false;
     // The setup of a client that waits for the library module, and whether a reload was asked

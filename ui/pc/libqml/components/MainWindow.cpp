@@ -1163,6 +1163,8 @@ void MainWindow::connectChat()
     }
     ULM_CONNECT(messages, SIGNAL(showFileError(QString, QString)), this, SLOT(showFileErrorReceived(QString, QString)),
                 Qt::QueuedConnection);
+    ULM_CONNECT(messages, SIGNAL(showLineNotice(QString, QString)), this, SLOT(lineNoticeReceived(QString, QString)),
+                Qt::QueuedConnection);
     ULM_CONNECT(messages, SIGNAL(showAppUpgradePopup(QString, QString)), this,
                 SLOT(onShowAppUpgradePopup(QString, QString)), Qt::QueuedConnection);
     const bool reset = connect(messages, &Ulm::Communications::KrMessageHandler::resetSelfBadgeCount, this,

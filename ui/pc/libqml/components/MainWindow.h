@@ -1094,6 +1094,9 @@ public slots:
     void conversationUpdated(const Ulm::Data::MessageWithContext::Data& data);
     void conversationLoaded(const Ulm::Data::MessageWithContext::Data& data);
     void showFileErrorReceived(QString title, QString text);
+    // The messaging outage's one notice: shown, its text replaced in place, closed (empty text)
+    // when the line is up again.
+    void lineNoticeReceived(QString title, QString text);
     void onShowAppUpgradePopup(QString title, QString text);
     void onResetSelfBadgeCount(QString conversationId);
     void contactSortByNameChanged();
@@ -1263,6 +1266,12 @@ public slots:
 private:
     bool windowMinimizedOrHidden() const;
     QPointer<Dialogs::MessageWindow> m_CallConfirmationDialog;
+    // The open notice of a messaging outage (its QML dialog), while it shows.
+    QPointer<QObject> m_LineNotice;
+    // showKorvelDialog's work: the dialog raised, or null.
+    QObject* raiseKorvelDialog(int tag, QObject* receiver, const QString& title, const QString& text,
+                               const QString& confirmButtonText, const QString& cancelButtonText,
+                               const QString& iconSourcePath, int iconWidth, int iconHeight);
     QString m_CallParkMdn;
     bool m_IsCallParkAvailable = false;
     // The temporary contact made for the parked number m_CallParkContactMdn.

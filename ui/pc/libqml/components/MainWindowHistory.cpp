@@ -100,17 +100,26 @@ void MainWindow::showKorvelDialog(int tag, QObject* receiver, const QString& tit
                                   const QString& confirmButtonText, const QString& cancelButtonText,
                                   const QString& iconSourcePath, int iconWidth, int iconHeight)
 {
+    raiseKorvelDialog(tag, receiver, title, text, confirmButtonText, cancelButtonText, iconSourcePath, iconWidth,
+                      iconHeight);
+}
+
+QObject* MainWindow::raiseKorvelDialog(int tag, QObject* receiver, const QString& title, const QString& text,
+                                       const QString& confirmButtonText, const QString& cancelButtonText,
+                                       const QString& iconSourcePath, int iconWidth, int iconHeight)
+{
     // The receiver hears only the answer of this dialog (see confirmCallback).
     m_OpenDialogs.append(OpenDialog{tag, receiver == this ? nullptr : receiver});
     QObject* root = rootObject();
+    QVariant dialog;
     const bool shown = root
                        && QMetaObject::invokeMethod(
-                           root, "showBackendConfirmation", Q_ARG(QVariant, tag), Q_ARG(QVariant, title),
-                           Q_ARG(QVariant, text), Q_ARG(QVariant, confirmButtonText),
+                           root, "showBackendConfirmation", Q_RETURN_ARG(QVariant, dialog), Q_ARG(QVariant, tag),
+                           Q_ARG(QVariant, title), Q_ARG(QVariant, text), Q_ARG(QVariant, confirmButtonText),
                            Q_ARG(QVariant, cancelButtonText), Q_ARG(QVariant, iconSourcePath),
                            Q_ARG(QVariant, iconWidth), Q_ARG(QVariant, iconHeight));
     if (shown)
-        return;
+        return dialog.value<QObject*>();
     qCCritical(appUlm).noquote()
         << "QMetaObject::invokeMethod( rootObject(), \"showBackendConfirmation\", Q_ARG(QVariant, tag), "
            "Q_ARG(QVariant, title), Q_ARG(QVariant, text), Q_ARG(QVariant, confirmButtonText), Q_ARG(QVariant, "
@@ -118,6 +127,7 @@ void MainWindow::showKorvelDialog(int tag, QObject* receiver, const QString& tit
            "iconHeight)) failed";
     // Nobody can answer a dialog that never showed.
     m_OpenDialogs.removeLast();
+    return nullptr;
 }
 
 void MainWindow::confirmCallback(int tag)
@@ -198,6 +208,26 @@ void MainWindow::showFileErrorReceived(QString title, QString text)
 {
     showKorvelDialog(Ulm::KrwDialog::FileTransferError, this, title, text, QStringLiteral("OK"), QString(),
                      QLatin1String(kAlertIcon), 22, 22);
+}
+
+void MainWindow::lineNoticeReceived(QString title, QString text)
+{
+    if (text.isEmpty()) {
+        // The line is up again: the notice goes as if the user had pressed OK.
+        if (m_LineNotice)
+            QMetaObject::invokeMethod(m_LineNotice, "confirm");
+        m_LineNotice.clear();
+        return;
+    }
+    if (m_LineNotice) {
+        m_LineNotice->setProperty("title", title);
+        m_LineNotice->setProperty("text", text);
+        return;
+    }
+    m_LineNotice = raiseKorvelDialog(Ulm::KrwDialog::FileTransferError, this, title, text, QStringLiteral("OK"),
+                                     QString(), QLatin1String(kAlertIcon), 22, 22);
+    if (m_LineNotice)
+        m_LineNotice->setObjectName(QStringLiteral("messagingOutageNotice"));
 }
 
 // ---- Deleting history entries
