@@ -23,6 +23,7 @@
 #include "tests/support/PahoClient.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/ScriptedImapServer.h"
+#include "tests/support/StablePlacement.h"
 #include "tests/support/TextFile.h"
 
 #include <dirent.h>
@@ -43,6 +44,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1191,18 +1193,91 @@ int cloudCycles(const std::string& folder)
 
 // --- the servers of a line, for the program ---------------------------------------------------------
 
+std::string base64(const std::string& bytes)
+{
+    static const char* const digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t at = 0; at < bytes.size(); at += 3) {
+        const size_t n = std::min<size_t>(3, bytes.size() - at);
+        uint32_t group = 0;
+        for (size_t i = 0; i < 3; ++i)
+            group = (group << 8) | (i < n ? static_cast<unsigned char>(bytes[at + i]) : 0u);
+        for (size_t i = 0; i < 4; ++i)
+            out += i <= n ? digits[(group >> (18 - 6 * i)) & 63] : '=';
+    }
+    return out;
+}
+
+// The messages that `messaging-line-servers deliver` left in <folder>/deliver: one file each, the
+// sender's number on its first line and the text after it. Each is handed to `deliver` and the
+// file removed; one that cannot be read is removed with a line saying so.
+void takeDeliveries(const std::string& folder, const std::function<void(const std::string&, const std::string&)>& deliver)
+{
+    const std::filesystem::path drop = folder + "/deliver";
+    std::error_code error;
+    if (!std::filesystem::is_directory(drop, error))
+        return;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(drop, error))
+        if (entry.is_regular_file() && entry.path().extension() == ".msg")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files) {
+        const bool small = std::filesystem::file_size(file, error) <= 64 * 1024;
+        const std::string content = small ? TestSupport::readTextFile(file) : std::string();
+        const size_t end = content.find('\n');
+        const std::string from = end == std::string::npos ? "" : content.substr(0, end);
+        std::string text = end == std::string::npos ? "" : content.substr(end + 1);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        if (from.empty() || from.size() > 15 || from.find_first_not_of("0123456789") != std::string::npos ||
+            text.empty())
+            say("not delivered (a sender's number and a text are needed): " + file.filename().string());
+        else
+            deliver(from, text);
+        std::filesystem::remove(file, error);
+    }
+}
+
+// The ports a line's servers had at its last start, from <folder>/ports (one a line, in the order
+// the servers are made: back end, IMAP store, push broker, media server).
+std::vector<unsigned short> keptPorts(const std::string& folder)
+{
+    std::vector<unsigned short> ports;
+    const std::string path = folder + "/ports";
+    if (!std::filesystem::exists(path) || std::filesystem::file_size(path) > 1024)
+        return ports;
+    std::istringstream lines(TestSupport::readTextFile(path));
+    std::string line;
+    while (std::getline(lines, line) && ports.size() < 8) {
+        const unsigned long port = std::strtoul(line.c_str(), nullptr, 10);
+        ports.push_back(port > 0 && port < 65536 ? static_cast<unsigned short>(port) : 0);
+    }
+    return ports;
+}
+
 // Starts the servers of an IMAP or a cloud-store line and serves them until a file named "stop"
 // appears in the folder (or for an hour), so that the program can be run against them by hand:
 // writes the settings the program needs to <folder>/line.env (KORVEL_... variables) and the CA
-// bundle to <folder>/ca-bundle.pem. The store holds a history of a few conversations.
+// bundle to <folder>/ca-bundle.pem. The store holds a history of a few conversations. The servers
+// keep the ports and the CA of the folder's earlier runs (<folder>/ports, <folder>/certs), so that
+// they can be restarted under a running program; messages left in <folder>/deliver arrive on the
+// line as if someone sent them.
 int serveLine(const std::string& folder, bool cloudStore)
 {
+    TestSupport::StablePlacement::use(folder + "/certs", keptPorts(folder));
     Line line(cloudStore ? Line::Storage::CloudStore : Line::Storage::Imap, folder);
     for (int c = 0; c < 5; ++c) {
         const std::string partner = c == 0 ? Partner : "555444" + std::to_string(1000 + c);
         line.mailbox.add({static_cast<uint32_t>(100 + c), Mdn + ";" + partner, partner, Mdn,
                           "history " + std::to_string(c), {}});
     }
+    std::string ports = std::to_string(line.backEnd.server().port()) + "\n" + std::to_string(line.imap.port()) + "\n";
+    if (line.broker)
+        ports += std::to_string(line.broker->port()) + "\n";
+    if (line.media)
+        ports += std::to_string(line.media->port()) + "\n";
+    TestSupport::writeTextFile(folder + "/ports", ports);
     std::string env = "export KORVEL_QRO_BASE_URL='" + line.backEnd.server().baseUrl() + "'\n" +
                       "export KORVEL_IMAP_HOST='" + line.imap.host() + "'\n" + "export KORVEL_IMAP_PORT='" +
                       std::to_string(line.imap.port()) + "'\n";
@@ -1211,7 +1286,33 @@ int serveLine(const std::string& folder, bool cloudStore)
     env += "# [account] number=" + Mdn + " caFile=" + line.caBundle + "\n# [messaging] token=" + Token + "\n";
     TestSupport::writeTextFile(folder + "/line.env", env);
     say("serving; touch " + folder + "/stop to end");
-    waitUntil([&] { return std::filesystem::exists(folder + "/stop"); }, std::chrono::hours(1));
+    int delivered = 0;
+    const auto deliver = [&](const std::string& from, const std::string& text) {
+        ++delivered;
+        if (!line.broker) {
+            const uint32_t uid = line.mailbox.deliver({0, Mdn + ";" + from, from, Mdn, text, {}});
+            say("delivered to the IMAP store as uid " + std::to_string(uid) + " (the line asks within a minute)");
+            return;
+        }
+        const std::string id = "delivered-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(delivered);
+        const std::string event = R"({"type":"SmsMessage","id":")" + id + R"(","object":{"id":")" + id +
+                                  R"(","senderMdn":")" + from + R"(","recipientMdns":[")" + Mdn +
+                                  R"("],"createdTime":)" + std::to_string(std::time(nullptr) * 1000LL) +
+                                  R"(,"source":"MQTT","text":")" + base64(text) + R"("}})";
+        TestSupport::Mosquitto& broker = *line.broker;
+        const std::string published = TestSupport::runTool(
+            "mosquitto_pub -h 127.0.0.1 -p " + std::to_string(broker.port()) + " --cafile '" + broker.caFile() +
+            "' -u " + broker.user() + " -P '" + broker.password() + "' -q 1 -t '" +
+            TestSupport::Mosquitto::relayTopic(NimId + "_" + DeviceId) + "' -s <<'PUSHED_EVENT'\n" + event +
+            "\nPUSHED_EVENT\necho rc=$?");
+        say(published.find("rc=0") != std::string::npos ? "delivered through the push broker"
+                                                          : "not delivered: " + published);
+    };
+    const auto end = Clock::now() + std::chrono::hours(1);
+    while (!std::filesystem::exists(folder + "/stop") && Clock::now() < end) {
+        takeDeliveries(folder, deliver);
+        std::this_thread::sleep_for(200ms);
+    }
     say("IMAP connections = " + std::to_string(line.imap.connections()) +
         ", appended = " + std::to_string(line.mailbox.appended().size()));
     return 0;

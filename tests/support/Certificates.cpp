@@ -1,4 +1,5 @@
 #include "tests/support/Certificates.h"
+#include "tests/support/StablePlacement.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -103,9 +104,13 @@ void writeKey(const std::string& path, EVP_PKEY* key)
 } // namespace
 
 Certificates::Certificates(const std::filesystem::path& folder)
-    : m_Folder(folder)
+    : m_Folder(StablePlacement::certificatesFolder(folder))
 {
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(m_Folder);
+    // The shared folder of a server process run by hand keeps the certificates of its first run.
+    if (StablePlacement::active() && std::filesystem::exists(caFile()) && std::filesystem::exists(serverKeyFile())
+        && std::filesystem::exists(wrongHostKeyFile()))
+        return;
 
     Key caKey = newKey();
     Cert ca = makeCert(caKey.get(), "Tessel test CA", 1, nullptr, nullptr, nullptr);

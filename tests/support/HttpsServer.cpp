@@ -1,4 +1,5 @@
 #include "tests/support/HttpsServer.h"
+#include "tests/support/StablePlacement.h"
 
 #include <thread>
 
@@ -152,7 +153,17 @@ HttpsServer::HttpsServer(ServedCertificate served)
     params.loadDefaultCAs = false;
     Poco::Net::Context::Ptr context = new Poco::Net::Context(Poco::Net::Context::TLS_SERVER_USE, params);
 
-    Poco::Net::SecureServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", 0), 64, context);
+    const unsigned short wanted = StablePlacement::nextPort();
+    Poco::Net::SecureServerSocket socket = [&] {
+        if (wanted != 0) {
+            try {
+                return Poco::Net::SecureServerSocket(Poco::Net::SocketAddress("127.0.0.1", wanted), 64, context);
+            } catch (const Poco::Exception&) {
+                // Taken by another process: the system picks one.
+            }
+        }
+        return Poco::Net::SecureServerSocket(Poco::Net::SocketAddress("127.0.0.1", 0), 64, context);
+    }();
     m_Port = socket.address().port();
     auto* serverParams = new Poco::Net::HTTPServerParams;
     serverParams->setMaxThreads(8);

@@ -75,6 +75,17 @@ std::set<uint32_t> uidSet(const std::string& text)
 ImapMailbox::ImapMailbox(std::string user, std::string password, std::string marks)
     : m_User(std::move(user)), m_Password(std::move(password)), m_Marks(std::move(marks))
 {
+    m_LastMark = static_cast<uint32_t>(std::strtoul(m_Marks.c_str(), nullptr, 10));
+}
+
+uint32_t ImapMailbox::deliver(Message message)
+{
+    std::lock_guard lock(m_Mutex);
+    message.uid = m_Messages.empty() ? 1 : m_Messages.rbegin()->first + 1;
+    const uint32_t uid = message.uid;
+    m_ChangeMarks[uid] = ++m_LastMark;
+    m_Messages[uid] = std::move(message);
+    return uid;
 }
 
 void ImapMailbox::add(Message message)
@@ -237,8 +248,17 @@ ScriptedImapServer::Answer ImapMailbox::answer(const std::string& line)
         return {tag + " BAD Error in IMAP command UID FETCH: Invalid fetch item " + m_RefusedItem + "\r\n"};
     }
     if (command == "UID" && w.size() >= 4 && upper(w[2]) == "FETCH") {
-        if (line.find("CHANGEDSINCEMCR") != std::string::npos)
-            return ok("[200] FETCH completed");
+        if (const size_t at = line.find("(CHANGEDSINCEMCR ("); at != std::string::npos) {
+            // The messages delivered since the client's primary mark.
+            const auto since = std::strtoul(line.c_str() + at + 18, nullptr, 10);
+            std::string out;
+            for (const auto& [uid, mark] : m_ChangeMarks)
+                if (mark > since && m_Messages.count(uid))
+                    out += "* " + std::to_string(uid) + " FETCH (UID " + std::to_string(uid) + " XMCR (" +
+                           std::to_string(mark) + " " + std::to_string(mark) + ") Message-ID (" + messageId(uid) +
+                           "))\r\n";
+            return {out + tag + " OK [200] FETCH completed\r\n"};
+        }
         return fetch(tag, w[3], line.find("[ATTACHMENTS]") != std::string::npos);
     }
     if (command == "UID" && w.size() >= 6 && upper(w[2]) == "SEARCH" && upper(w[3]) == "HEADER" &&

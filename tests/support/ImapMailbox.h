@@ -43,6 +43,10 @@ public:
     ImapMailbox(std::string user, std::string password, std::string marks = "1 1");
 
     void add(Message message);
+    // A message arriving in the store now: the next UID, and a change mark above every earlier
+    // one, so that the client's next ask for the changes since its marks (CHANGEDSINCEMCR) names
+    // it. Returns its UID.
+    uint32_t deliver(Message message);
 
     // The next text fetches that ask for this UID are answered broken, one fault each in order:
     // cut in the middle of its message (the connection dropped there), or a line of garbage
@@ -76,6 +80,9 @@ private:
     const std::string m_Marks;
     mutable std::mutex m_Mutex;
     std::map<uint32_t, Message> m_Messages;
+    // The change marks of delivered messages, by UID; the last mark given.
+    std::map<uint32_t, uint32_t> m_ChangeMarks;
+    uint32_t m_LastMark = 0;
     std::map<uint32_t, int> m_TextFetches;
     std::map<uint32_t, int> m_MediaFetches;
     std::vector<std::string> m_Appended;

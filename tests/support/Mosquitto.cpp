@@ -1,4 +1,5 @@
 #include "tests/support/Mosquitto.h"
+#include "tests/support/StablePlacement.h"
 #include "tests/support/SecretSearch.h"
 
 #include "tests/support/TextFile.h"
@@ -55,13 +56,17 @@ Mosquitto::Mosquitto(Options options) : m_Options(std::move(options))
     m_Certificates = std::make_unique<Certificates>(m_Dir / "certs");
     writePasswords();
 
-    m_Process = startOnFreePorts("mosquitto", 1, [this](const std::vector<unsigned short>& ports) {
-        m_Port = ports[0];
-        writeConfig();
-        return ServerLaunch{{Program, "-c", (m_Dir / "mosquitto.conf").string()},
-                            m_Dir / "mosquitto.out",
-                            {m_Dir / "mosquitto.log"}};
-    });
+    const unsigned short wanted = StablePlacement::nextPort();
+    m_Process = startOnFreePorts(
+        "mosquitto", 1,
+        [this](const std::vector<unsigned short>& ports) {
+            m_Port = ports[0];
+            writeConfig();
+            return ServerLaunch{{Program, "-c", (m_Dir / "mosquitto.conf").string()},
+                                m_Dir / "mosquitto.out",
+                                {m_Dir / "mosquitto.log"}};
+        },
+        {wanted});
 }
 
 Mosquitto::~Mosquitto() = default;

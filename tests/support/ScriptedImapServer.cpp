@@ -1,4 +1,5 @@
 #include "tests/support/ScriptedImapServer.h"
+#include "tests/support/StablePlacement.h"
 
 #include "tests/support/Environment.h"
 
@@ -179,7 +180,20 @@ ScriptedImapServer::ScriptedImapServer(Security security, Identity identity)
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (m_ListenFd < 0 || ::bind(m_ListenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+    bool bound = false;
+    if (const unsigned short wanted = StablePlacement::nextPort(); wanted != 0 && m_ListenFd >= 0) {
+        // The port of an earlier run, while nobody else holds it; else the system's pick.
+        const int reuse = 1;
+        ::setsockopt(m_ListenFd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+        address.sin_port = htons(wanted);
+        bound = ::bind(m_ListenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        if (!bound) {
+            ::close(m_ListenFd);
+            m_ListenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            address.sin_port = 0;
+        }
+    }
+    if (m_ListenFd < 0 || (!bound && ::bind(m_ListenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
         || ::listen(m_ListenFd, 8) != 0
         || ::getsockname(m_ListenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         const std::string error = std::strerror(errno);

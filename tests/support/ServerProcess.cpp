@@ -234,12 +234,15 @@ unsigned short freeLoopbackPort()
 
 std::unique_ptr<ServerProcess> startOnFreePorts(
     const std::string& name, size_t portCount,
-    const std::function<ServerLaunch(const std::vector<unsigned short>& ports)>& prepare)
+    const std::function<ServerLaunch(const std::vector<unsigned short>& ports)>& prepare,
+    const std::vector<unsigned short>& wanted)
 {
     constexpr int Attempts = 5;
     std::string failure;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         std::vector<unsigned short> ports;
+        if (attempt == 0 && wanted.size() == portCount && std::find(wanted.begin(), wanted.end(), 0) == wanted.end())
+            ports = wanted;
         while (ports.size() < portCount) {
             const unsigned short port = freeLoopbackPort();
             if (std::find(ports.begin(), ports.end(), port) == ports.end())

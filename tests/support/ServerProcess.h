@@ -58,8 +58,10 @@ struct ServerLaunch {
 // starts the server and waits until every port accepts connections. When the server could not
 // bind a port that someone took in the meantime, it tries again with new ports; any other failure
 // throws std::runtime_error with the server's output and logs, so the test fails with them.
+// `wanted`, when it names portCount ports, is tried first (a port of an earlier run).
 std::unique_ptr<ServerProcess> startOnFreePorts(
     const std::string& name, size_t portCount,
-    const std::function<ServerLaunch(const std::vector<unsigned short>& ports)>& prepare);
+    const std::function<ServerLaunch(const std::vector<unsigned short>& ports)>& prepare,
+    const std::vector<unsigned short>& wanted = {});
 
 } // namespace TestSupport
