@@ -915,35 +915,35 @@ TEST(LibraryAccountMode, TheLineServersScriptDeliversAMessageAndKeepsItsPortsAnd
         return TestSupport::runTool("/bin/bash '" + script + "' deliver '" + folder.string() + "' 5557770001 '" +
                                     text + "'; echo rc=$?");
     };
-    // Once the line is up (a first delivery may come before the push channel is, and is then
-    // found by the next synchronisation), the delivered message arrives.
-    const QDeadlineTimer first(180000);
-    std::string said = deliver("delivered while the program runs");
-    EXPECT_NE(said.find("rc=0"), std::string::npos) << said;
-    while (!arrivedText(QStringLiteral("delivered while the program runs")) && !first.hasExpired())
-        arrived.wait(200);
-    EXPECT_TRUE(arrivedText(QStringLiteral("delivered while the program runs")))
-        << TestSupport::readTextFile(work / "first.out");
+    // A message pushed while the push channel is not up is not kept by the broker: delivered
+    // again until it arrives (each delivery is a message of its own).
+    const auto deliverUntilArrived = [&](const char* text, const char* output) {
+        const QDeadlineTimer until(180000);
+        while (!until.hasExpired()) {
+            const std::string said = deliver(text);
+            EXPECT_NE(said.find("rc=0"), std::string::npos) << said;
+            const QDeadlineTimer wait(15000);
+            while (!arrivedText(QLatin1String(text)) && !wait.hasExpired())
+                arrived.wait(200);
+            if (arrivedText(QLatin1String(text)))
+                return true;
+        }
+        ADD_FAILURE() << text << " did not arrive\n" << TestSupport::readTextFile(work / output);
+        return false;
+    };
+    deliverUntilArrived("delivered while the program runs", "first.out");
 
     // The servers go and come back on the same folder: same ports, same CA, and the running
     // client takes the line again (its outage notice goes).
     servers->stop();
     EXPECT_FALSE(fs::exists(folder / "line.env"));
-    said = deliver("not delivered");
+    const std::string said = deliver("not delivered");
     EXPECT_EQ(said.find("rc=0"), std::string::npos) << said;
     servers = startServers("second.out");
     EXPECT_EQ(TestSupport::readTextFile(folder / "ports"), ports);
     EXPECT_EQ(TestSupport::readTextFile(folder / "ca-bundle.pem"), ca);
     EXPECT_EQ(TestSupport::readTextFile(folder / "line.env"), env);
-    const QDeadlineTimer again(180000);
-    bool secondArrived = false;
-    while (!secondArrived && !again.hasExpired()) {
-        said = deliver("delivered after the restart");
-        const QDeadlineTimer wait(20000);
-        while (!(secondArrived = arrivedText(QStringLiteral("delivered after the restart"))) && !wait.hasExpired())
-            arrived.wait(200);
-    }
-    EXPECT_TRUE(secondArrived) << TestSupport::readTextFile(work / "second.out");
+    deliverUntilArrived("delivered after the restart", "second.out");
     messages.stopLibrary();
     servers->stop();
 }
