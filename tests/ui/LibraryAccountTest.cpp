@@ -944,6 +944,9 @@ TEST(LibraryAccountMode, TheLineServersScriptDeliversAMessageAndKeepsItsPortsAnd
     EXPECT_EQ(TestSupport::readTextFile(folder / "ca-bundle.pem"), ca);
     EXPECT_EQ(TestSupport::readTextFile(folder / "line.env"), env);
     deliverUntilArrived("delivered after the restart", "second.out");
+    // The servers' absence was told, and the notice went with the line's return.
+    EXPECT_FALSE(notice.isEmpty());
+    EXPECT_TRUE(messages.lineNotice().isEmpty()) << messages.lineNotice().toStdString();
     messages.stopLibrary();
     servers->stop();
 }
