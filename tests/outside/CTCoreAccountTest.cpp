@@ -194,6 +194,34 @@ TEST_F(CTCoreAccountTest, RefusesAServerSignedByAnotherCaBeforeTheSecretIsSent)
     EXPECT_EQ(serverLog.find("Login: user=<"), std::string::npos) << serverLog;
 }
 
+// Kind 1 is STARTTLS, but TLS from the first byte for a server the host named as implicit TLS:
+// dovecot's IMAPS port is reached under kind 1 only while it is named so, its STARTTLS port only
+// while it is not.
+TEST_F(CTCoreAccountTest, KindOneSpeaksImplicitTlsToAServerNamedSo)
+{
+    struct Case {
+        const char* name;
+        unsigned short port;
+        bool implicit;
+        bool connects;
+    } cases[] = {{"IMAPS port named implicit", server().imapsPort(), true, true},
+                 {"STARTTLS port named implicit", server().imapPort(), true, false},
+                 {"STARTTLS port", server().imapPort(), false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Account::setImplicitTls(server().host(), c.port, c.implicit);
+        Account account("INBOX", server().caFile());
+        account.setConnectTimeout(10);
+        EXPECT_EQ(account.connectToServer(server().host(), c.port, server().caFile(), kStartTls, kVoicemailAuth,
+                                          server().user(), server().password()),
+                  c.connects)
+            << account.getLastError().text << " / " << account.getLastSSLError();
+        if (!c.connects)
+            EXPECT_EQ(account.getLastSSLError(), "TLS handshake failed");
+        Account::setImplicitTls(server().host(), c.port, false);
+    }
+}
+
 TEST_F(CTCoreAccountTest, ChecksTheNameOrAddressDialledAndTrustsOnlyTheGivenAuthority)
 {
     // The certificate names localhost and 127.0.0.1: both pass.

@@ -339,10 +339,7 @@ TEST(LibraryAccountMode, AMessagingLineProvisionedBeforeIsCheckedAtTheNextStartN
         // servers here), which is where both ways meet.
         const QDeadlineTimer deadline(60000);
         const auto connectionFailed = [&] {
-            for (const QList<QVariant>& text : failed)
-                if (text.at(0).toString().startsWith(QLatin1String("Messaging connection failed")))
-                    return true;
-            return false;
+            return messages.lineNotice().startsWith(QLatin1String("Messaging connection failed"));
         };
         while (!connectionFailed() && !deadline.hasExpired())
             failed.wait(200);
