@@ -562,7 +562,7 @@ TEST(LibraryAccountMode, AMessagingOutageIsOneNoticeGoneWhenTheLineIsBack)
                {200, {{"Content-Type", "application/json"}}, R"({"status":"OK","statusInfo":""})"});
     // The carrier's IMAP store: it cuts every connection at once while it is down.
     TestSupport::ScriptedImapServer store(TestSupport::ScriptedImapServer::Security::ImplicitTls);
-    TestSupport::ImapMailbox mailbox("2125550100", "\"" + token + "\"");
+    TestSupport::ImapMailbox mailbox("2125550100", token);
     mailbox.add({100, "2125550100;2125550111", "2125550111", "2125550100", "before the outage", {}});
     auto down = std::make_shared<std::atomic<bool>>(true);
     store.setResponder([&mailbox, down](const std::string& line) -> TestSupport::ScriptedImapServer::Answer {
@@ -607,10 +607,14 @@ TEST(LibraryAccountMode, AMessagingOutageIsOneNoticeGoneWhenTheLineIsBack)
     EXPECT_FALSE(messages.lineNotice().isEmpty());
 
     *down = false;
-    const QDeadlineTimer back(300000);
+    const QDeadlineTimer back(120000);
     while (!messages.lineNotice().isEmpty() && !back.hasExpired())
         notice.wait(200);
-    EXPECT_TRUE(messages.lineNotice().isEmpty());
+    std::string logins;
+    for (const std::string& line : store.receivedLines())
+        if (line.find(" LOGIN ") != std::string::npos)
+            logins += line.substr(0, 80) + "\n";
+    EXPECT_TRUE(messages.lineNotice().isEmpty()) << messages.lineNotice().toStdString() << "\n" << logins;
     ASSERT_FALSE(notice.isEmpty());
     EXPECT_TRUE(notice.last().at(1).toString().isEmpty()) << "the notice was not taken away";
     messages.stopLibrary();

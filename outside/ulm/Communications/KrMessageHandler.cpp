@@ -189,7 +189,10 @@ void KrMessageHandler::stopLibrary()
     m_Library.reset();
     libraryHolder = nullptr;
     // A stopped line has no outage to tell.
-    setLineNotice(QString());
+    if (!m_LineNotice.isEmpty()) {
+        m_LineNotice.clear();
+        emit showLineNotice(QStringLiteral("Service unavailable"), QString());
+    }
 }
 
 void KrMessageHandler::reloadSoon()
