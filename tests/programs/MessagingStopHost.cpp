@@ -1363,24 +1363,6 @@ int sendWhileDown(const std::string& folder)
     return 0;
 }
 
-std::string base64(const std::string& text)
-{
-    static const char* const Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t at = 0; at < text.size(); at += 3) {
-        uint32_t group = uint32_t(uint8_t(text[at])) << 16;
-        if (at + 1 < text.size())
-            group |= uint32_t(uint8_t(text[at + 1])) << 8;
-        if (at + 2 < text.size())
-            group |= uint8_t(text[at + 2]);
-        out += Alphabet[(group >> 18) & 63];
-        out += Alphabet[(group >> 12) & 63];
-        out += at + 1 < text.size() ? Alphabet[(group >> 6) & 63] : '=';
-        out += at + 2 < text.size() ? Alphabet[group & 63] : '=';
-    }
-    return out;
-}
-
 // A message still in the sending state when its client is deleted is sent by the next client
 // made on the same store, once its line is up; never twice. Rows of the IMAP line: "imap-down" (the
 // store drops every login until the first client is gone), "imap-taken" (the store keeps the
