@@ -5,6 +5,7 @@
 
 #include "outside/ulm/Communications/KrMessageHandler.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Utils/SettingsValueBool.h"
 #include "ui/pc/TesselApplication.h"
 #include "outside/ulm/Actions/Provider.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
@@ -19,6 +20,9 @@
 #include <QQuickWindow>
 #include <QTest>
 
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -239,6 +243,11 @@ TEST(MessagesJourney, AMessageThatArrivesShowsAToastThatOpensItsChat)
         return item ? item->property("text").toString() : QStringLiteral("<none>");
     };
     EXPECT_EQ(toastText("chatToastName"), QStringLiteral("212.555.0111"));
+    // The message's text shows with the user's messaging previews on (off by default).
+    EXPECT_EQ(toastText("chatToastText"), QStringLiteral("New message"));
+    Ulm::Utils::SettingsValueBool preview(39, false, p.application()->currentSession()->getUserLocalDataDb());
+    preview.setValue(true);
+    const std::unique_ptr<void, std::function<void(void*)>> previewOff(&preview, [&](void*) { preview.setValue(false); });
     EXPECT_EQ(toastText("chatToastText"), QStringLiteral("Home safe, talk tomorrow!"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(toast, 20000));
     // The toast's content slides in from the right; a press during the slide would be a drag.

@@ -619,10 +619,11 @@ TEST_F(GeneralPage, LocationSwitchIsTheInverseOfItsKey)
 TEST_F(GeneralPage, AppearanceAndAccessibilitySwitches)
 {
     auto single = sessionWith({385});
-    EXPECT_EQ(textIds(*populate(S::Appearance, SettingsConfig(single.get()))), QList<T::Value>{T::EnableDarkMode});
+    EXPECT_EQ(textIds(*populate(S::Appearance, SettingsConfig(single.get()))),
+              (QList<T::Value>{T::EnableMessagingPreview, T::EnableDarkMode}));
     auto both = sessionWith({385, 162});
     auto appearance = populate(S::Appearance, SettingsConfig(both.get()));
-    ASSERT_EQ(textIds(*appearance), (QList<T::Value>{T::EnableSingleClick, T::EnableDarkMode}));
+    ASSERT_EQ(textIds(*appearance), (QList<T::Value>{T::EnableSingleClick, T::EnableMessagingPreview, T::EnableDarkMode}));
     EXPECT_TRUE(appearance->items().at(0)->getTooltipText().contains("\nIncludes other usability"));
 
     // Without the spell checker offered, both keys are stored off.

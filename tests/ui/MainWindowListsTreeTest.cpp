@@ -1,6 +1,7 @@
 // The main window's lists driven through its own QML: a conversation of a number that no stored
 // contact holds, the contacts view's search, type and group filters and favourite stars, the
 // new-message composer's contacts, and the keys of the history list.
+#include "outside/ulm/Utils/SettingsValueBool.h"
 #include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Contacts/Contact.h"
 #include "outside/ulm/Contacts/Contacts.h"
@@ -442,6 +443,10 @@ TEST(MainWindowListsTree, ChatToastsShowTheMessageAndOpenTheChatWhenClicked)
     QQuickWindow* unknown = toasts().at(1);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(gus, 5000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(unknown, 5000));
+    // Without message previews (the user's default) a toast only says that a message came; with
+    // them, it shows the text.
+    EXPECT_EQ(textOf(gus, "chatToastText"), QStringLiteral("New message"));
+    Ulm::Utils::SettingsValueBool(39, false, t.session->getUserLocalDataDb()).setValue(true);
     EXPECT_EQ(textOf(gus, "chatToastText"), QStringLiteral("hi"));
     EXPECT_EQ(textOf(unknown, "chatToastName"), QStringLiteral("212.555.0111")) << "no contact: the number";
     int clips = 0;

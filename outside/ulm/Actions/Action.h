@@ -65,7 +65,7 @@ public:
     explicit Action(Id id, QObject* parent = nullptr);
     ~Action() override;
 
-    Id getId() const { return m_Id; }
+    Q_INVOKABLE Id getId() const { return m_Id; }
     // Whether the core knows an action of that number.
     static bool isValid(int id);
     // The id as the core prints it: "Id::<name>", or "Id::<number>" for a number without a name.

@@ -36,10 +36,17 @@ int Provider::rowCount(const QModelIndex& parent) const
 
 QVariant Provider::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
+    if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != ActionRole))
         return QVariant();
     QList<Action*> actions = const_cast<Provider*>(this)->getActions();
     return QVariant::fromValue<QObject*>(actions.value(index.row()));
+}
+
+QHash<int, QByteArray> Provider::roleNames() const
+{
+    QHash<int, QByteArray> roles = QAbstractListModel::roleNames();
+    roles.insert(ActionRole, QByteArrayLiteral("action"));
+    return roles;
 }
 
 namespace {

@@ -40,10 +40,14 @@ public:
         QString number;
     };
 
+    // The role that holds each row's action (the display role holds it too).
+    enum Roles { ActionRole = 345 };
+
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
     // The offered actions in row order (made on first use, owned by the provider).
     QList<Action*> getActions();
     Source* getActionSource() const { return m_Source; }

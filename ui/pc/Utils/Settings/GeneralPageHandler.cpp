@@ -527,6 +527,8 @@ void GeneralPageHandler::populateAppearanceSettings(SettingsSection* section, co
         item->setTooltipText(tr("Launch communication sessions without tabs with a single-click!\n"
                                 "Includes other usability improvements and optimizations."));
     }
+    // Whether chat toasts show the text of the message that came.
+    addBoundSwitch(T::EnableMessagingPreview, UserKey(39), false, config, section, parent);
     addBoundSwitch(T::EnableDarkMode, UserKey(40), false, config, section, parent);
 }
 

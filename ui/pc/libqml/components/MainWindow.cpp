@@ -478,6 +478,8 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
     }
 
     m_DialpadButtonsModel = new Models::DialpadButtonsModel(m_StatusBarActionsProvider.data(), this);
+    m_DialpadButtonsModel->setSourceModel(m_StatusBarActionsProvider.data());
+    m_DialpadButtonsModel->sort(0, Qt::AscendingOrder);
 
     for (QTimer* timer : {&m_SearchTextChangedDelay, &m_DialerSearchTextChangedDelay,
                           &m_SearchTextChangedDelaySectionC, &m_TimelineSearchTextChangedDelay,

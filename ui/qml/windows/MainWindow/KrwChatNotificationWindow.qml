@@ -20,6 +20,9 @@ QW.Window {
     property var contact: null
     property var recipients: []
     property var owner: null
+    // Whether the toast shows the message's text (the user's messaging preview setting); without,
+    // it only says that a message came.
+    property bool preview: true
 
     readonly property var parsed: parseMessage(text)
     readonly property string messageText: parsed.text
@@ -97,7 +100,7 @@ QW.Window {
                 x: 58 + clips.width + (clips.width > 0 ? 4 : 0)
                 y: 28
                 width: parent.width - x - 58
-                text: toast.oneLine(toast.messageText)
+                text: toast.preview ? toast.oneLine(toast.messageText) : qsTr("New message")
                 font.pixelSize: 12
                 elide: Text.ElideRight
                 maximumLineCount: 1

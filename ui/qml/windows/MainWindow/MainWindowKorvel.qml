@@ -202,6 +202,7 @@ Window {
                                : toastComponent.createObject(mainwindow, properties)
         if (!toast)
             return null
+        toast.preview = Qt.binding(function() { return rootWindow.enableMessagingPreview === true })
         var list = openChatToasts.slice()
         list.push(toast)
         openChatToasts = list
@@ -646,6 +647,12 @@ Window {
             showDialerWindow()
     }
 
+    // The dial pad view.
+    Shortcut {
+        sequence: "Ctrl+Shift+D"
+        onActivated: rootWindow.showDialpad()
+    }
+
     // The name of the current view is this item's state; the back end follows it.
     Item {
         id: activeView
@@ -858,7 +865,7 @@ Window {
                         Item {
                             id: searchRow
                             width: parent.width
-                            visible: activeView.state !== "conferenceView"
+                            visible: activeView.state !== "conferenceView" && activeView.state !== "dialpadView"
                             height: visible ? 64 : 0
                             Row {
                                 id: newButtons
@@ -1071,6 +1078,20 @@ Window {
                             Connections {
                                 target: historyContainer.item
                                 function onShowCallModalInVoicemailMode() { showCallModalInVoicemailMode() }
+                            }
+                        }
+
+                        // The dial pad: made from its file when first shown, then kept.
+                        Loader {
+                            id: dialpadView
+                            anchors.fill: parent
+                            visible: !searchPagesShown && activeView.state === "dialpadView"
+                            onVisibleChanged: {
+                                if (visible) {
+                                    loadBound(dialpadView, "SectionB/KorvelDialpadView.qml", {}, { "backend": rootWindow })
+                                    if (item)
+                                        item.forceActiveFocus()
+                                }
                             }
                         }
 

@@ -25,10 +25,12 @@ FocusScope {
         function onSelectPreviousTab() { tabBar.step(-1) }
     }
 
+    // The bar leaves the new-tab button its room at the end, however many tabs there are.
     TabBar {
         id: tabBar
         anchors.left: parent.left
         anchors.right: parent.right
+        anchors.rightMargin: newTabButton.visible ? newTabButton.width : 0
         visible: !(rootWindow && rootWindow.isFullscreen)
         height: visible ? 32 : 0
         model: view.tabsModel
@@ -37,20 +39,13 @@ FocusScope {
         onMoveRequested: if (view.tabsModel) view.tabsModel.moveTab(from, to)
     }
 
-    // A new creation tab: the window's menu of the kinds of tab, under the button. It sits in the
-    // room the tabs leave at the bar's end.
-    readonly property real usedTabWidth: {
-        var used = tabBar.showOverflow ? tabBar.overflowButtonWidth : 0
-        for (var i = 0; i < tabBar.tabWidths.length; ++i)
-            used += tabBar.tabWidths[i]
-        return used
-    }
+    // A new creation tab: the window's menu of the kinds of tab, under the button at the bar's end.
     Controls.ToolButton {
         id: newTabButton
         objectName: "newTabButton"
         anchors.right: parent.right
         z: 1
-        visible: tabBar.visible && !!rootWindow && view.usedTabWidth + 32 <= tabBar.width
+        visible: tabBar.visible && !!rootWindow
         width: 32
         height: tabBar.height
         text: "+"
