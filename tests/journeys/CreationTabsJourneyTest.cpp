@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,67 @@ TEST(CreationTabsJourney, TheNewTabButtonStaysReachableWithSeveralTabsOpen)
 
     ASSERT_TRUE(p.click(QStringLiteral("lineEndCall")));
     EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("lineEndCall")); }));
+}
+
+// Whether the open chat shows a message with that text.
+bool chatShows(const Program& p, const QString& text)
+{
+    for (const QString& shown : p.texts(QStringLiteral("messageText")))
+        if (shown.contains(text))
+            return true;
+    return false;
+}
+
+// Picks the contact of that name from the creation tab's search.
+bool choose(Program& p, const QString& typed, const QString& name)
+{
+    if (!p.click(QStringLiteral("creationSearchField")))
+        return false;
+    p.type(typed);
+    // The found names show what matched in bold.
+    return p.waitFor([&] {
+        for (QQuickItem* row : p.items(QStringLiteral("contactName")))
+            if (row->isVisible() && row->property("text").toString().remove(QRegularExpression("<[^>]*>")) == name)
+                return p.click(row);
+        return false;
+    });
+}
+
+// The room invitation: opened with "+", two contacts chosen, Send; the tab closes
+// and each invitee's conversation of the messaging library holds the room's link (the chat reads
+// it from the library's store).
+TEST(CreationTabsJourney, ARoomInvitationReachesEachInviteeInTheirConversation)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    // A conversation's tab, then "+" for a new room invitation in its place.
+    ASSERT_TRUE(p.waitFor([&] {
+        const QList<QQuickItem*> rows = historyRows(p, QStringLiteral("2125550111"));
+        return !rows.isEmpty() && p.click(rows.first());
+    }));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("newTabButton")); }));
+    ASSERT_TRUE(newTab(p, QStringLiteral("New Room Invitation")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("createVorraInvitationUi")); }));
+    ASSERT_TRUE(choose(p, QStringLiteral("Ben"), QStringLiteral("Ben Kato")));
+    ASSERT_TRUE(choose(p, QStringLiteral("Cleo"), QStringLiteral("Cleo Marsh")));
+    ASSERT_TRUE(p.waitFor([&] { return p.items(QStringLiteral("chosenContact")).size() == 2; }));
+    ASSERT_TRUE(p.click(QStringLiteral("creationSendInvitationButton")));
+    ASSERT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("createVorraInvitationUi")); }))
+        << p.text(QStringLiteral("creationError")).toStdString();
+
+    const auto conversationShowsTheLink = [&](const QString& name) {
+        if (!p.click(QStringLiteral("tabButtonMessages")))
+            return false;
+        if (!p.waitFor([&] {
+                QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), name);
+                return row && p.click(row);
+            }))
+            return false;
+        return p.waitFor([&] { return chatShows(p, QStringLiteral("Please join in Vorra")); })
+            && p.waitFor([&] { return chatShows(p, QStringLiteral("https://rooms.example.com/")); });
+    };
+    EXPECT_TRUE(conversationShowsTheLink(QStringLiteral("Ben Kato"))) << p.texts(QStringLiteral("rowName")).join("|").toStdString();
+    EXPECT_TRUE(conversationShowsTheLink(QStringLiteral("Cleo Marsh"))) << p.texts(QStringLiteral("rowName")).join("|").toStdString();
 }
 
 } // namespace

@@ -374,18 +374,24 @@ TEST(CreationTab, AGroupIsMadeOnlyFromANameTheCoreTakes)
     settle();
 }
 
-TEST(CreationTab, ARoomInvitationIsNeitherOfferedNorDropped)
+// Without messaging (no library behind the session) nobody is reached: the tab stays with its
+// contacts and says whom the invitation missed; with nobody chosen nothing is sent.
+TEST(CreationTab, ARoomInvitationThatReachesNobodyKeepsTheTab)
 {
     TabFixture f;
     UiTest::LogCapture log;
     QPointer<Utils::CreationUiData> tab = f.open(Mode::NewVorraInvitation);
+    tab->sendVorraInviteAndCloseUi();
+    settle();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->errorText(), QStringLiteral("Choose the contacts to invite."));
     tab->contactSelectionModel()->append(f.bo);
     tab->sendVorraInviteAndCloseUi();
     settle();
     ASSERT_TRUE(tab) << "nothing was sent: the tab stays with its contacts";
     EXPECT_EQ(tab->contactSelectionModel()->rowCount(), 1);
-    EXPECT_FALSE(tab->errorText().isEmpty());
-    EXPECT_TRUE(log.contains(QtWarningMsg, "Room invitations cannot be sent"));
+    EXPECT_TRUE(tab->errorText().startsWith(QStringLiteral("The invitation could not be sent to "))) << tab->errorText().toStdString();
+    EXPECT_TRUE(log.contains(QtWarningMsg, "Room invitation not sent to 1 of 1 contacts"));
 }
 
 TEST(CreationTab, TheFirstContactWithAJidMakesTheChatRowsOnce)

@@ -153,6 +153,13 @@ public:
         return m_VvmHandler;
     }
     Communications::KrMessageHandler* krMessageHandler() const { return m_MessageHandler; }
+    // Invites the contacts to the user's room: each gets a chat message with the room's link,
+    // sent through the messaging library (so it is kept in the conversation with that number).
+    // The contacts it could not reach (no number, no messaging, the message refused), in order.
+    QList<Contacts::ContactPtr> sendVorraInvitation(const QList<Contacts::ContactPtr>& invitees);
+    // The link of the user's room: the personal room's address where the user has one, else the
+    // room of the user's own number.
+    QString vorraRoomUrl() const;
     Communications::KrMessageHandler* krChatSession() const { return m_MessageHandler; }
     // The text the user selected in a chat view, for the core's clipboard handling.
     void setSelectedClipboardText(const QString& text) { m_SelectedClipboardText = text; }

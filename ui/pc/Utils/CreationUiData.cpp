@@ -286,9 +286,35 @@ void CreationUiData::createGroupAndCloseUi(const QString& groupName)
 
 void CreationUiData::sendVorraInviteAndCloseUi()
 {
-    // No operation of the core sends a room invitation: closing would drop what the user entered.
-    qCWarning(appUi) << "Room invitations cannot be sent";
-    setErrorText(tr("Room invitations cannot be sent."));
+    const QList<Ulm::Contacts::ContactPtr> invitees = m_ContactSelectionModel->contacts();
+    if (invitees.isEmpty()) {
+        setErrorText(tr("Choose the contacts to invite."));
+        return;
+    }
+    if (!m_SessionManager) {
+        ULM_CHECK(m_SessionManager);
+        setErrorText(tr("The invitation could not be sent."));
+        return;
+    }
+    // The core sends each invitee the room's link; the tab closes once every one was reached.
+    const QList<Ulm::Contacts::ContactPtr> unreached = m_SessionManager->sendVorraInvitation(invitees);
+    if (unreached.isEmpty()) {
+        setErrorText(QString());
+        deleteLater();
+        return;
+    }
+    // Those reached leave the choice, so that sending again goes only to the others.
+    QStringList names;
+    for (int row = invitees.size() - 1; row >= 0; --row) {
+        if (unreached.contains(invitees.at(row)))
+            names.prepend(invitees.at(row)->getDisplayName());
+        else
+            m_ContactSelectionModel->remove(row);
+    }
+    qCWarning(appUi).noquote() << QStringLiteral("Room invitation not sent to %1 of %2 contacts")
+                                          .arg(unreached.size())
+                                          .arg(invitees.size());
+    setErrorText(tr("The invitation could not be sent to %1.").arg(names.join(QStringLiteral(", "))));
 }
 
 void CreationUiData::addSearchModelsToPodHandler()

@@ -2,7 +2,8 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 
-// A room invitation: the contacts to invite. Sending is not available, and the tab says so.
+// A room invitation: the contacts to invite; Send gives each of them the room's link in a chat
+// message. The tab closes once all were reached, else it says who was not.
 Item {
     id: page
     objectName: "createVorraInvitationUi"
