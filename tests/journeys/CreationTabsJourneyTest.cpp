@@ -86,10 +86,14 @@ TEST(CreationTabsJourney, TheNewTabButtonStaysReachableWithSeveralTabsOpen)
     ASSERT_TRUE(p.waitFor([&] { return tabCount(p) == 2; })) << tabCount(p);
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("createChatUi")); }));
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("newTabButton")); }));
+    // Nothing of the bar lies under the button: the tabs shown and "More" end before it.
     QQuickItem* plus = p.item(QStringLiteral("newTabButton"));
-    QQuickItem* bar = p.item(QStringLiteral("communicationTabBar"));
-    ASSERT_TRUE(plus && bar);
-    EXPECT_GE(plus->mapToScene(QPointF()).x(), bar->mapToScene(QPointF(bar->width(), 0)).x());
+    ASSERT_TRUE(plus);
+    const qreal plusLeft = plus->mapToScene(QPointF()).x();
+    for (const char* name : {"communicationTab", "overflowButton"})
+        for (QQuickItem* item : p.items(QString::fromLatin1(name)))
+            if (item->isVisible() && item->width() > 0)
+                EXPECT_LE(item->mapToScene(QPointF(item->width(), 0)).x(), plusLeft + 0.5) << name;
     // The new tab takes the place of the untouched one; the call keeps its tab.
     ASSERT_TRUE(newTab(p, QStringLiteral("New Contact Group")));
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("createGroupUi")); }));

@@ -26,6 +26,23 @@ TestCase {
             verify(l.widths[i] >= Layout.minimumTabWidth || data.count === 1)
     }
 
+    // A 32 px button kept at the end: the tabs that fit stay as many, and fill up to the button;
+    // with tabs under "More" the button's room comes off the bar first.
+    function test_layoutWithEnd_data() {
+        return [
+            { tag: "two tabs fill up to the button", bar: 330, count: 2, visible: 2, overflow: false, widths: [149, 149] },
+            { tag: "one tab is half the bar", bar: 600, count: 1, visible: 1, overflow: false, widths: [300] },
+            { tag: "with More the button comes off first", bar: 448, count: 4, visible: 2, overflow: true, widths: [184, 184] },
+            { tag: "no button", bar: 448, count: 3, end: 0, visible: 3, overflow: false, widths: [149, 149, 150] },
+        ]
+    }
+    function test_layoutWithEnd(data) {
+        var l = Layout.layoutWithEnd(data.bar, 48, data.end === undefined ? 32 : data.end, data.count)
+        compare(l.visibleCount, data.visible)
+        compare(l.showOverflow, data.overflow)
+        compare(l.widths, data.widths)
+    }
+
     function test_currentTabMovesToTheLastVisiblePlace() {
         compare(Layout.placeForCurrent(2, 2), 1)
         compare(Layout.placeForCurrent(5, 3), 2)

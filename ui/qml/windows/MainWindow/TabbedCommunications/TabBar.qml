@@ -12,6 +12,8 @@ Item {
     property var model: null
     property int currentIndex: 0
     readonly property int overflowButtonWidth: 48
+    // Room kept free at the bar's end (for a button beside the tabs).
+    property int endReserve: 0
     readonly property int count: model ? (model.count !== undefined ? model.count : model.rowCount()) : 0
 
     property int visibleCount: 0
@@ -28,7 +30,7 @@ Item {
         return item ? item.tabData : null
     }
     function relayout() {
-        var l = Layout.layout(width, overflowButtonWidth, count)
+        var l = Layout.layoutWithEnd(width, overflowButtonWidth, endReserve, count)
         visibleCount = l.visibleCount
         tabWidths = l.widths
         showOverflow = l.showOverflow
@@ -56,6 +58,7 @@ Item {
     }
 
     onWidthChanged: relayoutTimer.restart()
+    onEndReserveChanged: relayoutTimer.restart()
     onCountChanged: relayoutTimer.restart()
     onCurrentIndexChanged: relayoutTimer.restart()
     Timer {
@@ -85,6 +88,7 @@ Item {
         objectName: "overflowButton"
         visible: bar.showOverflow
         anchors.right: parent.right
+        anchors.rightMargin: bar.endReserve
         width: bar.overflowButtonWidth
         height: parent.height
         color: bar.overflowHighlighted ? "#ffd54f" : "#e2e2e2"

@@ -30,6 +30,29 @@ function layout(barWidth, overflowButtonWidth, count) {
     return result
 }
 
+// The same with a button of endWidth (no wider than the overflow button) kept at the bar's end:
+// while every tab fits, the tabs count as before (the end button takes part of the room the
+// overflow button would need) and fill the bar up to the end button; with tabs under "More" the
+// end button sits beyond it.
+function layoutWithEnd(barWidth, overflowButtonWidth, endWidth, count) {
+    var end = Math.max(0, Math.min(endWidth, overflowButtonWidth))
+    var result = layout(barWidth, overflowButtonWidth, count)
+    if (end === 0 || result.visibleCount === 0)
+        return result
+    if (result.showOverflow)
+        return layout(barWidth - end, overflowButtonWidth, count)
+    if (count === 1)
+        return result
+    var available = barWidth - end
+    var visible = result.visibleCount
+    var each = Math.max(minimumTabWidth, Math.floor(available / visible))
+    result.widths = []
+    for (var i = 0; i < visible - 1; ++i)
+        result.widths.push(each)
+    result.widths.push(Math.max(minimumTabWidth, available - each * (visible - 1)))
+    return result
+}
+
 // Where the current tab has to be moved so that it shows: -1 when it shows already, else the
 // last visible position.
 function placeForCurrent(currentIndex, visibleCount) {

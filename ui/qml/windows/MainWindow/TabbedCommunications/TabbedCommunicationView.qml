@@ -25,12 +25,12 @@ FocusScope {
         function onSelectPreviousTab() { tabBar.step(-1) }
     }
 
-    // The bar leaves the new-tab button its room at the end, however many tabs there are.
+    // The bar keeps the new-tab button its room at the end, however many tabs there are.
     TabBar {
         id: tabBar
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.rightMargin: newTabButton.visible ? newTabButton.width : 0
+        endReserve: newTabButton.visible ? newTabButton.width : 0
         visible: !(rootWindow && rootWindow.isFullscreen)
         height: visible ? 32 : 0
         model: view.tabsModel
