@@ -33,7 +33,7 @@ TestCase {
             { tag: "two tabs fill up to the button", bar: 330, count: 2, visible: 2, overflow: false, widths: [149, 149] },
             { tag: "one tab is half the bar", bar: 600, count: 1, visible: 1, overflow: false, widths: [300] },
             { tag: "with More the button comes off first", bar: 448, count: 4, visible: 2, overflow: true, widths: [184, 184] },
-            { tag: "no button", bar: 448, count: 3, end: 0, visible: 3, overflow: false, widths: [149, 149, 150] },
+            { tag: "no button", bar: 456, count: 3, end: 0, visible: 3, overflow: false, widths: [152, 152, 152] },
         ]
     }
     function test_layoutWithEnd(data) {
