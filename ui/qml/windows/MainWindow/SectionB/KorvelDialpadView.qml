@@ -90,7 +90,8 @@ FocusScope {
             suppressVoicemail: true
             onKeyPressed: dialpad.insertKey(key)
         }
-        Flow {
+        Column {
+            id: buttonColumn
             width: parent.width
             spacing: 6
             Repeater {
@@ -102,7 +103,7 @@ FocusScope {
                     readonly property bool isDefault: model.isDefaultAction === true
                     text: action ? dialpad.actionText(action.getId()) : ""
                     tooltip: text
-                    width: 104
+                    width: buttonColumn.width
                     faceColor: isDefault ? "#2e7d32" : "#607d8b"
                     enabled: action !== null && field.text.trim().length > 0
                     onClicked: dialpad.run(action)
