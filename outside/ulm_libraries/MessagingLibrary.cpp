@@ -441,7 +441,8 @@ struct MessagingLibrary final : KrMessageHandler::Library,
                                         QString::fromStdString(message.getText()),
                                         QDateTime::fromSecsSinceEpoch(static_cast<qint64>(secs)),
                                         message.isUnreadFlag(),
-                                        {}};
+                                        {},
+                                        static_cast<int>(message.getSendMessageState())};
                 // An attachment the store does not hold (yet) is left out; it follows as it arrives.
                 for (const std::string& attachmentId : message.getAttachmentIds()) {
                     try {

@@ -293,4 +293,19 @@ TEST(ClientStop, AMessageStillSendingWhenTheClientEndsIsSentOnceByTheNextClient)
     }
 }
 
+// On a cloud-store line a sent message waits in the sending state for the cloud store's receipt
+// (SentReceiptEvent), which moves it to Sent; the recipient's delivery event then marks it
+// Delivered. The line the program is run against by hand (messaging-line-servers cloud) answers
+// sends the same way.
+TEST(ClientStop, ACloudStoreSendIsSentOnTheStoresReceiptAndDeliveredOnItsDelivery)
+{
+    const HostRun run = runCase("cloud-receipt");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(sanitizerSpoke(run)) << run.output;
+    EXPECT_EQ(run["sent"], "yes") << run.output;
+    EXPECT_EQ(run["state"], "Sent") << run.output;
+    EXPECT_EQ(run["receipts"], "1") << run.output;
+    EXPECT_EQ(run["delivery"], "Delivered") << run.output;
+}
+
 } // namespace

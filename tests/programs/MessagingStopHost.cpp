@@ -1191,6 +1191,123 @@ int cloudCycles(const std::string& folder)
     return 0;
 }
 
+// --- the cloud store's answer to a send -------------------------------------------------------------
+
+// The text of a JSON string member ("key":"value") of a payload; empty when there is none.
+std::string jsonText(const std::string& payload, const std::string& key)
+{
+    const std::string start = "\"" + key + "\":\"";
+    const size_t at = payload.find(start);
+    if (at == std::string::npos)
+        return "";
+    const size_t from = at + start.size();
+    const size_t end = payload.find('"', from);
+    return end == std::string::npos ? "" : payload.substr(from, end - from);
+}
+
+// The cloud store's side of a send on a cloud-store line: it takes every text or multimedia
+// message the client publishes, and pushes back the store's receipt (SentReceiptEvent, naming the
+// client's id and the store's own) and then the recipient's delivery (XmsMsgDeliveredEvent), as
+// the carrier's cloud store answers a send.
+class CloudStore {
+public:
+    explicit CloudStore(TestSupport::Mosquitto& broker) : m_Client(broker.url())
+    {
+        std::string failed = m_Client.connect(broker.user(), broker.password(), broker.caFile());
+        if (failed.empty())
+            failed = m_Client.subscribe(NimId + "_" + DeviceId, 2);
+        if (!failed.empty())
+            failStep("the cloud store's connection: " + failed);
+        m_Thread = std::thread([this] { run(); });
+    }
+    ~CloudStore()
+    {
+        m_Running = false;
+        m_Thread.join();
+    }
+    CloudStore(const CloudStore&) = delete;
+    CloudStore& operator=(const CloudStore&) = delete;
+
+    int receipts() const { return m_Receipts.load(); }
+
+private:
+    void run()
+    {
+        const std::string to = TestSupport::Mosquitto::relayTopic(NimId + "_" + DeviceId);
+        while (m_Running.load()) {
+            const auto message = m_Client.nextMessage(200ms);
+            if (!message)
+                continue;
+            const std::string& payload = message->second;
+            const std::string type = jsonText(payload, "type");
+            const std::string clientMsgId = jsonText(payload, "clientMsgId");
+            if ((type != "SmsMessage" && type != "MmsMessage") || clientMsgId.empty())
+                continue;
+            const std::string sentMsgId = "cloud-sent-" + std::to_string(m_Receipts.load() + 1);
+            const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::system_clock::now().time_since_epoch())
+                                      .count();
+            const std::string receipt = R"({"type":"SentReceiptEvent","object":{"clientMsgId":")" + clientMsgId +
+                                        R"(","sentMsgId":")" + sentMsgId + R"(","createdTime":)" +
+                                        std::to_string(now) + "}}";
+            const std::string failed = m_Client.publish(to, receipt, 1);
+            if (!failed.empty()) {
+                say("the cloud store's receipt was not pushed: " + failed);
+                continue;
+            }
+            ++m_Receipts;
+            const size_t at = payload.find("\"recipientMdns\":[\"");
+            const std::string recipient =
+                at == std::string::npos ? "" : payload.substr(at + 18, payload.find('"', at + 18) - at - 18);
+            if (!recipient.empty())
+                m_Client.publish(to, R"({"type":"XmsMsgDeliveredEvent","object":{"messageIds":[")" + sentMsgId +
+                                         R"("],"senderMdn":")" + recipient + R"("}})",
+                                 1);
+        }
+    }
+
+    TestSupport::PahoClient m_Client;
+    std::atomic<bool> m_Running{true};
+    std::atomic<int> m_Receipts{0};
+    std::thread m_Thread;
+};
+
+// A text sent on a cloud-store line whose store answers the send: the message moves from Sending
+// to Sent on the store's receipt, takes the store's id, and its recipient's status becomes
+// Delivered.
+int cloudReceipt(const std::string& folder)
+{
+    Line line(Line::Storage::CloudStore, folder);
+    CloudStore store(*line.broker);
+    line.create();
+    line.provision();
+    line.connect();
+    const std::string mid = line.client->sendMessage("answered by the store", {Partner});
+    result("sent", waitUntil([&] { return line.sends.seen(mid, "Sent"); }, 60s) ? "yes" : "no");
+    result("state", Translate::SendMessageStateToString(line.client->getSendMessageStateAsync(mid).get()));
+    result("receipts", std::to_string(store.receipts()));
+    std::string delivery = "<none>";
+    waitUntil(
+        [&] {
+            for (const auto& conversation :
+                 line.client->getConversationsAsync(0, ::time(nullptr) + 86400, KorvelMessaging::Enums::OrderByType::Descending, 0)
+                     .get())
+                for (const auto& message :
+                     line.client
+                         ->getMessagesForConversationAsync(conversation.getId(), 0, ::time(nullptr) + 86400,
+                                                           KorvelMessaging::Enums::TimestampType::Update,
+                                                           KorvelMessaging::Enums::OrderByType::Ascending, 0)
+                         .get())
+                    if (message.getId() == mid && !message.getDeliveryStatus().empty())
+                        delivery = Translate::MessageDeliveryStatusToString(message.getDeliveryStatus().front());
+            return delivery == "Delivered";
+        },
+        60s);
+    result("delivery", delivery);
+    line.deleteClient();
+    return 0;
+}
+
 // --- the servers of a line, for the program ---------------------------------------------------------
 
 std::string base64(const std::string& bytes)
@@ -1267,6 +1384,8 @@ int serveLine(const std::string& folder, bool cloudStore)
 {
     TestSupport::StablePlacement::use(folder + "/certs", keptPorts(folder));
     Line line(cloudStore ? Line::Storage::CloudStore : Line::Storage::Imap, folder);
+    // A cloud-store line's store answers every send with its receipt.
+    std::unique_ptr<CloudStore> store = cloudStore ? std::make_unique<CloudStore>(*line.broker) : nullptr;
     for (int c = 0; c < 5; ++c) {
         const std::string partner = c == 0 ? Partner : "555444" + std::to_string(1000 + c);
         line.mailbox.add({static_cast<uint32_t>(100 + c), Mdn + ";" + partner, partner, Mdn,
@@ -1519,6 +1638,8 @@ int main(int argc, char** argv)
         return walkAgain(folder);
     if (which == "send-while-down")
         return sendWhileDown(folder);
+    if (which == "cloud-receipt")
+        return cloudReceipt(folder);
     if (which.rfind("across-", 0) == 0)
         return sendAcrossRuns(folder, which.substr(7));
     if (which == "serve-imap" || which == "serve-cloud")

@@ -7,6 +7,7 @@
 #include "outside/ulm/Communications/LibraryClients.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Communications/LibrarySetup.h"
+#include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "outside/ulm/Models/Timeline.h"
 #include "outside/ulm/Simulator.h"
@@ -34,6 +35,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -950,6 +952,129 @@ TEST(LibraryAccountMode, TheLineServersScriptDeliversAMessageAndKeepsItsPortsAnd
     EXPECT_TRUE(messages.lineNotice().isEmpty()) << messages.lineNotice().toStdString();
     messages.stopLibrary();
     servers->stop();
+}
+
+// The user's messages show their real state: one sent while the carrier's store drops every login
+// is stored and shown pending at once, stays pending across a restart of the program, and shows
+// sent once the store is back and took it, once.
+TEST(LibraryAccountMode, AMessageSentWhileTheStoreIsDownShowsPendingThenSentAndGoesOnce)
+{
+    const std::string number = "2125550100";
+    const std::string token = "line-t0ken-of-the-test";
+    const QString partner = QStringLiteral("2125550177");
+    const QString text = QStringLiteral("sent while the store is down");
+    TestSupport::SecretSearch::remember(token);
+    TestSupport::HttpsServer backEnd;
+    const auto json = [](const char* body) {
+        return TestSupport::HttpsResponse{200, {{"Content-Type", "application/json"}}, body};
+    };
+    backEnd.on("POST", "/services/v6/qroProvisioning", json(R"({"status":"OK","statusInfo":""})"));
+    backEnd.on("POST", "/services/v4/qro_user_query", json(R"({"status":"OK","QROUserFlag":"YES","QROUserStatus":""})"));
+    backEnd.on("POST", "/services/getStorageTypeByClient", json(R"({"status":"OK","storageType":"msa","nimStartTime":-1})"));
+    TestSupport::ScriptedImapServer store(TestSupport::ScriptedImapServer::Security::ImplicitTls);
+    TestSupport::ImapMailbox mailbox(number, token);
+    std::atomic<bool> down{true};
+    store.setResponder([&](const std::string& line) -> TestSupport::ScriptedImapServer::Answer {
+        if (down.load() && line.find(" LOGIN ") != std::string::npos)
+            return {"", true};
+        return mailbox.answer(line);
+    });
+    const EnvironmentOverride environment({{"KORVEL_QRO_BASE_URL", backEnd.baseUrl()},
+                                           {"KORVEL_IMAP_HOST", store.host()},
+                                           {"KORVEL_IMAP_PORT", std::to_string(store.port())}});
+    TestSupport::TempDir data("tessel-account-pending");
+    const fs::path bundle = data / "ca-bundle.pem";
+    TestSupport::writeTextFile(bundle, TestSupport::readTextFile(backEnd.caFile()) + TestSupport::readTextFile(store.caFile()));
+    const fs::path accounts = data / "accounts.ini";
+    TestSupport::writeTextFile(accounts, "[account]\nnumber=" + number + "\ncaFile=" + bundle.string() +
+                                             "\nstoreKey=store-key-of-the-test\n[messaging]\ntoken=" + token + "\n");
+    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
+    LibrarySetup setup;
+    QString error;
+    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
+                                           QString::fromStdString(data.str()), setup, &error))
+        << error.toStdString();
+    const auto copies = [&] {
+        int n = 0;
+        for (const std::string& message : mailbox.appended())
+            n += message.find(text.toStdString()) != std::string::npos;
+        return n;
+    };
+    const auto waitFor = [](const std::function<bool()>& done, int ms) {
+        const QDeadlineTimer deadline(ms);
+        while (!done() && !deadline.hasExpired())
+            QTest::qWait(50);
+        return done();
+    };
+    const auto sendingStatusOf = [](Ulm::Controllers::ChatInterface& chat, const QString& body) {
+        for (const auto& message : chat.getMessageModel()->getMessages())
+            if (message.getContent() == body)
+                return message.getSendingStatus();
+        for (const auto& entry : chat.history())
+            if (entry.text == body)
+                return entry.sendingStatus;
+        return -1;
+    };
+
+    QString mid;
+    {
+        Ulm::Communications::KrMessageHandler messages;
+        QSignalSpy failed(&messages, &Ulm::Communications::KrMessageHandler::libraryFailed);
+        ASSERT_TRUE(messages.startLibrary(setup));
+        // Provisioned; the store cannot be reached.
+        ASSERT_TRUE(waitFor([&] { return !failed.isEmpty(); }, 120000));
+        Ulm::Controllers::ChatInterface chat;
+        messages.attachChat(&chat, partner);
+        chat.sendMessage(text);
+        const auto& shown = chat.getMessageModel()->getMessages();
+        ASSERT_FALSE(shown.isEmpty());
+        mid = shown.last().getId();
+        EXPECT_TRUE(mid.startsWith(QLatin1String("M_"))) << mid.toStdString();
+        EXPECT_EQ(shown.last().getSendingStatus(), 1) << "pending, never shown as sent";
+        EXPECT_EQ(copies(), 0);
+        messages.stopLibrary();
+    }
+    // The program starts again; the store is still down, then comes back.
+    {
+        Ulm::Communications::KrMessageHandler messages;
+        QSignalSpy chats(&messages, &Ulm::Communications::KrMessageHandler::chatsLoaded);
+        ASSERT_TRUE(messages.startLibrary(setup));
+        // As the history view asks when it opens.
+        messages.reloadChats();
+        ASSERT_TRUE(waitFor([&] { return !chats.isEmpty(); }, 120000));
+        Ulm::Controllers::ChatInterface chat;
+        messages.attachChat(&chat, partner);
+        ASSERT_TRUE(waitFor([&] { return sendingStatusOf(chat, text) >= 0; }, 60000)) << "the stored message is shown";
+        EXPECT_EQ(sendingStatusOf(chat, text), 1) << "still pending after the restart";
+        down = false;
+        const auto count = [&](const char* what) {
+            const std::string said = store.received();
+            int n = 0;
+            for (size_t at = said.find(what); at != std::string::npos; at = said.find(what, at + 1))
+                ++n;
+            return std::to_string(n);
+        };
+        EXPECT_TRUE(waitFor([&] { return sendingStatusOf(chat, text) == 2; }, 180000))
+            << sendingStatusOf(chat, text) << ", logins " << count(" LOGIN ") << ", searches " << count(" SEARCH ")
+            << ", appends " << count(" APPEND ") << ", idles " << count(" XIDLE ");
+        EXPECT_EQ(copies(), 1);
+        messages.stopLibrary();
+    }
+    // Once more: shown sent, and nothing goes again.
+    {
+        Ulm::Communications::KrMessageHandler messages;
+        QSignalSpy chats(&messages, &Ulm::Communications::KrMessageHandler::chatsLoaded);
+        ASSERT_TRUE(messages.startLibrary(setup));
+        // As the history view asks when it opens.
+        messages.reloadChats();
+        ASSERT_TRUE(waitFor([&] { return !chats.isEmpty(); }, 120000));
+        Ulm::Controllers::ChatInterface chat;
+        messages.attachChat(&chat, partner);
+        ASSERT_TRUE(waitFor([&] { return sendingStatusOf(chat, text) >= 0; }, 60000));
+        EXPECT_EQ(sendingStatusOf(chat, text), 2);
+        messages.stopLibrary();
+    }
+    EXPECT_EQ(copies(), 1);
 }
 
 } // namespace

@@ -273,14 +273,17 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
 {
     if (!chat || numbers.isEmpty())
         return;
+    // The user's messages of this chat, by id: the ones sent now and the stored ones it shows.
     auto sent = std::make_shared<QSet<QString>>();
-    connect(chat, &Controllers::ChatInterface::messageSent, this, [this, chat, numbers, sent](const QString& text) {
+    const int failed = static_cast<int>(KorvelMessaging::Enums::SendMessageState::Failed);
+    connect(chat, &Controllers::ChatInterface::messageSent, this, [this, chat, numbers, sent, failed](const QString& text) {
         const QString id = sendChat(text, numbers);
         if (id.isEmpty()) {
-            emit chat->messageStateChanged(QString(), static_cast<int>(KorvelMessaging::Enums::SendMessageState::Failed));
+            chat->setMessageState(QString(), failed);
             return;
         }
         sent->insert(id);
+        chat->takeSentMessageId(id);
     });
     // A file attached in the composer goes out through the library as a message of its own.
     connect(chat, &Controllers::ChatInterface::fileAttached, this, [this, numbers, sent](const QString&, const QString& path) {
@@ -290,9 +293,24 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
         for (const QString& id : client->sendFile(path, contentTypeOf(path), numbers))
             sent->insert(id);
     });
+    // A failed message sent again goes as a new message of the library; the failed one leaves
+    // the library's store, and the chat's row takes the new id.
+    connect(chat, &Controllers::ChatInterface::messageResendRequested, this,
+            [this, chat, numbers, sent, failed](const QString& id, const QString& text) {
+                const QString newId = sendChat(text, numbers);
+                if (newId.isEmpty()) {
+                    chat->setMessageState(id, failed);
+                    return;
+                }
+                sent->remove(id);
+                sent->insert(newId);
+                if (Library* client = library())
+                    client->deleteMessage(id);
+                chat->replaceSentMessageId(id, newId);
+            });
     connect(this, &KrMessageHandler::sendStateChanged, chat, [chat, sent](const QString& id, int state) {
         if (sent->contains(id))
-            emit chat->messageStateChanged(id, state);
+            chat->setMessageState(id, state);
     });
     // A message the user deletes in the chat goes from the library's store too.
     connect(chat, &Controllers::ChatInterface::messageDeleted, this, [this](const QString& id) {
@@ -338,7 +356,7 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
     });
     const QString own = numberKey(m_OwnNumber);
     const QPointer<Controllers::ChatInterface> guarded(chat);
-    client->loadMessages(conversation, [this, guarded, own, shown, seen](const QList<StoredChatMessage>& stored) {
+    client->loadMessages(conversation, [this, guarded, own, shown, seen, sent](const QList<StoredChatMessage>& stored) {
         if (!guarded)
             return;
         QList<Controllers::ChatInterface::HistoryEntry> history;
@@ -357,8 +375,14 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
             const auto first = m_MessageTimes.constFind(message.id);
             const QDateTime time = first != m_MessageTimes.constEnd() ? *first : message.time;
             m_MessageTimes.insert(message.id, time);
-            history << Controllers::ChatInterface::HistoryEntry{
-                message.id, numberKey(message.from) == own ? QString() : message.from, message.text, time, attachments};
+            const bool mine = numberKey(message.from) == own;
+            // The user's own stored messages show their send state, and follow it from here on
+            // (one an earlier run left unsent goes when the line is up).
+            if (mine)
+                sent->insert(message.id);
+            history << Controllers::ChatInterface::HistoryEntry{message.id, mine ? QString() : message.from,
+                                                                message.text, time, attachments,
+                                                                mine ? message.sendState : 0};
         }
         std::stable_sort(history.begin(), history.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
         guarded->setHistory(history);

@@ -42,6 +42,8 @@ struct StoredChatMessage {
     QDateTime time;
     bool unread = false;
     QList<ChatAttachment> attachments;
+    // The library's send state (0 unknown, 1 sending, 2 sent, 3 failed).
+    int sendState = 0;
 };
 
 // A message of the messaging library that a search found: its conversation and the conversation's

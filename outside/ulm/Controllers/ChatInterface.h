@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace Ulm {
 namespace Controllers {
 
@@ -42,6 +44,9 @@ public:
         QDateTime time;
         // Its attachments, as the chat view lists them.
         QVariantList attachments;
+        // Of the user's own messages: the messaging core's send state (1 sending, 2 sent, 3
+        // failed; 0 none).
+        int sendingStatus = 0;
     };
 
     QString chatId() const { return m_ChatId; }
@@ -125,7 +130,7 @@ public:
     Q_INVOKABLE void sendMessage(const QString& text)
     {
         m_Calls << QStringLiteral("sendMessage ") + text;
-        addMessage(text, false, QVariantList());
+        m_LastSentId = addMessage(text, false, QVariantList());
         emit messageSent(text);
         if (m_ReplyDelayMs >= 0 && !m_Reply.isEmpty()) {
             const QString reply = m_Reply;
@@ -212,8 +217,50 @@ public:
                                                                 : Data::Message::Data::Incoming,
                                          entry.time);
             older.last().setAttachments(entry.attachments);
+            older.last().setSendingStatus(entry.sendingStatus);
         }
         getMessageModel()->setHistory(older);
+    }
+    // Where the core sends through the messaging library. The message just sent takes the id the
+    // library gave it, in the sending state.
+    void takeSentMessageId(const QString& id)
+    {
+        if (m_LastSentId.isEmpty() || id.isEmpty())
+            return;
+        getMessageModel()->setMessageId(std::exchange(m_LastSentId, QString()), id);
+        // The library's own Sending event follows (messageStateChanged).
+        showMessageState(id, SendingState);
+    }
+    // A sent message's state (1 sending, 2 sent, 3 failed); an empty id names the message just
+    // sent, which the library refused.
+    void setMessageState(const QString& id, int state)
+    {
+        const QString row = id.isEmpty() ? std::exchange(m_LastSentId, QString()) : id;
+        if (!row.isEmpty())
+            showMessageState(row, state);
+        emit messageStateChanged(id, state);
+    }
+    // The user sends a message that failed once more: it goes again as the message it is (its
+    // row stays, and takes the new id through replaceSentMessageId).
+    Q_INVOKABLE void resendMessage(const QString& id)
+    {
+        m_Calls << QStringLiteral("resendMessage ") + id;
+        const auto& messages = getMessageModel()->getMessages();
+        for (const Data::Message::Data& message : messages)
+            if (message.getId() == id && message.getDirection() == Data::Message::Data::Outgoing
+                && message.getSendingStatus() == FailedState) {
+                emit messageResendRequested(id, message.getContent());
+                return;
+            }
+    }
+    // A resent message's new id, in the sending state.
+    void replaceSentMessageId(const QString& id, const QString& newId)
+    {
+        getMessageModel()->setMessageId(id, newId);
+        for (HistoryEntry& entry : m_History)
+            if (entry.id == id)
+                entry.id = newId;
+        showMessageState(newId, SendingState);
     }
     // The user deletes a message or one attachment of a message: it leaves the chat (a message left
     // with neither text nor attachment goes too); the messaging library hears of a message.
@@ -294,6 +341,8 @@ signals:
     // Where the core sends through the messaging library: the sent message's id and its state
     // (1 sending, 2 sent, 3 failed; an empty id when the library refused the message).
     void messageStateChanged(const QString& messageId, int state);
+    // The user asked to send a failed message again (resendMessage).
+    void messageResendRequested(const QString& messageId, const QString& text);
     void messageDeleted(const QString& messageId);
     void attachmentDeleted(const QString& attachmentId);
     void fileSent(const QString& path);
@@ -356,8 +405,9 @@ private:
                 {QStringLiteral("status"), QStringLiteral("attachment added")},
                 {QStringLiteral("progress"), 100}};
     }
-    void addMessage(const QString& text, bool incoming, const QVariantList& attachments,
-                    const QString& sender = QString(), const QString& id = QString())
+    // The id of the message added.
+    QString addMessage(const QString& text, bool incoming, const QVariantList& attachments,
+                       const QString& sender = QString(), const QString& id = QString())
     {
         const QString from = !incoming ? m_OwnAddress : !sender.isEmpty() ? sender : m_ContactAddress;
         Data::Message::Data message(!id.isEmpty() ? id : QStringLiteral("c%1").arg(m_NextId++), from,
@@ -366,7 +416,23 @@ private:
                                     QDateTime::currentDateTimeUtc());
         message.setAttachments(attachments);
         getMessageModel()->addMessage(message);
+        return message.getId();
     }
+
+    // The message's row shows the state (the model and the stored history).
+    void showMessageState(const QString& id, int state)
+    {
+        getMessageModel()->setSendingStatus(id, state);
+        for (HistoryEntry& entry : m_History)
+            if (entry.id == id)
+                entry.sendingStatus = state;
+    }
+
+    // The messaging library's send states.
+    static constexpr int SendingState = 1;
+    static constexpr int FailedState = 3;
+    // The row of the message sendMessage added last, until the library names its id.
+    QString m_LastSentId;
 
     Models::ChatModel* m_Messages = nullptr;
     Models::FTModel* m_Transfers = nullptr;

@@ -112,6 +112,13 @@ void CommunicationSession::deleteKrwMessage(const QString& id)
         m_ChatObject->deleteMessage(id);
 }
 
+void CommunicationSession::resendKrwMessage(const QString& id)
+{
+    m_Calls << QStringLiteral("resendKrwMessage ") + id;
+    if (m_ChatObject)
+        m_ChatObject->resendMessage(id);
+}
+
 void CommunicationSession::deleteKrwAttachment(const QString& id)
 {
     m_Calls << QStringLiteral("deleteKrwAttachment ") + id;

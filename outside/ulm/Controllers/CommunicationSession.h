@@ -121,6 +121,8 @@ public:
     // What the chat view asks the core to delete.
     // The chat drops them (and the messaging library's store, for the library's messages).
     Q_INVOKABLE void deleteKrwMessage(const QString& id);
+    // Sends a message of the chat that failed once more.
+    Q_INVOKABLE void resendKrwMessage(const QString& id);
     Q_INVOKABLE void deleteKrwAttachment(const QString& id);
     void setChatActive(bool active);
     void acceptChat() { m_Calls << QStringLiteral("acceptChat"); }

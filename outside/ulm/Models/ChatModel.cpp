@@ -252,6 +252,30 @@ void ChatModel::setStatus(const QString& messageId, const QString& status)
     emit dataChanged(index(row), index(row), {Qt::DisplayRole});
 }
 
+void ChatModel::setSendingStatus(const QString& messageId, int status)
+{
+    for (Data::Message::Data& stored : m_History)
+        if (stored.getId() == messageId)
+            stored.setSendingStatus(status);
+    const int row = rowOf(messageId);
+    if (row < 0 || m_Messages[row].getSendingStatus() == status)
+        return;
+    m_Messages[row].setSendingStatus(status);
+    emit dataChanged(index(row), index(row), {SendingStatusRole});
+}
+
+void ChatModel::setMessageId(const QString& messageId, const QString& newId)
+{
+    for (Data::Message::Data& stored : m_History)
+        if (stored.getId() == messageId)
+            stored.setId(newId);
+    const int row = rowOf(messageId);
+    if (row < 0)
+        return;
+    m_Messages[row].setId(newId);
+    emit dataChanged(index(row), index(row), {MessageIdRole});
+}
+
 void ChatModel::setDeleting(const QString& messageId)
 {
     const int row = rowOf(messageId);

@@ -83,6 +83,10 @@ public:
     bool addAttachment(const QString& messageId, const QVariantMap& attachment);
     void setStatus(const QString& messageId, const QString& status);
     void setDeleting(const QString& messageId);
+    // A sent message's state as the messaging core reports it (the send states: 1 sending, 2 sent,
+    // 3 failed; 0 none), and a sent message taking the id the core gave it (a new id when resent).
+    void setSendingStatus(const QString& messageId, int status);
+    void setMessageId(const QString& messageId, const QString& newId);
     void announceAddUsersInfo() { emit showAddUsersInfo(); }
     QStringList calls() const { return m_Calls; }
 

@@ -19,6 +19,9 @@ ChatDelegateBase {
     property string cluster: ""
     // The message a search found, marked where the chat opened at it.
     property bool highlighted: false
+    // The messaging core's send state of the user's own message: 1 sending, 2 sent, 3 failed
+    // (0: none known, no mark).
+    property int sendingStatus: 0
     // The message model (the sorted model's source), for opening links and files.
     property var rowsModel: null
 
@@ -34,6 +37,11 @@ ChatDelegateBase {
     readonly property bool deleting: content.deletingStatus === "DELETING"
     readonly property var attachments: content.attachmentlist !== undefined ? content.attachmentlist : []
     readonly property bool outgoing: direction === Rules.DirectionOutgoing
+    readonly property bool sendFailed: outgoing && sendingStatus === 3
+    readonly property string sendStateText: !outgoing ? ""
+                                          : sendingStatus === 1 ? qsTr("Sending\u2026")
+                                          : sendingStatus === 2 ? qsTr("Sent")
+                                          : sendingStatus === 3 ? qsTr("Not sent") : ""
     readonly property bool isCallLog: callLogType !== 0
     readonly property bool firstOfCluster: cluster === "FIRST" || cluster === "FIRSTLAST"
     readonly property bool lastOfCluster: cluster === "LAST" || cluster === "FIRSTLAST"
@@ -131,7 +139,15 @@ ChatDelegateBase {
             confirm("Delete Message", qsTr("Delete Message?"),
                     qsTr("This message will be permanently deleted from your message log."), qsTr("Delete"))
             break
+        case 4:
+            resend()
+            break
         }
+    }
+    function resend() {
+        var session = typeof commsSessionUiData !== "undefined" && commsSessionUiData ? commsSessionUiData.session : null
+        if (session && sendFailed)
+            session.resendKrwMessage(rowMessageId)
     }
     function attachmentMenuChosen(index, attachment) {
         pendingAttachmentId = attachment.attachmentId
@@ -194,9 +210,11 @@ ChatDelegateBase {
     property var menuAttachment: null
     function menuOwner() { return row.Window.window ? row.Window.window.contentItem : row }
     function showMessageMenu(control) {
-        // Not translated.
-        return KorvelSingleton.showContextMenu2(row, menuOwner(), "message", control,
-            ["Copy message text", "Forward message", "Message info", "Delete message"], true)
+        // Not translated; a message that failed can be sent again.
+        var entries = ["Copy message text", "Forward message", "Message info", "Delete message"]
+        if (sendFailed)
+            entries.push(qsTr("Resend message"))
+        return KorvelSingleton.showContextMenu2(row, menuOwner(), "message", control, entries, true)
     }
     function showAttachmentMenu(attachment, control) {
         menuAttachment = attachment
@@ -490,6 +508,25 @@ ChatDelegateBase {
             text: row.rowTimestamp ? row.formatTime(row.rowTimestamp) : ""
             font.pixelSize: 10
             color: "#6b6b6b"
+        }
+
+        // The send state of the user's own message: sending, sent, or not sent (resent from the
+        // message's menu, or by a click on the mark).
+        Text {
+            objectName: "sendState"
+            visible: row.sendStateText !== "" && !row.isCallLog
+            x: parent.width - width - 19
+            height: visible ? implicitHeight : 0
+            text: row.sendStateText + (row.sendFailed ? " \u2022 " + qsTr("Resend") : "")
+            textFormat: Text.PlainText
+            font.pixelSize: 10
+            color: row.sendFailed ? "#c62828" : "#6b6b6b"
+            MouseArea {
+                anchors.fill: parent
+                enabled: row.sendFailed
+                cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                onClicked: row.resend()
+            }
         }
     }
 

@@ -135,6 +135,7 @@ Item {
                     item.direction = Qt.binding(function() { return model.direction !== undefined ? model.direction : 1 })
                     item.callLogType = Qt.binding(function() { return model.callLogTypeRole !== undefined ? model.callLogTypeRole : 0 })
                     item.cluster = Qt.binding(function() { return model.clusterRole !== undefined ? String(model.clusterRole) : "" })
+                    item.sendingStatus = Qt.binding(function() { return model.sendingStatus !== undefined ? Number(model.sendingStatus) : 0 })
                     item.showLocation.connect(function(lat, lon, address) {
                         locationView.latitude = lat
                         locationView.longitude = lon
