@@ -1019,10 +1019,12 @@ TEST(LibraryAccountMode, AMessageSentWhileTheStoreIsDownShowsPendingThenSentAndG
     QString mid;
     {
         Ulm::Communications::KrMessageHandler messages;
-        QSignalSpy failed(&messages, &Ulm::Communications::KrMessageHandler::libraryFailed);
         ASSERT_TRUE(messages.startLibrary(setup));
-        // Provisioned; the store cannot be reached.
-        ASSERT_TRUE(waitFor([&] { return !failed.isEmpty(); }, 120000));
+        // Provisioned; the store cannot be reached, which the outage notice tells.
+        ASSERT_TRUE(waitFor(
+            [&] { return messages.lineNotice().startsWith(QLatin1String("Messaging connection failed")); },
+            120000))
+            << messages.lineNotice().toStdString();
         Ulm::Controllers::ChatInterface chat;
         messages.attachChat(&chat, partner);
         chat.sendMessage(text);
