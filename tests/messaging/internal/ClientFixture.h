@@ -167,7 +167,8 @@ protected:
         for (const char* part : {"::ctor:", "::dtor:", ": queueing sync command", ": queueing mqtt command",
                                  " not running, dropped ", ": queueing idle command", "::sendPartialSyncInternal:",
                                  "::sendIncomingMmsInternal:", "::sendXtypeInternal:", "Synching mConnectionsStarted",
-                                 ": creating send typing timer", ": canceling/clearing timer"})
+                                 ": creating send typing timer", ": canceling/clearing timer",
+                                 "::endpointsFailing: "})
             if (line.find(part) != std::string::npos)
                 return true;
         return false;
