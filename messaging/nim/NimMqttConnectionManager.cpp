@@ -92,17 +92,27 @@ NimMqttConnectionManager::~NimMqttConnectionManager()
 
 void NimMqttConnectionManager::release()
 {
-    std::lock_guard<std::mutex> lock(mQueueMutex);
-    // A thread that never ended keeps its queue and its agent, which owns itself.
-    if (mMqttThreadJoined) {
-        delete mMqttAgent;
-        delete mMqttQueue;
-        delete mMqttThread;
+    decltype(mMqttAgent) agent = nullptr;
+    decltype(mMqttQueue) queue = nullptr;
+    decltype(mMqttThread) thread = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        // A thread that never ended keeps its queue and its agent, which owns itself.
+        if (mMqttThreadJoined) {
+            agent = mMqttAgent;
+            queue = mMqttQueue;
+            thread = mMqttThread;
+        }
+        mMqttAgent = nullptr;
+        mMqttQueue = nullptr;
+        mMqttThread = nullptr;
+        mMqttThreadJoined = false;
     }
-    mMqttAgent = nullptr;
-    mMqttQueue = nullptr;
-    mMqttThread = nullptr;
-    mMqttThreadJoined = false;
+    // Out of the queue's lock: the agent's end waits for the MQTT library's callbacks, and a
+    // callback reporting the line up may be sending a kept message, which takes that lock.
+    delete agent;
+    delete queue;
+    delete thread;
 }
 
 void NimMqttConnectionManager::report(Enums::MessagingConnectionState state)

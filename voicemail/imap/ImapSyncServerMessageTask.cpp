@@ -101,6 +101,7 @@ bool ImapSyncServerMessageTask::restockRenumberedMailbox(const std::atomic<bool>
     // way leaves the stored list as it was. The host hears of the change, and the old audio files
     // go, once it is kept.
     {
+        const PinnedAttachmentDirectory directory;
         Db::DbManager::Batch swap(store());
         AfterCommit afterwards;
         discardRenumberedMailbox();

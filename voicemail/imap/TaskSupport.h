@@ -44,14 +44,42 @@ inline Db::DbManager& store()
     return *Db::DbManager::getInstance();
 }
 
+// The attachment folder fixed for the calling thread while a PinnedAttachmentDirectory lives.
+inline const std::string*& pinnedAttachmentDirectory()
+{
+    thread_local const std::string* pinned = nullptr;
+    return pinned;
+}
+
 // The folder the client writes attachment files to (the engine's setting when no client exists).
 inline std::string attachmentDirectory()
 {
     throwWhenFenced();
+    if (const std::string* pinned = pinnedAttachmentDirectory())
+        return *pinned;
     if (const KrVisualVoicemailClient::Use client = KrVisualVoicemailClient::useInstance())
         return client->getAttachmentDirectory();
     return ImapTask::getAttachmentDirectory();
 }
+
+// Looks the attachment folder up once, before a run takes the store's lock for a batch: looking
+// it up takes the client's instance lock, which a client being made holds while it opens the
+// store, so taking it under the store's lock could deadlock against that.
+class PinnedAttachmentDirectory
+{
+public:
+    PinnedAttachmentDirectory() : mDirectory(attachmentDirectory()), mOuter(pinnedAttachmentDirectory())
+    {
+        pinnedAttachmentDirectory() = &mDirectory;
+    }
+    ~PinnedAttachmentDirectory() { pinnedAttachmentDirectory() = mOuter; }
+    PinnedAttachmentDirectory(const PinnedAttachmentDirectory&) = delete;
+    PinnedAttachmentDirectory& operator=(const PinnedAttachmentDirectory&) = delete;
+
+private:
+    const std::string mDirectory;
+    const std::string* const mOuter;
+};
 
 // What a run does once the changes of a store Batch are kept: while an AfterCommit lives on a
 // thread, the events and file removals of that thread wait in it; release() carries them out in
