@@ -867,7 +867,9 @@ TEST(LibraryAccountMode, TheLineServersScriptDeliversAMessageAndKeepsItsPortsAnd
     const auto startServers = [&](const char* name) {
         auto servers = std::make_unique<TestSupport::ServerProcess>(
             std::vector<std::string>{"/bin/bash", script, "cloud", folder.string(), TESSEL_BINARY_DIR},
-            work / name, std::chrono::seconds(60));
+            // The script's stop waits for its servers and then removes line.env: under the sanitizers
+            // on a busy machine that takes a while, and a kill at the end of the grace would leave it.
+            work / name, std::chrono::minutes(5));
         servers->start();
         const QDeadlineTimer up(120000);
         while (TestSupport::readTextFile(work / name).find("Servers up.") == std::string::npos && servers->running()
