@@ -135,6 +135,19 @@ void KrMessagingClientTest::loadTestConversations()
     if (testDb.isNull())
         return;
     const Poco::Util::XMLConfiguration& db = *testDb;
+    // A conversation's summary is its newest message, as a store that received those messages
+    // would hold it.
+    std::map<std::string, const Data::KrMessage*> newest;
+    std::map<std::string, Data::KrMessage> messages;
+    {
+        std::lock_guard<std::mutex> lock(testMessagesMutex);
+        messages = testMessages;
+    }
+    for (const auto& [id, message] : messages) {
+        const Data::KrMessage*& kept = newest[message.getConversationId()];
+        if (!kept || message.getUpdateTimeSecs() > kept->getUpdateTimeSecs())
+            kept = &message;
+    }
     std::lock_guard<std::mutex> lock(testConversationsMutex);
     forEachEntry([&](int index) {
         const std::string key = indexed("conversations.conversation", index);
@@ -148,6 +161,11 @@ void KrMessagingClientTest::loadTestConversations()
         Data::KrConversation conversation(id, endpoints);
         conversation.setUpdateTimeSecs(static_cast<uint64_t>(updateTime));
         conversation.setUnreadCount(static_cast<uint32_t>(unreadCount));
+        if (const auto found = newest.find(id); found != newest.end() && found->second) {
+            conversation.setLastMessage(found->second->getText());
+            conversation.setLastSubject(found->second->getSubject());
+            conversation.setLastAttachment(!found->second->getAttachmentIds().empty());
+        }
         testConversations[id] = conversation;
     });
 }

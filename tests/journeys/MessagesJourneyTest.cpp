@@ -219,6 +219,8 @@ TEST(MessagesJourney, AConversationOfTheMessagesListWithANumberThatIsNoContactOp
     EXPECT_TRUE(sendInChat(p, QStringLiteral("Hello from the list")));
 }
 
+QStringList rowOrder(Program& p);
+
 // A message that arrives in a conversation of the messaging library raises a toast with the
 // sender and the text; a click on the toast opens that chat, and the Messages list marks its row
 // (also once the list has taken the library's updates).
@@ -262,13 +264,15 @@ TEST(MessagesJourney, AMessageThatArrivesShowsAToastThatOpensItsChat)
     EXPECT_TRUE(tabNamed(p, QStringLiteral("2125550111")) || tabNamed(p, QStringLiteral("212.555.0111")))
         << p.texts(QStringLiteral("communicationTabTitle")).join(QLatin1Char('|')).toStdString();
     // The marked row of the list is the open conversation, also once the list has settled: the
-    // conversation's new message has taken its row to the top, and the mark went with it.
-    const auto rowNameAt = [&](int index) -> QString {
+    // conversation's new message has taken its row above the demo's earlier conversations (the
+    // demo's later traffic may come above it), and the mark went with it.
+    const auto markedRowName = [&]() -> QString {
         QQuickItem* list = p.item(QStringLiteral("historyList"));
         if (!list)
             return QStringLiteral("<no list>");
         QQuickItem* row = nullptr;
-        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row),
+                                  Q_ARG(int, list->property("currentIndex").toInt()));
         if (!row)
             return QStringLiteral("<no row>");
         for (QQuickItem* item : p.items(QStringLiteral("rowName")))
@@ -277,13 +281,15 @@ TEST(MessagesJourney, AMessageThatArrivesShowsAToastThatOpensItsChat)
                     return item->property("text").toString();
         return QStringLiteral("<no name>");
     };
-    const auto markedRowName = [&]() -> QString {
-        QQuickItem* list = p.item(QStringLiteral("historyList"));
-        return list ? rowNameAt(list->property("currentIndex").toInt()) : QStringLiteral("<no list>");
+    const auto above = [](const QStringList& order, const QString& upper, const QString& lower) {
+        return order.contains(upper) && order.contains(lower) && order.indexOf(upper) < order.indexOf(lower);
     };
     EXPECT_TRUE(p.waitFor([&] {
-        return rowNameAt(0) == QLatin1String("2125550111") && markedRowName() == QLatin1String("2125550111");
-    })) << "top: " << rowNameAt(0).toStdString() << ", marked: " << markedRowName().toStdString();
+        const QStringList order = rowOrder(p);
+        return markedRowName() == QLatin1String("2125550111")
+               && above(order, QStringLiteral("2125550111"), QStringLiteral("Ana Ortiz"))
+               && above(order, QStringLiteral("2125550111"), QStringLiteral("Fay Reyes"));
+    })) << rowOrder(p).join(QLatin1Char('|')).toStdString() << ", marked: " << markedRowName().toStdString();
 }
 
 // A group conversation of the messaging library opens from the Messages list as a group chat:

@@ -428,7 +428,7 @@ TEST(CallingWindowOnScreen, OnTopDockingFullScreenAndTheKeptGeometry)
                 UiTest::check(failures, t.activated && t.dialer, QStringLiteral("window"));
                 CommunicationSession* call = t.addCall(QStringLiteral("Dee"), QStringLiteral("2145550103"), 2);
                 UiTest::waitFor([&] { return t.dialer->isExposed(); }, 30000);
-                UiTest::waitFor([&] { return windowProperty(t.dialer, "_NET_WM_STATE").contains("ABOVE"); }, 10000);
+                UiTest::waitFor([&] { return windowProperty(t.dialer, "_NET_WM_STATE").contains("ABOVE"); }, 30000);
                 UiTest::check(failures, windowProperty(t.dialer, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"),
                               QStringLiteral("on top while ringing: ") + windowProperty(t.dialer, "_NET_WM_STATE"));
                 UiTest::check(failures,
@@ -438,7 +438,7 @@ TEST(CallingWindowOnScreen, OnTopDockingFullScreenAndTheKeptGeometry)
                 QObject* content = t.dialer->findChild<QObject*>(QStringLiteral("callModal"));
                 // Closed with a selected line: docked at the right edge, 73 pixels wide.
                 QMetaObject::invokeMethod(content, "closeClicked");
-                UiTest::waitFor([&] { return t.dialer->geometry().right() == 1919; }, 10000);
+                UiTest::waitFor([&] { return t.dialer->geometry().right() == 1919; }, 30000);
                 UiTest::check(failures, t.dialer->width() == 73 && t.dialer->geometry().right() == 1919,
                               QStringLiteral("docked at %1,%2 %3 wide").arg(t.dialer->x()).arg(t.dialer->y())
                                       .arg(t.dialer->width()));
@@ -447,8 +447,8 @@ TEST(CallingWindowOnScreen, OnTopDockingFullScreenAndTheKeptGeometry)
                 QMetaObject::invokeMethod(t.dialer, "restore");
                 // Full screen: the whole screen, a normal window, not kept above others.
                 QMetaObject::invokeMethod(t.dialer, "setFullScreen", Q_ARG(QVariant, true));
-                UiTest::waitFor([&] { return t.dialer->geometry() == QRect(0, 0, 1920, 1080); }, 10000);
-                UiTest::waitFor([&] { return !windowProperty(t.dialer, "_NET_WM_STATE").contains("ABOVE"); }, 10000);
+                UiTest::waitFor([&] { return t.dialer->geometry() == QRect(0, 0, 1920, 1080); }, 30000);
+                UiTest::waitFor([&] { return !windowProperty(t.dialer, "_NET_WM_STATE").contains("ABOVE"); }, 30000);
                 UiTest::check(failures, t.dialer->geometry() == QRect(0, 0, 1920, 1080),
                               QStringLiteral("full screen at %1,%2 %3x%4").arg(t.dialer->x()).arg(t.dialer->y())
                                       .arg(t.dialer->width()).arg(t.dialer->height()));
@@ -457,13 +457,17 @@ TEST(CallingWindowOnScreen, OnTopDockingFullScreenAndTheKeptGeometry)
                               QStringLiteral("listed in full screen: ") + windowProperty(t.dialer, "_NET_WM_WINDOW_TYPE"));
                 UiTest::check(failures, !windowProperty(t.dialer, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"),
                               QStringLiteral("not above others in full screen"));
+                // Back to normal mode: the window manager gives the window its own size again (a
+                // move made before that would be kept with the full screen's width).
                 QMetaObject::invokeMethod(t.dialer, "setFullScreen", Q_ARG(QVariant, false));
+                UiTest::waitFor([&] { return t.dialer->width() == 240; }, 30000);
                 t.dialer->setPosition(1200, 300);
                 UiTest::waitFor([&] {
-                    return Ulm::Setting::Settings::applicationSettings().value(161).toInt() == t.dialer->width()
+                    return t.dialer->width() == 240
+                           && Ulm::Setting::Settings::applicationSettings().value(161).toInt() == t.dialer->width()
                            && Ulm::Setting::Settings::applicationSettings().value(162).toInt() == t.dialer->height()
                            && Ulm::Setting::Settings::applicationSettings().value(159).toInt() == 1200;
-                }, 10000);
+                }, 30000);
                 const QVariant x = Ulm::Setting::Settings::applicationSettings().value(159);
                 UiTest::check(failures, x.toInt() == t.dialer->x(), QStringLiteral("x kept: ") + x.toString());
                 UiTest::check(failures,

@@ -266,6 +266,12 @@ TEST(SimulatedClientStore, ShippedSampleLoadsWhole)
             << id;
     }
     EXPECT_EQ(messages.at("M_1797275100_c4r0l0c4r0l0c02").getDeliveryStatus().size(), 2u);
+    // Each conversation is summed up by its newest message, as a store holding them would: a list
+    // of conversations shows their texts from the start (and a later change is a change).
+    EXPECT_EQ(conversations.at("C_1797014400_bob0000000000002").getLastMessage(), "Thanks, listening now.");
+    EXPECT_FALSE(conversations.at("C_1797014400_bob0000000000002").isLastAttachment());
+    EXPECT_EQ(conversations.at("C_1796893920_alice00000000001").getLastMessage(),
+              messages.at("M_1797455640_a1b2c3d4e5f6g05").getText());
 
     // Its receive traffic is accepted whole: nothing is refused.
     simulated.connect();
