@@ -287,6 +287,17 @@ private:
     std::vector<std::string> attachments;
 };
 
+// Keeps `recorder` to the end of the process, held where the leak check sees it (a line that made
+// no client never handed it to the library).
+MessagingTest::LogRecorder& neverDestroyed(MessagingTest::LogRecorder* recorder)
+{
+    static auto* kept = new std::vector<MessagingTest::LogRecorder*>;
+    static std::mutex keptMutex;
+    std::lock_guard<std::mutex> lock(keptMutex);
+    kept->push_back(recorder);
+    return *recorder;
+}
+
 // One line of the host: the back end, the servers of its store and the client.
 class Line {
     // The test servers run in this process too, and write to connections the client may have
@@ -521,7 +532,7 @@ public:
     KorvelMessaging::KrMessagingClientFactory factory;
     // The library's logger outlives its clients and goes on delivering to a listener the host
     // never unregisters (the lines of a deletion come after it): this one is never destroyed.
-    MessagingTest::LogRecorder& log = *new MessagingTest::LogRecorder;
+    MessagingTest::LogRecorder& log = neverDestroyed(new MessagingTest::LogRecorder);
     MessagingTest::ProvisioningRecorder provisioning;
     ConnectionEvents connection;
     SendEvents sends;
