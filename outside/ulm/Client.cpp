@@ -12,6 +12,8 @@
 #include "outside/ulm/Simulator.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QSettings>
 #include <QJsonObject>
 #include <QSet>
 #include <QTimer>
@@ -140,12 +142,33 @@ Sessions::SessionManagerBase* Client::openSession(const Sessions::SessionParts& 
         QTimer::singleShot(1000, this, [session, requests] {
             if (!session)
                 return;
+            // The presence server asks again only what the user has not answered yet: the answers
+            // are kept with the user's data.
+            const QString keptFile = session->getDataPath().isEmpty()
+                                             ? QString()
+                                             : session->getDataPath() + QStringLiteral("/presence_requests.ini");
+            QStringList answered;
+            if (!keptFile.isEmpty() && QFileInfo(keptFile).size() <= 64 * 1024)
+                answered = QSettings(keptFile, QSettings::IniFormat).value(QStringLiteral("answered")).toStringList();
             static const char* const names[] = {"Ada Park", "Bo Lind", "Cyd Moss", "Dee Holt"};
             for (int i = 0; i < requests && i < 4; ++i) {
+                const QString address = QStringLiteral("user%1@example.com").arg(i);
+                if (answered.contains(address))
+                    continue;
                 auto contact = QSharedPointer<Contacts::Contact>::create(QStringLiteral("request-%1").arg(i));
                 contact->setNames(QString(), QString(), QString(), QLatin1String(names[i]));
-                contact->setAddress(QStringLiteral("user%1@example.com").arg(i));
+                contact->setAddress(address);
                 contact->setTemporary(true);
+                if (!keptFile.isEmpty())
+                    QObject::connect(contact.data(), &Contacts::IContact::presenceRequestAnswered, session,
+                                     [keptFile, address] {
+                                         QSettings file(keptFile, QSettings::IniFormat);
+                                         QStringList kept = file.value(QStringLiteral("answered")).toStringList();
+                                         if (kept.contains(address))
+                                             return;
+                                         kept << address;
+                                         file.setValue(QStringLiteral("answered"), kept);
+                                     });
                 session->contactsManager()->presenceRequests()->addRequest(contact);
             }
         });

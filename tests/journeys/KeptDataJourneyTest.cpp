@@ -4,13 +4,18 @@
 #include "tests/journeys/Journey.h"
 
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Simulator.h"
 #include "ui/pc/TesselApplication.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -139,6 +144,59 @@ TEST(KeptDataJourney, ADamagedContactFileIsSetAsideAndTheListStartsAfresh)
         ASSERT_TRUE(p.signOut());
     }
     ASSERT_TRUE(Program::signedIn().ready()) << p.why().toStdString();
+}
+
+// An availability request the user answered is not asked again at the next sign-in; one left
+// unanswered is.
+TEST(KeptDataJourney, AnAnsweredAvailabilityRequestIsNotAskedAgain)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.signOut());
+    Ulm::Scenario scenario = Ulm::Simulator::scenario();
+    scenario.presenceRequests = 3;
+    Ulm::Simulator::setScenario(scenario);
+    const std::unique_ptr<void, std::function<void(void*)>> noRequests(&scenario, [](void*) {
+        Ulm::Scenario back = Ulm::Simulator::scenario();
+        back.presenceRequests = 0;
+        Ulm::Simulator::setScenario(back);
+    });
+    // The names of the requests the dialog shows, and a click on one's answer.
+    const auto requester = [](QQuickItem* button) {
+        for (QQuickItem* up = button; up; up = up->parentItem())
+            if (up->property("contactName").isValid())
+                return up->property("contactName").toString();
+        return QString();
+    };
+    const auto asked = [&] {
+        QStringList names;
+        for (QQuickWindow* window : p.windows())
+            if (window->title() == QLatin1String("Availability Request") && window->isVisible())
+                for (QQuickItem* button : p.items(QStringLiteral("acceptButton"), window))
+                    if (button->isVisible())
+                        names << requester(button);
+        return names;
+    };
+    const auto answer = [&](const char* buttonName, const QString& who) {
+        for (QQuickWindow* window : p.windows())
+            if (window->title() == QLatin1String("Availability Request"))
+                for (QQuickItem* button : p.items(QLatin1String(buttonName), window))
+                    if (button->isVisible() && requester(button) == who)
+                        return p.click(button);
+        return false;
+    };
+    ASSERT_TRUE(Program::signedIn().ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.waitFor([&] { return asked().size() == 3; })) << asked().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(answer("acceptButton", QStringLiteral("Ada Park")));
+    ASSERT_TRUE(answer("declineButton", QStringLiteral("Bo Lind")));
+    ASSERT_TRUE(p.waitFor([&] { return asked().size() == 1; })) << asked().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.signOut());
+
+    ASSERT_TRUE(Program::signedIn().ready()) << p.why().toStdString();
+    EXPECT_TRUE(p.waitFor([&] { return asked() == QStringList{QStringLiteral("Cyd Moss")}; }))
+        << asked().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(answer("declineButton", QStringLiteral("Cyd Moss")));
+    EXPECT_TRUE(p.waitFor([&] { return asked().isEmpty(); })) << asked().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace
