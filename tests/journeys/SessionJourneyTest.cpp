@@ -3,8 +3,10 @@
 
 #include "ui/pc/Providers/MenuActionProviderWin.h"
 #include "ui/pc/TesselApplication.h"
+#include "ui/pc/libqml/components/About.h"
 
 #include <QAction>
+#include <QQuickWindow>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -48,6 +50,28 @@ TEST(SessionJourney, QuitEndsTheSessionAndClosesTheWindows)
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     QSignalSpy quitting(p.application(), &Application::quitting);
     p.press(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(p.waitFor([&] { return !quitting.isEmpty(); }));
+    EXPECT_TRUE(p.waitFor([&] { return p.application()->currentSession() == nullptr && p.windows().isEmpty(); }));
+}
+
+// Ctrl+Q quits from any of the program's windows, not only from the main window: here from the
+// About window in front of it.
+TEST(SessionJourney, CtrlQInAnotherWindowOfTheProgramQuitsToo)
+{
+    if (!Program::aloneInThisProcess())
+        return;
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    QAction* about = p.application()->menuActionProvider()->getAction(Providers::MenuActionId::ActionAbout);
+    ASSERT_NE(about, nullptr);
+    about->trigger();
+    QQuickWindow* shown = nullptr;
+    ASSERT_TRUE(p.waitFor([&] {
+        shown = p.application()->aboutWindow();
+        return shown && shown->isVisible();
+    }));
+    QSignalSpy quitting(p.application(), &Application::quitting);
+    p.press(Qt::Key_Q, Qt::ControlModifier, shown);
     EXPECT_TRUE(p.waitFor([&] { return !quitting.isEmpty(); }));
     EXPECT_TRUE(p.waitFor([&] { return p.application()->currentSession() == nullptr && p.windows().isEmpty(); }));
 }

@@ -1,4 +1,6 @@
 #include "ui/pc/TesselApplication.h"
+
+#include "ui/pc/libqml/components/About.h"
 #include "ui/pc/Utils/UniqueConnect.h"
 
 #include "outside/hx2/Logger.h"
@@ -362,6 +364,9 @@ void TesselApplication::startLogout(bool isQuitting)
         m_LoginWindow = createLoginWindow();
     if (isQuitting) {
         m_QuitPending = true;
+        // The program's other windows go with it (About may be in front of the main window).
+        if (QML::About* about = aboutWindow())
+            about->close();
         if (handler)
             handler->onActionQuit(loginWindowExisted);
         emit quitting();

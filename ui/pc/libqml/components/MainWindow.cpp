@@ -62,6 +62,7 @@
 #include <QDateTime>
 #include <QDesktopWidget>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QQmlEngine>
@@ -72,6 +73,26 @@
 
 namespace QML {
 namespace {
+
+// Ctrl+Q pressed in any window of the program triggers its quit; the other keys go on.
+class QuitKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && watched->isWindowType()) {
+            const auto* key = static_cast<QKeyEvent*>(e);
+            if (key->key() == Qt::Key_Q && key->modifiers() == Qt::ControlModifier) {
+                if (!key->isAutoRepeat())
+                    QML::MainWindow::quitApplication();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
 
 constexpr int kConfigExecutives = 485;
 
@@ -601,8 +622,9 @@ void MainWindow::addWindowShortcuts()
                             showEnterpriseDirectory();
                     },
                     this));
-    // Ctrl+Q quits, as on the Linux desktop.
-    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), new Utils::Functor([] { quitApplication(); }, this));
+    // Ctrl+Q quits, as on the Linux desktop: from any of the program's windows while the session
+    // is open (a dialog, a chat window or the calling window in front included).
+    qApp->installEventFilter(new QuitKeyFilter(this));
     // Mute works from the keyboard only while the window fills the screen.
     addShortcut(KeyboardShortcuts::getShortcut(KeyboardShortcuts::sMute),
                 new Utils::Functor(
