@@ -47,14 +47,33 @@ bool chatShows(Program& p, const QString& message)
     return false;
 }
 
-// Clicks the Messages list's row of that name once it is listed. The list is loaded again while
-// the library's conversations come in, and a reload makes its rows anew: the row is looked up
-// afresh until a click of it lands.
+// The name of the Messages list's marked row (the open conversation's).
+QString markedRowName(Program& p)
+{
+    QQuickItem* list = p.item(QStringLiteral("historyList"));
+    if (!list)
+        return QStringLiteral("<no list>");
+    QQuickItem* row = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row),
+                              Q_ARG(int, list->property("currentIndex").toInt()));
+    if (!row)
+        return QStringLiteral("<no row>");
+    for (QQuickItem* item : p.items(QStringLiteral("rowName")))
+        for (QQuickItem* up = item; up; up = up->parentItem())
+            if (up == row)
+                return item->property("text").toString();
+    return QStringLiteral("<no name>");
+}
+
+// Clicks the Messages list's row of that name once it is listed, until the list marks it. The
+// list is loaded again while the library's conversations come in, and a row whose conversation
+// changes is made anew: a click whose press and release fall on either side of that is lost (as
+// it would be under a user's hand), and the row is looked up and clicked again.
 bool clickListRow(Program& p, const QString& name, int timeoutMs = 60000)
 {
     return p.waitFor([&] {
         QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), name);
-        return row && p.click(row);
+        return row && p.click(row) && p.waitFor([&] { return markedRowName(p) == name; }, 10000);
     }, timeoutMs);
 }
 
@@ -266,30 +285,15 @@ TEST(MessagesJourney, AMessageThatArrivesShowsAToastThatOpensItsChat)
     // The marked row of the list is the open conversation, also once the list has settled: the
     // conversation's new message has taken its row above the demo's earlier conversations (the
     // demo's later traffic may come above it), and the mark went with it.
-    const auto markedRowName = [&]() -> QString {
-        QQuickItem* list = p.item(QStringLiteral("historyList"));
-        if (!list)
-            return QStringLiteral("<no list>");
-        QQuickItem* row = nullptr;
-        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row),
-                                  Q_ARG(int, list->property("currentIndex").toInt()));
-        if (!row)
-            return QStringLiteral("<no row>");
-        for (QQuickItem* item : p.items(QStringLiteral("rowName")))
-            for (QQuickItem* up = item; up; up = up->parentItem())
-                if (up == row)
-                    return item->property("text").toString();
-        return QStringLiteral("<no name>");
-    };
     const auto above = [](const QStringList& order, const QString& upper, const QString& lower) {
         return order.contains(upper) && order.contains(lower) && order.indexOf(upper) < order.indexOf(lower);
     };
     EXPECT_TRUE(p.waitFor([&] {
         const QStringList order = rowOrder(p);
-        return markedRowName() == QLatin1String("2125550111")
+        return markedRowName(p) == QLatin1String("2125550111")
                && above(order, QStringLiteral("2125550111"), QStringLiteral("Ana Ortiz"))
                && above(order, QStringLiteral("2125550111"), QStringLiteral("Fay Reyes"));
-    })) << rowOrder(p).join(QLatin1Char('|')).toStdString() << ", marked: " << markedRowName().toStdString();
+    })) << rowOrder(p).join(QLatin1Char('|')).toStdString() << ", marked: " << markedRowName(p).toStdString();
 }
 
 // A group conversation of the messaging library opens from the Messages list as a group chat:
