@@ -1402,6 +1402,20 @@ int serveLine(const std::string& folder, bool cloudStore)
         line.mailbox.add({static_cast<uint32_t>(100 + c), Mdn + ";" + partner, partner, Mdn,
                           "history " + std::to_string(c), {}});
     }
+    // The store holds what it held at the last run (<folder>/store): a client that has its
+    // messages sees only what came since.
+    const std::string kept = folder + "/store";
+    if (std::filesystem::exists(kept))
+        line.mailbox.restore(TestSupport::readTextFile(kept));
+    std::string saved = line.mailbox.save();
+    const auto keep = [&] {
+        const std::string now = line.mailbox.save();
+        if (now == saved)
+            return;
+        TestSupport::writeTextFile(kept + ".part", now);
+        std::filesystem::rename(kept + ".part", kept);
+        saved = now;
+    };
     std::string ports = std::to_string(line.backEnd.server().port()) + "\n" + std::to_string(line.imap.port()) + "\n";
     if (line.broker)
         ports += std::to_string(line.broker->port()) + "\n";
@@ -1421,6 +1435,7 @@ int serveLine(const std::string& folder, bool cloudStore)
         ++delivered;
         if (!line.broker) {
             const uint32_t uid = line.mailbox.deliver({0, Mdn + ";" + from, from, Mdn, text, {}});
+            keep();
             say("delivered to the IMAP store as uid " + std::to_string(uid) + " (the line asks within a minute)");
             return;
         }
@@ -1441,8 +1456,10 @@ int serveLine(const std::string& folder, bool cloudStore)
     const auto end = Clock::now() + std::chrono::hours(1);
     while (!std::filesystem::exists(folder + "/stop") && Clock::now() < end) {
         takeDeliveries(folder, deliver);
+        keep();
         std::this_thread::sleep_for(200ms);
     }
+    keep();
     say("IMAP connections = " + std::to_string(line.imap.connections()) +
         ", appended = " + std::to_string(line.mailbox.appended().size()));
     return 0;

@@ -91,7 +91,72 @@ uint32_t ImapMailbox::deliver(Message message)
 void ImapMailbox::add(Message message)
 {
     std::lock_guard lock(m_Mutex);
+    m_Added.insert(message.uid);
     m_Messages[message.uid] = std::move(message);
+}
+
+// "store <last mark>\n", then per message a line "<uid> <mark> <sizes of its five texts>\n"
+// followed by the texts themselves.
+std::string ImapMailbox::save() const
+{
+    std::lock_guard lock(m_Mutex);
+    std::string out = "store " + std::to_string(m_LastMark) + "\n";
+    for (const auto& [uid, message] : m_Messages) {
+        if (m_Added.count(uid) || !message.media.empty())
+            continue;
+        const auto mark = m_ChangeMarks.find(uid);
+        out += std::to_string(uid) + " " + std::to_string(mark == m_ChangeMarks.end() ? 0 : mark->second);
+        for (const std::string* text : {&message.conversation, &message.from, &message.to, &message.text, &message.raw})
+            out += " " + std::to_string(text->size());
+        out += "\n" + message.conversation + message.from + message.to + message.text + message.raw;
+    }
+    return out;
+}
+
+void ImapMailbox::restore(const std::string& saved)
+{
+    constexpr size_t MaxText = 16u << 20;
+    std::map<uint32_t, Message> messages;
+    std::map<uint32_t, uint32_t> marks;
+    size_t at = saved.find('\n');
+    if (saved.rfind("store ", 0) != 0 || at == std::string::npos)
+        return;
+    const uint32_t lastMark = uint32_t(std::strtoul(saved.c_str() + 6, nullptr, 10));
+    ++at;
+    while (at < saved.size()) {
+        const size_t end = saved.find('\n', at);
+        if (end == std::string::npos)
+            return;
+        std::istringstream head(saved.substr(at, end - at));
+        uint32_t uid = 0, mark = 0;
+        size_t sizes[5] = {};
+        head >> uid >> mark;
+        for (size_t& size : sizes)
+            head >> size;
+        if (!head || uid == 0)
+            return;
+        at = end + 1;
+        Message message;
+        message.uid = uid;
+        for (auto [text, size] : {std::pair{&message.conversation, sizes[0]}, {&message.from, sizes[1]},
+                                  {&message.to, sizes[2]}, {&message.text, sizes[3]}, {&message.raw, sizes[4]}}) {
+            if (size > MaxText || size > saved.size() - at)
+                return;
+            *text = saved.substr(at, size);
+            at += size;
+        }
+        if (mark != 0)
+            marks[uid] = mark;
+        messages[uid] = std::move(message);
+    }
+    std::lock_guard lock(m_Mutex);
+    for (auto& [uid, message] : messages)
+        if (!m_Added.count(uid))
+            m_Messages[uid] = std::move(message);
+    for (const auto& [uid, mark] : marks)
+        if (!m_Added.count(uid))
+            m_ChangeMarks[uid] = mark;
+    m_LastMark = std::max(m_LastMark, lastMark);
 }
 
 void ImapMailbox::breakTextFetches(uint32_t uid, std::vector<Fault> faults)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,13 @@ public:
     // it. Returns its UID.
     uint32_t deliver(Message message);
 
+    // What the store holds beyond the messages add()ed (those delivered and appended), with their
+    // UIDs and change marks, as text; restore() takes it back in a mailbox made again with the
+    // same add()s, so that a store started again goes on where it was (new messages take UIDs
+    // and marks above the earlier ones). restore() ignores text that is not such a saving.
+    std::string save() const;
+    void restore(const std::string& saved);
+
     // The next text fetches that ask for this UID are answered broken, one fault each in order:
     // cut in the middle of its message (the connection dropped there), or a line of garbage
     // after its message, the answer completing as usual, or refused ("NO").
@@ -80,6 +88,8 @@ private:
     const std::string m_Marks;
     mutable std::mutex m_Mutex;
     std::map<uint32_t, Message> m_Messages;
+    // The UIDs add() filled: save() leaves them out.
+    std::set<uint32_t> m_Added;
     // The change marks of delivered messages, by UID; the last mark given.
     std::map<uint32_t, uint32_t> m_ChangeMarks;
     uint32_t m_LastMark = 0;

@@ -175,7 +175,17 @@ ScriptedImapServer::ScriptedImapServer(Security security, Identity identity)
         throw std::runtime_error("scripted IMAP server: cannot load its certificate");
     m_TlsContext.reset(context, [](void* c) { SSL_CTX_free(static_cast<SSL_CTX*>(c)); });
 
-    m_ListenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Servers of kept ports (scripts/messaging-line-servers) always reuse their address: the
+    // connections a server accepted inherit the option, and only then does their TIME_WAIT leave
+    // the port free for the next run of the servers.
+    const auto listeningSocket = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int reuse = 1;
+        if (fd >= 0 && StablePlacement::active())
+            ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+        return fd;
+    };
+    m_ListenFd = listeningSocket();
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -183,13 +193,11 @@ ScriptedImapServer::ScriptedImapServer(Security security, Identity identity)
     bool bound = false;
     if (const unsigned short wanted = StablePlacement::nextPort(); wanted != 0 && m_ListenFd >= 0) {
         // The port of an earlier run, while nobody else holds it; else the system's pick.
-        const int reuse = 1;
-        ::setsockopt(m_ListenFd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
         address.sin_port = htons(wanted);
         bound = ::bind(m_ListenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         if (!bound) {
             ::close(m_ListenFd);
-            m_ListenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            m_ListenFd = listeningSocket();
             address.sin_port = 0;
         }
     }

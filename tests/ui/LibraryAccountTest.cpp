@@ -855,18 +855,21 @@ TEST(LibraryAccountMode, AVoicemailDeletedWhileTheServerIsDownIsKeptAcrossAResta
     voicemails.stopLibrary();
 }
 
-// scripts/messaging-line-servers as the README tells a user to run it: a cloud-store line whose
-// client (the library behind the program's handler) lists the history, gets a message that
-// `deliver` hands the servers, and reconnects by itself when the servers are started again on the
-// same folder, with the same ports and the same CA.
-TEST(LibraryAccountMode, TheLineServersScriptDeliversAMessageAndKeepsItsPortsAndCaAcrossARestart)
+// scripts/messaging-line-servers as the README tells a user to run it, for a line of the given
+// kind ("cloud" or "imap"): the client (the library behind the program's handler) gets a message
+// that `deliver` hands the servers, and reconnects by itself when the servers are started again
+// on the same folder, with the same ports and the same CA, while the program runs.
+void deliversAndReconnectsAcrossARestartOfTheLineServers(const char* kind)
 {
-    TestSupport::TempDir work("tessel-line-script");
+    TestSupport::TempDir work(std::string("tessel-line-script-") + kind);
     const fs::path folder = work / "line";
     const std::string script = TESSEL_SOURCE_DIR "/scripts/messaging-line-servers";
+    // A cloud line pushes a delivered message at once (and loses it while push is not up); an
+    // IMAP line's store keeps it and the client finds it at its next look at the changes.
+    const bool cloud = std::string(kind) == "cloud";
     const auto startServers = [&](const char* name) {
         auto servers = std::make_unique<TestSupport::ServerProcess>(
-            std::vector<std::string>{"/bin/bash", script, "cloud", folder.string(), TESSEL_BINARY_DIR},
+            std::vector<std::string>{"/bin/bash", script, kind, folder.string(), TESSEL_BINARY_DIR},
             // The script's stop waits for its servers and then removes line.env: under the sanitizers
             // on a busy machine that takes a while, and a kill at the end of the grace would leave it.
             work / name, std::chrono::minutes(5));
@@ -921,13 +924,13 @@ TEST(LibraryAccountMode, TheLineServersScriptDeliversAMessageAndKeepsItsPortsAnd
                                     text + "'; echo rc=$?");
     };
     // A message pushed while the push channel is not up is not kept by the broker: delivered
-    // again until it arrives (each delivery is a message of its own).
+    // again until it arrives (each delivery is a message of its own). The IMAP store keeps it.
     const auto deliverUntilArrived = [&](const char* text, const char* output) {
-        const QDeadlineTimer until(180000);
+        const QDeadlineTimer until(cloud ? 180000 : 600000);
         while (!until.hasExpired()) {
             const std::string said = deliver(text);
             EXPECT_NE(said.find("rc=0"), std::string::npos) << said;
-            const QDeadlineTimer wait(15000);
+            const QDeadlineTimer wait(cloud ? 15000 : 600000);
             while (!arrivedText(QLatin1String(text)) && !wait.hasExpired())
                 arrived.wait(200);
             if (arrivedText(QLatin1String(text)))
@@ -944,6 +947,11 @@ TEST(LibraryAccountMode, TheLineServersScriptDeliversAMessageAndKeepsItsPortsAnd
     EXPECT_FALSE(fs::exists(folder / "line.env"));
     const std::string said = deliver("not delivered");
     EXPECT_EQ(said.find("rc=0"), std::string::npos) << said;
+    // The outage is told while the servers are away.
+    const QDeadlineTimer told(300000);
+    while (messages.lineNotice().isEmpty() && !told.hasExpired())
+        QTest::qWait(200);
+    EXPECT_FALSE(messages.lineNotice().isEmpty()) << "no notice while the servers are away";
     servers = startServers("second.out");
     EXPECT_EQ(TestSupport::readTextFile(folder / "ports"), ports);
     EXPECT_EQ(TestSupport::readTextFile(folder / "ca-bundle.pem"), ca);
@@ -954,6 +962,16 @@ TEST(LibraryAccountMode, TheLineServersScriptDeliversAMessageAndKeepsItsPortsAnd
     EXPECT_TRUE(messages.lineNotice().isEmpty()) << messages.lineNotice().toStdString();
     messages.stopLibrary();
     servers->stop();
+}
+
+TEST(LibraryAccountMode, TheLineServersScriptDeliversAMessageAndKeepsItsPortsAndCaAcrossARestart)
+{
+    deliversAndReconnectsAcrossARestartOfTheLineServers("cloud");
+}
+
+TEST(LibraryAccountMode, TheImapLineReconnectsWhenItsServersComeBackAndItsNoticeGoes)
+{
+    deliversAndReconnectsAcrossARestartOfTheLineServers("imap");
 }
 
 // The user's messages show their real state: one sent while the carrier's store drops every login
