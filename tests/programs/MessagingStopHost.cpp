@@ -1407,6 +1407,8 @@ int serveLine(const std::string& folder, bool cloudStore)
     const std::string kept = folder + "/store";
     if (std::filesystem::exists(kept))
         line.mailbox.restore(TestSupport::readTextFile(kept));
+    // A client idling on the store hears of a delivered message at once.
+    line.imap.setPusher([&line](const std::string& last) { return line.mailbox.news(last); });
     std::string saved = line.mailbox.save();
     const auto keep = [&] {
         const std::string now = line.mailbox.save();
@@ -1436,7 +1438,7 @@ int serveLine(const std::string& folder, bool cloudStore)
         if (!line.broker) {
             const uint32_t uid = line.mailbox.deliver({0, Mdn + ";" + from, from, Mdn, text, {}});
             keep();
-            say("delivered to the IMAP store as uid " + std::to_string(uid) + " (the line asks within a minute)");
+            say("delivered to the IMAP store as uid " + std::to_string(uid));
             return;
         }
         const std::string id = "delivered-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(delivered);

@@ -85,7 +85,20 @@ uint32_t ImapMailbox::deliver(Message message)
     const uint32_t uid = message.uid;
     m_ChangeMarks[uid] = ++m_LastMark;
     m_Messages[uid] = std::move(message);
+    ++m_Deliveries;
     return uid;
+}
+
+std::string ImapMailbox::news(const std::string& lastLine)
+{
+    const std::vector<std::string> w = words(lastLine);
+    if (w.size() < 2 || upper(w[1]) != "XIDLE")
+        return {};
+    std::lock_guard lock(m_Mutex);
+    if (m_DeliveriesTold == m_Deliveries)
+        return {};
+    m_DeliveriesTold = m_Deliveries;
+    return "* XUPDATE\r\n";
 }
 
 void ImapMailbox::add(Message message)

@@ -66,6 +66,9 @@ public:
     void refuseFetchItem(const std::string& item);
     int refusals() const;
     ScriptedImapServer::Responder responder();
+    // For ScriptedImapServer::setPusher: a connection held in XIDLE hears "* XUPDATE" once after
+    // each deliver(), as the carrier's store tells an idling client of a change.
+    std::string news(const std::string& lastLine);
     ScriptedImapServer::Answer answer(const std::string& line);
 
     // The message as fetched (headers and text) and its media part as fetched.
@@ -93,6 +96,9 @@ private:
     // The change marks of delivered messages, by UID; the last mark given.
     std::map<uint32_t, uint32_t> m_ChangeMarks;
     uint32_t m_LastMark = 0;
+    // deliver()s made, and how many of them an idling client was told of.
+    uint64_t m_Deliveries = 0;
+    uint64_t m_DeliveriesTold = 0;
     std::map<uint32_t, int> m_TextFetches;
     std::map<uint32_t, int> m_MediaFetches;
     std::vector<std::string> m_Appended;

@@ -571,25 +571,38 @@ void ScriptedImapServer::setResponder(Responder responder)
     m_Responder = std::move(responder);
 }
 
+void ScriptedImapServer::setPusher(Pusher pusher)
+{
+    std::lock_guard lock(m_Mutex);
+    m_Pusher = std::move(pusher);
+}
+
 void ScriptedImapServer::serve(std::unique_ptr<Connection> connection, Responder responder)
 {
     std::string pending;
+    std::string last; // the client's last line
     bool goAhead = false; // the pending literal has had its "+"
     Answer answer = responder("");
     if (!connection->write(answer.bytes) || answer.close)
         return;
     while (connection->open()) {
+        Pusher pusher;
         {
             std::lock_guard lock(m_Mutex);
             if (m_Stop)
                 return;
+            pusher = m_Pusher;
         }
         std::string bytes;
         const ssize_t n = connection->read(bytes, PollSliceMs);
         if (n < 0)
             return;
-        if (n == 0)
+        if (n == 0) {
+            if (pusher && pending.empty())
+                if (const std::string news = pusher(last); !news.empty() && !connection->write(news))
+                    return;
             continue;
+        }
         {
             std::lock_guard lock(m_Mutex);
             m_Received += bytes;
@@ -617,6 +630,7 @@ void ScriptedImapServer::serve(std::unique_ptr<Connection> connection, Responder
                 consumed += size + 2;
             }
             pending.erase(0, consumed);
+            last = line;
             answer = responder(line);
             if (!connection->write(answer.bytes) || answer.close)
                 return;

@@ -83,6 +83,11 @@ public:
     };
     using Responder = std::function<Answer(const std::string& line)>;
     void setResponder(Responder responder);
+    // News a responder's connection gets unasked while the client is quiet (an IDLE's untagged
+    // lines): looked at between the client's lines, with the connection's last line; what it
+    // returns is sent as it stands.
+    using Pusher = std::function<std::string(const std::string& lastLine)>;
+    void setPusher(Pusher pusher);
 
     // Time a step waits for the client before the test fails; 10 s unless set.
     void setStepTimeout(std::chrono::milliseconds timeout) { m_StepTimeout = timeout; }
@@ -153,6 +158,7 @@ private:
     std::string m_Tag;
     std::vector<std::string> m_Tags; // every tag matched by an expected line, oldest first
     Responder m_Responder;
+    Pusher m_Pusher;
     std::vector<std::thread> m_Served; // connections answered by the responder
     std::thread m_Thread;
 };

@@ -865,7 +865,8 @@ void deliversAndReconnectsAcrossARestartOfTheLineServers(const char* kind)
     const fs::path folder = work / "line";
     const std::string script = TESSEL_SOURCE_DIR "/scripts/messaging-line-servers";
     // A cloud line pushes a delivered message at once (and loses it while push is not up); an
-    // IMAP line's store keeps it and the client finds it at its next look at the changes.
+    // IMAP line's store keeps it, tells an idling client of it, and a client that connects finds
+    // it among the changes.
     const bool cloud = std::string(kind) == "cloud";
     const auto startServers = [&](const char* name) {
         auto servers = std::make_unique<TestSupport::ServerProcess>(
@@ -957,6 +958,8 @@ void deliversAndReconnectsAcrossARestartOfTheLineServers(const char* kind)
     EXPECT_EQ(TestSupport::readTextFile(folder / "ca-bundle.pem"), ca);
     EXPECT_EQ(TestSupport::readTextFile(folder / "line.env"), env);
     deliverUntilArrived("delivered after the restart", "second.out");
+    // Once the line is up again (the IMAP line idles on its store), a new message arrives at once.
+    deliverUntilArrived("delivered while the line is up", "second.out");
     // The servers' absence was told, and the notice went with the line's return.
     EXPECT_FALSE(notice.isEmpty());
     EXPECT_TRUE(messages.lineNotice().isEmpty()) << messages.lineNotice().toStdString();
