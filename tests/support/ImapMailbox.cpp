@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <optional>
 #include <set>
@@ -82,6 +83,13 @@ uint32_t ImapMailbox::deliver(Message message)
 {
     std::lock_guard lock(m_Mutex);
     message.uid = m_Messages.empty() ? 1 : m_Messages.rbegin()->first + 1;
+    if (message.date.empty()) {
+        const std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        char text[40];
+        if (gmtime_r(&now, &utc) && std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &utc))
+            message.date = text;
+    }
     const uint32_t uid = message.uid;
     m_ChangeMarks[uid] = ++m_LastMark;
     m_Messages[uid] = std::move(message);
@@ -108,7 +116,7 @@ void ImapMailbox::add(Message message)
     m_Messages[message.uid] = std::move(message);
 }
 
-// "store <last mark>\n", then per message a line "<uid> <mark> <sizes of its five texts>\n"
+// "store <last mark>\n", then per message a line "<uid> <mark> <sizes of its six texts>\n"
 // followed by the texts themselves.
 std::string ImapMailbox::save() const
 {
@@ -119,9 +127,10 @@ std::string ImapMailbox::save() const
             continue;
         const auto mark = m_ChangeMarks.find(uid);
         out += std::to_string(uid) + " " + std::to_string(mark == m_ChangeMarks.end() ? 0 : mark->second);
-        for (const std::string* text : {&message.conversation, &message.from, &message.to, &message.text, &message.raw})
+        for (const std::string* text :
+             {&message.conversation, &message.from, &message.to, &message.text, &message.raw, &message.date})
             out += " " + std::to_string(text->size());
-        out += "\n" + message.conversation + message.from + message.to + message.text + message.raw;
+        out += "\n" + message.conversation + message.from + message.to + message.text + message.raw + message.date;
     }
     return out;
 }
@@ -142,7 +151,7 @@ void ImapMailbox::restore(const std::string& saved)
             return;
         std::istringstream head(saved.substr(at, end - at));
         uint32_t uid = 0, mark = 0;
-        size_t sizes[5] = {};
+        size_t sizes[6] = {};
         head >> uid >> mark;
         for (size_t& size : sizes)
             head >> size;
@@ -152,7 +161,8 @@ void ImapMailbox::restore(const std::string& saved)
         Message message;
         message.uid = uid;
         for (auto [text, size] : {std::pair{&message.conversation, sizes[0]}, {&message.from, sizes[1]},
-                                  {&message.to, sizes[2]}, {&message.text, sizes[3]}, {&message.raw, sizes[4]}}) {
+                                  {&message.to, sizes[2]}, {&message.text, sizes[3]}, {&message.raw, sizes[4]},
+                                  {&message.date, sizes[5]}}) {
             if (size > MaxText || size > saved.size() - at)
                 return;
             *text = saved.substr(at, size);
@@ -197,7 +207,7 @@ std::string ImapMailbox::text(const Message& message) const
         }
         return raw;
     }
-    return "Date: Thu, 17 Dec 2026 10:00:00 GMT\r\n"
+    return "Date: " + (message.date.empty() ? std::string("Thu, 17 Dec 2026 10:00:00 GMT") : message.date) + "\r\n"
            "From: " + message.from + "\r\n"
            "To: " + message.to + "\r\n"
            "Message-ID: " + messageId(message.uid) + "\r\n"

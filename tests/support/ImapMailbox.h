@@ -36,6 +36,7 @@ public:
         std::string text;
         std::vector<Media> media; // flagged Image when not empty
         std::string raw;          // an appended message: served as it came, under the store's Message-ID
+        std::string date;         // its Date header; empty: Thu, 17 Dec 2026 10:00:00 GMT
     };
 
     // What the greeting names.
@@ -44,8 +45,8 @@ public:
     ImapMailbox(std::string user, std::string password, std::string marks = "1 1");
 
     void add(Message message);
-    // A message arriving in the store now: the next UID, and a change mark above every earlier
-    // one, so that the client's next ask for the changes since its marks (CHANGEDSINCEMCR) names
+    // A message arriving in the store now (dated now unless it has a date): the next UID, and a
+    // change mark above every earlier one, so that the client's next ask for the changes since its marks (CHANGEDSINCEMCR) names
     // it. Returns its UID.
     uint32_t deliver(Message message);
 
