@@ -58,7 +58,27 @@ void NimAgent::processMessage(NimMessage message)
         return;
     }
     if (message.getType() != Enums::NimMessageType::Unknown) {
+        // The store's copy of a message this device sent names the row of the send by its
+        // clientMsgId. The store has the message, as its receipt would have said: the row takes
+        // the store's Message-ID and, merged with the copy, its send state Sent. So a receipt that
+        // never came (pushed while the push channel was down) leaves the message neither sending
+        // for ever nor shown twice.
+        const std::string& clientMsgId = message.getClientMsgId();
+        std::string sentMid;
+        if (message.isSent() && !clientMsgId.empty() && clientMsgId != message.getId() &&
+            !db()->getMailById(message.getId()).hasMessageId()) {
+            const Data::KrMail sending = db()->getMailById(clientMsgId);
+            if (sending.hasMessageId() && sending.getSendState() != Enums::SendMessageState::Sent &&
+                db()->updateMailMessageId(clientMsgId, message.getId())) {
+                log().info(p + ": the store's copy of a sent message stands for its receipt, clientMsgId = " +
+                           clientMsgId + ", messageId = " + message.getId());
+                sentMid = sending.getMid();
+            }
+        }
         processAddUpdateMessageInternal(mail, message.getGroupId(), message.getAttachments());
+        if (!sentMid.empty() && db()->getMailById(message.getId()).getSendState() == Enums::SendMessageState::Sent)
+            if (KrMessagingClient* client = KrMessagingClient::getInstance())
+                client->notifySendMessageEvent(sentMid, Enums::SendMessageState::Sent);
         return;
     }
     // A status record: its statuses are merged into the stored row's, read and written as one

@@ -42,6 +42,7 @@ public:
     const std::string& getSenderId() const { return senderId; }
     const std::string& getSenderMdn() const { return senderMdn; }
     const std::string& getText() const { return text; }
+    const std::string& getClientMsgId() const { return clientMsgId; }
     const std::vector<std::string>& getRecipientMdns() const { return recipientMdns; }
     const std::map<std::string, Enums::MessageDeliveryStatus>& getDeliveryStatus() const { return deliveryStatus; }
     const std::vector<Data::KrAttach>& getAttachments() const { return attachments; }

@@ -17,10 +17,12 @@
 #include "messaging/nim/NimMqttCommand.h"
 #include "messaging/nim/NimMqttConnectionManager.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -724,6 +726,51 @@ TEST_F(NimPush, ATextMessageIsPublishedAndItsReceiptMakesItSentWhileARefusedOneF
     ASSERT_TRUE(host.waitFor("send:" + refused + ":Failed:"));
     EXPECT_EQ(query("SELECT SendState FROM KrMail WHERE Mid = \"" + refused + "\";"), "3\n");
     broker.start();
+}
+
+// A message whose receipt never came (the store took it, its receipt was lost) does not stay
+// sending: the store's copy of it, pushed or polled, names it by its clientMsgId and makes it Sent
+// under the store's Message-ID, one row; the same copy again changes nothing.
+TEST_F(NimPush, TheStoresCopyOfASentMessageWithoutItsReceiptMakesItSentOnce)
+{
+    NimAgent::setCertAuthLocation(caBundle);
+    connect();
+    Subscriber sub(broker, User, subDir);
+    const std::string mid = client->sendMessage("no receipt for this one", {Bob});
+    const auto lines = sub.lines(1);
+    ASSERT_EQ(lines.size(), 1u);
+    const auto sent = KorvelMessaging::Qro::QroResponse::parseJsonObject(lines[0]);
+    ASSERT_TRUE(sent) << lines[0];
+    const std::string clientMsgId = sent->getObject("object")->getValue<std::string>("clientMsgId");
+    EXPECT_EQ(db()->getMailByMid(mid).getSendStateText(), "1");
+
+    const std::string copy = R"({"type":"SmsMessage","object":{"id":"cloud-7","clientMsgId":")" + clientMsgId +
+                             R"(","senderMdn":")" + Mdn + R"(","recipientMdns":[")" + Bob +
+                             R"("],"createdTime":1700000002000,"text":")" + base64("no receipt for this one") +
+                             R"("}})";
+    push(copy);
+    ASSERT_TRUE(host.waitFor("send:" + mid + ":Sent")) << MessagingUtils::Join(host.all(), "\n");
+    EXPECT_EQ(query("SELECT Mid, MessageId, SendState FROM KrMail WHERE Body = \"no receipt for this one\";"),
+              mid + "|cloud-7|2\n");
+    push(copy);
+    // A later event goes through the same channel after the copy: once it is applied, the copy was.
+    push(R"({"type":"XmsMsgDeliveredEvent","object":{"messageIds":["cloud-7"],"senderMdn":")" + Bob + R"("}})");
+    const auto delivered = [&] {
+        return query("SELECT DeliveryStatus FROM KrMail WHERE Mid = \"" + mid + "\";") == "2\n";
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!delivered() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(delivered()) << query("SELECT DeliveryStatus FROM KrMail;");
+    EXPECT_EQ(query("SELECT COUNT(*) FROM KrMail WHERE Body = \"no receipt for this one\";"), "1\n");
+    EXPECT_EQ(host.count("send:" + mid + ":Sent"), 1u);
+
+    // The receipt coming after all leaves the one row as it is.
+    push(R"({"type":"SentReceiptEvent","object":{"clientMsgId":")" + clientMsgId + R"(","sentMsgId":"cloud-7"}})");
+    // The receipt announces the message sent once more, as any receipt does.
+    ASSERT_TRUE(host.waitForCount("send:" + mid + ":Sent", 2));
+    EXPECT_EQ(query("SELECT Mid, MessageId, SendState, DeliveryStatus FROM KrMail WHERE Body = \"no receipt for this one\";"),
+              mid + "|cloud-7|2|2\n");
 }
 
 TEST_F(NimPush, MessagesQueuedWhenTheChannelIsNotStartedFail)
