@@ -9,6 +9,7 @@
 #include "outside/ulm/Data/UserLocalDataDb.h"
 #include "outside/ulm/LoggingCategories.h"
 #include "outside/ulm/Models/TimelineEntryChat.h"
+#include "outside/ulm/Models/TimelineEntryMeetings.h"
 #include "outside/ulm/Models/TimelineDemo.h"
 #include "outside/ulm/Models/TimelineEntryVoiceMail.h"
 #include "outside/ulm/Simulator.h"
@@ -151,7 +152,10 @@ void Timeline::resolveContacts()
 void Timeline::insertSorted(TimelineEntry* entry, int itemType)
 {
     int row = 0;
-    while (row < m_Rows.size() && m_Rows.at(row).entry && m_Rows.at(row).entry->getTimestamp() >= entry->getTimestamp())
+    // The meeting rooms keep their own order and stand outside the time order of the others.
+    while (row < m_Rows.size() && m_Rows.at(row).entry
+           && (m_Rows.at(row).entry->getType() == TimelineEntry::Meetings
+               || m_Rows.at(row).entry->getTimestamp() >= entry->getTimestamp()))
         ++row;
     beginInsertRows(QModelIndex(), row, row);
     entry->setParent(this);
@@ -229,6 +233,10 @@ void Timeline::notifyChanged(TimelineEntry* entry)
         if (row == from)
             continue;
         const TimelineEntry* other = m_Rows.at(row).entry;
+        if (other && other->getType() == TimelineEntry::Meetings) {
+            ++to;
+            continue;
+        }
         if (!other || other->getTimestamp() < entry->getTimestamp())
             break;
         ++to;
@@ -455,8 +463,10 @@ void Timeline::clearEntries()
     const QList<Row> rows = m_Rows;
     m_Rows.clear();
     endResetModel();
-    for (const Row& row : rows)
+    for (const Row& row : rows) {
+        delete m_MeetingRecords.take(row.entry.data()).data();
         delete row.entry.data();
+    }
 }
 
 TimelineEntry* Timeline::findEntry(const QString& id) const
@@ -630,6 +640,8 @@ void Timeline::removeEntry(int row)
     beginRemoveRows(QModelIndex(), row, row);
     Row removed = m_Rows.takeAt(row);
     endRemoveRows();
+    // A meeting room's record goes with its row.
+    delete m_MeetingRecords.take(removed.entry.data()).data();
     delete removed.entry.data();
 }
 
@@ -685,22 +697,130 @@ void Timeline::blfContactTypeFilterChanged(Ulm::Data::Comms::BLFContactType type
 {
     m_Calls << QStringLiteral("blfContactTypeFilterChanged %1").arg(int(type));
 }
+namespace {
+
+// Where a meeting room stands among the others: Confero, Zoom, the custom rooms by slot, and the
+// empty custom entry last.
+int meetingRank(const TimelineEntryMeetings& meeting)
+{
+    if (meeting.isEmptyCustom())
+        return 100;
+    switch (meeting.meetingType()) {
+    case 0:
+        return 0;
+    case 2:
+        return 1;
+    case 3:
+        return 10 + meeting.customMeetingIndex();
+    default:
+        return 50;
+    }
+}
+
+} // namespace
+
+QList<TimelineEntryMeetings*> Timeline::meetingEntries() const
+{
+    QList<TimelineEntryMeetings*> meetings;
+    for (const Row& row : m_Rows)
+        if (auto* meeting = qobject_cast<TimelineEntryMeetings*>(row.entry.data()))
+            meetings << meeting;
+    return meetings;
+}
+
+void Timeline::dropMeeting(TimelineEntryMeetings* meeting)
+{
+    removeRows([meeting](const TimelineEntry& e) { return &e == meeting; });
+}
+
 void Timeline::onMeetingInfoCreated(Ulm::Data::Call::KrwMeetingInfo* info)
 {
     m_Calls << QStringLiteral("onMeetingInfoCreated");
-    if (info)
-        info->setParent(this);
+    if (!info)
+        return;
+    info->setParent(this);
+    const int type = info->meetingType();
+    const int slot = type == 3 ? info->customMeetingIndex() : -1;
+    if (type == 3 && (slot < 1 || slot > 3)) {
+        qCWarning(appUi).noquote() << QStringLiteral("timeline: meeting record of custom slot %1 skipped").arg(slot);
+        delete info;
+        return;
+    }
+    const bool empty = type == 3 && info->meetingName().isEmpty() && info->meetingUrl().isEmpty();
+    for (TimelineEntryMeetings* listed : meetingEntries()) {
+        // A record of a room already listed takes its place; one "Add other" entry at a time: a
+        // new empty entry replaces a listed one whose slot is still free (not one the user has
+        // just named, whose row stays for its room).
+        bool replaced = listed->meetingType() == type && listed->customMeetingIndex() == slot;
+        if (!replaced && empty && listed->isEmptyCustom()) {
+            const bool stillFree = !listed->reload() || listed->isEmptyCustom();
+            replaced = stillFree;
+        }
+        if (replaced)
+            dropMeeting(listed);
+    }
+    auto* entry = new TimelineEntryMeetings(type, slot);
+    const QString id = type == 0   ? QStringLiteral("meeting-confero")
+                       : type == 2 ? QStringLiteral("meeting-zoom")
+                                   : QStringLiteral("meeting-custom-%1").arg(slot);
+    entry->setMessageId(id);
+    entry->setSubType(type);
+    entry->setUserName(info->meetingName());
+    if (info->meetingTimestamp() > 0)
+        entry->setTimestamp(QDateTime::fromMSecsSinceEpoch(info->meetingTimestamp()));
+    entry->setDetails(info->meetingName(), info->meetingGreeting(), info->meetingUrl());
+    QPointer<Sessions::SessionManagerBase> session = m_Session;
+    entry->setStore([session]() -> Data::UserLocalDataDb* { return session ? session->getUserLocalDataDb() : nullptr; });
+    m_MeetingRecords.insert(entry, info);
+
+    // After the last meeting row that comes before it (the other rows keep their places).
+    const int rank = meetingRank(*entry);
+    int at = -1;
+    for (int row = 0; row < m_Rows.size(); ++row) {
+        auto* other = qobject_cast<TimelineEntryMeetings*>(m_Rows.at(row).entry.data());
+        if (other && meetingRank(*other) <= rank)
+            at = row + 1;
+        else if (other && at < 0)
+            at = row;
+    }
+    if (at < 0)
+        at = m_Rows.size();
+    beginInsertRows(QModelIndex(), at, at);
+    entry->setParent(this);
+    watchEntry(entry);
+    m_Rows.insert(at, Row{entry, 0});
+    endInsertRows();
+    qCInfo(appUi).noquote() << QStringLiteral("timeline: meeting room %1 listed").arg(id);
 }
+
 void Timeline::onCustomMeetingDeleted(int index)
 {
     m_Calls << QStringLiteral("onCustomMeetingDeleted %1").arg(index);
     // The custom entry of the slot leaves the list.
-    for (Ulm::Data::Call::KrwMeetingInfo* info : findChildren<Ulm::Data::Call::KrwMeetingInfo*>(QString(),
-                                                                                               Qt::FindDirectChildrenOnly))
-        if (info->meetingType() == 3 && info->customMeetingIndex() == index)
-            delete info;
+    for (TimelineEntryMeetings* meeting : meetingEntries())
+        if (meeting->meetingType() == 3 && meeting->customMeetingIndex() == index)
+            dropMeeting(meeting);
 }
-void Timeline::onCustomMeetingSaved() { m_Calls << QStringLiteral("onCustomMeetingSaved"); }
+
+void Timeline::onCustomMeetingSaved()
+{
+    m_Calls << QStringLiteral("onCustomMeetingSaved");
+    // The rooms show the details as they are stored now.
+    for (TimelineEntryMeetings* meeting : meetingEntries()) {
+        if (!meeting->reload())
+            continue;
+        if (Data::Call::KrwMeetingInfo* record = m_MeetingRecords.value(meeting)) {
+            record->setMeetingName(meeting->meetingName());
+            record->setMeetingGreeting(meeting->meetingGreeting());
+            record->setMeetingUrl(meeting->meetingUrl());
+        }
+        meeting->setUserName(meeting->meetingName());
+    }
+    const QList<TimelineEntryMeetings*> meetings = meetingEntries();
+    for (int row = 0; row < m_Rows.size(); ++row)
+        if (meetings.contains(qobject_cast<TimelineEntryMeetings*>(m_Rows.at(row).entry.data())))
+            emit dataChanged(index(row), index(row));
+}
 // The entries of those types are no longer new (missed calls seen, chats read, voicemails heard).
 void Timeline::clearNew(std::initializer_list<int> types)
 {

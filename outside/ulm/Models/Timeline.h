@@ -28,6 +28,7 @@ namespace Controllers {
 class CommunicationSession;
 }
 namespace Models {
+class TimelineEntryMeetings;
 
 // The core's history list of one session: calls, chats and voicemails, newest first. The
 // stand-in holds the entries a test or the demo data puts in, and records what the program asks.
@@ -169,6 +170,9 @@ private:
         int itemType;
     };
     void removeRows(const std::function<bool(const TimelineEntry&)>& matches);
+    // The meeting rooms' rows, in their order; a room's row leaves with the record it was made of.
+    QList<TimelineEntryMeetings*> meetingEntries() const;
+    void dropMeeting(TimelineEntryMeetings* meeting);
     // The calls of the user's call log that the user deleted, as the call log's server keeps them
     // (in the user's local data, so that they stay deleted at the next start), at most the newest
     // kMaxDeletedCalls.
@@ -203,6 +207,8 @@ private:
     // of the library the names of its people.
     void resolveContacts();
 
+    // The meeting record each meeting row was made of (the records are the timeline's children).
+    QHash<QObject*, QPointer<Data::Call::KrwMeetingInfo>> m_MeetingRecords;
     QPointer<Sessions::SessionManagerBase> m_Session;
     QPointer<Contacts::Contacts> m_Contacts;
     int m_Mode;

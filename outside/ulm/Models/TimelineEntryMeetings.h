@@ -2,11 +2,18 @@
 
 #include "outside/ulm/Models/TimelineEntry.h"
 
+#include <functional>
+
 namespace Ulm {
+namespace Data {
+class UserLocalDataDb;
+}
 namespace Models {
 
 // One meeting account of the history's meetings list: 0 Confero, 1 none, 2 Zoom, 3 another
-// provider (up to three, by custom index).
+// provider (up to three, by custom index). Its details are the user's stored values: saving or
+// deleting them writes the user's settings, so that the main window's next reading and the next
+// session find them.
 class TimelineEntryMeetings : public TimelineEntry
 {
     Q_OBJECT
@@ -17,6 +24,9 @@ class TimelineEntryMeetings : public TimelineEntry
     Q_PROPERTY(int customMeetingIndex READ customMeetingIndex CONSTANT)
 
 public:
+    // The user's stored values the entry reads and writes (none: the entry keeps its values only).
+    using Store = std::function<Data::UserLocalDataDb*()>;
+
     explicit TimelineEntryMeetings(QObject* parent = nullptr) : TimelineEntry(Meetings, parent) {}
     TimelineEntryMeetings(int type, int customIndex, QObject* parent = nullptr)
         : TimelineEntry(Meetings, parent), m_Type(type), m_CustomIndex(customIndex)
@@ -28,24 +38,31 @@ public:
     QString meetingGreeting() const { return m_Greeting; }
     QString meetingUrl() const { return m_Url; }
     int customMeetingIndex() const { return m_CustomIndex; }
-    Q_INVOKABLE void saveConferencingDetail(const QString& name, const QString& greeting, const QString& url)
-    {
-        m_Name = name;
-        m_Greeting = greeting;
-        m_Url = url;
-        emit meetingChanged();
-    }
-    Q_INVOKABLE void deleteConferencingDetail() { saveConferencingDetail(QString(), QString(), QString()); }
+    // A custom room without a name is the empty entry of its slot ("Add other").
+    bool isEmptyCustom() const { return m_Type == 3 && m_Name.isEmpty() && m_Url.isEmpty(); }
+
+    void setStore(Store store) { m_Store = std::move(store); }
+    // The values as they are, without storing them.
+    void setDetails(const QString& name, const QString& greeting, const QString& url);
+    // Takes the stored values again; false when the entry has none stored (no store, or a kind
+    // without stored values).
+    bool reload();
+
+    Q_INVOKABLE void saveConferencingDetail(const QString& name, const QString& greeting, const QString& url);
+    Q_INVOKABLE void deleteConferencingDetail();
 
 signals:
     void meetingChanged();
 
 private:
+    Data::UserLocalDataDb* store() const { return m_Store ? m_Store() : nullptr; }
+
     int m_Type = 1;
     int m_CustomIndex = -1;
     QString m_Name;
     QString m_Greeting;
     QString m_Url;
+    Store m_Store;
 };
 
 } // namespace Models

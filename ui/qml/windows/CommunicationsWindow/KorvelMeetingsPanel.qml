@@ -28,6 +28,12 @@ Item {
         url = entry ? entry.meetingUrl || "" : ""
     }
     Component.onCompleted: restore()
+    // The panel of another room (the session shows the room chosen last): its details, edited
+    // when it has no URL yet.
+    onEntryChanged: {
+        restore()
+        editMode = !entry || !entry.meetingUrl
+    }
 
     function alert(text) {
         lastAlert = text

@@ -29,7 +29,8 @@ Item {
         contactName: contact && contact.name !== undefined ? contact.name : "",
         userName: entry.userName, threadTitle: entry.threadTitle, adHocRoom: model.isAdHocRoom === true,
         participants: "", calledName: "", redirectedToHuntGroup: false,
-        meetingType: entry.subType, meetingName: entry.userName }) : ""
+        meetingType: kind === Rules.Meetings ? entry.meetingType : -1,
+        meetingName: kind === Rules.Meetings ? entry.meetingName : "" }) : ""
     readonly property string statusText: !entry ? ""
         : kind === Rules.Chat ? (onCall ? "Talking" : Rules.oneLine(entry.latestMessage))
         : kind === Rules.VoiceMail ? voicemailKind() + (entry.duration > 0 ? " | " + Math.floor(entry.duration / 60) + ":" + ("0" + entry.duration % 60).slice(-2) : "")

@@ -1,0 +1,129 @@
+// The Meetings view lists the user's meeting rooms: the Confero and Zoom rooms and "Add other".
+// A room's details are saved in its panel and are there at the next sign-in; a room added
+// through "Add other" takes its row and a new "Add other" follows; a deleted room leaves.
+#include "tests/journeys/Journey.h"
+
+#include <QQuickItem>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Journey::Program;
+
+const QString kConfero = QStringLiteral("Orvane Confero");
+const QString kZoom = QStringLiteral("Zoom");
+const QString kAddOther = QStringLiteral("Add other");
+
+QStringList meetingRows(Program& p)
+{
+    return p.texts(QStringLiteral("rowName"));
+}
+
+bool openMeetings(Program& p)
+{
+    return p.click(QStringLiteral("tabButtonMeetings"))
+        && p.waitFor([&] { return p.view() == QLatin1String("conferenceView"); });
+}
+
+// A click on the room's row opens its panel, showing the room's name.
+bool openRoom(Program& p, const QString& name)
+{
+    QQuickItem* row = nullptr;
+    if (!p.waitFor([&] { return (row = p.itemWithText(QStringLiteral("rowName"), name)) != nullptr; })
+        || !p.click(row))
+        return false;
+    return p.waitFor([&] {
+        const QString shown = p.text(QStringLiteral("meetingName"));
+        return p.visible(QStringLiteral("meetingsPanel"))
+            && (shown == name || (name == kAddOther && shown == QLatin1String("Other meeting room")));
+    });
+}
+
+bool fill(Program& p, const char* field, const QString& text)
+{
+    if (!p.waitFor([&] { return p.visible(QLatin1String(field)); }) || !p.click(QLatin1String(field)))
+        return false;
+    p.type(text);
+    return p.waitFor([&] { return p.text(QLatin1String(field)) == text; });
+}
+
+bool save(Program& p)
+{
+    return p.waitFor([&] {
+               QQuickItem* button = p.item(QStringLiteral("actionButton"));
+               return button && button->isEnabled() && button->property("text").toString() == QLatin1String("Save");
+           })
+        && p.click(QStringLiteral("actionButton"))
+        && p.waitFor([&] { return p.item(QStringLiteral("actionButton"))->property("text").toString()
+                                  == QLatin1String("Start meeting"); });
+}
+
+bool shows(Program& p, const QString& text)
+{
+    return p.waitFor([&] { return p.itemShowing(text) != nullptr; });
+}
+
+// Deletes the details of the open room, confirming the question.
+bool deleteDetails(Program& p)
+{
+    QQuickItem* confirm = nullptr;
+    return p.click(QStringLiteral("deleteDetails"))
+        && p.waitFor([&] { return (confirm = p.itemShowing(QStringLiteral("Confirm"))) != nullptr; })
+        && p.click(confirm);
+}
+
+TEST(MeetingRoomsJourney, RoomsAreListedAndWhatIsSavedIsThereAtTheNextSignIn)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(openMeetings(p));
+    ASSERT_TRUE(p.waitFor([&] { return meetingRows(p) == QStringList{kConfero, kZoom, kAddOther}; }))
+        << meetingRows(p).join(QLatin1Char('|')).toStdString();
+
+    // The Zoom room gets a greeting and a URL.
+    ASSERT_TRUE(openRoom(p, kZoom));
+    ASSERT_TRUE(fill(p, "greetingField", QStringLiteral("Stand-up")));
+    ASSERT_TRUE(fill(p, "urlField", QStringLiteral("https://zoom.us/j/12345")));
+    ASSERT_TRUE(save(p));
+    EXPECT_TRUE(shows(p, QStringLiteral("https://zoom.us/j/12345")));
+
+    // A room of another provider through "Add other"; the next free slot's "Add other" follows.
+    ASSERT_TRUE(openRoom(p, kAddOther));
+    ASSERT_TRUE(fill(p, "providerField", QStringLiteral("Hangout")));
+    ASSERT_TRUE(fill(p, "greetingField", QStringLiteral("Board room")));
+    ASSERT_TRUE(fill(p, "urlField", QStringLiteral("https://meet.example.com/board")));
+    ASSERT_TRUE(save(p));
+    EXPECT_TRUE(p.waitFor([&] { return meetingRows(p) == QStringList{kConfero, kZoom, QStringLiteral("Hangout"), kAddOther}; }))
+        << meetingRows(p).join(QLatin1Char('|')).toStdString();
+
+    // Signed out and in again, the rooms are read from what the core kept.
+    ASSERT_TRUE(p.signOut());
+    ASSERT_TRUE(Program::signedIn().ready()) << p.why().toStdString();
+    ASSERT_TRUE(openMeetings(p));
+    EXPECT_TRUE(p.waitFor([&] { return meetingRows(p) == QStringList{kConfero, kZoom, QStringLiteral("Hangout"), kAddOther}; }))
+        << meetingRows(p).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(openRoom(p, kZoom));
+    EXPECT_TRUE(shows(p, QStringLiteral("https://zoom.us/j/12345")));
+    ASSERT_TRUE(openRoom(p, QStringLiteral("Hangout")));
+    EXPECT_TRUE(shows(p, QStringLiteral("https://meet.example.com/board")));
+
+    // The custom room deleted leaves the list (one "Add other" stays), and stays gone.
+    ASSERT_TRUE(deleteDetails(p));
+    EXPECT_TRUE(p.waitFor([&] { return meetingRows(p) == QStringList{kConfero, kZoom, kAddOther}; }))
+        << meetingRows(p).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(openRoom(p, kZoom));
+    ASSERT_TRUE(deleteDetails(p));
+    EXPECT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("urlField")); })) << "the cleared room is edited anew";
+    ASSERT_TRUE(p.signOut());
+    ASSERT_TRUE(Program::signedIn().ready()) << p.why().toStdString();
+    ASSERT_TRUE(openMeetings(p));
+    EXPECT_TRUE(p.waitFor([&] { return meetingRows(p) == QStringList{kConfero, kZoom, kAddOther}; }))
+        << meetingRows(p).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(openRoom(p, kZoom));
+    EXPECT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("urlField")) && p.text(QStringLiteral("urlField")).isEmpty(); }));
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+}
+
+} // namespace
