@@ -8,6 +8,8 @@
 #include "outside/ulm/Controllers/CallController.h"
 #include "outside/ulm/Data/TimeLineInfo.h"
 #include "outside/ulm/Models/Timeline.h"
+#include "outside/ulm/Models/TimelineEntryMeetings.h"
+#include "outside/ulm/Models/TimelineFilter.h"
 #include "outside/ulm/Setting/Settings.h"
 #include "tests/ui/ChildProcess.h" // check()
 #include "ui/pc/Providers/ProviderFactory.h"
@@ -581,6 +583,87 @@ TEST(MeetingRooms, SavingAddsTheNextEmptyEntry)
     w.window->savedCustomConferencingDetail(3);
     EXPECT_EQ(meetingRecords(*w.window).size(), before + 1) << "all three slots named: no empty entry";
     EXPECT_EQ(saved.count(), 3);
+}
+
+// The meetings list's rows as "type:slot:name", in their order.
+QStringList meetingRows(QML::MainWindow& window)
+{
+    QStringList out;
+    QAbstractItemModel* list = window.meetingsFilter();
+    for (int row = 0; list && row < list->rowCount(); ++row) {
+        auto* meeting = qobject_cast<Ulm::Models::TimelineEntryMeetings*>(
+            list->index(row, 0).data(Ulm::Models::Timeline::TimelineEntryRole).value<QObject*>());
+        if (meeting)
+            out << QStringLiteral("%1:%2:%3").arg(meeting->meetingType()).arg(meeting->customMeetingIndex()).arg(meeting->meetingName());
+    }
+    return out;
+}
+
+Ulm::Models::TimelineEntryMeetings* meetingRow(QML::MainWindow& window, int type, int slot)
+{
+    QAbstractItemModel* list = window.meetingsFilter();
+    for (int row = 0; list && row < list->rowCount(); ++row) {
+        auto* meeting = qobject_cast<Ulm::Models::TimelineEntryMeetings*>(
+            list->index(row, 0).data(Ulm::Models::Timeline::TimelineEntryRole).value<QObject*>());
+        if (meeting && meeting->meetingType() == type && meeting->customMeetingIndex() == slot)
+            return meeting;
+    }
+    return nullptr;
+}
+
+// Each record is a row of the list (one "Add other" at a time); a room's saved details are the
+// user's stored values, a deleted custom room frees its slot and leaves the list.
+TEST(MeetingRooms, RowsFollowTheRecordsAndTheDetailsAreStored)
+{
+    UiTest::SessionWindow w([](Ulm::Sessions::SessionManagerBase* session) {
+        nameSlots(session->getUserLocalDataDb(), {"Team"});
+        Settings::setKrwCustomMeeting1Url("https://team.example.com/r", session->getUserLocalDataDb());
+    });
+    Ulm::Data::UserLocalDataDb* user = w.session->getUserLocalDataDb();
+    EXPECT_EQ(meetingRows(*w.window), (QStringList{"0:-1:", "2:-1:", "3:1:Team", "3:2:"}));
+
+    // The Confero room: URL and greeting stored, no name.
+    Ulm::Models::TimelineEntryMeetings* confero = meetingRow(*w.window, 0, -1);
+    ASSERT_TRUE(confero);
+    confero->saveConferencingDetail("ignored", "Daily", "https://confero.example/r/7");
+    w.window->savedCustomConferencingDetail(-1);
+    EXPECT_EQ(Settings::getKrwOrvaneConferoConferencingUrl(user), "https://confero.example/r/7");
+    EXPECT_EQ(Settings::getKrwOrvaneConferoConferencingGreeting(user), "Daily");
+    EXPECT_TRUE(confero->meetingName().isEmpty());
+    EXPECT_EQ(w.window->orvaneConferoConferencingUrl(), "https://confero.example/r/7");
+
+    // A room added in the empty entry: stored in its slot with a time; the next slot's entry follows.
+    Ulm::Models::TimelineEntryMeetings* added = meetingRow(*w.window, 3, 2);
+    ASSERT_TRUE(added);
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    added->saveConferencingDetail("Sales", "Hi", "https://sales.example.com/r");
+    w.window->savedCustomConferencingDetail(2);
+    EXPECT_EQ(Settings::getKrwCustomMeeting2Name(user), "Sales");
+    EXPECT_EQ(Settings::getKrwCustomMeeting2Url(user), "https://sales.example.com/r");
+    EXPECT_EQ(Settings::getKrwCustomMeeting2Greeting(user), "Hi");
+    EXPECT_GE(Settings::getKrwCustomMeeting2Timestamp(user), before);
+    EXPECT_EQ(meetingRows(*w.window), (QStringList{"0:-1:", "2:-1:", "3:1:Team", "3:2:Sales", "3:3:"}));
+
+    // The first custom room deleted: its slot is free and its row leaves; the one empty entry is
+    // then the freed slot's.
+    Ulm::Models::TimelineEntryMeetings* team = meetingRow(*w.window, 3, 1);
+    ASSERT_TRUE(team);
+    team->deleteConferencingDetail();
+    w.window->removedCustomConferencingDetail(1);
+    EXPECT_TRUE(Settings::getKrwCustomMeeting1Name(user).isEmpty());
+    EXPECT_TRUE(Settings::getKrwCustomMeeting1Url(user).isEmpty());
+    EXPECT_EQ(Settings::getKrwCustomMeeting1Timestamp(user), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return meetingRows(*w.window) == QStringList{"0:-1:", "2:-1:", "3:2:Sales", "3:1:"}; }, 10000))
+        << meetingRows(*w.window).join(',').toStdString();
+
+    // A record of a room already listed takes its row's place.
+    auto* again = new KrwMeetingInfo;
+    again->setMeetingType(2);
+    again->setMeetingUrl("https://zoom.example/j/2");
+    emit w.window->meetingInfoCreated(again);
+    EXPECT_EQ(meetingRows(*w.window).count("2:-1:"), 1);
+    ASSERT_TRUE(meetingRow(*w.window, 2, -1));
+    EXPECT_EQ(meetingRow(*w.window, 2, -1)->meetingUrl(), "https://zoom.example/j/2");
 }
 
 // The first start stores the Confero and Zoom timestamps; a later start over the same user's

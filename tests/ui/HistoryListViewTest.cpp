@@ -299,7 +299,7 @@ TEST_F(HistoryListView, AMenusDeletionIsConfirmedAndRemovesTheRow)
     EXPECT_EQ(timeline.entryToBeDeleted(), "chat-9");
     EXPECT_EQ(f.window->openDialogCount(), 1);
     f.window->confirmCallback(9);
-    EXPECT_EQ(timeline.rowCount(), 0);
+    EXPECT_EQ(timeline.findEntry("chat-9"), nullptr);
 }
 
 TEST_F(HistoryListView, EditingModeDeletesTheTickedRows)

@@ -227,10 +227,10 @@ TEST_F(MainWindowHistory, TimelineChecksTheTagOfTheConfirmation)
     h.timeline().setTimelineEntryToBeDeleted("chat-1");
     h.timeline().handleKrwDialogCallback(Ulm::KrwDialog::DeleteCallLog, Ulm::KrwDialog::Confirmed);
     h.timeline().handleKrwDialogCallback(Ulm::KrwDialog::DeleteContact, Ulm::KrwDialog::Confirmed);
-    EXPECT_EQ(h.timeline().rowCount(), 1);
+    EXPECT_EQ(h.timeline().getTimelineEntryForType(TimelineEntry::Chat).size(), 1);
     h.window->deleteChat(&h.timeline());
     h.window->confirmCallback(9);
-    EXPECT_EQ(h.timeline().rowCount(), 0);
+    EXPECT_TRUE(h.timeline().getTimelineEntryForType(TimelineEntry::Chat).isEmpty());
 }
 
 TEST_F(MainWindowHistory, UpgradeNoticeWaitsForTheOpenDialog)
@@ -384,15 +384,16 @@ TEST_F(MainWindowHistory, VoicemailDeletionOutcomes)
     h.timeline().deleteSelectedTimelineVVMs({"vm-1"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return errors.count() == 2; }, kWaitMs)) << "errors.count()";
     EXPECT_TRUE(QTest::qWaitFor([&] { return h.timeline().calls().filter("removeVoiceMailMessage").size() == 4; }, kWaitMs)) << "h.timeline().calls().filter(\"removeVoiceMailMessage\").size()";
-    EXPECT_EQ(h.timeline().rowCount(), 3) << "failed deletions stay";
+    const auto voicemails = [&] { return h.timeline().getTimelineEntryForType(TimelineEntry::VoiceMail).size(); };
+    EXPECT_EQ(voicemails(), 3) << "failed deletions stay";
 
     // A confirmed deletion from the row's menu: the entry goes once the outcome is in.
     h.timeline().setDeleteAnswer(Ulm::Communications::Deleted);
     h.timeline().setTimelineEntryToBeDeleted("vm-2");
     h.window->deleteVVM(&h.timeline());
     h.window->confirmCallback(10);
-    EXPECT_EQ(h.timeline().rowCount(), 3) << "not at once";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return h.timeline().rowCount() == 2; }, kWaitMs)) << "h.timeline().rowCount()";
+    EXPECT_EQ(voicemails(), 3) << "not at once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return voicemails() == 2; }, kWaitMs)) << "voicemails()";
     EXPECT_FALSE(h.timeline().findEntry("vm-2"));
     EXPECT_EQ(errors.count(), 2);
 }

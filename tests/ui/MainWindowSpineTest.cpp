@@ -1249,11 +1249,14 @@ TEST_F(MainWindowSpine, MeetingsList)
 {
     Spine spine;
     QML::MainWindow& window = *spine.window;
+    // The window's own rooms (Confero, Zoom and the empty custom entry) are listed from the start.
+    const int rooms = window.listProxy("meetings")->rowCount();
+    EXPECT_EQ(rooms, 3);
     window.getTimelineModel()->addEntry(new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Call));
     window.getTimelineModel()->addEntry(new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Meeting));
     window.getTimelineModel()->addEntry(new Ulm::Models::TimelineEntry(Ulm::Models::TimelineEntry::Chat));
     EXPECT_EQ(window.meetingsFilter()->filterType(), 4);
-    EXPECT_EQ(window.listProxy("meetings")->rowCount(), 1);
+    EXPECT_EQ(window.listProxy("meetings")->rowCount(), rooms + 1);
 }
 
 TEST_F(MainWindowSpine, ActiveCommunicationsList)
