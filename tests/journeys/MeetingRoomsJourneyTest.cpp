@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using Journey::Program;
@@ -81,6 +83,14 @@ TEST(MeetingRoomsJourney, RoomsAreListedAndWhatIsSavedIsThereAtTheNextSignIn)
     ASSERT_TRUE(openMeetings(p));
     ASSERT_TRUE(p.waitFor([&] { return meetingRows(p) == QStringList{kConfero, kZoom, kAddOther}; }))
         << meetingRows(p).join(QLatin1Char('|')).toStdString();
+    // Each row shows its service's logo.
+    for (const auto& logo : {std::make_pair(kConfero, "orvane-confero-logo"), std::make_pair(kZoom, "zoom-logo"),
+                             std::make_pair(kAddOther, "icon-bubble-add-conferencing")}) {
+        QQuickItem* image = p.sibling(p.itemWithText(QStringLiteral("rowName"), logo.first), QStringLiteral("avatarImage"));
+        ASSERT_NE(image, nullptr) << logo.first.toStdString();
+        EXPECT_TRUE(image->isVisible() && image->property("source").toString().contains(QLatin1String(logo.second)))
+            << image->property("source").toString().toStdString();
+    }
 
     // The Zoom room gets a greeting and a URL.
     ASSERT_TRUE(openRoom(p, kZoom));

@@ -148,7 +148,12 @@ Item {
                 // A group chat: two small avatars for two members, else the member count.
                 readonly property int members: row.kind === Rules.Chat && row.entry && row.entry.phoneNumbers
                                                ? row.entry.phoneNumbers.length : 0
-                color: members === 2 ? "transparent" : "#cfd8dc"
+                // A meeting room: its service's logo.
+                readonly property string meetingLogo: row.kind !== Rules.Meetings || !row.entry ? ""
+                    : row.entry.meetingType === 0 ? KorvelSingleton.imagePath("Settings", "orvane-confero-logo")
+                    : row.entry.meetingType === 2 ? KorvelSingleton.imagePath("Settings", "zoom-logo")
+                    : KorvelSingleton.imagePath("Settings", "icon-bubble-add-conferencing")
+                color: members === 2 || meetingLogo !== "" ? "transparent" : "#cfd8dc"
                 Text {
                     id: avatarInitials
                     objectName: "avatarText"
@@ -156,13 +161,15 @@ Item {
                     visible: avatar.members !== 2
                     textFormat: Text.PlainText
                     text: avatar.members > 2 ? String(avatar.members)
-                          : row.name === "Voicemail" ? "" : KorvelSingleton.initials(row.name)
+                          : row.name === "Voicemail" || avatar.meetingLogo !== "" ? "" : KorvelSingleton.initials(row.name)
                 }
                 Image {
+                    objectName: "avatarImage"
                     anchors.centerIn: parent
-                    width: 24; height: 24
+                    width: avatar.meetingLogo !== "" ? 32 : 24; height: width
                     visible: avatarInitials.text === "" && avatar.members !== 2
-                    source: row.name === "Voicemail" ? KorvelSingleton.imagePath("Other", "avatar-voicemail")
+                    source: avatar.meetingLogo !== "" ? avatar.meetingLogo
+                          : row.name === "Voicemail" ? KorvelSingleton.imagePath("Other", "avatar-voicemail")
                                                      : KorvelSingleton.defaultAvatar
                 }
                 Repeater {
