@@ -116,8 +116,9 @@ TEST(CallBackJourney, AVoicemailAndAConversationAreCalledBackFromTheirMenus)
 
 namespace {
 
-// The demo voicemail's caller that no contact holds, as its row names it.
-const QString kUnknownCaller = QStringLiteral("9725550190");
+// The demo voicemail's caller that no contact holds, as its row names it (in the one format
+// numbers are shown in).
+const QString kUnknownCaller = QStringLiteral("972.555.0190");
 
 // A voicemail row says what kind of number left it and how long it is.
 TEST(VoicemailJourney, ARowShowsTheKindOfNumberAndItsLength)
@@ -318,7 +319,7 @@ TEST(CallsJourney, ASearchListsTheCallsOfTheNameOrNumberTyped)
     const Case cases[] = {
         {"Ben", QStringLiteral("Ben Kato")},
         {"marsh", QStringLiteral("Cleo Marsh")},
-        {"972555", QStringLiteral("9725550190")},
+        {"972555", QStringLiteral("972.555.0190")},
         {"5550116", QStringLiteral("Fay Reyes")},
     };
     for (const Case& c : cases) {

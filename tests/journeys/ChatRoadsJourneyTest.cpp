@@ -94,7 +94,7 @@ TEST(ChatRoadsJourney, AMessageToTwoPickedContactsGoesToAConversationOfExactlyTh
 
     // The library's group of other people does not show the message.
     ASSERT_TRUE(p.waitFor([&] {
-        QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("2125550111, 2125550133"));
+        QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("212.555.0111, 212.555.0133"));
         return row && p.click(row);
     })) << p.texts(QStringLiteral("rowName")).join('|').toStdString();
     ASSERT_TRUE(p.waitFor([&] { return chatShows(p, QStringLiteral("The cake is ready")); }));
@@ -260,7 +260,7 @@ TEST(ChatRoadsJourney, AGroupChatNamesItsPeopleAndEachMessageItsSender)
     Program& p = program();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.waitFor([&] {
-        QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("2125550111, 2125550133"));
+        QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("212.555.0111, 212.555.0133"));
         return row && p.click(row);
     })) << p.texts(QStringLiteral("rowName")).join('|').toStdString();
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")) && chatShows(p, QStringLiteral("The cake is ready")); }));

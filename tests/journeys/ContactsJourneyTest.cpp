@@ -590,4 +590,77 @@ TEST(ContactsJourney, TheCardShowsATenDigitNumberDottedAndAnExtensionAsItIs)
     p.press(Qt::Key_Backspace);
 }
 
+// A number added on a contact's card is one of the contact's numbers: the core finds the contact
+// by it, so a call to it from the card goes under the contact's name, in the tab and on the
+// call's card, as a call to the contact's other numbers does.
+TEST(ContactsJourney, ANumberAddedOnTheCardIsTheContactsAndItsCallGoesUnderTheContactsName)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    ASSERT_TRUE(p.click(QStringLiteral("searchField")));
+    p.type(QStringLiteral("Cleo"));
+    ASSERT_TRUE(p.waitFor([&] {
+        QQuickItem* cleo = p.itemWithText(QStringLiteral("contactName"), QStringLiteral("Cleo Marsh"));
+        return cleo && p.click(cleo);
+    }));
+    ASSERT_TRUE(p.waitFor([&] {
+        return p.text(QStringLiteral("cardName")) == QStringLiteral("Cleo Marsh") && p.visible(QStringLiteral("editButton"));
+    })) << p.text(QStringLiteral("cardName")).toStdString();
+
+    // Edit: "+" beside her mobile number gives a new number field, which takes the new number.
+    ASSERT_TRUE(p.click(QStringLiteral("editButton")));
+    QQuickItem* mobile = nullptr;
+    ASSERT_TRUE(p.waitFor([&] { return (mobile = p.itemWithText(QStringLiteral("valueField"), QStringLiteral("2145550103"))); }))
+        << p.texts(QStringLiteral("valueField")).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.click(p.sibling(mobile, QStringLiteral("addFieldButton"))));
+    QQuickItem* added = nullptr;
+    ASSERT_TRUE(p.waitFor([&] {
+        for (QQuickItem* field : p.items(QStringLiteral("valueField")))
+            if (field->isVisible() && field->property("text").toString().isEmpty()
+                && field->property("placeholderText").toString() == QStringLiteral("Enter Number"))
+                added = field;
+        return added != nullptr;
+    })) << p.texts(QStringLiteral("valueField")).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.click(added));
+    p.type(QStringLiteral("2145550199"));
+    ASSERT_TRUE(p.waitFor([&] { return p.item(QStringLiteral("saveButton"))->isEnabled(); }));
+    ASSERT_TRUE(p.click(QStringLiteral("saveButton")));
+    // "Contact Saved" with its one button, OK.
+    ASSERT_TRUE(p.waitFor([&] {
+        return p.visible(QStringLiteral("tesselDialogCancel"))
+            && p.text(QStringLiteral("tesselDialogText")) == QStringLiteral("The contact was saved to your contact list.");
+    })) << p.text(QStringLiteral("tesselDialogText")).toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tesselDialogCancel")));
+
+    // The card shows the number, and its call button calls it.
+    QQuickItem* number = nullptr;
+    ASSERT_TRUE(p.waitFor([&] {
+        return !p.visible(QStringLiteral("saveButton"))
+            && (number = p.itemWithText(QStringLiteral("fieldValue"), QStringLiteral("214.555.0199")));
+    })) << p.texts(QStringLiteral("fieldValue")).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.click(p.sibling(number, QStringLiteral("callButton"))));
+    QStringList titles;
+    EXPECT_TRUE(p.waitFor([&] {
+        titles = p.texts(QStringLiteral("communicationTabTitle"));
+        return p.visible(QStringLiteral("callModalTitle")) && titles.contains(QStringLiteral("Cleo Marsh"))
+            && p.text(QStringLiteral("cardName")) == QStringLiteral("Cleo Marsh");
+    })) << titles.join(QLatin1Char('|')).toStdString() << " / " << p.text(QStringLiteral("cardName")).toStdString();
+    for (const QString& shown : {QStringLiteral("2145550199"), QStringLiteral("214.555.0199")})
+        EXPECT_FALSE(titles.contains(shown)) << titles.join(QLatin1Char('|')).toStdString();
+
+    // The number is hers in the core too, by its digits whatever the formatting.
+    Ulm::Sessions::SessionManagerBase* session = p.application()->currentSession();
+    ASSERT_NE(session, nullptr);
+    const Ulm::Contacts::ContactPtr holder =
+            session->contactsManager()->getContactByPhoneNumberKorvel(QStringLiteral("+1 (214) 555-0199"), false);
+    ASSERT_FALSE(holder.isNull());
+    EXPECT_EQ(holder->getDisplayName(), QStringLiteral("Cleo Marsh"));
+
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    ASSERT_TRUE(p.click(QStringLiteral("searchField")));
+    p.press(Qt::Key_A, Qt::ControlModifier);
+    p.press(Qt::Key_Backspace);
+}
+
 } // namespace

@@ -137,7 +137,7 @@ TEST(CreationTabsJourney, ARoomInvitationReachesEachInviteeInTheirConversation)
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     // A conversation's tab, then "+" for a new room invitation in its place.
     ASSERT_TRUE(p.waitFor([&] {
-        const QList<QQuickItem*> rows = historyRows(p, QStringLiteral("2125550111"));
+        const QList<QQuickItem*> rows = historyRows(p, QStringLiteral("212.555.0111"));
         return !rows.isEmpty() && p.click(rows.first());
     }));
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("newTabButton")); }));

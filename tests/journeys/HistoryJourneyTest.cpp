@@ -10,6 +10,7 @@
 
 #include <QFont>
 #include <QQuickItem>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ TEST(HistoryJourney, ACallRowsMenuOffersTheCoresEntriesAndEachActs)
     };
     const Case cases[] = {
         {"Cleo Marsh", {"Audio Call", "Chat", "View Profile", "Delete call entry"}, {"Add to Contacts"}},
-        {"9725550190", {"Audio Call", "Chat", "Add to Contacts", "Delete call entry"}, {}},
+        {"972.555.0190", {"Audio Call", "Chat", "Add to Contacts", "Delete call entry"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -147,13 +148,12 @@ TEST(HistoryJourney, ACallRowsMenuOffersTheCoresEntriesAndEachActs)
     }
 
     // "Add to Contacts" keeps the number as a contact: its row's menu then views it.
-    ASSERT_TRUE(p.click(callRow(p, QStringLiteral("9725550190")), Qt::RightButton));
+    ASSERT_TRUE(p.click(callRow(p, QStringLiteral("972.555.0190")), Qt::RightButton));
     ASSERT_TRUE(p.waitFor([&] { return p.menuEntries().contains(QStringLiteral("Add to Contacts")); }));
     ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("Add to Contacts")));
     ASSERT_TRUE(p.waitFor([&] { return p.menuEntries().isEmpty(); }));
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
-    EXPECT_TRUE(p.waitFor([&] { return p.itemWithText(QStringLiteral("contactName"), QStringLiteral("9725550190"))
-                                       || p.itemWithText(QStringLiteral("contactName"), QStringLiteral("972.555.0190")); }))
+    EXPECT_TRUE(p.waitFor([&] { return p.itemWithText(QStringLiteral("contactName"), QStringLiteral("972.555.0190")); }))
         << p.texts(QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
 
     // "Delete call entry" asks, and the row goes.
@@ -172,7 +172,7 @@ TEST(HistoryJourney, ACallRowsMenuOffersTheCoresEntriesAndEachActs)
     ASSERT_TRUE(p.signOut());
     ASSERT_TRUE(p.signInAgain());
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonCalls")));
-    ASSERT_TRUE(p.waitFor([&] { return callRow(p, QStringLiteral("9725550190")) != nullptr
+    ASSERT_TRUE(p.waitFor([&] { return callRow(p, QStringLiteral("972.555.0190")) != nullptr
                                        || p.texts(QStringLiteral("rowName")).size() > 2; }));
     EXPECT_EQ(cleoRowsNow(), cleoRows - 1) << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
 }
@@ -292,6 +292,32 @@ TEST(HistoryJourney, AVoicemailPlayedToItsEndIsHeardAtOnce)
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("markPlayedButton")); }));
     EXPECT_FALSE(p.waitFor([&] { return unheard(p, cleo); }, 5000));
     EXPECT_EQ(p.text(QStringLiteral("markPlayedButton")), QStringLiteral("Mark as New"));
+}
+
+// A number is shown in one format everywhere: a Calls or Messages row of a party known only by
+// its number shows it as the headers and the card do ("972.555.0190"), and so does the tab of a
+// call back to it.
+TEST(HistoryJourney, RowsAndTheTabOfACallBackShowANumberAsTheHeadersDo)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonMessages")));
+    EXPECT_TRUE(p.waitFor([&] { return callRow(p, QStringLiteral("212.555.0144")) != nullptr; }))
+        << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonCalls")));
+    ASSERT_TRUE(p.waitFor([&] { return callRow(p, QStringLiteral("972.555.0190")) != nullptr; }))
+        << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
+    for (const QString& name : p.texts(QStringLiteral("rowName")))
+        EXPECT_FALSE(name.contains(QRegularExpression(QStringLiteral("\\d{10}")))) << name.toStdString();
+
+    // A double click calls the number back: the call's tab reads it the same way.
+    ASSERT_TRUE(p.doubleClick(callRow(p, QStringLiteral("972.555.0190"))));
+    QStringList titles;
+    EXPECT_TRUE(p.waitFor([&] {
+        titles = p.texts(QStringLiteral("communicationTabTitle"));
+        return titles.contains(QStringLiteral("972.555.0190"));
+    })) << titles.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(titles.contains(QStringLiteral("9725550190"))) << titles.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

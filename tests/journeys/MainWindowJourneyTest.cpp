@@ -86,7 +86,7 @@ TEST(MainWindowJourney, AConversationOfAnUnknownNumberOpensItsChat)
     ASSERT_TRUE(program.ready()) << program.why().toStdString();
     // The list is live (a message that comes takes its conversation's row out and brings it back at
     // its place): a row that went while it was clicked is looked up again.
-    const QString number = QStringLiteral("2125550111");
+    const QString number = QStringLiteral("212.555.0111");
     ASSERT_TRUE(program.waitFor([&] {
         const QList<QQuickItem*> rows = historyRows(program, number);
         return !rows.isEmpty() && program.click(rows.first());

@@ -156,11 +156,11 @@ TEST(MessagesJourney, AnOpenedConversationShowsItsMessagesIsReadAndTakesWhatIsTy
 
     // The row's unread badge (looked up each time: a reloaded list may make the row anew).
     const auto badgeShown = [&] {
-        QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("2125550111"));
+        QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), QStringLiteral("212.555.0111"));
         QQuickItem* badge = row ? p.sibling(row, QStringLiteral("unreadBadge")) : nullptr;
         return badge && badge->isVisible();
     };
-    ASSERT_TRUE(clickListRow(p, QStringLiteral("2125550111")))
+    ASSERT_TRUE(clickListRow(p, QStringLiteral("212.555.0111")))
         << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")); }));
 
@@ -169,7 +169,7 @@ TEST(MessagesJourney, AnOpenedConversationShowsItsMessagesIsReadAndTakesWhatIsTy
                                QStringLiteral("north car park"), QStringLiteral("Did you get home all right?"),
                                QStringLiteral("Call me when you can.")});
     }, 20000)) << shownMessages(p).join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(tabNamed(p, QStringLiteral("2125550111")))
+    EXPECT_TRUE(tabNamed(p, QStringLiteral("212.555.0111")))
         << p.texts(QStringLiteral("communicationTabTitle")).join(QLatin1Char('|')).toStdString();
 
     EXPECT_TRUE(p.waitFor([&] { return !badgeShown(); }));
@@ -232,7 +232,7 @@ TEST(MessagesJourney, AConversationOfTheMessagesListWithANumberThatIsNoContactOp
     Program& p = program();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     // The messaging library's conversations arrive a moment after the start.
-    ASSERT_TRUE(clickListRow(p, QStringLiteral("2125550122")))
+    ASSERT_TRUE(clickListRow(p, QStringLiteral("212.555.0122")))
         << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")); }));
     EXPECT_TRUE(sendInChat(p, QStringLiteral("Hello from the list")));
@@ -280,7 +280,7 @@ TEST(MessagesJourney, AMessageThatArrivesShowsAToastThatOpensItsChat)
 
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")); }));
     EXPECT_TRUE(p.waitFor([&] { return chatShows(p, QStringLiteral("Home safe, talk tomorrow!")); }));
-    EXPECT_TRUE(tabNamed(p, QStringLiteral("2125550111")) || tabNamed(p, QStringLiteral("212.555.0111")))
+    EXPECT_TRUE(tabNamed(p, QStringLiteral("212.555.0111")))
         << p.texts(QStringLiteral("communicationTabTitle")).join(QLatin1Char('|')).toStdString();
     // The marked row of the list is the open conversation, also once the list has settled: the
     // conversation's new message has taken its row above the demo's earlier conversations (the
@@ -290,9 +290,9 @@ TEST(MessagesJourney, AMessageThatArrivesShowsAToastThatOpensItsChat)
     };
     EXPECT_TRUE(p.waitFor([&] {
         const QStringList order = rowOrder(p);
-        return markedRowName(p) == QLatin1String("2125550111")
-               && above(order, QStringLiteral("2125550111"), QStringLiteral("Ana Ortiz"))
-               && above(order, QStringLiteral("2125550111"), QStringLiteral("Fay Reyes"));
+        return markedRowName(p) == QLatin1String("212.555.0111")
+               && above(order, QStringLiteral("212.555.0111"), QStringLiteral("Ana Ortiz"))
+               && above(order, QStringLiteral("212.555.0111"), QStringLiteral("Fay Reyes"));
     })) << rowOrder(p).join(QLatin1Char('|')).toStdString() << ", marked: " << markedRowName(p).toStdString();
 }
 
@@ -302,7 +302,7 @@ TEST(MessagesJourney, AGroupConversationOfTheMessagesListOpensWithItsPeople)
 {
     Program& p = program();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
-    ASSERT_TRUE(clickListRow(p, QStringLiteral("2125550111, 2125550133")))
+    ASSERT_TRUE(clickListRow(p, QStringLiteral("212.555.0111, 212.555.0133")))
         << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")); }));
     EXPECT_TRUE(p.waitFor([&] { return chatShows(p, QStringLiteral("The cake is ready")); }));
@@ -317,7 +317,7 @@ TEST(MessagesJourney, AGroupConversationOfTheMessagesListOpensWithItsPeople)
         return names;
     };
     EXPECT_TRUE(p.waitFor([&] {
-        return participants() == QStringList{"2125550111", "2125550133", "Jordan Reyes"};
+        return participants() == QStringList{"212.555.0111", "212.555.0133", "Jordan Reyes"};
     })) << participants().join(QLatin1Char('|')).toStdString();
 }
 
@@ -354,7 +354,7 @@ TEST(MessagesJourney, TheAttachmentsOfTheMessagesShowAndASentPictureShowsItsThum
                && !messages->getAttachmentContent(id).isEmpty();
     };
 
-    ASSERT_TRUE(clickListRow(p, QStringLiteral("2125550111, 2125550133")))
+    ASSERT_TRUE(clickListRow(p, QStringLiteral("212.555.0111, 212.555.0133")))
         << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(p.waitFor([&] { return chatShows(p, QStringLiteral("Sharing Carol's card")); }));
     EXPECT_TRUE(p.waitFor([&] { return !shownWith(p, QStringLiteral("attachmentName"), "text", QStringLiteral("Carol Reyes")).isEmpty(); }))
@@ -365,7 +365,7 @@ TEST(MessagesJourney, TheAttachmentsOfTheMessagesShowAndASentPictureShowsItsThum
     })) << p.texts(QStringLiteral("attachmentName")).join(QLatin1Char('|')).toStdString();
 
     // The garage's voice memo comes with a player.
-    ASSERT_TRUE(clickListRow(p, QStringLiteral("2125550144")))
+    ASSERT_TRUE(clickListRow(p, QStringLiteral("212.555.0144")))
         << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(p.waitFor([&] { return chatShows(p, QStringLiteral("I left you a voice memo")); }));
     EXPECT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("attachmentPlayButton")); }));
@@ -428,12 +428,12 @@ TEST(MessagesJourney, TheListFollowsWhatIsSentInAOneToOneChatAndTheOpenChatCount
 {
     Program& p = program();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
-    ASSERT_TRUE(clickListRow(p, QStringLiteral("2125550122")))
+    ASSERT_TRUE(clickListRow(p, QStringLiteral("212.555.0122")))
         << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(p.waitFor([&] { return chatShows(p, QStringLiteral("Thanks, listening now.")); }));
     ASSERT_TRUE(sendInChat(p, QStringLiteral("See you at the meeting")));
-    EXPECT_TRUE(p.waitFor([&] { return rowStatusOf(p, QStringLiteral("2125550122")) == QLatin1String("See you at the meeting"); }))
-        << rowStatusOf(p, QStringLiteral("2125550122")).toStdString();
+    EXPECT_TRUE(p.waitFor([&] { return rowStatusOf(p, QStringLiteral("212.555.0122")) == QLatin1String("See you at the meeting"); }))
+        << rowStatusOf(p, QStringLiteral("212.555.0122")).toStdString();
     // The other side answers in the open chat: the user sees it, nothing is counted unread.
     ASSERT_TRUE(p.waitFor([&] { return chatShows(p, QStringLiteral("Thanks, got it.")); }));
     EXPECT_TRUE(p.waitFor([&] { return !aTabShowsUnread(p); }))
@@ -457,8 +457,8 @@ TEST(MessagesJourney, TheListFollowsWhatIsSentInAOneToOneChatAndTheOpenChatCount
                               Q_ARG(QUrl, QUrl::fromLocalFile(QDir::homePath())));
     QMetaObject::invokeMethod(picker, "close");
     QMetaObject::invokeMethod(picker, "closed");
-    EXPECT_TRUE(p.waitFor([&] { return rowStatusOf(p, QStringLiteral("2125550122")) == QLatin1String("Picture"); }))
-        << rowStatusOf(p, QStringLiteral("2125550122")).toStdString();
+    EXPECT_TRUE(p.waitFor([&] { return rowStatusOf(p, QStringLiteral("212.555.0122")) == QLatin1String("Picture"); }))
+        << rowStatusOf(p, QStringLiteral("212.555.0122")).toStdString();
 }
 
 // The names of the Messages list's rows, top to bottom as shown.
@@ -486,8 +486,8 @@ TEST(MessagesJourney, TheListKeepsItsRowsStillUnderThePointerAndMovesThemOnceItL
     // The demo's traffic has come: the garage's new conversation is listed.
     ASSERT_TRUE(p.waitFor([&] {
         const QStringList names = rowOrder(p);
-        return names.contains(QStringLiteral("2125550144")) && names.contains(QStringLiteral("2125550122"))
-               && names.indexOf(QStringLiteral("2125550122")) > 0;
+        return names.contains(QStringLiteral("212.555.0144")) && names.contains(QStringLiteral("212.555.0122"))
+               && names.indexOf(QStringLiteral("212.555.0122")) > 0;
     })) << rowOrder(p).join(QLatin1Char('|')).toStdString();
     QQuickItem* list = p.item(QStringLiteral("historyList"));
     ASSERT_NE(list, nullptr);
@@ -500,8 +500,8 @@ TEST(MessagesJourney, TheListKeepsItsRowsStillUnderThePointerAndMovesThemOnceItL
     // A message of the user's from another of their devices changes a lower row's conversation.
     Ulm::Communications::KrMessageHandler* messages = p.application()->currentSession()->krMessageHandler();
     ASSERT_FALSE(messages->sendChat(QStringLiteral("Sent from my phone"), {QStringLiteral("2125550122")}).isEmpty());
-    ASSERT_TRUE(p.waitFor([&] { return rowStatusOf(p, QStringLiteral("2125550122")) == QLatin1String("Sent from my phone"); }))
-        << rowStatusOf(p, QStringLiteral("2125550122")).toStdString();
+    ASSERT_TRUE(p.waitFor([&] { return rowStatusOf(p, QStringLiteral("212.555.0122")) == QLatin1String("Sent from my phone"); }))
+        << rowStatusOf(p, QStringLiteral("212.555.0122")).toStdString();
     EXPECT_EQ(rowOrder(p), before);
 
     // The pointer leaves the list: the row moves up.
@@ -509,7 +509,7 @@ TEST(MessagesJourney, TheListKeepsItsRowsStillUnderThePointerAndMovesThemOnceItL
     ASSERT_NE(panel, nullptr);
     const QPointF away = panel->mapToScene(QPointF(panel->width() + 200, panel->height() / 2));
     QTest::mouseMove(window, away.toPoint());
-    EXPECT_TRUE(p.waitFor([&] { return rowOrder(p).value(0) == QLatin1String("2125550122"); }))
+    EXPECT_TRUE(p.waitFor([&] { return rowOrder(p).value(0) == QLatin1String("212.555.0122"); }))
         << rowOrder(p).join(QLatin1Char('|')).toStdString();
 }
 

@@ -212,4 +212,46 @@ TEST(TimelineContacts, TheContactProxyShowsOnlyTheChosenTypeAndDepartment)
     EXPECT_EQ(groups.groupNames(), (QStringList{"No Filter", "Accounts", "Design", "Sales"}));
 }
 
+// A contact is found by any number it holds, under a field kind or in one of the card's number
+// lists, whatever formatting the number is given in; the contact says where it holds it.
+TEST(TimelineContacts, AContactIsFoundByAnyOfItsNumbersByTheirDigits)
+{
+    Ulm::Contacts::Contacts contacts;
+    auto cleo = contacts.putContact(QStringLiteral("7"), QStringLiteral("Cleo"), QString());
+    cleo->setPropertyValue(28, QStringLiteral("2145550103"));
+    cleo->setListProperty(95, {QStringLiteral("2145550103")});
+    cleo->setListProperty(93, {QStringLiteral("214.555.0199")});
+    cleo->setListProperty(91, {QStringLiteral("4104"), QStringLiteral("2145550155")});
+    struct Case {
+        const char* asked;
+        bool found;
+        int key;
+        int index;
+    };
+    const Case cases[] = {
+        {"2145550103", true, 28, 0},       {"2145550199", true, 93, 0},    {"+1 (214) 555-0199", true, 93, 0},
+        {"1-214-555-0155", true, 91, 1},   {"4104", true, 91, 0},          {"2145550198", false, -1, -1},
+        {"", false, -1, -1},               {"214555019", false, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const QString asked = QString::fromLatin1(c.asked);
+        EXPECT_EQ(contacts.getContactByPhoneNumberKorvel(asked, false) == cleo, c.found);
+        EXPECT_EQ(contacts.getContactsByPhoneNumberKorvel(asked, false).size(), c.found ? 1 : 0);
+        int key = -1;
+        int index = -1;
+        cleo->getPropertyKeyAndIndexForNumber(asked, key, index);
+        EXPECT_EQ(key, c.key);
+        EXPECT_EQ(index, c.index);
+    }
+    // The numbers a call can go to hold the card's numbers, each once.
+    QStringList callable;
+    for (const QVariant& entry : cleo->allTelephoneNumbers())
+        callable << entry.toMap().value(QStringLiteral("phoneNumber")).toString();
+    EXPECT_EQ(callable, (QStringList{QStringLiteral("2145550103"), QStringLiteral("4104"), QStringLiteral("2145550155"),
+                                     QStringLiteral("214.555.0199")}));
+    EXPECT_EQ(cleo->getLabelForNumber(QStringLiteral("2145550199")), QString()) << "a direct number";
+    EXPECT_EQ(cleo->getLabelForNumber(QStringLiteral("2145550155")), QStringLiteral("main"));
+}
+
 } // namespace

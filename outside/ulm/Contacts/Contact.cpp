@@ -47,32 +47,35 @@ QString Contact::getLabelForNumber(const QString& number) const
     int key = -1;
     int index = -1;
     getPropertyKeyAndIndexForNumber(number, key, index);
+    // The contact card's lists go by the card's field types: mobile (92, 95), main (91, 94) and
+    // fax (99, 105); its direct numbers (90, 93) take the direct kind.
     switch (key) {
     case WorkPhone: return QStringLiteral("work");
-    case MobilePhone: return QStringLiteral("mobile");
+    case MobilePhone:
+    case 92:
+    case 95: return QStringLiteral("mobile");
     case HomePhone: return QStringLiteral("home");
     case Extension: return QStringLiteral("extension");
     case Pager: return QStringLiteral("pager");
+    case 91:
+    case 94: return QStringLiteral("main");
+    case 99:
+    case 105: return QStringLiteral("fax");
     default: return QString();
     }
 }
 
 void Contact::getPropertyKeyAndIndexForNumber(const QString& number, int& key, int& index) const
 {
-    // The keys under which the stand-in keeps numbers: the field kinds and the temporary key 90.
-    static const int numberKeys[] = {WorkPhone, MobilePhone, HomePhone, Extension, Pager, ConferencePhone, 90};
-    const QString wanted = Utils::PhoneNumberParser::normalizePhoneNumber(number);
-    if (!wanted.isEmpty()) {
-        for (int candidate : numberKeys) {
-            const QVariant value = m_Properties.value(candidate);
-            const QStringList list =
-                    value.type() == QVariant::StringList ? value.toStringList() : QStringList(value.toString());
-            for (int i = 0; i < list.size(); ++i) {
-                if (Utils::PhoneNumberParser::normalizePhoneNumber(list.at(i)) == wanted) {
-                    key = candidate;
-                    index = i;
-                    return;
-                }
+    // Every key under which the contact keeps numbers, the field kinds first, then the contact
+    // card's number lists; numbers match by their digits.
+    for (int candidate : telephoneNumberKeys()) {
+        const QStringList list = getListProperty(candidate);
+        for (int i = 0; i < list.size(); ++i) {
+            if (isSameNumber(list.at(i), number)) {
+                key = candidate;
+                index = i;
+                return;
             }
         }
     }

@@ -325,49 +325,13 @@ IContact* Contacts::getContact(int id) const
     return nullptr;
 }
 
-namespace {
-
-// A number as the carrier dials it at home: normalised, a leading "+1" or "1" of an 11-digit
-// number dropped.
-QString nationalForm(const QString& number)
-{
-    QString text = Utils::PhoneNumberParser::normalizePhoneNumber(number);
-    if (text.startsWith(QLatin1String("+1")))
-        text.remove(0, 2);
-    else if (text.size() == 11 && text.startsWith(QLatin1Char('1')))
-        text.remove(0, 1);
-    return text;
-}
-
-} // namespace
-
-namespace {
-
-bool holdsNumber(const ContactPtr& contact, const QString& wanted)
-{
-    for (const int key : {27, 28, 29, 30, 31, 58, 90}) {
-        const QVariant value = contact->getPropertyValue(key);
-        const QStringList list =
-                value.type() == QVariant::StringList ? value.toStringList() : QStringList(value.toString());
-        for (const QString& held : list) {
-            if (!held.isEmpty() && nationalForm(held) == wanted)
-                return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 ContactPtr Contacts::getContactByPhoneNumberKorvel(const QString& number, bool) const
 {
     // The core's lookup is looser than a contact's own key-and-index query: it compares the
-    // national forms, so "+15551234567" finds the holder of "5551234567".
-    const QString wanted = nationalForm(number);
-    if (wanted.isEmpty())
-        return ContactPtr();
+    // digits of every number the contact holds, so "+1 (555) 123-4567" finds the holder of
+    // "5551234567", whichever of its numbers that is.
     for (const ContactPtr& contact : m_Contacts) {
-        if (holdsNumber(contact, wanted))
+        if (contact->holdsTelephoneNumber(number))
             return contact;
     }
     return ContactPtr();
@@ -376,11 +340,8 @@ ContactPtr Contacts::getContactByPhoneNumberKorvel(const QString& number, bool) 
 QList<ContactPtr> Contacts::getContactsByPhoneNumberKorvel(const QString& number, bool) const
 {
     QList<ContactPtr> found;
-    const QString wanted = nationalForm(number);
-    if (wanted.isEmpty())
-        return found;
     for (const ContactPtr& contact : m_Contacts) {
-        if (holdsNumber(contact, wanted))
+        if (contact->holdsTelephoneNumber(number))
             found << contact;
     }
     return found;

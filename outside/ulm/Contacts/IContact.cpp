@@ -1,6 +1,7 @@
 #include "outside/ulm/Contacts/IContact.h"
 
 #include "outside/ulm/Presence/PresenceData.h"
+#include "outside/ulm/Utils/PhoneNumberParser.h"
 
 #include <QStringList>
 
@@ -49,8 +50,74 @@ namespace {
 // The contact card's list properties in key order, and which of them hold numbers.
 const int kListKeys[] = {90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 105};
 const int kPhoneListKeys[] = {90, 91, 92, 93, 94, 95, 99, 105};
+// The card's lists of numbers a call goes to (not the fax lists).
+const int kCallableListKeys[] = {90, 91, 92, 93, 94, 95};
+
+// A number as the carrier dials it at home: normalised, a leading "+1" or "1" of an 11-digit
+// number dropped.
+QString nationalForm(const QString& number)
+{
+    QString text = Utils::PhoneNumberParser::normalizePhoneNumber(number);
+    if (text.startsWith(QLatin1String("+1")))
+        text.remove(0, 2);
+    else if (text.size() == 11 && text.startsWith(QLatin1Char('1')))
+        text.remove(0, 1);
+    return text;
+}
 
 } // namespace
+
+const QList<int>& IContact::telephoneNumberKeys()
+{
+    static const QList<int> keys = {WorkPhone, MobilePhone, HomePhone, Extension, Pager, ConferencePhone,
+                                    90, 91, 92, 93, 94, 95, 99, 105};
+    return keys;
+}
+
+bool IContact::isSameNumber(const QString& one, const QString& other)
+{
+    const QString wanted = nationalForm(one);
+    return !wanted.isEmpty() && wanted == nationalForm(other);
+}
+
+bool IContact::holdsTelephoneNumber(const QString& number) const
+{
+    if (nationalForm(number).isEmpty())
+        return false;
+    for (const int key : telephoneNumberKeys())
+        for (const QString& held : getListProperty(key))
+            if (isSameNumber(held, number))
+                return true;
+    for (const auto& entry : getTypedEntries())
+        if (isSameNumber(entry.second, number))
+            return true;
+    return false;
+}
+
+QVariantList IContact::allTelephoneNumbers() const
+{
+    QVariantList list;
+    QStringList seen;
+    const auto add = [&](const QString& number) {
+        if (number.trimmed().isEmpty())
+            return;
+        for (const QString& held : seen)
+            if (held == number || isSameNumber(held, number))
+                return;
+        seen << number;
+        list << QVariantMap{{QStringLiteral("callablePhoneNumber"), number}, {QStringLiteral("phoneNumber"), number}};
+    };
+    for (const int key : {int(WorkPhone), int(MobilePhone), int(HomePhone)})
+        for (const QString& number : getListProperty(key))
+            add(number);
+    for (const auto& entry : getTypedEntries())
+        if (entry.first == WorkPhone || entry.first == MobilePhone || entry.first == HomePhone)
+            add(entry.second);
+    for (const int key : kCallableListKeys)
+        for (const QString& number : getListProperty(key))
+            add(number);
+    return list;
+}
 
 QStringList IContact::getListProperty(int key) const
 {

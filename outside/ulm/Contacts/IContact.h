@@ -159,27 +159,20 @@ public:
     // "googleContact", "outlookContact", "tesselContact" or empty.
     QString contactType() const { return cardField("contactType"); }
     QString callUri() const { return cardField("callUri"); }
-    QVariantList allTelephoneNumbers() const
-    {
-        QVariantList list;
-        QStringList seen;
-        const auto add = [&](const QString& number) {
-            if (number.trimmed().isEmpty() || seen.contains(number))
-                return;
-            seen << number;
-            list << QVariantMap{{QStringLiteral("callablePhoneNumber"), number}, {QStringLiteral("phoneNumber"), number}};
-        };
-        for (const int key : {int(WorkPhone), int(MobilePhone), int(HomePhone)}) {
-            const QVariant value = getPropertyValue(key);
-            for (const QString& number : value.type() == QVariant::StringList ? value.toStringList()
-                                                                               : QStringList(value.toString()))
-                add(number);
-        }
-        for (const auto& entry : getTypedEntries())
-            if (entry.first == WorkPhone || entry.first == MobilePhone || entry.first == HomePhone)
-                add(entry.second);
-        return list;
-    }
+    // The numbers a call can go to: the work, mobile and home numbers, the typed entries of those
+    // kinds, then the numbers of the contact card's direct, main and mobile lists; each number
+    // once (numbers are the same when their digits are).
+    QVariantList allTelephoneNumbers() const;
+    // The keys under which a contact holds telephone numbers: the field kinds (work, mobile, home,
+    // extension, pager, conference) and the contact card's number lists (work and personal direct,
+    // main, mobile and fax).
+    static const QList<int>& telephoneNumberKeys();
+    // Whether two texts are one telephone number: their digits are the same once the formatting
+    // (spaces, dots, dashes, brackets) and a leading country code 1 are left out.
+    static bool isSameNumber(const QString& one, const QString& other);
+    // Whether the contact holds the number under one of its telephone number keys or in its
+    // typed entries.
+    bool holdsTelephoneNumber(const QString& number) const;
     // Numbers by property key and index within the key (a key may hold a list of numbers).
     // The text at (key, index), empty when there is none.
     virtual QString getPropertyText(int key, int index) const;

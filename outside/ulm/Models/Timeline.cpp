@@ -15,6 +15,7 @@
 #include "outside/ulm/Simulator.h"
 #include "outside/ulm/Simulator/DemoData.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Utils/PhoneNumberParser.h"
 
 #include <QSet>
 #include <QSignalBlocker>
@@ -117,7 +118,7 @@ QString Timeline::peopleTitle(const QStringList& numbers)
         const Contacts::ContactPtr contact =
                 m_Contacts && !number.isEmpty() ? m_Contacts->getContactByPhoneNumberKorvel(number, false) : nullptr;
         const QString name = contact && !contact->isTemporary() ? contact->getDisplayName() : QString();
-        names << (name.isEmpty() ? number : name);
+        names << (name.isEmpty() ? Utils::PhoneNumberParser::getFormattedPhoneNumber(number) : name);
     }
     return names.join(QStringLiteral(", "));
 }

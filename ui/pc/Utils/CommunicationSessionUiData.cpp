@@ -12,6 +12,7 @@
 #include "outside/ulm/Data/FTAdapter.h"
 #include "outside/ulm/Utils/Path.h"
 #include "outside/ulm/Utils/SettingsValueString.h"
+#include "outside/ulm/Utils/PhoneNumberParser.h"
 #include "outside/ulm/Controllers/ChatInterface.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
 #include "outside/ulm/Models/CommsSessionParticipantsSort.h"
@@ -1207,7 +1208,7 @@ void CommunicationSessionUiData::setRoomTitle()
     if (m_ProvidersFactory && m_ProvidersFactory->getSessionUiHelper())
         setTitle(m_ProvidersFactory->getSessionUiHelper()->getFormCommunicationTitle(m_Session));
     else if (m_Session)
-        setTitle(contactCardName());
+        setTitle(Ulm::Utils::PhoneNumberParser::getFormattedPhoneNumber(contactCardName()));
 }
 
 void CommunicationSessionUiData::onContactDisplayNameChanged()
@@ -1225,7 +1226,7 @@ void CommunicationSessionUiData::contactNameChanged()
     if (m_ProvidersFactory && m_ProvidersFactory->getSessionUiHelper())
         setTitle(m_ProvidersFactory->getSessionUiHelper()->getFormCommunicationTitle(m_Session));
     else
-        setTitle(contactCardName());
+        setTitle(Ulm::Utils::PhoneNumberParser::getFormattedPhoneNumber(contactCardName()));
 }
 
 bool CommunicationSessionUiData::canCreateSpaceFromGroupChat() const

@@ -312,15 +312,17 @@ QString CommunicationSessionUiHelper::getFormCommunicationTitle(QObject* commsSe
         title = call->getDisplayNameOrUserName();
     else if (session->getContact())
         title = session->getContact()->getFormattedName();
+    // A number (the name of a contact the core knows only by its number) is shown as the program
+    // shows numbers everywhere: "214.555.0199"; extensions, codes and names stay as they are.
     if (session->getHasAssociatedFirstCall())
-        title = tr("%1: %2").arg(tr("Transfer Call"), title);
+        title = tr("%1: %2").arg(tr("Transfer Call"), Ulm::Utils::PhoneNumberParser::getFormattedPhoneNumber(title));
     if (!title.isEmpty() && m_CallServicesEnabler) {
         if (title == m_CallServicesEnabler->getRetrieveCallParkCode())
             title = tr("Retrieve Parked Call");
         else if (title == m_CallServicesEnabler->getCallPullCode())
             title = tr("Pull Call");
     }
-    return title;
+    return Ulm::Utils::PhoneNumberParser::getFormattedPhoneNumber(title);
 }
 
 QString CommunicationSessionUiHelper::getCallStateText(int callState) const

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../KorvelControls/"
 
 // The participants of a group session, one row each. A right click on a row opens that
 // participant's context menu, or the user's own menu on the user's row.
@@ -23,7 +24,8 @@ ListView {
             width: parent.width - 16
             anchors.verticalCenter: parent.verticalCenter
             elide: Text.ElideRight
-            text: model.display !== undefined ? model.display : ""
+            // A participant known by its number shows it as numbers are shown everywhere.
+            text: model.display !== undefined ? KorvelSingleton.formatTelephoneNumber(model.display) : ""
         }
 
         MouseArea {

@@ -24,17 +24,25 @@ Item {
                                    && historyContainer.window.markHistorySelectionIndex !== -1
                                    && historyContainer.window.markHistorySelectionIndex === index
 
-    readonly property string name: entry ? Rules.rowName({
-        type: kind, subType: entry.subType,
-        contactName: contact && contact.name !== undefined ? contact.name : "",
-        userName: entry.userName, threadTitle: entry.threadTitle, adHocRoom: model.isAdHocRoom === true,
-        participants: "", calledName: "", redirectedToHuntGroup: false,
-        meetingType: kind === Rules.Meetings ? entry.meetingType : -1,
-        meetingName: kind === Rules.Meetings ? entry.meetingName : "" }) : ""
+    // Every name but a group chat's is shown in the one telephone-number format (a number
+    // becomes "212.555.0144", an extension or a name stays as it is).
+    readonly property string name: {
+        if (!entry)
+            return ""
+        var shown = Rules.rowName({
+            type: kind, subType: entry.subType,
+            contactName: contact && contact.name !== undefined ? contact.name : "",
+            userName: entry.userName, threadTitle: entry.threadTitle, adHocRoom: model.isAdHocRoom === true,
+            participants: "", calledName: "", redirectedToHuntGroup: false,
+            meetingType: kind === Rules.Meetings ? entry.meetingType : -1,
+            meetingName: kind === Rules.Meetings ? entry.meetingName : "" })
+        return kind === Rules.Chat && entry.subType === Rules.GroupChat ? shown
+                                                                         : KorvelSingleton.formatTelephoneNumber(shown)
+    }
     readonly property string statusText: !entry ? ""
         : kind === Rules.Chat ? (onCall ? "Talking" : Rules.oneLine(entry.latestMessage))
         : kind === Rules.VoiceMail ? voicemailKind() + (entry.duration > 0 ? " | " + Math.floor(entry.duration / 60) + ":" + ("0" + entry.duration % 60).slice(-2) : "")
-        : kind === Rules.BLF ? firstNumber
+        : kind === Rules.BLF ? KorvelSingleton.formatTelephoneNumber(firstNumber)
         : kind === Rules.Call ? callType() : ""
 
     // The direction picture of the row: the active call's while a call with its number is on,

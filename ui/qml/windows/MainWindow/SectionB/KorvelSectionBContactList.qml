@@ -128,9 +128,10 @@ FocusScope {
         var name = helper && presence.internalPresence > 0 ? helper.getPresenceIcon(presence.internalPresence) : ""
         return name ? KorvelSingleton.imagePath("Presence", name) : KorvelSingleton.presenceImage(presence.state)
     }
+    // A contact named by its number shows it in the one telephone-number format.
     function displayName(contact) {
         var name = contact ? contact.name : ""
-        return name ? name : qsTr("Unknown")
+        return name ? KorvelSingleton.formatTelephoneNumber(name) : qsTr("Unknown")
     }
 
     // A row chosen (by the mouse, or by the keyboard once its short timer ended): the card opens
