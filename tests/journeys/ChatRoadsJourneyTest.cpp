@@ -264,8 +264,9 @@ TEST(ChatRoadsJourney, AGroupChatNamesItsPeopleAndEachMessageItsSender)
         return row && p.click(row);
     })) << p.texts(QStringLiteral("rowName")).join('|').toStdString();
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")) && chatShows(p, QStringLiteral("The cake is ready")); }));
+    // People known only by their numbers are named by them, in the one format numbers are shown in.
     const auto namesBoth = [](const QString& text) {
-        return text.contains(QLatin1String("0111")) && text.contains(QLatin1String("0133"));
+        return text.contains(QLatin1String("212.555.0111")) && text.contains(QLatin1String("212.555.0133"));
     };
     EXPECT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("groupChatName")) && namesBoth(p.text(QStringLiteral("groupChatName"))); }))
         << p.text(QStringLiteral("groupChatName")).toStdString();
@@ -283,7 +284,8 @@ TEST(ChatRoadsJourney, AGroupChatNamesItsPeopleAndEachMessageItsSender)
                 shown << sender->property("text").toString();
         return shown;
     };
-    EXPECT_TRUE(p.waitFor([&] { return !senders().isEmpty(); })) << senders().join('|').toStdString();
+    EXPECT_TRUE(p.waitFor([&] { return senders().contains(QStringLiteral("212.555.0133")); }))
+        << senders().join('|').toStdString();
 }
 
 } // namespace

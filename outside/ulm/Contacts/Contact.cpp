@@ -68,14 +68,18 @@ QString Contact::getLabelForNumber(const QString& number) const
 void Contact::getPropertyKeyAndIndexForNumber(const QString& number, int& key, int& index) const
 {
     // Every key under which the contact keeps numbers, the field kinds first, then the contact
-    // card's number lists; numbers match by their digits.
-    for (int candidate : telephoneNumberKeys()) {
-        const QStringList list = getListProperty(candidate);
-        for (int i = 0; i < list.size(); ++i) {
-            if (isSameNumber(list.at(i), number)) {
-                key = candidate;
-                index = i;
-                return;
+    // card's number lists. Stricter than the store's lookup: numbers match when they are equal
+    // once normalised (formatting left out), so a country code the contact's number lacks does not.
+    const QString wanted = Utils::PhoneNumberParser::normalizePhoneNumber(number);
+    if (!wanted.isEmpty()) {
+        for (int candidate : telephoneNumberKeys()) {
+            const QStringList list = getListProperty(candidate);
+            for (int i = 0; i < list.size(); ++i) {
+                if (Utils::PhoneNumberParser::normalizePhoneNumber(list.at(i)) == wanted) {
+                    key = candidate;
+                    index = i;
+                    return;
+                }
             }
         }
     }

@@ -125,7 +125,7 @@ QString CommunicationSessionUiHelper::getParticipantNames(CommunicationSession* 
     for (const Ulm::Data::CommsSessionParticipant* participant : session->getParticipants()->participants()) {
         if (!participant || participant->isOwnParticipant() || !participant->getContact())
             continue;
-        names << shortestKnownName(participant->getContact());
+        names << Ulm::Utils::PhoneNumberParser::getFormattedPhoneNumber(shortestKnownName(participant->getContact()));
     }
     return joinParticipantNames(names);
 }

@@ -317,7 +317,8 @@ ChatDelegateBase {
             x: 10
             width: parent.width - 20
             height: visible ? implicitHeight : 0
-            text: row.rowSender
+            // A sender known by its number shows it as numbers are shown everywhere.
+            text: KorvelSingleton.formatTelephoneNumber(row.rowSender)
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: 11
