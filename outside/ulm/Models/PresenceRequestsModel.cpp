@@ -72,6 +72,10 @@ void PresenceRequestsModel::removeObject(QObject* object)
         const Row removed = m_Rows.takeAt(row);
         endRemoveRows();
         disconnect(object, nullptr, this, nullptr);
+        // The answer that removed the row is still running on the contact (an accept goes on to
+        // subscribe): the row's hold on it ends once that is done.
+        if (removed.contact)
+            QTimer::singleShot(0, this, [kept = removed.contact] { Q_UNUSED(kept); });
         return;
     }
 }
