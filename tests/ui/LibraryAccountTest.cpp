@@ -194,6 +194,92 @@ TEST(LibraryAccountMode, VoicemailsOfTheServerAppearPlayAndDeleteOnTheServer)
     EXPECT_EQ(program.terminate(), std::optional<int>(0)) << program.output();
 }
 
+// scripts/voicemail-server serves its voicemails to the real client through the accounts file it
+// writes, and started again on the same folder it keeps its ports, its CA and its mail: a delete
+// made before the restart is still on the server after it.
+TEST(LibraryAccountMode, TheVoicemailServerScriptServesItsVoicemailsAndKeepsThemAcrossARestart)
+{
+    TestSupport::TempDir work("tessel-voicemail-script");
+    // Under root dovecot's processes run as "nobody" and walk down to the folder.
+    fs::permissions(work.path(), fs::perms(0755));
+    const fs::path folder = work / "vm";
+    const std::string script = TESSEL_SOURCE_DIR "/scripts/voicemail-server";
+    const auto startServer = [&](const char* name) {
+        auto server = std::make_unique<TestSupport::ServerProcess>(
+            std::vector<std::string>{"/bin/bash", script, folder.string()}, work / name, std::chrono::minutes(1));
+        server->start();
+        const QDeadlineTimer up(120000);
+        while (TestSupport::readTextFile(work / name).find("Voicemail server up") == std::string::npos &&
+               server->running() && !up.hasExpired())
+            QTest::qWait(200);
+        EXPECT_NE(TestSupport::readTextFile(work / name).find("Voicemail server up"), std::string::npos)
+            << TestSupport::readTextFile(work / name);
+        return server;
+    };
+    const auto listed = [](KrVvmHandler& voicemails, QSignalSpy& loaded, QSignalSpy& failed, int count) {
+        QList<VoicemailSummary> list;
+        const QDeadlineTimer deadline(120000);
+        while (list.size() != count && !deadline.hasExpired()) {
+            loaded.wait(200);
+            if (!loaded.isEmpty())
+                list = loaded.last().at(0).value<QList<VoicemailSummary>>();
+        }
+        EXPECT_EQ(list.size(), count) << (failed.isEmpty() ? std::string()
+                                                            : failed.first().at(0).toString().toStdString());
+        return list;
+    };
+
+    std::unique_ptr<TestSupport::ServerProcess> server = startServer("first.out");
+    const std::string ports = TestSupport::readTextFile(folder / "ports");
+    const std::string ca = TestSupport::readTextFile(folder / "certs" / "ca.pem");
+    // The [voicemail] section it writes asks for implicit TLS on its IMAPS port, with its own CA.
+    const std::string section = TestSupport::readTextFile(folder / "voicemail.ini");
+    EXPECT_NE(section.find("tls=implicit\n"), std::string::npos) << section;
+    EXPECT_NE(section.find("caFile=" + (folder / "certs" / "ca.pem").string() + "\n"), std::string::npos) << section;
+    fs::create_directories(work / "data");
+    LibrarySetup setup;
+    QString error;
+    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString((folder / "accounts.ini").string()),
+                                           QString::fromStdString((work / "data").string()), setup, &error))
+        << error.toStdString();
+    {
+        KrVvmHandler voicemails;
+        QSignalSpy loaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
+        QSignalSpy failed(&voicemails, &KrVvmHandler::libraryFailed);
+        QSignalSpy answered(&voicemails, &KrVvmHandler::voicemailDeleteAnswered);
+        ASSERT_TRUE(voicemails.startLibrary(setup));
+        const QList<VoicemailSummary> list = listed(voicemails, loaded, failed, 2);
+        ASSERT_EQ(list.size(), 2);
+        EXPECT_TRUE(voicemails.voicemailAudio(list.at(0).attachmentId).startsWith("RIFF"));
+        voicemails.deleteVoicemail(list.at(1).id);
+        const QDeadlineTimer answer(60000);
+        while (answered.isEmpty() && !answer.hasExpired())
+            answered.wait(200);
+        ASSERT_FALSE(answered.isEmpty());
+        EXPECT_TRUE(answered.first().at(1).toBool());
+        voicemails.stopLibrary();
+    }
+
+    server->stop();
+    server = startServer("second.out");
+    EXPECT_EQ(TestSupport::readTextFile(folder / "ports"), ports);
+    EXPECT_EQ(TestSupport::readTextFile(folder / "certs" / "ca.pem"), ca);
+    // A client with a store of its own finds the one voicemail the server kept.
+    fs::remove_all(work / "data");
+    fs::create_directories(work / "data");
+    LibrarySetup again;
+    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString((folder / "accounts.ini").string()),
+                                           QString::fromStdString((work / "data").string()), again, &error))
+        << error.toStdString();
+    KrVvmHandler voicemails;
+    QSignalSpy loaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
+    QSignalSpy failed(&voicemails, &KrVvmHandler::libraryFailed);
+    ASSERT_TRUE(voicemails.startLibrary(again));
+    listed(voicemails, loaded, failed, 1);
+    voicemails.stopLibrary();
+    server->stop();
+}
+
 // The host asks for a synchronisation on every switch to the voicemail view: five in a row, while
 // the first still fetches, leave each voicemail listed once.
 TEST(LibraryAccountMode, SynchronisationsInARowListEachVoicemailOnce)
