@@ -1,6 +1,7 @@
 #include "tests/journeys/Journey.h"
 
 #include "outside/ulm/Client.h"
+#include "tests/support/WaitScale.h"
 #include "outside/ulm/LoginHandler.h"
 #include "outside/ulm/Simulator.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
@@ -618,7 +619,7 @@ QString Program::view() const
 
 bool Program::waitFor(const std::function<bool()>& done, int timeoutMs) const
 {
-    return QTest::qWaitFor(done, timeoutMs);
+    return QTest::qWaitFor(done, TestSupport::scaledMs(timeoutMs));
 }
 
 void Program::settle() const

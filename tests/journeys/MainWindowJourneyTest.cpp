@@ -112,7 +112,12 @@ TEST(MainWindowJourney, DownOpensTheNextConversation)
 {
     Journey::Program& program = Journey::Program::signedIn();
     ASSERT_TRUE(program.ready()) << program.why().toStdString();
-    ASSERT_TRUE(program.waitFor([&] { return historyRows(program).size() >= 2; }));
+    // The demo's new conversations have come (the garage's is the last): their arrivals move
+    // rows, which would move the marked row away from under the key.
+    ASSERT_TRUE(program.waitFor([&] {
+        return historyRows(program).size() >= 2
+               && program.texts(QStringLiteral("rowName")).contains(QStringLiteral("212.555.0144"));
+    })) << program.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
     QList<QQuickItem*> rows = historyRows(program);
     const QStringList before = program.texts(QStringLiteral("rowName"));
     ASSERT_TRUE(program.click(rows.at(0)));

@@ -2,6 +2,7 @@
 
 #include "tests/support/Environment.h"
 #include "tests/support/TextFile.h"
+#include "tests/support/WaitScale.h"
 
 #include <algorithm>
 #include <csignal>
@@ -115,7 +116,7 @@ void TesselProcess::showSanitizerReport() const
 
 bool TesselProcess::waitForOutput(const std::string& text, std::chrono::milliseconds timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = std::chrono::steady_clock::now() + scaled(timeout);
     while (std::chrono::steady_clock::now() < deadline) {
         if (output().find(text) != std::string::npos)
             return true;
@@ -128,7 +129,7 @@ bool TesselProcess::waitForOutput(const std::string& text, std::chrono::millisec
 
 std::optional<int> TesselProcess::waitForExit(std::chrono::milliseconds timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = std::chrono::steady_clock::now() + scaled(timeout);
     while (running()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return std::nullopt;

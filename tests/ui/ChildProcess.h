@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/WaitScale.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -41,7 +43,8 @@ inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 60000)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
+    const int bound = TestSupport::scaledMs(timeoutMs);
+    while (!done() && timer.elapsed() < bound)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
