@@ -656,6 +656,14 @@ TEST(MeetingRooms, RowsFollowTheRecordsAndTheDetailsAreStored)
     EXPECT_TRUE(QTest::qWaitFor([&] { return meetingRows(*w.window) == QStringList{"0:-1:", "2:-1:", "3:2:Sales", "3:1:"}; }, 10000))
         << meetingRows(*w.window).join(',').toStdString();
 
+    // Three rooms named: no "Add other" is left.
+    meetingRow(*w.window, 3, 1)->saveConferencingDetail("Board", "", "https://board.example.com/r");
+    w.window->savedCustomConferencingDetail(1);
+    ASSERT_TRUE(meetingRow(*w.window, 3, 3));
+    meetingRow(*w.window, 3, 3)->saveConferencingDetail("Help", "", "https://help.example.com/r");
+    w.window->savedCustomConferencingDetail(3);
+    EXPECT_EQ(meetingRows(*w.window), (QStringList{"0:-1:", "2:-1:", "3:1:Board", "3:2:Sales", "3:3:Help"}));
+
     // A record of a room already listed takes its row's place.
     auto* again = new KrwMeetingInfo;
     again->setMeetingType(2);

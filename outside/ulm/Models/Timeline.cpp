@@ -729,6 +729,22 @@ QList<TimelineEntryMeetings*> Timeline::meetingEntries() const
     return meetings;
 }
 
+int Timeline::meetingPlace(const TimelineEntryMeetings& meeting) const
+{
+    // After the last meeting row that comes before it, else before the first one that comes
+    // after it, else at the end (the other rows keep their places).
+    const int rank = meetingRank(meeting);
+    int at = -1;
+    for (int row = 0; row < m_Rows.size(); ++row) {
+        auto* other = qobject_cast<TimelineEntryMeetings*>(m_Rows.at(row).entry.data());
+        if (other && meetingRank(*other) <= rank)
+            at = row + 1;
+        else if (other && at < 0)
+            at = row;
+    }
+    return at < 0 ? m_Rows.size() : at;
+}
+
 void Timeline::dropMeeting(TimelineEntryMeetings* meeting)
 {
     removeRows([meeting](const TimelineEntry& e) { return &e == meeting; });
@@ -774,18 +790,7 @@ void Timeline::onMeetingInfoCreated(Ulm::Data::Call::KrwMeetingInfo* info)
     entry->setStore([session]() -> Data::UserLocalDataDb* { return session ? session->getUserLocalDataDb() : nullptr; });
     m_MeetingRecords.insert(entry, info);
 
-    // After the last meeting row that comes before it (the other rows keep their places).
-    const int rank = meetingRank(*entry);
-    int at = -1;
-    for (int row = 0; row < m_Rows.size(); ++row) {
-        auto* other = qobject_cast<TimelineEntryMeetings*>(m_Rows.at(row).entry.data());
-        if (other && meetingRank(*other) <= rank)
-            at = row + 1;
-        else if (other && at < 0)
-            at = row;
-    }
-    if (at < 0)
-        at = m_Rows.size();
+    const int at = meetingPlace(*entry);
     beginInsertRows(QModelIndex(), at, at);
     entry->setParent(this);
     watchEntry(entry);
@@ -821,6 +826,35 @@ void Timeline::onCustomMeetingSaved()
     for (int row = 0; row < m_Rows.size(); ++row)
         if (meetings.contains(qobject_cast<TimelineEntryMeetings*>(m_Rows.at(row).entry.data())))
             emit dataChanged(index(row), index(row));
+    placeMeetings();
+}
+
+void Timeline::placeMeetings()
+{
+    // A room named in the empty entry goes to its slot's place: each meeting row out of order
+    // leaves and comes back after the last row that comes before it.
+    for (bool moved = true; moved;) {
+        moved = false;
+        int previous = -1;
+        for (int row = 0; row < m_Rows.size() && !moved; ++row) {
+            auto* meeting = qobject_cast<TimelineEntryMeetings*>(m_Rows.at(row).entry.data());
+            if (!meeting)
+                continue;
+            if (previous >= 0
+                && meetingRank(*meeting) < meetingRank(*qobject_cast<TimelineEntryMeetings*>(m_Rows.at(previous).entry.data()))) {
+                const Row taken = m_Rows.at(row);
+                beginRemoveRows(QModelIndex(), row, row);
+                m_Rows.removeAt(row);
+                endRemoveRows();
+                const int at = meetingPlace(*meeting);
+                beginInsertRows(QModelIndex(), at, at);
+                m_Rows.insert(at, taken);
+                endInsertRows();
+                moved = true;
+            }
+            previous = row;
+        }
+    }
 }
 // The entries of those types are no longer new (missed calls seen, chats read, voicemails heard).
 void Timeline::clearNew(std::initializer_list<int> types)

@@ -173,6 +173,8 @@ private:
     // The meeting rooms' rows, in their order; a room's row leaves with the record it was made of.
     QList<TimelineEntryMeetings*> meetingEntries() const;
     void dropMeeting(TimelineEntryMeetings* meeting);
+    void placeMeetings();
+    int meetingPlace(const TimelineEntryMeetings& meeting) const;
     // The calls of the user's call log that the user deleted, as the call log's server keeps them
     // (in the user's local data, so that they stay deleted at the next start), at most the newest
     // kMaxDeletedCalls.
