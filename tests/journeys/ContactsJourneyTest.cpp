@@ -551,6 +551,17 @@ TEST(ContactsJourney, TheCardsStarStarsTheContactInTheListAtOnce)
         return p.visible(QStringLiteral("favouriteButton")) && p.text(QStringLiteral("cardName")) == QStringLiteral("Ben Kato");
     })) << p.text(QStringLiteral("cardName")).toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("favouriteButton")));
+    for (QQuickItem* b : p.items(QStringLiteral("favouriteButton"))) {
+        QObject* card = b; while (card && !card->property("favourite").isValid()) card = card->parent();
+        QQuickItem* up = b; while (up->parentItem() && up->objectName() != "cardRoot") up = up->parentItem();
+        if (auto* c = qobject_cast<Ulm::Contacts::IContact*>(card ? card->property("contact").value<QObject*>() : nullptr))
+            qWarning() << "DIAG contact" << c->getId() << c->getPropertiesForKeys({}) << c->getTypedEntries();
+        for (const auto& st : p.application()->currentSession()->contactsManager()->storedContacts())
+            if (st->getDisplayName() == QStringLiteral("Rhea Novak"))
+                qWarning() << "DIAG stored" << st.data() << st->getId() << st->getPropertiesForKeys({});
+        qWarning() << "DIAG button" << b->isVisible() << (card ? card->property("favourite") : QVariant())
+                   << (card && card->property("contact").value<QObject*>() ? card->property("contact").value<QObject*>()->property("allTelephoneNumbers") : QVariant());
+    }
     EXPECT_TRUE(p.waitFor([&] { return favourites(p).contains(QStringLiteral("Ben Kato")); }))
         << favourites(p).join(QLatin1Char('|')).toStdString();
 
@@ -661,6 +672,86 @@ TEST(ContactsJourney, ANumberAddedOnTheCardIsTheContactsAndItsCallGoesUnderTheCo
     ASSERT_TRUE(p.click(QStringLiteral("searchField")));
     p.press(Qt::Key_A, Qt::ControlModifier);
     p.press(Qt::Key_Backspace);
+}
+
+} // namespace
+
+namespace {
+
+// The card's first number field (the work number a new card starts with), not its notes.
+QQuickItem* firstNumberField(Program& p)
+{
+    for (QQuickItem* field : p.items(QStringLiteral("valueField")))
+        if (field->isVisible() && field->property("placeholderText").toString() == QStringLiteral("Enter Number"))
+            return field;
+    return nullptr;
+}
+
+// A contact made from the Contacts view's "New contact" is, once saved, the stored contact its tab
+// and card show: the tab takes its name, the card offers its favourite star, the star moves it in
+// and out of Favorites at once, and the contact and its star are there at the next sign-in.
+TEST(ContactsJourney, ANewContactsTabAndCardAreTheStoredContactOnceSaved)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    ASSERT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("contactName")).contains(QStringLiteral("Ben Kato")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("newContactButton")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("nameField")) && firstNumberField(p); }));
+    EXPECT_TRUE(p.waitFor([&] {
+        return p.texts(QStringLiteral("communicationTabTitle")).contains(QStringLiteral("New Contact"));
+    }));
+    ASSERT_TRUE(p.click(QStringLiteral("nameField")));
+    p.type(QStringLiteral("Rhea Novak"));
+    ASSERT_TRUE(p.click(firstNumberField(p)));
+    p.type(QStringLiteral("2145550178"));
+    ASSERT_TRUE(p.waitFor([&] { return p.item(QStringLiteral("saveButton"))->isEnabled(); }));
+    ASSERT_TRUE(p.click(QStringLiteral("saveButton")));
+
+    // The tab is the contact's now, and the contact is in the list (not among the favourites).
+    EXPECT_TRUE(p.waitFor([&] {
+        const QStringList titles = p.texts(QStringLiteral("communicationTabTitle"));
+        return titles.contains(QStringLiteral("Rhea Novak")) && !titles.contains(QStringLiteral("New Contact"));
+    })) << p.texts(QStringLiteral("communicationTabTitle")).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    ASSERT_TRUE(p.waitFor([&] { return contactsSection(p).contains(QStringLiteral("Rhea Novak")); }))
+        << p.texts(QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(favourites(p).contains(QStringLiteral("Rhea Novak")));
+
+    // Its card, in its tab, has the star; the star stars the contact in the list at once.
+    QQuickItem* tab = p.itemWithText(QStringLiteral("communicationTabTitle"), QStringLiteral("Rhea Novak"));
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(p.click(tab));
+    ASSERT_TRUE(p.waitFor([&] {
+        return p.text(QStringLiteral("cardName")) == QStringLiteral("Rhea Novak") && p.visible(QStringLiteral("favouriteButton"));
+    })) << p.text(QStringLiteral("cardName")).toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("favouriteButton")));
+    EXPECT_TRUE(p.waitFor([&] { return favourites(p).contains(QStringLiteral("Rhea Novak")); }))
+        << favourites(p).join(QLatin1Char('|')).toStdString();
+    // One contact: the favourite is the contact of the list, no second one.
+    EXPECT_TRUE(p.waitFor([&] { return contactsSection(p).count(QStringLiteral("Rhea Novak")) == 1; }))
+        << p.texts(QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
+
+    // At the next sign-in it is there, still a favourite, with its number; its star takes it out
+    // of Favorites.
+    ASSERT_TRUE(p.signOut());
+    ASSERT_TRUE(Program::signedIn().ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    EXPECT_TRUE(p.waitFor([&] { return favourites(p).contains(QStringLiteral("Rhea Novak")); }))
+        << favourites(p).join(QLatin1Char('|')).toStdString();
+    QQuickItem* rhea = p.itemWithText(QStringLiteral("contactName"), QStringLiteral("Rhea Novak"));
+    ASSERT_NE(rhea, nullptr);
+    ASSERT_TRUE(p.click(rhea));
+    ASSERT_TRUE(p.waitFor([&] {
+        return p.text(QStringLiteral("cardName")) == QStringLiteral("Rhea Novak") && p.visible(QStringLiteral("favouriteButton"))
+            && p.texts(QStringLiteral("fieldValue")).contains(QStringLiteral("214.555.0178"));
+    })) << p.texts(QStringLiteral("fieldValue")).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("favouriteButton")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("tesselDialogConfirm")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("tesselDialogConfirm")));
+    EXPECT_TRUE(p.waitFor([&] { return !favourites(p).contains(QStringLiteral("Rhea Novak")); }))
+        << favourites(p).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(contactsSection(p).contains(QStringLiteral("Rhea Novak")));
 }
 
 } // namespace

@@ -393,3 +393,53 @@ TEST(ContactCardFlows, TheDemoContactsCardsShowTheirNumbers)
 }
 
 } // namespace
+
+namespace {
+
+// A new contact the card saves is the stored contact from then on (the card shows it, its star is
+// the list's, its numbers are callable); a temporary contact added (the dial pad's, a history
+// row's) stays what it is, and the store keeps a contact of its number.
+TEST(ContactCardFlows, ASavedNewContactIsTheStoredContactTheCardShows)
+{
+    FlowFixture f;
+    f.search()->setContactSyncPossible(false);
+    auto card = f.card(nullptr);
+    ASSERT_TRUE(card->contact());
+    EXPECT_TRUE(card->contact()->isTemporary());
+    card->setMode(2);
+    card->addDefaultFields();
+    card->updateKrwContactField(FieldData::WorkCommunicationGroup, FieldData::DirectPhoneField, 0, "2145550178");
+    card->contact()->setDisplayName(QStringLiteral("Rhea Novak"));
+    QSignalSpy swapped(card.get(), &ContactCardData::contactChanged);
+    card->addContact();
+
+    ASSERT_EQ(f.contacts()->storedContacts().size(), 1);
+    const Ulm::Contacts::ContactPtr stored = f.contacts()->storedContacts().first();
+    EXPECT_EQ(stored, card->contact()) << "the card shows the stored contact itself";
+    EXPECT_EQ(swapped.count(), 0);
+    EXPECT_FALSE(stored->isTemporary());
+    EXPECT_FALSE(stored->getId().isEmpty());
+    EXPECT_EQ(f.contacts()->getContactByPhoneNumberKorvel("2145550178", false), stored);
+    ASSERT_EQ(stored->allTelephoneNumbers().size(), 1);
+    EXPECT_EQ(stored->allTelephoneNumbers().first().toMap().value("phoneNumber").toString(), "2145550178");
+    f.contacts()->addFavourite(stored->getId());
+    EXPECT_TRUE(card->contact()->isFavourite());
+    // Saved again, it is saved where it is.
+    card->setMode(3);
+    card->addContact();
+    EXPECT_EQ(f.contacts()->storedContacts().size(), 1);
+
+    // A temporary contact of a number is no stored contact; the store keeps one with its number.
+    const Ulm::Contacts::ContactPtr typed = f.contacts()->createContact(-1);
+    typed->setTemporary(true);
+    typed->setPropertyValue(Ulm::Contacts::Properties::TemporaryNumber, QStringList{"2145550179"});
+    f.contacts()->addContact(typed, true, false, true);
+    EXPECT_TRUE(typed->isTemporary());
+    EXPECT_FALSE(f.contacts()->isStoredContact(typed.data()));
+    const Ulm::Contacts::ContactPtr kept = f.contacts()->getContactByPhoneNumberKorvel("2145550179", false);
+    ASSERT_TRUE(kept);
+    EXPECT_NE(kept, typed);
+    EXPECT_EQ(kept->getDisplayName(), "2145550179");
+}
+
+} // namespace

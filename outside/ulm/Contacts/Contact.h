@@ -18,6 +18,8 @@ public:
     explicit Contact(const QString& id = QString(), QObject* parent = nullptr);
 
     QString getId() const override { return m_Id; }
+    // The store gives a contact it takes in the id it keeps it under.
+    void setId(const QString& id) { m_Id = id; }
     // The core's number for the contact: its id where that is a number, 0 for the user's own
     // contact, else a number of its own that the core gives each other id once (the same id keeps
     // it for the rest of the run, no two ids share one).
@@ -81,7 +83,13 @@ public:
         if (type == 2 && value.toBool())
             emit presenceRequestAnswered();
     }
-    void setTemporary(bool temporary) override { m_Temporary = temporary; }
+    void setTemporary(bool temporary) override
+    {
+        if (temporary == m_Temporary)
+            return;
+        m_Temporary = temporary;
+        emit changed();
+    }
     bool isTemporary() const override { return m_Temporary; }
     QString defaultPhoneNumber() const override { return m_DefaultPhoneNumber; }
     void setDefaultPhoneNumber(const QString& number) override { m_DefaultPhoneNumber = number; }

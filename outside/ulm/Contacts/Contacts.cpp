@@ -169,6 +169,19 @@ void Contacts::removeFavourite(const QString& id)
         contact->setFavourite(false);
 }
 
+namespace {
+
+// An id the store does not use yet: the wanted one, else it with "-2", "-3", ... appended.
+QString freeId(const QMap<QString, ContactPtr>& used, const QString& wanted)
+{
+    QString id = wanted;
+    for (int n = 2; used.contains(id); ++n)
+        id = wanted + QStringLiteral("-%1").arg(n);
+    return id;
+}
+
+} // namespace
+
 void Contacts::addContact(const ContactPtr& contact, bool, bool, bool)
 {
     if (!contact)
@@ -179,42 +192,54 @@ void Contacts::addContact(const ContactPtr& contact, bool, bool, bool)
         refreshLists();
         return;
     }
-    // Each stored contact has an id of its own (a contact made by the program has none yet).
-    QString id = contact->getId().isEmpty() ? QStringLiteral("local") : contact->getId() + QStringLiteral("-stored");
-    for (int n = 2; m_Contacts.contains(id); ++n)
-        id = (contact->getId().isEmpty() ? QStringLiteral("local") : contact->getId() + QStringLiteral("-stored"))
-             + QStringLiteral("-%1").arg(n);
-    auto twin = QSharedPointer<Contact>::create(id);
-    twin->setNames(contact->getFirstName(), contact->getNickName(), contact->getLastName(),
-                   contact->getDisplayName());
-    twin->setAddress(contact->getAddress());
-    const QHash<QString, QString> fields = contact->cardFields();
-    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
-        twin->setCardField(it.key().toUtf8().constData(), it.value());
-    twin->setFavourite(contact->isFavourite());
-    twin->setDefaultPhoneNumber(contact->defaultPhoneNumber());
-    for (int group : contact->groupIds())
-        twin->joinGroup(group);
-    // The stored contact keeps what the contact had: its properties and numbers.
-    const QMap<int, QVariant> properties = contact->getPropertiesForKeys({});
-    for (auto it = properties.constBegin(); it != properties.constEnd(); ++it)
-        twin->setPropertyValue(it.key(), it.value());
-    twin->setTypedEntries(contact->getTypedEntries());
-    // A contact made for a number (a history row's, a typed number's) is kept as a contact of that
-    // number, named by it until the user names it.
-    const QString number = contact->getPropertyText(Properties::TemporaryNumber, 0).trimmed();
-    if (!number.isEmpty()) {
-        twin->setPropertyValue(Properties::TemporaryNumber, QVariant());
-        if (twin->allTelephoneNumbers().isEmpty()) {
-            QList<QPair<int, QString>> entries = twin->getTypedEntries();
-            entries << qMakePair(int(IContact::MobilePhone), number);
-            twin->setTypedEntries(entries);
+    // A contact the store made or keeps for the program (a new contact its card filled in, a
+    // vCard's) becomes the stored contact itself, held by the store's own handle (the caller's may
+    // be one that keeps nothing alive): whoever shows it shows the stored contact from now on. A
+    // temporary one (the dial pad's, a history row's) and a directory entry stay what they are;
+    // the store keeps a contact of their data.
+    QSharedPointer<Contact> stored;
+    for (const ContactPtr& made : qAsConst(m_Created))
+        if (made.data() == contact.data() && !made->isTemporary())
+            stored = made.dynamicCast<Contact>();
+    if (stored) {
+        m_Created.removeAll(stored);
+        stored->setDisposable(false);
+        stored->setId(freeId(m_Contacts, stored->getId().isEmpty() ? QStringLiteral("local") : stored->getId()));
+    } else {
+        // Each stored contact has an id of its own (a contact made by the program has none yet).
+        stored = QSharedPointer<Contact>::create(freeId(
+                m_Contacts, contact->getId().isEmpty() ? QStringLiteral("local") : contact->getId() + QStringLiteral("-stored")));
+        stored->setNames(contact->getFirstName(), contact->getNickName(), contact->getLastName(),
+                         contact->getDisplayName());
+        stored->setAddress(contact->getAddress());
+        const QHash<QString, QString> fields = contact->cardFields();
+        for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
+            stored->setCardField(it.key().toUtf8().constData(), it.value());
+        stored->setFavourite(contact->isFavourite());
+        stored->setDefaultPhoneNumber(contact->defaultPhoneNumber());
+        for (int group : contact->groupIds())
+            stored->joinGroup(group);
+        // The stored contact keeps what the contact had: its properties and numbers.
+        const QMap<int, QVariant> properties = contact->getPropertiesForKeys({});
+        for (auto it = properties.constBegin(); it != properties.constEnd(); ++it)
+            stored->setPropertyValue(it.key(), it.value());
+        stored->setTypedEntries(contact->getTypedEntries());
+        // A contact made for a number (a history row's, a typed number's) is kept as a contact of
+        // that number, named by it until the user names it.
+        const QString number = stored->getPropertyText(Properties::TemporaryNumber, 0).trimmed();
+        if (!number.isEmpty()) {
+            stored->setPropertyValue(Properties::TemporaryNumber, QVariant());
+            if (stored->allTelephoneNumbers().isEmpty()) {
+                QList<QPair<int, QString>> entries = stored->getTypedEntries();
+                entries << qMakePair(int(IContact::MobilePhone), number);
+                stored->setTypedEntries(entries);
+            }
+            if (stored->getDisplayName().isEmpty() && stored->getFirstName().isEmpty() && stored->getLastName().isEmpty())
+                stored->setNames(QString(), QString(), QString(), number);
         }
-        if (twin->getDisplayName().isEmpty() && twin->getFirstName().isEmpty() && twin->getLastName().isEmpty())
-            twin->setNames(QString(), QString(), QString(), number);
     }
-    m_Contacts.insert(twin->getId(), twin);
-    watchGroups(twin);
+    m_Contacts.insert(stored->getId(), stored);
+    watchGroups(stored);
     refreshLists();
 }
 

@@ -494,7 +494,13 @@ void CommunicationSessionUiData::createContactCardData()
                                             m_Session ? m_Session->getContact() : Ulm::Contacts::ContactPtr(),
                                             manager ? manager->config() : nullptr, m_ProvidersFactory, nullptr, this);
     ULM_CONNECT(m_ContactCardData, &ContactCardData::close, this, &CommunicationSessionUiData::closeContactCard);
-    connect(m_ContactCardData, &ContactCardData::contactAdded, this, [] {
+    connect(m_ContactCardData, &ContactCardData::contactAdded, this, [this] {
+        // A tab that is only the card (no call, no chat) is titled by the contact it saved: a new
+        // contact's tab is "New Contact" no more, an edited one follows the new name.
+        const Ulm::Contacts::ContactPtr saved = m_ContactCardData ? m_ContactCardData->contact() : nullptr;
+        if (m_Session && m_Session->getState() == 0 && !m_Session->isGroup() && saved
+            && !saved->getDisplayName().trimmed().isEmpty())
+            setTitle(saved->getDisplayName());
         auto* app = qobject_cast<Application*>(QCoreApplication::instance());
         if (QML::MainWindow* main = app ? app->qmlMainWindow() : nullptr)
             main->showContactList();
