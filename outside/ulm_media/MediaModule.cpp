@@ -2,6 +2,8 @@
 // engine loads it when the first player is made; nothing else links Qt Multimedia.
 #include "outside/ulm/MediaEngine/MediaFilePlayer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QUrl>
@@ -77,9 +79,36 @@ private:
 } // namespace MediaEngine
 } // namespace Ulm
 
+namespace {
+
+// Qt's player asks GStreamer for the desktop's sound output, and GStreamer tries one kind after
+// the other, each that is not there with a warning in the log ("Failed to connect: Connection
+// refused" where no sound server runs) before it plays into nothing. The output is chosen from
+// what the machine has instead: its sound server, else its sound devices, else none (the player
+// still runs its course, silently). A choice of the user's own (QT_GSTREAMER_PLAYBIN_AUDIOSINK)
+// stands.
+void chooseSoundOutput()
+{
+    static const bool chosen = [] {
+        if (qEnvironmentVariableIsSet("QT_GSTREAMER_PLAYBIN_AUDIOSINK"))
+            return true;
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        const bool soundServer = qEnvironmentVariableIsSet("PULSE_SERVER")
+                                 || (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/pulse/native")));
+        if (soundServer)
+            return true;
+        qputenv("QT_GSTREAMER_PLAYBIN_AUDIOSINK", QDir(QStringLiteral("/dev/snd")).exists() ? "alsasink" : "fakesink");
+        return true;
+    }();
+    Q_UNUSED(chosen);
+}
+
+} // namespace
+
 extern "C" __attribute__((visibility("default"))) Ulm::MediaEngine::MediaFilePlayer::Backend*
 ulmMakeMediaBackend(Ulm::MediaEngine::MediaFilePlayer* owner)
 {
+    chooseSoundOutput();
     return new Ulm::MediaEngine::QtMediaBackend(owner);
 }
 

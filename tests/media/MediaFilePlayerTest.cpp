@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,37 @@ TEST(MediaFilePlayer, FileThatIsNoMediaFailsAsInvalidMedia)
     for (const QList<QVariant>& failure : failed)
         EXPECT_FALSE(failure.at(0).toBool()) << "reported as a missing media service";
     EXPECT_EQ(player.duration(), 0);
+}
+
+// A tone played to its end ends the player's media, and the log holds no warning of a sound
+// output the machine lacks (no sound server here: GStreamer's own search would warn of each kind
+// it tried).
+QStringList warnings;
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg)
+        warnings << message;
+}
+
+TEST(MediaFilePlayer, ATonePlaysToItsEndWithoutWarningsOfMissingSoundOutputs)
+{
+    ensureApplication();
+    TestSupport::TempDir dir("media-player");
+    const QString tone = writeTone(dir, 600);
+    warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepWarning);
+    {
+        MediaFilePlayer player;
+        QSignalSpy ended(&player, &MediaFilePlayer::endOfMedia);
+        player.setFile(tone);
+        player.play();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty(); }, kWaitMs));
+    }
+    qInstallMessageHandler(before);
+    for (const QString& warning : warnings) {
+        EXPECT_FALSE(warning.contains(QLatin1String("Failed to connect"))) << warning.toStdString();
+        EXPECT_FALSE(warning.contains(QLatin1String("server not found"))) << warning.toStdString();
+    }
 }
 
 } // namespace
