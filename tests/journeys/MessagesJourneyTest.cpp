@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
+#include <QSet>
 #include <QScreen>
 #include <QUrl>
 #include <QQuickWindow>
@@ -42,6 +43,23 @@ bool chatShows(Program& p, const QString& message)
 {
     for (const QString& text : p.texts(QStringLiteral("messageText"))) {
         if (text.contains(message))
+            return true;
+    }
+    return false;
+}
+
+// Whether `seen` holds while the open chat shows its first messages or while it shows its last,
+// as a user finds a message by scrolling (the list makes only the rows in view, and a message that
+// arrives scrolls the chat to its end).
+bool seenInChat(Program& p, const std::function<bool()>& seen)
+{
+    QQuickItem* list = p.item(QStringLiteral("chatMessagesList"));
+    if (!list)
+        return false;
+    for (const char* end : {"positionViewAtBeginning", "positionViewAtEnd"}) {
+        QMetaObject::invokeMethod(list, end);
+        p.settle();
+        if (seen())
             return true;
     }
     return false;
@@ -356,12 +374,23 @@ TEST(MessagesJourney, TheAttachmentsOfTheMessagesShowAndASentPictureShowsItsThum
 
     ASSERT_TRUE(clickListRow(p, QStringLiteral("212.555.0111, 212.555.0133")))
         << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
-    ASSERT_TRUE(p.waitFor([&] { return chatShows(p, QStringLiteral("Sharing Carol's card")); }));
-    EXPECT_TRUE(p.waitFor([&] { return !shownWith(p, QStringLiteral("attachmentName"), "text", QStringLiteral("Carol Reyes")).isEmpty(); }))
-        << p.texts(QStringLiteral("attachmentName")).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.waitFor([&] {
+        return seenInChat(p, [&] { return chatShows(p, QStringLiteral("Sharing Carol's card")); });
+    }));
     EXPECT_TRUE(p.waitFor([&] {
-        const QList<QQuickItem*> pictures = shownWith(p, QStringLiteral("attachmentThumbnail"), "source", QStringLiteral("image://krchatimage/"));
-        return pictures.size() >= 2 && showsPicture(pictures.at(0)) && showsPicture(pictures.at(1));
+        return seenInChat(p, [&] {
+            return !shownWith(p, QStringLiteral("attachmentName"), "text", QStringLiteral("Carol Reyes")).isEmpty();
+        });
+    })) << p.texts(QStringLiteral("attachmentName")).join(QLatin1Char('|')).toStdString();
+    // Two pictures, wherever the chat is scrolled to each.
+    QSet<QString> pictures;
+    EXPECT_TRUE(p.waitFor([&] {
+        return seenInChat(p, [&] {
+            for (QQuickItem* picture : shownWith(p, QStringLiteral("attachmentThumbnail"), "source", QStringLiteral("image://krchatimage/")))
+                if (showsPicture(picture))
+                    pictures.insert(thumbnailId(picture));
+            return pictures.size() >= 2;
+        });
     })) << p.texts(QStringLiteral("attachmentName")).join(QLatin1Char('|')).toStdString();
 
     // The garage's voice memo comes with a player.
