@@ -121,7 +121,8 @@ std::vector<std::string> StoreFile::getTables(const std::string& key, bool* read
     return names;
 }
 
-StoreEncryptionState StoreFile::verifyEncryptDb(const std::string& key) const
+StoreEncryptionState StoreFile::verifyEncryptDb(const std::string& key, const KeyedSession& keyedSession,
+                                                const std::function<void()>& releaseKeyed) const
 {
     const bool keySpecified = !key.empty();
     initLog(Level::Info, std::string("DbManager::verifyEncryptDb: keySpecified = ") + flag(keySpecified));
@@ -163,9 +164,25 @@ StoreEncryptionState StoreFile::verifyEncryptDb(const std::string& key) const
     // A keyed file that reads with the key and lists no table holds nothing either (a first start
     // ended after its first page): it goes and the store starts anew, as above.
     bool keyedReadable = false;
-    const std::vector<std::string> keyedTables = getTables(key, &keyedReadable);
+    std::vector<std::string> keyedTables;
+    if (keyedSession) {
+        // Opened outside the guard, as getTables opens its own.
+        Poco::Data::Session session = keyedSession();
+        try {
+            session << "SELECT name FROM sqlite_master WHERE type='table'", into(keyedTables), now;
+            keyedReadable = true;
+        } catch (const Poco::Exception& e) {
+            keyedTables.clear();
+            initLog(Level::Error, "DbManager::getTables: exception when listing tables with key, meaning the key is incorrect: "
+                                  + e.displayText());
+        }
+    } else {
+        keyedTables = getTables(key, &keyedReadable);
+    }
     if (keyedReadable && keyedTables.empty()) {
         initLog(Level::Info, "DbManager::verifyEncryptDb: encrypted db is empty, treating it as missing");
+        if (keyedSession && releaseKeyed)
+            releaseKeyed();
         try {
             Poco::File(filePath()).remove();
             removeCompanions();

@@ -2,6 +2,7 @@
 
 #include <Poco/Data/Session.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,18 @@ public:
     // file. readable, when given, tells whether the file could be read at all.
     std::vector<std::string> getTables(const std::string& key, bool* readable = nullptr) const;
 
+    // A session on the file already keyed with the key being checked (a pooled one: the key's
+    // derivation then serves the store's first session too).
+    using KeyedSession = std::function<Poco::Data::Session()>;
+
     // Works out the state of the file against key; converts a plain file when a key is given. A
     // file that reads without a key but holds no table (an empty file left by a first start that
-    // ended early) holds no store: it is removed and counts as missing.
-    StoreEncryptionState verifyEncryptDb(const std::string& key) const;
+    // ended early) holds no store: it is removed and counts as missing. keyedSession, when given,
+    // reads an encrypted file with the key instead of a separate session; a state other than Ok
+    // leaves that session unfit for the store (the caller drops it). releaseKeyed closes what
+    // keyedSession opened; it is called before the file is removed.
+    StoreEncryptionState verifyEncryptDb(const std::string& key, const KeyedSession& keyedSession = {},
+                                         const std::function<void()>& releaseKeyed = {}) const;
 
     // Copies the plain store into "<file>.enc" encrypted with key (file name and key bound, never
     // pasted into SQL) and moves the copy over the plain file. False leaves the plain file as it was.

@@ -314,7 +314,28 @@ bool DbManager::init(const std::string& directory, const std::string& key)
                                             DbSessionPool::Journal::WriteAhead);
     mPool->setProperty("connectionTimeout", ConnectionTimeoutSecs);
 
-    mDbEncryptResult = storeFile().verifyEncryptDb(key);
+    // An encrypted store's key is checked on the pool's first session, which the checks below
+    // then take again: the key is derived once. In any other state that session goes with its pool.
+    bool pooledCheck = false;
+    const auto renewPool = [this, &key, &pooledCheck] {
+        pooledCheck = false;
+        mPool->shutdown();
+        mPool = std::make_unique<DbSessionPool>(Connector, storeFile().sessionPath(), key,
+                                                DbSessionPool::Journal::WriteAhead);
+        mPool->setProperty("connectionTimeout", ConnectionTimeoutSecs);
+    };
+    mDbEncryptResult = storeFile().verifyEncryptDb(
+        key,
+        [this, &pooledCheck] {
+            // Restricted before the pool opens the file: opening and closing it here while a
+            // connection of this process has it open would drop that connection's locks.
+            storeFile().restrictToOwner();
+            pooledCheck = true;
+            return mPool->get();
+        },
+        renewPool);
+    if (pooledCheck && mDbEncryptResult != Korvel::Shared::StoreEncryptionState::Ok)
+        renewPool();
     const std::string stateText = "DbManager::init: dbEncryptionState = " + DbEncryptResultToString(mDbEncryptResult);
     if (!isDbEncryptSuccess(mDbEncryptResult)) {
         initLog(Level::Error, stateText);
@@ -323,7 +344,8 @@ bool DbManager::init(const std::string& directory, const std::string& key)
     initLog(Level::Info, stateText);
     if (key.empty())
         initLog(Level::Warn, "DbManager::init: no CryptoKey: the store and the attachment files are not encrypted");
-    storeFile().restrictToOwner();
+    if (!pooledCheck)
+        storeFile().restrictToOwner();
 
     Poco::Data::Session session = getDbSession();
     finishInterruptedUpgradesImpl(session);

@@ -125,10 +125,15 @@ void KrMessageHandler::startLibraryWhenLoaded(const LibrarySetup& setup)
 {
     stopLibrary();
     m_Waiting = std::make_unique<LibrarySetup>(setup);
-    if (LibraryModule::isLoaded())
+    // The client is made on the handler's thread as soon as the module is in, without waiting for
+    // the GUI thread, which is still busy with the opening windows then.
+    if (LibraryModule::isLoaded()) {
         startWaiting();
-    else
-        LibraryModule::whenLoaded(this, [this] { startWaiting(); });
+        return;
+    }
+    if (!libraryHolder)
+        startWaiting();
+    LibraryModule::whenLoaded(this, [this] { startWaiting(); });
 }
 
 void KrMessageHandler::startWaiting()
@@ -142,13 +147,26 @@ void KrMessageHandler::startWaiting()
         return;
     }
     // The client opens its store (a key derivation, the store's checks) on a thread of the
-    // handler's: the window that waits for its conversations goes on drawing meanwhile.
+    // handler's: the window that waits for its conversations goes on drawing meanwhile. A reload
+    // asked for before it is made lists the conversations from that thread at once.
     auto making = std::make_shared<Making>();
+    making->listWanted = std::exchange(m_ReloadWanted, false);
     m_Making = making;
     const LibrarySetup setup = *m_Waiting;
     m_Tasks.run([this, making, setup] {
+        while (!LibraryModule::waitForLoad(5)) {
+            if (making->abandoned)
+                return;
+            if (making->now)
+                break;
+        }
         making->library = LibraryModule::makeMessaging(this, setup, &making->why);
+        // Held by the handler from takeMade on, or by the making until a stop, which waits for
+        // this task before it deletes the client.
+        Library* made = making->library.get();
         QMetaObject::invokeMethod(this, [this, making] { takeMade(making); }, Qt::QueuedConnection);
+        if (made && !making->abandoned && making->listWanted.exchange(false))
+            made->reloadChats(digits(setup.ownNumber));
     });
 }
 
@@ -159,7 +177,7 @@ void KrMessageHandler::takeMade(const std::shared_ptr<Making>& making)
         return;
     m_Making.reset();
     const std::unique_ptr<LibrarySetup> setup = std::move(m_Waiting);
-    const bool reload = std::exchange(m_ReloadWanted, false);
+    const bool reload = making->listWanted.exchange(false) || std::exchange(m_ReloadWanted, false);
     if (adoptLibrary(std::move(making->library), making->why, *setup) && reload)
         reloadChats();
 }
@@ -168,7 +186,8 @@ KrMessageHandler::Library* KrMessageHandler::library()
 {
     startWaiting();
     if (std::shared_ptr<Making> making = m_Making) {
-        // Needed now: the client being made is waited for.
+        // Needed now: the client being made is waited for (the module loaded now if need be).
+        making->now = true;
         m_Tasks.waitForDone();
         takeMade(making);
     }
@@ -180,6 +199,7 @@ void KrMessageHandler::stopLibrary()
     m_Waiting.reset();
     m_ReloadWanted = false;
     if (std::shared_ptr<Making> making = std::exchange(m_Making, {})) {
+        making->abandoned = true;
         m_Tasks.waitForDone();
         making->library.reset();
     }
@@ -205,7 +225,10 @@ void KrMessageHandler::reloadChats()
 {
     // The client that waits for the module loads its conversations as it starts.
     if (m_Waiting) {
-        m_ReloadWanted = true;
+        if (m_Making)
+            m_Making->listWanted = true;
+        else
+            m_ReloadWanted = true;
         return;
     }
     if (!m_Library)

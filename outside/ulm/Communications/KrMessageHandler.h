@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -217,10 +218,15 @@ private:
     // for meanwhile.
     std::unique_ptr<LibrarySetup> m_Waiting;
     bool m_ReloadWanted = false;
-    // A client being made on the handler's thread, handed over on the handler's own.
+    // A client being made on the handler's thread, handed over on the handler's own. The making
+    // waits for the module's load (which whenLoaded starts) unless it is wanted now or abandoned.
+    // listWanted: a reload asked for while it is made, which the making task lists at once.
     struct Making {
         std::unique_ptr<Library> library;
         QString why;
+        std::atomic<bool> now{false};
+        std::atomic<bool> abandoned{false};
+        std::atomic<bool> listWanted{false};
     };
     std::shared_ptr<Making> m_Making;
     // The client, made now when it was waiting for the module (or waited for while it is being

@@ -12,6 +12,8 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -30,6 +32,19 @@ struct Loaded {
 };
 
 std::atomic<bool> loadEnded{false};
+
+// Told when the load ends, for the threads that wait for it without starting it. Never destroyed:
+// a load may still end as the process exits.
+std::mutex& endMutex()
+{
+    static std::mutex* const mutex = new std::mutex;
+    return *mutex;
+}
+std::condition_variable& endSignal()
+{
+    static std::condition_variable* const signal = new std::condition_variable;
+    return *signal;
+}
 
 // Loaded once and kept to the end of the process: the libraries' own threads and statics live
 // as long as the process does. On any thread; it logs nothing (a thread of its own may still load
@@ -54,7 +69,13 @@ const Loaded& load()
                 + QString::fromLocal8Bit(error ? error : "unknown error");
         }
     });
-    loadEnded.store(true);
+    if (!loadEnded.load()) {
+        {
+            std::lock_guard<std::mutex> lock(endMutex());
+            loadEnded.store(true);
+        }
+        endSignal().notify_all();
+    }
     return *loaded;
 }
 
@@ -62,8 +83,9 @@ const Loaded& load()
 const Loaded& module()
 {
     const Loaded& loaded = load();
-    static bool told = false;
-    if (!std::exchange(told, true)) {
+    // Its first caller may be the GUI thread or a handler's.
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) {
         if (loaded.handle)
             qCInfo(appUi).noquote() << "library module loaded:" << loaded.path;
         else
@@ -122,6 +144,12 @@ void runWaiting()
 bool isLoaded()
 {
     return loadEnded.load();
+}
+
+bool waitForLoad(int milliseconds)
+{
+    std::unique_lock<std::mutex> lock(endMutex());
+    return endSignal().wait_for(lock, std::chrono::milliseconds(milliseconds), [] { return loadEnded.load(); });
 }
 
 void whenLoaded(QObject* context, std::function<void()> then)

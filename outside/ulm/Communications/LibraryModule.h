@@ -106,6 +106,9 @@ constexpr const char* StoreKeyRefused = "the store key does not open the existin
 
 // Whether the module has been loaded (or failed to load) in this process.
 bool isLoaded();
+// Waits at most that long for a load under way (or one whenLoaded starts meanwhile) to end,
+// without starting one: whether the module is loaded by then.
+bool waitForLoad(int milliseconds);
 // Loads the module on a thread of its own (the first call starts it) and then runs `then` on the
 // caller's thread, from its event loop, unless `context` is gone by then. Loading the module and
 // the libraries it links takes a while: a session starts its library clients this way, so that
