@@ -4,6 +4,7 @@
 #include "tests/support/Certificates.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/ScriptedImapServer.h"
+#include "tests/support/WaitScale.h"
 #include "tests/voicemail/EngineFixture.h"
 #include "voicemail/api/StatusConfig.h"
 #include "voicemail/imap/ImapAppendTask.h"
@@ -1160,6 +1161,84 @@ TEST(EngineScripted, ARenumberedMailboxWhoseFetchFailsKeepsTheStoredList)
     EXPECT_EQ(vvm.audioOf(after.front().getAttachmentId()), audio(6));
     EXPECT_EQ(vvm.store().getUidValidity(MailboxType::Inbox), 8u);
     EXPECT_EQ(vvm.files().size(), 1u);
+}
+
+// A renumbered mailbox far larger than what is worth holding in memory (26 voicemails of 5.2 MiB,
+// fetched five at a time) is still fetched whole before anything stored goes: a fetch that breaks
+// at its last message leaves the stored voicemail, its audio and the old UIDVALIDITY; fetched whole,
+// every new voicemail comes in with its own audio, and nothing fetched ahead is left on disk.
+TEST(EngineScripted, ARenumberedMailboxOfAnySizeIsFetchedWholeBeforeTheStoredListGoes)
+{
+    constexpr std::uint32_t Count = 26;
+    constexpr std::size_t AudioSize = 5u * 1024u * 1024u + 200u * 1024u;
+    ScriptedImapServer server;
+    server.setStepTimeout(TestSupport::scaled(std::chrono::seconds(120)));
+    TestSupport::TempDir dir{"tessel-vvm-scripted"};
+    ClientOnServer vvm(server.caFile(), server.host(), server.port(), "alice", Password, dir);
+    scriptLogin(server);
+    server.expectLine("<tag> UID SEARCH UID 1:*").sendLine("* SEARCH 5").sendLine("<tag> OK done");
+    server.expectLine("<tag> UID FETCH 5 (FLAGS BODY.PEEK[])")
+        .sendLine(fetchAnswer(5, voicemailMessage(audio(5))))
+        .sendLine("<tag> OK done");
+    std::atomic<bool> cancel{false};
+    runSync(cancel).get();
+    const Data::KrVoicemailInternal before = vvm.store().getVoicemailMessage(5u);
+    ASSERT_TRUE(before.hasId());
+    ASSERT_TRUE(vvm.recorder.waitFor("conn SyncEnd"));
+
+    std::string search = "* SEARCH";
+    for (std::uint32_t uid = 1; uid <= Count; ++uid)
+        search += " " + std::to_string(uid);
+    // The renumbered mailbox, five messages a fetch; breakLast: the last message's literal is cut.
+    const auto renumbered = [&](bool breakLast) {
+        scriptLogin(server, 8);
+        server.expectLine("<tag> UID SEARCH UID 1:*").sendLine(search).sendLine("<tag> OK done");
+        for (std::uint32_t first = 1; first <= Count; first += 5) {
+            std::string uids;
+            for (std::uint32_t uid = first; uid < first + 5 && uid <= Count; ++uid)
+                uids += (uids.empty() ? "" : ",") + std::to_string(uid);
+            server.expectLine("<tag> UID FETCH " + uids + " (FLAGS BODY.PEEK[])");
+            if (breakLast && first + 5 > Count) {
+                server.send("* 1 FETCH (UID " + std::to_string(Count) + " FLAGS () BODY[] {5000}\r\nshort")
+                    .closeConnection();
+                return;
+            }
+            std::string answer;
+            for (std::uint32_t uid = first; uid < first + 5 && uid <= Count; ++uid)
+                answer += fetchAnswer(uid, voicemailMessage(audio(static_cast<int>(uid) + 20, AudioSize))) + "\r\n";
+            server.send(answer).sendLine("<tag> OK done");
+        }
+    };
+
+    vvm.recorder.clear();
+    renumbered(true);
+    runSync(cancel).get();
+    ASSERT_TRUE(vvm.recorder.waitFor("conn Error")) << ::testing::PrintToString(vvm.recorder.all());
+    EXPECT_TRUE(server.waitUntilPlayed()) << server.problem();
+    EXPECT_EQ(vvm.recorder.count("vm "), 0u) << ::testing::PrintToString(vvm.recorder.all());
+    const auto kept = vvm.store().getAllVoicemailMessages();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.front().getId(), before.getId());
+    EXPECT_EQ(vvm.audioOf(before.getAttachmentId()), audio(5));
+    EXPECT_EQ(vvm.store().getUidValidity(MailboxType::Inbox), 7u);
+    EXPECT_EQ(vvm.files().size(), 1u) << ::testing::PrintToString(vvm.files());
+
+    vvm.recorder.clear();
+    renumbered(false);
+    runSync(cancel).get();
+    EXPECT_TRUE(server.waitUntilPlayed()) << server.problem();
+    EXPECT_TRUE(vvm.recorder.waitFor("conn SyncEnd")) << ::testing::PrintToString(vvm.recorder.all());
+    const auto after = vvm.store().getAllVoicemailMessages();
+    ASSERT_EQ(after.size(), Count);
+    for (const auto& voicemail : after) {
+        ASSERT_GE(voicemail.getUid(), 1u);
+        ASSERT_LE(voicemail.getUid(), Count);
+        EXPECT_TRUE(vvm.audioOf(voicemail.getAttachmentId()) == audio(static_cast<int>(voicemail.getUid()) + 20, AudioSize))
+            << voicemail.toString();
+    }
+    EXPECT_EQ(vvm.store().getUidValidity(MailboxType::Inbox), 8u);
+    EXPECT_EQ(vvm.recorder.count("vm Delete"), 1u) << ::testing::PrintToString(vvm.recorder.all());
+    EXPECT_EQ(vvm.files().size(), std::size_t{Count}) << ::testing::PrintToString(vvm.files());
 }
 
 // The swap of a renumbered mailbox, fetched whole, is one transaction: a store failure on the way

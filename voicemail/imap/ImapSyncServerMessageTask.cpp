@@ -7,9 +7,13 @@
 #include "voicemail/imap/TaskSupport.h"
 #include "voicemail/imap/VVMCtCoreAccount.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
-#include <stdexcept>
+#include <filesystem>
 #include <limits>
+#include <stdexcept>
+#include <system_error>
 
 namespace KorvelVisualVoicemail::Imap {
 
@@ -29,6 +33,74 @@ bool contains(const std::vector<std::uint32_t>& list, std::uint32_t uid)
 {
     return std::find(list.begin(), list.end(), uid) != list.end();
 }
+
+// The messages of a renumbered mailbox, fetched ahead of the swap that stores them: their headers
+// and flags in memory, each one's audio and transcription in a file of its own (encrypted with the
+// store key when there is one), in an owner-only folder that goes with this object. The folder sits
+// in the attachment directory (the system's temporary one when there is none); what a run that was
+// killed left there for the same mailbox goes when the next one starts.
+class StagedMailbox {
+public:
+    StagedMailbox(const std::string& attachmentDirectory, const std::string& mailbox)
+    {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const fs::path parent = attachmentDirectory.empty() ? fs::temp_directory_path(error) : fs::path(attachmentDirectory);
+        const std::string prefix = ".renumbered-" + mailbox + "-";
+        for (fs::directory_iterator it(parent, error), end; !error && it != end; it.increment(error))
+            if (it->path().filename().string().rfind(prefix, 0) == 0)
+                fs::remove_all(it->path(), error);
+        std::string pattern = (parent / (prefix + "XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("No folder for the renumbered mailbox in " + parent.string() +
+                                     "; the stored list is kept");
+        mFolder = pattern;
+    }
+    ~StagedMailbox()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(mFolder, error);
+    }
+    StagedMailbox(const StagedMailbox&) = delete;
+    StagedMailbox& operator=(const StagedMailbox&) = delete;
+
+    std::size_t size() const { return mMessages.size(); }
+
+    // Keeps the message, its audio and text written out; throws when they cannot be.
+    void add(Data::ServerMessage message)
+    {
+        Data::ServerMessage::Bodies bodies = message.takeBodies();
+        const std::string content = std::to_string(bodies.transcription.size()) + "\n" + bodies.transcription + bodies.audio;
+        bodies = {};
+        if (!Db::DbManager::getInstance()->writeAttachmentFile(content, mFolder, fileName(mMessages.size())))
+            throw std::runtime_error("The renumbered mailbox could not be kept on disk; the stored list is kept");
+        mMessages.push_back(std::move(message));
+    }
+
+    // The message at `at` whole again; throws when the file cannot be read back.
+    Data::ServerMessage take(std::size_t at)
+    {
+        const std::string name = fileName(at);
+        const std::string content = Db::DbManager::getInstance()->readAttachmentFile(mFolder, name);
+        const std::size_t newline = content.find('\n');
+        const std::string length = content.substr(0, newline);
+        const bool digits = !length.empty() && length.size() <= 19 &&
+            std::all_of(length.begin(), length.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const std::size_t textSize = digits ? std::stoull(length) : 0;
+        if (newline == std::string::npos || !digits || textSize > content.size() - newline - 1)
+            throw std::runtime_error("The renumbered mailbox's message " + std::to_string(at) +
+                                     " could not be read back; the stored list is kept");
+        Data::ServerMessage message = std::move(mMessages[at]);
+        message.restoreBodies({content.substr(newline + 1 + textSize), content.substr(newline + 1, textSize)});
+        return message;
+    }
+
+private:
+    static std::string fileName(std::size_t at) { return std::to_string(at); }
+
+    std::string mFolder;
+    std::vector<Data::ServerMessage> mMessages;
+};
 
 } // namespace
 
@@ -77,48 +149,37 @@ void ImapSyncServerMessageTask::discardRenumberedMailbox()
     store().setUidValidity(mailboxType, currentUidValidity());
 }
 
-bool ImapSyncServerMessageTask::restockRenumberedMailbox(const std::atomic<bool>& cancel)
+void ImapSyncServerMessageTask::restockRenumberedMailbox(const std::atomic<bool>& cancel)
 {
     const Uids serverUids = mAccount->getUidsSince(1, mailboxType);
     Log::debug(S + "renumbered, server uids = " + uidList(serverUids));
-    std::vector<Data::ServerMessage> staged;
-    std::size_t bytes = 0;
+    StagedMailbox staged(attachmentDirectory(), mailboxName(mailboxType));
     for (const Uids& batch : splitIntoBatches(serverUids, UpdateBatchSize)) {
         if (cancel.load())
             throw std::logic_error("Cancelled while fetching the renumbered mailbox; the stored list is kept");
         // A failed fetch throws here, before anything stored is touched.
-        for (Data::ServerMessage& message : mAccount->fetchUidsFlagsHeadersBody(batch, mailboxType, 0, 0, nullptr, "")) {
-            bytes += message.getAttachmentData().size() + message.getTranscriptionText().size();
-            staged.push_back(std::move(message));
-        }
-        if (bytes > MaxRestockBytes) {
-            Log::warn(S + "renumbered mailbox too large to fetch before the stored list goes: " +
-                      std::to_string(bytes) + " bytes");
-            return false;
-        }
+        for (Data::ServerMessage& message : mAccount->fetchUidsFlagsHeadersBody(batch, mailboxType, 0, 0, nullptr, ""))
+            staged.add(std::move(message));
     }
     // The old records go and the new ones come in one transaction: a failure (or a kill) on the
     // way leaves the stored list as it was. The host hears of the change, and the old audio files
     // go, once it is kept.
-    {
-        const PinnedAttachmentDirectory directory;
-        Db::DbManager::Batch swap(store());
-        AfterCommit afterwards;
-        discardRenumberedMailbox();
-        for (const Data::ServerMessage& message : staged) {
-            if (mailboxType == MailboxType::Greetings &&
-                (message.getXCnsGreetingTypeHeader().empty() ||
-                 Utils::ParseServerGreetingType(message.getXCnsGreetingTypeHeader()) ==
-                     Enums::ServerGreetingType::Unknown))
-                continue;
-            if (message.getUid() != 0)
-                parseServerMessage(message, neverCancelled());
-        }
-        if (!swap.commit())
-            throw std::runtime_error("The renumbered mailbox could not be stored; the stored list is kept");
-        afterwards.release();
+    const PinnedAttachmentDirectory directory;
+    Db::DbManager::Batch swap(store());
+    AfterCommit afterwards;
+    discardRenumberedMailbox();
+    for (std::size_t at = 0; at < staged.size(); ++at) {
+        const Data::ServerMessage message = staged.take(at);
+        if (mailboxType == MailboxType::Greetings &&
+            (message.getXCnsGreetingTypeHeader().empty() ||
+             Utils::ParseServerGreetingType(message.getXCnsGreetingTypeHeader()) == Enums::ServerGreetingType::Unknown))
+            continue;
+        if (message.getUid() != 0)
+            parseServerMessage(message, neverCancelled());
     }
-    return true;
+    if (!swap.commit())
+        throw std::runtime_error("The renumbered mailbox could not be stored; the stored list is kept");
+    afterwards.release();
 }
 
 const std::atomic<bool>& ImapSyncServerMessageTask::neverCancelled()
@@ -139,8 +200,10 @@ bool ImapSyncServerMessageTask::executeTask(const std::atomic<bool>& cancel)
         Log::error(S + "statusConfig not set:");
     } else {
         // A renumbered mailbox is fetched whole before anything stored goes: a fetch that fails
-        // leaves the list (and the audio) as it was. Only one too large to hold is given up first.
-        const bool restocked = uidValidityChanged() && restockRenumberedMailbox(cancel);
+        // leaves the list (and the audio) as it was.
+        const bool restocked = uidValidityChanged();
+        if (restocked)
+            restockRenumberedMailbox(cancel);
         if (!restocked && currentUidValidity() != 0 && store().getUidValidity(mailboxType) != currentUidValidity())
             discardRenumberedMailbox();
 

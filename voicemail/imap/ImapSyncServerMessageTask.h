@@ -26,11 +26,11 @@ private:
     // new ones); the uid-0 records kept only here stay.
     void discardRenumberedMailbox();
     // Fetches the renumbered mailbox whole, then puts what it fetched in the place of the stored
-    // records. A failed fetch throws with the stored list untouched; false (nothing changed) when
-    // the mailbox holds more than MaxRestockBytes of audio and text.
-    bool restockRenumberedMailbox(const std::atomic<bool>& cancel);
+    // records, in one transaction. What is fetched waits on disk (each message's audio and text in
+    // a file of its own), so a mailbox of any size is held in memory a batch at a time. A failed
+    // fetch or swap throws with the stored list, its audio and the old UIDVALIDITY untouched.
+    void restockRenumberedMailbox(const std::atomic<bool>& cancel);
     static const std::atomic<bool>& neverCancelled();
-    static constexpr std::size_t MaxRestockBytes = 128u * 1024u * 1024u;
 
     Uids uids;
     Uids nextUids;

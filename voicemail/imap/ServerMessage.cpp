@@ -293,6 +293,20 @@ std::uint32_t ServerMessage::writeAttachment(const std::string& path, const std:
         : 0;
 }
 
+ServerMessage::Bodies ServerMessage::takeBodies()
+{
+    Bodies bodies{std::move(attachmentData), std::move(transcriptionText)};
+    attachmentData.clear();
+    transcriptionText.clear();
+    return bodies;
+}
+
+void ServerMessage::restoreBodies(Bodies bodies)
+{
+    attachmentData = std::move(bodies.audio);
+    transcriptionText = std::move(bodies.transcription);
+}
+
 std::uint32_t ServerMessage::getOriginalMsgUid() const
 {
     return xOriginalMsgUidHeader.empty() ? 0 : Utils::StringToUInt(xOriginalMsgUidHeader);

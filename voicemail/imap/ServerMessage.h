@@ -54,6 +54,15 @@ public:
     bool parseAttFile(const std::string& attDirectory, const std::string& attFilename);
     // Writes the audio into the store's attachment file; the byte count written, or 0.
     std::uint32_t writeAttachment(const std::string& path, const std::string& filename) const;
+    // The audio bytes and the transcription text, taken out of the message while it waits to be
+    // stored (they are kept in a file meanwhile) and given back before it is; the rest of the
+    // message (headers, flags, the audio's size) stays as it is.
+    struct Bodies {
+        std::string audio;
+        std::string transcription;
+    };
+    Bodies takeBodies();
+    void restoreBodies(Bodies bodies);
 
     // The whole message as MIME text (a new boundary each time; sets contentTypeHeader).
     std::string toData();
