@@ -1,6 +1,7 @@
 // Call links as the running program reads them: the links of a second start's message, what a
 // link turns into for the session's controller, and the SIP and tel grammar behind the check.
 #include "outside/hx2/Sip/Uri.h"
+#include "tests/ui/LogCapture.h"
 #include "ui/pc/Startup/CallUrls.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,26 @@ TEST(CallUrls, LinksAreDecodedNormalisedAndChecked)
             EXPECT_EQ(check.address, QString::fromUtf8(c.address));
         }
     }
+}
+
+// A link is outside input: what it decodes to reaches the log with its control characters
+// written out, so a %00 cannot cut the log file short and a %0A cannot add a line of its own.
+TEST(CallUrls, ControlCharactersOfALinkAreWrittenOutInTheLog)
+{
+    UiTest::LogCapture log;
+    Startup::callUrlsInMessage(QStringLiteral("Tessel --tel:1\n2026-12-29T10:00:00.000 ERROR app.ui forged"));
+    Startup::examineCallUri(QStringLiteral("callto:%00bob%0A2026-12-29T10:00:00.000 ERROR app.ui forged"));
+    const QStringList lines = log.lines(QtDebugMsg);
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString& line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        for (const QChar c : line)
+            EXPECT_FALSE(c.unicode() < 0x20 || c.unicode() == 0x7f) << int(c.unicode());
+    }
+    EXPECT_TRUE(log.contains(QtDebugMsg, QStringLiteral("Received message token: --tel:1\\x0a2026-12-29T10:00:00.000 ERROR app.ui forged")))
+        << lines.join('|').toStdString();
+    EXPECT_TRUE(log.contains(QtDebugMsg, QStringLiteral("Utf8 string of Url after encoding: callto:\\x00bob\\x0a2026-12-29T10:00:00.000 ERROR app.ui forged")))
+        << lines.join('|').toStdString();
 }
 
 TEST(CallUrls, SipAndTelGrammar)

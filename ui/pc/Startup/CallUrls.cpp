@@ -27,6 +27,21 @@ QList<int> tokenStarts(const QString& message)
     return starts;
 }
 
+// What another process sent, as it goes into the log: control characters (a decoded %00 or %0A
+// among them) are written as \xNN, so that a link can neither cut the log file nor add lines to it.
+QString forLog(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 bool isValidSipOrTel(const QString& callUrl)
 {
     return Hx::Sip::parseUri(callUrl).has_value();
@@ -41,7 +56,7 @@ QList<MessageUrl> callUrlsInMessage(const QString& message)
     for (int i = 0; i < starts.size(); ++i) {
         const int end = i + 1 < starts.size() ? starts.at(i + 1) : message.size();
         const QString token = message.mid(starts.at(i), end - starts.at(i));
-        qCDebug(appUi).noquote() << QStringLiteral("Received message token: ") + token;
+        qCDebug(appUi).noquote() << QStringLiteral("Received message token: ") + forLog(token);
         QString name;
         if (token.startsWith(kTelPrefix))
             name = QStringLiteral("AppRegistry::TELSCHEME_PREFIX");
@@ -66,7 +81,7 @@ CallUriCheck examineCallUri(const QString& uri)
         return check;
 
     check.decoded = QUrl::fromPercentEncoding(uri.toUtf8());
-    qCDebug(appUi).noquote() << QStringLiteral("Utf8 string of Url after encoding: ") + check.decoded;
+    qCDebug(appUi).noquote() << QStringLiteral("Utf8 string of Url after encoding: ") + forLog(check.decoded);
     if (check.decoded.startsWith(QLatin1String("Not supported"), Qt::CaseInsensitive)) {
         qCDebug(appUi) << "Can't handle call uri..";
         check.outcome = CallUriCheck::Outcome::NotSupported;
@@ -85,10 +100,10 @@ CallUriCheck examineCallUri(const QString& uri)
     } else if (!callto) {
         prefix = QStringLiteral("tel:");
     } else if (!isValidSipOrTel(QStringLiteral("sip:") + address)) {
-        qCDebug(appUi).noquote() << QStringLiteral("Uri is not valid: ") + address;
+        qCDebug(appUi).noquote() << QStringLiteral("Uri is not valid: ") + forLog(address);
         if (!Ulm::Utils::PhoneNumberParser::isValidPhoneNumber(address)) {
             prefix = QStringLiteral("sip:");
-            qCDebug(appUi).noquote() << QStringLiteral("Uri after adding sip: ") + prefix + address;
+            qCDebug(appUi).noquote() << QStringLiteral("Uri after adding sip: ") + prefix + forLog(address);
         }
     }
     check.callUrl = prefix + address;
