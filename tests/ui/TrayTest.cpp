@@ -1,6 +1,7 @@
 // The tray icon: its context menu as the application fills and empties it, and, on a real X server
 // with a notification area, that a double click on the docked icon opens the application.
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitScale.h"
 #include "tests/ui/ChildProcess.h"
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/XServer.h"
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStyleHints>
+#include <QWindow>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -214,21 +217,32 @@ TEST(TrayOnScreen, DoubleClickOnTheDockedIconOpensTheApplication)
             QObject::connect(tray.trayIcon(), &QSystemTrayIcon::activated,
                              [&activations](QSystemTrayIcon::ActivationReason reason) { activations << reason; });
             QSignalSpy opened(a.open.get(), &QAction::triggered);
-            QWidget* icon = nullptr;
-            UiTest::waitFor([&] {
-                for (QWidget* widget : QApplication::topLevelWidgets())
-                    if (widget->inherits("QSystemTrayIconSys") && widget->isVisible() && widget->width() > 0)
-                        icon = widget;
-                return icon != nullptr;
-            });
+            // A loaded machine may hold the second click of a pair back past the platform's
+            // interval: here the two clicks of a pair count as one double click however far the
+            // load puts them apart.
+            QGuiApplication::styleHints()->setMouseDoubleClickInterval(TestSupport::scaledMs(60000));
+            // The icon's window is shown once the notification area has docked it (before that
+            // it is not on the screen at all, and a click would go past it).
+            QPointer<QWidget> icon;
+            UiTest::check(failures, UiTest::waitFor([&] {
+                              for (QWidget* widget : QApplication::topLevelWidgets())
+                                  if (widget->inherits("QSystemTrayIconSys") && widget->isVisible() &&
+                                      widget->width() > 0 && widget->windowHandle() &&
+                                      widget->windowHandle()->isExposed())
+                                      icon = widget;
+                              return !icon.isNull();
+                          }),
+                          "docked icon");
             if (!icon)
-                UiTest::finish(failures << "docked icon", "");
-            // The pointer goes onto the icon wherever the notification area placed it.
+                UiTest::finish(failures, "");
+            // The pointer goes onto the icon wherever the notification area placed it; the clicks
+            // follow once the icon has it.
             UiTest::check(failures,
                           xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"),
                                    QString::number(icon->winId()), QString::number(icon->width() / 2),
                                    QString::number(icon->height() / 2)}),
                           "mouse on the icon");
+            UiTest::check(failures, UiTest::waitFor([&] { return icon && icon->underMouse(); }), "pointer on the icon");
 
             const auto reasonsSeen = [&](QSystemTrayIcon::ActivationReason reason) {
                 return int(activations.count(reason));
@@ -244,12 +258,11 @@ TEST(TrayOnScreen, DoubleClickOnTheDockedIconOpensTheApplication)
             UiTest::check(failures, opened.isEmpty() && reasonsSeen(QSystemTrayIcon::DoubleClick) == 0,
                           "single and middle clicks open nothing");
 
-            // A double click; on a loaded machine the two clicks may fall too far apart: again then.
-            for (int attempt = 0; attempt < 5 && opened.isEmpty(); ++attempt) {
-                xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                         QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("1")});
-                UiTest::waitFor([&] { return !opened.isEmpty(); }, 5000);
-            }
+            UiTest::check(failures,
+                          xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                   QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("1")}),
+                          "double click");
+            UiTest::check(failures, UiTest::waitFor([&] { return !opened.isEmpty(); }), "the application opens");
             UiTest::check(failures, reasonsSeen(QSystemTrayIcon::DoubleClick) >= 1, "double click arrives");
             UiTest::check(failures, opened.count() == reasonsSeen(QSystemTrayIcon::DoubleClick),
                           "each double click opens the application once");
