@@ -35,16 +35,23 @@ protected:
         // to it, and an engine owns the providers added to it.
         if (!engine())
             ownEngine = std::make_unique<Utils::SharedQmlEngineHelper>(nullptr);
-        style = std::make_unique<Style>();
+        // The program's style when the application made one (a second one would take its place
+        // as the process's style, and leave none once deleted); its colours go back to the
+        // defaults at the end.
+        if (!Style::hasInstance())
+            ownStyle = std::make_unique<Style>();
+        style = Style::instance();
         if (!engine()->imageProvider(BrandedImageProvider::kProviderId))
             engine()->addImageProvider(BrandedImageProvider::kProviderId, BrandedImageProvider::instance());
-        QObject::connect(style.get(), &Style::colorsChanged, BrandedImageProvider::instance(),
-                         &BrandedImageProvider::updateNumber);
+        colours = QObject::connect(style, &Style::colorsChanged, BrandedImageProvider::instance(),
+                                   &BrandedImageProvider::updateNumber);
     }
 
     void TearDown() override
     {
-        style.reset();
+        QObject::disconnect(colours);
+        style->setDefaults(Style::Advanced, true);
+        ownStyle.reset();
         ownEngine.reset();
         // A closed window's scene graph hands its textures over for deferred deletion.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -88,7 +95,9 @@ protected:
     }
 
     std::unique_ptr<Utils::SharedQmlEngineHelper> ownEngine;
-    std::unique_ptr<Style> style;
+    std::unique_ptr<Style> ownStyle;
+    Style* style = nullptr;
+    QMetaObject::Connection colours;
 };
 
 // The first point of a picture whose opacity lies in [low, high] (the icons are drawn by the theme,

@@ -2,6 +2,7 @@
 #include "tests/support/SecretSearch.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/qml/QmlFaultGate.h"
+#include "tests/ui/ProcessBaseline.h"
 #include "ui/pc/TesselApplication.h"
 #include "ui/pc/libqml/QmlTypes.h"
 #include "ui/pc/Utils/SharedQmlEngineHelper.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv)
     // After the application, whose logging installs a handler of its own: a QML fault fails the
     // test that caused it.
     TestSupport::QmlFaultGate::installForGoogleTest(&Utils::SharedQmlEngineHelper::getSharedQmlEngine);
+    // Each test starts from the process's state as it is now (what a process of its own would have).
+    ::testing::UnitTest::GetInstance()->listeners().Append(new UiTest::ProcessBaseline);
     result = RUN_ALL_TESTS();
     }
     return TestSupport::secretSearchVerdict(TestSupport::QmlFaultGate::verdict(result));

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <memory>
 
 namespace {
 
@@ -233,7 +233,10 @@ QColor paintedColour(QWidget* widget, QPoint at)
 // buttons dark with light text, and a colour change of the style repaints it.
 TEST(MessageWindow, BoxesTakeTheStyleColours)
 {
-    QML::Style style;
+    // The program's style (the application made it), its colours back to the defaults at the end.
+    QML::Style& style = *QML::Style::instance();
+    const std::unique_ptr<QML::Style, void (*)(QML::Style*)> defaults(
+        &style, [](QML::Style* used) { used->setDefaults(QML::Style::Advanced, true); });
     MessageWindow box(nullptr, "Ending Communication", "End the call?", false, QStyle::SP_MessageBoxQuestion,
                       QDialogButtonBox::Yes | QDialogButtonBox::No, false, false, false, false);
     box.show();
