@@ -70,6 +70,8 @@ struct MessagingLibrary final : KrMessageHandler::Library,
                                 Msg::Events::IMessagingConnection,
                                 Msg::Events::ISendMessage {
     KrMessageHandler* owner = nullptr;
+    // The simulated client's folder, whose database keeps what the user deletes; empty for a real client.
+    QString simulatedStore;
     Msg::KrMessagingClientFactory factory;
     Msg::Enums::ClientType type = Msg::Enums::ClientType::Test;
     Msg::IKrMessagingClient* client = nullptr;
@@ -404,7 +406,15 @@ struct MessagingLibrary final : KrMessageHandler::Library,
     {
         Msg::IKrMessagingClient* client = this->client;
         const std::string id = text(messageId);
-        run(owner, [client, id] { client->deleteMessageAsync(id).get(); });
+        const QString store = simulatedStore;
+        run(owner, [client, id, store, messageId] {
+            // The simulated store keeps what a server would: the message stays deleted.
+            QString why;
+            if (client->deleteMessageAsync(id).get() && !store.isEmpty()
+                && !LibrarySetup::keepSimulatedMessageDeletion(store, messageId, &why))
+                qCWarning(appUi).noquote() << "messaging library: the simulated store did not keep the deletion of"
+                                           << messageId << why;
+        });
     }
 
     void markAllRead(const QString& conversationId) override
@@ -543,6 +553,8 @@ ulmMakeMessagingLibrary(Ulm::Communications::KrMessageHandler* owner, const Ulm:
     using namespace Ulm::Communications;
     auto library = std::make_unique<MessagingLibrary>();
     library->owner = owner;
+    if (setup.simulated)
+        library->simulatedStore = setup.messagingFolder;
     library->type = setup.simulated ? Msg::Enums::ClientType::Test : Msg::Enums::ClientType::Real;
     library->token = setup.simulated ? std::string(SimulatedAnswers) : text(setup.messagingToken);
     library->mdn = text(setup.ownNumber);

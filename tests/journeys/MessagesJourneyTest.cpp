@@ -12,6 +12,7 @@
 #include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
@@ -575,6 +576,99 @@ TEST(MessagesJourney, AChatToastCoversNoWindowOfTheProgramAndGoesByItself)
     // Nobody clicks it: it goes by itself.
     EXPECT_TRUE(p.waitFor([&] { return !toast || !toast->isVisible(); }));
     main->setGeometry(before);
+}
+
+} // namespace
+
+namespace {
+
+// The message of the open chat whose text holds the words (its bubble), as shown.
+QQuickItem* messageShowing(Program& p, const QString& words)
+{
+    p.settle();
+    for (QQuickItem* text : p.items(QStringLiteral("messageText")))
+        if (text->isVisible() && text->property("text").toString().contains(words))
+            return text->parentItem();
+    return nullptr;
+}
+
+// Answers the open question of a chat's row (its title given) with its Delete.
+bool confirmDelete(Program& p, const QString& title)
+{
+    return p.waitFor([&] { return p.visible(QStringLiteral("tesselDialogConfirm")); })
+           && p.text(QStringLiteral("tesselDialogTitle")) == title && p.click(QStringLiteral("tesselDialogConfirm"))
+           && p.waitFor([&] { return !p.visible(QStringLiteral("tesselDialogConfirm")); });
+}
+
+// A picture deleted from its message with the attachment's "Delete attachment" leaves the chat at
+// once (the message's text stays) and its downloaded file leaves the disk; a message deleted with
+// "Delete message" leaves the chat. Both stay gone at the next sign-in, when the messaging
+// library's store is read again.
+TEST(MessagesJourney, ADeletedAttachmentAndADeletedMessageStayGoneAtTheNextSignIn)
+{
+    Program& p = program();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    Ulm::Communications::KrMessageHandler* messages = p.application()->currentSession()->krMessageHandler();
+    ASSERT_NE(messages, nullptr);
+    const QString picture = QStringLiteral("beach.jpg");
+    const QString pictureText = QStringLiteral("Look what we missed this morning");
+    const QString ownText = QStringLiteral("10 o'clock at the north car park");
+    const auto openAlice = [&] {
+        return clickListRow(p, QStringLiteral("212.555.0111")) && p.waitFor([&] {
+                   return seenInChat(p, [&] { return chatShows(p, pictureText) && chatShows(p, ownText); });
+               });
+    };
+    const auto pictureShows = [&] {
+        return seenInChat(p, [&] { return !shownWith(p, QStringLiteral("attachmentName"), "text", picture).isEmpty(); });
+    };
+    ASSERT_TRUE(openAlice()) << p.texts(QStringLiteral("messageText")).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.waitFor(pictureShows)) << p.texts(QStringLiteral("attachmentName")).join(QLatin1Char('|')).toStdString();
+    const QString id = QStringLiteral("A_1797062700_beach0000000001");
+    const KorvelMessaging::Data::KrAttachment record = messages->getAttachment(id);
+    const QString file = QDir(QString::fromStdString(record.getPath())).filePath(QString::fromStdString(record.getFilename()));
+    const QString thumbnail = QDir(QString::fromStdString(record.getThumbnailPath()))
+                                  .filePath(QString::fromStdString(record.getThumbnailFilename()));
+    ASSERT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
+    ASSERT_TRUE(QFileInfo(thumbnail).isFile()) << thumbnail.toStdString();
+
+    // The picture's menu: Delete attachment, asked first.
+    QQuickItem* box = nullptr;
+    ASSERT_TRUE(p.waitFor([&] {
+        return seenInChat(p, [&] {
+            const QList<QQuickItem*> names = shownWith(p, QStringLiteral("attachmentName"), "text", picture);
+            for (QQuickItem* up = names.isEmpty() ? nullptr : names.first(); up && !box; up = up->parentItem())
+                if (up->objectName() == QLatin1String("attachmentBox"))
+                    box = up;
+            return box && p.click(box, Qt::RightButton)
+                   && p.waitFor([&] { return p.menuEntries().contains(QStringLiteral("Delete attachment")); }, 5000);
+        });
+    })) << p.menuEntries().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("Delete attachment")));
+    ASSERT_TRUE(confirmDelete(p, QStringLiteral("Delete File?")));
+    EXPECT_TRUE(p.waitFor([&] { return !pictureShows(); })) << "the picture leaves its message";
+    EXPECT_TRUE(seenInChat(p, [&] { return chatShows(p, pictureText); })) << "the message's text stays";
+    EXPECT_TRUE(p.waitFor([&] { return !QFileInfo::exists(file) && !QFileInfo::exists(thumbnail); }))
+        << "the downloaded file and its thumbnail leave the disk";
+
+    // The user's own message: Delete message, asked first.
+    QQuickItem* bubble = nullptr;
+    ASSERT_TRUE(p.waitFor([&] {
+        return seenInChat(p, [&] { return (bubble = messageShowing(p, ownText)) != nullptr; })
+               && p.click(bubble, Qt::RightButton)
+               && p.waitFor([&] { return p.menuEntries().contains(QStringLiteral("Delete message")); }, 5000);
+    })) << p.menuEntries().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("Delete message")));
+    ASSERT_TRUE(confirmDelete(p, QStringLiteral("Delete Message?")));
+    EXPECT_TRUE(p.waitFor([&] { return !seenInChat(p, [&] { return chatShows(p, ownText); }); }))
+        << "the message leaves the chat";
+
+    // The next sign-in reads the library's store again: neither comes back.
+    ASSERT_TRUE(p.signOut());
+    ASSERT_TRUE(p.signInAgain()) << p.why().toStdString();
+    ASSERT_TRUE(clickListRow(p, QStringLiteral("212.555.0111")));
+    ASSERT_TRUE(p.waitFor([&] { return seenInChat(p, [&] { return chatShows(p, pictureText); }); }));
+    EXPECT_FALSE(seenInChat(p, [&] { return chatShows(p, ownText); })) << "the deleted message stays deleted";
+    EXPECT_FALSE(pictureShows()) << "the deleted picture stays deleted";
 }
 
 } // namespace

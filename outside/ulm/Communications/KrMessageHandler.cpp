@@ -17,6 +17,7 @@
 #include <QMetaMethod>
 #include <QPointer>
 #include <QSet>
+#include <QSettings>
 #include <QTimer>
 
 #include <algorithm>
@@ -53,6 +54,10 @@ QString peopleKey(const QStringList& numbers)
     keys.removeDuplicates();
     return keys.join(QLatin1Char(','));
 }
+
+// Bounds of the kept list of deleted attachments.
+constexpr int MaxDeletedAttachments = 10000;
+constexpr int MaxAttachmentIdLength = 256;
 
 // The library makes one client of each type per process: one handler at a time holds it.
 const QObject* libraryHolder = nullptr;
@@ -117,6 +122,11 @@ bool KrMessageHandler::adoptLibrary(std::unique_ptr<Library> library, const QStr
     m_OwnNumber = setup.ownNumber;
     m_Library = std::move(library);
     libraryHolder = this;
+    m_AttachmentFolder = setup.messagingFolder;
+    m_DeletedAttachmentsFile = setup.messagingStoreFolder.isEmpty()
+                                   ? QString()
+                                   : QDir(setup.messagingStoreFolder).filePath(QStringLiteral("deleted-attachments.ini"));
+    readDeletedAttachments();
     m_Library->provision();
     return true;
 }
@@ -309,13 +319,19 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
         chat->takeSentMessageId(id);
     });
     // A file attached in the composer goes out through the library as a message of its own.
-    connect(chat, &Controllers::ChatInterface::fileAttached, this, [this, numbers, sent](const QString&, const QString& path) {
-        Library* client = library();
-        if (!client)
-            return;
-        for (const QString& id : client->sendFile(path, contentTypeOf(path), numbers))
-            sent->insert(id);
-    });
+    // The library's messages of each file sent so, by the id the chat shows the file by.
+    auto fileMessages = std::make_shared<QHash<QString, QStringList>>();
+    connect(chat, &Controllers::ChatInterface::fileAttached, this,
+            [this, numbers, sent, fileMessages](const QString& attachmentId, const QString& path) {
+                Library* client = library();
+                if (!client)
+                    return;
+                const QStringList ids = client->sendFile(path, contentTypeOf(path), numbers);
+                for (const QString& id : ids)
+                    sent->insert(id);
+                if (!ids.isEmpty())
+                    fileMessages->insert(attachmentId, ids);
+            });
     // A failed message sent again goes as a new message of the library; the failed one leaves
     // the library's store, and the chat's row takes the new id.
     connect(chat, &Controllers::ChatInterface::messageResendRequested, this,
@@ -340,6 +356,17 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
         m_Calls << QStringLiteral("deleteMessage ") + id;
         if (Library* client = library())
             client->deleteMessage(id);
+    });
+    // A deleted attachment goes; a file sent from this chat went as a message of its own, which
+    // goes from the library's store with it.
+    connect(chat, &Controllers::ChatInterface::attachmentDeleted, this, [this, fileMessages](const QString& id) {
+        deleteAttachment(id);
+        const QStringList messages = fileMessages->take(id);
+        if (Library* client = messages.isEmpty() ? nullptr : library())
+            for (const QString& message : messages) {
+                m_Calls << QStringLiteral("deleteMessage ") + message;
+                client->deleteMessage(message);
+            }
     });
 
     const QString conversation = m_ConversationOfNumber.value(peopleKey(numbers));
@@ -368,7 +395,7 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
             });
     // An attachment comes after its message: the message's row shows it then.
     connect(this, &KrMessageHandler::attachmentArrived, chat, [this, chat, shown](const ChatAttachment& attachment) {
-        if (shown->contains(attachment.messageId))
+        if (shown->contains(attachment.messageId) && !m_DeletedAttachments.contains(attachment.id))
             chat->addAttachment(attachment.messageId, attachmentEntry(attachment));
     });
     connect(chat, &Controllers::ChatInterface::chatWindowActiveChanged, this, [this, unread](bool active) {
@@ -388,11 +415,12 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
             // as it opened) is read as an arrival is.
             if (message.unread)
                 seen(message.id);
-            if ((message.text.isEmpty() && message.attachments.isEmpty()) || shown->contains(message.id))
-                continue;
             QVariantList attachments;
             for (const ChatAttachment& attachment : message.attachments)
-                attachments << attachmentEntry(attachment);
+                if (!m_DeletedAttachments.contains(attachment.id))
+                    attachments << attachmentEntry(attachment);
+            if ((message.text.isEmpty() && attachments.isEmpty()) || shown->contains(message.id))
+                continue;
             shown->insert(message.id);
             // Marking a message read changes it: it keeps the time it was first shown with.
             const auto first = m_MessageTimes.constFind(message.id);
@@ -472,12 +500,97 @@ KorvelMessaging::Data::KrAttachment KrMessageHandler::getAttachment(const QStrin
 
 QByteArray KrMessageHandler::getAttachmentContent(const QString& id) const
 {
+    if (m_DeletedAttachments.contains(id))
+        return QByteArray();
     const auto found = m_Attachments.constFind(id);
     if (found != m_Attachments.constEnd())
         return found->content;
     if (Library* client = const_cast<KrMessageHandler*>(this)->library())
         return client->attachmentContent(id);
     return QByteArray();
+}
+
+void KrMessageHandler::deleteAttachment(const QString& attachmentId)
+{
+    m_Calls << QStringLiteral("deleteAttachment ") + attachmentId;
+    if (attachmentId.isEmpty() || attachmentId.size() > MaxAttachmentIdLength)
+        return;
+    if (m_Attachments.remove(attachmentId) > 0 && !usesLibrary())
+        return;
+    Library* client = library();
+    if (!client)
+        return;
+    const KorvelMessaging::Data::KrAttachment record = client->attachment(attachmentId);
+    if (!record.getId().empty()) {
+        removeAttachmentFile(QString::fromStdString(record.getPath()), QString::fromStdString(record.getFilename()));
+        removeAttachmentFile(QString::fromStdString(record.getThumbnailPath()),
+                             QString::fromStdString(record.getThumbnailFilename()));
+    }
+    if (!m_DeletedAttachments.contains(attachmentId) && m_DeletedAttachments.size() < MaxDeletedAttachments) {
+        m_DeletedAttachments.insert(attachmentId);
+        writeDeletedAttachments();
+    }
+}
+
+bool KrMessageHandler::removeAttachmentFile(const QString& folder, const QString& name) const
+{
+    if (folder.isEmpty() || name.isEmpty() || m_AttachmentFolder.isEmpty())
+        return false;
+    const QFileInfo file(QDir(folder).filePath(name));
+    const QString within = QFileInfo(m_AttachmentFolder).canonicalFilePath();
+    const QString path = file.canonicalFilePath();
+    // The store's record names the file; only a regular file inside the library's own folder goes.
+    if (within.isEmpty() || path.isEmpty() || !file.isFile() || !path.startsWith(within + QLatin1Char('/')))
+        return false;
+    if (!QFile::remove(path)) {
+        qCWarning(appUi).noquote() << "messaging library: the deleted attachment's file cannot be removed:" << path;
+        return false;
+    }
+    return true;
+}
+
+void KrMessageHandler::readDeletedAttachments()
+{
+    m_DeletedAttachments.clear();
+    if (m_DeletedAttachmentsFile.isEmpty() || !QFileInfo::exists(m_DeletedAttachmentsFile))
+        return;
+    // Written by this handler, still read with bounds.
+    if (QFileInfo(m_DeletedAttachmentsFile).size() > 1024 * 1024) {
+        qCWarning(appUi).noquote() << "messaging library: the deleted attachments' list is too large, left unread:"
+                                   << m_DeletedAttachmentsFile;
+        return;
+    }
+    QSettings file(m_DeletedAttachmentsFile, QSettings::IniFormat);
+    const int size = std::min(file.beginReadArray(QStringLiteral("deleted")), MaxDeletedAttachments);
+    for (int i = 0; i < size; ++i) {
+        file.setArrayIndex(i);
+        const QString id = file.value(QStringLiteral("id")).toString();
+        if (!id.isEmpty() && id.size() <= MaxAttachmentIdLength)
+            m_DeletedAttachments.insert(id);
+    }
+    file.endArray();
+}
+
+void KrMessageHandler::writeDeletedAttachments()
+{
+    if (m_DeletedAttachmentsFile.isEmpty())
+        return;
+    {
+        QSettings file(m_DeletedAttachmentsFile, QSettings::IniFormat);
+        file.clear();
+        file.beginWriteArray(QStringLiteral("deleted"), m_DeletedAttachments.size());
+        int i = 0;
+        for (const QString& id : qAsConst(m_DeletedAttachments)) {
+            file.setArrayIndex(i++);
+            file.setValue(QStringLiteral("id"), id);
+        }
+        file.endArray();
+        file.sync();
+        if (file.status() != QSettings::NoError)
+            qCWarning(appUi).noquote() << "messaging library: the deleted attachments cannot be written to"
+                                       << m_DeletedAttachmentsFile;
+    }
+    QFile::setPermissions(m_DeletedAttachmentsFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void KrMessageHandler::addSentFile(const QString& attachmentId, const QString& path)

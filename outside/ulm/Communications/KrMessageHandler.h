@@ -100,6 +100,14 @@ public:
     // A size as the chat view shows it ("12 KB").
     static QString sizeText(qint64 bytes);
 
+    // The user deleted an attachment from its message in a chat: it shows no more, in this run and
+    // the next (the library has no call to delete one attachment: the handler keeps the ids it
+    // deleted beside the library's store, "deleted-attachments.ini"), and the library's downloaded
+    // file of it (and its thumbnail) is deleted from disk. A file the user sent without the library
+    // is only forgotten: the file is the user's own.
+    void deleteAttachment(const QString& attachmentId);
+    bool isAttachmentDeleted(const QString& attachmentId) const { return m_DeletedAttachments.contains(attachmentId); }
+
     // Control surface.
     void addAttachment(const KorvelMessaging::Data::KrAttachment& attachment, const QByteArray& content);
     QStringList calls() const { return m_Calls; }
@@ -199,6 +207,14 @@ private:
         QByteArray content;
     };
     QHash<QString, Stored> m_Attachments;
+    // The attachments the user deleted, kept in that file; the library's folder of attachment files.
+    QSet<QString> m_DeletedAttachments;
+    QString m_DeletedAttachmentsFile;
+    QString m_AttachmentFolder;
+    void readDeletedAttachments();
+    void writeDeletedAttachments();
+    // Deletes a file of the library's attachment folder (nothing outside it).
+    bool removeAttachmentFile(const QString& folder, const QString& name) const;
     QStringList m_Calls;
     QStringList m_MarkedRead;
     QString m_OwnNumber;

@@ -292,6 +292,44 @@ bool LibrarySetup::keepSimulatedVoicemailChange(const QString& folder, const QSt
     return true;
 }
 
+bool LibrarySetup::keepSimulatedMessageDeletion(const QString& folder, const QString& messageId, QString* error)
+{
+    // Deletes come from the library's worker threads: one at a time reads and writes the file.
+    static QMutex changing;
+    const QMutexLocker lock(&changing);
+    const QString path = QDir(folder).filePath(QStringLiteral("testdb.xml"));
+    QFile in(path);
+    // The database is written by laySample; far larger is not one of this program's.
+    constexpr qint64 Largest = 64 * 1024 * 1024;
+    if (!in.open(QIODevice::ReadOnly) || in.size() > Largest) {
+        if (error)
+            *error = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
+    QString xml = QString::fromUtf8(in.read(Largest));
+    in.close();
+    const QString begin = QStringLiteral("<message>");
+    const QString end = QStringLiteral("</message>");
+    const QString idElement = QStringLiteral("<id>%1</id>").arg(xmlText(messageId));
+    for (int from = xml.indexOf(begin); from >= 0; from = xml.indexOf(begin, from + begin.size())) {
+        const int to = xml.indexOf(end, from);
+        if (to < 0)
+            break;
+        if (!xml.midRef(from, to - from).contains(idElement))
+            continue;
+        // The whole entry goes: from its line's indentation to the line end after it.
+        int lineStart = from;
+        while (lineStart > 0 && xml.at(lineStart - 1) == QLatin1Char(' '))
+            --lineStart;
+        int lineEnd = to + end.size();
+        if (lineEnd < xml.size() && xml.at(lineEnd) == QLatin1Char('\n'))
+            ++lineEnd;
+        xml.remove(lineStart, lineEnd - lineStart);
+        return writePrivateFile(path, xml.toUtf8(), error);
+    }
+    return true;
+}
+
 LibrarySetup LibrarySetup::demo(const QString& dataFolder, QString* error)
 {
     LibrarySetup setup;

@@ -63,6 +63,12 @@ struct LibrarySetup {
     static bool keepSimulatedVoicemailChange(const QString& folder, const QString& id, bool deleted,
                                              QString* error = nullptr);
 
+    // The simulated messaging store in the folder keeps a message the user deleted deleted: it
+    // leaves the database read at the next start. False (with the reason) when the database
+    // cannot be read or written; an id it does not hold changes nothing.
+    static bool keepSimulatedMessageDeletion(const QString& folder, const QString& messageId,
+                                             QString* error = nullptr);
+
     // The accounts file: "Tessel/accounts.ini" in the user's config folder.
     static QString accountsFile();
     // Reads an accounts file (see the README). False with the reason when it cannot be used: not

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 namespace Ulm {
@@ -274,8 +275,22 @@ public:
     }
     void deleteAttachment(const QString& attachmentId)
     {
-        getMessageModel()->removeAttachment(attachmentId);
+        QString emptied;
+        getMessageModel()->removeAttachment(attachmentId, &emptied);
+        const auto holds = [&attachmentId](const QVariant& a) {
+            return a.toMap().value(QStringLiteral("attachmentId")).toString() == attachmentId;
+        };
+        for (HistoryEntry& entry : m_History)
+            entry.attachments.erase(std::remove_if(entry.attachments.begin(), entry.attachments.end(), holds),
+                                    entry.attachments.end());
         emit attachmentDeleted(attachmentId);
+        // The message it was all of goes with it.
+        if (!emptied.isEmpty()) {
+            for (int i = 0; i < m_History.size(); ++i)
+                if (m_History.at(i).id == emptied)
+                    m_History.removeAt(i--);
+            emit messageDeleted(emptied);
+        }
     }
     // The user's own chat address, the sender of the user's messages.
     void setOwnAddress(const QString& address) { m_OwnAddress = address; }

@@ -188,7 +188,7 @@ bool ChatModel::removeMessage(const QString& messageId)
     return removed;
 }
 
-bool ChatModel::removeAttachment(const QString& attachmentId)
+bool ChatModel::removeAttachment(const QString& attachmentId, QString* emptiedMessage)
 {
     if (attachmentId.isEmpty())
         return false;
@@ -201,6 +201,8 @@ bool ChatModel::removeAttachment(const QString& attachmentId)
         if (attachments.size() == before)
             continue;
         if (attachments.isEmpty() && m_Messages.at(row).getContent().isEmpty()) {
+            if (emptiedMessage)
+                *emptiedMessage = m_Messages.at(row).getId();
             removeMessages(row, row);
         } else {
             m_Messages[row].setAttachments(attachments);

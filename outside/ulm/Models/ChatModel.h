@@ -76,7 +76,8 @@ public:
     // Drops the message of that id; drops the attachment of that id from its message (and the
     // message when nothing of it is left). False when there is none.
     bool removeMessage(const QString& messageId);
-    bool removeAttachment(const QString& attachmentId);
+    // emptiedMessage, when given, takes the id of a message that went with its last attachment.
+    bool removeAttachment(const QString& attachmentId, QString* emptiedMessage = nullptr);
     // Adds an attachment (as the chat view lists it) to the message of that id, shown or still in
     // the stored history; an attachment the message holds already is not added twice. False when
     // there is no such message.
