@@ -136,4 +136,55 @@ TEST(MeetingRoomsJourney, RoomsAreListedAndWhatIsSavedIsThereAtTheNextSignIn)
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
 }
 
+// The time a room's row shows ("<no row>" when the room is not listed).
+QString rowTime(Program& p, const QString& name)
+{
+    QQuickItem* row = p.itemWithText(QStringLiteral("rowName"), name);
+    QQuickItem* time = row ? p.sibling(row, QStringLiteral("rowTime")) : nullptr;
+    return time ? time->property("text").toString() : QStringLiteral("<no row>");
+}
+
+// Whether the open room's panel tab is named so.
+bool tabNamed(Program& p, const QString& name)
+{
+    return p.waitFor([&] { return p.texts(QStringLiteral("communicationTabTitle")).contains(name); });
+}
+
+// The panel's tab is named after the room it shows, and follows the next room opened and the name
+// a room is given; a room's row shows the room's time, a room added through "Add other" from the
+// moment it is saved.
+TEST(MeetingRoomsJourney, ThePanelsTabIsNamedAfterItsRoomAndAnAddedRoomShowsItsTime)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(openMeetings(p));
+    ASSERT_TRUE(p.waitFor([&] { return meetingRows(p) == QStringList{kConfero, kZoom, kAddOther}; }))
+        << meetingRows(p).join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(rowTime(p, kConfero).isEmpty());
+    EXPECT_FALSE(rowTime(p, kZoom).isEmpty());
+    EXPECT_EQ(rowTime(p, kAddOther), QString()) << "a free slot has no time";
+
+    ASSERT_TRUE(openRoom(p, kConfero));
+    EXPECT_TRUE(tabNamed(p, kConfero)) << p.texts(QStringLiteral("communicationTabTitle")).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(openRoom(p, kAddOther));
+    EXPECT_TRUE(tabNamed(p, kAddOther)) << p.texts(QStringLiteral("communicationTabTitle")).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(fill(p, "providerField", QStringLiteral("Hangout")));
+    ASSERT_TRUE(fill(p, "greetingField", QStringLiteral("Board room")));
+    ASSERT_TRUE(fill(p, "urlField", QStringLiteral("https://meet.example.com/board")));
+    ASSERT_TRUE(save(p));
+    EXPECT_TRUE(tabNamed(p, QStringLiteral("Hangout")))
+        << p.texts(QStringLiteral("communicationTabTitle")).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(p.waitFor([&] {
+        const QString time = rowTime(p, QStringLiteral("Hangout"));
+        return !time.isEmpty() && time != QLatin1String("<no row>");
+    })) << rowTime(p, QStringLiteral("Hangout")).toStdString();
+
+    // The room goes again: the rooms are as they were.
+    ASSERT_TRUE(openRoom(p, QStringLiteral("Hangout")));
+    ASSERT_TRUE(deleteDetails(p));
+    EXPECT_TRUE(p.waitFor([&] { return meetingRows(p) == QStringList{kConfero, kZoom, kAddOther}; }))
+        << meetingRows(p).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+}
+
 } // namespace

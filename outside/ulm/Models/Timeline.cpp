@@ -819,6 +819,7 @@ void Timeline::onCustomMeetingSaved()
             record->setMeetingName(meeting->meetingName());
             record->setMeetingGreeting(meeting->meetingGreeting());
             record->setMeetingUrl(meeting->meetingUrl());
+            record->setMeetingTimestamp(meeting->getTimestamp().isValid() ? meeting->getTimestamp().toMSecsSinceEpoch() : 0);
         }
         meeting->setUserName(meeting->meetingName());
     }

@@ -27,8 +27,8 @@ class TimelineEntry : public QObject, public Actions::Source
     Q_PROPERTY(QStringList phoneNumbers READ getEntryPhoneNumbers CONSTANT)
     Q_PROPERTY(QString userName READ getUserName CONSTANT)
     Q_PROPERTY(QString threadTitle READ getThreadTitle CONSTANT)
-    Q_PROPERTY(QDateTime timestamp READ getTimestamp CONSTANT)
-    Q_PROPERTY(QString dateGroupingHeader READ dateGroupingHeader CONSTANT)
+    Q_PROPERTY(QDateTime timestamp READ getTimestamp NOTIFY timestampChanged)
+    Q_PROPERTY(QString dateGroupingHeader READ dateGroupingHeader NOTIFY timestampChanged)
     Q_PROPERTY(QString latestMessage READ getLatestMessage NOTIFY latestMessageChanged)
     Q_PROPERTY(int duration READ getDuration CONSTANT)
     Q_PROPERTY(bool hasNewComms READ hasNewComms NOTIFY hasNewCommsChanged)
@@ -84,7 +84,13 @@ public:
     QString getThreadTitle() const { return m_ThreadTitle; }
     void setThreadTitle(const QString& title) { m_ThreadTitle = title; }
     QDateTime getTimestamp() const { return m_Timestamp; }
-    void setTimestamp(const QDateTime& time) { m_Timestamp = time; }
+    void setTimestamp(const QDateTime& time)
+    {
+        if (time == m_Timestamp)
+            return;
+        m_Timestamp = time;
+        emit timestampChanged();
+    }
     // "Today", "Yesterday" or the entry's date: the header of the entry's group in the list.
     QString dateGroupingHeader() const;
     QString getLatestMessage() const { return m_LatestMessage; }
@@ -110,6 +116,7 @@ signals:
     void hasNewCommsChanged();
     void deleteStatusChanged();
     void latestMessageChanged();
+    void timestampChanged();
 
 private:
     Type m_Type;

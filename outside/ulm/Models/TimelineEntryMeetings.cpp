@@ -73,6 +73,24 @@ void writeCustomTimestamp(int slot, bool named, Data::UserLocalDataDb* user)
         set(QDateTime::currentMSecsSinceEpoch(), user);
 }
 
+// The room's stored time (milliseconds since the epoch; 0: none).
+qint64 readTimestamp(int type, int slot, Data::UserLocalDataDb* user)
+{
+    switch (type) {
+    case 0:
+        return Settings::getKrwOrvaneConferoTimestamp(user);
+    case 2:
+        return Settings::getKrwZoomTimestamp(user);
+    case 3:
+        return slot == 1   ? Settings::getKrwCustomMeeting1Timestamp(user)
+               : slot == 2 ? Settings::getKrwCustomMeeting2Timestamp(user)
+               : slot == 3 ? Settings::getKrwCustomMeeting3Timestamp(user)
+                           : 0;
+    default:
+        return 0;
+    }
+}
+
 bool writeDetails(int type, int slot, const Details& details, Data::UserLocalDataDb* user)
 {
     switch (type) {
@@ -125,6 +143,21 @@ void TimelineEntryMeetings::setDetails(const QString& name, const QString& greet
     emit meetingChanged();
 }
 
+QString TimelineEntryMeetings::shownName() const
+{
+    if (m_Type == 0)
+        return tr("Orvane Confero");
+    if (m_Type == 2)
+        return tr("Zoom");
+    return m_Name.isEmpty() ? tr("Add other") : m_Name;
+}
+
+void TimelineEntryMeetings::takeStoredTime(Data::UserLocalDataDb* user)
+{
+    const qint64 stored = readTimestamp(m_Type, m_CustomIndex, user);
+    setTimestamp(stored > 0 ? QDateTime::fromMSecsSinceEpoch(stored) : QDateTime());
+}
+
 bool TimelineEntryMeetings::reload()
 {
     Data::UserLocalDataDb* user = store();
@@ -132,14 +165,19 @@ bool TimelineEntryMeetings::reload()
     if (!user || !readDetails(m_Type, m_CustomIndex, user, details))
         return false;
     setDetails(details.name, details.greeting, details.url);
+    takeStoredTime(user);
     return true;
 }
 
 void TimelineEntryMeetings::saveConferencingDetail(const QString& name, const QString& greeting, const QString& url)
 {
-    if (Data::UserLocalDataDb* user = store())
+    Data::UserLocalDataDb* user = store();
+    if (user)
         writeDetails(m_Type, m_CustomIndex, {m_Type == 3 ? name : QString(), greeting, url}, user);
     setDetails(name, greeting, url);
+    // A custom room takes its time when it is first given (and loses it when cleared).
+    if (user && m_Type == 3)
+        takeStoredTime(user);
 }
 
 void TimelineEntryMeetings::deleteConferencingDetail()

@@ -38,14 +38,17 @@ public:
     QString meetingGreeting() const { return m_Greeting; }
     QString meetingUrl() const { return m_Url; }
     int customMeetingIndex() const { return m_CustomIndex; }
+    // The room's name as the lists show it: "Orvane Confero", "Zoom", a custom room's own name or,
+    // for the empty entry, "Add other".
+    QString shownName() const;
     // A custom room without a name is the empty entry of its slot ("Add other").
     bool isEmptyCustom() const { return m_Type == 3 && m_Name.isEmpty() && m_Url.isEmpty(); }
 
     void setStore(Store store) { m_Store = std::move(store); }
     // The values as they are, without storing them.
     void setDetails(const QString& name, const QString& greeting, const QString& url);
-    // Takes the stored values again; false when the entry has none stored (no store, or a kind
-    // without stored values).
+    // Takes the stored values (and the room's stored time) again; false when the entry has none
+    // stored (no store, or a kind without stored values).
     bool reload();
 
     Q_INVOKABLE void saveConferencingDetail(const QString& name, const QString& greeting, const QString& url);
@@ -56,6 +59,7 @@ signals:
 
 private:
     Data::UserLocalDataDb* store() const { return m_Store ? m_Store() : nullptr; }
+    void takeStoredTime(Data::UserLocalDataDb* user);
 
     int m_Type = 1;
     int m_CustomIndex = -1;

@@ -1,5 +1,7 @@
 #include "outside/ulm/Sessions/SessionScript.h"
 
+#include "outside/ulm/Models/TimelineEntryMeetings.h"
+
 #include "outside/ulm/Controllers/CallController.h"
 #include "outside/ulm/Simulator.h"
 #include "outside/ulm/Simulator/DemoChats.h"
@@ -22,6 +24,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace Ulm {
 namespace Sessions {
@@ -409,6 +412,36 @@ CommunicationSession* SessionScript::startGroupChat(SessionManagerBase* session,
     return s;
 }
 
+namespace {
+
+// The meeting panel's party takes the name of the room the session shows, and the session's state
+// is told again so that its title follows.
+void renameAfterRoom(CommunicationSession* session)
+{
+    auto* room = qobject_cast<Models::TimelineEntryMeetings*>(session->timelineEntry());
+    auto* contact = dynamic_cast<Contacts::Contact*>(session->getContact().data());
+    if (!room || !contact || contact->getDisplayName() == room->shownName())
+        return;
+    contact->setNames(QString(), QString(), QString(), room->shownName());
+    session->changeState(session->getState());
+}
+
+void nameAfterRoom(CommunicationSession* session)
+{
+    auto followed = std::make_shared<QMetaObject::Connection>();
+    const auto follow = [session, followed] {
+        QObject::disconnect(*followed);
+        if (auto* room = qobject_cast<Models::TimelineEntryMeetings*>(session->timelineEntry()))
+            *followed = QObject::connect(room, &Models::TimelineEntryMeetings::meetingChanged, session,
+                                         [session] { renameAfterRoom(session); });
+        renameAfterRoom(session);
+    };
+    QObject::connect(session, &CommunicationSession::timelineChanged, session, follow);
+    follow();
+}
+
+} // namespace
+
 CommunicationSession* SessionScript::showEntryPanel(SessionManagerBase* session, Models::TimelineEntry* entry,
                                                     int actionId)
 {
@@ -424,6 +457,7 @@ CommunicationSession* SessionScript::showEntryPanel(SessionManagerBase* session,
         state = CommunicationSession::Meetings;
     if (state == CommunicationSession::None)
         return nullptr;
+    auto* meeting = qobject_cast<Models::TimelineEntryMeetings*>(entry);
     for (CommunicationSession* open : controller->sessions()) {
         if (open && !open->hasEnded() && open->getState() == state) {
             open->setTimelineEntry(entry);
@@ -432,9 +466,18 @@ CommunicationSession* SessionScript::showEntryPanel(SessionManagerBase* session,
         }
     }
     const QStringList numbers = entry->getEntryPhoneNumbers();
-    const Contacts::ContactPtr peer = numbers.isEmpty() ? Contacts::ContactPtr() : contactOfNumber(session, numbers.first());
+    Contacts::ContactPtr peer = numbers.isEmpty() ? Contacts::ContactPtr() : contactOfNumber(session, numbers.first());
+    // The panel of a meeting room goes by the room's name: its party is a temporary contact of
+    // that name, renamed when the panel follows another room or the room is named.
+    if (meeting && session->contactsManager()) {
+        peer = session->contactsManager()->createAndAddTemporaryContact();
+        if (auto* contact = dynamic_cast<Contacts::Contact*>(peer.data()))
+            contact->setNames(QString(), QString(), QString(), meeting->shownName());
+    }
     CommunicationSession* s = controller->startSession(peer, state, false);
     s->setTimelineEntry(entry);
+    if (meeting)
+        nameAfterRoom(s);
     qCInfo(appUi).noquote() << QStringLiteral("core: panel of %1 (state %2)").arg(entry->getMessageId()).arg(state);
     s->announceStateFrom(CommunicationSession::None);
     return s;
