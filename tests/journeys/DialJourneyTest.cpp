@@ -3,11 +3,17 @@
 #include "tests/journeys/Journey.h"
 
 #include "outside/ulm/Actions/Provider.h"
+#include "outside/ulm/Controllers/CommsSessionController.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "ui/pc/TesselApplication.h"
 #include "outside/ulm/Simulator.h"
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -318,6 +324,54 @@ TEST(DialJourney, TheCallingWindowKeepsThePlaceTheUserGaveItInTheNextSession)
         << "at " << next->x() << "," << next->y() << " instead of " << place.x() << "," << place.y();
     if (p.visible(QStringLiteral("cancelOutgoing")))
         EXPECT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
+}
+
+} // namespace
+
+namespace {
+
+// Whether a shown widget window holds that text.
+bool questionShows(const QString& words)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().contains(words))
+                return true;
+    }
+    return false;
+}
+
+// "Start Sharing" in the menu of a call under way shares the desktop in it (the core asks nothing
+// for a first share) until the call ends.
+TEST(DialJourney, StartSharingSharesInTheCallUntilTheCallEnds)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    const auto shareFromMenu = [&](int row) {
+        return p.click(QStringLiteral("tabButtonCalls"))
+            && p.waitFor([&] { return p.items(QStringLiteral("activeCallArea")).size() > row; })
+            && p.click(p.items(QStringLiteral("activeCallArea")).at(row), Qt::RightButton)
+            && p.waitFor([&] { return p.menuEntries().contains(QStringLiteral("Start Sharing")); })
+            && p.chooseMenuEntry(QStringLiteral("Start Sharing"));
+    };
+    const auto sharing = [&] {
+        int on = 0;
+        for (Ulm::Controllers::CommunicationSession* s :
+             p.application()->currentSession()->commsSessionController()->sessions())
+            on += s && s->isSharing() ? 1 : 0;
+        return on;
+    };
+    ASSERT_TRUE(dial(p, QStringLiteral("2145550102")));
+    ASSERT_TRUE(shareFromMenu(0)) << p.menuEntries().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(p.waitFor([&] { return sharing() == 1; }));
+    EXPECT_FALSE(questionShows(QStringLiteral("start multiple shares"))) << "the first share is not asked";
+
+    // The share ends with the call.
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("cancelOutgoing")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("cancelOutgoing")));
+    EXPECT_TRUE(p.waitFor([&] { return sharing() == 0; }));
 }
 
 } // namespace

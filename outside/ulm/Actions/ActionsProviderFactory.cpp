@@ -1,6 +1,8 @@
 #include "outside/ulm/Actions/ActionsProviderFactory.h"
 
 #include "outside/ulm/Contacts/Contacts.h"
+#include "outside/ulm/Controllers/CommunicationSession.h"
+#include "outside/ulm/Actions/Source.h"
 #include "outside/ulm/Models/TimelineEntry.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
 #include "outside/ulm/Sessions/SessionScript.h"
@@ -33,6 +35,20 @@ ActionsProviderFactory::ActionsProviderFactory(Sessions::SessionManagerBase* ses
 {
 }
 
+namespace {
+
+// The communication an action is for: the source itself, or the one communication of a selection.
+Controllers::CommunicationSession* sessionOf(Source* source)
+{
+    if (auto* shared = dynamic_cast<Controllers::CommunicationSession*>(source))
+        return shared;
+    if (auto* composite = dynamic_cast<SourceComposite*>(source); composite && composite->getSources().size() == 1)
+        return dynamic_cast<Controllers::CommunicationSession*>(composite->getSources().first());
+    return nullptr;
+}
+
+} // namespace
+
 Provider* ActionsProviderFactory::createActionsProvider(QObject* parent, bool, Configuration::Config* config) const
 {
     auto* provider = new Provider(parent);
@@ -56,6 +72,21 @@ Provider* ActionsProviderFactory::createActionsProvider(QObject* parent, bool, C
                                                                              entry.contactPropertyTypeIndex);
                                  numbers.removeAll(QString());
                                  Sessions::SessionScript::startGroupChat(session, numbers);
+                                 return;
+                             }
+                             // Start Sharing shares the desktop in the communication it is for;
+                             // a second share at once is asked of the user first.
+                             if (data.getId() == Action::StartSharing) {
+                                 auto* shared = sessionOf(provider->getActionSource());
+                                 Action* action = provider->getActionById(Action::StartSharing);
+                                 if (shared && action && data.getConfirmState() == 0
+                                     && Sessions::SessionScript::anyShare(session) && !shared->isSharing()) {
+                                     ActionData asked(data);
+                                     asked.setConfirmState(1);
+                                     provider->userConfirms(*action, asked, *provider->getActionSource());
+                                     return;
+                                 }
+                                 Sessions::SessionScript::startShare(session, shared);
                                  return;
                              }
                              emit session->communicationStarted(data.getId(), number, data.getChatType(),

@@ -139,6 +139,17 @@ public:
         emit handleShareActivation();
     }
     bool externalShareActive() const { return m_ExternalShareActive; }
+    // The user shares the desktop in the session (the core's Start Sharing): the share becomes
+    // active in it, until it ends (the session's call ends).
+    void startShare()
+    {
+        m_Calls << QStringLiteral("startShare");
+        if (std::exchange(m_Sharing, true))
+            return;
+        emit handleShareActivation();
+    }
+    bool endShare() { return std::exchange(m_Sharing, false); }
+    bool isSharing() const { return m_Sharing; }
     // Control surface: someone outside the session invites the user to a share.
     void inviteToExternalShare()
     {
@@ -320,6 +331,7 @@ private:
     bool m_CallActive = false;
     bool m_ShareInvitationPending = false;
     bool m_ExternalShareActive = false;
+    bool m_Sharing = false;
     int m_CallState = 0;
     uint m_State = None;
     QPointer<MediaEngine::Call> m_CallObject;

@@ -442,6 +442,45 @@ void nameAfterRoom(CommunicationSession* session)
 
 } // namespace
 
+bool SessionScript::anyShare(SessionManagerBase* session)
+{
+    Controllers::CommsSessionController* controller = session ? session->commsSessionController() : nullptr;
+    if (!controller)
+        return false;
+    for (CommunicationSession* open : controller->sessions())
+        if (open && open->isSharing())
+            return true;
+    return false;
+}
+
+bool SessionScript::startShare(SessionManagerBase* session, CommunicationSession* shared)
+{
+    if (!session || !shared || shared->hasEnded() || !shared->callActive())
+        return false;
+    if (shared->isSharing())
+        return true;
+    shared->startShare();
+    qCInfo(appUi).noquote() << QStringLiteral("core: share started in the call with %1")
+                                   .arg(shared->getContact() ? shared->getContact()->getDisplayName() : QString());
+    session->announceShareState(true);
+    // The share ends with the call.
+    QPointer<SessionManagerBase> manager = session;
+    const auto ended = [manager, shared] {
+        if (shared->callActive() && !shared->hasEnded())
+            return;
+        if (shared->endShare() && manager && !anyShare(manager))
+            manager->announceShareState(false);
+    };
+    QObject::connect(shared, &CommunicationSession::callStateChanged, shared, ended);
+    QObject::connect(shared, &CommunicationSession::callChanged, shared, ended);
+    QObject::connect(shared, &CommunicationSession::stateChanged, shared, ended);
+    QObject::connect(shared, &QObject::destroyed, manager, [manager] {
+        if (manager && !anyShare(manager))
+            manager->announceShareState(false);
+    });
+    return true;
+}
+
 CommunicationSession* SessionScript::showEntryPanel(SessionManagerBase* session, Models::TimelineEntry* entry,
                                                     int actionId)
 {

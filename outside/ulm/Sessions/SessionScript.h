@@ -67,6 +67,13 @@ public:
     // From now on a call or chat the program starts on this session (its communicationStarted)
     // becomes an outgoing session of the simulated network, with a contact named by the number.
     static void followStartedCommunications(SessionManagerBase* session);
+    // The user starts sharing the desktop in a communication with a call under way: the share is
+    // active in it and the session manager tells that a share is on, until the call ends (then it
+    // tells the share is off, when no other communication shares). False for a communication
+    // without a call under way.
+    static bool startShare(SessionManagerBase* session, Controllers::CommunicationSession* shared);
+    // Whether a communication of the session shares the desktop.
+    static bool anyShare(SessionManagerBase* session);
     // The panel of a history entry (a voicemail's, a busy-lamp contact's, a meeting room's) for
     // its panel action: a session in that state with the entry, one per kind (a further entry of
     // the kind shows in it); null for any other action or entry.
