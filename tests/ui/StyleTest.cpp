@@ -257,3 +257,26 @@ TEST_F(StyleTest, FontFamilyChangesAreSignalledOnce)
 }
 
 } // namespace
+
+namespace {
+
+// A style made beside the process's one is the process's style while it lives; once it is gone,
+// the place goes back to the one before (in either order of deletion), never to nothing.
+TEST(StyleInstance, AStyleMadeBesideTheProcesssOneGivesThePlaceBackWhenItGoes)
+{
+    ASSERT_TRUE(Style::hasInstance()) << "the application made the process's style";
+    Style* const program = Style::instance();
+    {
+        UiTest::LogCapture log;
+        auto first = std::make_unique<Style>();
+        auto second = std::make_unique<Style>();
+        EXPECT_EQ(Style::instance(), second.get());
+        first.reset();
+        EXPECT_EQ(Style::instance(), second.get());
+        second.reset();
+    }
+    ASSERT_TRUE(Style::hasInstance());
+    EXPECT_EQ(Style::instance(), program);
+}
+
+} // namespace

@@ -107,6 +107,7 @@ Style::Style(bool, QObject* parent)
     ULM_CHECK(!m_self);
     m_random.seed(static_cast<std::mt19937::result_type>(QDateTime::currentMSecsSinceEpoch()));
     m_self = this;
+    liveStyles().append(this);
 
     loadDefaultColors();
     readImageColors();
@@ -119,9 +120,18 @@ Style::Style(bool, QObject* parent)
 
 Style::~Style()
 {
-    // Code that reaches the style through instance() must not see a deleted object.
+    // Code that reaches the style through instance() must not see a deleted object; a style made
+    // beside the process's one (and now gone) gives the place back to the newest one still alive.
+    QList<Style*>& alive = liveStyles();
+    alive.removeAll(this);
     if (m_self == this)
-        m_self = nullptr;
+        m_self = alive.isEmpty() ? nullptr : alive.last();
+}
+
+QList<Style*>& Style::liveStyles()
+{
+    static QList<Style*> styles;
+    return styles;
 }
 
 Style* Style::instance()

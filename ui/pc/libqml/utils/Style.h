@@ -106,6 +106,10 @@ private:
     QMap<QString, ImageColors> m_imageColors;
     std::mt19937 m_random;
 
+    // Every style in the order made (the process has one; a second one made beside it is the
+    // process's style while it lives).
+    static QList<Style*>& liveStyles();
+
     static Style* m_self;
 };
 
