@@ -102,9 +102,12 @@ TEST_F(Translators, BrandingTranslatorIsMadeOnceThenReset)
                       QStringLiteral("Nothing to see"));
     EXPECT_EQ(QCoreApplication::translate("Application", "Unable to Show Content"), QStringLiteral("Nothing to see"));
 
+    // The application keeps its one branding translator: a test before this one in the same
+    // process may have reset it already.
+    const int resets = branding->resetCount();
     ASSERT_TRUE(app()->setTranslator(TranslatorType::BrandingTranslator, QString(), QString()));
     EXPECT_EQ(app()->translator(TranslatorType::BrandingTranslator), branding);
-    EXPECT_EQ(branding->resetCount(), 1);
+    EXPECT_EQ(branding->resetCount(), resets + 1);
     branding->setText(QStringLiteral("Application"), QStringLiteral("Unable to Show Content"), QString());
 }
 
