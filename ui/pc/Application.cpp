@@ -659,7 +659,7 @@ void Application::handleProtocolUrl()
     qCDebug(appUi) << "AppRegistry::handleProtocolUrl";
     if (m_CallUri.isEmpty())
         return;
-    qCDebug(appUi).noquote() << QStringLiteral("AppRegistry::m_CallUri: ") + m_CallUri;
+    qCDebug(appUi).noquote() << QStringLiteral("AppRegistry::m_CallUri: ") + Startup::forLog(m_CallUri);
     if (m_CurrentSession) {
         // Handed over once: a later session must not place the call again.
         const QString uri = m_CallUri;
@@ -813,7 +813,7 @@ bool Application::relaunchSucceeded()
 
 void Application::onMessageReceived(const QString& message)
 {
-    qCDebug(appUi).noquote() << QStringLiteral("AppRegistry::onMessageReceived: ") + message.left(kMaxMessageLength);
+    qCDebug(appUi).noquote() << QStringLiteral("AppRegistry::onMessageReceived: ") + Startup::forLog(message.left(kMaxMessageLength));
     if (message.isEmpty())
         return;
     if (message.size() > kMaxMessageLength) {

@@ -27,6 +27,13 @@ QList<int> tokenStarts(const QString& message)
     return starts;
 }
 
+bool isValidSipOrTel(const QString& callUrl)
+{
+    return Hx::Sip::parseUri(callUrl).has_value();
+}
+
+} // namespace
+
 // What another process sent, as it goes into the log: control characters (a decoded %00 or %0A
 // among them) are written as \xNN, so that a link can neither cut the log file nor add lines to it.
 QString forLog(const QString& text)
@@ -41,13 +48,6 @@ QString forLog(const QString& text)
     }
     return shown;
 }
-
-bool isValidSipOrTel(const QString& callUrl)
-{
-    return Hx::Sip::parseUri(callUrl).has_value();
-}
-
-} // namespace
 
 QList<MessageUrl> callUrlsInMessage(const QString& message)
 {

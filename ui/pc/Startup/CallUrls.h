@@ -17,6 +17,9 @@ struct MessageUrl {
 // "--" that begins the text or follows white space; a token that begins with "--tel:",
 // "--callto:" or the custom scheme (letter case ignored for the last) gives a URL that runs to
 // the token's end, trimmed. Each token is logged.
+// What another process sent, as it goes into the log: control characters written as \xNN.
+QString forLog(const QString& text);
+
 QList<MessageUrl> callUrlsInMessage(const QString& message);
 
 // What a call URL turns into.
