@@ -9,7 +9,12 @@
 
 #include <algorithm>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
+#include <QSettings>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -82,6 +87,19 @@ struct MessagingLibrary final : KrMessageHandler::Library,
     std::shared_ptr<std::atomic<bool>> listed = std::make_shared<std::atomic<bool>>(false);
     // Whether a failure to connect was told and the line has not been up since.
     bool outage = false;
+    // The cloud store's messages the handler was shown, with their conversations: the cloud store
+    // takes read marks per conversation (up to its newest message read), not per message.
+    QHash<QString, QString> cloudConversationOf;
+    // Read marks the line could not carry when they were taken (it was down): messages of the IMAP
+    // store, conversations of the cloud store. They are kept in the store's folder, also across a
+    // restart, and carried when the line is up again.
+    QSet<QString> heldMessageReads;
+    QSet<QString> heldConversationReads;
+    QString heldFile;
+    static constexpr int MaxHeldReads = 2000;
+    // The last failure to provision that was told, and the pause before the next try.
+    QString provisionFailure;
+    int provisionRetrySeconds = 0;
 
     ~MessagingLibrary() override
     {
@@ -119,6 +137,7 @@ struct MessagingLibrary final : KrMessageHandler::Library,
                                             QString::fromStdString(message.getId()),
                                             QString::fromStdString(message.getText())};
         const bool added = args.getType() == Msg::Enums::MessageManagementType::Add;
+        const bool cloud = message.getMessageSource() == Msg::Enums::MessageSource::NIM;
         // A new unread message is one that arrived from someone else.
         const bool arrived = added && message.isUnreadFlag();
         const QString sender = QString::fromStdString(message.getFromEndpoint());
@@ -127,7 +146,10 @@ struct MessagingLibrary final : KrMessageHandler::Library,
         for (const std::string& to : message.getToEndpoints())
             endpoints << QString::fromStdString(to);
         KrMessageHandler* handler = owner;
-        post([handler, data, added, arrived, sender, endpoints] {
+        post([handler, data, added, arrived, sender, endpoints, cloud] {
+            if (cloud)
+                if (MessagingLibrary* library = held(handler))
+                    library->noteCloudMessage(data.messageId, data.conversationId);
             if (added)
                 emit handler->krConversationLoaded(data);
             emit handler->krConversationUpdated(data);
@@ -185,11 +207,20 @@ struct MessagingLibrary final : KrMessageHandler::Library,
                 return;
             if (state == Msg::Enums::ProvisioningState::Provisioned) {
                 qCInfo(appUi).noquote() << "messaging library: provisioned";
+                library->provisionFailure.clear();
+                library->provisionRetrySeconds = 0;
                 Msg::IKrMessagingClient* client = library->client;
                 run(handler, [client] { client->messagingConnect(); });
             } else if (state == Msg::Enums::ProvisioningState::ProvisionError) {
-                emit handler->libraryFailed(QStringLiteral("Messaging account not provisioned")
-                                            + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause));
+                const QString told = QStringLiteral("Messaging account not provisioned")
+                    + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause);
+                // Told once, not at every try.
+                if (std::exchange(library->provisionFailure, told) != told)
+                    emit handler->libraryFailed(told);
+                // A back end that cannot be reached is tried again, 5 s after the first failure,
+                // twice as long after each next one, at most every 2 minutes.
+                if (cause.endsWith(QLatin1String("is not reachable")))
+                    library->provisionLater();
             }
         });
     }
@@ -231,6 +262,8 @@ struct MessagingLibrary final : KrMessageHandler::Library,
                 qCInfo(appUi).noquote() << "messaging library: connected again";
                 handler->setLineNotice(QString());
             }
+            if (state == Msg::Enums::MessagingConnectionState::Connected)
+                library->carryHeldReads(storeUp, pushUp);
             if (storeUp && pushUp) {
                 if (!std::exchange(library->connected, true)) {
                     qCInfo(appUi).noquote() << "messaging library: connected";
@@ -268,11 +301,21 @@ struct MessagingLibrary final : KrMessageHandler::Library,
             run(owner, [client, token, mdn] { client->provision(token, mdn); });
             return;
         }
-        run(owner, [client, token, mdn] {
+        KrMessageHandler* handler = owner;
+        run(handler, [handler, client, token, mdn] {
             try {
                 const Msg::Data::ProvisioningInfo info = client->checkProvisioningAsync(mdn).get();
                 if (info.getProvisioningState() == Msg::Enums::ProvisioningState::Provisioned) {
                     qCInfo(appUi).noquote() << "messaging library: provisioned at an earlier start";
+                    QMetaObject::invokeMethod(
+                        handler,
+                        [handler] {
+                            if (MessagingLibrary* library = held(handler)) {
+                                library->provisionFailure.clear();
+                                library->provisionRetrySeconds = 0;
+                            }
+                        },
+                        Qt::QueuedConnection);
                     client->messagingConnect();
                     return;
                 }
@@ -280,6 +323,18 @@ struct MessagingLibrary final : KrMessageHandler::Library,
                 qCWarning(appUi).noquote() << "messaging library: provisioning not checked:" << e.what();
             }
             client->provision(token, mdn);
+        });
+    }
+
+    void provisionLater()
+    {
+        provisionRetrySeconds = provisionRetrySeconds ? std::min(provisionRetrySeconds * 2, 120) : 5;
+        qCInfo(appUi).noquote() << "messaging library: provisioning tried again in" << provisionRetrySeconds << "s";
+        KrMessageHandler* handler = owner;
+        // The timer goes with the handler; a client made since is not this one's.
+        QTimer::singleShot(provisionRetrySeconds * 1000, handler, [handler, self = this] {
+            if (held(handler) == self)
+                self->provision();
         });
     }
 
@@ -417,18 +472,148 @@ struct MessagingLibrary final : KrMessageHandler::Library,
         });
     }
 
+    bool up(Msg::Enums::MessagingConnectionType type) const
+    {
+        return client->getMessagingConnectionState(type) == Msg::Enums::MessagingConnectionState::Connected;
+    }
+
+    void noteCloudMessage(const QString& messageId, const QString& conversationId)
+    {
+        if (!messageId.isEmpty() && !conversationId.isEmpty())
+            cloudConversationOf.insert(messageId, conversationId);
+    }
+
+    // Marks the conversation's messages read. A cloud-store line carries the mark when its push
+    // channel is up; while it is down the conversation is held. Unread messages of the IMAP store
+    // are marked one by one while the store cannot be reached (the store's copy of the mark would
+    // otherwise be lost: the client marks them read locally only) and held.
     void markAllRead(const QString& conversationId) override
     {
+        KrMessageHandler* handler = owner;
         Msg::IKrMessagingClient* client = this->client;
         const std::string id = text(conversationId);
-        run(owner, [client, id] { client->markAllMessagesReadForConversationAsync(id).get(); });
+        const bool storeUp = up(Msg::Enums::MessagingConnectionType::MSA);
+        const bool pushUp = up(Msg::Enums::MessagingConnectionType::NIM);
+        run(handler, [handler, client, id, conversationId, storeUp, pushUp] {
+            const std::vector<Msg::Data::KrMessage> messages =
+                client->getMessagesForConversationAsync(id, 0, farFuture(), Msg::Enums::TimestampType::Update,
+                                                        Msg::Enums::OrderByType::Ascending, 0)
+                    .get();
+            QStringList offline;
+            bool cloudUnread = false;
+            for (const Msg::Data::KrMessage& message : messages) {
+                if (!message.isUnreadFlag())
+                    continue;
+                if (message.getMessageSource() == Msg::Enums::MessageSource::NIM)
+                    cloudUnread = true;
+                else if (!storeUp)
+                    offline << QString::fromStdString(message.getId());
+            }
+            // Held first: a line that is down may refuse the marks below.
+            const bool holdConversation = cloudUnread && !pushUp;
+            if (!offline.isEmpty() || holdConversation)
+                QMetaObject::invokeMethod(
+                    handler,
+                    [handler, conversationId, offline, holdConversation] {
+                        if (MessagingLibrary* library = held(handler))
+                            library->holdReads(offline, holdConversation ? conversationId : QString());
+                    },
+                    Qt::QueuedConnection);
+            for (const QString& message : offline)
+                client->markMessageReadAsync(text(message)).get();
+            if (cloudUnread || offline.isEmpty())
+                client->markAllMessagesReadForConversationAsync(id).get();
+        });
     }
 
     void markRead(const QString& messageId) override
     {
+        const QString conversation = cloudConversationOf.value(messageId);
+        if (!conversation.isEmpty()) {
+            markAllRead(conversation);
+            return;
+        }
+        if (!up(Msg::Enums::MessagingConnectionType::MSA))
+            holdReads({messageId}, QString());
         Msg::IKrMessagingClient* client = this->client;
         const std::string id = text(messageId);
         run(owner, [client, id] { client->markMessageReadAsync(id).get(); });
+    }
+
+    void holdReads(const QStringList& messages, const QString& conversation)
+    {
+        for (const QString& message : messages)
+            if (heldMessageReads.size() < MaxHeldReads)
+                heldMessageReads.insert(message);
+        if (!conversation.isEmpty() && heldConversationReads.size() < MaxHeldReads)
+            heldConversationReads.insert(conversation);
+        writeHeldReads();
+    }
+
+    // The held marks go to the line that is up; a mark the line drops again on its way is held
+    // anew (the calls above look at the line as they are made).
+    void carryHeldReads(bool storeUp, bool pushUp)
+    {
+        const QSet<QString> messages = storeUp ? std::exchange(heldMessageReads, {}) : QSet<QString>();
+        const QSet<QString> conversations = pushUp ? std::exchange(heldConversationReads, {}) : QSet<QString>();
+        if (messages.isEmpty() && conversations.isEmpty())
+            return;
+        qCInfo(appUi).noquote() << "messaging library: carrying" << messages.size() + conversations.size()
+                                << "read marks taken while the line was down";
+        writeHeldReads();
+        for (const QString& message : messages)
+            markRead(message);
+        for (const QString& conversation : conversations)
+            markAllRead(conversation);
+    }
+
+    void readHeldReads()
+    {
+        if (heldFile.isEmpty() || !QFileInfo::exists(heldFile))
+            return;
+        // Written here, still read with bounds.
+        if (QFileInfo(heldFile).size() > 1024 * 1024) {
+            qCWarning(appUi).noquote() << "messaging library: the held read marks are too large, left unread";
+            return;
+        }
+        QSettings file(heldFile, QSettings::IniFormat);
+        const auto read = [&file](const QString& name, QSet<QString>& into) {
+            const int size = std::min(file.beginReadArray(name), MaxHeldReads);
+            for (int i = 0; i < size; ++i) {
+                file.setArrayIndex(i);
+                const QString id = file.value(QStringLiteral("id")).toString();
+                if (!id.isEmpty() && id.size() <= 256)
+                    into.insert(id);
+            }
+            file.endArray();
+        };
+        read(QStringLiteral("messages"), heldMessageReads);
+        read(QStringLiteral("conversations"), heldConversationReads);
+    }
+
+    void writeHeldReads()
+    {
+        if (heldFile.isEmpty())
+            return;
+        {
+            QSettings file(heldFile, QSettings::IniFormat);
+            file.clear();
+            const auto write = [&file](const QString& name, const QSet<QString>& from) {
+                file.beginWriteArray(name, from.size());
+                int i = 0;
+                for (const QString& id : from) {
+                    file.setArrayIndex(i++);
+                    file.setValue(QStringLiteral("id"), id);
+                }
+                file.endArray();
+            };
+            write(QStringLiteral("messages"), heldMessageReads);
+            write(QStringLiteral("conversations"), heldConversationReads);
+            file.sync();
+            if (file.status() != QSettings::NoError)
+                qCWarning(appUi).noquote() << "messaging library: the held read marks cannot be written";
+        }
+        QFile::setPermissions(heldFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     void loadMessages(const QString& conversationId,
@@ -443,7 +628,11 @@ struct MessagingLibrary final : KrMessageHandler::Library,
                                                         Msg::Enums::OrderByType::Ascending, 0)
                     .get();
             QList<StoredChatMessage> messages;
+            QList<QPair<QString, QString>> cloud;
             for (const Msg::Data::KrMessage& message : stored) {
+                if (message.getMessageSource() == Msg::Enums::MessageSource::NIM)
+                    cloud << qMakePair(QString::fromStdString(message.getId()),
+                                       QString::fromStdString(message.getConversationId()));
                 const std::uint64_t secs =
                     message.getInitialTimeSecs() ? message.getInitialTimeSecs() : message.getUpdateTimeSecs();
                 StoredChatMessage shown{QString::fromStdString(message.getId()),
@@ -462,7 +651,15 @@ struct MessagingLibrary final : KrMessageHandler::Library,
                 }
                 messages << shown;
             }
-            QMetaObject::invokeMethod(handler, [done, messages] { done(messages); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                handler,
+                [handler, done, messages, cloud] {
+                    if (MessagingLibrary* library = held(handler))
+                        for (const auto& message : cloud)
+                            library->noteCloudMessage(message.first, message.second);
+                    done(messages);
+                },
+                Qt::QueuedConnection);
         });
     }
 
@@ -558,6 +755,10 @@ ulmMakeMessagingLibrary(Ulm::Communications::KrMessageHandler* owner, const Ulm:
     library->type = setup.simulated ? Msg::Enums::ClientType::Test : Msg::Enums::ClientType::Real;
     library->token = setup.simulated ? std::string(SimulatedAnswers) : text(setup.messagingToken);
     library->mdn = text(setup.ownNumber);
+    if (!setup.simulated) {
+        library->heldFile = QDir(setup.messagingStoreFolder).filePath(QStringLiteral("held-reads.ini"));
+        library->readHeldReads();
+    }
     Msg::KrMessagingClientFactory::ConfigMap config;
     config[Msg::Enums::ConfigKey::AttachmentDirectory] = text(setup.messagingFolder);
     config[Msg::Enums::ConfigKey::DbDirectory] = text(setup.messagingStoreFolder);

@@ -1254,7 +1254,9 @@ private:
             const std::string clientMsgId = jsonText(payload, "clientMsgId");
             if ((type != "SmsMessage" && type != "MmsMessage") || clientMsgId.empty())
                 continue;
-            const std::string sentMsgId = "cloud-sent-" + std::to_string(m_Receipts.load() + 1);
+            // The store's ids are its own for good: a store started again never gives an id twice
+            // (a client that kept a message under an id of an earlier run would find two).
+            const std::string sentMsgId = "cloud-sent-" + m_Run + "-" + std::to_string(m_Receipts.load() + 1);
             const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
                                       std::chrono::system_clock::now().time_since_epoch())
                                       .count();
@@ -1278,6 +1280,9 @@ private:
     }
 
     TestSupport::PahoClient m_Client;
+    const std::string m_Run = std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 std::chrono::system_clock::now().time_since_epoch())
+                                                 .count());
     std::atomic<bool> m_Running{true};
     std::atomic<int> m_Receipts{0};
     std::thread m_Thread;

@@ -1026,7 +1026,97 @@ void deliversAndReconnectsAcrossARestartOfTheLineServers(const char* kind)
         ADD_FAILURE() << text << " did not arrive\n" << TestSupport::readTextFile(work / output);
         return false;
     };
+    // The user's chat with the sender, and what the conversation list says of its unread messages.
+    Ulm::Controllers::ChatInterface chat;
+    const auto idOf = [&](const QString& body) {
+        for (const auto& message : chat.getMessageModel()->getMessages())
+            if (message.getContent() == body)
+                return message.getId();
+        for (const auto& entry : chat.history())
+            if (entry.text == body)
+                return entry.id;
+        return QString();
+    };
+    const auto conversationOf = [&](const char* body) {
+        for (const QList<QVariant>& message : arrived)
+            if (message.at(3).toString() == QLatin1String(body))
+                return message.at(2).toString();
+        return QString();
+    };
+    // The conversation's unread messages as the list reads them (null when it is not listed).
+    const auto unreadOf = [&](Ulm::Communications::KrMessageHandler& handler, QSignalSpy& spy,
+                              const QString& conversation) {
+        spy.clear();
+        handler.reloadChats();
+        const QDeadlineTimer listed(60000);
+        while (spy.isEmpty() && !listed.hasExpired())
+            spy.wait(200);
+        for (const QList<QVariant>& list : spy)
+            for (const Ulm::Communications::ChatSummary& summary :
+                 list.at(0).value<QList<Ulm::Communications::ChatSummary>>())
+                if (summary.id == conversation)
+                    return summary.unreadMessageIds.isEmpty() ? QStringList{QString()} : summary.unreadMessageIds;
+        return QStringList();
+    };
+    const auto waitUnread = [&](Ulm::Communications::KrMessageHandler& handler, QSignalSpy& spy,
+                                const QString& conversation, int wanted) {
+        const QDeadlineTimer until(180000);
+        const auto count = [&] {
+            const QStringList unread = unreadOf(handler, spy, conversation);
+            return unread.isEmpty() ? -1 : static_cast<int>(unread.size() - unread.count(QString()));
+        };
+        int unread = count();
+        while (unread != wanted && !until.hasExpired()) {
+            QTest::qWait(500);
+            unread = count();
+        }
+        return unread;
+    };
     deliverUntilArrived("delivered while the program runs", "first.out");
+    const QString conversation = conversationOf("delivered while the program runs");
+    ASSERT_FALSE(conversation.isEmpty());
+    // The chat opens on the conversation the message began, once the list holds it.
+    {
+        const QDeadlineTimer listed(60000);
+        while (!messages.holdsConversation(QStringLiteral("5557770001")) && !listed.hasExpired()) {
+            messages.reloadChats();
+            loaded.wait(1000);
+        }
+        ASSERT_TRUE(messages.holdsConversation(QStringLiteral("5557770001")));
+    }
+    messages.attachChat(&chat, QStringLiteral("5557770001"));
+    // Read in the open chat: the mark reaches the line, the conversation has no unread message.
+    // (The IMAP line's test store answers a mark without the flags a store sends back, so the
+    // client's copy is not marked: that line's marks are checked on the store's side elsewhere.)
+    {
+        const QDeadlineTimer shown(60000);
+        while (idOf(QStringLiteral("delivered while the program runs")).isEmpty() && !shown.hasExpired())
+            QTest::qWait(200);
+    }
+    messages.markMessageAsRead(idOf(QStringLiteral("delivered while the program runs")));
+    if (cloud)
+        EXPECT_EQ(waitUnread(messages, loaded, conversation, 0), 0) << "the read message stays unread";
+    // A message sent while the line is up goes at once (the store's answer names its own id).
+    const auto sendingStatusOf = [&](const QString& body) {
+        for (const auto& message : chat.getMessageModel()->getMessages())
+            if (message.getContent() == body)
+                return message.getSendingStatus();
+        return -1;
+    };
+    chat.sendMessage(QStringLiteral("sent while the line is up"));
+    {
+        const QDeadlineTimer sent(120000);
+        while (sendingStatusOf(QStringLiteral("sent while the line is up")) != 2 && !sent.hasExpired())
+            QTest::qWait(200);
+        EXPECT_EQ(sendingStatusOf(QStringLiteral("sent while the line is up")), 2);
+    }
+    // One more arrives, to be read while the servers are away.
+    deliverUntilArrived("read while the servers are away", "first.out");
+    {
+        const QDeadlineTimer shown(60000);
+        while (idOf(QStringLiteral("read while the servers are away")).isEmpty() && !shown.hasExpired())
+            QTest::qWait(200);
+    }
 
     // The servers go and come back on the same folder: same ports, same CA, and the running
     // client takes the line again (its outage notice goes).
@@ -1039,6 +1129,12 @@ void deliversAndReconnectsAcrossARestartOfTheLineServers(const char* kind)
     while (messages.lineNotice().isEmpty() && !told.hasExpired())
         QTest::qWait(200);
     EXPECT_FALSE(messages.lineNotice().isEmpty()) << "no notice while the servers are away";
+    // A message the user reads meanwhile is read when they are back (the mark is kept, not lost).
+    messages.markMessageAsRead(idOf(QStringLiteral("read while the servers are away")));
+    // A message the user sends meanwhile is kept and shown pending, and goes once they are back.
+    const QString away = QStringLiteral("sent while the servers are away");
+    chat.sendMessage(away);
+    EXPECT_EQ(sendingStatusOf(away), 1) << "pending, never shown as sent";
     servers = startServers("second.out");
     EXPECT_EQ(TestSupport::readTextFile(folder / "ports"), ports);
     EXPECT_EQ(TestSupport::readTextFile(folder / "ca-bundle.pem"), ca);
@@ -1046,10 +1142,41 @@ void deliversAndReconnectsAcrossARestartOfTheLineServers(const char* kind)
     deliverUntilArrived("delivered after the restart", "second.out");
     // Once the line is up again (the IMAP line idles on its store), a new message arrives at once.
     deliverUntilArrived("delivered while the line is up", "second.out");
+    const QDeadlineTimer sent(180000);
+    while (sendingStatusOf(away) != 2 && !sent.hasExpired())
+        QTest::qWait(200);
+    EXPECT_EQ(sendingStatusOf(away), 2) << "the message sent while away did not go\n"
+                                        << TestSupport::readTextFile(work / "second.out");
+    // The message read while away is read now; the one that came after the line was back is not.
+    const QString readAway = idOf(QStringLiteral("read while the servers are away"));
+    const QString arrivedLater = idOf(QStringLiteral("delivered while the line is up"));
+    ASSERT_FALSE(arrivedLater.isEmpty());
+    QStringList later = unreadOf(messages, loaded, conversation);
+    const QDeadlineTimer carried(180000);
+    while (cloud && later.contains(readAway) && !carried.hasExpired()) {
+        QTest::qWait(500);
+        later = unreadOf(messages, loaded, conversation);
+    }
+    if (cloud)
+        EXPECT_FALSE(later.contains(readAway)) << "the read mark taken while the servers were away was lost";
+    EXPECT_TRUE(later.contains(arrivedLater)) << later.join(',').toStdString();
     // The servers' absence was told, and the notice went with the line's return.
     EXPECT_FALSE(notice.isEmpty());
     EXPECT_TRUE(messages.lineNotice().isEmpty()) << messages.lineNotice().toStdString();
     messages.stopLibrary();
+    // What was read stays read in the next run of the program.
+    {
+        Ulm::Communications::KrMessageHandler again;
+        QSignalSpy chats(&again, &Ulm::Communications::KrMessageHandler::chatsLoaded);
+        ASSERT_TRUE(again.startLibrary(setup));
+        const QStringList next = unreadOf(again, chats, conversation);
+        EXPECT_FALSE(next.isEmpty()) << "the conversation is not listed";
+        if (cloud) {
+            EXPECT_FALSE(next.contains(readAway));
+            EXPECT_FALSE(next.contains(idOf(QStringLiteral("delivered while the program runs"))));
+        }
+        again.stopLibrary();
+    }
     servers->stop();
 }
 
@@ -1186,6 +1313,106 @@ TEST(LibraryAccountMode, AMessageSentWhileTheStoreIsDownShowsPendingThenSentAndG
         messages.stopLibrary();
     }
     EXPECT_EQ(copies(), 1);
+}
+
+// A message read while the carrier's store cannot be reached (it drops every login) is not lost:
+// the mark is kept, also across a restart of the program, and reaches the store once it takes
+// logins again.
+TEST(LibraryAccountMode, AMessageReadWhileTheStoreIsDownIsMarkedOnTheStoreWhenItIsBack)
+{
+    const std::string number = "2125550100";
+    const std::string token = "line-t0ken-of-the-read-test";
+    const QString partner = QStringLiteral("2125550177");
+    TestSupport::SecretSearch::remember(token);
+    TestSupport::HttpsServer backEnd;
+    const auto json = [](const char* body) {
+        return TestSupport::HttpsResponse{200, {{"Content-Type", "application/json"}}, body};
+    };
+    backEnd.on("POST", "/services/v6/qroProvisioning", json(R"({"status":"OK","statusInfo":""})"));
+    backEnd.on("POST", "/services/v4/qro_user_query", json(R"({"status":"OK","QROUserFlag":"YES","QROUserStatus":""})"));
+    backEnd.on("POST", "/services/getStorageTypeByClient", json(R"({"status":"OK","storageType":"msa","nimStartTime":-1})"));
+    TestSupport::ScriptedImapServer store(TestSupport::ScriptedImapServer::Security::ImplicitTls);
+    TestSupport::ImapMailbox mailbox(number, token);
+    mailbox.add({41, number + ";" + partner.toStdString(), partner.toStdString(), number, "read while away", {}});
+    std::atomic<bool> down{false};
+    store.setResponder([&](const std::string& line) -> TestSupport::ScriptedImapServer::Answer {
+        if (down.load() && line.find(" LOGIN ") != std::string::npos)
+            return {"", true};
+        return mailbox.answer(line);
+    });
+    const EnvironmentOverride environment({{"KORVEL_QRO_BASE_URL", backEnd.baseUrl()},
+                                           {"KORVEL_IMAP_HOST", store.host()},
+                                           {"KORVEL_IMAP_PORT", std::to_string(store.port())}});
+    TestSupport::TempDir data("tessel-account-read-down");
+    const fs::path bundle = data / "ca-bundle.pem";
+    TestSupport::writeTextFile(bundle, TestSupport::readTextFile(backEnd.caFile()) + TestSupport::readTextFile(store.caFile()));
+    const fs::path accounts = data / "accounts.ini";
+    TestSupport::writeTextFile(accounts, "[account]\nnumber=" + number + "\ncaFile=" + bundle.string() +
+                                             "\nstoreKey=store-key-of-the-test\n[messaging]\ntoken=" + token + "\n");
+    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
+    LibrarySetup setup;
+    QString error;
+    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
+                                           QString::fromStdString(data.str()), setup, &error))
+        << error.toStdString();
+    const auto waitFor = [](const std::function<bool()>& done, int ms) {
+        const QDeadlineTimer deadline(ms);
+        while (!done() && !deadline.hasExpired())
+            QTest::qWait(50);
+        return done();
+    };
+    const auto marks = [&] {
+        const std::string said = store.received();
+        int n = 0;
+        for (size_t at = said.find("UID STORE 41 +FLAGS (\\Seen)"); at != std::string::npos;
+             at = said.find("UID STORE 41 +FLAGS (\\Seen)", at + 1))
+            ++n;
+        return n;
+    };
+    const auto idIn = [](Ulm::Controllers::ChatInterface& chat) {
+        for (const auto& message : chat.getMessageModel()->getMessages())
+            if (message.getContent() == QLatin1String("read while away"))
+                return message.getId();
+        for (const auto& entry : chat.history())
+            if (entry.text == QLatin1String("read while away"))
+                return entry.id;
+        return QString();
+    };
+
+    // A first run takes the store's history while it is up.
+    {
+        Ulm::Communications::KrMessageHandler messages;
+        QSignalSpy chats(&messages, &Ulm::Communications::KrMessageHandler::chatsLoaded);
+        ASSERT_TRUE(messages.startLibrary(setup));
+        ASSERT_TRUE(waitFor([&] { return !chats.isEmpty(); }, 120000));
+        messages.stopLibrary();
+    }
+    // The store goes down; the user reads the message, and quits before it is back.
+    down = true;
+    {
+        Ulm::Communications::KrMessageHandler messages;
+        QSignalSpy chats(&messages, &Ulm::Communications::KrMessageHandler::chatsLoaded);
+        ASSERT_TRUE(messages.startLibrary(setup));
+        messages.reloadChats();
+        ASSERT_TRUE(waitFor([&] { return !chats.isEmpty(); }, 120000));
+        Ulm::Controllers::ChatInterface chat;
+        messages.attachChat(&chat, partner);
+        ASSERT_TRUE(waitFor([&] { return !idIn(chat).isEmpty(); }, 60000));
+        messages.markMessageAsRead(idIn(chat));
+        ASSERT_TRUE(waitFor(
+            [&] { return messages.lineNotice().startsWith(QLatin1String("Messaging connection failed")); }, 120000));
+        messages.stopLibrary();
+    }
+    EXPECT_EQ(marks(), 0);
+    ASSERT_EQ(fs::status(setup.messagingStoreFolder.toStdString() + "/held-reads.ini").permissions() &
+                  (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
+    // The next run, with the store back, carries the mark.
+    down = false;
+    Ulm::Communications::KrMessageHandler messages;
+    ASSERT_TRUE(messages.startLibrary(setup));
+    EXPECT_TRUE(waitFor([&] { return marks() >= 1; }, 180000)) << "the read mark never reached the store";
+    messages.stopLibrary();
 }
 
 } // namespace
