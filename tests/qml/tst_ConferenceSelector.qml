@@ -15,6 +15,13 @@ Item {
         property string customConferencing3Name: ""
     }
     Component { id: selectorComponent; KorvelConferenceSelector { } }
+    // The meetings list: Confero and Zoom with URLs, a custom room.
+    property var meetingsTimelineModel: [
+        { timeline_entry: { meetingType: 0, meetingUrl: "https://confero.example.com/r", meetingGreeting: "", meetingName: "" } },
+        { timeline_entry: { meetingType: 2, meetingUrl: "https://zoom.us/j/1", meetingGreeting: "", meetingName: "" } },
+        { timeline_entry: { meetingType: 3, meetingUrl: "https://meet.example.com/b", meetingGreeting: "", meetingName: "Board" } }
+    ]
+    Component { id: pictureComponent; Image { } }
 
     TestCase {
         name: "ConferenceSelector"
@@ -34,6 +41,19 @@ Item {
             rootWindow.customConferencing3Name = data.names[2]
             var selector = createTemporaryObject(selectorComponent, scene)
             compare(selector.height, data.height)
+        }
+
+        // Each row shows its service's picture, and the picture is there to show.
+        function test_rowsShowTheirServicesPictures() {
+            var selector = createTemporaryObject(selectorComponent, scene)
+            var expected = ["orvane-confero", "zoom-sml", "icon-bubble-add-conferencing"]
+            for (var i = 0; i < expected.length; ++i) {
+                var row = findChild(selector, "meetingRow" + i)
+                verify(row, "row " + i)
+                verify(String(row.icon.source).indexOf("/Chat/" + expected[i] + ".png") >= 0, String(row.icon.source))
+                var picture = createTemporaryObject(pictureComponent, scene, { source: row.icon.source })
+                tryCompare(picture, "status", Image.Ready)
+            }
         }
     }
 }

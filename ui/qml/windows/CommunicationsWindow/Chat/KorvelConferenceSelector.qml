@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../SessionRules.js" as Rules
+import "../../KorvelControls/"
 
 // The meeting picker: one row per meeting account of the main window's meetings list; a click
 // posts the account's greeting and URL. Each named room of the main window makes it a row taller.
@@ -39,7 +40,16 @@ Item {
                 height: takesRow ? 28 : 0
                 visible: takesRow
                 enabled: entry && (!!entry.meetingUrl || !!entry.meetingGreeting)
-                text: entry && entry.meetingType === 0 ? "C" : (entry && entry.meetingType === 2 ? "Z" : "+")
+                // The service's picture; the text is the tooltip's, for the screen reader.
+                text: ToolTip.text
+                display: AbstractButton.IconOnly
+                icon.source: KorvelSingleton.imagePath("Chat", !entry ? "icon-bubble-add-conferencing"
+                                                       : entry.meetingType === 0 ? "orvane-confero"
+                                                       : entry.meetingType === 2 ? "zoom-sml" : "icon-bubble-add-conferencing")
+                icon.width: 20
+                icon.height: 20
+                icon.color: "transparent"
+                opacity: enabled ? 1 : 0.35
                 ToolTip.text: !entry ? "" : entry.meetingType === 0 ? qsTr("Orvane Confero")
                                         : entry.meetingType === 2 ? qsTr("Zoom") : entry.meetingName
                 ToolTip.visible: hovered
