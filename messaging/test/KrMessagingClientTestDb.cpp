@@ -3,6 +3,7 @@
 #include "messaging/api/Data/KrMimePart.h"
 #include "messaging/api/Utils/Logger.h"
 #include "messaging/test/KrMessagingClientTest.h"
+#include "messaging/test/KrMessagingClientTestHelper.h"
 
 #include <Poco/Exception.h>
 #include <Poco/File.h>
@@ -145,7 +146,7 @@ void KrMessagingClientTest::loadTestConversations()
     }
     for (const auto& [id, message] : messages) {
         const Data::KrMessage*& kept = newest[message.getConversationId()];
-        if (!kept || message.getUpdateTimeSecs() > kept->getUpdateTimeSecs())
+        if (!kept || messageTimeSecs(message) > messageTimeSecs(*kept))
             kept = &message;
     }
     std::lock_guard<std::mutex> lock(testConversationsMutex);
@@ -589,6 +590,10 @@ bool KrMessagingClientTest::updateTestMessage(const std::string& id, bool unread
     if (found == testMessages.end())
         return false;
     Data::KrMessage& message = found->second;
+    // A message loaded with its update time alone keeps that as its own time: a later change
+    // (a read mark) moves the update time, not the message's place in its conversation.
+    if (message.getInitialTimeSecs() == 0)
+        message.setInitialTimeSecs(message.getUpdateTimeSecs());
     message.setUnreadFlag(unreadFlag);
     message.setSendMessageState(sendMessageState);
     message.setDeliveryStatus(deliveryStatus);

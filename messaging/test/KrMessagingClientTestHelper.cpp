@@ -304,6 +304,9 @@ void KrMessagingClientTestHelper::triggerMessageManagementMessage(TimerId timer,
         Data::KrMessage message = scheduled.getMessage();
         const uint64_t now = nowSecs();
         message.setUpdateTimeSecs(now);
+        // Traffic that arrives has no time of its own yet: it is the message's from now on.
+        if (type == MessageManagementType::Add && message.getInitialTimeSecs() == 0)
+            message.setInitialTimeSecs(now);
         log.debug(Prefix + "triggerMessageManagementMessage: krm = " + message.toString());
         if (type == MessageManagementType::Add)
             messageAdd(scheduled, vars, message, now);
@@ -448,12 +451,13 @@ void KrMessagingClientTestHelper::messageDelete(Events::MessageManagementMessage
         raiseConversation(MessageManagementType::Delete, conversation);
         messageRaised = true;
     } else {
-        // The conversation now shows its latest remaining message (the first of equal times).
+        // The conversation now shows its latest remaining message (the first of equal times), by
+        // the messages' own times: a read mark changes a message's update time, not its place.
         const Data::KrMessage* latest = nullptr;
         const std::vector<Data::KrMessage> remaining = client.getTestMessagesForConversation(conversation.getId());
         for (const Data::KrMessage& candidate : remaining)
-            if (candidate.getUpdateTimeSecs() > 0 &&
-                (!latest || candidate.getUpdateTimeSecs() > latest->getUpdateTimeSecs()))
+            if (messageTimeSecs(candidate) > 0 &&
+                (!latest || messageTimeSecs(candidate) > messageTimeSecs(*latest)))
                 latest = &candidate;
         conversation.setLastMessage(latest ? latest->getText() : std::string());
         conversation.setLastSubject(latest ? latest->getSubject() : std::string());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "messaging/api/Data/KrMessage.h"
 #include "messaging/api/Enums.h"
 #include "messaging/api/Events/EventArgsBase.h"
 #include "messaging/api/KrMessagingClientBase.h"
@@ -18,6 +19,13 @@
 namespace KorvelMessaging {
 
 class KrMessagingClientTest;
+
+// A message's own time (when it was sent or arrived), for its place among a conversation's
+// messages; its update time where it has none.
+inline uint64_t messageTimeSecs(const Data::KrMessage& message)
+{
+    return message.getInitialTimeSecs() != 0 ? message.getInitialTimeSecs() : message.getUpdateTimeSecs();
+}
 
 // The simulated client's event source. Every scheduled event waits in one time-ordered queue (no
 // thread is held while an event waits, so any number may be pending); a few worker threads take

@@ -8,11 +8,13 @@
 #include "messaging/qro/QroManager.h"
 #include "tests/support/RunTool.h"
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <set>
+#include <thread>
 
 namespace MessagingTest {
 namespace {
@@ -419,6 +421,56 @@ TEST(SimulatedClientOperations, ConnectStartsTheReceiveTraffic)
                               .get();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].getText(), "hi");
+}
+
+TEST(SimulatedClientOperations, AReceivedMessageStaysTheConversationsNewestWhenAnOlderReadOneIsDeleted)
+{
+    Host host;
+    host.writeTestDb("<conversations><conversation><id>C_a</id><endpoints><endpoint>" + Alice +
+                     "</endpoint><endpoint>" + OwnMdn +
+                     "</endpoint></endpoints><lastUpdateTimeSecs>1000</lastUpdateTimeSecs><unreadCount>0"
+                     "</unreadCount></conversation></conversations>"
+                     "<messages><message><id>M_old1</id><subject></subject><text>first</text><fromEndpoint>" + Alice +
+                     "</fromEndpoint><conversationId>C_a</conversationId><updateTimeSecs>900</updateTimeSecs>"
+                     "<unreadFlag>false</unreadFlag><toEndpoints><toEndpoint>" + OwnMdn +
+                     "</toEndpoint></toEndpoints></message>"
+                     "<message><id>M_old2</id><subject></subject><text>second</text><fromEndpoint>" + Alice +
+                     "</fromEndpoint><conversationId>C_a</conversationId><updateTimeSecs>1000</updateTimeSecs>"
+                     "<unreadFlag>true</unreadFlag><toEndpoints><toEndpoint>" + OwnMdn +
+                     "</toEndpoint></toEndpoints></message></messages>"
+                     "<receivenewmessages><message><delay>300</delay><id>M_in</id><subject></subject>"
+                     "<text>hi</text><attachmentId></attachmentId><fromEndpoint>" + Alice +
+                     "</fromEndpoint><toEndpoints><toEndpoint>" + OwnMdn +
+                     "</toEndpoint></toEndpoints></message></receivenewmessages>");
+    host.provisionAndConnect("PR;S;0,MC;S;0,GC;S;0,GM;S;0,DM;S;0,AR;S;0");
+    ASSERT_NE(host.timeline.at("message Add M_in"), -1);
+    ASSERT_TRUE(host.waitUntilIdle());
+
+    // The received message carries the time it arrived, so it sorts after the stored ones and
+    // stays the conversation's summary when one of those goes.
+    const auto messages = host.client
+                              ->getMessagesForConversationAsync("C_a", 0, Forever, TimestampType::Update,
+                                                                OrderByType::Ascending, 0)
+                              .get();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages.back().getText(), "hi");
+    EXPECT_GT(messages.back().getUpdateTimeSecs(), 1000u);
+
+    // The user reads the chat a second or more after the arrival: the older message's update time
+    // is then the newest of all, but it is still the older message.
+    const uint64_t arrived = messages.back().getUpdateTimeSecs();
+    while (static_cast<uint64_t>(std::time(nullptr)) <= arrived)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(host.client->markAllMessagesReadForConversationAsync("C_a").get());
+    ASSERT_NE(host.timeline.at("message Update M_old2"), -1);
+    ASSERT_TRUE(host.waitUntilIdle());
+
+    EXPECT_TRUE(host.client->deleteMessageAsync("M_old1").get());
+    ASSERT_NE(host.timeline.at("message Delete M_old1"), -1);
+    ASSERT_TRUE(host.waitUntilIdle());
+    const auto conversations = host.client->getConversationsAsync(0, Forever, OrderByType::Descending, 0).get();
+    ASSERT_EQ(conversations.size(), 1u);
+    EXPECT_EQ(conversations[0].getLastMessage(), "hi");
 }
 
 TEST(SimulatedClientOperations, TypingStoppedMakesTheOtherParticipantType)
