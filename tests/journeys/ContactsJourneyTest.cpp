@@ -755,3 +755,135 @@ TEST(ContactsJourney, ANewContactsTabAndCardAreTheStoredContactOnceSaved)
 }
 
 } // namespace
+
+namespace {
+
+// The contact card of the contact the contacts view's search finds by the name.
+bool openCardOf(Program& p, const QString& search, const QString& name)
+{
+    if (!p.click(QStringLiteral("tabButtonContacts")) || !p.click(QStringLiteral("searchField")))
+        return false;
+    p.press(Qt::Key_A, Qt::ControlModifier);
+    p.type(search);
+    return p.waitFor([&] {
+        QQuickItem* row = p.itemWithText(QStringLiteral("contactName"), name);
+        return row && p.click(row);
+    }) && p.waitFor([&] { return p.text(QStringLiteral("cardName")) == name && p.visible(QStringLiteral("editButton")); });
+}
+
+// The star of a contact with several numbers asks which becomes the default: the numbers are
+// shown as everywhere, an extension as it is.
+TEST(ContactsJourney, TheDefaultNumberMenuShowsTheNumbersInTheOneFormat)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonContacts")));
+    // The user scrolls down to his row.
+    QQuickItem* view = p.item(QStringLiteral("contactsView"));
+    ASSERT_NE(view, nullptr);
+    QMetaObject::invokeMethod(view, "positionViewAtBeginning");
+    QQuickItem* dev = nullptr;
+    ASSERT_TRUE(p.waitFor([&] {
+        dev = p.itemWithText(QStringLiteral("contactName"), QStringLiteral("Dev Patel"));
+        if (dev && dev->isVisible()) {
+            const QPointF at = dev->mapToItem(view, QPointF(0, dev->height()));
+            if (at.y() > 0 && at.y() < view->height())
+                return true;
+        }
+        view->setProperty("contentY", view->property("contentY").toReal() + 40);
+        return false;
+    }));
+    ASSERT_TRUE(p.click(p.sibling(dev, QStringLiteral("favoriteStar"))));
+    QStringList entries;
+    EXPECT_TRUE(p.waitFor([&] {
+        entries.clear();
+        for (QQuickItem* entry : p.items(QStringLiteral("defaultNumberEntry")))
+            if (entry->isVisible())
+                entries << entry->property("text").toString();
+        return entries == QStringList{QStringLiteral("214.555.0104"), QStringLiteral("4104")};
+    })) << entries.join(QLatin1Char('|')).toStdString();
+    p.press(Qt::Key_Escape);
+}
+
+// "Add to contact" › "Add to existing contact" of a number typed as a recipient names the number
+// as numbers are shown everywhere.
+TEST(ContactsJourney, AddingATypedNumberToAContactNamesItInTheOneFormat)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonMessages")));
+    ASSERT_TRUE(p.click(QStringLiteral("newMessageButton")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("composerToField")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("composerToField")));
+    p.type(QStringLiteral("2145550177"));
+    QQuickItem* add = nullptr;
+    ASSERT_TRUE(p.waitFor([&] { return (add = p.itemShowing(QStringLiteral("Add to contact"))) && add->isVisible(); }));
+    ASSERT_TRUE(p.click(add));
+    QQuickItem* existing = nullptr;
+    ASSERT_TRUE(p.waitFor([&] {
+        return (existing = p.itemShowing(QStringLiteral("Add to existing contact"))) && existing->isVisible();
+    }));
+    ASSERT_TRUE(p.click(existing));
+    EXPECT_TRUE(p.waitFor([&] { return p.text(QStringLiteral("recipientsLabel")) == QStringLiteral("Add 214.555.0177 to:"); }))
+        << p.text(QStringLiteral("recipientsLabel")).toStdString();
+}
+
+// A number removed on the card is no longer the contact's: the contact is not found by it and
+// the call to it is no longer under the contact's name, also at the next sign-in.
+TEST(ContactsJourney, ANumberRemovedOnTheCardNoLongerFindsTheContactNorNamesItsCalls)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    const auto holder = [&] {
+        Ulm::Sessions::SessionManagerBase* session = p.application()->currentSession();
+        const Ulm::Contacts::ContactPtr found = session && session->contactsManager()
+            ? session->contactsManager()->getContactByPhoneNumberKorvel(QStringLiteral("214.555.0103"), false)
+            : Ulm::Contacts::ContactPtr();
+        return found && !found->isTemporary() ? found->getDisplayName() : QString();
+    };
+    const auto callRows = [&] {
+        if (!p.click(QStringLiteral("tabButtonCalls")))
+            return QStringList();
+        p.settle();
+        return p.texts(QStringLiteral("rowName"));
+    };
+    ASSERT_EQ(holder(), QStringLiteral("Cleo Marsh"));
+    ASSERT_TRUE(p.waitFor([&] { return callRows().contains(QStringLiteral("Cleo Marsh")); }))
+        << callRows().join(QLatin1Char('|')).toStdString();
+
+    // Edit: her mobile number emptied, then Save.
+    ASSERT_TRUE(openCardOf(p, QStringLiteral("Cleo"), QStringLiteral("Cleo Marsh")));
+    ASSERT_TRUE(p.click(QStringLiteral("editButton")));
+    QQuickItem* mobile = nullptr;
+    ASSERT_TRUE(p.waitFor([&] { return (mobile = p.itemWithText(QStringLiteral("valueField"), QStringLiteral("2145550103"))); }))
+        << p.texts(QStringLiteral("valueField")).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p.click(mobile));
+    p.press(Qt::Key_A, Qt::ControlModifier);
+    p.press(Qt::Key_Backspace);
+    ASSERT_TRUE(p.waitFor([&] { return mobile->property("text").toString().isEmpty(); }));
+    ASSERT_TRUE(p.waitFor([&] { return p.item(QStringLiteral("saveButton"))->isEnabled(); }));
+    ASSERT_TRUE(p.click(QStringLiteral("saveButton")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("tesselDialogCancel")); }))
+        << p.text(QStringLiteral("tesselDialogText")).toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("tesselDialogCancel")));
+    ASSERT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("saveButton")); }));
+
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "after the save" : "at the next sign-in");
+        EXPECT_TRUE(p.waitFor([&] { return holder().isEmpty(); })) << holder().toStdString();
+        QStringList rows;
+        EXPECT_TRUE(p.waitFor([&] {
+            rows = callRows();
+            return rows.contains(QStringLiteral("214.555.0103")) && !rows.contains(QStringLiteral("Cleo Marsh"));
+        })) << rows.join(QLatin1Char('|')).toStdString();
+        if (start == 0) {
+            ASSERT_TRUE(p.signOut());
+            ASSERT_TRUE(Program::signedIn().ready()) << p.why().toStdString();
+        }
+    }
+    ASSERT_TRUE(openCardOf(p, QStringLiteral("Cleo"), QStringLiteral("Cleo Marsh")));
+    EXPECT_FALSE(p.texts(QStringLiteral("fieldValue")).contains(QStringLiteral("214.555.0103")))
+        << p.texts(QStringLiteral("fieldValue")).join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace

@@ -232,3 +232,44 @@ TEST(SearchJourney, TheDirectoryHasAButtonAndAShortcut)
 }
 
 } // namespace
+
+namespace {
+
+// Numbers in the search results are shown as everywhere else ("212.555.0144"), and a number
+// searched by its digits stays marked on the shown number.
+TEST(SearchJourney, NumbersInTheResultsAreShownAsEverywhereAndAHitStaysMarked)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    ASSERT_TRUE(openSearch(p));
+
+    // Messages: the conversation's people and the sender of a number.
+    p.type(QStringLiteral("the"));
+    ASSERT_TRUE(p.waitFor([&] {
+        return shownTexts(p, QStringLiteral("messageResultPeople")).contains(QStringLiteral("212.555.0111"));
+    })) << shownTexts(p, QStringLiteral("messageResultPeople")).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(anyContains(shownTexts(p, QStringLiteral("messageResultText")), QStringLiteral("212.555.0111: ")))
+        << shownTexts(p, QStringLiteral("messageResultText")).join(QLatin1Char('|')).toStdString();
+    for (const QString& objectName : {QStringLiteral("messageResultPeople"), QStringLiteral("messageResultText")})
+        EXPECT_FALSE(anyContains(shownTexts(p, objectName), QStringLiteral("2125550")))
+            << shownTexts(p, objectName).join(QLatin1Char('|')).toStdString();
+
+    // Calls: a caller known only by the number shows it, the digits typed marked on it, whether
+    // typed bare or formatted.
+    for (const QString& typed : {QStringLiteral("5550190"), QStringLiteral("555-0190")}) {
+        SCOPED_TRACE(typed.toStdString());
+        ASSERT_TRUE(p.click(QStringLiteral("searchField")));
+        p.press(Qt::Key_A, Qt::ControlModifier);
+        p.type(typed);
+        ASSERT_TRUE(p.click(p.itemWithText(QStringLiteral("searchPageTab"), QStringLiteral("Calls"))));
+        EXPECT_TRUE(p.waitFor([&] {
+            return shownTexts(p, QStringLiteral("contactName")).contains(QStringLiteral("972.<b>555.0190</b>"));
+        })) << shownTexts(p, QStringLiteral("contactName")).join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(shownTexts(p, QStringLiteral("contactName")).contains(QStringLiteral("Unknown")));
+    }
+    ASSERT_TRUE(p.click(QStringLiteral("searchField")));
+    p.press(Qt::Key_Escape);
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("searchResults")); }));
+}
+
+} // namespace

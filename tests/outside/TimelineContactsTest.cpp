@@ -257,3 +257,44 @@ TEST(TimelineContacts, AContactIsFoundByAnyOfItsNumbersByTheirDigits)
 }
 
 } // namespace
+
+namespace {
+
+// A card's save empties its number lists and fills them again: a number it leaves out is the
+// contact's under no key any more (field kind, typed entry, lookup, what is kept), one it puts
+// back and one the card never showed (a directory's work number) stay.
+TEST(TimelineContacts, ANumberTakenOffTheCardIsTheContactsUnderNoKey)
+{
+    Ulm::Contacts::Contacts contacts;
+    auto ben = contacts.putContact(QStringLiteral("8"), QStringLiteral("Ben"), QString());
+    auto* contact = qobject_cast<Ulm::Contacts::Contact*>(ben.data());
+    ASSERT_NE(contact, nullptr);
+    contact->setTypedEntries({{IContact::MobilePhone, QStringLiteral("2145550102")},
+                              {IContact::HomePhone, QStringLiteral("2145550112")}});
+    ben->setPropertyValue(IContact::MobilePhone, QStringLiteral("2145550102"));
+    ben->setPropertyValue(IContact::HomePhone, QStringLiteral("2145550112"));
+    ben->setPropertyValue(IContact::WorkPhone, QStringLiteral("9725550100"));
+    ben->setListProperty(95, {QStringLiteral("2145550102")});
+    ben->setListProperty(93, {QStringLiteral("2145550112")});
+    QSignalSpy changed(ben.data(), &IContact::numbersChanged);
+
+    // The save: every list emptied, then the numbers the card still shows.
+    for (int key : {90, 91, 92, 93, 94, 95})
+        ben->setListProperty(key, {});
+    ben->setListProperty(93, {QStringLiteral("214.555.0112")});
+    EXPECT_GE(changed.count(), 1);
+
+    EXPECT_FALSE(ben->getPropertyValue(IContact::MobilePhone).isValid());
+    EXPECT_TRUE(contacts.getContactByPhoneNumberKorvel(QStringLiteral("2145550102"), false).isNull());
+    EXPECT_EQ(ben->getTypedEntries(), (QList<QPair<int, QString>>{{IContact::HomePhone, QStringLiteral("2145550112")}}));
+    EXPECT_FALSE(ben->getPropertiesForKeys({}).contains(IContact::MobilePhone));
+    EXPECT_EQ(ben->getPropertyValue(IContact::HomePhone).toString(), QStringLiteral("2145550112"));
+    EXPECT_EQ(ben->getPropertyValue(IContact::WorkPhone).toString(), QStringLiteral("9725550100"));
+    EXPECT_EQ(contacts.getContactByPhoneNumberKorvel(QStringLiteral("9725550100"), false), ben);
+
+    // Given again, it is his again.
+    ben->setListProperty(92, {QStringLiteral("2145550102")});
+    EXPECT_EQ(contacts.getContactByPhoneNumberKorvel(QStringLiteral("2145550102"), false), ben);
+}
+
+} // namespace

@@ -370,7 +370,8 @@ TEST(MainWindowListsTree, TheStarKeepsAndDropsFavourites)
     QQuickItem* second = nullptr;
     QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, second), Q_ARG(int, 1));
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->property("text").toString(), QStringLiteral("2145550115"));
+    // Shown as numbers are shown everywhere; the default number is kept as the contact holds it.
+    EXPECT_EQ(second->property("text").toString(), QStringLiteral("214.555.0115"));
     QMetaObject::invokeMethod(second, "triggered");
     EXPECT_TRUE(t.waitForNames({"Ona Own", "Otto Own"}, true)) << t.shownNames(true).join(", ").toStdString();
     EXPECT_EQ(t.contact("5")->defaultPhoneNumber(), QStringLiteral("2145550115"));

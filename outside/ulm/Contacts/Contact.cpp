@@ -2,6 +2,9 @@
 
 #include "outside/ulm/Utils/PhoneNumberParser.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -84,6 +87,124 @@ void Contact::getPropertyKeyAndIndexForNumber(const QString& number, int& key, i
         }
     }
     index = -1;
+}
+
+namespace {
+
+// The contact card's lists of numbers.
+const int kCardNumberLists[] = {90, 91, 92, 93, 94, 95, 99, 105};
+
+bool isCardNumberList(int key)
+{
+    return std::find(std::begin(kCardNumberLists), std::end(kCardNumberLists), key) != std::end(kCardNumberLists);
+}
+
+QStringList textsOf(const QVariant& value)
+{
+    if (value.type() == QVariant::StringList || value.type() == QVariant::List)
+        return value.toStringList();
+    const QString text = value.toString();
+    return text.isEmpty() ? QStringList() : QStringList{text};
+}
+
+} // namespace
+
+bool Contact::onCard(const QString& number) const
+{
+    for (const int list : kCardNumberLists)
+        for (const QString& held : textsOf(m_Properties.value(list)))
+            if (held == number || isSameNumber(held, number))
+                return true;
+    return false;
+}
+
+bool Contact::removedFromCard(const QString& number) const
+{
+    for (const QString& removed : m_RemovedFromCard)
+        if (removed == number || isSameNumber(removed, number))
+            return !onCard(number);
+    return false;
+}
+
+void Contact::forgetRemoval(const QStringList& numbers)
+{
+    for (const QString& number : numbers)
+        for (int i = m_RemovedFromCard.size() - 1; i >= 0; --i)
+            if (m_RemovedFromCard.at(i) == number || isSameNumber(m_RemovedFromCard.at(i), number))
+                m_RemovedFromCard.removeAt(i);
+}
+
+QVariant Contact::heldValue(int key) const
+{
+    const QVariant value = m_Properties.value(key);
+    if (m_RemovedFromCard.isEmpty() || isCardNumberList(key) || !telephoneNumberKeys().contains(key) || !value.isValid())
+        return value;
+    const QStringList numbers = textsOf(value);
+    QStringList held;
+    for (const QString& number : numbers)
+        if (!removedFromCard(number))
+            held << number;
+    if (held.size() == numbers.size())
+        return value;
+    if (held.isEmpty())
+        return QVariant();
+    return held.size() == 1 ? QVariant(held.first()) : QVariant(held);
+}
+
+QVariant Contact::getPropertyValue(int propertyType) const
+{
+    return heldValue(propertyType);
+}
+
+QMap<int, QVariant> Contact::getPropertiesForKeys(const QList<int>& keys) const
+{
+    if (!keys.isEmpty())
+        return IContact::getPropertiesForKeys(keys);
+    QMap<int, QVariant> properties;
+    for (auto it = m_Properties.cbegin(); it != m_Properties.cend(); ++it) {
+        const QVariant value = heldValue(it.key());
+        if (value.isValid())
+            properties.insert(it.key(), value);
+    }
+    return properties;
+}
+
+void Contact::storeProperty(int type, const QVariant& value)
+{
+    const QStringList before = textsOf(m_Properties.value(type));
+    const QStringList after = textsOf(value);
+    m_Properties.insert(type, value);
+    if (!telephoneNumberKeys().contains(type) || before == after)
+        return;
+    if (isCardNumberList(type)) {
+        for (const QString& number : before)
+            if (!after.contains(number) && !onCard(number))
+                m_RemovedFromCard << number;
+    }
+    // A number given again (on the card or under a field kind) is the contact's again.
+    forgetRemoval(after);
+    emit numbersChanged();
+}
+
+void Contact::setTypedEntries(const QList<QPair<int, QString>>& entries)
+{
+    m_TypedEntries = entries;
+    QStringList numbers;
+    for (const auto& entry : entries)
+        numbers << entry.second;
+    forgetRemoval(numbers);
+    emit numbersChanged();
+}
+
+QList<QPair<int, QString>> Contact::getTypedEntries() const
+{
+    if (m_RemovedFromCard.isEmpty())
+        return m_TypedEntries;
+    QList<QPair<int, QString>> entries;
+    for (const auto& entry : m_TypedEntries)
+        if (!removedFromCard(entry.second))
+            entries << entry;
+    return entries;
 }
 
 void Contact::setOwnContact(bool own)

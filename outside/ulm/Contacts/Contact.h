@@ -35,7 +35,8 @@ public:
     QString getLabelForNumber(const QString& number) const override;
     QString getAddress() const override { return m_Address; }
     QString getDescriptiveText() const override { return m_DisplayName + QStringLiteral(" <") + m_Address + QLatin1Char('>'); }
-    QVariant getPropertyValue(int propertyType) const override { return m_Properties.value(propertyType); }
+    // A number removed from the contact card's lists is the contact's under no key any more.
+    QVariant getPropertyValue(int propertyType) const override;
     bool isFavourite() const override { return m_Favourite; }
     bool isSubscribed() const override { return m_Subscribed; }
     void subscribe() override { m_Subscribed = true; ++m_SubscribeCalls; }
@@ -60,15 +61,16 @@ public:
         if (m_Groups.removeAll(groupId))
             emit groupIdsChanged();
     }
-    QList<QPair<int, QString>> getTypedEntries() const override { return m_TypedEntries; }
+    // The typed entries, but a number removed from the card's lists.
+    QList<QPair<int, QString>> getTypedEntries() const override;
     QString getSecondIdentity() const override { return m_SecondIdentity; }
     void setText(const QString& text) override { m_Text = text; }
     void updateProperties(const QMap<int, QVariant>& properties, const QMap<QString, QVariant>&, bool) override
     {
         for (auto it = properties.begin(); it != properties.end(); ++it)
-            m_Properties.insert(it.key(), it.value());
+            storeProperty(it.key(), it.value());
     }
-    void setTypedEntries(const QList<QPair<int, QString>>& entries) { m_TypedEntries = entries; }
+    void setTypedEntries(const QList<QPair<int, QString>>& entries);
     void setSecondIdentity(const QString& identity) { m_SecondIdentity = identity; }
     QString text() const { return m_Text; }
 
@@ -79,10 +81,11 @@ public:
     void setAddress(const QString& address) { m_Address = address; }
     void setPropertyValue(int type, const QVariant& value) override
     {
-        m_Properties.insert(type, value);
+        storeProperty(type, value);
         if (type == 2 && value.toBool())
             emit presenceRequestAnswered();
     }
+
     void setTemporary(bool temporary) override
     {
         if (temporary == m_Temporary)
@@ -147,6 +150,16 @@ public:
     int unsubscribeCalls() const { return m_UnsubscribeCalls; }
 
 private:
+    void storeProperty(int type, const QVariant& value);
+    // Whether the contact card's number lists hold the number, and whether it was taken off them.
+    bool onCard(const QString& number) const;
+    bool removedFromCard(const QString& number) const;
+    void forgetRemoval(const QStringList& numbers);
+    // A property's value without the numbers taken off the card.
+    QVariant heldValue(int key) const;
+    // The numbers a save of the card took off its lists (a save empties the lists, then fills
+    // them: a number put back is the contact's again).
+    QStringList m_RemovedFromCard;
     QString m_Id;
     bool m_Own = false;
     QString m_FirstName;
@@ -184,10 +197,7 @@ private:
 
     // ---- The contact card's property reads.
 public:
-    QMap<int, QVariant> getPropertiesForKeys(const QList<int>& keys) const override
-    {
-        return keys.isEmpty() ? m_Properties : IContact::getPropertiesForKeys(keys);
-    }
+    QMap<int, QVariant> getPropertiesForKeys(const QList<int>& keys) const override;
 };
 
 } // namespace Contacts

@@ -152,6 +152,9 @@ void Contacts::watchGroups(const ContactPtr& contact)
     // The favourite state has one source, the contact: whoever sets it, the lists follow.
     connect(contact.data(), &IContact::favouriteChanged, this, &Contacts::refreshLists, Qt::UniqueConnection);
     connect(contact.data(), &IContact::changed, this, &Contacts::scheduleSave, Qt::UniqueConnection);
+    // A number added or removed is kept, and whoever shows what a number belongs to looks again.
+    connect(contact.data(), &IContact::numbersChanged, this, &Contacts::scheduleSave, Qt::UniqueConnection);
+    connect(contact.data(), &IContact::numbersChanged, this, &Contacts::contactNumbersChanged, Qt::UniqueConnection);
 }
 
 void Contacts::addFavourite(const QString& id)

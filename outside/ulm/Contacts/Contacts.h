@@ -225,6 +225,8 @@ signals:
     void furiganaSelectedChanged();
     // The contacts of the remote stores are loaded.
     void remoteContactsLoaded();
+    // A number of a stored contact was added, changed or removed.
+    void contactNumbersChanged();
 
 private:
     void scheduleSave();

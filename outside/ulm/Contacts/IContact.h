@@ -236,6 +236,8 @@ signals:
     void favouriteChanged();
     // The contact's presence request was accepted, declined or settled.
     void presenceRequestAnswered();
+    // A number of the contact was added, changed or removed.
+    void numbersChanged();
 
 private:
     bool m_NoRemoval = false;

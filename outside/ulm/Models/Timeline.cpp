@@ -36,6 +36,18 @@ Timeline::Timeline(Sessions::SessionManagerBase* session, Contacts::Contacts* co
     connect(this, &QAbstractItemModel::rowsRemoved, this, &Timeline::updateCounts);
     connect(this, &QAbstractItemModel::modelReset, this, &Timeline::updateCounts);
     connect(this, &QAbstractItemModel::dataChanged, this, &Timeline::updateCounts);
+    // A number added to or removed from a contact: the rows of that number go under the contact
+    // that holds it now, once the contact's change (a card saves its lists one by one) is done.
+    if (contacts)
+        connect(contacts, &Contacts::Contacts::contactNumbersChanged, this, [this] {
+            if (m_ResolvePending)
+                return;
+            m_ResolvePending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_ResolvePending = false;
+                resolveContacts();
+            });
+        });
     // The demo run's history is there from the start; chats and voicemails that the session's
     // library clients hold come from them instead.
     if (Simulator::scenario().demo) {
@@ -140,9 +152,12 @@ void Timeline::resolveContacts()
         if (!entry || entry->getEntryPhoneNumbers().size() != 1)
             continue;
         auto* held = qobject_cast<Contacts::IContact*>(entry->contactObject());
-        if (held && !held->isTemporary())
+        const QString number = entry->getEntryPhoneNumbers().first();
+        // A stored contact keeps its rows while it holds their number.
+        if (held && !held->isTemporary()
+            && (held->holdsTelephoneNumber(number) || !m_Contacts || !m_Contacts->isStoredContact(held)))
             continue;
-        Contacts::IContact* contact = contactOf(entry->getEntryPhoneNumbers().first());
+        Contacts::IContact* contact = contactOf(number);
         if (contact == held)
             continue;
         entry->setContact(contact);

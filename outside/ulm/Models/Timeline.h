@@ -213,6 +213,8 @@ private:
     QHash<QObject*, QPointer<Data::Call::KrwMeetingInfo>> m_MeetingRecords;
     QPointer<Sessions::SessionManagerBase> m_Session;
     QPointer<Contacts::Contacts> m_Contacts;
+    // A look at the rows' contacts is due once the contacts' change is done.
+    bool m_ResolvePending = false;
     int m_Mode;
     bool m_UsesCallHistory = true;
     QList<Row> m_Rows;

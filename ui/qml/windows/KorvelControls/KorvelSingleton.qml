@@ -161,6 +161,51 @@ QtObject {
         return d.substring(0, 3) + "." + d.substring(3, 6) + "." + d.substring(6)
     }
 
+    // A list of names and numbers joined by ", " (a conversation's people) with each number in the
+    // display format.
+    function formatTelephoneNumbers(text) {
+        var t = String(text === undefined || text === null ? "" : text)
+        return t === "" ? t : t.split(", ").map(formatTelephoneNumber).join(", ")
+    }
+
+    // Text escaped for rich text: a name or a message from others never becomes markup.
+    function escapedText(text) {
+        return String(text === undefined || text === null ? "" : text)
+               .replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+               .replace(/"/g, "&quot;").replace(/'/g, "&#39;")
+    }
+
+    // The text, escaped, with the first part that matches the search text marked in bold. A search
+    // of a number ("5550144", "555-0144") also finds a number shown as "212.555.0144" by its
+    // digits, and marks the shown digits with the dots between them.
+    function markedSearchHit(text, search) {
+        var t = String(text === undefined || text === null ? "" : text)
+        var s = String(search === undefined || search === null ? "" : search)
+        var at = s ? t.toLowerCase().indexOf(s.toLowerCase()) : -1
+        var length = s.length
+        if (at < 0 && s && /^[0-9 \-.\/()+]*$/.test(s) && digits(s) !== "") {
+            var wanted = digits(s)
+            var shown = ""
+            var positions = []
+            for (var i = 0; i < t.length; ++i) {
+                var c = t.charAt(i)
+                if (c >= "0" && c <= "9") {
+                    shown += c
+                    positions.push(i)
+                }
+            }
+            var found = shown.indexOf(wanted)
+            if (found >= 0) {
+                at = positions[found]
+                length = positions[found + wanted.length - 1] + 1 - at
+            }
+        }
+        if (at < 0)
+            return escapedText(t)
+        return escapedText(t.substring(0, at)) + "<b>" + escapedText(t.substr(at, length)) + "</b>"
+               + escapedText(t.substring(at + length))
+    }
+
     // A number being typed: dotted groups once it is a complete ten-digit number (after "1" or
     // "+1"), else the dialable characters without dots.
     function reformatTypedNumber(text) {

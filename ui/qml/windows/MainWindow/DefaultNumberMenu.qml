@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "../KorvelControls/"
 
 // The pop-over that asks which of a contact's numbers becomes its default as the contact turns
 // favourite; numberChosen gives the entry chosen (its number, key and index).
@@ -12,7 +13,8 @@ Menu {
     Repeater {
         model: menu.numbers
         delegate: MenuItem {
-            text: modelData.number
+            objectName: "defaultNumberEntry"
+            text: KorvelSingleton.formatTelephoneNumber(modelData.number)
             onTriggered: menu.numberChosen(modelData)
         }
     }

@@ -562,6 +562,7 @@ Window {
             var popup = componentOf("SectionB/KorvelConflictPopup.qml").createObject(host, {
                 "parent": host,
                 "conflictModel": typeof conflictListModel !== "undefined" ? conflictListModel : null,
+                "formatNumber": function(number) { return KorvelSingleton.formatTelephoneNumber(number) },
                 "onDone": function() { rootWindow.clearConflictList() }
             })
             if (!popup)

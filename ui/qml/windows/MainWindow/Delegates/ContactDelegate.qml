@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../../KorvelControls/"
 
 // A contact of the grouped contact list: the name with the search hit marked, a second line, drags
 // of the selection, the click rules of the lists and the contact card on hover.
@@ -17,23 +18,22 @@ FocusScope {
     readonly property var presence: contact && contact.presence ? contact.presence : null
     readonly property bool isSearchResult: !!rowModel && rowModel.isSearchResult === true
     readonly property bool selected: !!container && container.currentIndex === rowIndex
-    readonly property string name: contact && contact.name ? contact.name : qsTr("Unknown")
+    // The contact's name, or for a contact known only by its number that number; a number is
+    // shown in the one telephone-number format.
+    readonly property string name: {
+        var shown = contact && contact.name ? String(contact.name) : ""
+        var numbers = contact && contact.allTelephoneNumbers ? contact.allTelephoneNumbers : []
+        if (shown === "" && numbers.length > 0)
+            shown = String(numbers[0].callablePhoneNumber)
+        return shown !== "" ? KorvelSingleton.formatTelephoneNumber(shown) : qsTr("Unknown")
+    }
     // The contacts a drag carries.
     property var dragContacts: []
 
-    // Text escaped for rich text: a name or a status from others never becomes markup.
-    function escaped(text) {
-        return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
-                           .replace(/"/g, "&quot;").replace(/'/g, "&#39;")
-    }
-    // The name with the part that matches the search text marked.
+    // The name with the part that matches the search text marked (escaped: a name from others
+    // never becomes markup).
     function nameText() {
-        var search = container ? container.searchText : ""
-        var at = search ? name.toLowerCase().indexOf(search.toLowerCase()) : -1
-        if (at < 0)
-            return escaped(name)
-        return escaped(name.substring(0, at)) + "<b>" + escaped(name.substr(at, search.length)) + "</b>"
-               + escaped(name.substring(at + search.length))
+        return KorvelSingleton.markedSearchHit(name, container ? container.searchText : "")
     }
     function secondLine() {
         if (!contact)
@@ -43,7 +43,8 @@ FocusScope {
             return location + (presence.date ? "  " + String(presence.date) : "")
         var address = contact.callUri ? String(contact.callUri) : ""
         if (contact.isAnonymous !== true && address !== "" && address !== contact.name)
-            return (rowModel && rowModel.callNumberPrefix ? rowModel.callNumberPrefix : "") + address
+            return (rowModel && rowModel.callNumberPrefix ? rowModel.callNumberPrefix : "")
+                   + KorvelSingleton.formatTelephoneNumber(address)
         return ""
     }
     function description() {
@@ -61,7 +62,7 @@ FocusScope {
         }
         var numbers = contact && contact.allTelephoneNumbers ? contact.allTelephoneNumbers : []
         for (var i = 0; i < numbers.length; ++i)
-            parts.push(numbers[i].callablePhoneNumber)
+            parts.push(KorvelSingleton.formatTelephoneNumber(numbers[i].callablePhoneNumber))
         return parts.filter(function(p) { return p !== undefined && p !== "" }).join(", ")
     }
     function hasBackend(member) { return container ? container.hasBackend(member) : false }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../../KorvelControls/"
 
 // A chat message a search found: the conversation's people, the sender's text with the search hit
 // marked, and when it was written; a click (or Enter) opens its conversation.
@@ -15,19 +16,13 @@ FocusScope {
     readonly property var result: message && message.result ? message.result : null
     readonly property bool selected: !!container && container.currentIndex === rowIndex
 
-    function escaped(text) {
-        return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
-                           .replace(/"/g, "&quot;").replace(/'/g, "&#39;")
-    }
+    // The sender (a number in the one telephone-number format) and the text with the search hit
+    // marked, escaped: a message from others never becomes markup.
     function contentText() {
         var content = result && result.content ? String(result.content) : ""
-        var sender = result && result.sender ? String(result.sender) : ""
-        var search = container ? container.searchText : ""
-        var at = search ? content.toLowerCase().indexOf(search.toLowerCase()) : -1
-        var body = at < 0 ? escaped(content)
-                          : escaped(content.substring(0, at)) + "<b>" + escaped(content.substr(at, search.length))
-                            + "</b>" + escaped(content.substring(at + search.length))
-        return sender !== "" ? escaped(sender) + ": " + body : body
+        var sender = result && result.sender ? KorvelSingleton.formatTelephoneNumber(result.sender) : ""
+        var body = KorvelSingleton.markedSearchHit(content, container ? container.searchText : "")
+        return sender !== "" ? KorvelSingleton.escapedText(sender) + ": " + body : body
     }
     function open() {
         if (container)
@@ -37,7 +32,7 @@ FocusScope {
     }
 
     Accessible.role: Accessible.ListItem
-    Accessible.name: message ? message.participantNames : ""
+    Accessible.name: message ? KorvelSingleton.formatTelephoneNumbers(message.participantNames) : ""
     Accessible.description: result && result.content ? String(result.content) : ""
 
     Keys.onPressed: {
@@ -58,7 +53,7 @@ FocusScope {
         width: parent.width - 100
         elide: Text.ElideRight
         textFormat: Text.PlainText
-        text: row.message ? row.message.participantNames : ""
+        text: row.message ? KorvelSingleton.formatTelephoneNumbers(row.message.participantNames) : ""
         font.pixelSize: 13
     }
     Text {

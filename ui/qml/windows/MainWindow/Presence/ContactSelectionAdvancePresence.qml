@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "PresenceRules.js" as Rules
 import "../Delegates/"
+import "../../KorvelControls/"
 
 // The users found by the transfer-number screen's search, then the numbers of the one chosen.
 Item {
@@ -71,7 +72,7 @@ Item {
             model: selection.numbers
             delegate: Rectangle {
                 objectName: "advPresenceNumber"
-                readonly property string text: modelData.label + ": " + modelData.number
+                readonly property string text: modelData.label + ": " + KorvelSingleton.formatTelephoneNumber(modelData.number)
                 width: selection.width
                 height: 56
                 color: index === selection.markedIndex ? "#e6f0fa" : "transparent"
@@ -79,7 +80,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     x: 12
                     Text { text: modelData.label; font.pixelSize: 11; color: "#666666" }
-                    Text { text: modelData.number; font.pixelSize: 13 }
+                    Text { text: KorvelSingleton.formatTelephoneNumber(modelData.number); font.pixelSize: 13 }
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -15,9 +15,10 @@ FocusScope {
     property var contact: null
     // The list's owner: its presenceHelper and showAvatars.
     readonly property var owner: container ? container.owner : null
-    readonly property string name: contact && contact.name ? String(contact.name)
-                                   : rowModel && rowModel.display !== undefined && rowModel.display !== null
-                                     ? String(rowModel.display) : ""
+    // A user known by a number shows it in the one telephone-number format.
+    readonly property string name: KorvelSingleton.formatTelephoneNumber(
+        contact && contact.name ? String(contact.name)
+        : rowModel && rowModel.display !== undefined && rowModel.display !== null ? String(rowModel.display) : "")
     readonly property string availability: owner && owner.presenceHelper && contact && contact.presence
                                            ? String(owner.presenceHelper.availabilityText(contact.presence)) : ""
     readonly property bool avatarShown: !!owner && owner.showAvatars === true

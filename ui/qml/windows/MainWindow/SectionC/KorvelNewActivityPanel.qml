@@ -161,9 +161,11 @@ Rectangle {
         height: panel.mode === "addToExisting" ? 64 : placed.headerHeight
 
         Text {
+            objectName: "recipientsLabel"
             x: 8
             y: 23
-            text: panel.mode === "addToExisting" ? "Add " + panel.pendingNumber + " to:" : "To:"
+            text: panel.mode === "addToExisting"
+                  ? "Add " + KorvelSingleton.formatTelephoneNumber(panel.pendingNumber) + " to:" : "To:"
             font.pixelSize: 13
         }
         Repeater {
