@@ -173,7 +173,8 @@ TestCase {
         for (var i = 0; i < numbers.children.length; ++i)
             if (numbers.children[i].objectName === "advPresenceNumber")
                 rows.push(numbers.children[i])
-        compare(rows.map(function(r) { return r.text }), ["Work Phone: 5551110000", "Mobile Phone: 5552223333"])
+        // Numbers are shown as everywhere; the number chosen goes on as the contact holds it.
+        compare(rows.map(function(r) { return r.text }), ["Work Phone: 555.111.0000", "Mobile Phone: 555.222.3333"])
         mouseClick(rows[1])
         compare(s.searchText, "Ann Lee, Mobile: 5552223333")
         // Enter on the list chooses its current user.
