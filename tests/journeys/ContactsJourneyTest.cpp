@@ -790,9 +790,14 @@ TEST(ContactsJourney, TheDefaultNumberMenuShowsTheNumbersInTheOneFormat)
             if (at.y() > 0 && at.y() < view->height())
                 return true;
         }
-        view->setProperty("contentY", view->property("contentY").toReal() + 40);
+        // Down by a row's height, back at the top past the end (rows may still be coming in).
+        const qreal top = view->property("originY").toReal();
+        const qreal end = top + view->property("contentHeight").toReal() - view->height();
+        const qreal next = view->property("contentY").toReal() + 40;
+        view->setProperty("contentY", next > end + 1 ? top : next);
         return false;
     }));
+    p.settle();
     ASSERT_TRUE(p.click(p.sibling(dev, QStringLiteral("favoriteStar"))));
     QStringList entries;
     EXPECT_TRUE(p.waitFor([&] {
