@@ -249,7 +249,8 @@ ScriptedImapServer::Answer ImapMailbox::fetch(const std::string& tag, const std:
         if (found == m_Messages.end())
             continue;
         const Message& message = found->second;
-        const std::string flags = message.media.empty() ? "()" : "(Image)";
+        const std::string flags = message.media.empty() ? (message.seen ? "(\\Seen)" : "()")
+                                                        : (message.seen ? "(\\Seen Image)" : "(Image)");
         const std::string body = attachments ? media(message) : text(message);
         (attachments ? m_MediaFetches : m_TextFetches)[uid]++;
         out += "* " + std::to_string(++number) + " FETCH (UID " + std::to_string(uid) + " XMCR (" + m_Marks +
@@ -360,6 +361,18 @@ ScriptedImapServer::Answer ImapMailbox::answer(const std::string& line)
             if (!wanted.empty() && message.raw.find("\r\nMessage-ID: " + wanted + "\r\n") != std::string::npos)
                 found += " " + std::to_string(uid);
         return {"* SEARCH" + found + "\r\n" + tag + " OK [200] SEARCH completed\r\n"};
+    }
+    if (command == "UID" && w.size() >= 6 && upper(w[2]) == "STORE" && upper(w[4]) == "+FLAGS" &&
+        line.find("\\Seen") != std::string::npos) {
+        // The store keeps the mark as a change of the message, as the carrier's store does.
+        const uint32_t uid = uint32_t(std::strtoul(w[3].c_str(), nullptr, 10));
+        const auto found = m_Messages.find(uid);
+        if (found != m_Messages.end() && !found->second.seen) {
+            found->second.seen = true;
+            m_ChangeMarks[uid] = ++m_LastMark;
+            ++m_Deliveries;
+        }
+        return ok("[200] STORE completed");
     }
     if (command == "XIDLE") {
         m_IdleTag = tag;

@@ -16,7 +16,9 @@ namespace TestSupport {
 // (BODY.PEEK[HEADER+TEXT], BODY.PEEK[ATTACHMENTS]), changes asked since a pair of marks
 // (CHANGEDSINCEMCR: none), APPEND kept as a message of the store under a Message-ID and UID of its
 // own, answered "[Message-ID <id>] [200]", UID SEARCH HEADER Message-ID finding appended messages
-// by the header they came with, XIDLE held until DONE, everything else answered OK.
+// by the header they came with, a read mark (UID STORE <uid> +FLAGS (\Seen)) kept as a change of the
+// message (named since its mark, fetched with \Seen, told to an idling client), XIDLE held until
+// DONE, everything else answered OK.
 // The greeting names the carrier's extensions among its capabilities.
 //
 //     ImapMailbox mailbox("5550001111", "tok");
@@ -37,6 +39,7 @@ public:
         std::vector<Media> media; // flagged Image when not empty
         std::string raw;          // an appended message: served as it came, under the store's Message-ID
         std::string date;         // its Date header; empty: Thu, 17 Dec 2026 10:00:00 GMT
+        bool seen = false;        // marked read (UID STORE ... +FLAGS (\Seen)): fetched with \Seen
     };
 
     // What the greeting names.

@@ -1086,16 +1086,13 @@ void deliversAndReconnectsAcrossARestartOfTheLineServers(const char* kind)
     }
     messages.attachChat(&chat, QStringLiteral("5557770001"));
     // Read in the open chat: the mark reaches the line, the conversation has no unread message.
-    // (The IMAP line's test store answers a mark without the flags a store sends back, so the
-    // client's copy is not marked: that line's marks are checked on the store's side elsewhere.)
     {
         const QDeadlineTimer shown(60000);
         while (idOf(QStringLiteral("delivered while the program runs")).isEmpty() && !shown.hasExpired())
             QTest::qWait(200);
     }
     messages.markMessageAsRead(idOf(QStringLiteral("delivered while the program runs")));
-    if (cloud)
-        EXPECT_EQ(waitUnread(messages, loaded, conversation, 0), 0) << "the read message stays unread";
+    EXPECT_EQ(waitUnread(messages, loaded, conversation, 0), 0) << "the read message stays unread";
     // A message sent while the line is up goes at once (the store's answer names its own id).
     const auto sendingStatusOf = [&](const QString& body) {
         for (const auto& message : chat.getMessageModel()->getMessages())
@@ -1153,12 +1150,11 @@ void deliversAndReconnectsAcrossARestartOfTheLineServers(const char* kind)
     ASSERT_FALSE(arrivedLater.isEmpty());
     QStringList later = unreadOf(messages, loaded, conversation);
     const QDeadlineTimer carried(180000);
-    while (cloud && later.contains(readAway) && !carried.hasExpired()) {
+    while (later.contains(readAway) && !carried.hasExpired()) {
         QTest::qWait(500);
         later = unreadOf(messages, loaded, conversation);
     }
-    if (cloud)
-        EXPECT_FALSE(later.contains(readAway)) << "the read mark taken while the servers were away was lost";
+    EXPECT_FALSE(later.contains(readAway)) << "the read mark taken while the servers were away was lost";
     EXPECT_TRUE(later.contains(arrivedLater)) << later.join(',').toStdString();
     // The servers' absence was told, and the notice went with the line's return.
     EXPECT_FALSE(notice.isEmpty());
@@ -1171,10 +1167,8 @@ void deliversAndReconnectsAcrossARestartOfTheLineServers(const char* kind)
         ASSERT_TRUE(again.startLibrary(setup));
         const QStringList next = unreadOf(again, chats, conversation);
         EXPECT_FALSE(next.isEmpty()) << "the conversation is not listed";
-        if (cloud) {
-            EXPECT_FALSE(next.contains(readAway));
-            EXPECT_FALSE(next.contains(idOf(QStringLiteral("delivered while the program runs"))));
-        }
+        EXPECT_FALSE(next.contains(readAway));
+        EXPECT_FALSE(next.contains(idOf(QStringLiteral("delivered while the program runs"))));
         again.stopLibrary();
     }
     servers->stop();
