@@ -1,5 +1,7 @@
 #include "outside/KorvelCommon/Ct/CTCoreAccount.h"
 
+#include "common/SigpipeGuard.h"
+
 #include <cstdio>
 
 #include "outside/KorvelCommon/Ct/ImapFraming.h"
@@ -172,7 +174,11 @@ bool CTCoreAccount::openSession(mailimap* imap)
     } else if (s.connectionKind == StartTls) {
         r = Etpan::connectImap(imap, s.host.c_str(), port, false, &m_SocketFd, &noGreeting, &m_CancelMutex);
         if (connected(r)) {
-            r = mailimap_socket_starttls(imap);
+            {
+                // The TLS handshake writes to the socket before the new stream's writes are guarded.
+                Korvel::Shared::SigpipeGuard noSigpipe;
+                r = mailimap_socket_starttls(imap);
+            }
             Etpan::reportStreamEndAsError(imap->imap_stream); // the TLS stream took the plain one's place
             if (r != MAILIMAP_NO_ERROR) {
                 m_LastSSLError = "STARTTLS failed";

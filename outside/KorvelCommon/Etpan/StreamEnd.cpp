@@ -160,8 +160,13 @@ int connectImap(mailimap* session, const char* server, std::uint16_t port, bool 
     const int fd = tcpConnect(server, port, session->imap_timeout, socketFd, socketFdMutex);
     if (fd < 0)
         return MAILIMAP_ERROR_CONNECTION_REFUSED;
-    mailstream* stream = tls ? mailstream_ssl_open_timeout(fd, session->imap_timeout)
-                             : mailstream_socket_open_timeout(fd, session->imap_timeout);
+    mailstream* stream = nullptr;
+    {
+        // The TLS handshake writes to the socket too, before the stream's writes are guarded.
+        Korvel::Shared::SigpipeGuard noSigpipe;
+        stream = tls ? mailstream_ssl_open_timeout(fd, session->imap_timeout)
+                     : mailstream_socket_open_timeout(fd, session->imap_timeout);
+    }
     if (stream == nullptr) {
         forget();
         ::close(fd);
