@@ -208,18 +208,26 @@ struct MessagingLibrary final : KrMessageHandler::Library,
             if (state == Msg::Enums::ProvisioningState::Provisioned) {
                 qCInfo(appUi).noquote() << "messaging library: provisioned";
                 library->provisionFailure.clear();
-                library->provisionRetrySeconds = 0;
+                // A back end that was out of reach answered at a later try: its notice goes.
+                if (std::exchange(library->provisionRetrySeconds, 0) != 0)
+                    handler->setLineNotice(QString());
                 Msg::IKrMessagingClient* client = library->client;
                 run(handler, [client] { client->messagingConnect(); });
             } else if (state == Msg::Enums::ProvisioningState::ProvisionError) {
                 const QString told = QStringLiteral("Messaging account not provisioned")
                     + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause);
-                // Told once, not at every try.
-                if (std::exchange(library->provisionFailure, told) != told)
-                    emit handler->libraryFailed(told);
-                // A back end that cannot be reached is tried again, 5 s after the first failure,
-                // twice as long after each next one, at most every 2 minutes.
-                if (cause.endsWith(QLatin1String("is not reachable")))
+                const bool retried = cause.endsWith(QLatin1String("is not reachable"));
+                // Told once, not at every try. A back end that cannot be reached is tried again, 5 s
+                // after the first failure, twice as long after each next one, at most every 2
+                // minutes: its notice is the line's, which goes when a try succeeds; a refusal
+                // stays told.
+                if (std::exchange(library->provisionFailure, told) != told) {
+                    if (retried)
+                        handler->setLineNotice(told);
+                    else
+                        emit handler->libraryFailed(told);
+                }
+                if (retried)
                     library->provisionLater();
             }
         });
@@ -312,7 +320,8 @@ struct MessagingLibrary final : KrMessageHandler::Library,
                         [handler] {
                             if (MessagingLibrary* library = held(handler)) {
                                 library->provisionFailure.clear();
-                                library->provisionRetrySeconds = 0;
+                                if (std::exchange(library->provisionRetrySeconds, 0) != 0)
+                                    handler->setLineNotice(QString());
                             }
                         },
                         Qt::QueuedConnection);

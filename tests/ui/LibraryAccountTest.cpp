@@ -22,11 +22,14 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TesselProcess.h"
 #include "tests/support/TextFile.h"
+#include "tests/support/WaitScale.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <map>
@@ -705,6 +708,77 @@ TEST(LibraryAccountMode, AMessagingOutageIsOneNoticeGoneWhenTheLineIsBack)
     EXPECT_TRUE(messages.lineNotice().isEmpty()) << messages.lineNotice().toStdString() << "\n" << logins;
     ASSERT_FALSE(notice.isEmpty());
     EXPECT_TRUE(notice.last().at(1).toString().isEmpty()) << "the notice was not taken away";
+    messages.stopLibrary();
+}
+
+// A back end that nothing answers at the start is tried again by itself; its notice is the line's
+// one notice, which goes when a later try reaches it (not a dialog left behind on screen).
+TEST(LibraryAccountMode, ABackEndOutOfReachAtTheStartIsOneNoticeGoneWhenALaterTryReachesIt)
+{
+    const std::string token = "late-backend-t0ken";
+    TestSupport::HttpsServer backEnd;
+    backEnd.on("POST", "/services/v6/qroProvisioning",
+               {200, {{"Content-Type", "application/json"}}, R"({"status":"OK","statusInfo":""})"});
+    TestSupport::ScriptedImapServer store(TestSupport::ScriptedImapServer::Security::ImplicitTls);
+    TestSupport::ImapMailbox mailbox("2125550100", token);
+    store.setResponder([&mailbox](const std::string& line) { return mailbox.answer(line); });
+    // The back end's address: a port nothing listens on until the relay below opens it.
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    const EnvironmentOverride environment(
+        {{"KORVEL_QRO_BASE_URL", "https://localhost:" + std::to_string(port)},
+         {"KORVEL_IMAP_HOST", store.host()},
+         {"KORVEL_IMAP_PORT", std::to_string(store.port())}});
+    TestSupport::TempDir data("tessel-account-late-backend");
+    const fs::path ca = data / "ca.pem";
+    TestSupport::writeTextFile(ca, TestSupport::readTextFile(backEnd.caFile()) + TestSupport::readTextFile(store.caFile()));
+    const fs::path accounts = data / "accounts.ini";
+    TestSupport::writeTextFile(accounts, "[account]\nnumber=2125550100\ncaFile=" + ca.string() +
+                                             "\nstoreKey=store-key-of-the-test\n[messaging]\ntoken=" + token + "\n");
+    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
+    LibrarySetup setup;
+    QString error;
+    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
+                                           QString::fromStdString(data.str()), setup, &error))
+        << error.toStdString();
+    Ulm::Communications::KrMessageHandler messages;
+    QSignalSpy failed(&messages, &Ulm::Communications::KrMessageHandler::libraryFailed);
+    QSignalSpy notice(&messages, &Ulm::Communications::KrMessageHandler::showLineNotice);
+    ASSERT_TRUE(messages.startLibrary(setup));
+    const QDeadlineTimer deadline(TestSupport::scaledMs(120000));
+    while (messages.lineNotice().isEmpty() && failed.isEmpty() && !deadline.hasExpired())
+        notice.wait(200);
+    EXPECT_TRUE(failed.isEmpty()) << "told in a dialog of its own: " << failed.first().at(0).toString().toStdString();
+    ASSERT_TRUE(messages.lineNotice().startsWith(QLatin1String("Messaging account not provisioned: ")))
+        << messages.lineNotice().toStdString();
+    EXPECT_TRUE(messages.lineNotice().endsWith(QLatin1String("is not reachable"))) << messages.lineNotice().toStdString();
+
+    // The back end comes up on its address: a relay of the connections to the server.
+    QTcpServer relay;
+    ASSERT_TRUE(relay.listen(QHostAddress::LocalHost, port));
+    QObject::connect(&relay, &QTcpServer::newConnection, &relay, [&relay, &backEnd] {
+        while (QTcpSocket* in = relay.nextPendingConnection()) {
+            auto* out = new QTcpSocket(in);
+            QObject::connect(in, &QTcpSocket::readyRead, out, [in, out] { out->write(in->readAll()); });
+            QObject::connect(out, &QTcpSocket::readyRead, in, [in, out] { in->write(out->readAll()); });
+            QObject::connect(out, &QTcpSocket::connected, in, [in, out] { out->write(in->readAll()); });
+            QObject::connect(out, &QTcpSocket::disconnected, in, &QTcpSocket::disconnectFromHost);
+            QObject::connect(in, &QTcpSocket::disconnected, in, &QObject::deleteLater);
+            out->connectToHost(QHostAddress::LocalHost, backEnd.port());
+        }
+    });
+    const QDeadlineTimer back(TestSupport::scaledMs(300000));
+    while (!messages.lineNotice().isEmpty() && !back.hasExpired())
+        notice.wait(200);
+    EXPECT_TRUE(messages.lineNotice().isEmpty()) << messages.lineNotice().toStdString();
+    EXPECT_GE(backEnd.requests().size(), 1u);
+    ASSERT_FALSE(notice.isEmpty());
+    EXPECT_TRUE(notice.last().at(1).toString().isEmpty()) << "the notice was not taken away";
+    EXPECT_TRUE(failed.isEmpty());
     messages.stopLibrary();
 }
 
