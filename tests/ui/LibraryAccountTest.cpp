@@ -1179,7 +1179,8 @@ void deliversAndReconnectsAcrossARestartOfTheLineServers(const char* kind)
         const QDeadlineTimer sent(120000);
         while (sendingStatusOf(QStringLiteral("sent while the line is up")) != 2 && !sent.hasExpired())
             QTest::qWait(200);
-        EXPECT_EQ(sendingStatusOf(QStringLiteral("sent while the line is up")), 2);
+        EXPECT_EQ(sendingStatusOf(QStringLiteral("sent while the line is up")), 2)
+            << TestSupport::readTextFile(work / "first.out");
     }
     // One more arrives, to be read while the servers are away.
     deliverUntilArrived("read while the servers are away", "first.out");
@@ -1211,17 +1212,13 @@ void deliversAndReconnectsAcrossARestartOfTheLineServers(const char* kind)
     EXPECT_EQ(TestSupport::readTextFile(folder / "ca-bundle.pem"), ca);
     EXPECT_EQ(TestSupport::readTextFile(folder / "line.env"), env);
     deliverUntilArrived("delivered after the restart", "second.out");
-    // Once the line is up again (the IMAP line idles on its store), a new message arrives at once.
-    deliverUntilArrived("delivered while the line is up", "second.out");
     const QDeadlineTimer sent(180000);
     while (sendingStatusOf(away) != 2 && !sent.hasExpired())
         QTest::qWait(200);
     EXPECT_EQ(sendingStatusOf(away), 2) << "the message sent while away did not go\n"
                                         << TestSupport::readTextFile(work / "second.out");
-    // The message read while away is read now; the one that came after the line was back is not.
+    // The message read while away is read once the line is back.
     const QString readAway = idOf(QStringLiteral("read while the servers are away"));
-    const QString arrivedLater = idOf(QStringLiteral("delivered while the line is up"));
-    ASSERT_FALSE(arrivedLater.isEmpty());
     QStringList later = unreadOf(messages, loaded, conversation);
     const QDeadlineTimer carried(180000);
     while (later.contains(readAway) && !carried.hasExpired()) {
@@ -1229,6 +1226,14 @@ void deliversAndReconnectsAcrossARestartOfTheLineServers(const char* kind)
         later = unreadOf(messages, loaded, conversation);
     }
     EXPECT_FALSE(later.contains(readAway)) << "the read mark taken while the servers were away was lost";
+    // Once the line is up again (the IMAP line idles on its store), a new message arrives at once,
+    // and stays unread: the mark carried was the user's, not one for whatever comes. (A cloud
+    // line's mark reads its conversation as the store holds it when the mark is carried: a message
+    // arriving in that moment would be read with it.)
+    deliverUntilArrived("delivered while the line is up", "second.out");
+    const QString arrivedLater = idOf(QStringLiteral("delivered while the line is up"));
+    ASSERT_FALSE(arrivedLater.isEmpty());
+    later = unreadOf(messages, loaded, conversation);
     EXPECT_TRUE(later.contains(arrivedLater)) << later.join(',').toStdString();
     // The servers' absence was told, and the notice went with the line's return.
     EXPECT_FALSE(notice.isEmpty());

@@ -217,6 +217,36 @@ TEST_F(LibraryHandlers, ChatsComeFromTheSimulatedClientAndASentChatIsStoredAndRe
     EXPECT_FALSE(messages.usesLibrary());
 }
 
+// The library raises each event on a thread of its own, so a message's Sending can reach the chat
+// after its Sent: the message stays sent.
+TEST_F(LibraryHandlers, ASentMessageStaysSentWhenItsSendingEventComesLate)
+{
+    KrMessageHandler messages;
+    QSignalSpy loaded(&messages, &KrMessageHandler::chatsLoaded);
+    ASSERT_TRUE(messages.startLibrary(setup));
+    ASSERT_TRUE(waitFor(loaded));
+    Ulm::Controllers::ChatInterface chat;
+    messages.attachChat(&chat, QStringLiteral("2125550122"));
+    const QString text = QStringLiteral("Sent before its Sending came");
+    const auto row = [&] {
+        for (const auto& message : chat.getMessageModel()->getMessages())
+            if (message.getContent() == text)
+                return std::make_pair(message.getId(), message.getSendingStatus());
+        return std::make_pair(QString(), -1);
+    };
+    chat.sendMessage(text);
+    const QDeadlineTimer deadline(60000);
+    while (row().second != 2 && !deadline.hasExpired())
+        QTest::qWait(50);
+    ASSERT_EQ(row().second, 2);
+    emit messages.sendStateChanged(row().first, 1);
+    EXPECT_EQ(row().second, 2) << "a late Sending made the sent message Sending again";
+    // A later failure is still shown (the library tells it after a Sent only for a new attempt).
+    emit messages.sendStateChanged(row().first, 3);
+    EXPECT_EQ(row().second, 3);
+    messages.stopLibrary();
+}
+
 // The demo data's chat with Ana Ortiz is a conversation of the library with her first number: a
 // chat opened with that number takes the conversation's id and shows its stored messages, oldest
 // first, the user's own among them; marking the conversation read reaches the library.

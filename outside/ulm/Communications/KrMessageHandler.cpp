@@ -347,9 +347,17 @@ void KrMessageHandler::attachChat(Controllers::ChatInterface* chat, const QStrin
                     client->deleteMessage(id);
                 chat->replaceSentMessageId(id, newId);
             });
-    connect(this, &KrMessageHandler::sendStateChanged, chat, [chat, sent](const QString& id, int state) {
-        if (sent->contains(id))
-            chat->setMessageState(id, state);
+    // The library raises each event on a thread of its own, so a message's Sending may come after
+    // its Sent: a message the store took stays sent.
+    auto delivered = std::make_shared<QSet<QString>>();
+    connect(this, &KrMessageHandler::sendStateChanged, chat, [chat, sent, delivered](const QString& id, int state) {
+        if (!sent->contains(id))
+            return;
+        if (state == static_cast<int>(KorvelMessaging::Enums::SendMessageState::Sent))
+            delivered->insert(id);
+        else if (state == static_cast<int>(KorvelMessaging::Enums::SendMessageState::Sending) && delivered->contains(id))
+            return;
+        chat->setMessageState(id, state);
     });
     // A message the user deletes in the chat goes from the library's store too.
     connect(chat, &Controllers::ChatInterface::messageDeleted, this, [this](const QString& id) {
