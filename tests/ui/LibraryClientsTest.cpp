@@ -479,6 +479,57 @@ TEST_F(LibraryHandlers, VoicemailsComeFromTheSimulatedClientWithPlayableAudioAnd
     voicemails.stopLibrary();
 }
 
+// With the library module in, a voicemail client is made on a thread of the handler's (its store
+// opened there, not on the caller's thread) and taken by the handler on its own thread: a list
+// asked for meanwhile comes once it is taken, a call that needs it at once waits for it, and a
+// stop during the making leaves nothing behind (the library is free for the next handler).
+TEST_F(LibraryHandlers, AVoicemailClientBeingMadeIsWaitedForWhenNeededAndDroppedByAStop)
+{
+    QString attachment;
+    {
+        KrVvmHandler first;
+        QSignalSpy loaded(&first, &KrVvmHandler::voicemailsLoaded);
+        ASSERT_TRUE(first.startLibrary(setup));
+        ASSERT_TRUE(waitFor(loaded));
+        const auto list = loaded.last().at(0).value<QList<VoicemailSummary>>();
+        ASSERT_FALSE(list.isEmpty());
+        attachment = list.first().attachmentId;
+        ASSERT_TRUE(first.voicemailAudio(attachment).startsWith("RIFF"));
+        first.stopLibrary();
+    }
+    ASSERT_TRUE(Ulm::Communications::LibraryModule::isLoaded());
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        KrVvmHandler stopped;
+        QSignalSpy loaded(&stopped, &KrVvmHandler::voicemailsLoaded);
+        QSignalSpy failed(&stopped, &KrVvmHandler::libraryFailed);
+        stopped.startLibraryWhenLoaded(setup);
+        stopped.reloadVoicemails();
+        EXPECT_TRUE(stopped.usesLibrary());
+        stopped.stopLibrary();
+        EXPECT_FALSE(stopped.usesLibrary());
+        // The making's hand-over, queued before the stop, finds nothing to hand.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(loaded.isEmpty());
+        EXPECT_TRUE(failed.isEmpty()) << failed.value(0).value(0).toString().toStdString();
+    }
+
+    KrVvmHandler voicemails;
+    QSignalSpy loaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
+    QSignalSpy failed(&voicemails, &KrVvmHandler::libraryFailed);
+    voicemails.startLibraryWhenLoaded(setup);
+    voicemails.reloadVoicemails();
+    EXPECT_TRUE(voicemails.usesLibrary());
+    // The recording is read from the client's store: the client is there for it at once.
+    const QByteArray audio = voicemails.voicemailAudio(attachment);
+    EXPECT_TRUE(audio.startsWith("RIFF")) << audio.left(16).toStdString();
+    ASSERT_TRUE(waitFor(loaded));
+    EXPECT_TRUE(failed.isEmpty()) << failed.value(0).value(0).toString().toStdString();
+    voicemails.stopLibrary();
+    EXPECT_FALSE(voicemails.usesLibrary());
+}
+
 // A session's clients start once the library module has loaded on a thread of its own. Until then
 // the handlers count as using their library (the history waits for the library's lists instead
 // of showing the demo's own), a list asked for meanwhile comes once the client starts, a call that

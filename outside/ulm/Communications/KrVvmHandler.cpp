@@ -215,6 +215,17 @@ bool KrVvmHandler::startLibrary(const LibrarySetup& setup)
     }
     QString why;
     std::unique_ptr<Library> library = LibraryModule::makeVoicemail(this, setup, &why);
+    return adoptLibrary(std::move(library), why, setup);
+}
+
+bool KrVvmHandler::adoptLibrary(std::unique_ptr<Library> library, const QString& why, const LibrarySetup& setup)
+{
+    if (library && libraryHolder && libraryHolder != this) {
+        // Another session's handler took the library while this client was being made.
+        library.reset();
+        emit libraryFailed(QStringLiteral("Voicemail unavailable: the library is in use by another session"));
+        return false;
+    }
     if (!library) {
         if (!why.isEmpty()) {
             qCWarning(appUi).noquote() << "voicemail library: no client:" << why;
@@ -249,28 +260,69 @@ bool KrVvmHandler::startLibrary(const LibrarySetup& setup)
 
 void KrVvmHandler::startLibraryWhenLoaded(const LibrarySetup& setup)
 {
-    if (LibraryModule::isLoaded()) {
-        startLibrary(setup);
-        return;
-    }
     stopLibrary();
     m_Waiting = std::make_unique<LibrarySetup>(setup);
+    // The client is made on the handler's thread as soon as the module is in: its store (a key
+    // derivation, the store's checks) is opened there while the GUI thread draws the windows.
+    if (LibraryModule::isLoaded()) {
+        startWaiting();
+        return;
+    }
+    if (!libraryHolder)
+        startWaiting();
     LibraryModule::whenLoaded(this, [this] { startWaiting(); });
 }
 
 void KrVvmHandler::startWaiting()
 {
-    if (!m_Waiting)
+    if (!m_Waiting || m_Making)
         return;
+    if (libraryHolder) {
+        m_Waiting.reset();
+        m_ReloadWanted = false;
+        emit libraryFailed(QStringLiteral("Voicemail unavailable: the library is in use by another session"));
+        return;
+    }
+    auto making = std::make_shared<Making>();
+    m_Making = making;
+    const LibrarySetup setup = *m_Waiting;
+    m_Tasks.run([this, making, setup] {
+        while (!LibraryModule::waitForLoad(5)) {
+            if (making->abandoned)
+                return;
+            if (making->now)
+                break;
+        }
+        if (making->abandoned)
+            return;
+        making->library = LibraryModule::makeVoicemail(this, setup, &making->why);
+        // Held by the making until the handler takes it, or until a stop, which waits for this
+        // task before it deletes the client.
+        QMetaObject::invokeMethod(this, [this, making] { takeMade(making); }, Qt::QueuedConnection);
+    });
+}
+
+void KrVvmHandler::takeMade(const std::shared_ptr<Making>& making)
+{
+    // A stop, or a call that needed the client at once, took it before.
+    if (m_Making != making)
+        return;
+    m_Making.reset();
     const std::unique_ptr<LibrarySetup> setup = std::move(m_Waiting);
     const bool reload = std::exchange(m_ReloadWanted, false);
-    if (startLibrary(*setup) && reload)
+    if (setup && adoptLibrary(std::move(making->library), making->why, *setup) && reload)
         reloadVoicemails();
 }
 
 KrVvmHandler::Library* KrVvmHandler::library()
 {
     startWaiting();
+    if (std::shared_ptr<Making> making = m_Making) {
+        // Needed now: the client being made is waited for (the module loaded now if need be).
+        making->now = true;
+        m_Tasks.waitForDone();
+        takeMade(making);
+    }
     return m_Library.get();
 }
 
@@ -278,6 +330,11 @@ void KrVvmHandler::stopLibrary()
 {
     m_Waiting.reset();
     m_ReloadWanted = false;
+    if (std::shared_ptr<Making> making = std::exchange(m_Making, {})) {
+        making->abandoned = true;
+        m_Tasks.waitForDone();
+        making->library.reset();
+    }
     if (!m_Library)
         return;
     m_Tasks.waitForDone();

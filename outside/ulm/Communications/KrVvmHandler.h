@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -246,9 +247,23 @@ private:
     // for meanwhile.
     std::unique_ptr<LibrarySetup> m_Waiting;
     bool m_ReloadWanted = false;
-    // The client, made now when it was waiting for the module; null without one.
+    // A client being made on a thread of the handler's (its store opened there), handed to the
+    // handler on its own thread; `now` asks the making not to wait for the module's load.
+    struct Making {
+        std::unique_ptr<Library> library;
+        QString why;
+        std::atomic<bool> now{false};
+        std::atomic<bool> abandoned{false};
+    };
+    std::shared_ptr<Making> m_Making;
+    // The client, made now when it was waiting for the module (or waited for while it is being
+    // made); null without one.
     Library* library();
     void startWaiting();
+    void takeMade(const std::shared_ptr<Making>& making);
+    // Holds a made client (its kept actions read, its account's status submitted) or tells why
+    // there is none; false without one.
+    bool adoptLibrary(std::unique_ptr<Library> library, const QString& why, const LibrarySetup& setup);
     // The handler's own waits on the client's futures; drained before the client goes.
     LibraryTasks m_Tasks{"voicemail library:"};
 };

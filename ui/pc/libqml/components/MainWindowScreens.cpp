@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
@@ -230,11 +231,17 @@ int MainWindow::getImageWidth(QString imagePath)
     QString base = path;
     for (const char* part : {".png", "_hover", "_active", "_normal"})
         base.remove(QLatin1String(part));
+    const QString file = style->isBrandedImage(base)
+        ? QStringLiteral(":/png_input_images/") + style->getOriginalImagePath(path)
+        : imagePath;
+    // The width from the picture's header: the toolbar asks for it as the window is made, and
+    // decoding the whole picture for it was most of the call.
+    QImageReader reader(file);
+    const QSize size = reader.size();
+    if (size.isValid())
+        return size.width();
     QImage image;
-    if (style->isBrandedImage(base))
-        image.load(QStringLiteral(":/png_input_images/") + style->getOriginalImagePath(path));
-    else
-        image.load(imagePath);
+    image.load(file);
     return image.isNull() ? 0 : image.width();
 }
 
