@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace Ulm {
@@ -163,7 +164,13 @@ void KrMessageHandler::startWaiting()
     making->listWanted = std::exchange(m_ReloadWanted, false);
     m_Making = making;
     const LibrarySetup setup = *m_Waiting;
+    LibraryModule::messagingMakingBegins();
     m_Tasks.run([this, making, setup] {
+        // Told when this making ends, however it ends.
+        struct Ends {
+            ~Ends() { LibraryModule::messagingMakingEnds(); }
+        };
+        std::optional<Ends> ends(std::in_place);
         while (!LibraryModule::waitForLoad(5)) {
             if (making->abandoned)
                 return;
@@ -171,6 +178,7 @@ void KrMessageHandler::startWaiting()
                 break;
         }
         making->library = LibraryModule::makeMessaging(this, setup, &making->why);
+        ends.reset();
         // Held by the handler from takeMade on, or by the making until a stop, which waits for
         // this task before it deletes the client.
         Library* made = making->library.get();

@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace Ulm {
@@ -292,6 +294,12 @@ void KrVvmHandler::startWaiting()
                 return;
             if (making->now)
                 break;
+        }
+        // A messaging client being made goes first (a call that needs this one at once does not wait).
+        while (LibraryModule::messagingBeingMade() && !making->now) {
+            if (making->abandoned)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         if (making->abandoned)
             return;

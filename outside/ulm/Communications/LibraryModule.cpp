@@ -146,6 +146,25 @@ bool isLoaded()
     return loadEnded.load();
 }
 
+namespace {
+std::atomic<int> messagingMakings{0};
+} // namespace
+
+void messagingMakingBegins()
+{
+    messagingMakings.fetch_add(1);
+}
+
+void messagingMakingEnds()
+{
+    messagingMakings.fetch_sub(1);
+}
+
+bool messagingBeingMade()
+{
+    return messagingMakings.load() > 0;
+}
+
 bool waitForLoad(int milliseconds)
 {
     std::unique_lock<std::mutex> lock(endMutex());

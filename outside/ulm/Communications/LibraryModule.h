@@ -109,6 +109,12 @@ bool isLoaded();
 // Waits at most that long for a load under way (or one whenLoaded starts meanwhile) to end,
 // without starting one: whether the module is loaded by then.
 bool waitForLoad(int milliseconds);
+// Messaging clients being made in this process. A voicemail client waits for them before it
+// opens its own store: the Messages list is what the opening window waits for, and the two stores
+// opened at once (a key derivation each) held its client back.
+void messagingMakingBegins();
+void messagingMakingEnds();
+bool messagingBeingMade();
 // Loads the module on a thread of its own (the first call starts it) and then runs `then` on the
 // caller's thread, from its event loop, unless `context` is gone by then. Loading the module and
 // the libraries it links takes a while: a session starts its library clients this way, so that
