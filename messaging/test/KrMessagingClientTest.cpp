@@ -291,12 +291,14 @@ void KrMessagingClientTest::parseToken(const std::string& spcToken)
             log.warn(p + name + ": delay not valid, 0 is being used");
             delay = 0;
         }
+        const std::lock_guard<std::mutex> lock(actionResultsMutex);
         actionResults[action] = ActionResult{status, delay};
     }
 }
 
-const ActionResult& KrMessagingClientTest::getActionResult(const std::string& action) const
+ActionResult KrMessagingClientTest::getActionResult(const std::string& action) const
 {
+    const std::lock_guard<std::mutex> lock(actionResultsMutex);
     const auto found = actionResults.find(action);
     return found == actionResults.end() ? DefaultActionResult : found->second;
 }

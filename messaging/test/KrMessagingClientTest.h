@@ -97,7 +97,8 @@ public:
     // every rejected part is logged, nothing is thrown.
     void parseToken(const std::string& spcToken);
     // The outcome scripted for the action code, or {"S", 1000} when none is.
-    const ActionResult& getActionResult(const std::string& action) const;
+    // A copy: a provisioning may change the table while operations run on other threads.
+    ActionResult getActionResult(const std::string& action) const;
     // Cuts at every separator; n separators give n + 1 elements, empty ones included.
     static std::vector<std::string> splitString(const std::string& text, char separator);
 
@@ -261,6 +262,7 @@ private:
     std::atomic<bool> receiveDbLoaded{false};
 
     std::map<std::string, ActionResult> actionResults;
+    mutable std::mutex actionResultsMutex;
 };
 
 } // namespace KorvelMessaging

@@ -8,6 +8,7 @@
 #include "messaging/qro/QroManager.h"
 #include "tests/support/RunTool.h"
 
+#include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -762,6 +763,29 @@ TEST_F(Grid, ReadMarkersUpdateOnlyUnreadMessages)
 }
 
 // --- Queries ----------------------------------------------------------------------------------------
+
+// The table of scripted outcomes is written by a provisioning (which the program runs on one
+// thread) while operations on other threads read it (the program lists the conversations
+// meanwhile): each query still takes the outcome scripted for it.
+TEST(SimulatedClientOperations, ScriptedOutcomesAreReadWhileAProvisioningWritesThem)
+{
+    Host host;
+    host.beReady();
+    KrMessagingClientTest& client = *host.client;
+    client.addTestConversation(conversation("C_a", {OwnMdn, Alice}, 30));
+    host.script("GC;S;0");
+    std::atomic<bool> reading{true};
+    std::thread writer([&] {
+        for (int i = 0; reading; ++i)
+            host.script("GM;S;" + std::to_string(i % 5) + ",UC;S;0,GC;S;0,UM;F;0");
+    });
+    size_t listed = 0;
+    for (int i = 0; i < 200; ++i)
+        listed += client.getConversationsAsync(0, Forever, OrderByType::Descending, 0).get().size();
+    reading = false;
+    writer.join();
+    EXPECT_EQ(listed, 200u);
+}
 
 TEST(SimulatedClientOperations, QueriesTakeWindowsLimitsAndTies)
 {
