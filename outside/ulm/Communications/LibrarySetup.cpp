@@ -5,8 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
+#include <mutex>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
@@ -246,8 +245,8 @@ bool LibrarySetup::keepSimulatedVoicemailChange(const QString& folder, const QSt
                                                 QString* error)
 {
     // Changes come from the library's worker threads: one at a time reads and writes the file.
-    static QMutex changing;
-    const QMutexLocker lock(&changing);
+    static std::mutex changing;
+    const std::lock_guard<std::mutex> lock(changing);
     const QString path = QDir(folder).filePath(QStringLiteral("testvvmdb.xml"));
     QFile in(path);
     // The mailbox is written by laySample; far larger is not a mailbox of this program's.

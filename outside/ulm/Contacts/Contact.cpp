@@ -6,8 +6,7 @@
 #include <iterator>
 
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
+#include <mutex>
 #include <QQmlEngine>
 #include <QStringList>
 
@@ -32,9 +31,9 @@ int Contact::getIntId() const
     if (numeric || m_Id.isEmpty())
         return id;
     // Numbers far above the ones a store hands out as ids, so that no two contacts share one.
-    static QMutex lock;
+    static std::mutex lock;
     static QHash<QString, int> given;
-    QMutexLocker locked(&lock);
+    const std::lock_guard<std::mutex> locked(lock);
     const auto found = given.constFind(m_Id);
     if (found != given.constEnd())
         return found.value();

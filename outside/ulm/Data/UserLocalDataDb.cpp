@@ -19,7 +19,7 @@ const QString kNamedGroup = QStringLiteral("krw/");
 
 void UserLocalDataDb::setFile(const QString& iniPath)
 {
-    QMutexLocker lock(&m_Mutex);
+    const std::lock_guard<std::mutex> lock(m_Mutex);
     m_File = iniPath;
     if (iniPath.isEmpty())
         return;
@@ -48,20 +48,20 @@ void UserLocalDataDb::setFile(const QString& iniPath)
 
 QString UserLocalDataDb::file() const
 {
-    QMutexLocker lock(&m_Mutex);
+    const std::lock_guard<std::mutex> lock(m_Mutex);
     return m_File;
 }
 
 QVariant UserLocalDataDb::userSetting(int key, const QVariant& defaultValue) const
 {
-    QMutexLocker lock(&m_Mutex);
+    const std::lock_guard<std::mutex> lock(m_Mutex);
     return m_UserSettings.value(key, defaultValue);
 }
 
 void UserLocalDataDb::setUserSetting(int key, const QVariant& value)
 {
     {
-        QMutexLocker lock(&m_Mutex);
+        const std::lock_guard<std::mutex> lock(m_Mutex);
         // A value the file holds already is not written again (with its lock file and its sync).
         const auto held = m_UserSettings.constFind(key);
         const bool unchanged =
@@ -80,13 +80,13 @@ void UserLocalDataDb::setUserSetting(int key, const QVariant& value)
 
 QVariant UserLocalDataDb::namedValue(const QString& name, const QVariant& defaultValue) const
 {
-    QMutexLocker lock(&m_Mutex);
+    const std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Named.value(name, defaultValue);
 }
 
 void UserLocalDataDb::setNamedValue(const QString& name, const QVariant& value)
 {
-    QMutexLocker lock(&m_Mutex);
+    const std::lock_guard<std::mutex> lock(m_Mutex);
     m_Named.insert(name, value);
     if (m_File.isEmpty())
         return;
@@ -98,7 +98,7 @@ void UserLocalDataDb::setNamedValue(const QString& name, const QVariant& value)
 
 bool UserLocalDataDb::hasUserSetting(int key) const
 {
-    QMutexLocker lock(&m_Mutex);
+    const std::lock_guard<std::mutex> lock(m_Mutex);
     return m_UserSettings.contains(key);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QHash>
-#include <QMutex>
+#include <mutex>
 #include <QString>
 #include <QVariant>
 
@@ -28,7 +28,7 @@ public:
     void setNamedValue(const QString& name, const QVariant& value);
 
 private:
-    mutable QMutex m_Mutex;
+    mutable std::mutex m_Mutex;
     QString m_File;
     QHash<int, QVariant> m_UserSettings;
     QHash<QString, QVariant> m_Named;

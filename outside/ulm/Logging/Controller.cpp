@@ -4,7 +4,7 @@
 #include "outside/ulm/Logging/Logger.h"
 #include "outside/ulm/Utils/Path.h"
 
-#include <QMutex>
+#include <mutex>
 
 #include <atomic>
 

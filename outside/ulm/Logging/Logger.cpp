@@ -4,7 +4,7 @@
 #include "outside/ulm/Logging/FileLogger.h"
 
 #include <QHash>
-#include <QMutex>
+#include <mutex>
 
 #include <memory>
 
@@ -24,10 +24,10 @@ Level Logger::threshold() const
 
 Logger& getLoggerRef(const char* name)
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     static QHash<QByteArray, std::shared_ptr<Logger>> loggers;
     const QByteArray key(name ? name : "");
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::mutex> lock(mutex);
     auto it = loggers.find(key);
     if (it == loggers.end())
         it = loggers.insert(key, std::make_shared<Logger>(key));
@@ -41,7 +41,7 @@ bool IsUlmLoggingEnabled(const Logger& logger, Level level)
 
 namespace {
 
-QMutex overridesMutex;
+std::mutex overridesMutex;
 QHash<QByteArray, int>& overrides()
 {
     static QHash<QByteArray, int> levels;
@@ -53,7 +53,7 @@ QHash<QByteArray, int>& overrides()
 int getLevel(const char* name)
 {
     {
-        QMutexLocker lock(&overridesMutex);
+        const std::lock_guard<std::mutex> lock(overridesMutex);
         const auto it = overrides().constFind(QByteArray(name ? name : ""));
         if (it != overrides().constEnd())
             return it.value();
@@ -63,13 +63,13 @@ int getLevel(const char* name)
 
 void setLevel(const char* name, int level)
 {
-    QMutexLocker lock(&overridesMutex);
+    const std::lock_guard<std::mutex> lock(overridesMutex);
     overrides().insert(QByteArray(name ? name : ""), level);
 }
 
 void clearLevel(const char* name)
 {
-    QMutexLocker lock(&overridesMutex);
+    const std::lock_guard<std::mutex> lock(overridesMutex);
     overrides().remove(QByteArray(name ? name : ""));
 }
 

@@ -2,7 +2,6 @@
 #include "outside/ulm/MediaEngine/TundraVideoRenderer.h"
 
 #include <QColor>
-#include <QMutexLocker>
 
 #include <chrono>
 
@@ -42,20 +41,20 @@ int IVideoRenderer::createdCount()
 
 float IVideoRenderer::getAspectRatio() const
 {
-    QMutexLocker lock(&m_Lock);
+    const std::lock_guard<std::mutex> lock(m_Lock);
     return m_AspectRatio;
 }
 
 QImage IVideoRenderer::getFrame() const
 {
-    QMutexLocker lock(&m_Lock);
+    const std::lock_guard<std::mutex> lock(m_Lock);
     return m_Frame;
 }
 
 void IVideoRenderer::setAspectRatio(float ratio)
 {
     {
-        QMutexLocker lock(&m_Lock);
+        const std::lock_guard<std::mutex> lock(m_Lock);
         m_AspectRatio = ratio;
     }
     emit videoAspectRatioChanged(ratio);
@@ -64,7 +63,7 @@ void IVideoRenderer::setAspectRatio(float ratio)
 void IVideoRenderer::deliverFrame(const QImage& frame)
 {
     {
-        QMutexLocker lock(&m_Lock);
+        const std::lock_guard<std::mutex> lock(m_Lock);
         m_Frame = frame;
     }
     ++m_Delivered;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QImage>
-#include <QMutex>
+#include <mutex>
 #include <QObject>
 #include <QSize>
 
@@ -49,7 +49,7 @@ protected:
 
 private:
     const bool m_Confero;
-    mutable QMutex m_Lock;
+    mutable std::mutex m_Lock;
     QImage m_Frame;
     float m_AspectRatio = 4.0f / 3.0f;
     std::thread m_Worker;

@@ -1,6 +1,6 @@
 #include "outside/ulm/Pem/Pem.h"
 
-#include <QMutex>
+#include <mutex>
 #include <QPainter>
 #include <QTimer>
 
@@ -47,9 +47,9 @@ std::map<std::string, std::string>& config()
     return values;
 }
 
-QMutex& configLock()
+std::mutex& configLock()
 {
-    static QMutex lock;
+    static std::mutex lock;
     return lock;
 }
 
@@ -87,20 +87,20 @@ void Config::globalSet(const char* key, const char* value)
 {
     if (!key)
         return;
-    QMutexLocker locker(&configLock());
+    const std::lock_guard<std::mutex> locker(configLock());
     config()[key] = value ? value : "";
 }
 
 std::string Config::globalGet(const char* key)
 {
-    QMutexLocker locker(&configLock());
+    const std::lock_guard<std::mutex> locker(configLock());
     const auto it = key ? config().find(key) : config().end();
     return it == config().end() ? std::string() : it->second;
 }
 
 void Config::globalClear()
 {
-    QMutexLocker locker(&configLock());
+    const std::lock_guard<std::mutex> locker(configLock());
     config().clear();
 }
 

@@ -23,7 +23,7 @@ QString ApplicationSettings::keyName(int key) const
 
 void ApplicationSettings::setFile(const QString& iniPath)
 {
-    QMutexLocker lock(&m_Mutex);
+    const std::lock_guard<std::mutex> lock(m_Mutex);
     m_File = iniPath;
     if (m_File.isEmpty())
         return;
@@ -51,13 +51,13 @@ void ApplicationSettings::setFile(const QString& iniPath)
 
 QString ApplicationSettings::file() const
 {
-    QMutexLocker lock(&m_Mutex);
+    const std::lock_guard<std::mutex> lock(m_Mutex);
     return m_File;
 }
 
 QVariant ApplicationSettings::value(int key, const QVariant& defaultValue) const
 {
-    QMutexLocker lock(&m_Mutex);
+    const std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Values.value(key, defaultValue);
 }
 
@@ -81,7 +81,7 @@ void ApplicationSettings::writeToFile(const QString& name, const QVariant& value
 void ApplicationSettings::setValue(int key, const QVariant& value)
 {
     {
-        QMutexLocker lock(&m_Mutex);
+        const std::lock_guard<std::mutex> lock(m_Mutex);
         m_Values.insert(key, value);
         writeToFile(keyName(key), value);
     }
@@ -90,13 +90,13 @@ void ApplicationSettings::setValue(int key, const QVariant& value)
 
 bool ApplicationSettings::contains(int key) const
 {
-    QMutexLocker lock(&m_Mutex);
+    const std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Values.contains(key);
 }
 
 void ApplicationSettings::remove(int key)
 {
-    QMutexLocker lock(&m_Mutex);
+    const std::lock_guard<std::mutex> lock(m_Mutex);
     m_Values.remove(key);
     const QString name = keyName(key);
     if (m_InFile.remove(name) && !m_File.isEmpty() && QFileInfo(m_File).dir().exists()) {
@@ -107,27 +107,27 @@ void ApplicationSettings::remove(int key)
 
 void ApplicationSettings::clear()
 {
-    QMutexLocker lock(&m_Mutex);
+    const std::lock_guard<std::mutex> lock(m_Mutex);
     m_Values.clear();
     m_Named.clear();
 }
 
 QVariant ApplicationSettings::namedValue(const QString& name, const QVariant& defaultValue) const
 {
-    QMutexLocker lock(&m_Mutex);
+    const std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Named.value(name, defaultValue);
 }
 
 void ApplicationSettings::setNamedValue(const QString& name, const QVariant& value)
 {
-    QMutexLocker lock(&m_Mutex);
+    const std::lock_guard<std::mutex> lock(m_Mutex);
     m_Named.insert(name, value);
     writeToFile(name, value);
 }
 
 QHash<QString, QVariant> ApplicationSettings::namedGroup(const QString& group) const
 {
-    QMutexLocker lock(&m_Mutex);
+    const std::lock_guard<std::mutex> lock(m_Mutex);
     QHash<QString, QVariant> result;
     const QString prefix = group + QLatin1Char('/');
     for (auto it = m_Named.begin(); it != m_Named.end(); ++it) {
@@ -139,7 +139,7 @@ QHash<QString, QVariant> ApplicationSettings::namedGroup(const QString& group) c
 
 void ApplicationSettings::removeNamedGroup(const QString& group)
 {
-    QMutexLocker lock(&m_Mutex);
+    const std::lock_guard<std::mutex> lock(m_Mutex);
     const QString prefix = group + QLatin1Char('/');
     for (auto it = m_Named.begin(); it != m_Named.end();) {
         if (it.key().startsWith(prefix))

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QHash>
-#include <QMutex>
+#include <mutex>
 #include <QString>
 #include <QVariant>
 
@@ -44,7 +44,7 @@ private:
 
     const int m_Kind;
     const QString m_Group;
-    mutable QMutex m_Mutex;
+    mutable std::mutex m_Mutex;
     QString m_File;
     QHash<int, QVariant> m_Values;
     QHash<QString, QVariant> m_Named;

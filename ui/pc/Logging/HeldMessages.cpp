@@ -3,8 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMessageLogContext>
-#include <QMutex>
-#include <QMutexLocker>
+#include <mutex>
 #include <QString>
 
 namespace Logging {
@@ -19,7 +18,7 @@ struct Line {
     QString message;
 };
 
-QMutex mutex;
+std::mutex mutex;
 bool holding = false;
 QList<Line> lines;
 int dropped = 0;
@@ -32,7 +31,7 @@ QByteArray copy(const char* text)
 
 void holdingHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::mutex> lock(mutex);
     if (lines.size() >= HeldMessages::kMaxLines) {
         ++dropped;
         return;
@@ -49,7 +48,7 @@ const char* orNull(const QByteArray& text)
 
 HeldMessages::HeldMessages()
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::mutex> lock(mutex);
     holding = true;
     lines.clear();
     dropped = 0;
@@ -67,7 +66,7 @@ void HeldMessages::release()
     int droppedLines = 0;
     QtMessageHandler handler = nullptr;
     {
-        QMutexLocker lock(&mutex);
+        const std::lock_guard<std::mutex> lock(mutex);
         if (!holding)
             return;
         holding = false;

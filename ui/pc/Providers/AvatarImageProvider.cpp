@@ -6,7 +6,6 @@
 #include "ui/pc/Utils/Assertions.h"
 #include "ui/pc/libqml/utils/Style.h"
 
-#include <QMutexLocker>
 #include <QPainter>
 
 namespace Providers {
@@ -44,7 +43,7 @@ AvatarImageProvider::AvatarImageProvider(QSharedPointer<Ulm::Contacts::Contacts>
 // provider (with every session) loads no SVG support.
 const QPixmap& AvatarImageProvider::mask() const
 {
-    QMutexLocker lock(&m_MaskLock);
+    const std::lock_guard<std::mutex> lock(m_MaskLock);
     if (!m_MaskRead) {
         m_MaskRead = true;
         m_Mask = QPixmap(QStringLiteral(":/avatarmask.svg"));

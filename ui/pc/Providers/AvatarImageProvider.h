@@ -2,7 +2,7 @@
 
 #include "outside/ulm/Contacts/Contacts.h"
 
-#include <QMutex>
+#include <mutex>
 #include <QObject>
 #include <QPixmap>
 #include <QQuickImageProvider>
@@ -33,7 +33,7 @@ private:
 
     QWeakPointer<Ulm::Contacts::Contacts> m_Contacts;
     // Pictures may be asked for on the image reader's thread too: the mask is read once.
-    mutable QMutex m_MaskLock;
+    mutable std::mutex m_MaskLock;
     mutable bool m_MaskRead = false;
     mutable QPixmap m_Mask;
 };
