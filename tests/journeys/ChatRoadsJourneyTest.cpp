@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
+
 namespace {
 
 using Journey::Program;
@@ -180,21 +183,34 @@ TEST(ChatRoadsJourney, AMessageToAContactsSecondNumberIsAConversationThatSaysIts
 {
     Program& p = program();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    // Lines come from every thread of the program.
     QStringList notFound;
-    const QtMessageHandler before = qInstallMessageHandler(nullptr);
+    static std::mutex seenLock;
     static QStringList* seen = nullptr;
-    static QtMessageHandler chained = nullptr;
-    seen = &notFound;
+    static std::atomic<QtMessageHandler> chained{nullptr};
+    const QtMessageHandler before = qInstallMessageHandler(nullptr);
+    {
+        const std::lock_guard<std::mutex> lock(seenLock);
+        seen = &notFound;
+    }
     chained = before;
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (text.contains(QLatin1String("Not Found")))
-            seen->append(text);
-        if (chained)
-            chained(type, context, text);
+        if (text.contains(QLatin1String("Not Found"))) {
+            const std::lock_guard<std::mutex> lock(seenLock);
+            if (seen)
+                seen->append(text);
+        }
+        if (const QtMessageHandler next = chained.load())
+            next(type, context, text);
     });
     struct Restore {
         QtMessageHandler handler;
-        ~Restore() { qInstallMessageHandler(handler); }
+        ~Restore()
+        {
+            qInstallMessageHandler(handler);
+            const std::lock_guard<std::mutex> lock(seenLock);
+            seen = nullptr;
+        }
     } restore{before};
 
     ASSERT_TRUE(p.click(QStringLiteral("newMessageButton")));
@@ -212,7 +228,10 @@ TEST(ChatRoadsJourney, AMessageToAContactsSecondNumberIsAConversationThatSaysIts
     p.press(Qt::Key_Return);
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("chatPanel")) && chatShows(p, message); }))
         << p.texts(QStringLiteral("messageText")).join('|').toStdString();
-    EXPECT_TRUE(notFound.isEmpty()) << notFound.join('|').toStdString();
+    {
+        const std::lock_guard<std::mutex> lock(seenLock);
+        EXPECT_TRUE(notFound.isEmpty()) << notFound.join('|').toStdString();
+    }
 
     // Each of Fay's rows says its number's kind.
     const auto kinds = [&] {

@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QPointer>
+
+#include <utility>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -375,8 +377,27 @@ void Program::type(const QString& text, QQuickWindow* in)
 
 void Program::press(Qt::Key key, Qt::KeyboardModifiers modifiers, QQuickWindow* in)
 {
-    QQuickWindow* window = in ? in : mainWindow();
-    QTest::keyClick(window, key, modifiers);
+    // A press or a release may end the window (Ctrl+Q quits, and what it sets going may run while
+    // a release is delivered): each release goes to the window only while it is there.
+    const QPointer<QQuickWindow> window(in ? in : mainWindow());
+    QTest::keyPress(window.data(), key, modifiers);
+    const char ascii = QTest::keyToAscii(key);
+    const auto release = [&](int code, Qt::KeyboardModifiers state, const QString& text) {
+        if (window)
+            QTest::simulateEvent(window.data(), false, code, state, text, false);
+    };
+    release(key, modifiers, ascii ? QString(QChar::fromLatin1(ascii)) : QString());
+    const std::pair<Qt::KeyboardModifier, Qt::Key> held[] = {{Qt::MetaModifier, Qt::Key_Meta},
+                                                             {Qt::AltModifier, Qt::Key_Alt},
+                                                             {Qt::ControlModifier, Qt::Key_Control},
+                                                             {Qt::ShiftModifier, Qt::Key_Shift}};
+    Qt::KeyboardModifiers state = modifiers;
+    for (const auto& [modifier, code] : held) {
+        if (modifiers & modifier) {
+            release(code, state, QString());
+            state &= ~modifier;
+        }
+    }
     QCoreApplication::processEvents();
 }
 

@@ -7,8 +7,10 @@
 #include "outside/ulm/Sessions/SessionScript.h"
 #include "ui/pc/TesselApplication.h"
 
-#include <QMutex>
 #include <QStringList>
+
+#include <atomic>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -16,23 +18,24 @@ namespace {
 
 using Journey::Program;
 
-QMutex capturedMutex;
+std::mutex capturedMutex;
 QStringList captured;
-QtMessageHandler before = nullptr;
+// Set once the capture is installed, while other threads may already log through it.
+std::atomic<QtMessageHandler> before{nullptr};
 
 void capture(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     {
-        QMutexLocker lock(&capturedMutex);
+        const std::lock_guard<std::mutex> lock(capturedMutex);
         captured << message;
     }
-    if (before)
-        before(type, context, message);
+    if (const QtMessageHandler chained = before.load())
+        chained(type, context, message);
 }
 
 QStringList faults()
 {
-    QMutexLocker lock(&capturedMutex);
+    const std::lock_guard<std::mutex> lock(capturedMutex);
     QStringList found;
     for (const QString& line : qAsConst(captured))
         if (line.contains(QLatin1String("!m_Calls.contains(call)")) || line.contains(QLatin1String("( sess != m_Session ) failed"))
@@ -48,7 +51,7 @@ TEST(LogJourney, CallsChatsAndANewSignInLogNoFaultOfTheProgram)
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     before = qInstallMessageHandler(capture);
     struct Restore {
-        ~Restore() { qInstallMessageHandler(before); }
+        ~Restore() { qInstallMessageHandler(before.load()); }
     } restore;
 
     Ulm::Sessions::SessionManagerBase* session = p.application()->currentSession();
