@@ -294,8 +294,8 @@ bool LibrarySetup::keepSimulatedVoicemailChange(const QString& folder, const QSt
 bool LibrarySetup::keepSimulatedMessageDeletion(const QString& folder, const QString& messageId, QString* error)
 {
     // Deletes come from the library's worker threads: one at a time reads and writes the file.
-    static QMutex changing;
-    const QMutexLocker lock(&changing);
+    static std::mutex changing;
+    const std::lock_guard<std::mutex> lock(changing);
     const QString path = QDir(folder).filePath(QStringLiteral("testdb.xml"));
     QFile in(path);
     // The database is written by laySample; far larger is not one of this program's.
