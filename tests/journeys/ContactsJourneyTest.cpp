@@ -782,23 +782,22 @@ TEST(ContactsJourney, TheDefaultNumberMenuShowsTheNumbersInTheOneFormat)
     QQuickItem* view = p.item(QStringLiteral("contactsView"));
     ASSERT_NE(view, nullptr);
     QMetaObject::invokeMethod(view, "positionViewAtBeginning");
-    QQuickItem* dev = nullptr;
+    // Rows may still be coming in, and a row may be made anew meanwhile: the star is looked for
+    // again until it is clicked where it rests.
     ASSERT_TRUE(p.waitFor([&] {
-        dev = p.itemWithText(QStringLiteral("contactName"), QStringLiteral("Dev Patel"));
+        QQuickItem* dev = p.itemWithText(QStringLiteral("contactName"), QStringLiteral("Dev Patel"));
         if (dev && dev->isVisible()) {
             const QPointF at = dev->mapToItem(view, QPointF(0, dev->height()));
             if (at.y() > 0 && at.y() < view->height())
-                return true;
+                return p.click(p.sibling(dev, QStringLiteral("favoriteStar")));
         }
-        // Down by a row's height, back at the top past the end (rows may still be coming in).
+        // Down by a row's height, back at the top past the end.
         const qreal top = view->property("originY").toReal();
         const qreal end = top + view->property("contentHeight").toReal() - view->height();
         const qreal next = view->property("contentY").toReal() + 40;
         view->setProperty("contentY", next > end + 1 ? top : next);
         return false;
     }));
-    p.settle();
-    ASSERT_TRUE(p.click(p.sibling(dev, QStringLiteral("favoriteStar"))));
     QStringList entries;
     EXPECT_TRUE(p.waitFor([&] {
         entries.clear();
