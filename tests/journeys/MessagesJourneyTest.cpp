@@ -650,7 +650,9 @@ TEST(MessagesJourney, ADeletedAttachmentAndADeletedMessageStayGoneAtTheNextSignI
     EXPECT_TRUE(p.waitFor([&] { return !QFileInfo::exists(file) && !QFileInfo::exists(thumbnail); }))
         << "the downloaded file and its thumbnail leave the disk";
 
-    // The user's own message: Delete message, asked first.
+    // The user's own message: Delete message, asked first. Its menu is opened once the picture's
+    // menu has gone (a slow machine may still show that one, which has a "Delete message" of its own).
+    ASSERT_TRUE(p.waitFor([&] { return p.menuEntries().isEmpty(); })) << p.menuEntries().join(QLatin1Char('|')).toStdString();
     QQuickItem* bubble = nullptr;
     ASSERT_TRUE(p.waitFor([&] {
         return seenInChat(p, [&] { return (bubble = messageShowing(p, ownText)) != nullptr; })
