@@ -85,6 +85,9 @@ ChatDelegateBase {
 
     // Confirmations come back here with their tag.
     property string pendingAttachmentId: ""
+    // The message the open question is about, taken when it is asked: a row made anew meanwhile
+    // (a message arriving) may show another message by the time the user answers.
+    property string pendingMessageId: ""
     // Asked on the next turn of the event loop (after the menu that asked has gone); a row that
     // goes first asks nothing.
     property var pendingQuestion: null
@@ -108,8 +111,8 @@ ChatDelegateBase {
     function confirmCallback(tag) {
         var session = typeof commsSessionUiData !== "undefined" && commsSessionUiData ? commsSessionUiData.session : null
         if (tag === "Delete Message") {
-            if (session)
-                session.deleteKrwMessage(rowMessageId)
+            if (session && pendingMessageId !== "")
+                session.deleteKrwMessage(pendingMessageId)
         } else if (tag === "Delete Contact Card" || tag === "Delete File") {
             if (session)
                 session.deleteKrwAttachment(pendingAttachmentId)
@@ -136,6 +139,7 @@ ChatDelegateBase {
             showMessageInfo(null)
             break
         case 3:
+            pendingMessageId = rowMessageId
             confirm("Delete Message", qsTr("Delete Message?"),
                     qsTr("This message will be permanently deleted from your message log."), qsTr("Delete"))
             break
