@@ -111,8 +111,8 @@ ChatDelegateBase {
     function confirmCallback(tag) {
         var session = typeof commsSessionUiData !== "undefined" && commsSessionUiData ? commsSessionUiData.session : null
         if (tag === "Delete Message") {
-            if (session && pendingMessageId !== "")
-                session.deleteKrwMessage(pendingMessageId)
+            if (session)
+                session.deleteKrwMessage(pendingMessageId !== "" ? pendingMessageId : rowMessageId)
         } else if (tag === "Delete Contact Card" || tag === "Delete File") {
             if (session)
                 session.deleteKrwAttachment(pendingAttachmentId)
