@@ -1263,12 +1263,15 @@ private:
             const std::string receipt = R"({"type":"SentReceiptEvent","object":{"clientMsgId":")" + clientMsgId +
                                         R"(","sentMsgId":")" + sentMsgId + R"(","createdTime":)" +
                                         std::to_string(now) + "}}";
+            // Counted before it is pushed: the client may take the receipt and mark its message
+            // Sent before the broker's acknowledgement of the push gets back here.
+            ++m_Receipts;
             const std::string failed = m_Client.publish(to, receipt, 1);
             if (!failed.empty()) {
+                --m_Receipts;
                 say("the cloud store's receipt was not pushed: " + failed);
                 continue;
             }
-            ++m_Receipts;
             const size_t at = payload.find("\"recipientMdns\":[\"");
             const std::string recipient =
                 at == std::string::npos ? "" : payload.substr(at + 18, payload.find('"', at + 18) - at - 18);
