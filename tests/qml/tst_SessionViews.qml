@@ -686,6 +686,22 @@ TestCase {
         compare(sessionFixture.calls[1], "deleteKrwAttachment a3")
     }
 
+    // The list may take a row for another message (or make it anew) while its question is open:
+    // the user's Delete still deletes the message the question was asked about.
+    function test_aDeleteAnsweredAfterItsRowWentDeletesTheMessageAskedAbout() {
+        var row = createTemporaryObject(delegateComponent, test, { displayJson: JSON.stringify({ message: "x" }),
+                                                                   rowMessageId: "m8" })
+        row.messageMenuChosen(3)
+        var dialog = null
+        tryVerify(function() { return (dialog = findChild(test.Window.window.contentItem, "tesselDialog")) !== null })
+        row.rowMessageId = "m9"
+        row.destroy()
+        tryVerify(function() { return findChild(test, "chatMessage:m9") === null })
+        mouseClick(findChild(dialog, "tesselDialogConfirm"))
+        compare(sessionFixture.calls, ["deleteKrwMessage m8"])
+        tryVerify(function() { return findChild(test.Window.window.contentItem, "tesselDialog") === null })
+    }
+
     function test_viewChosenBySessionState_data() {
         return [
             { tag: "none", state: 0, chatActive: false, entry: -1, view: "card" },

@@ -92,7 +92,7 @@ ChatDelegateBase {
     // goes first asks nothing.
     property var pendingQuestion: null
     function confirm(tag, title, text, confirmText) {
-        pendingQuestion = { tag: tag, title: title, text: text, confirmText: confirmText }
+        pendingQuestion = { tag: tag, title: title, text: text, confirmText: confirmText, answers: answersTo(tag) }
         questionTimer.restart()
     }
     Timer {
@@ -104,22 +104,41 @@ ChatDelegateBase {
             if (!q)
                 return
             var owner = row.Window.window ? row.Window.window.contentItem : row
-            KorvelSingleton.showBackendConfirmation(q.tag, row, owner, q.title, q.text, q.confirmText, qsTr("Cancel"),
-                                                    "", 22, 22)
+            KorvelSingleton.showBackendConfirmation(q.tag, q.answers, owner, q.title, q.text, q.confirmText,
+                                                    qsTr("Cancel"), "", 22, 22)
+        }
+    }
+    // The answers to a question, bound to what it was asked about when it was asked. They do not
+    // go through this row: while the question is open the list may hand the row to another
+    // message, or make it anew for another kind of row, and the user's Delete still goes to the
+    // message or attachment that was asked about.
+    function answersTo(tag) {
+        var session = typeof commsSessionUiData !== "undefined" && commsSessionUiData ? commsSessionUiData.session : null
+        var messageId = pendingMessageId !== "" ? pendingMessageId : rowMessageId
+        var attachmentId = pendingAttachmentId
+        var openPath = pendingOpenPath
+        var model = rowsModel
+        // A session or model that has ended by the time of the answer takes nothing.
+        var can = function(target, member) { return !!target && typeof target[member] === "function" }
+        return {
+            confirmCallback: function(answered) {
+                if (answered === "Delete Message") {
+                    if (can(session, "deleteKrwMessage"))
+                        session.deleteKrwMessage(messageId)
+                } else if (answered === "Delete Contact Card" || answered === "Delete File") {
+                    if (can(session, "deleteKrwAttachment"))
+                        session.deleteKrwAttachment(attachmentId)
+                } else if (answered === "Open Attachment") {
+                    if (can(model, "openAttachment"))
+                        model.openAttachment(openPath, true)
+                }
+            },
+            cancelCallback: function(answered) {},
+            toString: function() { return "chat message " + messageId }
         }
     }
     function confirmCallback(tag) {
-        var session = typeof commsSessionUiData !== "undefined" && commsSessionUiData ? commsSessionUiData.session : null
-        if (tag === "Delete Message") {
-            if (session)
-                session.deleteKrwMessage(pendingMessageId !== "" ? pendingMessageId : rowMessageId)
-        } else if (tag === "Delete Contact Card" || tag === "Delete File") {
-            if (session)
-                session.deleteKrwAttachment(pendingAttachmentId)
-        } else if (tag === "Open Attachment") {
-            if (rowsModel)
-                rowsModel.openAttachment(pendingOpenPath, true)
-        }
+        answersTo(tag).confirmCallback(tag)
     }
     function cancelCallback(tag) {}
 
