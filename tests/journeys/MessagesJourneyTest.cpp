@@ -11,6 +11,7 @@
 #include "ui/pc/libqml/components/ContactMouseOver.h"
 #include "ui/pc/libqml/components/MainWindow.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -39,11 +40,45 @@ Program& program()
     return Program::signedIn();
 }
 
+// The ids of the messages the open chat's list holds. A row the list keeps for reuse (its message
+// deleted, or scrolled away) still carries the message it showed, though the list no longer draws
+// it; only a row of a message the list holds counts as shown.
+QSet<QString> chatMessageIds(Program& p)
+{
+    QSet<QString> ids;
+    QQuickItem* list = p.item(QStringLiteral("chatMessagesList"));
+    auto* model = list ? qobject_cast<QAbstractItemModel*>(list->property("model").value<QObject*>()) : nullptr;
+    if (!model)
+        return ids;
+    const int role = model->roleNames().key("messageId", -1);
+    for (int row = 0; role >= 0 && row < model->rowCount(); ++row)
+        ids.insert(model->index(row, 0).data(role).toString());
+    return ids;
+}
+
+// The id of the message whose row holds an item ("chatMessage:<id>"); empty outside a chat row.
+QString chatRowIdOf(QQuickItem* item)
+{
+    const QLatin1String prefix("chatMessage:");
+    for (QQuickItem* up = item; up; up = up->parentItem())
+        if (up->objectName().startsWith(prefix))
+            return up->objectName().mid(prefix.size());
+    return QString();
+}
+
 // Whether a message of the open chat shows the text (messages are rich text).
 bool chatShows(Program& p, const QString& message)
 {
-    for (const QString& text : p.texts(QStringLiteral("messageText"))) {
-        if (text.contains(message))
+    const QStringList shown = p.texts(QStringLiteral("messageText"));
+    if (std::none_of(shown.begin(), shown.end(), [&](const QString& text) { return text.contains(message); }))
+        return false;
+    const QSet<QString> held = chatMessageIds(p);
+    for (QQuickItem* text : p.items(QStringLiteral("messageText"))) {
+        const QString shownText = text->property("text").toString();
+        if (!shownText.contains(message) || !shown.contains(shownText))
+            continue;
+        const QString id = chatRowIdOf(text);
+        if (id.isEmpty() || held.contains(id))
             return true;
     }
     return false;
@@ -586,8 +621,9 @@ namespace {
 QQuickItem* messageShowing(Program& p, const QString& words)
 {
     p.settle();
+    const QSet<QString> held = chatMessageIds(p);
     for (QQuickItem* text : p.items(QStringLiteral("messageText")))
-        if (text->isVisible() && text->property("text").toString().contains(words))
+        if (text->isVisible() && text->property("text").toString().contains(words) && held.contains(chatRowIdOf(text)))
             return text->parentItem();
     return nullptr;
 }
