@@ -147,8 +147,8 @@ bool sendInChat(Program& p, const QString& message)
     return p.waitFor([&] { return chatShows(p, message); });
 }
 
-// The texts of the open chat's messages in the order its list shows them, top to bottom (the
-// rows the list has made; a row that is no text message counts as empty).
+// The texts of the open chat's messages in the order its list shows them, top to bottom (a row
+// that is no text message counts as empty).
 QStringList shownMessages(Program& p)
 {
     p.settle();
@@ -156,8 +156,14 @@ QStringList shownMessages(Program& p)
     QQuickItem* list = p.item(QStringLiteral("chatMessagesList"));
     if (!list)
         return texts;
+    // Each row is scrolled into view as a user reads the chat (the list makes only the rows in
+    // view: a message that arrives scrolls it to its end, past the first rows); the chat is left
+    // at its end, where it rests.
+    const int contain = 4; // ListView.Contain
     const int count = list->property("count").toInt();
     for (int row = 0; row < count; ++row) {
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, contain));
+        p.settle();
         QQuickItem* delegate = nullptr;
         QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate), Q_ARG(int, row));
         const QList<QQuickItem*> text = delegate ? p.items(QStringLiteral("messageText"), nullptr) : QList<QQuickItem*>();
@@ -170,6 +176,7 @@ QStringList shownMessages(Program& p)
                 }
         texts << shown;
     }
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
     return texts;
 }
 
@@ -222,7 +229,7 @@ TEST(MessagesJourney, AnOpenedConversationShowsItsMessagesIsReadAndTakesWhatIsTy
         return showInOrder(p, {QStringLiteral("Morning! Are we still on for the beach on Saturday?"),
                                QStringLiteral("north car park"), QStringLiteral("Did you get home all right?"),
                                QStringLiteral("Call me when you can.")});
-    }, 20000)) << shownMessages(p).join(QLatin1Char('|')).toStdString();
+    })) << shownMessages(p).join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(tabNamed(p, QStringLiteral("212.555.0111")))
         << p.texts(QStringLiteral("communicationTabTitle")).join(QLatin1Char('|')).toStdString();
 
@@ -275,7 +282,7 @@ TEST(MessagesJourney, AConversationOfTheMessagesListWithAStoredContactOpensAndSe
     EXPECT_TRUE(p.waitFor([&] {
         return showInOrder(p, {QStringLiteral("Are the new mock-ups ready for Thursday?"),
                                QStringLiteral("Nearly. I will send them over by noon."), QStringLiteral("Perfect, thanks!")});
-    }, 20000)) << shownMessages(p).join(QLatin1Char('|')).toStdString();
+    })) << shownMessages(p).join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(tabNamed(p, QStringLiteral("Ana Ortiz")))
         << p.texts(QStringLiteral("communicationTabTitle")).join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(sendInChat(p, QStringLiteral("Back from the list")));
