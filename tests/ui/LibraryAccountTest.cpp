@@ -1233,8 +1233,17 @@ void deliversAndReconnectsAcrossARestartOfTheLineServers(const char* kind)
     deliverUntilArrived("delivered while the line is up", "second.out");
     const QString arrivedLater = idOf(QStringLiteral("delivered while the line is up"));
     ASSERT_FALSE(arrivedLater.isEmpty());
+    // The list may answer from a reload begun before the store took the message: it is asked
+    // again until it lists the message, and once more after that.
     later = unreadOf(messages, loaded, conversation);
+    const QDeadlineTimer listedUnread(120000);
+    while (!later.contains(arrivedLater) && !listedUnread.hasExpired()) {
+        QTest::qWait(500);
+        later = unreadOf(messages, loaded, conversation);
+    }
     EXPECT_TRUE(later.contains(arrivedLater)) << later.join(',').toStdString();
+    later = unreadOf(messages, loaded, conversation);
+    EXPECT_TRUE(later.contains(arrivedLater)) << "read without the user: " << later.join(',').toStdString();
     // The servers' absence was told, and the notice went with the line's return.
     EXPECT_FALSE(notice.isEmpty());
     EXPECT_TRUE(messages.lineNotice().isEmpty()) << messages.lineNotice().toStdString();
