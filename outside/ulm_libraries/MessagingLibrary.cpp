@@ -85,6 +85,11 @@ struct MessagingLibrary final : KrMessageHandler::Library,
     bool connected = false;
     // Whether a list with conversations went to the handler (set by the tasks that list them).
     std::shared_ptr<std::atomic<bool>> listed = std::make_shared<std::atomic<bool>>(false);
+    // Lists are taken on two threads and can end out of order: each is numbered as it reads the
+    // store, and one read before the last list the handler got is dropped (it would show the
+    // conversations as they were, a message that arrived since missing or unread counts gone back).
+    std::shared_ptr<std::atomic<quint64>> listsTaken = std::make_shared<std::atomic<quint64>>(0);
+    quint64 listShown = 0;
     // Whether a failure to connect was told and the line has not been up since.
     bool outage = false;
     // The cloud store's messages the handler was shown, with their conversations: the cloud store
@@ -352,7 +357,9 @@ struct MessagingLibrary final : KrMessageHandler::Library,
         KrMessageHandler* handler = owner;
         Msg::IKrMessagingClient* client = this->client;
         const std::shared_ptr<std::atomic<bool>> listed = this->listed;
-        run(handler, [handler, client, own, listed] {
+        const std::shared_ptr<std::atomic<quint64>> taken = listsTaken;
+        run(handler, [handler, client, own, listed, taken] {
+            const quint64 number = ++*taken;
             const std::vector<Msg::Data::KrConversation> conversations =
                 client->getConversationsAsync(0, farFuture(), Msg::Enums::OrderByType::Descending, 0).get();
             QList<ChatSummary> chats;
@@ -411,7 +418,17 @@ struct MessagingLibrary final : KrMessageHandler::Library,
                 chat.unreadCount = chat.unreadMessageIds.size();
             }
             QMetaObject::invokeMethod(
-                handler, [handler, chats] { emit handler->chatsLoaded(chats); }, Qt::QueuedConnection);
+                handler,
+                [handler, chats, number, taken] {
+                    MessagingLibrary* library = held(handler);
+                    if (library && library->listsTaken == taken) {
+                        if (number < library->listShown)
+                            return;
+                        library->listShown = number;
+                    }
+                    emit handler->chatsLoaded(chats);
+                },
+                Qt::QueuedConnection);
         });
     }
 

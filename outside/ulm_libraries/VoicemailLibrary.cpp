@@ -10,7 +10,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <atomic>
 #include <exception>
+#include <memory>
 #include <type_traits>
 
 namespace Ulm {
@@ -56,6 +58,11 @@ struct VoicemailLibrary final : KrVvmHandler::Library,
     QString host;
     // The simulated mailbox's folder: what the user changes there is kept in its database.
     QString simulatedMailbox;
+    // Lists are taken on two threads and can end out of order: each is numbered as it reads the
+    // store, and one read before the last list the handler got is dropped (a voicemail deleted
+    // since would come back, one arrived since would go).
+    std::shared_ptr<std::atomic<quint64>> listsTaken = std::make_shared<std::atomic<quint64>>(0);
+    quint64 listShown = 0;
 
     static void keepInMailbox(const QString& mailbox, const QString& id, bool deleted)
     {
@@ -182,7 +189,9 @@ struct VoicemailLibrary final : KrVvmHandler::Library,
     {
         KrVvmHandler* handler = owner;
         Vvm::IKrVisualVoicemailClient* client = this->client;
-        run(handler, [handler, client] {
+        const std::shared_ptr<std::atomic<quint64>> taken = listsTaken;
+        run(handler, [handler, client, taken] {
+            const quint64 number = ++*taken;
             // Everything up to a day ahead (a server's clock may run early).
             const auto until = static_cast<std::uint64_t>(QDateTime::currentSecsSinceEpoch() + 86400);
             const std::vector<Vvm::Data::KrVoicemail> voicemails =
@@ -193,7 +202,17 @@ struct VoicemailLibrary final : KrVvmHandler::Library,
             for (const Vvm::Data::KrVoicemail& voicemail : voicemails)
                 summaries << summaryOf(voicemail);
             QMetaObject::invokeMethod(
-                handler, [handler, summaries] { loaded(handler, summaries); }, Qt::QueuedConnection);
+                handler,
+                [handler, summaries, number, taken] {
+                    auto* library = static_cast<VoicemailLibrary*>(of(handler));
+                    if (library && library->listsTaken == taken) {
+                        if (number < library->listShown)
+                            return;
+                        library->listShown = number;
+                    }
+                    loaded(handler, summaries);
+                },
+                Qt::QueuedConnection);
         });
     }
 
