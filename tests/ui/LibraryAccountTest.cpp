@@ -1158,6 +1158,9 @@ void deliversAndReconnectsAcrossARestartOfTheLineServers(const char* kind)
         }
         ASSERT_TRUE(messages.holdsConversation(QStringLiteral("5557770001")));
     }
+    // The chat is open behind another window: what arrives shows in it and stays unread until the
+    // user reads it (an active chat window reads each arrival as it shows it).
+    chat.setChatWindowActive(false);
     messages.attachChat(&chat, QStringLiteral("5557770001"));
     // Read in the open chat: the mark reaches the line, the conversation has no unread message.
     {
@@ -1227,27 +1230,21 @@ void deliversAndReconnectsAcrossARestartOfTheLineServers(const char* kind)
     }
     EXPECT_FALSE(later.contains(readAway)) << "the read mark taken while the servers were away was lost";
     // Once the line is up again (the IMAP line idles on its store), a new message arrives at once,
-    // and stays unread: the mark carried was the user's, not one for whatever comes. (A cloud
-    // line's mark reads its conversation as the store holds it when the mark is carried: a message
-    // arriving in that moment would be read with it.)
+    // and stays unread: the mark carried was the user's, not one for whatever comes.
     deliverUntilArrived("delivered while the line is up", "second.out");
     const QString arrivedLater = idOf(QStringLiteral("delivered while the line is up"));
     ASSERT_FALSE(arrivedLater.isEmpty());
     // The list may answer from a reload begun before the store took the message: it is asked
-    // again until it lists the message, and once more after that. A cloud line's conversation
-    // mark, still on its way when the line came back, may read the message with it (the mark
-    // reads the conversation as the store holds it then), so there only the arrival counts.
-    if (!cloud) {
+    // again until it lists the message, and once more after that.
+    later = unreadOf(messages, loaded, conversation);
+    const QDeadlineTimer listedUnread(120000);
+    while (!later.contains(arrivedLater) && !listedUnread.hasExpired()) {
+        QTest::qWait(500);
         later = unreadOf(messages, loaded, conversation);
-        const QDeadlineTimer listedUnread(120000);
-        while (!later.contains(arrivedLater) && !listedUnread.hasExpired()) {
-            QTest::qWait(500);
-            later = unreadOf(messages, loaded, conversation);
-        }
-        EXPECT_TRUE(later.contains(arrivedLater)) << later.join(',').toStdString();
-        later = unreadOf(messages, loaded, conversation);
-        EXPECT_TRUE(later.contains(arrivedLater)) << "read without the user: " << later.join(',').toStdString();
     }
+    EXPECT_TRUE(later.contains(arrivedLater)) << later.join(',').toStdString();
+    later = unreadOf(messages, loaded, conversation);
+    EXPECT_TRUE(later.contains(arrivedLater)) << "read without the user: " << later.join(',').toStdString();
     // The servers' absence was told, and the notice went with the line's return.
     EXPECT_FALSE(notice.isEmpty());
     EXPECT_TRUE(messages.lineNotice().isEmpty()) << messages.lineNotice().toStdString();
