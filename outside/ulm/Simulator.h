@@ -75,6 +75,9 @@ struct Scenario {
     // The other party of a call the user places answers after this many ms (negative: never; the
     // demo run answers after 3 s unless set).
     int callAnswerDelayMs = -1;
+    // The carrier's park service waits this long for the extension to be keyed after a call to
+    // "**25" before it ends that call.
+    int parkExtensionWaitMs = 60000;
     QString chatReplyText = QStringLiteral("Thanks, got it.");
     // The carrier's communication-controls mode (configuration value 5) of each opened session:
     // "always" opens every new call or chat in a window of its own, "api" those the API connection

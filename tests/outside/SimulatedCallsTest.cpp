@@ -227,3 +227,116 @@ TEST_F(SimulatedCalls, AVoicemailEntryCarriesItsNumberLengthAndTranscription)
 }
 
 } // namespace
+
+#include "outside/ulm/KrwSCA/KrwScaCallController.h"
+
+namespace {
+
+// The carrier's park service, called at "**25": it parks the user's call at the extension keyed
+// on the code's call, closed by "#" ("*" starts over); 2 to 8 digits are taken. The code's call
+// ends either way; a call not parked stays with the user.
+struct ParkToExtension : SimulatedCalls {
+    // Calls Ben and then "**25"; the code's call is connected and Ben waits on hold.
+    void dialPark()
+    {
+        toBen = SessionScript::startCall(session, QStringLiteral("2145550102"), false, false);
+        SessionScript::answer(toBen);
+        ASSERT_TRUE(SessionScript::runServiceCode(session, QStringLiteral("**25")));
+        for (CommunicationSession* each : session->commsSessionController()->sessions())
+            if (each != toBen && each->getCall() && !each->hasEnded())
+                codeCall = each;
+        ASSERT_TRUE(codeCall);
+        ASSERT_EQ(codeCall->getCall()->getState(), 3);
+        ASSERT_EQ(toBen->getCall()->getState(), 7);
+    }
+    bool ended(const QPointer<CommunicationSession>& s) const
+    {
+        return !s || s->hasEnded() || !session->commsSessionController()->sessions().contains(s);
+    }
+    QString parked() const { return session->getKrwScaCallController()->parkedNumber(); }
+
+    QPointer<CommunicationSession> toBen;
+    QPointer<CommunicationSession> codeCall;
+};
+
+TEST_F(ParkToExtension, TheKeyedExtensionDecidesWhetherTheCallIsParked)
+{
+    const struct {
+        const char* keys;
+        bool oneSequence;  // all tones in one request, else one request per tone
+        bool parks;
+    } cases[] = {
+        {"1234#", false, true},
+        {"1234#", true, true},
+        {"12#", false, true},
+        {"12345678#", false, true},
+        {"1#", false, false},
+        {"123456789#", false, false},
+        {"#", false, false},
+        {"9999999*1234#", false, true},  // "*" clears the mistake
+        {"1234*#", false, false},        // ... and what was right
+        {"1#1234#", true, false},        // the first "#" ends the request
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        session->getKrwScaCallController()->setParkedNumber(QString());
+        dialPark();
+        const QString keys = QString::fromLatin1(c.keys);
+        for (int at = 0; at < keys.size(); ++at) {
+            // Nothing is parked before the "#".
+            EXPECT_TRUE(parked().isEmpty());
+            EXPECT_FALSE(ended(toBen));
+            if (c.oneSequence) {
+                codeCall->getCall()->appendDTMFSequence(keys);
+                break;
+            }
+            codeCall->getCall()->appendDTMFSequence(keys.mid(at, 1));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(ended(codeCall), 10000);
+        QCoreApplication::processEvents();
+        if (c.parks) {
+            EXPECT_TRUE(ended(toBen));
+            EXPECT_EQ(parked(), QStringLiteral("2145550102"));
+        } else {
+            EXPECT_TRUE(parked().isEmpty());
+            ASSERT_FALSE(ended(toBen));
+            EXPECT_EQ(live(), 1);
+            hangUp(toBen);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(live(), 0, 10000);
+    }
+}
+
+TEST_F(ParkToExtension, NothingIsParkedWhenTheRequestEndsOrWaitsOrNoCallIsLeft)
+{
+    // The user hangs up the code's call before "#".
+    dialPark();
+    codeCall->getCall()->appendDTMFSequence(QStringLiteral("1234"));
+    hangUp(codeCall);
+    EXPECT_TRUE(parked().isEmpty());
+    ASSERT_FALSE(ended(toBen));
+    hangUp(toBen);
+
+    // Ben hangs up while the extension is keyed: "#" parks nothing and ends the code's call.
+    dialPark();
+    codeCall->getCall()->appendDTMFSequence(QStringLiteral("1234"));
+    hangUp(toBen);
+    codeCall->getCall()->appendDTMFSequence(QStringLiteral("#"));
+    QTRY_VERIFY_WITH_TIMEOUT(ended(codeCall), 10000);
+    EXPECT_TRUE(parked().isEmpty());
+
+    // No "#" within the service's wait: the code's call ends, and later tones park nothing.
+    Ulm::Simulator::scenario().parkExtensionWaitMs = 200;
+    dialPark();
+    codeCall->getCall()->appendDTMFSequence(QStringLiteral("1234"));
+    QPointer<Ulm::MediaEngine::Call> code = codeCall->getCall();
+    QTRY_VERIFY_WITH_TIMEOUT(ended(codeCall), 10000);
+    if (code)
+        code->appendDTMFSequence(QStringLiteral("#"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(parked().isEmpty());
+    ASSERT_FALSE(ended(toBen));
+    hangUp(toBen);
+}
+
+} // namespace

@@ -87,10 +87,12 @@ public:
     QStringList operations() const { return m_Operations; }
 
     // The calling window's requests: tones, answering with or without video, hanging up and the
-    // move to video. The stand-in records them; the session script moves the states.
+    // move to video. The stand-in records them; the session script moves the states. Tones are
+    // sent to the far end (a carrier's service listens for them: tonesSent).
     Q_INVOKABLE void appendDTMFSequence(const QString& tones)
     {
         m_Operations << QStringLiteral("appendDTMFSequence ") + tones;
+        emit tonesSent(tones);
     }
     Q_INVOKABLE void accept()
     {
@@ -252,6 +254,8 @@ signals:
     // The program answered the ringing call (with video or audio only); the simulated network
     // connects it.
     void answerRequested(bool video);
+    // Tones went out on the call, in the order keyed.
+    void tonesSent(const QString& tones);
 
 private:
     int m_Id;

@@ -56,6 +56,14 @@ bool isNumber(const QString& text)
         && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || QStringLiteral("+-(). ").contains(c); });
 }
 
+// A feature code of the carrier's services ("**25"): the call's dialled number, though no party
+// holds it.
+bool isFeatureCode(const QString& text)
+{
+    return text.startsWith(QLatin1Char('*')) && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || c == QLatin1Char('*') || c == QLatin1Char('#'); });
+}
+
 // The party of a call or chat with a number: the stored contact that holds the number, else a
 // temporary contact of the number, which the store knows but does not list.
 Contacts::ContactPtr contactOfNumber(SessionManagerBase* session, const QString& number)
@@ -201,56 +209,143 @@ QString partyNumber(const CommunicationSession& session)
     return QString();
 }
 
-// The carrier's call park service: a call to "**25" (to an extension: the stand-in's service parks
-// at the user's own one) or "**58" (the user's group) parks the user's other call, which leaves
-// this client; "**88" connects the parked call to the user again. The code's own call is answered
-// by the service and ends when it is done.
-void parkOrPickUp(SessionManagerBase* manager, CommunicationSession* codeCall, const QString& code)
+// The user's call the park service parks: the newest other call under way (connected or held).
+CommunicationSession* callToPark(Controllers::CommsSessionController* controller, CommunicationSession* codeCall)
 {
-    KrwSCA::KrwScaCallController* service = manager ? manager->getKrwScaCallController() : nullptr;
-    Controllers::CommsSessionController* controller = manager ? manager->commsSessionController() : nullptr;
-    if (!service || !controller)
-        return;
-    if (code == QLatin1String("**88")) {
-        const QString parked = service->parkedNumber();
-        if (parked.isEmpty())
-            return;
-        qCInfo(appUi).noquote() << QStringLiteral("core: the parked call is picked up");
-        service->setParkedNumber(QString());
-        SessionScript::answer(SessionScript::startCall(manager, parked, false, false));
-        return;
-    }
-    // The newest other call under way is the one parked.
     CommunicationSession* parked = nullptr;
     for (CommunicationSession* each : controller->sessions()) {
         const MediaEngine::Call* call = each && each != codeCall && !each->hasEnded() ? each->getCall() : nullptr;
         if (call && (call->getState() == kCallStateConnected || call->getState() == kCallStateHeld))
             parked = each;
     }
-    const QString number = parked ? partyNumber(*parked) : QString();
-    if (number.isEmpty())
-        return;
-    qCInfo(appUi).noquote() << QStringLiteral("core: call parked");
+    return parked && !partyNumber(*parked).isEmpty() ? parked : nullptr;
+}
+
+// Parks the user's other call (at the extension; empty: at the user's group): it leaves this
+// client and the service reports it parked. False when no call is there to park.
+bool park(SessionManagerBase* manager, CommunicationSession* codeCall, const QString& extension)
+{
+    KrwSCA::KrwScaCallController* service = manager ? manager->getKrwScaCallController() : nullptr;
+    Controllers::CommsSessionController* controller = manager ? manager->commsSessionController() : nullptr;
+    CommunicationSession* parked = service && controller ? callToPark(controller, codeCall) : nullptr;
+    if (!parked)
+        return false;
+    const QString number = partyNumber(*parked);
+    if (extension.isEmpty())
+        qCInfo(appUi).noquote() << QStringLiteral("core: call parked");
+    else
+        qCInfo(appUi).noquote() << QStringLiteral("core: call parked at extension %1").arg(extension);
     SessionScript::end(manager, parked);
     service->setParkedNumber(number);
+    return true;
+}
+
+// "**88": the parked call is connected to the user again.
+void pickUp(SessionManagerBase* manager)
+{
+    KrwSCA::KrwScaCallController* service = manager ? manager->getKrwScaCallController() : nullptr;
+    const QString parked = service ? service->parkedNumber() : QString();
+    if (parked.isEmpty())
+        return;
+    qCInfo(appUi).noquote() << QStringLiteral("core: the parked call is picked up");
+    service->setParkedNumber(QString());
+    SessionScript::answer(SessionScript::startCall(manager, parked, false, false));
+}
+
+constexpr int kShortestExtension = 2;
+constexpr int kLongestExtension = 8;
+
+// "**25": the service waits for the extension, keyed as tones on the code's call and closed by
+// "#" ("*" clears what was keyed so far). An extension of 2 to 8 digits parks the user's other
+// call there; any other, or none within the scenario's wait, parks nothing. The code's call ends
+// either way. The wait and the tones' handler go with the code's call.
+void awaitExtension(SessionManagerBase* manager, CommunicationSession* codeCall)
+{
+    MediaEngine::Call* call = codeCall->getCall();
+    if (!call)
+        return;
+    struct Request {
+        QString keyed;
+        bool done = false;
+    };
+    const auto request = std::make_shared<Request>();
+    const QPointer<SessionManagerBase> guardedManager = manager;
+    const QPointer<CommunicationSession> guardedCall = codeCall;
+    // Ends the code's call from the event loop: the tones come from a handler of the calling
+    // window, which still holds the call.
+    const auto finish = [request, guardedManager, guardedCall] {
+        request->done = true;
+        QTimer::singleShot(0, guardedCall, [guardedManager, guardedCall] {
+            if (guardedManager && guardedCall && !guardedCall->hasEnded())
+                SessionScript::end(guardedManager, guardedCall);
+        });
+    };
+    QObject::connect(call, &MediaEngine::Call::tonesSent, codeCall, [request, guardedManager, guardedCall,
+                                                                     finish](const QString& tones) {
+        for (const QChar tone : tones) {
+            if (request->done || !guardedManager || !guardedCall || guardedCall->hasEnded())
+                return;
+            if (tone.isDigit()) {
+                request->keyed.append(tone);
+            } else if (tone == QLatin1Char('*')) {
+                request->keyed.clear();
+            } else if (tone == QLatin1Char('#')) {
+                const QString extension = request->keyed;
+                if (extension.size() < kShortestExtension || extension.size() > kLongestExtension)
+                    qCInfo(appUi).noquote() << QStringLiteral("core: call park refused, %1 digits keyed (2 to 8 are taken)")
+                                                       .arg(extension.size());
+                else if (!park(guardedManager, guardedCall, extension))
+                    qCInfo(appUi).noquote() << QStringLiteral("core: call park refused, no call to park");
+                finish();
+            }
+        }
+    });
+    QObject::connect(call, &MediaEngine::Call::closed, codeCall, [request] {
+        if (!request->done)
+            qCInfo(appUi).noquote() << QStringLiteral("core: call park ended before an extension was given");
+        request->done = true;
+    });
+    QTimer::singleShot(Simulator::scenario().parkExtensionWaitMs, codeCall, [request, finish] {
+        if (request->done)
+            return;
+        qCInfo(appUi).noquote() << QStringLiteral("core: call park timed out, no extension was given");
+        finish();
+    });
 }
 
 } // namespace
 
+// The carrier's call park service: a call to "**25" parks the user's other call at the extension
+// the user then keys (see awaitExtension), "**58" at the user's group at once; the parked call
+// leaves this client. "**88" connects the parked call to the user again. The code's own call is
+// answered by the service and ends when it is done.
 bool SessionScript::runServiceCode(SessionManagerBase* manager, const QString& code)
 {
     if (code != QLatin1String("**25") && code != QLatin1String("**58") && code != QLatin1String("**88"))
         return false;
+    // The user's call goes on hold before the code is dialled: the code's call is the one the
+    // user is on while the service acts.
+    if (Controllers::CommsSessionController* controller = manager ? manager->commsSessionController() : nullptr)
+        for (CommunicationSession* each : controller->sessions())
+            if (each && !each->hasEnded() && each->getCall() && each->getCall()->getState() == kCallStateConnected)
+                each->getCall()->setState(kCallStateHeld);
     CommunicationSession* codeCall = startCall(manager, code, false, false);
     if (!codeCall)
         return true;
     answer(codeCall);
+    if (code == QLatin1String("**25")) {
+        awaitExtension(manager, codeCall);
+        return true;
+    }
     QPointer<SessionManagerBase> guardedManager = manager;
     QPointer<CommunicationSession> guardedCall = codeCall;
     QTimer::singleShot(0, codeCall, [guardedManager, guardedCall, code] {
         if (!guardedManager || !guardedCall)
             return;
-        parkOrPickUp(guardedManager, guardedCall, code);
+        if (code == QLatin1String("**88"))
+            pickUp(guardedManager);
+        else
+            park(guardedManager, guardedCall, QString());
         end(guardedManager, guardedCall);
     });
     return true;
@@ -316,6 +411,8 @@ CommunicationSession* SessionScript::startCall(SessionManagerBase* session, cons
         call->setRemoteParty(peer->isTemporary() ? QString() : peer->getDisplayName(), name);
     } else {
         call->setRemoteParty(name, name.simplified().toLower().replace(QLatin1Char(' '), QLatin1Char('.')));
+        if (isFeatureCode(name))
+            call->setPhoneNumber(name);
     }
     call->setIdentityUris({call->remoteRequestUri()});
     MediaEngine::CallBasePtr* engine = engineCallOf(session, call, video);
