@@ -196,29 +196,70 @@ TEST(ContactPickersJourney, AConsultativeTransferHoldsTheCallCallsTheTargetAndCo
     EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("lineEndCall")); }));
 }
 
+// A call to Ben (who answers at once), parked to an extension: the park service's call is
+// dialled and the line's keypad opens for the extension.
+bool callBenAndParkToAnExtension(Program& p, QQuickWindow*& calling)
+{
+    calling = openDialPad(p);
+    if (!calling || !p.click(QStringLiteral("callModalDialField")))
+        return false;
+    p.type(QStringLiteral("2145550102"), calling);
+    if (!p.waitFor([&] { return p.item(QStringLiteral("callModalCallButton"), calling)->isEnabled(); })
+        || !p.click(QStringLiteral("callModalCallButton")))
+        return false;
+    if (!p.waitFor([&] {
+            QQuickItem* park = p.item(QStringLiteral("linePark"), calling);
+            return park && park->isVisible() && park->isEnabled();
+        }))
+        return false;
+    if (!p.click(QStringLiteral("linePark")) || !p.waitFor([&] { return p.visible(QStringLiteral("parkToExtension")); }))
+        return false;
+    // The whole panel is inside the window, its Cancel too.
+    QQuickItem* cancel = p.item(QStringLiteral("parkCancel"), calling);
+    if (!cancel)
+        return false;
+    const QPointF bottom = cancel->mapToScene(QPointF(0, cancel->height()));
+    EXPECT_LE(bottom.y(), calling->height()) << bottom.y() << " of " << calling->height();
+    if (!p.click(QStringLiteral("parkToExtension")))
+        return false;
+    return p.waitFor([&] {
+        QQuickItem* keypad = p.item(QStringLiteral("lineKeypad"), calling);
+        return keypad && keypad->isVisible() && liveCalls(p) == 2;
+    });
+}
+
+// Presses the keys of the line's keypad, one click each.
+bool clickLineKeys(Program& p, QQuickWindow* calling, const QString& keys)
+{
+    QQuickItem* keypad = p.item(QStringLiteral("lineKeypad"), calling);
+    for (const QChar key : keys) {
+        const QString name = QStringLiteral("keypadKey")
+                + (key == QLatin1Char('*') ? QStringLiteral("Star") : key == QLatin1Char('#') ? QStringLiteral("Hash") : QString(key));
+        QQuickItem* button = keypad ? p.sibling(keypad, name) : nullptr;
+        if (!button || !p.click(button))
+            return false;
+    }
+    return true;
+}
+
 TEST(ContactPickersJourney, AParkedCallLeavesThisClientIsShownAsParkedAndIsPickedUpAgain)
 {
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     Answering answering;
-    QQuickWindow* calling = openDialPad(p);
-    ASSERT_NE(calling, nullptr);
-    ASSERT_TRUE(p.click(QStringLiteral("callModalDialField")));
-    p.type(QStringLiteral("2145550102"), calling);
-    ASSERT_TRUE(p.waitFor([&] { return p.item(QStringLiteral("callModalCallButton"), calling)->isEnabled(); }));
-    ASSERT_TRUE(p.click(QStringLiteral("callModalCallButton")));
-    ASSERT_TRUE(p.waitFor([&] {
-        QQuickItem* park = p.item(QStringLiteral("linePark"), calling);
-        return park && park->isVisible() && park->isEnabled();
-    }));
-    ASSERT_TRUE(p.click(QStringLiteral("linePark")));
-    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("parkToExtension")); }));
-    // The whole panel is inside the window, its Cancel too.
-    QQuickItem* cancel = p.item(QStringLiteral("parkCancel"), calling);
-    ASSERT_NE(cancel, nullptr);
-    const QPointF bottom = cancel->mapToScene(QPointF(0, cancel->height()));
-    EXPECT_LE(bottom.y(), calling->height()) << bottom.y() << " of " << calling->height();
-    ASSERT_TRUE(p.click(QStringLiteral("parkToExtension")));
+    QQuickWindow* calling = nullptr;
+    ASSERT_TRUE(callBenAndParkToAnExtension(p, calling)) << liveCalls(p);
+    // The extension: two digits on the keypad, two from the keyboard. Until "#" nothing is parked:
+    // Ben is still on the line.
+    ASSERT_TRUE(clickLineKeys(p, calling, QStringLiteral("12")));
+    calling->requestActivate();
+    ASSERT_TRUE(p.waitFor([&] { return calling->isActive(); }));
+    p.type(QStringLiteral("34"), calling);
+    EXPECT_TRUE(p.waitFor([&] { return p.text(QStringLiteral("lineKeypadDigits")) == QLatin1String("1234"); }))
+        << p.text(QStringLiteral("lineKeypadDigits")).toStdString();
+    EXPECT_EQ(liveCalls(p), 2);
+    EXPECT_FALSE(p.visible(QStringLiteral("parkedCallBlock")));
+    ASSERT_TRUE(clickLineKeys(p, calling, QStringLiteral("#")));
     // The call is parked: it left this client, and the window shows it as parked, under Ben's name.
     EXPECT_TRUE(p.waitFor([&] { return liveCalls(p) == 0; })) << liveCalls(p);
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("parkedCallBlock")); }));
@@ -230,6 +271,30 @@ TEST(ContactPickersJourney, AParkedCallLeavesThisClientIsShownAsParkedAndIsPicke
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("lineEndCall")); }));
     ASSERT_TRUE(p.click(QStringLiteral("lineEndCall")));
     EXPECT_TRUE(p.waitFor([&] { return liveCalls(p) == 0; }));
+}
+
+TEST(ContactPickersJourney, AnExtensionTooShortParksNothingAndTheUserKeepsTheCall)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    Answering answering;
+    QQuickWindow* calling = nullptr;
+    ASSERT_TRUE(callBenAndParkToAnExtension(p, calling)) << liveCalls(p);
+    ASSERT_TRUE(clickLineKeys(p, calling, QStringLiteral("1#")));
+    // The service's call ends; Ben waits on hold, on the line, and nothing is shown as parked.
+    EXPECT_TRUE(p.waitFor([&] { return liveCalls(p) == 1 && !p.visible(QStringLiteral("lineKeypad")); }))
+        << liveCalls(p);
+    EXPECT_FALSE(p.visible(QStringLiteral("parkedCallBlock")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("lineHold")); }));
+    EXPECT_TRUE(p.waitFor([&] { return p.text(QStringLiteral("lineHold")) == QLatin1String("Resume"); }))
+        << p.text(QStringLiteral("lineHold")).toStdString();
+    // The user takes Ben back and ends the call.
+    ASSERT_TRUE(p.click(QStringLiteral("lineHold")));
+    EXPECT_TRUE(p.waitFor([&] { return p.text(QStringLiteral("lineHold")) == QLatin1String("Hold"); }));
+    EXPECT_EQ(liveCalls(p), 1);
+    ASSERT_TRUE(p.click(QStringLiteral("lineEndCall")));
+    EXPECT_TRUE(p.waitFor([&] { return liveCalls(p) == 0; }));
+    EXPECT_FALSE(p.visible(QStringLiteral("parkedCallBlock")));
 }
 
 } // namespace
