@@ -251,7 +251,14 @@ TEST(ContactPickersJourney, AParkedCallLeavesThisClientIsShownAsParkedAndIsPicke
     ASSERT_TRUE(callBenAndParkToAnExtension(p, calling)) << liveCalls(p);
     // The extension: two digits on the keypad, two from the keyboard. Until "#" nothing is parked:
     // Ben is still on the line.
+    // The keys stay under the pointer once the keyed tones show above them.
+    QQuickItem* two = p.sibling(p.item(QStringLiteral("lineKeypad"), calling), QStringLiteral("keypadKey2"));
+    ASSERT_NE(two, nullptr);
+    p.settle();
+    const QPointF twoAt = two->mapToScene(QPointF(0, 0));
     ASSERT_TRUE(clickLineKeys(p, calling, QStringLiteral("12")));
+    p.settle();
+    EXPECT_EQ(two->mapToScene(QPointF(0, 0)).y(), twoAt.y());
     calling->requestActivate();
     ASSERT_TRUE(p.waitFor([&] { return calling->isActive(); }));
     p.type(QStringLiteral("34"), calling);

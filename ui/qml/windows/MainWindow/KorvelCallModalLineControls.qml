@@ -119,11 +119,18 @@ Column {
         }
     }
     // The line's keypad: its tones go to the line's call; the keyboard's digits, "*" and "#" too.
+    // The keyed tones' line keeps its size while empty (the column would leave out an empty line
+    // and move the keys down under the pointer at the first tone).
     Text {
+        id: keyedTones
         objectName: controls.nameOf("lineKeypadDigits")
         x: 10
+        width: controls.width - 20
         visible: lineKeypad.visible
+        height: digitsMetrics.height
+        elide: Text.ElideLeft
         text: controls.tones
+        FontMetrics { id: digitsMetrics; font: keyedTones.font }
     }
     KorvelCallModalKeypad {
         id: lineKeypad
