@@ -9,9 +9,11 @@
 #include "ui/pc/libqml/components/MainWindow.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QQmlEngine>
 #include <QQmlError>
+#include <QQmlIncubationController>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QThreadPool>
@@ -49,6 +51,17 @@ struct SessionWindow {
     {
         // The view switches' background clean-ups end here, their threads joined.
         QThreadPool::globalInstance()->waitForDone();
+        // The page's asynchronous creations (its Loaders') end before the window goes: the window
+        // lends the shared engine the controller that drives them, and a creation it leaves under
+        // way makes the engine hold back every later binding fault of the process (the QML fault
+        // gate then misses them in the tests that follow).
+        if (QQmlEngine* engine = window ? window->engine() : nullptr) {
+            const QDeadlineTimer until(60000);
+            for (QQmlIncubationController* incubation = engine->incubationController();
+                 incubation && incubation->incubatingObjectCount() > 0 && !until.hasExpired();
+                 incubation = engine->incubationController())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
         window.reset();
         factory.reset();
         windows.reset();
