@@ -150,11 +150,25 @@ struct MessagingLibrary final : KrMessageHandler::Library,
         QStringList endpoints{sender};
         for (const std::string& to : message.getToEndpoints())
             endpoints << QString::fromStdString(to);
+        // A text message of the user's, as the store took it (the simulated store keeps it).
+        LibrarySetup::SentMessage own;
+        if (added && !arrived && message.getAttachmentIds().empty() && !simulatedStore.isEmpty()) {
+            own.id = data.messageId;
+            own.conversationId = data.conversationId;
+            own.subject = QString::fromStdString(message.getSubject());
+            own.text = data.text;
+            own.from = sender;
+            own.to = endpoints.mid(1);
+            own.timeSecs = static_cast<qint64>(message.getUpdateTimeSecs());
+        }
         KrMessageHandler* handler = owner;
-        post([handler, data, added, arrived, sender, endpoints, cloud] {
+        post([handler, data, added, arrived, sender, endpoints, cloud, own] {
             if (cloud)
                 if (MessagingLibrary* library = held(handler))
                     library->noteCloudMessage(data.messageId, data.conversationId);
+            if (!own.id.isEmpty() && !own.text.isEmpty() && digits(sender) == digits(handler->ownNumber()))
+                if (MessagingLibrary* library = held(handler))
+                    library->keepSent(own);
             if (added)
                 emit handler->krConversationLoaded(data);
             emit handler->krConversationUpdated(data);
@@ -520,16 +534,19 @@ struct MessagingLibrary final : KrMessageHandler::Library,
         const std::string id = text(conversationId);
         const bool storeUp = up(Msg::Enums::MessagingConnectionType::MSA);
         const bool pushUp = up(Msg::Enums::MessagingConnectionType::NIM);
-        run(handler, [handler, client, id, conversationId, storeUp, pushUp] {
+        const QString store = simulatedStore;
+        run(handler, [handler, client, id, conversationId, storeUp, pushUp, store] {
             const std::vector<Msg::Data::KrMessage> messages =
                 client->getMessagesForConversationAsync(id, 0, farFuture(), Msg::Enums::TimestampType::Update,
                                                         Msg::Enums::OrderByType::Ascending, 0)
                     .get();
             QStringList offline;
+            QStringList unread;
             bool cloudUnread = false;
             for (const Msg::Data::KrMessage& message : messages) {
                 if (!message.isUnreadFlag())
                     continue;
+                unread << QString::fromStdString(message.getId());
                 if (message.getMessageSource() == Msg::Enums::MessageSource::NIM)
                     cloudUnread = true;
                 else if (!storeUp)
@@ -547,9 +564,28 @@ struct MessagingLibrary final : KrMessageHandler::Library,
                     Qt::QueuedConnection);
             for (const QString& message : offline)
                 client->markMessageReadAsync(text(message)).get();
-            if (cloudUnread || offline.isEmpty())
-                client->markAllMessagesReadForConversationAsync(id).get();
+            if ((cloudUnread || offline.isEmpty()) && client->markAllMessagesReadForConversationAsync(id).get())
+                keepRead(store, unread);
         });
+    }
+
+    // The simulated store keeps what the user did as a server would (its database is read again at
+    // the next start); a real client's store keeps it by itself.
+    void keepSent(const LibrarySetup::SentMessage& message)
+    {
+        const QString store = simulatedStore;
+        run(owner, [store, message] {
+            QString why;
+            if (!LibrarySetup::keepSimulatedMessageSent(store, message, &why))
+                qCWarning(appUi).noquote() << "messaging library: the simulated store did not keep the message"
+                                           << message.id << why;
+        });
+    }
+    static void keepRead(const QString& store, const QStringList& messages)
+    {
+        QString why;
+        if (!store.isEmpty() && !messages.isEmpty() && !LibrarySetup::keepSimulatedMessagesRead(store, messages, &why))
+            qCWarning(appUi).noquote() << "messaging library: the simulated store did not keep the read marks" << why;
     }
 
     void markRead(const QString& messageId) override
@@ -563,7 +599,11 @@ struct MessagingLibrary final : KrMessageHandler::Library,
             holdReads({messageId}, QString());
         Msg::IKrMessagingClient* client = this->client;
         const std::string id = text(messageId);
-        run(owner, [client, id] { client->markMessageReadAsync(id).get(); });
+        const QString store = simulatedStore;
+        run(owner, [client, id, store, messageId] {
+            if (client->markMessageReadAsync(id).get())
+                keepRead(store, {messageId});
+        });
     }
 
     void holdReads(const QStringList& messages, const QString& conversation)

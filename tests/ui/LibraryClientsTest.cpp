@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -215,6 +216,74 @@ TEST_F(LibraryHandlers, ChatsComeFromTheSimulatedClientAndASentChatIsStoredAndRe
     EXPECT_EQ(bob->latestMessage.toStdString(), "See you at ten");
     messages.stopLibrary();
     EXPECT_FALSE(messages.usesLibrary());
+}
+
+// The demo's simulated store keeps what the user did, as a server would: at the next start the
+// conversation read stays read, and the messages sent are in their conversations, a new one too.
+TEST_F(LibraryHandlers, WhatTheUserReadsAndSendsInTheDemoIsThereAtTheNextStart)
+{
+    const QString alice = QStringLiteral("C_1796893920_alice00000000001");
+    const auto find = [](const QList<ChatSummary>& chats, const std::function<bool(const ChatSummary&)>& which) {
+        const auto at = std::find_if(chats.begin(), chats.end(), which);
+        return at == chats.end() ? ChatSummary() : *at;
+    };
+    QStringList aliceUnread;
+    {
+        KrMessageHandler messages;
+        QSignalSpy loaded(&messages, &KrMessageHandler::chatsLoaded);
+        QSignalSpy shown(&messages, &KrMessageHandler::krConversationLoaded);
+        ASSERT_TRUE(messages.startLibrary(setup));
+        ASSERT_TRUE(waitFor(loaded));
+        const auto chats = loaded.last().at(0).value<QList<ChatSummary>>();
+        aliceUnread = find(chats, [&](const ChatSummary& c) { return c.id == alice; }).unreadMessageIds;
+        ASSERT_EQ(aliceUnread.size(), 2);
+        messages.markAllMessagesReadForConversation(alice);
+        const QString toBob = messages.sendChat(QStringLiteral("See you at ten <sharp> & on time"), {QStringLiteral("2125550122")});
+        const QString toNew = messages.sendChat(QStringLiteral("Hello, new friend"), {QStringLiteral("2125550177")});
+        ASSERT_FALSE(toBob.isEmpty());
+        ASSERT_FALSE(toNew.isEmpty());
+        // Both are in the store once the client tells their conversations.
+        const auto told = [&](const QString& id) {
+            for (const QList<QVariant>& event : shown)
+                if (event.at(0).value<Ulm::Data::MessageWithContext::Data>().messageId == id)
+                    return true;
+            return false;
+        };
+        const QDeadlineTimer deadline(60000);
+        while (!(told(toBob) && told(toNew)) && !deadline.hasExpired())
+            shown.wait(100);
+        ASSERT_TRUE(told(toBob) && told(toNew));
+        messages.stopLibrary();
+    }
+    // Twice: a start that reads what the last one kept keeps nothing twice.
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        QString error;
+        const LibrarySetup again = LibrarySetup::demo(QString::fromStdString(data.str()), &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        KrMessageHandler messages;
+        QSignalSpy loaded(&messages, &KrMessageHandler::chatsLoaded);
+        ASSERT_TRUE(messages.startLibrary(again));
+        ASSERT_TRUE(waitFor(loaded));
+        const auto chats = loaded.last().at(0).value<QList<ChatSummary>>();
+        // (The demo's timed traffic may have brought Alice a new message by now.)
+        const ChatSummary read = find(chats, [&](const ChatSummary& c) { return c.id == alice; });
+        EXPECT_EQ(read.id, alice);
+        for (const QString& id : aliceUnread)
+            EXPECT_FALSE(read.unreadMessageIds.contains(id)) << id.toStdString();
+        const ChatSummary bob = find(chats, [](const ChatSummary& c) { return c.numbers == QStringList{"2125550122"}; });
+        EXPECT_EQ(bob.latestMessage.toStdString(), "See you at ten <sharp> & on time");
+        const ChatSummary fresh = find(chats, [](const ChatSummary& c) { return c.numbers == QStringList{"2125550177"}; });
+        EXPECT_EQ(fresh.latestMessage.toStdString(), "Hello, new friend");
+        EXPECT_EQ(fresh.unreadCount, 0);
+        // Each message once in its conversation.
+        Ulm::Controllers::ChatInterface chat(0);
+        messages.attachChat(&chat, QStringLiteral("2125550177"));
+        chat.getMessageModel()->loadMoreMessages(QString(), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return chat.getMessageModel()->rowCount() > 0; }, 60000));
+        EXPECT_EQ(chat.getMessageModel()->rowCount(), 1);
+        messages.stopLibrary();
+    }
 }
 
 // The library raises each event on a thread of its own, so a message's Sending can reach the chat

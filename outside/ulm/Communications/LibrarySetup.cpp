@@ -5,11 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <mutex>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <functional>
+#include <mutex>
 
 namespace Ulm {
 namespace Communications {
@@ -291,9 +295,13 @@ bool LibrarySetup::keepSimulatedVoicemailChange(const QString& folder, const QSt
     return true;
 }
 
-bool LibrarySetup::keepSimulatedMessageDeletion(const QString& folder, const QString& messageId, QString* error)
+namespace {
+
+// The simulated messaging store's database, read, changed by `change` and written back when it
+// says it changed something. Changes come from the library's worker threads: one at a time reads
+// and writes the file.
+bool editSimulatedMessages(const QString& folder, const std::function<bool(QString& xml)>& change, QString* error)
 {
-    // Deletes come from the library's worker threads: one at a time reads and writes the file.
     static std::mutex changing;
     const std::lock_guard<std::mutex> lock(changing);
     const QString path = QDir(folder).filePath(QStringLiteral("testdb.xml"));
@@ -307,26 +315,195 @@ bool LibrarySetup::keepSimulatedMessageDeletion(const QString& folder, const QSt
     }
     QString xml = QString::fromUtf8(in.read(Largest));
     in.close();
-    const QString begin = QStringLiteral("<message>");
-    const QString end = QStringLiteral("</message>");
-    const QString idElement = QStringLiteral("<id>%1</id>").arg(xmlText(messageId));
-    for (int from = xml.indexOf(begin); from >= 0; from = xml.indexOf(begin, from + begin.size())) {
-        const int to = xml.indexOf(end, from);
-        if (to < 0)
+    if (!change(xml))
+        return true;
+    return writePrivateFile(path, xml.toUtf8(), error);
+}
+
+// One entry of the database: from its opening tag to the end of its closing tag.
+struct Entry {
+    int from = -1;
+    int to = -1;
+};
+
+// The entries `<record>` directly inside the section `<section>` (the stored ones: the timed
+// traffic's sections come after and are not read).
+QList<Entry> entriesOf(const QString& xml, const QString& section, const QString& record)
+{
+    QList<Entry> entries;
+    const QString open = QLatin1Char('<') + section + QLatin1Char('>');
+    const int begin = xml.indexOf(open);
+    const int end = begin < 0 ? -1 : xml.indexOf(QStringLiteral("</") + section + QLatin1Char('>'), begin);
+    if (end < 0)
+        return entries;
+    const QString start = QLatin1Char('<') + record + QLatin1Char('>');
+    const QString close = QStringLiteral("</") + record + QLatin1Char('>');
+    for (int from = xml.indexOf(start, begin); from >= 0 && from < end; from = xml.indexOf(start, from + 1)) {
+        const int to = xml.indexOf(close, from);
+        if (to < 0 || to > end)
             break;
-        if (!xml.midRef(from, to - from).contains(idElement))
-            continue;
-        // The whole entry goes: from its line's indentation to the line end after it.
-        int lineStart = from;
-        while (lineStart > 0 && xml.at(lineStart - 1) == QLatin1Char(' '))
-            --lineStart;
-        int lineEnd = to + end.size();
-        if (lineEnd < xml.size() && xml.at(lineEnd) == QLatin1Char('\n'))
-            ++lineEnd;
-        xml.remove(lineStart, lineEnd - lineStart);
-        return writePrivateFile(path, xml.toUtf8(), error);
+        entries.append(Entry{from, to + close.size()});
     }
-    return true;
+    return entries;
+}
+
+// Where the text of an entry's element `<name>` lies (from, length), or from -1.
+QPair<int, int> elementIn(const QString& xml, const Entry& entry, const QString& name)
+{
+    const QString open = QLatin1Char('<') + name + QLatin1Char('>');
+    const int at = xml.indexOf(open, entry.from);
+    if (at < 0 || at > entry.to)
+        return {-1, 0};
+    const int from = at + open.size();
+    const int to = xml.indexOf(QStringLiteral("</") + name + QLatin1Char('>'), from);
+    if (to < 0 || to > entry.to)
+        return {-1, 0};
+    return {from, to - from};
+}
+
+QString elementText(const QString& xml, const Entry& entry, const QString& name)
+{
+    const QPair<int, int> at = elementIn(xml, entry, name);
+    return at.first < 0 ? QString() : xml.mid(at.first, at.second);
+}
+
+// The line an entry's text starts on, with its indentation: where a new entry goes before it.
+int lineStartOf(const QString& xml, int at)
+{
+    while (at > 0 && xml.at(at - 1) == QLatin1Char(' '))
+        --at;
+    return at;
+}
+
+} // namespace
+
+bool LibrarySetup::keepSimulatedMessageDeletion(const QString& folder, const QString& messageId, QString* error)
+{
+    return editSimulatedMessages(
+        folder,
+        [&messageId](QString& xml) {
+            const QString begin = QStringLiteral("<message>");
+            const QString end = QStringLiteral("</message>");
+            const QString idElement = QStringLiteral("<id>%1</id>").arg(xmlText(messageId));
+            for (int from = xml.indexOf(begin); from >= 0; from = xml.indexOf(begin, from + begin.size())) {
+                const int to = xml.indexOf(end, from);
+                if (to < 0)
+                    break;
+                if (!xml.midRef(from, to - from).contains(idElement))
+                    continue;
+                // The whole entry goes: from its line's indentation to the line end after it.
+                const int lineStart = lineStartOf(xml, from);
+                int lineEnd = to + end.size();
+                if (lineEnd < xml.size() && xml.at(lineEnd) == QLatin1Char('\n'))
+                    ++lineEnd;
+                xml.remove(lineStart, lineEnd - lineStart);
+                return true;
+            }
+            return false;
+        },
+        error);
+}
+
+bool LibrarySetup::keepSimulatedMessagesRead(const QString& folder, const QStringList& messageIds, QString* error)
+{
+    if (messageIds.isEmpty())
+        return true;
+    const QSet<QString> wanted(messageIds.cbegin(), messageIds.cend());
+    return editSimulatedMessages(
+        folder,
+        [&wanted](QString& xml) {
+            const QString id = QStringLiteral("id");
+            const QString flag = QStringLiteral("unreadFlag");
+            const QString conversation = QStringLiteral("conversationId");
+            // Each message read loses its flag; the entries after it move by what that took.
+            QSet<QString> conversations;
+            const QList<Entry> messages = entriesOf(xml, QStringLiteral("messages"), QStringLiteral("message"));
+            for (int i = messages.size() - 1; i >= 0; --i) {
+                const Entry& message = messages.at(i);
+                if (!wanted.contains(elementText(xml, message, id)))
+                    continue;
+                const QPair<int, int> value = elementIn(xml, message, flag);
+                if (value.first < 0 || xml.midRef(value.first, value.second) != QLatin1String("true"))
+                    continue;
+                conversations.insert(elementText(xml, message, conversation));
+                xml.replace(value.first, value.second, QStringLiteral("false"));
+            }
+            if (conversations.isEmpty())
+                return false;
+            // The conversations' unread counts, as their messages now say.
+            QHash<QString, int> unread;
+            for (const Entry& message : entriesOf(xml, QStringLiteral("messages"), QStringLiteral("message")))
+                if (elementText(xml, message, flag) == QLatin1String("true"))
+                    ++unread[elementText(xml, message, conversation)];
+            const QList<Entry> chats = entriesOf(xml, QStringLiteral("conversations"), QStringLiteral("conversation"));
+            for (int i = chats.size() - 1; i >= 0; --i) {
+                const QString chat = elementText(xml, chats.at(i), id);
+                const QPair<int, int> count = elementIn(xml, chats.at(i), QStringLiteral("unreadCount"));
+                if (conversations.contains(chat) && count.first >= 0)
+                    xml.replace(count.first, count.second, QString::number(unread.value(chat)));
+            }
+            return true;
+        },
+        error);
+}
+
+bool LibrarySetup::keepSimulatedMessageSent(const QString& folder, const SentMessage& sent, QString* error)
+{
+    if (sent.id.isEmpty() || sent.conversationId.isEmpty())
+        return true;
+    return editSimulatedMessages(
+        folder,
+        [&sent](QString& xml) {
+            const QString id = QStringLiteral("id");
+            const QList<Entry> messages = entriesOf(xml, QStringLiteral("messages"), QStringLiteral("message"));
+            for (const Entry& message : messages)
+                if (elementText(xml, message, id) == xmlText(sent.id))
+                    return false;
+            const int messagesEnd = xml.indexOf(QStringLiteral("</messages>"));
+            const int chatsEnd = xml.indexOf(QStringLiteral("</conversations>"));
+            if (messagesEnd < 0 || chatsEnd < 0 || chatsEnd > messagesEnd)
+                return false;
+            const QString time = QString::number(sent.timeSecs);
+            QString to;
+            for (const QString& number : sent.to)
+                to += QStringLiteral("        <toEndpoint>%1</toEndpoint>\n").arg(xmlText(number));
+            const QString entry = QStringLiteral("    <message>\n"
+                                                 "      <id>%1</id>\n"
+                                                 "      <subject>%2</subject>\n"
+                                                 "      <text>%3</text>\n"
+                                                 "      <fromEndpoint>%4</fromEndpoint>\n"
+                                                 "      <conversationId>%5</conversationId>\n"
+                                                 "      <updateTimeSecs>%6</updateTimeSecs>\n"
+                                                 "      <toEndpoints>\n%7      </toEndpoints>\n"
+                                                 "    </message>\n")
+                                      .arg(xmlText(sent.id), xmlText(sent.subject), xmlText(sent.text),
+                                           xmlText(sent.from), xmlText(sent.conversationId), time, to);
+            xml.insert(lineStartOf(xml, messagesEnd), entry);
+            // Its conversation was updated then; one the database does not hold yet is added.
+            const QList<Entry> chats = entriesOf(xml, QStringLiteral("conversations"), QStringLiteral("conversation"));
+            for (const Entry& chat : chats) {
+                if (elementText(xml, chat, id) != xmlText(sent.conversationId))
+                    continue;
+                const QPair<int, int> updated = elementIn(xml, chat, QStringLiteral("lastUpdateTimeSecs"));
+                if (updated.first >= 0 && xml.midRef(updated.first, updated.second).toLongLong() < sent.timeSecs)
+                    xml.replace(updated.first, updated.second, time);
+                return true;
+            }
+            QStringList people = sent.to;
+            people.append(sent.from);
+            QString endpoints;
+            for (const QString& number : people)
+                endpoints += QStringLiteral("        <endpoint>%1</endpoint>\n").arg(xmlText(number));
+            xml.insert(lineStartOf(xml, chatsEnd), QStringLiteral("    <conversation>\n"
+                                                                  "      <id>%1</id>\n"
+                                                                  "      <endpoints>\n%2      </endpoints>\n"
+                                                                  "      <lastUpdateTimeSecs>%3</lastUpdateTimeSecs>\n"
+                                                                  "      <unreadCount>0</unreadCount>\n"
+                                                                  "    </conversation>\n")
+                                                       .arg(xmlText(sent.conversationId), endpoints, time));
+            return true;
+        },
+        error);
 }
 
 LibrarySetup LibrarySetup::demo(const QString& dataFolder, QString* error)

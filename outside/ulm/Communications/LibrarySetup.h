@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace Ulm {
 namespace Communications {
@@ -68,6 +69,24 @@ struct LibrarySetup {
     // cannot be read or written; an id it does not hold changes nothing.
     static bool keepSimulatedMessageDeletion(const QString& folder, const QString& messageId,
                                              QString* error = nullptr);
+    // ... and the messages the user read read: their unread flags go, and each conversation's
+    // unread count follows its messages. Ids it does not hold (the timed traffic's, which arrives
+    // anew at every start) change nothing.
+    static bool keepSimulatedMessagesRead(const QString& folder, const QStringList& messageIds,
+                                          QString* error = nullptr);
+    // ... and a text message the user sent, as the store took it, in its conversation (one the
+    // database does not hold yet is added with the message's people). A message it holds already
+    // changes nothing.
+    struct SentMessage {
+        QString id;
+        QString conversationId;
+        QString subject;
+        QString text;
+        QString from;
+        QStringList to;
+        qint64 timeSecs = 0;
+    };
+    static bool keepSimulatedMessageSent(const QString& folder, const SentMessage& message, QString* error = nullptr);
 
     // The accounts file: "Tessel/accounts.ini" in the user's config folder.
     static QString accountsFile();
