@@ -245,66 +245,17 @@ bool LibrarySetup::laySample(const QString& kind, const QString& folder, QString
     return writePrivateFile(QDir(target).filePath(database), xml.toUtf8(), error);
 }
 
-bool LibrarySetup::keepSimulatedVoicemailChange(const QString& folder, const QString& id, bool deleted,
-                                                QString* error)
-{
-    // Changes come from the library's worker threads: one at a time reads and writes the file.
-    static std::mutex changing;
-    const std::lock_guard<std::mutex> lock(changing);
-    const QString path = QDir(folder).filePath(QStringLiteral("testvvmdb.xml"));
-    QFile in(path);
-    // The mailbox is written by laySample; far larger is not a mailbox of this program's.
-    constexpr qint64 Largest = 64 * 1024 * 1024;
-    if (!in.open(QIODevice::ReadOnly) || in.size() > Largest) {
-        if (error)
-            *error = QStringLiteral("cannot read %1").arg(path);
-        return false;
-    }
-    QString xml = QString::fromUtf8(in.read(Largest));
-    in.close();
-    const QString begin = QStringLiteral("<voicemail>");
-    const QString end = QStringLiteral("</voicemail>");
-    const QString idElement = QStringLiteral("<id>%1</id>").arg(xmlText(id));
-    for (int from = xml.indexOf(begin); from >= 0; from = xml.indexOf(begin, from + begin.size())) {
-        const int to = xml.indexOf(end, from);
-        if (to < 0)
-            break;
-        const QStringRef entry = xml.midRef(from, to - from);
-        if (!entry.contains(idElement))
-            continue;
-        if (deleted) {
-            // The whole line goes: from its indentation to its line end.
-            int lineStart = from;
-            while (lineStart > 0 && xml.at(lineStart - 1) == QLatin1Char(' '))
-                --lineStart;
-            int lineEnd = to + end.size();
-            if (lineEnd < xml.size() && xml.at(lineEnd) == QLatin1Char('\n'))
-                ++lineEnd;
-            xml.remove(lineStart, lineEnd - lineStart);
-        } else {
-            const QString flag = QStringLiteral("<unseenFlag>");
-            const QString flagEnd = QStringLiteral("</unseenFlag>");
-            const int value = entry.indexOf(flag);
-            const int valueEnd = entry.indexOf(flagEnd);
-            if (value < 0 || valueEnd < value)
-                return true;
-            xml.replace(from + value + flag.size(), valueEnd - value - flag.size(), QStringLiteral("false"));
-        }
-        return writePrivateFile(path, xml.toUtf8(), error);
-    }
-    return true;
-}
-
 namespace {
 
-// The simulated messaging store's database, read, changed by `change` and written back when it
-// says it changed something. Changes come from the library's worker threads: one at a time reads
-// and writes the file.
-bool editSimulatedMessages(const QString& folder, const std::function<bool(QString& xml)>& change, QString* error)
+// A simulated client's database in the folder, read, changed by `change` and written back when it
+// says it changed something. Changes come from the libraries' worker threads: one at a time reads
+// and writes a database.
+bool editSimulatedDatabase(const QString& folder, const QString& name, const std::function<bool(QString& xml)>& change,
+                           QString* error)
 {
     static std::mutex changing;
     const std::lock_guard<std::mutex> lock(changing);
-    const QString path = QDir(folder).filePath(QStringLiteral("testdb.xml"));
+    const QString path = QDir(folder).filePath(name);
     QFile in(path);
     // The database is written by laySample; far larger is not one of this program's.
     constexpr qint64 Largest = 64 * 1024 * 1024;
@@ -375,7 +326,51 @@ int lineStartOf(const QString& xml, int at)
     return at;
 }
 
+bool editSimulatedMessages(const QString& folder, const std::function<bool(QString& xml)>& change, QString* error)
+{
+    return editSimulatedDatabase(folder, QStringLiteral("testdb.xml"), change, error);
+}
+
 } // namespace
+
+bool LibrarySetup::keepSimulatedVoicemailChange(const QString& folder, const QString& id, bool deleted,
+                                                QString* error)
+{
+    return editSimulatedDatabase(
+        folder, QStringLiteral("testvvmdb.xml"),
+        [&id, deleted](QString& xml) {
+            const QString begin = QStringLiteral("<voicemail>");
+            const QString end = QStringLiteral("</voicemail>");
+            const QString idElement = QStringLiteral("<id>%1</id>").arg(xmlText(id));
+            for (int from = xml.indexOf(begin); from >= 0; from = xml.indexOf(begin, from + begin.size())) {
+                const int to = xml.indexOf(end, from);
+                if (to < 0)
+                    break;
+                const QStringRef entry = xml.midRef(from, to - from);
+                if (!entry.contains(idElement))
+                    continue;
+                if (deleted) {
+                    // The whole line goes: from its indentation to its line end.
+                    const int lineStart = lineStartOf(xml, from);
+                    int lineEnd = to + end.size();
+                    if (lineEnd < xml.size() && xml.at(lineEnd) == QLatin1Char('\n'))
+                        ++lineEnd;
+                    xml.remove(lineStart, lineEnd - lineStart);
+                    return true;
+                }
+                const QString flag = QStringLiteral("<unseenFlag>");
+                const QString flagEnd = QStringLiteral("</unseenFlag>");
+                const int value = entry.indexOf(flag);
+                const int valueEnd = entry.indexOf(flagEnd);
+                if (value < 0 || valueEnd < value)
+                    return false;
+                xml.replace(from + value + flag.size(), valueEnd - value - flag.size(), QStringLiteral("false"));
+                return true;
+            }
+            return false;
+        },
+        error);
+}
 
 bool LibrarySetup::keepSimulatedMessageDeletion(const QString& folder, const QString& messageId, QString* error)
 {
