@@ -326,6 +326,32 @@ int lineStartOf(const QString& xml, int at)
     return at;
 }
 
+// The first entry `<record>` anywhere in the database (stored or timed traffic) with that id.
+Entry entryWithId(const QString& xml, const QString& record, const QString& id)
+{
+    const QString begin = QLatin1Char('<') + record + QLatin1Char('>');
+    const QString end = QStringLiteral("</") + record + QLatin1Char('>');
+    const QString idElement = QStringLiteral("<id>%1</id>").arg(xmlText(id));
+    for (int from = xml.indexOf(begin); from >= 0; from = xml.indexOf(begin, from + begin.size())) {
+        const int to = xml.indexOf(end, from);
+        if (to < 0)
+            break;
+        if (xml.midRef(from, to - from).contains(idElement))
+            return Entry{from, to + end.size()};
+    }
+    return Entry{};
+}
+
+// The whole entry goes: from its line's indentation to the line end after it.
+void removeEntry(QString& xml, const Entry& entry)
+{
+    const int lineStart = lineStartOf(xml, entry.from);
+    int lineEnd = entry.to;
+    if (lineEnd < xml.size() && xml.at(lineEnd) == QLatin1Char('\n'))
+        ++lineEnd;
+    xml.remove(lineStart, lineEnd - lineStart);
+}
+
 bool editSimulatedMessages(const QString& folder, const std::function<bool(QString& xml)>& change, QString* error)
 {
     return editSimulatedDatabase(folder, QStringLiteral("testdb.xml"), change, error);
@@ -339,35 +365,18 @@ bool LibrarySetup::keepSimulatedVoicemailChange(const QString& folder, const QSt
     return editSimulatedDatabase(
         folder, QStringLiteral("testvvmdb.xml"),
         [&id, deleted](QString& xml) {
-            const QString begin = QStringLiteral("<voicemail>");
-            const QString end = QStringLiteral("</voicemail>");
-            const QString idElement = QStringLiteral("<id>%1</id>").arg(xmlText(id));
-            for (int from = xml.indexOf(begin); from >= 0; from = xml.indexOf(begin, from + begin.size())) {
-                const int to = xml.indexOf(end, from);
-                if (to < 0)
-                    break;
-                const QStringRef entry = xml.midRef(from, to - from);
-                if (!entry.contains(idElement))
-                    continue;
-                if (deleted) {
-                    // The whole line goes: from its indentation to its line end.
-                    const int lineStart = lineStartOf(xml, from);
-                    int lineEnd = to + end.size();
-                    if (lineEnd < xml.size() && xml.at(lineEnd) == QLatin1Char('\n'))
-                        ++lineEnd;
-                    xml.remove(lineStart, lineEnd - lineStart);
-                    return true;
-                }
-                const QString flag = QStringLiteral("<unseenFlag>");
-                const QString flagEnd = QStringLiteral("</unseenFlag>");
-                const int value = entry.indexOf(flag);
-                const int valueEnd = entry.indexOf(flagEnd);
-                if (value < 0 || valueEnd < value)
-                    return false;
-                xml.replace(from + value + flag.size(), valueEnd - value - flag.size(), QStringLiteral("false"));
+            const Entry entry = entryWithId(xml, QStringLiteral("voicemail"), id);
+            if (entry.from < 0)
+                return false;
+            if (deleted) {
+                removeEntry(xml, entry);
                 return true;
             }
-            return false;
+            const QPair<int, int> seen = elementIn(xml, entry, QStringLiteral("unseenFlag"));
+            if (seen.first < 0)
+                return false;
+            xml.replace(seen.first, seen.second, QStringLiteral("false"));
+            return true;
         },
         error);
 }
@@ -377,24 +386,11 @@ bool LibrarySetup::keepSimulatedMessageDeletion(const QString& folder, const QSt
     return editSimulatedMessages(
         folder,
         [&messageId](QString& xml) {
-            const QString begin = QStringLiteral("<message>");
-            const QString end = QStringLiteral("</message>");
-            const QString idElement = QStringLiteral("<id>%1</id>").arg(xmlText(messageId));
-            for (int from = xml.indexOf(begin); from >= 0; from = xml.indexOf(begin, from + begin.size())) {
-                const int to = xml.indexOf(end, from);
-                if (to < 0)
-                    break;
-                if (!xml.midRef(from, to - from).contains(idElement))
-                    continue;
-                // The whole entry goes: from its line's indentation to the line end after it.
-                const int lineStart = lineStartOf(xml, from);
-                int lineEnd = to + end.size();
-                if (lineEnd < xml.size() && xml.at(lineEnd) == QLatin1Char('\n'))
-                    ++lineEnd;
-                xml.remove(lineStart, lineEnd - lineStart);
-                return true;
-            }
-            return false;
+            const Entry entry = entryWithId(xml, QStringLiteral("message"), messageId);
+            if (entry.from < 0)
+                return false;
+            removeEntry(xml, entry);
+            return true;
         },
         error);
 }
