@@ -173,6 +173,36 @@ TEST(ContactPickersJourney, ACallIsTransferredToTheContactChosenInTheList)
     EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("lineEndCall")); }));
 }
 
+// After a direct transfer the call has gone, yet the calling window stays to say where it went, under
+// the name of the party who was transferred, until the user closes that view; with no call left the
+// window then goes, and the dial pad opened next is the dial pad, not the old transfer.
+TEST(ContactPickersJourney, ADirectTransferSaysWhoWentWhereUntilClosedAndTheNextDialPadIsADialPad)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    Answering answering;
+    QQuickWindow* calling = nullptr;
+    ASSERT_TRUE(callBenAndChooseGus(p, calling));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("directTransfer")); }));
+    ASSERT_TRUE(p.click(QStringLiteral("directTransfer")));
+    ASSERT_TRUE(p.waitFor([&] { return liveCalls(p) == 0; })) << liveCalls(p);
+    // The call's end has been taken in by the window (its model counts no communication) and the
+    // window still shows the completed transfer.
+    ASSERT_TRUE(p.waitFor([&] { return p.mainWindow()->activeCommsModel()->rowCount() == 0; }));
+    p.settle();
+    EXPECT_TRUE(calling->isVisible());
+    ASSERT_TRUE(p.visible(QStringLiteral("transferClose")));
+    EXPECT_EQ(p.text(QStringLiteral("transferCompletedText")).simplified(),
+              QStringLiteral("Ben K. \u2192 Gus Okafor"));
+    ASSERT_TRUE(p.click(QStringLiteral("transferClose")));
+    EXPECT_TRUE(p.waitFor([&] { return !calling->isVisible(); }));
+    // The dial pad opens with its field and keys, ready for the next number.
+    QQuickWindow* again = openDialPad(p);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(p.visible(QStringLiteral("transferClose")));
+    EXPECT_TRUE(p.visible(QStringLiteral("callModalKeypad")));
+}
+
 TEST(ContactPickersJourney, AConsultativeTransferHoldsTheCallCallsTheTargetAndCompletesOnTheUsersWord)
 {
     Program& p = Program::signedIn();

@@ -55,6 +55,11 @@ Rectangle {
     property bool transferSearch: false
     property var transferTarget: null
     property var transferredSession: null
+    // The transferred party's name, kept for the completed view: a direct transfer's call has left
+    // this client (its session gone) by the time the user reads it.
+    property string transferredName: ""
+    // The completed transfer view is up: it stays until the user closes it.
+    readonly property bool transferCompleteShown: shouldShowCallTransfer && transferMode === 3
 
     // Where the window sits.
     property int screenHeight: 1080
@@ -543,14 +548,17 @@ Rectangle {
             transferMode = 3
             shouldShowCallTransfer = false
         } else {
-            commsModel.transferCallWithNumber(session.call, target.contact, target.key, target.index, target.number)
+            transferredName = displayNameOf(session)
             transferMode = 3
             shouldShowCallTransfer = true
+            commsModel.transferCallWithNumber(session.call, target.contact, target.key, target.index, target.number)
         }
     }
     function completeConsultativeTransfer() {
         var consultation = commsModel ? commsModel.getCallTransferSession() : null
         var target = transferTarget
+        if (transferredSession)
+            transferredName = displayNameOf(transferredSession)
         if (consultation && target)
             commsModel.handleConsultativeCallTransfer(consultation, target.contact, target.key, target.index)
         transferMode = 3
@@ -568,6 +576,13 @@ Rectangle {
         transferMode = 1
         transferTarget = null
         transferredSession = null
+        transferredName = ""
+    }
+    // "Close" of the completed view: with no call left the window goes with it.
+    function closeCompletedTransfer() {
+        closeTransfer()
+        if (sessions.length === 0 && !searchShown)
+            hideRequested()
     }
     function initiateBLFCallTransfer(number) {
         for (var i = 0; i < lines.length; ++i)

@@ -88,12 +88,13 @@ Rectangle {
         anchors.margins: 10
         spacing: 8
         Text {
-            text: (panel.modal && panel.modal.transferredSession ? panel.modal.displayNameOf(panel.modal.transferredSession) : "")
+            objectName: "transferCompletedText"
+            text: (panel.modal ? panel.modal.transferredName : "")
                   + "  \u2192  " + (panel.modal && panel.modal.transferTarget ? panel.modal.transferTarget.name : "")
         }
         KorvelCallModalButton {
             objectName: "transferClose"; text: "Close"
-            onClicked: panel.modal.closeTransfer()
+            onClicked: panel.modal.closeCompletedTransfer()
         }
     }
 }

@@ -535,13 +535,13 @@ Window {
 
     onHeightChanged: if (rootWindow && rootWindow.mainWindowHeight !== undefined) rootWindow.mainWindowHeight = height
     // The calling window comes with the first call and goes with the last one (a dial pad the user
-    // opened stays).
+    // opened stays, and so does a completed transfer until the user closes it).
     onActiveModelCountChanged: {
         if (activeModelCount > 0) {
             if (callingWindow() && !dialerWindow.visible)
                 showDialerWindow()
         } else if (dialerWindow && dialerWindow.visible && !dialerWindow.content.searchShown
-                   && !isCallParkAvailable) {
+                   && !dialerWindow.content.transferCompleteShown && !isCallParkAvailable) {
             hideDialerWindow()
         }
     }
