@@ -239,6 +239,10 @@ TEST(LibraryAccountMode, TheVoicemailServerScriptServesItsVoicemailsAndKeepsThem
     const std::string section = TestSupport::readTextFile(folder / "voicemail.ini");
     EXPECT_NE(section.find("tls=implicit\n"), std::string::npos) << section;
     EXPECT_NE(section.find("caFile=" + (folder / "certs" / "ca.pem").string() + "\n"), std::string::npos) << section;
+    // dovecot's user list is readable by its processes: it holds a hash, never the password.
+    const std::string password = TestSupport::readTextFile(folder / "password").substr(0, 24);
+    ASSERT_EQ(password.size(), 24u);
+    EXPECT_EQ(TestSupport::readTextFile(folder / "passwd").find(password), std::string::npos);
     fs::create_directories(work / "data");
     LibrarySetup setup;
     QString error;
@@ -1062,6 +1066,12 @@ void deliversAndReconnectsAcrossARestartOfTheLineServers(const char* kind)
     const std::string ports = TestSupport::readTextFile(folder / "ports");
     const std::string ca = TestSupport::readTextFile(folder / "ca-bundle.pem");
     const std::string env = TestSupport::readTextFile(folder / "line.env");
+    // Sourced in a shell that still holds a cloud-store line's settings, an IMAP line's settings
+    // leave no configuration service behind (the program would make a push client for it).
+    const std::string sourced = TestSupport::runTool("KORVEL_NIM_CONFIG_URL=https://old.invalid/cfg; . '" +
+                                                     (folder / "line.env").string() +
+                                                     "'; echo \"config=${KORVEL_NIM_CONFIG_URL-none}\"");
+    EXPECT_NE(sourced.find(cloud ? "config=https://localhost:" : "config=none\n"), std::string::npos) << sourced;
     const EnvironmentOverride environment(settings());
     LibrarySetup setup;
     QString error;
