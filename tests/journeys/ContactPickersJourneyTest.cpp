@@ -3,6 +3,8 @@
 // one picks that contact.
 #include "tests/journeys/Journey.h"
 
+#include <QRegularExpression>
+
 #include "outside/ulm/Actions/Provider.h"
 #include "outside/ulm/Controllers/CommsSessionController.h"
 #include "outside/ulm/Controllers/CommunicationSession.h"
@@ -46,6 +48,52 @@ bool clickContactRow(Program& p, QQuickWindow* calling, const QString& name)
         QQuickItem* row = p.itemWithText(QStringLiteral("contactName"), name, calling);
         return row && p.click(row);
     });
+}
+
+// The names the calling window's contact list shows, without the marks of the searched text.
+QStringList listedNames(Program& p, QQuickWindow* calling)
+{
+    QStringList names;
+    for (QString name : p.texts(QStringLiteral("contactName"), calling))
+        names << name.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return names;
+}
+
+// A number typed in the dial pad finds the contact who holds it, however either is written (Ben's
+// direct number is stored with dots, Dev's extension is short), and the contact is there to be
+// chosen and called by name; a number nobody holds lists nobody.
+TEST(ContactPickersJourney, ANumberTypedInTheDialPadFindsTheContactWhoHoldsIt)
+{
+    Program& p = Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    const struct {
+        const char* typed;
+        const char* holder;
+    } cases[] = {{"2145550102", "Ben Kato"}, {"214.555.0102", "Ben Kato"}, {"4104", "Dev Patel"}, {"2145550999", nullptr}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.typed);
+        QQuickWindow* calling = openDialPad(p);
+        ASSERT_NE(calling, nullptr);
+        QQuickItem* field = p.item(QStringLiteral("callModalDialField"), calling);
+        ASSERT_TRUE(field && p.click(field));
+        p.press(Qt::Key_A, Qt::ControlModifier, calling);
+        p.press(Qt::Key_Backspace, Qt::NoModifier, calling);
+        ASSERT_TRUE(p.waitFor([&] { return field->property("text").toString().isEmpty(); }));
+        p.type(QString::fromLatin1(each.typed), calling);
+        if (each.holder) {
+            EXPECT_TRUE(p.waitFor([&] { return listedNames(p, calling).contains(QString::fromUtf8(each.holder)); }))
+                << listedNames(p, calling).join('|').toStdString();
+        } else {
+            // (Each shorter number typed on the way lists someone.)
+            ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("callModalAddToContacts")); }));
+            EXPECT_TRUE(p.waitFor([&] { return listedNames(p, calling).isEmpty(); }))
+                << listedNames(p, calling).join('|').toStdString();
+        }
+    }
+    if (QQuickWindow* calling = p.windowOf(QStringLiteral("callModalDialField"))) {
+        p.press(Qt::Key_A, Qt::ControlModifier, calling);
+        p.press(Qt::Key_Backspace, Qt::NoModifier, calling);
+    }
 }
 
 TEST(ContactPickersJourney, NewMessageAddsTheContactClickedInTheListAndListsEveryContactAgain)

@@ -37,6 +37,33 @@ int typeOf(const Contacts::IContact& contact)
     return 1;
 }
 
+// The digits of a number as dialled: what a typed search and a stored number are compared by.
+QString digitsOf(const QString& number)
+{
+    QString digits;
+    for (QChar c : number)
+        if (c.isDigit())
+            digits += c;
+    return digits;
+}
+
+// A search text that is a number (digits and the separators a number is written with).
+bool isNumberSearch(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.isDigit() || QStringLiteral("+-(). ").contains(c);
+    }) && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// The contact holds a number whose digits contain the searched digits.
+bool holdsNumber(const Contacts::IContact& contact, const QString& digits)
+{
+    const QVariantList numbers = contact.phoneNumbers();
+    return std::any_of(numbers.begin(), numbers.end(), [&](const QVariant& entry) {
+        return digitsOf(entry.toMap().value(QStringLiteral("number")).toString()).contains(digits);
+    });
+}
+
 } // namespace
 
 void ContactGroupSortProxy::setShowContactType(int type)
@@ -97,14 +124,20 @@ bool ContactGroupSortProxy::filterAcceptsRow(int sourceRow, const QModelIndex& s
 
 bool SearchFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
-    if (const QAbstractItemModel* source = sourceModel()) {
+    const QAbstractItemModel* source = sourceModel();
+    Contacts::IContact* contact = nullptr;
+    if (source) {
         const QModelIndex row = source->index(sourceRow, 0, sourceParent);
-        const bool header = !source->data(row, kContactRole).value<QObject*>()
-                            && source->data(row, kGroupRole).value<QObject*>() != nullptr;
+        contact = qobject_cast<Contacts::IContact*>(source->data(row, kContactRole).value<QObject*>());
+        const bool header = !contact && source->data(row, kGroupRole).value<QObject*>() != nullptr;
         if (header || isFalse(source->data(row, kPrimaryRole)))
             return false;
     }
-    return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+    if (QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent))
+        return true;
+    // A number finds the contacts that hold it, however the number is written in either.
+    const QString text = filterRegExp().pattern();
+    return contact && isNumberSearch(text) && holdsNumber(*contact, digitsOf(text));
 }
 
 TesselContactGroups::TesselContactGroups(Contacts::Contacts* contacts, QObject* parent)
