@@ -155,8 +155,7 @@ struct VoicemailLibrary final : KrVvmHandler::Library,
             if (!of(handler))
                 return;
             if (type == Vvm::Enums::VoicemailServerConnectionEventType::Error) {
-                emit handler->libraryFailed(QStringLiteral("Voicemail server: ") + error);
-                serverFailed(handler);
+                serverFailed(handler, QStringLiteral("Voicemail server: ") + error);
             } else if (type == Vvm::Enums::VoicemailServerConnectionEventType::SyncEnd) {
                 serverReached(handler);
                 reloadSoon(handler);

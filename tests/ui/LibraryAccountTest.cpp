@@ -23,6 +23,7 @@
 #include "tests/support/TesselProcess.h"
 #include "tests/support/TextFile.h"
 #include "tests/support/WaitScale.h"
+#include "tests/ui/LogCapture.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -641,6 +642,56 @@ TEST(LibraryAccountMode, VoicemailFailuresAreToldByTheirCause)
         EXPECT_TRUE(told()) << texts.join(QLatin1String(" | ")).toStdString();
         for (const QString& text : texts)
             EXPECT_FALSE(text.contains(QLatin1String("Unable to connect"))) << text.toStdString();
+        session.krVvmHandler(false)->stopLibrary();
+    }
+    Ulm::Setting::Settings::setPath(1, oldData);
+}
+
+// A voicemail server that keeps failing is asked again and again; its user is told once of the
+// outage, not at every try (each try used to add a dialog of its own).
+TEST(LibraryAccountMode, AVoicemailServerThatKeepsFailingIsOneNotice)
+{
+    TestSupport::Dovecot server;
+    TestSupport::TempDir home("tessel-account-one-notice");
+    const fs::path file = home / "config" / "Tessel" / "accounts.ini";
+    fs::create_directories(file.parent_path());
+    const EnvironmentOverride environment({{"XDG_CONFIG_HOME", (home / "config").string()}});
+    const QString oldData = Ulm::Setting::Settings::path(1);
+    struct Case {
+        const char* name;
+        unsigned short port;
+        std::string password;
+        const char* cause;
+    } cases[] = {
+        {"server down", 1, server.password(), "is not reachable"},
+        {"wrong password", server.imapPort(), "not-the-password", "refused the login"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = home / ("data" + std::to_string(++n));
+        fs::create_directories(data);
+        Ulm::Setting::Settings::setPath(1, QString::fromStdString(data.string()));
+        TestSupport::writeTextFile(file, "[account]\nnumber=2125550100\ncaFile=" + server.caFile() +
+                                             "\nstoreKey=k\n[voicemail]\nhost=" + server.host() + "\nport=" +
+                                             std::to_string(c.port) + "\ntls=starttls\nuser=" + server.user() +
+                                             "\npassword=" + c.password + "\n");
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        UiTest::LogCapture log;
+        Ulm::Sessions::SessionManagerBase session(nullptr);
+        Ulm::Communications::LibraryClients::start(session, false);
+        QSignalSpy notices(session.krMessageHandler(), &Ulm::Communications::KrMessageHandler::showFileError);
+        // Three tries have failed once the third wait is set.
+        const QDeadlineTimer deadline(180000);
+        while (!log.contains(QtInfoMsg, QStringLiteral("voicemail library: the server is asked again in 20 s"))
+               && !deadline.hasExpired())
+            QTest::qWait(200);
+        ASSERT_TRUE(log.contains(QtInfoMsg, QStringLiteral("voicemail library: the server is asked again in 20 s")));
+        QStringList told;
+        for (const QList<QVariant>& notice : notices)
+            if (notice.at(1).toString().contains(QLatin1String(c.cause)))
+                told << notice.at(1).toString();
+        EXPECT_EQ(told.size(), 1) << told.join(QLatin1String(" | ")).toStdString();
         session.krVvmHandler(false)->stopLibrary();
     }
     Ulm::Setting::Settings::setPath(1, oldData);

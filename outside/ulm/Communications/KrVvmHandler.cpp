@@ -54,9 +54,15 @@ KrVvmHandler::KrVvmHandler(QObject* parent) : QObject(parent)
     });
 }
 
-void KrVvmHandler::serverFailed()
+void KrVvmHandler::serverFailed(const QString& notice)
 {
-    if (!m_Library || m_Retry.isActive())
+    if (!m_Library)
+        return;
+    if (!notice.isEmpty() && notice != m_OutageNotice) {
+        m_OutageNotice = notice;
+        emit libraryFailed(notice);
+    }
+    if (m_Retry.isActive())
         return;
     m_RetrySeconds = m_RetrySeconds == 0 ? 5 : std::min(2 * m_RetrySeconds, 120);
     qCInfo(appUi).noquote() << "voicemail library: the server is asked again in" << m_RetrySeconds << "s";
@@ -67,6 +73,7 @@ void KrVvmHandler::serverReached()
 {
     m_Retry.stop();
     m_RetrySeconds = 0;
+    m_OutageNotice.clear();
     if (!m_Library)
         return;
     for (const QString& id : m_KeptDeletes.keys())
@@ -348,6 +355,7 @@ void KrVvmHandler::stopLibrary()
     m_Tasks.waitForDone();
     m_Retry.stop();
     m_RetrySeconds = 0;
+    m_OutageNotice.clear();
     // What is kept stays in its file for the next start.
     m_KeptSeenMarks.clear();
     m_KeptDeletes.clear();

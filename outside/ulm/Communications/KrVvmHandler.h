@@ -112,8 +112,9 @@ private:
     void run(std::function<void()> work);
     void reloadSoon();
     // The server could not be reached: a synchronisation is asked for again after a wait that
-    // grows with each failure (5 s, doubled, at most 2 min), until one reaches the server.
-    void serverFailed();
+    // grows with each failure (5 s, doubled, at most 2 min), until one reaches the server. The
+    // failure's notice is told once an outage (again when its cause changes), not at every try.
+    void serverFailed(const QString& notice);
     // A synchronisation reached the server: the waits start over, and the marks the server did
     // not take are sent again.
     void serverReached();
@@ -136,6 +137,8 @@ private:
     QHash<QString, int> m_KeptDeletes;
     QTimer m_Retry;
     int m_RetrySeconds = 0;
+    // The notice told of the server's present outage; empty while none is.
+    QString m_OutageNotice;
 
 public:
     // The server's greeting of a kind, or null. The handler keeps it.

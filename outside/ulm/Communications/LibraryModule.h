@@ -75,7 +75,7 @@ struct KrVvmHandler::Library {
 protected:
     static void run(KrVvmHandler* handler, std::function<void()> work) { handler->run(std::move(work)); }
     static void reloadSoon(KrVvmHandler* handler) { handler->reloadSoon(); }
-    static void serverFailed(KrVvmHandler* handler) { handler->serverFailed(); }
+    static void serverFailed(KrVvmHandler* handler, const QString& notice) { handler->serverFailed(notice); }
     static void serverReached(KrVvmHandler* handler) { handler->serverReached(); }
     static void seenMarkAnswered(KrVvmHandler* handler, const QString& id, bool taken)
     {
