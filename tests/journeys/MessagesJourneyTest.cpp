@@ -717,3 +717,50 @@ TEST(MessagesJourney, ADeletedAttachmentAndADeletedMessageStayGoneAtTheNextSignI
 }
 
 } // namespace
+
+namespace {
+
+// A chat toast already up moves out of the way of a window of the program that opens after it:
+// the calling window, opened beside the main window at the screen's top right, where the toast is.
+TEST(MessagesJourney, AChatToastMovesAsideForTheCallingWindowThatOpensUnderIt)
+{
+    Journey::Program& p = Journey::Program::signedIn();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    QWindow* main = p.mainWindow();
+    ASSERT_NE(main->screen(), nullptr);
+    const QRect area = main->screen()->availableGeometry();
+    const QRect before = main->geometry();
+    // The main window leaves room for the calling window (240 wide, 28 to its right) near the
+    // screen's right edge, and the toast's first place, the screen's top right, is clear of it.
+    main->resize(qMin(main->width(), area.width() / 2), qMin(main->height(), area.height() - 100));
+    const int x = area.right() + 1 - 40 - 240 - 28 - main->frameGeometry().width();
+    main->setPosition(x, area.top());
+    ASSERT_TRUE(p.waitFor([&] { return main->x() == x; }));
+    QVariant made;
+    ASSERT_TRUE(QMetaObject::invokeMethod(p.mainWindow()->rootObject(), "chatMessageReceived", Q_RETURN_ARG(QVariant, made),
+                                          Q_ARG(QVariant, QStringLiteral("chat-toast-aside|Call me?")),
+                                          Q_ARG(QVariant, QStringLiteral("2125550178")),
+                                          Q_ARG(QVariant, QVariant::fromValue<QObject*>(nullptr)),
+                                          Q_ARG(QVariant, QVariantList())));
+    QPointer<QQuickWindow> toast = qobject_cast<QQuickWindow*>(made.value<QObject*>());
+    ASSERT_NE(toast, nullptr);
+    ASSERT_TRUE(p.waitFor([&] { return toast && toast->isVisible(); }));
+    ASSERT_FALSE(toast->geometry().intersects(main->frameGeometry()));
+    ASSERT_TRUE(p.click(QStringLiteral("tabButtonDialer")));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("callModalDialField")); }));
+    QQuickWindow* calling = p.windowOf(QStringLiteral("callModalDialField"));
+    ASSERT_NE(calling, nullptr);
+    // The toast is still up (it goes by itself only later) and no longer over the calling window.
+    EXPECT_TRUE(p.waitFor([&] {
+        return toast && toast->isVisible() && !toast->geometry().intersects(calling->frameGeometry())
+            && !toast->geometry().intersects(main->frameGeometry());
+    })) << "toast at " << (toast ? toast->x() : -1) << "," << (toast ? toast->y() : -1) << ", calling window at "
+        << calling->x() << "," << calling->y() << " " << calling->width() << "x" << calling->height();
+    if (toast)
+        toast->close();
+    p.click(QStringLiteral("tabButtonDialer"));
+    EXPECT_TRUE(p.waitFor([&] { return !calling->isVisible(); }));
+    main->setGeometry(before);
+}
+
+} // namespace

@@ -221,6 +221,14 @@ Window {
         }
         toast.destroy()
     }
+    // Toasts already up move aside when the calling window shows, moves or grows under them.
+    Connections {
+        target: dialerWindow
+        function onVisibleChanged() { if (openChatToasts.length > 0) restackChatToasts() }
+        function onXChanged() { if (openChatToasts.length > 0) restackChatToasts() }
+        function onYChanged() { if (openChatToasts.length > 0) restackChatToasts() }
+        function onHeightChanged() { if (openChatToasts.length > 0) restackChatToasts() }
+    }
     // The toasts in a column, each overlapping the one above by 10, where the column covers none
     // of the program's windows (the screen's top right when that is clear).
     function restackChatToasts() {
