@@ -294,6 +294,9 @@ TEST_F(ParkToExtension, TheKeyedExtensionDecidesWhetherTheCallIsParked)
         }
         QTRY_VERIFY_WITH_TIMEOUT(ended(codeCall), 10000);
         QCoreApplication::processEvents();
+        // The service's number is no contact of the user's.
+        for (const auto& stored : session->contactsManager()->storedContacts())
+            EXPECT_FALSE(stored && stored->getDisplayName().contains(QLatin1Char('*'))) << stored->getDisplayName().toStdString();
         if (c.parks) {
             EXPECT_TRUE(ended(toBen));
             EXPECT_EQ(parked(), QStringLiteral("2145550102"));

@@ -64,13 +64,11 @@ bool isFeatureCode(const QString& text)
         && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || c == QLatin1Char('*') || c == QLatin1Char('#'); });
 }
 
-// The party of a call or chat with a number: the stored contact that holds the number, else a
-// temporary contact of the number, which the store knows but does not list.
-Contacts::ContactPtr contactOfNumber(SessionManagerBase* session, const QString& number)
+// The temporary contact of a number, which the store knows but does not list (nor keeps), made
+// when there is none.
+Contacts::ContactPtr temporaryContactOf(SessionManagerBase* session, const QString& number)
 {
     const QSharedPointer<Contacts::Contacts> store = session->contactsManager();
-    if (Contacts::ContactPtr stored = store->getContactByPhoneNumberKorvel(number, false))
-        return stored;
     for (const Contacts::ContactPtr& temporary : store->temporaryContacts()) {
         if (temporary->getPropertyValue(Contacts::Properties::TemporaryNumber).toString() != number)
             continue;
@@ -87,6 +85,15 @@ Contacts::ContactPtr contactOfNumber(SessionManagerBase* session, const QString&
         contact->setPropertyValue(Contacts::Properties::TemporaryNumber, number);
     }
     return made;
+}
+
+// The party of a call or chat with a number: the stored contact that holds the number, else a
+// temporary contact of the number.
+Contacts::ContactPtr contactOfNumber(SessionManagerBase* session, const QString& number)
+{
+    if (Contacts::ContactPtr stored = session->contactsManager()->getContactByPhoneNumberKorvel(number, false))
+        return stored;
+    return temporaryContactOf(session, number);
 }
 
 // The people of a new session: the user and the peer.
@@ -405,7 +412,10 @@ CommunicationSession* SessionScript::startCall(SessionManagerBase* session, cons
     call->setAlerting(incoming);
     // The caller's address is the one of the contact of that name.
     const bool number = isNumber(name);
-    const Contacts::ContactPtr peer = number ? contactOfNumber(session, name) : contactNamed(session, name);
+    // A feature code's call has no party the user keeps: the service's number is no contact.
+    const Contacts::ContactPtr peer = number               ? contactOfNumber(session, name)
+                                      : isFeatureCode(name) ? temporaryContactOf(session, name)
+                                                            : contactNamed(session, name);
     if (number) {
         call->setPhoneNumber(name);
         call->setRemoteParty(peer->isTemporary() ? QString() : peer->getDisplayName(), name);
