@@ -214,7 +214,6 @@ void NimConnectionManager::startAllConnections()
         }
         slot.agent = factory(slot.queue);
         slot.thread = new Poco::Thread(slot.threadName);
-        slot.joined = false;
         slot.thread->start(*slot.agent);
     }
     log().debug("NimConnectionManager::startAllConnections: queueing sync command");
@@ -265,7 +264,11 @@ void NimConnectionManager::stopBody()
         try {
             slot.thread->join(JoinTimeoutMillis);
             log().debug(std::string("NimConnectionManager:stopAllConnections: ") + slot.memberName + " joined");
-            slot.joined = true;
+            {
+                // enqueue reads it under the queues' lock: a joined agent's queue takes nothing more.
+                std::lock_guard<std::mutex> queuesLock(mQueuesMutex);
+                slot.joined = true;
+            }
             delete slot.thread;
             slot.thread = nullptr;
         } catch (const Poco::TimeoutException&) {
