@@ -1,9 +1,12 @@
 // What a user changes is there at the next start: a contact made, a favourite starred and the
 // Do not disturb switch are kept by the core in the user's data folder and read again when the
-// user signs in next; a damaged contact file is set aside and the list starts from the demo's.
+// user signs in next (and while Do not disturb is on, no call rings); a damaged contact file is
+// set aside and the list starts from the demo's.
 #include "tests/journeys/Journey.h"
 
+#include "outside/ulm/Controllers/CommsSessionController.h"
 #include "outside/ulm/Sessions/SessionManagerBase.h"
+#include "outside/ulm/Sessions/SessionScript.h"
 #include "outside/ulm/Simulator.h"
 #include "ui/pc/TesselApplication.h"
 
@@ -112,8 +115,23 @@ TEST(KeptDataJourney, ANewContactAFavouriteAndDoNotDisturbAreThereAtTheNextSignI
     // The other demo contacts are still there.
     EXPECT_TRUE(p.texts(QStringLiteral("contactName")).contains(QStringLiteral("Cleo Marsh")));
 
-    // Do not disturb off again.
+    // While it is on, the service takes the user's calls: one from Ann rings nowhere here.
+    Ulm::Sessions::SessionManagerBase* session = p.application()->currentSession();
+    ASSERT_NE(session, nullptr);
+    const int sessions = session->commsSessionController()->commsList().size();
+    EXPECT_EQ(Ulm::Sessions::SessionScript::startCall(session, QStringLiteral("Ann Lee"), true, false), nullptr);
+    p.settle();
+    EXPECT_FALSE(p.visible(QStringLiteral("callModalIncomingPanel")));
+    EXPECT_EQ(session->commsSessionController()->commsList().size(), sessions);
+
+    // Do not disturb off again: the next call rings.
     EXPECT_TRUE(switchDoNotDisturb(p, false));
+    Ulm::Controllers::CommunicationSession* call =
+            Ulm::Sessions::SessionScript::startCall(session, QStringLiteral("Ann Lee"), true, false);
+    ASSERT_NE(call, nullptr);
+    EXPECT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("callModalIncomingPanel")); }));
+    Ulm::Sessions::SessionScript::end(session, call);
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("callModalIncomingPanel")); }));
 }
 
 TEST(KeptDataJourney, ADamagedContactFileIsSetAsideAndTheListStartsAfresh)

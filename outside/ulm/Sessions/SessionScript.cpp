@@ -64,6 +64,22 @@ bool isFeatureCode(const QString& text)
         && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || c == QLatin1Char('*') || c == QLatin1Char('#'); });
 }
 
+// Why the user's service sends an incoming call elsewhere instead of ringing this client: do not
+// disturb, or forwarding of every call, switched on at the server. Empty when the call rings here.
+QString callTakenElsewhere(SessionManagerBase* session)
+{
+    Controllers::CallSettingsHandler* settings = session->getCallSettingsHandler();
+    const auto active = [settings](Services::CallSettingsObject::Type type) {
+        const Services::CallSettingsObject* service = settings ? settings->getCallSettingsObject(type) : nullptr;
+        return service && service->getActive();
+    };
+    if (active(Services::CallSettingsObject::DoNotDisturb))
+        return QStringLiteral("do not disturb is on");
+    if (active(Services::CallSettingsObject::ForwardAlways))
+        return QStringLiteral("every call is forwarded");
+    return QString();
+}
+
 // The temporary contact of a number, which the store knows but does not list (nor keeps), made
 // when there is none.
 Contacts::ContactPtr temporaryContactOf(SessionManagerBase* session, const QString& number)
@@ -406,6 +422,11 @@ CommunicationSession* SessionScript::startCall(SessionManagerBase* session, cons
     Controllers::CommsSessionController* controller = session ? session->commsSessionController() : nullptr;
     if (!controller)
         return nullptr;
+    // The service answers for a user who takes no calls here: the call never reaches this client.
+    if (const QString elsewhere = incoming ? callTakenElsewhere(session) : QString(); !elsewhere.isEmpty()) {
+        qCInfo(appUi).noquote() << QStringLiteral("core: the service took the call from %1: %2").arg(name, elsewhere);
+        return nullptr;
+    }
     auto* call = new MediaEngine::Call(nextCallId(), video ? MediaEngine::Call::Video : MediaEngine::Call::Audio);
     call->setState(incoming ? kCallStateRinging : kCallStateDialing);
     call->setIncoming(incoming);

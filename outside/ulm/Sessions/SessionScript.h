@@ -47,7 +47,8 @@ public:
     // Starts the first step; the script deletes itself after the last one or when the session goes.
     void start();
 
-    // The single steps, also for tests. Each returns the session it made or acted on.
+    // The single steps, also for tests. Each returns the session it made or acted on. An incoming
+    // call makes none while the user's do not disturb or forwarding of every call is on.
     static Controllers::CommunicationSession* startCall(SessionManagerBase* session, const QString& name,
                                                         bool incoming, bool video);
     static Controllers::CommunicationSession* startChat(SessionManagerBase* session, const QString& name,
