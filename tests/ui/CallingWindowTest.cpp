@@ -19,6 +19,7 @@
 
 #include "tests/support/TempDir.h"
 #include "tests/ui/ChildProcess.h"
+#include "tests/ui/XServer.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -32,11 +33,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QThread>
 
 #include <QMenu>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -99,11 +100,11 @@ struct CallingWindow : UiTest::SessionWindow {
     }
     QString title() const { return item("callModalTitle")->property("text").toString(); }
     // A call of the core with the party's number, in the given state, listed in the model.
-    CommunicationSession* addCall(const QString& name, const QString& number, int state)
+    CommunicationSession* addCall(const QString& name, const QString& number, int state, int type = Call::Audio)
     {
         auto contact = contacts->putContact(QString::number(++ids), name, QStringLiteral("sip:") + number + "@x");
         // As the core does, the session starts with its call.
-        auto* call = new Call(ids);
+        auto* call = new Call(ids, type);
         call->setPhoneNumber(number);
         call->setState(state);
         CommunicationSession* session = this->session->commsSessionController()->startSession(
@@ -310,65 +311,67 @@ TEST(CallingWindow, AContactHandedToTheWindowOutlivesGarbageCollection)
 
 // An X server of one 1920x1080 screen with openbox managing its windows. Each step waits for its
 // condition up to two minutes of the clock (a loaded machine starts both slowly); why() names the
-// step that did not come.
+// step that did not come. A window manager that has not announced itself after a while is
+// started again (its log says why it did not).
 class ManagedScreen {
 public:
     ManagedScreen()
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        if (xvfb.isEmpty() || openbox.isEmpty()) {
+        if (openbox.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
             m_Why = QStringLiteral("Xvfb or openbox not installed");
             return;
         }
         constexpr qint64 StepMs = 120000;
-        m_Server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                              QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp")});
-        if (!m_Server.waitForStarted(StepMs)) {
-            m_Why = QStringLiteral("Xvfb did not start");
-            return;
-        }
-        QByteArray out;
-        QElapsedTimer step;
-        step.start();
-        while (!out.contains('\n') && step.elapsed() < StepMs && m_Server.state() == QProcess::Running) {
-            m_Server.waitForReadyRead(100);
-            out += m_Server.readAllStandardOutput();
-        }
-        if (!out.contains('\n')) {
+        const QString display = UiTest::startXvfb(m_Server, {QStringLiteral("-screen"), QStringLiteral("0"),
+                                                             QStringLiteral("1920x1080x24")},
+                                                  int(StepMs));
+        if (display.isEmpty()) {
             m_Why = QStringLiteral("Xvfb named no display");
             return;
         }
-        const QString display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         m_Manager.setProcessEnvironment(env);
-        m_Manager.start(openbox, {QStringLiteral("--sm-disable")});
-        if (!m_Manager.waitForStarted(StepMs)) {
-            m_Why = QStringLiteral("openbox did not start");
-            return;
-        }
-        // The manager is ready once it announces itself on the root window.
-        step.restart();
-        while (step.elapsed() < StepMs && m_Manager.state() == QProcess::Running) {
-            if (xprop(display, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .contains(QStringLiteral("window id"))) {
-                m_Display = display;
+        m_Manager.setProcessChannelMode(QProcess::MergedChannels);
+        QElapsedTimer step;
+        step.start();
+        for (int attempt = 1; step.elapsed() < StepMs; ++attempt) {
+            m_Manager.start(openbox, {QStringLiteral("--sm-disable")});
+            if (!m_Manager.waitForStarted(StepMs)) {
+                m_Why = QStringLiteral("openbox did not start");
                 return;
             }
-            QThread::msleep(100);
+            // The manager is ready once it announces itself on the root window.
+            QElapsedTimer attemptTime;
+            attemptTime.start();
+            while (attemptTime.elapsed() < StepMs / 4 && step.elapsed() < StepMs
+                   && m_Manager.state() == QProcess::Running) {
+                if (xprop(display, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                        .contains(QStringLiteral("window id"))) {
+                    m_Display = display;
+                    return;
+                }
+                m_Manager.waitForReadyRead(100);
+            }
+            m_Said += m_Manager.readAll();
+            m_Why = QStringLiteral("openbox did not announce itself on %1 after %2 starts (%3; it said: %4; "
+                                   "the root window has: %5)")
+                            .arg(display)
+                            .arg(attempt)
+                            .arg(m_Manager.state() == QProcess::Running
+                                         ? QStringLiteral("running")
+                                         : QStringLiteral("ended with %1").arg(m_Manager.exitCode()),
+                                 QString::fromLocal8Bit(m_Said).trimmed().right(2000),
+                                 xprop(display, {QStringLiteral("-root")}).left(2000));
+            std::fprintf(stderr, "%s\n", m_Why.toLocal8Bit().constData());
+            UiTest::stopProcess(m_Manager);
         }
-        m_Why = QStringLiteral("openbox did not announce itself on ") + display;
     }
     ~ManagedScreen()
     {
-        for (QProcess* process : {&m_Manager, &m_Server}) {
-            process->terminate();
-            if (!process->waitForFinished(30000))
-                process->kill();
-            process->waitForFinished(30000);
-        }
+        UiTest::stopProcess(m_Manager);
+        UiTest::stopProcess(m_Server);
     }
     QString display() const { return m_Display; }
     QString why() const { return m_Why; }
@@ -388,6 +391,7 @@ public:
 private:
     QProcess m_Server;
     QProcess m_Manager;
+    QByteArray m_Said;
     QString m_Display;
     QString m_Why;
 };
@@ -426,7 +430,10 @@ TEST(CallingWindowOnScreen, OnTopDockingFullScreenAndTheKeptGeometry)
                 CallingWindow t;
                 Ulm::Setting::Settings::applicationSettings().setFile(settingsFile());
                 UiTest::check(failures, t.activated && t.dialer, QStringLiteral("window"));
-                CommunicationSession* call = t.addCall(QStringLiteral("Dee"), QStringLiteral("2145550103"), 2);
+                // A video call: full screen is the video panel's (without a video line the window
+                // leaves full screen at the next change of a call).
+                CommunicationSession* call =
+                        t.addCall(QStringLiteral("Dee"), QStringLiteral("2145550103"), 2, Call::Video);
                 UiTest::waitFor([&] { return t.dialer->isExposed(); }, 30000);
                 UiTest::waitFor([&] { return windowProperty(t.dialer, "_NET_WM_STATE").contains("ABOVE"); }, 30000);
                 UiTest::check(failures, windowProperty(t.dialer, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"),

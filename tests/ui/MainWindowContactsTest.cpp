@@ -18,6 +18,7 @@
 #include "outside/ulm/Setting/UserSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/ChildProcess.h"
+#include "tests/ui/XServer.h"
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/SessionWindow.h"
 #include "ui/pc/Dialogs/MessageWindow.h"
@@ -907,29 +908,10 @@ class OneScreenServer {
 public:
     OneScreenServer()
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return;
-        m_Server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                              QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp")});
-        if (!m_Server.waitForStarted(60000))
-            return;
-        QByteArray out;
-        for (int waited = 0; !out.contains('\n') && waited < 60000; waited += 100) {
-            m_Server.waitForReadyRead(100);
-            out += m_Server.readAllStandardOutput();
-        }
-        if (out.contains('\n'))
-            m_Display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+        m_Display = UiTest::startXvfb(m_Server, {QStringLiteral("-screen"), QStringLiteral("0"),
+                                                 QStringLiteral("1280x1024x24")});
     }
-    ~OneScreenServer()
-    {
-        m_Server.terminate();
-        if (!m_Server.waitForFinished(30000))
-            m_Server.kill();
-        m_Server.waitForFinished(30000);
-    }
+    ~OneScreenServer() { UiTest::stopProcess(m_Server); }
     QString display() const { return m_Display; }
 
 private:

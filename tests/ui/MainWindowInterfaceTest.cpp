@@ -13,6 +13,7 @@
 #include "outside/ulm/Setting/Settings.h"
 #include "tests/ui/FakePlatform.h"
 #include "tests/ui/ChildProcess.h"
+#include "tests/ui/XServer.h"
 #include "tests/ui/LogCapture.h"
 #include "tests/ui/MainWindowContextNames.h"
 #include "tests/ui/OpenedUrls.h"
@@ -558,32 +559,13 @@ class TwoScreenServer {
 public:
     TwoScreenServer()
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return;
-        // The server picks a free display and writes its number to the given descriptor.
-        m_Server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                              QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-screen"),
-                              QStringLiteral("1"), QStringLiteral("1024x768x24"), QStringLiteral("+xinerama"),
-                              QStringLiteral("-extension"), QStringLiteral("RANDR"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp")});
-        if (!m_Server.waitForStarted(60000))
-            return;
-        QByteArray out;
-        for (int waited = 0; !out.contains('\n') && waited < 60000; waited += 100) {
-            m_Server.waitForReadyRead(100);
-            out += m_Server.readAllStandardOutput();
-        }
-        if (out.contains('\n'))
-            m_Display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+        m_Display = UiTest::startXvfb(m_Server, {QStringLiteral("-screen"), QStringLiteral("0"),
+                                                 QStringLiteral("800x600x24"), QStringLiteral("-screen"),
+                                                 QStringLiteral("1"), QStringLiteral("1024x768x24"),
+                                                 QStringLiteral("+xinerama"), QStringLiteral("-extension"),
+                                                 QStringLiteral("RANDR")});
     }
-    ~TwoScreenServer()
-    {
-        m_Server.terminate();
-        if (!m_Server.waitForFinished(30000))
-            m_Server.kill();
-        m_Server.waitForFinished(30000);
-    }
+    ~TwoScreenServer() { UiTest::stopProcess(m_Server); }
     QString display() const { return m_Display; }
 
 private:
