@@ -919,6 +919,66 @@ TEST(LibraryAccountMode, AVoicemailMarkedPlayedWhileTheServerIsDownReachesItWhen
     voicemails.stopLibrary();
 }
 
+// A voicemail played and then marked new is listed new at the next start, though the server
+// keeps it played (its client can only set that mark); heard again, it is listed played.
+TEST(LibraryAccountMode, AVoicemailMarkedNewStaysNewAcrossARestartUntilItIsHeardAgain)
+{
+    TestSupport::Dovecot server;
+    const unsigned long uid = server.addMessage(
+        "INBOX", voicemailMessage("2125550111", "Tue, 15 Dec 2026 10:20:30 +0000", sampleAudio("alice-lunch.amr")));
+    TestSupport::TempDir data("tessel-account-new-mark");
+    const fs::path accounts = data / "accounts.ini";
+    TestSupport::writeTextFile(accounts, accountsText(server));
+    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
+    LibrarySetup setup;
+    QString error;
+    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
+                                           QString::fromStdString(data.str()), setup, &error))
+        << error.toStdString();
+    // A start of the handler on the same store: the first list that holds the voicemail.
+    const auto firstListing = [&setup](KrVvmHandler& voicemails) {
+        QSignalSpy loaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
+        EXPECT_TRUE(voicemails.startLibrary(setup));
+        QList<VoicemailSummary> list;
+        const QDeadlineTimer deadline(120000);
+        while (list.isEmpty() && !deadline.hasExpired()) {
+            loaded.wait(200);
+            if (!loaded.isEmpty())
+                list = loaded.last().at(0).value<QList<VoicemailSummary>>();
+        }
+        return list;
+    };
+    {
+        KrVvmHandler voicemails;
+        const QList<VoicemailSummary> list = firstListing(voicemails);
+        ASSERT_EQ(list.size(), 1);
+        EXPECT_TRUE(list.first().unseen);
+        voicemails.markVoicemailSeen(list.first().id);
+        const QDeadlineTimer marked(120000);
+        while (server.flags("INBOX", uid).find("\\Seen") == std::string::npos && !marked.hasExpired())
+            QTest::qWait(200);
+        ASSERT_NE(server.flags("INBOX", uid).find("\\Seen"), std::string::npos);
+        voicemails.markVoicemailNew(list.first().id);
+        voicemails.stopLibrary();
+    }
+    {
+        KrVvmHandler voicemails;
+        const QList<VoicemailSummary> list = firstListing(voicemails);
+        ASSERT_EQ(list.size(), 1);
+        EXPECT_TRUE(list.first().unseen) << "the new mark was not kept";
+        EXPECT_NE(server.flags("INBOX", uid).find("\\Seen"), std::string::npos);
+        voicemails.markVoicemailSeen(list.first().id);
+        voicemails.stopLibrary();
+    }
+    {
+        KrVvmHandler voicemails;
+        const QList<VoicemailSummary> list = firstListing(voicemails);
+        ASSERT_EQ(list.size(), 1);
+        EXPECT_FALSE(list.first().unseen) << "heard again, it is listed new";
+        voicemails.stopLibrary();
+    }
+}
+
 // A voicemail server of implicit TLS (IMAPS) is reached on its port: by default on 993, and on any
 // other port with tls=implicit; tls=starttls or any other port is STARTTLS.
 TEST(LibraryAccountMode, AVoicemailServerOfImplicitTlsIsReachedOnItsPort)

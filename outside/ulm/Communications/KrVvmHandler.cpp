@@ -7,10 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSettings>
 #include <QTimer>
 
 #include <algorithm>
+#include <iterator>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -133,15 +135,25 @@ void KrVvmHandler::deleteAnswered(const QString& id, bool taken, bool gone)
 
 void KrVvmHandler::takeLoaded(QList<VoicemailSummary> voicemails)
 {
+    QSet<QString> listed;
     for (auto it = voicemails.begin(); it != voicemails.end();) {
         if (m_KeptDeletes.contains(it->id)) {
             it = voicemails.erase(it);
             continue;
         }
-        if (m_KeptSeenMarks.contains(it->id))
+        listed.insert(it->id);
+        if (m_NewMarks.contains(it->id))
+            it->unseen = true;
+        else if (m_KeptSeenMarks.contains(it->id))
             it->unseen = false;
         ++it;
     }
+    // The new mark of a voicemail that left the server goes with it.
+    const qsizetype marks = m_NewMarks.size();
+    for (auto it = m_NewMarks.begin(); it != m_NewMarks.end();)
+        it = listed.contains(it.key()) ? std::next(it) : m_NewMarks.erase(it);
+    if (m_NewMarks.size() != marks)
+        writeKept();
     emit voicemailsLoaded(voicemails);
 }
 
@@ -149,6 +161,7 @@ void KrVvmHandler::readKept()
 {
     m_KeptDeletes.clear();
     m_KeptSeenMarks.clear();
+    m_NewMarks.clear();
     if (m_KeptFile.isEmpty() || !QFileInfo::exists(m_KeptFile))
         return;
     // Written by this handler, still read with bounds: a few hundred actions at most.
@@ -169,6 +182,7 @@ void KrVvmHandler::readKept()
     };
     read(QStringLiteral("deletes"), m_KeptDeletes);
     read(QStringLiteral("seenMarks"), m_KeptSeenMarks);
+    read(QStringLiteral("newMarks"), m_NewMarks);
     if (!m_KeptDeletes.isEmpty() || !m_KeptSeenMarks.isEmpty())
         qCInfo(appUi).noquote() << "voicemail library:" << m_KeptDeletes.size() << "deletes and"
                                 << m_KeptSeenMarks.size() << "marks kept for the server";
@@ -193,6 +207,7 @@ void KrVvmHandler::writeKept()
         };
         write(QStringLiteral("deletes"), m_KeptDeletes);
         write(QStringLiteral("seenMarks"), m_KeptSeenMarks);
+        write(QStringLiteral("newMarks"), m_NewMarks);
         file.sync();
         if (file.status() != QSettings::NoError)
             qCWarning(appUi).noquote() << "voicemail library: the kept actions cannot be written to" << m_KeptFile;
@@ -418,8 +433,20 @@ void KrVvmHandler::deleteVoicemail(const QString& id)
 
 void KrVvmHandler::markVoicemailSeen(const QString& id)
 {
+    if (m_NewMarks.remove(id))
+        writeKept();
     if (Library* client = library())
         client->markSeen(id);
+}
+
+void KrVvmHandler::markVoicemailNew(const QString& id)
+{
+    if (id.isEmpty() || m_NewMarks.contains(id) || m_NewMarks.size() >= MaxKeptActions)
+        return;
+    // A played mark still waiting for the server is not sent any more.
+    m_KeptSeenMarks.remove(id);
+    m_NewMarks.insert(id, 0);
+    writeKept();
 }
 
 void KrVvmHandler::setGreetingActive(const QString& greetingId)

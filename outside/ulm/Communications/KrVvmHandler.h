@@ -85,6 +85,10 @@ public:
     // Deletes on the server; voicemailDeleteAnswered reports the outcome.
     void deleteVoicemail(const QString& id);
     void markVoicemailSeen(const QString& id);
+    // Marks a heard voicemail new again. The voicemail server's client only ever sets the played
+    // mark, so this device keeps the mark itself (across restarts, with the other kept actions)
+    // until the user hears the voicemail again or it leaves the server.
+    void markVoicemailNew(const QString& id);
     // Greetings: activates a stored one, or uploads a new one from an audio file and activates it.
     void setGreetingActive(const QString& greetingId);
     void uploadGreeting(int greetingType, const QString& audioFile, int seconds);
@@ -126,7 +130,7 @@ private:
     // not taken after a few synchronisations comes back, with a notice.
     void deleteAnswered(const QString& id, bool taken, bool gone);
     // The store's voicemails as the user's actions left them: without those whose delete is
-    // kept, those whose mark is kept as played.
+    // kept, those whose mark is kept as played, and those the user marked new as new.
     void takeLoaded(QList<VoicemailSummary> voicemails);
     // The kept actions live in the account's voicemail store folder, so that they survive a
     // restart of the program ("kept-actions.ini", owner-only); none for the simulated client.
@@ -135,6 +139,8 @@ private:
     QString m_KeptFile;
     QHash<QString, int> m_KeptSeenMarks;
     QHash<QString, int> m_KeptDeletes;
+    // The voicemails the user marked new again (the value is unused).
+    QHash<QString, int> m_NewMarks;
     QTimer m_Retry;
     int m_RetrySeconds = 0;
     // The notice told of the server's present outage; empty while none is.

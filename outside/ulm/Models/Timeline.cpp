@@ -334,10 +334,15 @@ void Timeline::takeVoicemails(const QList<Communications::VoicemailSummary>& voi
         if (made) {
             entry = new TimelineEntryVoiceMail;
             entry->setMessageId(voicemail.id);
-            // Hearing a voicemail marks it seen on the server.
+            // Hearing a voicemail marks it seen on the server; marking it new again is kept.
             connect(entry, &TimelineEntry::hasNewCommsChanged, this, [this, entry] {
-                if (!entry->hasNewComms() && m_Session && m_Session->krVvmHandler(false))
-                    m_Session->krVvmHandler(false)->markVoicemailSeen(entry->getMessageId());
+                Communications::KrVvmHandler* handler = m_Session ? m_Session->krVvmHandler(false) : nullptr;
+                if (!handler)
+                    return;
+                if (entry->hasNewComms())
+                    handler->markVoicemailNew(entry->getMessageId());
+                else
+                    handler->markVoicemailSeen(entry->getMessageId());
             });
         }
         entry->setRemoteAddress(voicemail.number);
