@@ -396,6 +396,12 @@ Item {
             verify(panel.selectedFromFavorites)
             panel.startCall(false)
             compare(panel.backend.calls[panel.backend.calls.length - 1], "favourite call Ana Ortiz")
+            // Opened again, the search shows no row chosen.
+            compare(favouritesList.currentIndex, 0)
+            panel.reset()
+            compare(favouritesList.currentIndex, -1)
+            compare(list.currentIndex, -1)
+            verify(panel.selectedContact === null)
             tryVerify(function() { return list.view.itemAtIndex(0) !== null && list.view.itemAtIndex(0).item !== null })
             mouseClick(list.view.itemAtIndex(0).item)
             verify(!panel.selectedFromFavorites)

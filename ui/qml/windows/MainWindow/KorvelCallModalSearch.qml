@@ -235,6 +235,11 @@ Rectangle {
         selectedFromFavorites = false
         pickerNumbers = []
         pickerPurpose = ""
+        // The row chosen last time is not shown chosen in the next search.
+        contactList.currentIndex = -1
+        var header = contactList.view.headerItem
+        if (header && header.favorites)
+            header.favorites.currentIndex = -1
     }
 
     Column {
@@ -291,6 +296,7 @@ Rectangle {
             onContactPicked: panel.chooseContact(contact, false)
             // While nothing is typed: the favourites above the contacts, each section with its caption.
             header: Column {
+                property alias favorites: favoritesList
                 width: contactList.width
                 // (Without favourites there is no section to caption.)
                 visible: panel.favoritesShown && favoritesList.count > 0
