@@ -109,6 +109,21 @@ std::string accountsText(const TestSupport::Dovecot& server)
            "\nuser=" + server.user() + "\npassword=" + server.password() + "\n";
 }
 
+// An accounts file of that text in the folder, owner-only as the program asks, read into the
+// libraries' set-up as the program reads it.
+::testing::AssertionResult readAccountsFile(const std::string& text, const TestSupport::TempDir& data,
+                                            LibrarySetup& setup)
+{
+    const fs::path accounts = data / "accounts.ini";
+    TestSupport::writeTextFile(accounts, text);
+    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
+    QString error;
+    if (!LibrarySetup::readAccounts(QString::fromStdString(accounts.string()), QString::fromStdString(data.str()),
+                                    setup, &error))
+        return ::testing::AssertionFailure() << "the accounts file was refused: " << error.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 TEST(LibraryAccountMode, VoicemailsOfTheServerAppearPlayAndDeleteOnTheServer)
 {
     TestSupport::Dovecot server;
@@ -117,14 +132,8 @@ TEST(LibraryAccountMode, VoicemailsOfTheServerAppearPlayAndDeleteOnTheServer)
     ASSERT_EQ(server.uids("INBOX").size(), 2u);
 
     TestSupport::TempDir data("tessel-account-data");
-    const fs::path accounts = data / "accounts.ini";
-    TestSupport::writeTextFile(accounts, accountsText(server));
-    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
     LibrarySetup setup;
-    QString error;
-    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
-                                           QString::fromStdString(data.str()), setup, &error))
-        << error.toStdString();
+    ASSERT_TRUE(readAccountsFile(accountsText(server), data, setup));
 
     {
         KrVvmHandler voicemails;
@@ -300,14 +309,8 @@ TEST(LibraryAccountMode, SynchronisationsInARowListEachVoicemailOnce)
                                                     "Tue, 15 Dec 2026 10:" + std::to_string(10 + i) + ":30 +0000",
                                                     audio));
     TestSupport::TempDir data("tessel-account-data");
-    const fs::path accounts = data / "accounts.ini";
-    TestSupport::writeTextFile(accounts, accountsText(server));
-    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
     LibrarySetup setup;
-    QString error;
-    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
-                                           QString::fromStdString(data.str()), setup, &error))
-        << error.toStdString();
+    ASSERT_TRUE(readAccountsFile(accountsText(server), data, setup));
 
     KrVvmHandler voicemails;
     QSignalSpy loaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
@@ -416,15 +419,9 @@ TEST(LibraryAccountMode, AMessagingLineProvisionedBeforeIsCheckedAtTheNextStartN
     };
 
     TestSupport::TempDir data("tessel-account-messaging");
-    const fs::path accounts = data / "accounts.ini";
-    TestSupport::writeTextFile(accounts, "[account]\nnumber=2125550100\ncaFile=" + backEnd.caFile() +
-                                             "\nstoreKey=store-key-of-the-test\n[messaging]\ntoken=" + token + "\n");
-    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
     LibrarySetup setup;
-    QString error;
-    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
-                                           QString::fromStdString(data.str()), setup, &error))
-        << error.toStdString();
+    ASSERT_TRUE(readAccountsFile("[account]\nnumber=2125550100\ncaFile=" + backEnd.caFile() +
+                                             "\nstoreKey=store-key-of-the-test\n[messaging]\ntoken=" + token + "\n", data, setup));
 
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
@@ -722,15 +719,9 @@ TEST(LibraryAccountMode, AMessagingOutageIsOneNoticeGoneWhenTheLineIsBack)
     TestSupport::TempDir data("tessel-account-outage");
     const fs::path ca = data / "ca.pem";
     TestSupport::writeTextFile(ca, TestSupport::readTextFile(backEnd.caFile()) + TestSupport::readTextFile(store.caFile()));
-    const fs::path accounts = data / "accounts.ini";
-    TestSupport::writeTextFile(accounts, "[account]\nnumber=2125550100\ncaFile=" + ca.string() +
-                                             "\nstoreKey=store-key-of-the-test\n[messaging]\ntoken=" + token + "\n");
-    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
     LibrarySetup setup;
-    QString error;
-    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
-                                           QString::fromStdString(data.str()), setup, &error))
-        << error.toStdString();
+    ASSERT_TRUE(readAccountsFile("[account]\nnumber=2125550100\ncaFile=" + ca.string() +
+                                             "\nstoreKey=store-key-of-the-test\n[messaging]\ntoken=" + token + "\n", data, setup));
     Ulm::Communications::KrMessageHandler messages;
     QSignalSpy failed(&messages, &Ulm::Communications::KrMessageHandler::libraryFailed);
     QSignalSpy notice(&messages, &Ulm::Communications::KrMessageHandler::showLineNotice);
@@ -791,15 +782,9 @@ TEST(LibraryAccountMode, ABackEndOutOfReachAtTheStartIsOneNoticeGoneWhenALaterTr
     TestSupport::TempDir data("tessel-account-late-backend");
     const fs::path ca = data / "ca.pem";
     TestSupport::writeTextFile(ca, TestSupport::readTextFile(backEnd.caFile()) + TestSupport::readTextFile(store.caFile()));
-    const fs::path accounts = data / "accounts.ini";
-    TestSupport::writeTextFile(accounts, "[account]\nnumber=2125550100\ncaFile=" + ca.string() +
-                                             "\nstoreKey=store-key-of-the-test\n[messaging]\ntoken=" + token + "\n");
-    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
     LibrarySetup setup;
-    QString error;
-    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
-                                           QString::fromStdString(data.str()), setup, &error))
-        << error.toStdString();
+    ASSERT_TRUE(readAccountsFile("[account]\nnumber=2125550100\ncaFile=" + ca.string() +
+                                             "\nstoreKey=store-key-of-the-test\n[messaging]\ntoken=" + token + "\n", data, setup));
     Ulm::Communications::KrMessageHandler messages;
     QSignalSpy failed(&messages, &Ulm::Communications::KrMessageHandler::libraryFailed);
     QSignalSpy notice(&messages, &Ulm::Communications::KrMessageHandler::showLineNotice);
@@ -883,14 +868,8 @@ TEST(LibraryAccountMode, AVoicemailMarkedPlayedWhileTheServerIsDownReachesItWhen
     const unsigned long uid = server.addMessage(
         "INBOX", voicemailMessage("2125550111", "Tue, 15 Dec 2026 10:20:30 +0000", sampleAudio("alice-lunch.amr")));
     TestSupport::TempDir data("tessel-account-offline");
-    const fs::path accounts = data / "accounts.ini";
-    TestSupport::writeTextFile(accounts, accountsText(server));
-    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
     LibrarySetup setup;
-    QString error;
-    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
-                                           QString::fromStdString(data.str()), setup, &error))
-        << error.toStdString();
+    ASSERT_TRUE(readAccountsFile(accountsText(server), data, setup));
     KrVvmHandler voicemails;
     QSignalSpy loaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
     QSignalSpy failed(&voicemails, &KrVvmHandler::libraryFailed);
@@ -927,14 +906,8 @@ TEST(LibraryAccountMode, AVoicemailMarkedNewStaysNewAcrossARestartUntilItIsHeard
     const unsigned long uid = server.addMessage(
         "INBOX", voicemailMessage("2125550111", "Tue, 15 Dec 2026 10:20:30 +0000", sampleAudio("alice-lunch.amr")));
     TestSupport::TempDir data("tessel-account-new-mark");
-    const fs::path accounts = data / "accounts.ini";
-    TestSupport::writeTextFile(accounts, accountsText(server));
-    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
     LibrarySetup setup;
-    QString error;
-    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
-                                           QString::fromStdString(data.str()), setup, &error))
-        << error.toStdString();
+    ASSERT_TRUE(readAccountsFile(accountsText(server), data, setup));
     // A start of the handler on the same store: the first list that holds the voicemail.
     const auto firstListing = [&setup](KrVvmHandler& voicemails) {
         QSignalSpy loaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
@@ -1019,17 +992,11 @@ TEST(LibraryAccountMode, AVoicemailServerOfImplicitTlsIsReachedOnItsPort)
 
     TestSupport::Dovecot server;
     server.addMessage("INBOX", voicemailMessage("2125550111", "Tue, 15 Dec 2026 10:20:30 +0000", sampleAudio("alice-lunch.amr")));
-    const fs::path accounts = data / "accounts.ini";
-    TestSupport::writeTextFile(accounts, "[account]\nnumber=2125550100\ncaFile=" + server.caFile() +
+    LibrarySetup setup;
+    ASSERT_TRUE(readAccountsFile("[account]\nnumber=2125550100\ncaFile=" + server.caFile() +
                                              "\nstoreKey=store-key-of-the-test\n[voicemail]\nhost=" + server.host() +
                                              "\nport=" + std::to_string(server.imapsPort()) + "\ntls=implicit\nuser=" +
-                                             server.user() + "\npassword=" + server.password() + "\n");
-    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
-    LibrarySetup setup;
-    QString error;
-    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
-                                           QString::fromStdString(data.str()), setup, &error))
-        << error.toStdString();
+                                             server.user() + "\npassword=" + server.password() + "\n", data, setup));
     KrVvmHandler voicemails;
     QSignalSpy loaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
     QSignalSpy failed(&voicemails, &KrVvmHandler::libraryFailed);
@@ -1055,14 +1022,8 @@ TEST(LibraryAccountMode, AVoicemailDeletedWhileTheServerIsDownIsKeptAcrossAResta
     server.addMessage("INBOX", voicemailMessage("2125550111", "Tue, 15 Dec 2026 10:20:30 +0000", sampleAudio("alice-lunch.amr")));
     server.addMessage("INBOX", voicemailMessage("2125550122", "Wed, 16 Dec 2026 08:00:00 +0000", sampleAudio("bob-package.amr")));
     TestSupport::TempDir data("tessel-account-offline-delete");
-    const fs::path accounts = data / "accounts.ini";
-    TestSupport::writeTextFile(accounts, accountsText(server));
-    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
     LibrarySetup setup;
-    QString error;
-    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
-                                           QString::fromStdString(data.str()), setup, &error))
-        << error.toStdString();
+    ASSERT_TRUE(readAccountsFile(accountsText(server), data, setup));
     const auto idsOf = [](const QSignalSpy& loaded) {
         QStringList ids;
         if (!loaded.isEmpty())
@@ -1425,15 +1386,9 @@ TEST(LibraryAccountMode, AMessageSentWhileTheStoreIsDownShowsPendingThenSentAndG
     TestSupport::TempDir data("tessel-account-pending");
     const fs::path bundle = data / "ca-bundle.pem";
     TestSupport::writeTextFile(bundle, TestSupport::readTextFile(backEnd.caFile()) + TestSupport::readTextFile(store.caFile()));
-    const fs::path accounts = data / "accounts.ini";
-    TestSupport::writeTextFile(accounts, "[account]\nnumber=" + number + "\ncaFile=" + bundle.string() +
-                                             "\nstoreKey=store-key-of-the-test\n[messaging]\ntoken=" + token + "\n");
-    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
     LibrarySetup setup;
-    QString error;
-    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
-                                           QString::fromStdString(data.str()), setup, &error))
-        << error.toStdString();
+    ASSERT_TRUE(readAccountsFile("[account]\nnumber=" + number + "\ncaFile=" + bundle.string() +
+                                             "\nstoreKey=store-key-of-the-test\n[messaging]\ntoken=" + token + "\n", data, setup));
     const auto copies = [&] {
         int n = 0;
         for (const std::string& message : mailbox.appended())
@@ -1550,15 +1505,9 @@ TEST(LibraryAccountMode, AMessageReadWhileTheStoreIsDownIsMarkedOnTheStoreWhenIt
     TestSupport::TempDir data("tessel-account-read-down");
     const fs::path bundle = data / "ca-bundle.pem";
     TestSupport::writeTextFile(bundle, TestSupport::readTextFile(backEnd.caFile()) + TestSupport::readTextFile(store.caFile()));
-    const fs::path accounts = data / "accounts.ini";
-    TestSupport::writeTextFile(accounts, "[account]\nnumber=" + number + "\ncaFile=" + bundle.string() +
-                                             "\nstoreKey=store-key-of-the-test\n[messaging]\ntoken=" + token + "\n");
-    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write);
     LibrarySetup setup;
-    QString error;
-    ASSERT_TRUE(LibrarySetup::readAccounts(QString::fromStdString(accounts.string()),
-                                           QString::fromStdString(data.str()), setup, &error))
-        << error.toStdString();
+    ASSERT_TRUE(readAccountsFile("[account]\nnumber=" + number + "\ncaFile=" + bundle.string() +
+                                             "\nstoreKey=store-key-of-the-test\n[messaging]\ntoken=" + token + "\n", data, setup));
     const auto waitFor = [](const std::function<bool()>& done, int ms) {
         const QDeadlineTimer deadline(ms);
         while (!done() && !deadline.hasExpired())
