@@ -548,6 +548,34 @@ TEST_F(LibraryHandlers, VoicemailsComeFromTheSimulatedClientWithPlayableAudioAnd
     voicemails.stopLibrary();
 }
 
+// In the demo too a voicemail marked new is listed new at the next start (the simulated
+// mailbox, like a server's, only ever keeps the played mark).
+TEST_F(LibraryHandlers, AVoicemailMarkedNewInTheDemoIsNewAtTheNextStart)
+{
+    QString marked;
+    {
+        KrVvmHandler voicemails;
+        QSignalSpy loaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
+        ASSERT_TRUE(voicemails.startLibrary(setup));
+        ASSERT_TRUE(waitFor(loaded));
+        const auto list = loaded.last().at(0).value<QList<VoicemailSummary>>();
+        const auto heard = std::find_if(list.begin(), list.end(), [](const VoicemailSummary& v) { return !v.unseen; });
+        ASSERT_NE(heard, list.end()) << "the demo has a played voicemail";
+        marked = heard->id;
+        voicemails.markVoicemailNew(marked);
+        voicemails.stopLibrary();
+    }
+    KrVvmHandler voicemails;
+    QSignalSpy loaded(&voicemails, &KrVvmHandler::voicemailsLoaded);
+    ASSERT_TRUE(voicemails.startLibrary(setup));
+    ASSERT_TRUE(waitFor(loaded));
+    const auto list = loaded.last().at(0).value<QList<VoicemailSummary>>();
+    const auto found = std::find_if(list.begin(), list.end(), [&](const VoicemailSummary& v) { return v.id == marked; });
+    ASSERT_NE(found, list.end());
+    EXPECT_TRUE(found->unseen);
+    voicemails.stopLibrary();
+}
+
 // With the library module in, a voicemail client is made on a thread of the handler's (its store
 // opened there, not on the caller's thread) and taken by the handler on its own thread: a list
 // asked for meanwhile comes once it is taken, a call that needs it at once waits for it, and a

@@ -112,7 +112,7 @@ void KrVvmHandler::deleteAnswered(const QString& id, bool taken, bool gone)
             emit voicemailDeleteAnswered(id, true);
         return;
     }
-    if (!m_Library || m_KeptFile.isEmpty()) {
+    if (!m_Library || m_KeptFile.isEmpty() || !m_KeepsServerActions) {
         emit voicemailDeleteAnswered(id, false);
         return;
     }
@@ -180,8 +180,10 @@ void KrVvmHandler::readKept()
         }
         file.endArray();
     };
-    read(QStringLiteral("deletes"), m_KeptDeletes);
-    read(QStringLiteral("seenMarks"), m_KeptSeenMarks);
+    if (m_KeepsServerActions) {
+        read(QStringLiteral("deletes"), m_KeptDeletes);
+        read(QStringLiteral("seenMarks"), m_KeptSeenMarks);
+    }
     read(QStringLiteral("newMarks"), m_NewMarks);
     if (!m_KeptDeletes.isEmpty() || !m_KeptSeenMarks.isEmpty())
         qCInfo(appUi).noquote() << "voicemail library:" << m_KeptDeletes.size() << "deletes and"
@@ -205,8 +207,10 @@ void KrVvmHandler::writeKept()
             }
             file.endArray();
         };
-        write(QStringLiteral("deletes"), m_KeptDeletes);
-        write(QStringLiteral("seenMarks"), m_KeptSeenMarks);
+        if (m_KeepsServerActions) {
+            write(QStringLiteral("deletes"), m_KeptDeletes);
+            write(QStringLiteral("seenMarks"), m_KeptSeenMarks);
+        }
         write(QStringLiteral("newMarks"), m_NewMarks);
         file.sync();
         if (file.status() != QSettings::NoError)
@@ -259,8 +263,12 @@ bool KrVvmHandler::adoptLibrary(std::unique_ptr<Library> library, const QString&
     }
     m_Library = std::move(library);
     libraryHolder = this;
-    m_KeptFile = setup.simulated ? QString()
-                                 : QDir(setup.voicemailStoreFolder).filePath(QStringLiteral("kept-actions.ini"));
+    // The simulated mailbox takes every action at once: of its user's actions only the new marks,
+    // which no mailbox keeps, are kept here.
+    m_KeepsServerActions = !setup.simulated;
+    m_KeptFile = setup.voicemailStoreFolder.isEmpty()
+                         ? QString()
+                         : QDir(setup.voicemailStoreFolder).filePath(QStringLiteral("kept-actions.ini"));
     readKept();
 
     std::string status = SimulatedStatus;

@@ -133,10 +133,12 @@ private:
     // kept, those whose mark is kept as played, and those the user marked new as new.
     void takeLoaded(QList<VoicemailSummary> voicemails);
     // The kept actions live in the account's voicemail store folder, so that they survive a
-    // restart of the program ("kept-actions.ini", owner-only); none for the simulated client.
+    // restart of the program ("kept-actions.ini", owner-only); for the simulated client only the
+    // new marks.
     void readKept();
     void writeKept();
     QString m_KeptFile;
+    bool m_KeepsServerActions = false;
     QHash<QString, int> m_KeptSeenMarks;
     QHash<QString, int> m_KeptDeletes;
     // The voicemails the user marked new again (the value is unused).
