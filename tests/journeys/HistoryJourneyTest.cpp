@@ -267,7 +267,17 @@ TEST(HistoryJourney, AVoicemailPlayedToItsEndIsHeardAtOnce)
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
     ASSERT_TRUE(p.click(QStringLiteral("tabButtonVoicemail")));
     const QString cleo = QStringLiteral("Cleo Marsh");
-    ASSERT_TRUE(p.waitFor([&] { return unheard(p, cleo); })) << p.texts(QStringLiteral("rowName")).join('|').toStdString();
+    ASSERT_TRUE(p.waitFor([&] { return p.itemWithText(QStringLiteral("rowName"), cleo); }))
+        << p.texts(QStringLiteral("rowName")).join('|').toStdString();
+    // The demo's mailbox keeps what an earlier journey of this process did to it: a voicemail
+    // heard there is marked new again first, as a user would.
+    if (!p.waitFor([&] { return unheard(p, cleo); }, 5000)) {
+        ASSERT_TRUE(p.click(p.itemWithText(QStringLiteral("rowName"), cleo), Qt::RightButton));
+        ASSERT_TRUE(p.waitFor([&] { return p.menuEntries().contains(QStringLiteral("Mark as New")); }))
+            << p.menuEntries().join('|').toStdString();
+        ASSERT_TRUE(p.chooseMenuEntry(QStringLiteral("Mark as New")));
+        ASSERT_TRUE(p.waitFor([&] { return unheard(p, cleo); }));
+    }
     ASSERT_TRUE(p.click(p.itemWithText(QStringLiteral("rowName"), cleo)));
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("playPauseButton")); }));
     EXPECT_EQ(p.text(QStringLiteral("markPlayedButton")), QStringLiteral("Mark as Played"));
