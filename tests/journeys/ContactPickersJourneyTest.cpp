@@ -350,6 +350,8 @@ TEST(ContactPickersJourney, AParkedCallLeavesThisClientIsShownAsParkedAndIsPicke
     ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("parkedCallBlock")); }));
     EXPECT_TRUE(p.text(QStringLiteral("parkedCallName")).startsWith(QLatin1String("Ben")))
         << p.text(QStringLiteral("parkedCallName")).toStdString();
+    EXPECT_TRUE(p.visible(QStringLiteral("parkedCallAvatar")));
+    EXPECT_EQ(p.text(QStringLiteral("parkedCallInitials")), QStringLiteral("BK"));
     // Picked up, Ben is on the line again and nothing is parked any more.
     ASSERT_TRUE(p.click(QStringLiteral("pickUpParkedCall")));
     EXPECT_TRUE(p.waitFor([&] { return liveCalls(p) == 1 && !p.visible(QStringLiteral("parkedCallBlock")); }));
