@@ -763,4 +763,30 @@ TEST(MessagesJourney, AChatToastMovesAsideForTheCallingWindowThatOpensUnderIt)
     main->setGeometry(before);
 }
 
+// A messaging line that is down is told in one notice, whose text follows the cause in place
+// however often the line fails again, and which goes by itself once the line is up.
+TEST(MessagesJourney, AMessagingOutageIsOneNoticeThatFollowsTheCauseAndGoesWhenTheLineIsBack)
+{
+    Program& p = program();
+    ASSERT_TRUE(p.ready()) << p.why().toStdString();
+    QML::MainWindow* main = p.mainWindow();
+    ASSERT_NE(main, nullptr);
+    const auto tell = [main](const QString& text) {
+        return QMetaObject::invokeMethod(main, "lineNoticeReceived", Q_ARG(QString, QStringLiteral("Service unavailable")),
+                                         Q_ARG(QString, text));
+    };
+    const QString down = QStringLiteral("Messaging connection failed: the messaging server is not reachable");
+    ASSERT_TRUE(tell(down));
+    ASSERT_TRUE(p.waitFor([&] { return p.visible(QStringLiteral("tesselDialogText")); }));
+    EXPECT_EQ(p.text(QStringLiteral("tesselDialogTitle")), QStringLiteral("Service unavailable"));
+    EXPECT_EQ(p.text(QStringLiteral("tesselDialogText")), down);
+    const QString refused = QStringLiteral("Messaging connection failed: the messaging server refused the login");
+    ASSERT_TRUE(tell(refused));
+    EXPECT_TRUE(p.waitFor([&] { return p.text(QStringLiteral("tesselDialogText")) == refused; }))
+        << p.text(QStringLiteral("tesselDialogText")).toStdString();
+    EXPECT_EQ(p.items(QStringLiteral("messagingOutageNotice")).size(), 1);
+    ASSERT_TRUE(tell(QString()));
+    EXPECT_TRUE(p.waitFor([&] { return !p.visible(QStringLiteral("tesselDialogText")); }));
+}
+
 } // namespace
