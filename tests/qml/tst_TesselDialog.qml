@@ -9,6 +9,17 @@ Item {
     width: 600
     height: 400
 
+    // What the window under a dialog gets.
+    MouseArea {
+        id: under
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        property int presses: 0
+        property int wheels: 0
+        onPressed: presses++
+        onWheel: wheels++
+    }
+
     QtObject {
         id: recorder
         property var answers: []
@@ -35,6 +46,8 @@ Item {
 
         function init() {
             recorder.answers = []
+            under.presses = 0
+            under.wheels = 0
         }
 
         function test_backgroundTap_data() {
@@ -55,6 +68,23 @@ Item {
             compare(recorder.answers, [])
             mouseClick(scene, 10, 10)
             compare(recorder.answers, data.answers)
+        }
+
+        // While a dialog is up, no button and no wheel reaches the window under it, on the background
+        // or on the box; only a left tap on the background answers.
+        function test_nothingReachesTheWindowUnderIt() {
+            var dialog = createTemporaryObject(dialogComponent, scene, { "confirmButtonText": "OK" })
+            verify(dialog)
+            wait(0)
+            var points = [[10, 10], [scene.width / 2, scene.height / 2]]
+            for (var i = 0; i < points.length; ++i) {
+                mouseClick(scene, points[i][0], points[i][1], Qt.RightButton)
+                mouseClick(scene, points[i][0], points[i][1], Qt.MiddleButton)
+                mouseWheel(scene, points[i][0], points[i][1], 0, -120)
+            }
+            compare(under.presses, 0)
+            compare(under.wheels, 0)
+            compare(recorder.answers, [])
         }
 
         // A caller without the callback is named in the log with the member it lacks.

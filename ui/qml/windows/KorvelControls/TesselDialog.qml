@@ -48,11 +48,16 @@ Rectangle {
     }
 
     // A tap on the dimmed background presses the only button of a one-button dialog; with two
-    // buttons it does nothing.
+    // buttons it does nothing. The window under the dialog gets no press, right click or wheel
+    // while it is up.
     MouseArea {
         objectName: "tesselDialogBackground"
         anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        onWheel: wheel.accepted = true
         onClicked: {
+            if (mouse.button !== Qt.LeftButton)
+                return
             var confirmShown = dialog.confirmButtonText !== ""
             var cancelShown = dialog.cancelButtonText !== ""
             if (confirmShown && !cancelShown)
@@ -71,7 +76,10 @@ Rectangle {
         color: "white"
 
         // Taps on the dialog itself are not taps on the background.
-        MouseArea { anchors.fill: parent }
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+        }
 
         Column {
             id: column
