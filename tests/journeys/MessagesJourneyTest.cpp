@@ -325,6 +325,11 @@ TEST(MessagesJourney, AMessageThatArrivesShowsAToastThatOpensItsChat)
         return item ? item->property("text").toString() : QStringLiteral("<none>");
     };
     EXPECT_EQ(toastText("chatToastName"), QStringLiteral("212.555.0111"));
+    // A number has no initials: the toast shows the default picture for its sender.
+    QQuickItem* avatar = p.item(QStringLiteral("chatToastAvatar"), toast);
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_TRUE(avatar->isVisible());
+    EXPECT_EQ(avatar->property("initials").toString(), QString());
     // The message's text shows with the user's messaging previews on (off by default).
     EXPECT_EQ(toastText("chatToastText"), QStringLiteral("New message"));
     Ulm::Utils::SettingsValueBool preview(39, false, p.application()->currentSession()->getUserLocalDataDb());

@@ -69,6 +69,34 @@ QW.Window {
             color: KorvelSingleton.colorKorvelWhite
             border.color: "#28000000"
 
+            // Who wrote: the contact's initials, or the default picture for a number.
+            Rectangle {
+                objectName: "chatToastAvatar"
+                readonly property string initials: toast.contact && toast.contact.name
+                                                   ? KorvelSingleton.initials(toast.contact.name) : ""
+                x: 12
+                y: 10
+                width: 36
+                height: 36
+                radius: 18
+                color: initials !== "" ? "#5c6bc0" : "#c8d6e5"
+                Text {
+                    objectName: "chatToastInitials"
+                    anchors.centerIn: parent
+                    color: "white"
+                    font.pixelSize: 14
+                    font.bold: true
+                    text: parent.initials
+                    visible: text !== ""
+                }
+                Image {
+                    anchors.fill: parent
+                    anchors.margins: 6
+                    source: KorvelSingleton.defaultAvatar
+                    visible: parent.initials === ""
+                    fillMode: Image.PreserveAspectFit
+                }
+            }
             Text {
                 objectName: "chatToastName"
                 x: 58
