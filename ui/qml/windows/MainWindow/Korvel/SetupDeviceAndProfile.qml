@@ -365,7 +365,7 @@ Item {
             anchors.fill: parent
             visible: false
             color: "#80000000"
-            MouseArea { anchors.fill: parent }
+            MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: wheel.accepted = true }
             Rectangle {
                 anchors.centerIn: parent
                 width: 320
@@ -410,7 +410,7 @@ Item {
         visible: false
         color: "#80000000"
         z: 20
-        MouseArea { anchors.fill: parent; onClicked: notice.visible = false }
+        MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: wheel.accepted = true; onClicked: notice.visible = false }
         Rectangle {
             anchors.centerIn: parent
             width: 320

@@ -156,7 +156,7 @@ FocusScope {
             anchors.fill: parent
             color: "#80000000"
             z: 900
-            MouseArea { anchors.fill: parent }
+            MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: wheel.accepted = true }
             Rectangle {
                 anchors.centerIn: parent
                 width: 240
