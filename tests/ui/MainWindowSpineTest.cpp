@@ -65,6 +65,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QKeySequence>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -240,11 +242,12 @@ TEST_F(MainWindowSpine, SignatureIsStoredAndTheActiveChatForgotten)
 TEST_F(MainWindowSpine, ANewShortcutReachesTheShortcutDialling)
 {
     Spine spine;
+    spine.session->getConfiguration()->setValue(125, true);
     auto* dial = new Ulm::Services::ShortcutDialController(spine.session);
     spine.session->setShortcutDialController(dial);
-    const int before = dial->shortcutKeySequenceChanges();
+    dial->init(spine.session);
     spine.window->saveShortcutForWindows(QStringLiteral("Ctrl+Alt+K"));
-    EXPECT_EQ(dial->shortcutKeySequenceChanges(), before + 1);
+    EXPECT_EQ(dial->key(), QKeySequence(QStringLiteral("Ctrl+Alt+K")));
     EXPECT_EQ(spine.window->highlightShortcut(), QStringLiteral("Ctrl+Alt+K"));
 }
 

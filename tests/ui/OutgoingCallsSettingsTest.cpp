@@ -24,6 +24,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <QKeySequence>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -52,6 +54,7 @@ struct Outgoing {
         for (int key : configOn)
             session->getConfiguration()->setValue(key, true);
         session->setShortcutDialController(&shortcuts);
+        shortcuts.init(session.get());
         if (Ulm::Controllers::CallSettingsHandler* handler = session->getCallSettingsHandler()) {
             for (Service::Type type : services)
                 handler->addService(type);
@@ -295,7 +298,7 @@ TEST(HighlightToCall, NothingStoredShowsAndStoresTheFirstChoice)
     EXPECT_EQ(hotkey.dropDown->getValue(), "Ctrl+Shift+C");
     EXPECT_EQ(page.stored(60).toString(), "Ctrl+Shift+C");
     EXPECT_EQ(hotkey.dropDown->getValues(), kHotkeys);
-    EXPECT_EQ(page.shortcuts.shortcutKeySequenceChanges(), 1);
+    EXPECT_TRUE(page.shortcuts.key().isEmpty()) << "the switch is off";
 
     // Filling the section again still offers the seven once each.
     HotkeyGroup again(page.populate(S::SupplementaryServicesAndHighlightCall));
@@ -332,15 +335,17 @@ TEST(HighlightToCall, SwitchAndChoiceAreStoredAndTellTheController)
     Outgoing page;
     HotkeyGroup hotkey(page.populate(S::SupplementaryServicesAndHighlightCall));
     ASSERT_TRUE(hotkey.dropDown);
-    const int before = page.shortcuts.shortcutKeySequenceChanges();
+    // The core's key follows the switch and the choice at once.
     hotkey.group->setOn(true);
     EXPECT_EQ(page.stored(59), QVariant(true));
+    EXPECT_EQ(page.shortcuts.key(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
     hotkey.dropDown->setValue("Ctrl+Shift+M");
     EXPECT_EQ(page.stored(60).toString(), "Ctrl+Shift+M");
+    EXPECT_EQ(page.shortcuts.key(), QKeySequence(QStringLiteral("Ctrl+Shift+M")));
     hotkey.group->setOn(false);
     EXPECT_EQ(page.stored(59), QVariant(false));
     EXPECT_EQ(page.stored(60).toString(), "Ctrl+Shift+M") << "switching off keeps the key";
-    EXPECT_EQ(page.shortcuts.shortcutKeySequenceChanges(), before + 3);
+    EXPECT_TRUE(page.shortcuts.key().isEmpty()) << "switched off, the core holds no key";
 
     // Changes made elsewhere reach the items.
     page.store(59, true);
