@@ -313,6 +313,18 @@ TEST_F(MainWindowSpine, SingleClickModeNeedsTheConfiguration)
     }
 }
 
+// Highlight to call is switched on by the first main window; switched off by the user, it stays
+// off when the next main window is made (at the next start).
+TEST_F(MainWindowSpine, HighlightToCallSwitchedOffStaysOff)
+{
+    {
+        Spine spine;
+        EXPECT_TRUE(spine.user().value(59).toBool());
+    }
+    Spine spine({}, Ulm::Sessions::SessionParts(), true, true, stored(59, false));
+    EXPECT_FALSE(spine.user().value(59).toBool());
+}
+
 TEST_F(MainWindowSpine, HighlightShortcutBadgeModelAndStatusBarActions)
 {
     {

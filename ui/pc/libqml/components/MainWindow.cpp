@@ -209,7 +209,9 @@ MainWindow::MainWindow(Ulm::Client* client, Providers::Factory* factory,
 
     // Highlight shortcut.
     m_HighlightShortcut = userSetting(HighlightShortcut, QString()).toString();
-    setUserSetting(HighlightShortcutSet, true);
+    // Highlight to call is on from the first start; a user who switched it off keeps it off.
+    if (!Ulm::Setting::UserSettings(userData()).contains(HighlightShortcutSet))
+        setUserSetting(HighlightShortcutSet, true);
     if (m_HighlightShortcut.isEmpty()) {
         saveShortcutForWindows(kDefaultHighlightShortcut);
         m_HighlightShortcut = kDefaultHighlightShortcut;
