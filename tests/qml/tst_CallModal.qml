@@ -703,5 +703,30 @@ Item {
             modal.feed([session(3, "1"), session(2, "9")])
             verify(!findChild(modal, "callModalCloseButton").visible)
         }
+
+        // "Start new call" on an empty line opens the dial pad with no line chosen; closed, it gives
+        // the call that is up its line and controls back, and the window stays.
+        function test_theDialPadOfANewCallClosesBackToTheCallThatIsUp() {
+            var modal = createTemporaryObject(modalComponent, scene)
+            var events = []
+            modal.minimizeRequested.connect(function() { events.push("minimize") })
+            modal.hideRequested.connect(function() { events.push("hide") })
+            modal.feed([session(3, "2145550101")])
+            compare(modal.selectedLine, 1)
+            modal.lineClicked(2)
+            verify(modal.searchShown)
+            compare(modal.selectedLine, 0)
+            modal.closeClicked()
+            verify(!modal.searchShown)
+            compare(modal.selectedLine, 1)
+            compare(events, [])
+            wait(0)
+            verify(findChild(modal, "callModalLineControls").visible)
+            // With no call up, the dial pad is hidden as before.
+            modal.feed([])
+            modal.openSearch("dial")
+            modal.closeClicked()
+            compare(events, ["hide"])
+        }
     }
 }

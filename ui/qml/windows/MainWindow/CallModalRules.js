@@ -146,24 +146,35 @@ function reassignLines(lines, listed, present, cursor) {
             }
         }
     }
-    var selected = -1
-    for (var l = 0; l < lineCount; ++l) {
-        if (next[l] === null)
-            continue
-        var state = stateOf(next[l])
-        if (!isOnHoldState(state) && !isRemoteState(state)) {
-            selected = l
-            break
-        }
-    }
+    var selected = firstLineInACall(next)
     var openKeypad = selected >= 0 && numberOf(next[selected]) === parkCodes[0]
     if (selected < 0)
-        for (var f = 0; f < lineCount; ++f)
-            if (next[f] !== null) {
-                selected = f
-                break
-            }
+        selected = lineToSelect(next)
     return { "lines": next, "cursor": at, "selected": selected, "openKeypad": openKeypad }
+}
+
+// The index of the first line whose call is neither on hold nor a remote call; -1 when none.
+function firstLineInACall(lines) {
+    for (var l = 0; l < lineCount; ++l) {
+        if (!lines || !lines[l])
+            continue
+        var state = stateOf(lines[l])
+        if (!isOnHoldState(state) && !isRemoteState(state))
+            return l
+    }
+    return -1
+}
+
+// The index of the line to select among the lines: the first in a call, else the first with a
+// call; -1 when no line has one.
+function lineToSelect(lines) {
+    var inACall = firstLineInACall(lines)
+    if (inACall >= 0)
+        return inACall
+    for (var f = 0; f < lineCount; ++f)
+        if (lines && lines[f])
+            return f
+    return -1
 }
 
 // The first free line number (1 to 3), or 1 when all are taken.

@@ -332,6 +332,14 @@ Rectangle {
     // The close button.
     function closeClicked() {
         var action = Rules.closeAction(shouldShowCallTransfer, shouldShowCallParkTypeSelection, selectedLine > 0)
+        // The dial pad of a new call, opened from an empty line while calls are up, closes back to
+        // those calls: hidden with no line chosen, the window would leave them without controls.
+        var line = Rules.lineToSelect(lines)
+        if (action === "hide" && searchShown && line >= 0) {
+            closeSearch()
+            selectLine(line + 1)
+            return
+        }
         if (action === "minimize")
             minimizeRequested()
         else if (action === "hide")
