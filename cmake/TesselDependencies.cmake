@@ -48,6 +48,9 @@ set_target_properties(etpan::etpan PROPERTIES
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)
+# GLib, which Qt Multimedia's GStreamer plays on: the media module sets how GLib's thread pools
+# keep their idle threads.
+pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
 # The program takes Hunspell's static archive (same package): the spell checker is used in chats
 # only, and as a library of its own Hunspell was mapped, relocated and looked up at every start.
 find_library(HUNSPELL_ARCHIVE NAMES libhunspell.a

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <glib.h>
+
 #include <type_traits>
 
 namespace Ulm {
@@ -103,12 +105,31 @@ void chooseSoundOutput()
     Q_UNUSED(chosen);
 }
 
+// GStreamer plays on threads of GLib's shared thread pools, which end an idle thread on timers of
+// their own: half a second after its pipeline stopped it leaves its pool, and beyond two idle
+// threads (or 15 s later) it ends. So the threads of a player deleted at quit ended while the
+// process exited, during LeakSanitizer's check at exit, which stops and reads every thread (a
+// journey that opened a voicemail had threads ending under the check at every run; the check's
+// tracer once failed there, "Tracer caught signal 11" after Application::~Application). An idle
+// thread now waits for the next pipeline until the process ends: no thread ends on its own, and
+// there are never more of them than the most streaming threads that ran at once.
+void keepIdleStreamingThreads()
+{
+    static const bool kept = [] {
+        g_thread_pool_set_max_idle_time(0);
+        g_thread_pool_set_max_unused_threads(-1);
+        return true;
+    }();
+    Q_UNUSED(kept);
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) Ulm::MediaEngine::MediaFilePlayer::Backend*
 ulmMakeMediaBackend(Ulm::MediaEngine::MediaFilePlayer* owner)
 {
     chooseSoundOutput();
+    keepIdleStreamingThreads();
     return new Ulm::MediaEngine::QtMediaBackend(owner);
 }
 

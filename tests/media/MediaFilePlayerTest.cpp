@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -143,6 +146,50 @@ TEST(MediaFilePlayer, ATonePlaysToItsEndWithoutWarningsOfMissingSoundOutputs)
         EXPECT_FALSE(warning.contains(QLatin1String("Failed to connect"))) << warning.toStdString();
         EXPECT_FALSE(warning.contains(QLatin1String("server not found"))) << warning.toStdString();
     }
+}
+
+// The threads of this process that GStreamer named for the pad they stream ("aqueue:src").
+int streamingThreads()
+{
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        const std::string name = TestSupport::readTextFile(task.path() / "comm");
+        if (name.find(':') != std::string::npos)
+            ++count;
+    }
+    return count;
+}
+
+// Players that played and were deleted leave their streaming threads waiting for the next
+// pipeline until the process ends: none of them ends on a timer of GLib's (one that did ended
+// while the process exited, under LeakSanitizer's check at exit).
+TEST(MediaFilePlayer, TheStreamingThreadsOfDeletedPlayersWaitUntilTheProcessEnds)
+{
+    ensureApplication();
+    TestSupport::TempDir dir("media-player");
+    const QString tone = writeTone(dir, 300);
+    {
+        // Two at once, for more streaming threads than GLib keeps idle by default (two).
+        MediaFilePlayer first;
+        MediaFilePlayer second;
+        QSignalSpy firstEnded(&first, &MediaFilePlayer::endOfMedia);
+        QSignalSpy secondEnded(&second, &MediaFilePlayer::endOfMedia);
+        first.setFile(tone);
+        second.setFile(tone);
+        first.play();
+        second.play();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !firstEnded.isEmpty() && !secondEnded.isEmpty(); }, kWaitMs));
+    }
+    const int streaming = streamingThreads();
+    ASSERT_GT(streaming, 2);
+    // Each idle thread leaves its pipeline's pool for GLib's shared pool of idle threads, and
+    // stays there.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<int>(g_thread_pool_get_num_unused_threads()) >= streaming; },
+                                kWaitMs))
+        << g_thread_pool_get_num_unused_threads() << " idle of " << streaming;
+    EXPECT_EQ(streamingThreads(), streaming);
+    EXPECT_EQ(g_thread_pool_get_max_idle_time(), 0u);
+    EXPECT_EQ(g_thread_pool_get_max_unused_threads(), -1);
 }
 
 } // namespace
