@@ -356,6 +356,16 @@ bool Program::click(QQuickItem* target, Qt::MouseButton button, Qt::KeyboardModi
     return true;
 }
 
+bool Program::hover(QQuickItem* target)
+{
+    QPointF centre;
+    if (!shown(target) || !restingCentre(target, centre))
+        return false;
+    QTest::mouseMove(target->window(), centre.toPoint());
+    QCoreApplication::processEvents();
+    return true;
+}
+
 bool Program::doubleClick(QQuickItem* target)
 {
     QPointF centre;

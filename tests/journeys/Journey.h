@@ -81,6 +81,9 @@ public:
     bool click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     bool doubleClick(QQuickItem* item);
+    // The pointer moved to the middle of the item once it came to rest, as a user's pointer rests
+    // on a row before a click (false: no such shown item, or it went before it came to rest).
+    bool hover(QQuickItem* item);
     // Keys to the focused item of the window (the main window unless given).
     void type(const QString& text, QQuickWindow* in = nullptr);
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QQuickWindow* in = nullptr);

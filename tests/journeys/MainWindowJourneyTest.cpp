@@ -96,13 +96,28 @@ TEST(MainWindowJourney, AConversationOfAnUnknownNumberOpensItsChat)
             << program.tree().toStdString();
     EXPECT_TRUE(program.waitFor([&] { return !program.visible(QStringLiteral("chatLoadingSpinner")); }));
 
-    // The row's menu offers to keep the number; its row is looked up again until the menu has
-    // opened (the list may bring the row back while it is clicked).
+    // The row's menu offers to keep the number. The user's pointer rests on the row first: while
+    // it is on a row the list keeps its rows where they are (a conversation that changes keeps its
+    // place), so the right click reaches the row aimed at. A new conversation still comes first
+    // and moves the rows down, so the demo's new ones have come before (the garage's is the last).
+    // Without the rest, a message of a stored contact's that came on a loaded machine moved their
+    // row under the click, and the menu was theirs.
+    ASSERT_TRUE(program.waitFor([&] {
+        return program.texts(QStringLiteral("rowName")).contains(QStringLiteral("212.555.0144"));
+    })) << program.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
+    // The row is looked up again until the pointer rests on it (the list may make its rows anew
+    // before the pointer reaches it) and the list holds its rows.
+    QPointer<QQuickItem> row;
     ASSERT_TRUE(program.waitFor([&] {
         const QList<QQuickItem*> rows = historyRows(program, number);
-        return !rows.isEmpty() && program.click(rows.first(), Qt::RightButton)
-            && program.waitFor([&] { return !program.menuEntries().isEmpty(); }, 5000);
+        row = rows.isEmpty() ? nullptr : rows.first();
+        if (!row || !program.hover(row))
+            return false;
+        const QPointer<QQuickItem> area = row->findChild<QQuickItem*>(QStringLiteral("historyRowArea"));
+        return area && program.waitFor([&] { return area && area->property("containsMouse").toBool(); }, 5000);
     }));
+    ASSERT_TRUE(row && program.click(row, Qt::RightButton));
+    ASSERT_TRUE(program.waitFor([&] { return !program.menuEntries().isEmpty(); }));
     EXPECT_TRUE(program.menuEntries().contains(QStringLiteral("Add to Contacts")))
         << program.menuEntries().join(QLatin1Char('|')).toStdString();
     program.closeMenus();
