@@ -110,13 +110,14 @@ std::vector<Upgrade> upgrades()
          [](Poco::Data::Session& s) {
              try {
                  std::string value;
-                 s << "SELECT XMessageId FROM KrMail WHERE XMessageId LIKE '%-null' LIMIT 1", into(value), now;
+                 s << std::string("SELECT XMessageId FROM KrMail WHERE ") + Sql::XMessageIdNullCondition + " LIMIT 1",
+                     into(value), now;
                  return !value.empty();
              } catch (const Poco::Exception&) {
                  return false;
              }
          },
-         {"UPDATE KrMail SET XMessageId='' WHERE XMessageId LIKE '%-null'"}},
+         {std::string("UPDATE KrMail SET XMessageId='' WHERE ") + Sql::XMessageIdNullCondition}},
         {"extending KrMail, MessageSource",
          [](Poco::Data::Session& s) { return !hasColumn(s, "KrMail", "MessageSource"); },
          {"ALTER TABLE KrMail RENAME TO KrMail_Orig", Sql::M1,
@@ -405,7 +406,7 @@ void DbManager::createTablesImpl(Poco::Data::Session& session)
 // their own: a store without them (an earlier version's) reads the same, only slower.
 void DbManager::createIndexesImpl(Poco::Data::Session& session)
 {
-    for (const char* statement : {Sql::M23, Sql::M24, Sql::C10}) {
+    for (const char* statement : {Sql::M23, Sql::M24, Sql::M26, Sql::C10}) {
         try {
             session << statement, now;
         } catch (const Poco::Exception& e) {

@@ -121,6 +121,16 @@ constexpr const char* M44 = "SELECT " KORVEL_KRMAIL_COLUMNS " FROM KrMail WHERE 
 constexpr const char* M23 = "CREATE INDEX IF NOT EXISTS KrMailByMessageId ON KrMail (MessageId)";
 constexpr const char* M24 =
     "CREATE INDEX IF NOT EXISTS KrMailByParticipants ON KrMail (Participants, InitialTimeSecs)";
+// The messages whose XMessageId ends in "-null" (any letter case), which every start looks for and
+// clears: without it that look reads the whole table at each start. It holds only those rows, so
+// it is empty in a store that has none, and SQLite keeps it up to date for every writer of the
+// file, an earlier version too. The start's test and the clearing use the same condition word for
+// word, which is what lets SQLite take this index for them.
+#define KORVEL_XMESSAGEID_NULL "XMessageId LIKE '%-null'"
+constexpr const char* XMessageIdNullCondition = KORVEL_XMESSAGEID_NULL;
+constexpr const char* M26 =
+    "CREATE INDEX IF NOT EXISTS KrMailNullXMessageIds ON KrMail (XMessageId) WHERE " KORVEL_XMESSAGEID_NULL;
+#undef KORVEL_XMESSAGEID_NULL
 // The newest message of a conversation as addUpdateMail weighs it: M17 DESC LIMIT 1 (the same
 // index walk, so the same row) without the columns nobody reads.
 constexpr const char* M25 =

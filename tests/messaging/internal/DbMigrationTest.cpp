@@ -14,7 +14,11 @@ namespace {
 std::string query(const std::string& path, const std::string& key, const std::string& sql)
 {
     const std::string keying = key.empty() ? "" : "\"PRAGMA key = '" + key + "';\" ";
-    return runTool("sqlcipher '" + path + "' " + keying + "'" + sql + "'");
+    // The statements go to the shell in single quotes: their own quotes are closed and reopened.
+    std::string quoted;
+    for (char c : sql)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return runTool("sqlcipher '" + path + "' " + keying + "'" + quoted + "'");
 }
 
 // The column names of a table in order, each followed by ",".
@@ -69,9 +73,10 @@ const std::vector<MigrationCase>& migrationCases()
          "M_1|one||null\n",
          "DbManager::init: converting KrMail, HasAttachments to Attachments"},
         {"XMessageId null values",
-         {"INSERT INTO KrMail (Mid, XMessageId) VALUES ('M_1', 'abc-null'), ('M_2', 'a-null-b'), ('M_3', 'x')"},
+         {"INSERT INTO KrMail (Mid, XMessageId) VALUES ('M_1', 'abc-null'), ('M_2', 'a-null-b'), ('M_3', 'x'), "
+          "('M_4', 'DEF-NULL'), ('M_5', '-null')"},
          "SELECT Mid, XMessageId FROM KrMail ORDER BY Mid;",
-         "M_1|\nM_2|a-null-b\nM_3|x\n",
+         "M_1|\nM_2|a-null-b\nM_3|x\nM_4|\nM_5|\n",
          "DbManager::init: clearing KrMail, XMessageId null values"},
         {"QroConfig before MsgStorageType",
          {"CREATE TABLE QroConfig (Mdn VARCHAR, LoginToken VARCHAR)",
@@ -109,7 +114,8 @@ const char* const CurrentKrMail =
 // The indexes of the lookups, by name.
 const std::string IndexNames =
     "SELECT name FROM sqlite_master WHERE type = \"index\" AND name NOT LIKE \"sqlite_%\" ORDER BY name;";
-const std::string LookupIndexes = "KrConvByParticipants\nKrMailByMessageId\nKrMailByParticipants\n";
+const std::string LookupIndexes =
+    "KrConvByParticipants\nKrMailByMessageId\nKrMailByParticipants\nKrMailNullXMessageIds\n";
 
 class DbMigration : public ::testing::Test {
 protected:
@@ -177,7 +183,7 @@ TEST_F(DbMigration, StoreWithoutTheLookupIndexesGetsThemAndKeepsItsRows)
     TestSupport::TempDir dir("tessel-migration");
     const std::string path = (dir / "krm.db").string();
     buildOldStore(dir.str(), {"DROP INDEX KrMailByMessageId", "DROP INDEX KrMailByParticipants",
-                              "DROP INDEX KrConvByParticipants",
+                              "DROP INDEX KrConvByParticipants", "DROP INDEX KrMailNullXMessageIds",
                               "INSERT INTO KrMail (Mid, MessageId, Participants, InitialTimeSecs, Body) VALUES "
                               "('M_1', '<1@x>', 'a;b', 10, 'one'), ('M_2', '<2@x>', 'a;b', 30, 'two'), "
                               "('M_3', '<3@x>', 'a;c', 20, 'three')",
@@ -194,9 +200,12 @@ TEST_F(DbMigration, StoreWithoutTheLookupIndexesGetsThemAndKeepsItsRows)
              {"SELECT EXISTS (SELECT 1 FROM KrMail WHERE MessageId = \"<2@x>\" LIMIT 1)", "KrMailByMessageId"},
              {"SELECT * FROM KrMail WHERE Participants = \"a;b\" ORDER BY InitialTimeSecs DESC LIMIT 1",
               "KrMailByParticipants"},
-             {"SELECT Cid FROM KrConv WHERE Participants = \"a;b\"", "KrConvByParticipants"}}) {
-        EXPECT_NE(query(path, "", "EXPLAIN QUERY PLAN " + lookup + ";").find("INDEX " + index + " ("), std::string::npos)
-            << lookup;
+             {"SELECT Cid FROM KrConv WHERE Participants = \"a;b\"", "KrConvByParticipants"},
+             // Each start's look for "-null" ids, and their clearing.
+             {"SELECT XMessageId FROM KrMail WHERE XMessageId LIKE '%-null' LIMIT 1", "KrMailNullXMessageIds"},
+             {"UPDATE KrMail SET XMessageId='' WHERE XMessageId LIKE '%-null'", "KrMailNullXMessageIds"}}) {
+        const std::string plan = query(path, "", "EXPLAIN QUERY PLAN " + lookup + ";");
+        EXPECT_NE(plan.find("INDEX " + index), std::string::npos) << lookup << ": " << plan;
     }
     ASSERT_TRUE(DbManager::getInstance()->init(dir.str(), ""));
     const auto newest = DbManager::getInstance()->getMailForParticipants(
