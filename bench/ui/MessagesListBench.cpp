@@ -96,8 +96,20 @@ bool showsRows(QQuickItem* list)
     return std::any_of(made.begin(), made.end(), [](QQuickItem* row) { return row->isVisible() && row->height() > 0; });
 }
 
-// One signed-in start of the program in this process; prints one "round:" line.
-int child(const fs::path& home)
+// Whether a start has made the account's messaging store below home.
+bool hasMessagingStore(const fs::path& home)
+{
+    std::error_code failed;
+    for (fs::recursive_directory_iterator entry(home / ".local/share", failed), end; !failed && entry != end;
+         entry.increment(failed))
+        if (entry->path().filename() == "krm.db" && entry->path().parent_path().filename() == "messaging")
+            return true;
+    return false;
+}
+
+// One signed-in start of the program in this process; prints one "round:" line. A first start
+// (firstStart) only makes the user's folders and an empty store, and ends once the store is there.
+int child(const fs::path& home, bool firstStart)
 {
     QElapsedTimer clock;
     clock.start();
@@ -215,6 +227,19 @@ int child(const fs::path& home)
     });
     watch.start();
     QTimer::singleShot(120000, &app, [&] { app.quit(); });
+    QTimer made;
+    if (firstStart) {
+        made.setInterval(50);
+        QObject::connect(&made, &QTimer::timeout, [&] {
+            // Ended as the time limit ended it before, so that what the program keeps at its end
+            // is kept.
+            if (hasMessagingStore(home)) {
+                made.stop();
+                app.quit();
+            }
+        });
+        made.start();
+    }
 
     int code = 1;
     if (app.initialize())
@@ -236,10 +261,12 @@ int child(const fs::path& home)
 }
 
 // libraries: a folder whose engine libraries the child takes instead of its own (empty: its own).
-std::string runChild(const std::string& self, const fs::path& home, const std::string& libraries = std::string())
+// firstStart: the start that makes the home's folders (child's firstStart).
+std::string runChild(const std::string& self, const fs::path& home, const std::string& libraries = std::string(),
+                     bool firstStart = false)
 {
     const std::string command = (libraries.empty() ? std::string() : "LD_LIBRARY_PATH='" + libraries + "' ") + "'" +
-        self + "' --child '" + home.string() + "' 2>&1";
+        self + (firstStart ? "' --first-start '" : "' --child '") + home.string() + "' 2>&1";
     std::string output;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -250,12 +277,49 @@ std::string runChild(const std::string& self, const fs::path& home, const std::s
     return output;
 }
 
+// A home of its own with an accounts file for the kept store and a copy of that store, as a
+// first start made it; empty when that failed.
+fs::path makeHome(const fs::path& kept, const std::string& self, const std::string& number, const std::string& token,
+                  const std::string& key)
+{
+    std::string pattern = (fs::temp_directory_path() / "messages-list-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    const fs::path home = pattern;
+    const fs::path config = home / ".config" / "Tessel";
+    fs::create_directories(config);
+    // Any readable CA: no server is reached.
+    const fs::path ca = home / "ca.pem";
+    std::ofstream(ca) << "-----BEGIN CERTIFICATE-----\n-----END CERTIFICATE-----\n";
+    std::ofstream(config / "accounts.ini") << "[account]\nnumber=" << number << "\ncaFile=" << ca.string()
+                                           << "\nstoreKey=" << key << "\n[messaging]\ntoken=" << token << "\n";
+    fs::permissions(config / "accounts.ini", fs::perms::owner_read | fs::perms::owner_write);
+
+    // A first start makes the user's folders and an empty store; the kept store takes its place.
+    runChild(self, home, std::string(), true);
+    fs::path folder;
+    for (const auto& entry : fs::recursive_directory_iterator(home / ".local/share"))
+        if (entry.is_directory() && entry.path().filename() == "messaging"
+            && entry.path().parent_path().filename() == "accounts")
+            folder = entry.path();
+    if (folder.empty()) {
+        std::fprintf(stderr, "the program made no messaging store below %s\n", home.c_str());
+        fs::remove_all(home);
+        return {};
+    }
+    fs::remove_all(folder);
+    fs::copy(kept / "messaging", folder, fs::copy_options::recursive);
+    return home;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 2 && std::string(argv[1]) == "--child")
-        return child(argv[2]);
+        return child(argv[2], false);
+    if (argc > 2 && std::string(argv[1]) == "--first-start")
+        return child(argv[2], true);
     if (argc < 2) {
         std::fprintf(stderr, "usage: MessagesListBench <folder of ImapStoreSyncBench <N> keep> [rounds (3)]\n");
         return 2;
@@ -270,46 +334,42 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s holds no kept store (ImapStoreSyncBench <N> keep <folder>)\n", kept.c_str());
         return 2;
     }
-    std::string pattern = (fs::temp_directory_path() / "messages-list-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        return 2;
-    const fs::path home = pattern;
-    const fs::path config = home / ".config" / "Tessel";
-    fs::create_directories(config);
-    // Any readable CA: no server is reached.
-    const fs::path ca = home / "ca.pem";
-    std::ofstream(ca) << "-----BEGIN CERTIFICATE-----\n-----END CERTIFICATE-----\n";
-    std::ofstream(config / "accounts.ini") << "[account]\nnumber=" << number << "\ncaFile=" << ca.string()
-                                           << "\nstoreKey=" << key << "\n[messaging]\ntoken=" << token << "\n";
-    fs::permissions(config / "accounts.ini", fs::perms::owner_read | fs::perms::owner_write);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-
-    // A first start makes the user's folders and an empty store; the kept store takes its place.
-    runChild(self, home);
-    fs::path folder;
-    for (const auto& entry : fs::recursive_directory_iterator(home / ".local/share"))
-        if (entry.is_directory() && entry.path().filename() == "messaging"
-            && entry.path().parent_path().filename() == "accounts")
-            folder = entry.path();
-    if (folder.empty()) {
-        std::fprintf(stderr, "the program made no messaging store below %s\n", home.c_str());
-        return 1;
-    }
-    fs::remove_all(folder);
-    fs::copy(kept / "messaging", folder, fs::copy_options::recursive);
 
     // MESSAGES_LIST_COMPARE=<folder>: each round runs a second start beside the first whose engine
     // libraries (libulm.so and the modules beside it) come from that folder: a build before a change,
-    // measured in turn with this one under the same load.
+    // measured in turn with this one under the same load. Each side has a home and a copy of the
+    // store of its own: what one side's start writes into its store (an index, an upgrade) stays
+    // out of the other's.
     const std::string compare = qEnvironmentVariable("MESSAGES_LIST_COMPARE").toStdString();
     struct Side {
         const char* name;
         std::string libraries;
+        fs::path home;
         std::vector<double> after, loadStalls, scrollStalls;
     };
-    std::vector<Side> sides{{"this build", std::string(), {}, {}, {}}};
+    std::vector<Side> sides{{"this build", std::string(), {}, {}, {}, {}}};
     if (!compare.empty())
-        sides.push_back({"compared", compare, {}, {}, {}});
+        sides.push_back({"compared", compare, {}, {}, {}, {}});
+    // The home is made once, and copied for the other side.
+    sides.front().home = makeHome(kept, self, number, token, key);
+    if (sides.front().home.empty())
+        return 1;
+    for (std::size_t i = 1; i < sides.size(); ++i) {
+        std::string pattern = (fs::temp_directory_path() / "messages-list-XXXXXX").string();
+        std::error_code failed;
+        const bool made = ::mkdtemp(pattern.data()) != nullptr;
+        if (made)
+            fs::copy(sides.front().home, pattern, fs::copy_options::recursive, failed);
+        if (!made || failed) {
+            std::fprintf(stderr, "no copy of %s for the compared side\n", sides.front().home.c_str());
+            for (const Side& made : sides)
+                if (!made.home.empty())
+                    fs::remove_all(made.home);
+            return 1;
+        }
+        sides[i].home = pattern;
+    }
     std::printf("round  side        first frame  first rows  after the frame  rows  stall while loading  stall scrolling  "
                 "load\n");
     bool ok = true;
@@ -317,7 +377,7 @@ int main(int argc, char** argv)
         for (std::size_t turn = 0; turn < sides.size(); ++turn) {
             // The first of a round alternates.
             Side& side = sides[(turn + static_cast<std::size_t>(round)) % sides.size()];
-            const std::string output = runChild(self, home, side.libraries);
+            const std::string output = runChild(self, side.home, side.libraries);
             const std::size_t at = output.find("round: firstFrame ");
             double frame = 0, shown = 0;
             int rows = 0;
@@ -349,6 +409,7 @@ int main(int argc, char** argv)
                     side.name, median(side.after), median(side.loadStalls), median(side.scrollStalls),
                     *std::max_element(side.scrollStalls.begin(), side.scrollStalls.end()));
     }
-    fs::remove_all(home);
+    for (const Side& side : sides)
+        fs::remove_all(side.home);
     return ok && !sides.front().after.empty() ? 0 : 1;
 }
