@@ -25,8 +25,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QPixmap>
+#include <QPluginLoader>
 #include <QSignalSpy>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -661,6 +664,18 @@ TEST_F(LibraryHandlers, ClientsThatWaitForTheModuleCountAsUsedAndStartWhenNeeded
             messages.startLibraryWhenLoaded(setup);
             messages.reloadChats();
             UiTest::check(failures, messages.usesLibrary(), "waiting message handler counts as using it");
+            // The plugins that the session's windows load while the module would load are loaded
+            // at once on the loading thread, the module not before the event loop waits: watched
+            // here without turning the loop.
+            const QString controls = QLibraryInfo::location(QLibraryInfo::Qml2ImportsPath)
+                + QStringLiteral("/QtQuick/Controls.2/libqtquickcontrols2plugin.so");
+            QElapsedTimer sinceStart;
+            sinceStart.start();
+            while (!QPluginLoader(controls).isLoaded() && sinceStart.elapsed() < TestSupport::scaledMs(60000))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            UiTest::check(failures, QPluginLoader(controls).isLoaded(), "the windows' plugins are loaded at once");
+            UiTest::check(failures, !Ulm::Communications::LibraryModule::isLoaded(),
+                          "the module waits for the event loop");
             // Asked for before the event loop ever turned: the client is made for it, the module
             // loaded at once for it.
             messages.getAttachment(QStringLiteral("A_1797062700_beach0000000001"));

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QPluginLoader>
 #include <QPointer>
 #include <QTimer>
 
@@ -14,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -94,11 +97,44 @@ const Loaded& module()
     return loaded;
 }
 
+// The Qt plugins that the opening session's windows load while the module loads: the Messages
+// list's controls, loaded right after the main window's first frame, and the main window's
+// pictures. The module's load holds the dynamic loader's lock throughout, which a plugin that
+// another thread loads meanwhile waits for: the Messages list waited for the whole load. Loaded
+// here first and kept loaded, they are in Qt's own list of loaded plugins, where the windows find
+// them without loading anything. One that is not there is left to Qt, as before.
+void loadWindowPlugins()
+{
+    const QString qml = QLibraryInfo::location(QLibraryInfo::Qml2ImportsPath);
+    const QString pictures = QLibraryInfo::location(QLibraryInfo::PluginsPath) + QLatin1String("/imageformats/");
+    const QString files[] = {
+        qml + QLatin1String("/QtQuick/Controls.2/libqtquickcontrols2plugin.so"),
+        qml + QLatin1String("/QtQuick/Templates.2/libqtquicktemplates2plugin.so"),
+        pictures + QLatin1String("libqgif.so"),
+        pictures + QLatin1String("libqjpeg.so"),
+        pictures + QLatin1String("libqsvg.so"),
+    };
+    // Never destroyed: Qt forgets a plugin once its last loader goes, and loads it anew.
+    static std::vector<std::unique_ptr<QPluginLoader>>* const kept = new std::vector<std::unique_ptr<QPluginLoader>>;
+    for (const QString& file : files) {
+        auto loader = std::make_unique<QPluginLoader>(file);
+        if (loader->load())
+            kept->push_back(std::move(loader));
+    }
+}
+
 // The load on a thread of its own, and who waits for it.
 struct Background {
     std::once_flag started;
-    bool startPending = false;
     std::thread thread;
+    // The loading thread loads the windows' plugins at once, and the module once it may begin
+    // (go), unless the application ends first (abandoned).
+    std::mutex goMutex;
+    std::condition_variable goSignal;
+    bool go = false;
+    bool abandoned = false;
+    // Touched on the receiver's thread only: whether the module's beginning is waited for.
+    bool goPending = false;
     // Lives on the thread of the first caller, to the end of the process: the loading thread
     // hands the end of the load to it.
     QObject* receiver = nullptr;
@@ -107,9 +143,28 @@ struct Background {
 
     ~Background()
     {
-        // A process that ends during the load waits for it (the loader's own lock would anyway).
+        // A process that ends during the load waits for it (the loader's own lock would anyway);
+        // a load not begun yet is not begun any more.
+        letGo(true);
         if (thread.joinable())
             thread.join();
+    }
+
+    void letGo(bool abandon)
+    {
+        {
+            std::lock_guard<std::mutex> lock(goMutex);
+            (abandon ? abandoned : go) = true;
+        }
+        goSignal.notify_all();
+    }
+
+    // On the loading thread: whether the module's load may begin.
+    bool waitToGo()
+    {
+        std::unique_lock<std::mutex> lock(goMutex);
+        goSignal.wait(lock, [this] { return go || abandoned; });
+        return !abandoned;
     }
 };
 
@@ -125,6 +180,7 @@ Background& background()
 void joinTheLoad()
 {
     Background& b = background();
+    b.letGo(true);
     if (b.thread.joinable())
         b.thread.join();
 }
@@ -181,37 +237,41 @@ void whenLoaded(QObject* context, std::function<void()> then)
     if (!b.receiver)
         b.receiver = new QObject;
     b.waiting.emplace_back(context, std::move(then));
-    if (b.startPending)
-        return;
-    b.startPending = true;
-    const auto start = [] {
-        Background& b = background();
-        std::call_once(b.started, [&b] {
-            QObject* receiver = b.receiver;
-            b.thread = std::thread([receiver] {
-                load();
-                QMetaObject::invokeMethod(receiver, [] { runWaiting(); }, Qt::QueuedConnection);
-            });
-            if (QCoreApplication::instance())
-                qAddPostRoutine(&joinTheLoad);
+    std::call_once(b.started, [&b] {
+        QObject* receiver = b.receiver;
+        b.thread = std::thread([receiver] {
+            Background& b = background();
+            loadWindowPlugins();
+            if (!b.waitToGo())
+                return;
+            load();
+            QMetaObject::invokeMethod(receiver, [] { runWaiting(); }, Qt::QueuedConnection);
         });
-    };
-    // The load holds the dynamic loader's lock throughout, which every plugin and library that
-    // this thread loads meanwhile waits for: it starts once the work at hand is done (the event
+        if (QCoreApplication::instance())
+            qAddPostRoutine(&joinTheLoad);
+    });
+    if (b.goPending)
+        return;
+    b.goPending = true;
+    // The thread starts at once and loads the plugins that the session's windows load while the
+    // module loads (loadWindowPlugins, about 10 ms). The module's load holds the dynamic
+    // loader's lock throughout, which every plugin and library that this thread loads meanwhile
+    // waits for, and its libraries' start-up, and the clients made as soon as it ends, would take
+    // their time from the windows being made: it begins once the work at hand is done (the event
     // loop is about to wait), as the windows of the opening session are made and shown; at the
     // latest a moment later, for a loop that never waits.
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(b.receiver->thread());
     if (!dispatcher) {
-        start();
+        b.letGo(false);
         return;
     }
     auto idle = std::make_shared<QMetaObject::Connection>();
-    const auto startOnce = [idle, start] {
+    const auto goOnce = [idle] {
         QObject::disconnect(*idle);
-        start();
+        background().letGo(false);
     };
-    *idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, b.receiver, startOnce);
-    QTimer::singleShot(250, b.receiver, startOnce);
+    *idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, b.receiver, goOnce);
+    QTimer::singleShot(250, b.receiver, goOnce);
 }
 
 namespace {
