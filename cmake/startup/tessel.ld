@@ -4,6 +4,11 @@ SECTIONS
 {
   .text.start :
   {
+    *libTesselCore.a:MainWindowScreens.cpp.o(.text.startup._GLOBAL__sub_I_MainWindowScreens.cpp)
+    *libTesselCore.a:MainWindowScreens.cpp.o(.text.unlikely._ZN3QML10MainWindow13getImageWidthE7QString)
+    *libTesselCore.a:Style.cpp.o(.text._ZN3QML5Style10liveStylesEv)
+    *libTesselCore.a:Style.cpp.o(.text._ZN5QListIPN3QML5StyleEE18detach_helper_growEii)
+    *libTesselCore.a:Style.cpp.o(.text._ZN5QListIPN3QML5StyleEE6appendERKS2_)
     *libTesselCore.a:Application.cpp.o(.text._ZN11ApplicationC2ERiPPc)
     *libTesselCore.a:KrAttachment.cpp.o(.text.startup._Z41__static_initialization_and_destruction_0ii.constprop.0)
     *libTesselCore.a:CallSettingsToolbarHelperMenu.cpp.o(.text._ZN5QListIN3Ulm8Services18CallSettingsObject4TypeEEC2IPKS3_Lb1EEET_S8_)

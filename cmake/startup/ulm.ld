@@ -4,6 +4,9 @@ SECTIONS
 {
   .text.start :
   {
+    *outside/CMakeFiles/ulm_engine.dir/ulm_engine_autogen/mocs_compilation.cpp.o(.text._ZN9QtPrivate8RefCount5derefEv)
+    *outside/CMakeFiles/ulm_engine.dir/ulm/Models/Timeline.cpp.o(.text.startup._GLOBAL__sub_I_Timeline.cpp)
+    *outside/CMakeFiles/ulm_engine.dir/ulm/Models/TimelineCalls.cpp.o(.text)
     *outside/CMakeFiles/korvel_messaging_record.dir/__/messaging/api/Data/KrAttachment.cpp.o(.text._ZNSt6vectorINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESaIS5_EEC2ESt16initializer_listIS5_ERKS6_)
     *outside/CMakeFiles/ulm_engine.dir/ulm_engine_autogen/P4JTFBW64J/qrc_demo.cpp.o(.text.startup._GLOBAL__sub_I_qrc_demo.cpp)
     *outside/CMakeFiles/ulm_engine.dir/ulm_engine_autogen/7WRRA7LJKF/qrc_samples.cpp.o(.text.startup._GLOBAL__sub_I_qrc_samples.cpp)
@@ -104,7 +107,6 @@ SECTIONS
     *outside/CMakeFiles/ulm_engine.dir/ulm_engine_autogen/mocs_compilation.cpp.o(.text._ZN3Ulm12NetworkProxy16ProxyInitializer8finishedEv)
     *outside/CMakeFiles/ulm_engine.dir/ulm/Contacts/IContact.cpp.o(.text.startup._GLOBAL__sub_I_IContact.cpp)
     *outside/CMakeFiles/ulm_engine.dir/ulm/Logging/Logger.cpp.o(.text._ZN3Ulm7Logging6LoggerC2ERK10QByteArray)
-    *outside/CMakeFiles/ulm_engine.dir/ulm/Logging/Logger.cpp.o(.text.startup._GLOBAL__sub_I_Logger.cpp)
     *outside/CMakeFiles/ulm_engine.dir/ulm/LoginHandler.cpp.o(.text._ZNK3Ulm12LoginHandler23getAuthServiceAvailableEv)
     *outside/CMakeFiles/ulm_engine.dir/ulm/Models/CommsSessionParticipants.cpp.o(.text._ZN3Ulm6Models24CommsSessionParticipants17setStringProviderEPNS_5Utils14StringProviderE)
     *outside/CMakeFiles/ulm_engine.dir/ulm/NetworkProxy/ProxyInitializer.cpp.o(.text._ZN3Ulm12NetworkProxy16ProxyInitializer6finishEv)
@@ -225,7 +227,6 @@ SECTIONS
     *outside/CMakeFiles/ulm_engine.dir/ulm/LoginHandler.cpp.o(.rodata._ZN3Ulm12LoginHandlerC2EP7QObject.str1.8)
     *outside/CMakeFiles/ulm_engine.dir/ulm/LoginHandler.cpp.o(.rodata._ZN3Ulm12LoginHandlerC2EP7QObject.str1.1)
     *outside/CMakeFiles/ulm_engine.dir/ulm/LoginHandler.cpp.o(.rodata.cst8)
-    *outside/CMakeFiles/ulm_engine.dir/ulm/Sessions/SessionScript.cpp.o(.rodata.cst2)
     *outside/CMakeFiles/ulm_engine.dir/ulm/Setting/SettingsNotifier.cpp.o(.rodata._Z17qRegisterMetaTypeIN3Ulm7Setting10SettingKeyEEiPKcPT_N9QtPrivate21MetaTypeDefinedHelperIS5_Xaasr12QMetaTypeId2IS5_E7DefinedntsrSA_9IsBuiltInEE11DefinedTypeE.str1.1)
     *outside/CMakeFiles/ulm_engine.dir/ulm/Setting/SettingsNotifier.cpp.o(.rodata._ZN3Ulm7Setting16SettingsNotifierC2Ev.str1.1)
     *outside/CMakeFiles/ulm_engine.dir/ulm/Simulator.cpp.o(.rodata._ZN3Ulm9Simulator12readScenarioERK7QString.str1.1)
@@ -252,7 +253,6 @@ SECTIONS
     *outside/CMakeFiles/ulm_engine.dir/ulm/LoginHandler.cpp.o(.rodata._Z27qRegisterNormalizedMetaTypeI5QListI5QHashI7QStringS2_EEEiRK10QByteArrayPT_N9QtPrivate21MetaTypeDefinedHelperIS8_Xaasr12QMetaTypeId2IS8_E7DefinedntsrSD_9IsBuiltInEE11DefinedTypeE.str1.1)
     *outside/CMakeFiles/ulm_engine.dir/ulm/Setting/ApplicationSettings.cpp.o(.rodata.cst4)
     *outside/CMakeFiles/ulm_engine.dir/ulm/Setting/Settings.cpp.o(.rodata.cst2)
-    *outside/CMakeFiles/ulm_engine.dir/ulm/Setting/StoredIniFile.cpp.o(.rodata._ZN3Ulm7Setting13StoredIniFile7prepareERK7QString.str1.8)
     *outside/CMakeFiles/ulm_engine.dir/ulm/Simulator.cpp.o(.rodata.cst8)
     *outside/CMakeFiles/ulm_engine.dir/ulm/Simulator/DemoChats.cpp.o(.rodata.cst4)
   }
