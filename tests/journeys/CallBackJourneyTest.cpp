@@ -89,6 +89,14 @@ TEST(CallBackJourney, AVoicemailAndAConversationAreCalledBackFromTheirMenus)
         SCOPED_TRACE(c.tab);
         ASSERT_TRUE(program.click(QLatin1String(c.tab)));
         ASSERT_TRUE(program.waitFor([&] { return !historyRows(program, c.kind).isEmpty(); }));
+        // The demo's new conversations have come (the garage's is the last): a new conversation
+        // comes first in the list and moves its rows, also while the pointer holds them, and one
+        // that came while a row's menu was open on a loaded machine left the chosen Audio Call
+        // calling nobody.
+        if (c.kind == 1)
+            ASSERT_TRUE(program.waitFor([&] {
+                return program.texts(QStringLiteral("rowName")).contains(QStringLiteral("212.555.0144"));
+            })) << program.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
         // The first one-to-one row: a group conversation has no call entry. Only rows of the
         // view's kind count (rows of the view shown before may still be laid out a moment), and
         // they are looked up again for each try: the list may rebuild them while they settle.
