@@ -669,6 +669,10 @@ TEST(MessagesJourney, ADeletedAttachmentAndADeletedMessageStayGoneAtTheNextSignI
     const auto pictureShows = [&] {
         return seenInChat(p, [&] { return !shownWith(p, QStringLiteral("attachmentName"), "text", picture).isEmpty(); });
     };
+    // The demo's new conversations have come first (the garage's is the last): one that comes while
+    // a menu of the chat is open moves the list and its chat under the pointer.
+    ASSERT_TRUE(p.waitFor([&] { return p.texts(QStringLiteral("rowName")).contains(QStringLiteral("212.555.0144")); }))
+        << p.texts(QStringLiteral("rowName")).join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(openAlice()) << p.texts(QStringLiteral("messageText")).join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(p.waitFor(pictureShows)) << p.texts(QStringLiteral("attachmentName")).join(QLatin1Char('|')).toStdString();
     const QString id = QStringLiteral("A_1797062700_beach0000000001");
