@@ -15,9 +15,6 @@
 #include <set>
 #include <sstream>
 
-// SQLCipher's keying call; its header declares it only for builds that define SQLITE_HAS_CODEC.
-extern "C" int sqlite3_key(sqlite3* db, const void* key, int keyLength);
-
 using Korvel::Shared::StoreLog::Level;
 
 namespace Korvel::Shared {
@@ -105,7 +102,7 @@ void DbSessionPool::customizeSession(Poco::Data::Session& session)
 {
     StoreLog::logOrDefer(Level::Info, "DbSessionPool::customizeSession: session = " + handleText(session)
                       + ", isConnected = " + (session.isConnected() ? "1" : "0"));
-    applyKey(session, mKey);
+    applyKey(session, mKey, &mKeyMemo);
     if (mJournal == Journal::WriteAhead)
         useWriteAheadLog(session);
 }
@@ -131,14 +128,14 @@ bool DbSessionPool::useWriteAheadLog(Poco::Data::Session& session)
     }
 }
 
-void DbSessionPool::applyKey(Poco::Data::Session& session, const std::string& key)
+void DbSessionPool::applyKey(Poco::Data::Session& session, const std::string& key, StoreKeyMemo* memo)
 {
     // The key goes to SQLCipher through its C call: no SQL text, nothing to quote.
     sqlite3* handle = Poco::Data::SQLite::Utility::dbHandle(session);
     if (!handle)
         throw Poco::Data::SQLite::SQLiteException("no connection to key");
     if (!key.empty()) {
-        const int rc = sqlite3_key(handle, key.data(), static_cast<int>(key.size()));
+        const int rc = keyStoreConnection(handle, key, memo);
         if (rc != 0)
             throw Poco::Data::SQLite::SQLiteException("keying the session failed", rc);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/StoreKey.h"
+
 #include <Poco/Data/Session.h>
 #include <Poco/Data/SessionPool.h>
 
@@ -32,8 +34,9 @@ public:
 
     // Hands key to SQLCipher on the session's connection (an empty key leaves it plain), then fails
     // closed with StoreNotEncryptedError unless SQLCipher is the SQLite behind the session.
-    // Must be the first thing done with a new session.
-    static void applyKey(Poco::Data::Session& session, const std::string& key);
+    // Must be the first thing done with a new session. The key of an existing file is derived
+    // here (keyStoreConnection); memo, when given, keeps it for the file's next sessions.
+    static void applyKey(Poco::Data::Session& session, const std::string& key, StoreKeyMemo* memo = nullptr);
 
     // Puts a keyed session's file in write-ahead mode with synchronous=NORMAL. True when the file
     // runs in that mode; false (logged) leaves it, and the session's sync level, as they were.
@@ -51,6 +54,8 @@ protected:
 private:
     std::string mKey;
     Journal mJournal;
+    // The file's key as derived for its first session: the pool's later sessions derive nothing.
+    StoreKeyMemo mKeyMemo;
 };
 
 } // namespace Korvel::Shared
