@@ -14,6 +14,7 @@ Window {
 
     property var backend: null
     property var menuHandlerObject: null
+    // Given when made (the window was made beforehand), or made here.
     property var callWindow: null
 
     Component {
@@ -24,8 +25,9 @@ Window {
     // and without a transient parent (Qt then hides it with its invisible companion); owned through
     // callWindow and destroyed with the companion.
     Component.onCompleted: {
-        callWindow = windowComponent.createObject(null, { "backend": creator.backend,
-                                                           "menuHandlerObject": creator.menuHandlerObject })
+        if (!callWindow)
+            callWindow = windowComponent.createObject(null, { "backend": creator.backend,
+                                                               "menuHandlerObject": creator.menuHandlerObject })
     }
     Component.onDestruction: {
         if (callWindow)

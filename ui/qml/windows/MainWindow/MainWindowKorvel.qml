@@ -535,6 +535,14 @@ Window {
             hackWindow = componentOf("KorvelHackWindow.qml").createObject(null)
     }
     Component.onDestruction: {
+        // One still being made is made to the end and goes at once.
+        if (callingWindowIncubator) {
+            var pending = callingWindowIncubator
+            callingWindowIncubator = null
+            pending.forceCompletion()
+            if (pending.object)
+                pending.object.destroy()
+        }
         if (callModalOwnerWindow)
             callModalOwnerWindow.destroy()
         if (hackWindow)
@@ -630,27 +638,71 @@ Window {
         ignoreUnknownSignals: true
         function onFirstFrameShownChanged() {
             if (rootWindow.firstFrameShown)
-                callingWindow()
+                makeCallingWindowInTheBackground()
         }
     }
-    // The calling window, made now when it does not exist yet.
+    // The calling window being made in the background, until it is ready.
+    property var callingWindowIncubator: null
+    // The calling window, made now when it does not exist yet (or made to the end now, when it is
+    // being made in the background).
     function callingWindow() {
+        if (!dialerWindow && callingWindowIncubator)
+            callingWindowIncubator.forceCompletion()
         if (!dialerWindow && !callingWindowMade) {
             callingWindowMade = true
-            createDialerWindow()
+            adoptCallingWindow(callingWindowComponent().createObject(callingWindowParent(), callingWindowProperties()))
         }
         return dialerWindow
     }
-    function createDialerWindow() {
-        var properties = { "backend": rootWindow,
-                           "menuHandlerObject": typeof menuHandler !== "undefined" ? menuHandler : null }
+    // The calling window is large: made after the main window's first frame, in slices between the
+    // main window's events and frames (the engine's incubation), it keeps the window from waiting
+    // for it, the Messages list's first rows among them.
+    function makeCallingWindowInTheBackground() {
+        if (dialerWindow || callingWindowMade)
+            return
+        callingWindowMade = true
+        var incubator = callingWindowComponent().incubateObject(callingWindowParent(), callingWindowProperties(),
+                                                                Qt.Asynchronous)
+        if (incubator.status !== Component.Loading) {
+            adoptCallingWindow(incubator.object)
+            return
+        }
+        callingWindowIncubator = incubator
+        incubator.onStatusChanged = function(status) {
+            if (callingWindowIncubator !== incubator)
+                return
+            callingWindowIncubator = null
+            if (status === Component.Ready)
+                adoptCallingWindow(incubator.object)
+            else
+                console.error("The calling window could not be made")
+        }
+    }
+    function callingWindowComponent() {
+        return componentOf("KorvelCallModalWindow.qml")
+    }
+    function callingWindowParent() {
+        return Qt.platform.os === "osx" ? mainwindow : null
+    }
+    function callingWindowProperties() {
+        return { "backend": rootWindow,
+                 "menuHandlerObject": typeof menuHandler !== "undefined" ? menuHandler : null }
+    }
+    function adoptCallingWindow(window) {
+        if (!window)
+            return
         if (Qt.platform.os === "osx") {
-            dialerWindow = componentOf("KorvelCallModalWindow.qml").createObject(mainwindow, properties)
+            dialerWindow = window
         } else {
-            callModalOwnerWindow = componentOf("KorvelCallModalWindowCreator.qml").createObject(null, properties)
             // A window of its own, no child of the main window: minimising the main window leaves
-            // the calls on the screen. While a call needs it, it stays on top of every window.
+            // the calls on the screen. While a call needs it, it stays on top of every window. Its
+            // invisible companion owns it from now on.
+            callModalOwnerWindow = componentOf("KorvelCallModalWindowCreator.qml").createObject(
+                        null, { "backend": rootWindow, "menuHandlerObject": callingWindowProperties().menuHandlerObject,
+                                "callWindow": window })
             dialerWindow = callModalOwnerWindow ? callModalOwnerWindow.callWindow : null
+            if (!callModalOwnerWindow)
+                window.destroy()
         }
         if (dialerWindow && rootWindow.launchCallingWindowOnStartup === true)
             showDialerWindow()
