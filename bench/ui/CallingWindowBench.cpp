@@ -123,8 +123,12 @@ int main(int argc, char** argv)
         return 1;
     }
     window->show();
-    spin(300);
-    auto* dialer = qobject_cast<QQuickWindow*>(window->rootObject()->property("dialerWindow").value<QObject*>());
+    // The calling window is made in the background once the main window is on the screen.
+    const auto dialerWindow = [&window] {
+        return qobject_cast<QQuickWindow*>(window->rootObject()->property("dialerWindow").value<QObject*>());
+    };
+    waitFor([&] { return dialerWindow() != nullptr; }, 30000);
+    auto* dialer = dialerWindow();
     QObject* content = dialer ? dialer->findChild<QObject*>(QStringLiteral("callModal")) : nullptr;
     if (!dialer || !content) {
         std::fprintf(stderr, "no calling window\n");

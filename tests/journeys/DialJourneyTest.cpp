@@ -239,8 +239,9 @@ TEST(DialJourney, TheDialPadTakesTheKeyboardWhenOpened)
 {
     Program& p = Program::signedIn();
     ASSERT_TRUE(p.ready()) << p.why().toStdString();
-    QQuickWindow* calling = callingWindow();
-    ASSERT_NE(calling, nullptr);
+    // Made in the background after the main window's first frame.
+    QQuickWindow* calling = nullptr;
+    ASSERT_TRUE(p.waitFor([&] { return (calling = callingWindow()) != nullptr; }));
     const QString field = QStringLiteral("callModalDialField");
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "first opening" : "opened again");

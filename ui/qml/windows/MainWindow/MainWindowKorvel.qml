@@ -638,8 +638,14 @@ Window {
         ignoreUnknownSignals: true
         function onFirstFrameShownChanged() {
             if (rootWindow.firstFrameShown)
-                makeCallingWindowInTheBackground()
+                callingWindowLater.start()
         }
+    }
+    // The window's own start (its lists, their first rows from the libraries) comes first.
+    Timer {
+        id: callingWindowLater
+        interval: 1000
+        onTriggered: makeCallingWindowInTheBackground()
     }
     // The calling window being made in the background, until it is ready.
     property var callingWindowIncubator: null
@@ -654,9 +660,9 @@ Window {
         }
         return dialerWindow
     }
-    // The calling window is large: made after the main window's first frame, in slices between the
-    // main window's events and frames (the engine's incubation), it keeps the window from waiting
-    // for it, the Messages list's first rows among them.
+    // The calling window is large: made a second after the main window's first frame, in slices
+    // between the main window's events and frames (the engine's incubation), it keeps the window
+    // from waiting for it, the Messages list's first rows among them.
     function makeCallingWindowInTheBackground() {
         if (dialerWindow || callingWindowMade)
             return
