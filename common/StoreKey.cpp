@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 // SQLCipher's keying call; its header declares it only for builds that define SQLITE_HAS_CODEC.
 extern "C" int sqlite3_key(sqlite3* db, const void* key, int keyLength);
@@ -82,25 +86,40 @@ bool readSalt(sqlite3* handle, std::array<unsigned char, 16>& salt)
 
 } // namespace
 
-void pbkdf2HmacSha1(const std::string& passphrase, const unsigned char* salt, std::size_t saltLength,
-                    unsigned rounds, unsigned char* out, std::size_t outLength)
-{
-    Secret<BlockSize> key;
-    if (passphrase.size() > BlockSize)
-        SHA1(reinterpret_cast<const unsigned char*>(passphrase.data()), passphrase.size(), key.data());
-    else
-        std::memcpy(key.data(), passphrase.data(), passphrase.size());
-    Secret<BlockSize> pad;
-    SHA_CTX inner, outer;
-    for (std::size_t i = 0; i < BlockSize; ++i)
-        pad.bytes[i] = key.bytes[i] ^ 0x36;
-    SHA1_Init(&inner);
-    SHA1_Update(&inner, pad.data(), BlockSize);
-    for (std::size_t i = 0; i < BlockSize; ++i)
-        pad.bytes[i] = key.bytes[i] ^ 0x5c;
-    SHA1_Init(&outer);
-    SHA1_Update(&outer, pad.data(), BlockSize);
+namespace {
 
+// The HMAC's inner and outer states after their pads, computed once for every block and round.
+struct PadStates {
+    SHA_CTX inner, outer;
+
+    explicit PadStates(const std::string& passphrase)
+    {
+        Secret<BlockSize> key;
+        if (passphrase.size() > BlockSize)
+            SHA1(reinterpret_cast<const unsigned char*>(passphrase.data()), passphrase.size(), key.data());
+        else
+            std::memcpy(key.data(), passphrase.data(), passphrase.size());
+        Secret<BlockSize> pad;
+        for (std::size_t i = 0; i < BlockSize; ++i)
+            pad.bytes[i] = key.bytes[i] ^ 0x36;
+        SHA1_Init(&inner);
+        SHA1_Update(&inner, pad.data(), BlockSize);
+        for (std::size_t i = 0; i < BlockSize; ++i)
+            pad.bytes[i] = key.bytes[i] ^ 0x5c;
+        SHA1_Init(&outer);
+        SHA1_Update(&outer, pad.data(), BlockSize);
+    }
+    ~PadStates()
+    {
+        OPENSSL_cleanse(&inner, sizeof inner);
+        OPENSSL_cleanse(&outer, sizeof outer);
+    }
+};
+
+// Block `index` (from 1) of the derived key: 20 bytes into out.
+void deriveBlock(const PadStates& pads, const unsigned char* salt, std::size_t saltLength, unsigned rounds,
+                 std::uint32_t index, unsigned char* out)
+{
     // A round hashes one digest after a pad's block: the digest, the padding bit and the length of
     // 84 bytes (672 bits) make exactly one more block.
     Secret<BlockSize> block;
@@ -108,36 +127,63 @@ void pbkdf2HmacSha1(const std::string& passphrase, const unsigned char* salt, st
     block.bytes[62] = 0x02;
     block.bytes[63] = 0xa0;
     Secret<DigestSize> u, sum;
-    for (std::uint32_t index = 1; outLength > 0; ++index) {
-        const unsigned char counter[4] = {static_cast<unsigned char>(index >> 24), static_cast<unsigned char>(index >> 16),
-                                          static_cast<unsigned char>(index >> 8), static_cast<unsigned char>(index)};
-        SHA_CTX state = inner;
-        SHA1_Update(&state, salt, saltLength);
-        SHA1_Update(&state, counter, sizeof counter);
-        SHA1_Final(u.data(), &state);
-        state = outer;
-        SHA1_Update(&state, u.data(), DigestSize);
-        SHA1_Final(u.data(), &state);
-        sum.bytes = u.bytes;
-        for (unsigned round = 1; round < rounds; ++round) {
-            std::memcpy(block.data(), u.data(), DigestSize);
-            state = inner;
-            SHA1_Transform(&state, block.data());
-            writeState(state, block.data());
-            state = outer;
-            SHA1_Transform(&state, block.data());
-            writeState(state, u.data());
-            for (std::size_t i = 0; i < DigestSize; ++i)
-                sum.bytes[i] ^= u.bytes[i];
-        }
-        const std::size_t taken = std::min(outLength, DigestSize);
-        std::memcpy(out, sum.data(), taken);
-        out += taken;
-        outLength -= taken;
-        OPENSSL_cleanse(&state, sizeof state);
+    const unsigned char counter[4] = {static_cast<unsigned char>(index >> 24), static_cast<unsigned char>(index >> 16),
+                                      static_cast<unsigned char>(index >> 8), static_cast<unsigned char>(index)};
+    SHA_CTX state = pads.inner;
+    SHA1_Update(&state, salt, saltLength);
+    SHA1_Update(&state, counter, sizeof counter);
+    SHA1_Final(u.data(), &state);
+    state = pads.outer;
+    SHA1_Update(&state, u.data(), DigestSize);
+    SHA1_Final(u.data(), &state);
+    sum.bytes = u.bytes;
+    for (unsigned round = 1; round < rounds; ++round) {
+        std::memcpy(block.data(), u.data(), DigestSize);
+        state = pads.inner;
+        SHA1_Transform(&state, block.data());
+        writeState(state, block.data());
+        state = pads.outer;
+        SHA1_Transform(&state, block.data());
+        writeState(state, u.data());
+        for (std::size_t i = 0; i < DigestSize; ++i)
+            sum.bytes[i] ^= u.bytes[i];
     }
-    OPENSSL_cleanse(&inner, sizeof inner);
-    OPENSSL_cleanse(&outer, sizeof outer);
+    std::memcpy(out, sum.data(), DigestSize);
+    OPENSSL_cleanse(&state, sizeof state);
+}
+
+} // namespace
+
+void pbkdf2HmacSha1(const std::string& passphrase, const unsigned char* salt, std::size_t saltLength,
+                    unsigned rounds, unsigned char* out, std::size_t outLength)
+{
+    const PadStates pads(passphrase);
+    const std::size_t blocks = (outLength + DigestSize - 1) / DigestSize;
+    std::vector<unsigned char> derived(blocks * DigestSize);
+    // The blocks do not depend on each other: with many rounds (a store's key: two blocks of
+    // 64,000), each one after the first runs on a thread of its own, so the key takes the time of
+    // one block. Without a thread the blocks run one after the other.
+    std::vector<std::thread> others;
+    if (blocks > 1 && rounds >= 1000) {
+        for (std::size_t index = 2; index <= blocks; ++index) {
+            try {
+                others.emplace_back(deriveBlock, std::cref(pads), salt, saltLength, rounds,
+                                    static_cast<std::uint32_t>(index), derived.data() + (index - 1) * DigestSize);
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+    }
+    // Block 1 here, and those no thread took.
+    for (std::size_t index = 1; index <= blocks; ++index) {
+        if (index == 1 || index > others.size() + 1)
+            deriveBlock(pads, salt, saltLength, rounds, static_cast<std::uint32_t>(index),
+                        derived.data() + (index - 1) * DigestSize);
+    }
+    for (std::thread& thread : others)
+        thread.join();
+    std::memcpy(out, derived.data(), outLength);
+    OPENSSL_cleanse(derived.data(), derived.size());
 }
 
 StoreKeyMemo::~StoreKeyMemo()

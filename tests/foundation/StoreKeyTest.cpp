@@ -61,7 +61,8 @@ TEST(StoreKeyDerivation, GivesPbkdf2HmacSha1)
         std::size_t key;
     };
     const Case cases[] = {{1, 16, 64000, 32}, {14, 16, 2, 32}, {63, 16, 1000, 32}, {64, 16, 1000, 32},
-                          {65, 16, 1000, 32}, {300, 16, 10, 32}, {20, 0, 5, 20},     {20, 8, 5, 60}};
+                          {65, 16, 1000, 32}, {300, 16, 10, 32}, {20, 0, 5, 20},     {20, 8, 5, 60},
+                          {20, 16, 1000, 60}};
     for (const Case& c : cases) {
         std::string passphrase(c.passphrase, '\0');
         std::vector<unsigned char> salt(c.salt);
