@@ -25,20 +25,21 @@ void DbManager::forEachAttachFileImpl(Poco::Data::Session& session,
                                       const std::function<void(const char* kind, const std::string& path,
                                                                const std::string& filename)>& visit)
 {
-    std::vector<Data::KrAttach> rows;
+    // The four file columns only: the check runs at every start, over every row.
+    std::vector<std::string> paths, filenames, thumbnailPaths, thumbnailFilenames;
     try {
-        rows = readAllAttachImpl(session);
+        session << Sql::A15, into(paths), into(filenames), into(thumbnailPaths), into(thumbnailFilenames), now;
     } catch (const Poco::Exception& e) {
         initLog(Level::Error, "DbManager::init: Exception caught reading attachments: " + e.displayText());
         return;
     }
     // A row without its directory names no file of ours (it would be looked for in "/" or the
     // working directory): it is left alone.
-    for (const Data::KrAttach& row : rows) {
-        if (!row.getFilename().empty() && !row.getPath().empty())
-            visit("attachment", row.getPath(), row.getFilename());
-        if (!row.getThumbnailFilename().empty() && !row.getThumbnailPath().empty())
-            visit("thumbnail", row.getThumbnailPath(), row.getThumbnailFilename());
+    for (std::size_t row = 0; row < paths.size(); ++row) {
+        if (!filenames[row].empty() && !paths[row].empty())
+            visit("attachment", paths[row], filenames[row]);
+        if (!thumbnailFilenames[row].empty() && !thumbnailPaths[row].empty())
+            visit("thumbnail", thumbnailPaths[row], thumbnailFilenames[row]);
     }
 }
 

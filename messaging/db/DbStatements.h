@@ -198,6 +198,8 @@ constexpr const char* A12 = "SELECT " KORVEL_KRATTACH_COLUMNS " FROM KrAttach WH
 constexpr const char* A13 = "SELECT " KORVEL_KRATTACH_COLUMNS " FROM KrAttach WHERE MessageId = ?";
 constexpr const char* A14 = "SELECT " KORVEL_KRATTACH_COLUMNS " FROM KrAttach WHERE Uid = ?";
 #undef KORVEL_KRATTACH_COLUMNS
+// The files of every attachment row, for the start's check of the files' encryption.
+constexpr const char* A15 = "SELECT Path, Filename, ThumbnailPath, ThumbnailFilename FROM KrAttach";
 
 // Pattern of the resetDb deletes that matches every row.
 constexpr const char* AllRows = "%";
