@@ -664,23 +664,22 @@ TEST_F(LibraryHandlers, ClientsThatWaitForTheModuleCountAsUsedAndStartWhenNeeded
             messages.startLibraryWhenLoaded(setup);
             messages.reloadChats();
             UiTest::check(failures, messages.usesLibrary(), "waiting message handler counts as using it");
-            // The plugins that the session's windows load while the module would load are loaded
-            // at once on the loading thread, the module not before the event loop waits: watched
-            // here without turning the loop.
+            // The plugins that the session's windows load while the module loads, then the
+            // module, are loaded at once on the loading thread; the clients are not made before
+            // the event loop waits: watched here without turning the loop.
             const QString controls = QLibraryInfo::location(QLibraryInfo::Qml2ImportsPath)
                 + QStringLiteral("/QtQuick/Controls.2/libqtquickcontrols2plugin.so");
             QElapsedTimer sinceStart;
             sinceStart.start();
-            while (!QPluginLoader(controls).isLoaded() && sinceStart.elapsed() < TestSupport::scaledMs(60000))
+            while ((!QPluginLoader(controls).isLoaded() || !Ulm::Communications::LibraryModule::isLoaded())
+                   && sinceStart.elapsed() < TestSupport::scaledMs(60000))
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             UiTest::check(failures, QPluginLoader(controls).isLoaded(), "the windows' plugins are loaded at once");
-            UiTest::check(failures, !Ulm::Communications::LibraryModule::isLoaded(),
-                          "the module waits for the event loop");
-            // Asked for before the event loop ever turned: the client is made for it, the module
-            // loaded at once for it.
+            UiTest::check(failures, Ulm::Communications::LibraryModule::isLoaded(), "the module is loaded at once");
+            UiTest::check(failures, !Ulm::Communications::LibraryModule::waitToMakeClients(0),
+                          "the clients wait for the event loop");
+            // Asked for before the event loop ever turned: the client is made for it at once.
             messages.getAttachment(QStringLiteral("A_1797062700_beach0000000001"));
-            UiTest::check(failures, Ulm::Communications::LibraryModule::isLoaded(),
-                          "the module is loaded for a call that needs the client");
             UiTest::check(failures, UiTest::waitFor([&] { return !chats.isEmpty(); }),
                           "the conversations asked for while waiting are listed");
             // The client's attachments once it has connected.

@@ -171,7 +171,7 @@ void KrMessageHandler::startWaiting()
             ~Ends() { LibraryModule::messagingMakingEnds(); }
         };
         std::optional<Ends> ends(std::in_place);
-        while (!LibraryModule::waitForLoad(5)) {
+        while (!LibraryModule::waitToMakeClients(5)) {
             if (making->abandoned)
                 return;
             if (making->now)

@@ -319,7 +319,7 @@ void KrVvmHandler::startWaiting()
     m_Making = making;
     const LibrarySetup setup = *m_Waiting;
     m_Tasks.run([this, making, setup] {
-        while (!LibraryModule::waitForLoad(5)) {
+        while (!LibraryModule::waitToMakeClients(5)) {
             if (making->abandoned)
                 return;
             if (making->now)

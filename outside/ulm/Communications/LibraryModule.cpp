@@ -123,18 +123,17 @@ void loadWindowPlugins()
     }
 }
 
+// Whether the clients may be made: once the event loop of the first caller's thread has first
+// waited (the opening session's windows are made and drawn by then), or a moment after the first
+// call for a loop that never waits.
+std::atomic<bool> clientsMayBegin{false};
+
 // The load on a thread of its own, and who waits for it.
 struct Background {
     std::once_flag started;
     std::thread thread;
-    // The loading thread loads the windows' plugins at once, and the module once it may begin
-    // (go), unless the application ends first (abandoned).
-    std::mutex goMutex;
-    std::condition_variable goSignal;
-    bool go = false;
-    bool abandoned = false;
-    // Touched on the receiver's thread only: whether the module's beginning is waited for.
-    bool goPending = false;
+    // Touched on the receiver's thread only: whether the clients' beginning is waited for.
+    bool beginPending = false;
     // Lives on the thread of the first caller, to the end of the process: the loading thread
     // hands the end of the load to it.
     QObject* receiver = nullptr;
@@ -143,28 +142,9 @@ struct Background {
 
     ~Background()
     {
-        // A process that ends during the load waits for it (the loader's own lock would anyway);
-        // a load not begun yet is not begun any more.
-        letGo(true);
+        // A process that ends during the load waits for it (the loader's own lock would anyway).
         if (thread.joinable())
             thread.join();
-    }
-
-    void letGo(bool abandon)
-    {
-        {
-            std::lock_guard<std::mutex> lock(goMutex);
-            (abandon ? abandoned : go) = true;
-        }
-        goSignal.notify_all();
-    }
-
-    // On the loading thread: whether the module's load may begin.
-    bool waitToGo()
-    {
-        std::unique_lock<std::mutex> lock(goMutex);
-        goSignal.wait(lock, [this] { return go || abandoned; });
-        return !abandoned;
     }
 };
 
@@ -174,13 +154,21 @@ Background& background()
     return instance;
 }
 
+void letClientsBegin()
+{
+    {
+        std::lock_guard<std::mutex> lock(endMutex());
+        clientsMayBegin.store(true);
+    }
+    endSignal().notify_all();
+}
+
 // The application's end waits for a load still under way. Waiting in Background's destructor
 // alone comes too late: the statics that the libraries make while they load are destroyed first
 // (the process's exit destroys the newest first), while the loading thread may still read them.
 void joinTheLoad()
 {
     Background& b = background();
-    b.letGo(true);
     if (b.thread.joinable())
         b.thread.join();
 }
@@ -240,38 +228,43 @@ void whenLoaded(QObject* context, std::function<void()> then)
     std::call_once(b.started, [&b] {
         QObject* receiver = b.receiver;
         b.thread = std::thread([receiver] {
-            Background& b = background();
             loadWindowPlugins();
-            if (!b.waitToGo())
-                return;
             load();
             QMetaObject::invokeMethod(receiver, [] { runWaiting(); }, Qt::QueuedConnection);
         });
         if (QCoreApplication::instance())
             qAddPostRoutine(&joinTheLoad);
     });
-    if (b.goPending)
+    if (b.beginPending)
         return;
-    b.goPending = true;
-    // The thread starts at once and loads the plugins that the session's windows load while the
-    // module loads (loadWindowPlugins, about 10 ms). The module's load holds the dynamic
-    // loader's lock throughout, which every plugin and library that this thread loads meanwhile
-    // waits for, and its libraries' start-up, and the clients made as soon as it ends, would take
-    // their time from the windows being made: it begins once the work at hand is done (the event
-    // loop is about to wait), as the windows of the opening session are made and shown; at the
-    // latest a moment later, for a loop that never waits.
+    b.beginPending = true;
+    // The thread starts at once: it loads the plugins that the session's windows load while the
+    // module loads (loadWindowPlugins, about 10 ms; the module's load holds the dynamic loader's
+    // lock throughout, which every plugin that another thread loads meanwhile would wait for),
+    // then the module, while the session's windows are made. Made with the module in, the
+    // clients' stores (their key derivations and checks) would take their time from those
+    // windows: the clients begin once the work at hand is done (the event loop is about to
+    // wait), as the windows of the opening session are made and shown; at the latest a moment
+    // later, for a loop that never waits.
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(b.receiver->thread());
     if (!dispatcher) {
-        b.letGo(false);
+        letClientsBegin();
         return;
     }
     auto idle = std::make_shared<QMetaObject::Connection>();
-    const auto goOnce = [idle] {
+    const auto beginOnce = [idle] {
         QObject::disconnect(*idle);
-        background().letGo(false);
+        letClientsBegin();
     };
-    *idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, b.receiver, goOnce);
-    QTimer::singleShot(250, b.receiver, goOnce);
+    *idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, b.receiver, beginOnce);
+    QTimer::singleShot(250, b.receiver, beginOnce);
+}
+
+bool waitToMakeClients(int milliseconds)
+{
+    std::unique_lock<std::mutex> lock(endMutex());
+    return endSignal().wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                [] { return loadEnded.load() && clientsMayBegin.load(); });
 }
 
 namespace {

@@ -121,6 +121,11 @@ bool messagingBeingMade();
 // its windows are not kept waiting. A client made before (makeMessaging, makeVoicemail) waits for
 // the load to end.
 void whenLoaded(QObject* context, std::function<void()> then);
+// Waits at most that long for the clients that wait for the module to be made: once the module
+// is in and the event loop of whenLoaded's first caller has first waited (the session's windows
+// are made and drawn first; their stores' key derivations and checks would take time from them).
+// Whether they may be made by then. A client needed at once does not wait for it.
+bool waitToMakeClients(int milliseconds);
 
 // A client of each library through the module, or null with the reason (the module cannot be
 // loaded, or the library refused: its exception's text). A null client with an empty reason: the
