@@ -52,7 +52,9 @@ struct CallingWindow : UiTest::SessionWindow {
     // Audio calls are provisioned, so a call's window actions include hold.
     // The carrier gives the calls their own transfer, conference and park buttons unless told
     // otherwise (configuration values 199 to 201).
-    explicit CallingWindow(bool ownButtons = true)
+    // waitForIt: the calling window is waited for (it is made in the background once the main
+    // window has drawn its first frame).
+    explicit CallingWindow(bool ownButtons = true, bool waitForIt = true)
         : UiTest::SessionWindow([ownButtons](Ulm::Sessions::SessionManagerBase* s) {
               if (Ulm::Configuration::Config* config = s->config())
                   config->setValue(125, true);
@@ -70,6 +72,8 @@ struct CallingWindow : UiTest::SessionWindow {
         const auto callingWindow = [this] {
             return qobject_cast<QQuickWindow*>(window->rootObject()->property("dialerWindow").value<QObject*>());
         };
+        if (!waitForIt)
+            return;
         QTest::qWaitFor([&] { return callingWindow() != nullptr; }, 60000);
         dialer = callingWindow();
         contacts = session->contactsManager().data();
@@ -119,6 +123,34 @@ struct CallingWindow : UiTest::SessionWindow {
     bool exposed = false;
     int ids = 100;
 };
+
+// A main window that goes while its calling window is being made in the background finishes it
+// first, while it is whole (the calling window's bindings read its properties), and the two go
+// without a QML fault.
+TEST(CallingWindow, AMainWindowThatGoesWhileItsCallingWindowIsBeingMadeEndsCleanly)
+{
+    auto t = std::make_unique<CallingWindow>(true, false);
+    ASSERT_TRUE(t->activated);
+    ASSERT_TRUE(t->exposed);
+    QObject* page = t->window->rootObject();
+    const auto beingMade = [page] { return !page->property("callingWindowIncubator").isNull(); };
+    // One pass of the event loop at a time: the window is made in slices, one per pass.
+    QElapsedTimer waited;
+    waited.start();
+    while (!beingMade() && page->property("dialerWindow").isNull() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ASSERT_TRUE(beingMade()) << "the calling window was made before it could be watched being made";
+    const QStringList warningsBefore = t->warnings;
+    t->window.reset();
+    const auto callingWindowLeft = [] {
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (window->objectName() == QLatin1String("callModalWindow"))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !callingWindowLeft(); }, 60000)) << "the calling window stayed";
+    EXPECT_EQ(t->warnings, warningsBefore);
+}
 
 TEST(CallingWindow, AnIncomingCallIsAnsweredHeldAndEndedInTheCallingWindow)
 {

@@ -694,6 +694,13 @@ void MainWindow::noteNormalGeometry()
 MainWindow::~MainWindow()
 {
     qCInfo(appUi) << "Called destruct ~MainWindow";
+    // What the page makes in the background is finished while this window is whole: its bindings
+    // read the window's properties, and the page's end would otherwise finish it on a window that
+    // is half gone.
+    if (QQuickItem* page = rootObject()) {
+        if (page->metaObject()->indexOfMethod("finishBackgroundWork()") >= 0)
+            QMetaObject::invokeMethod(page, "finishBackgroundWork");
+    }
     // Nothing that the window's end sets off makes the contact lists now.
     m_ContactListsClosed = true;
     // The normal geometry is stored, also when the window is maximised; it is kept as the window

@@ -535,14 +535,8 @@ Window {
             hackWindow = componentOf("KorvelHackWindow.qml").createObject(null)
     }
     Component.onDestruction: {
-        // One still being made is made to the end and goes at once.
-        if (callingWindowIncubator) {
-            var pending = callingWindowIncubator
-            callingWindowIncubator = null
-            pending.forceCompletion()
-            if (pending.object)
-                pending.object.destroy()
-        }
+        // One still being made (the C++ side did not finish it) is not adopted any more.
+        callingWindowIncubator = null
         if (callModalOwnerWindow)
             callModalOwnerWindow.destroy()
         if (hackWindow)
@@ -675,14 +669,26 @@ Window {
         }
         callingWindowIncubator = incubator
         incubator.onStatusChanged = function(status) {
-            if (callingWindowIncubator !== incubator)
+            if (callingWindowIncubator !== incubator) {
+                // Made after this window went.
+                if (status === Component.Ready && incubator.object)
+                    incubator.object.destroy()
                 return
+            }
             callingWindowIncubator = null
             if (status === Component.Ready)
                 adoptCallingWindow(incubator.object)
             else
                 console.error("The calling window could not be made")
         }
+    }
+    // Called by the window's C++ side as the window goes, while it is still whole (what is being
+    // made binds to its properties): a calling window still being made is made to the end, and
+    // goes with its companion like one made before.
+    function finishBackgroundWork() {
+        callingWindowLater.stop()
+        if (callingWindowIncubator)
+            callingWindowIncubator.forceCompletion()
     }
     function callingWindowComponent() {
         return componentOf("KorvelCallModalWindow.qml")
