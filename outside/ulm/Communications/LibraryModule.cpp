@@ -209,12 +209,6 @@ bool messagingBeingMade()
     return messagingMakings.load() > 0;
 }
 
-bool waitForLoad(int milliseconds)
-{
-    std::unique_lock<std::mutex> lock(endMutex());
-    return endSignal().wait_for(lock, std::chrono::milliseconds(milliseconds), [] { return loadEnded.load(); });
-}
-
 void whenLoaded(QObject* context, std::function<void()> then)
 {
     if (isLoaded()) {

@@ -106,9 +106,6 @@ constexpr const char* StoreKeyRefused = "the store key does not open the existin
 
 // Whether the module has been loaded (or failed to load) in this process.
 bool isLoaded();
-// Waits at most that long for a load under way (or one whenLoaded starts meanwhile) to end,
-// without starting one: whether the module is loaded by then.
-bool waitForLoad(int milliseconds);
 // Messaging clients being made in this process. A voicemail client waits for them before it
 // opens its own store: the Messages list is what the opening window waits for, and the two stores
 // opened at once (a key derivation each) held its client back.
